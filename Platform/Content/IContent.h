@@ -1,0 +1,34 @@
+#pragma once
+
+#include <Core/FileSystem/IPath.h>
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <string>
+
+namespace JXV::content {
+
+// Feature id of the user's own sounds.
+inline constexpr const char* AUDIO_USER_CONTENT_FEATURE = "AUDIO_USER_CONTENT_FEATURE";
+// Content type that the audio content factory gives for sound files.
+inline constexpr const char* AUDIO_CONTENT_TYPE = "AUDIO_CONTENT_TYPE";
+
+// One piece of content: a picture, a sound, a document.
+class IContent
+{
+public:
+    virtual ~IContent() = default;
+
+    // The application version the content needs; empty when none.
+    virtual QString featureVersion() const = 0;
+    virtual std::string getType() const = 0;
+    virtual QString getName() const = 0;
+    virtual std::shared_ptr<FileSystem::IPath> dataPath() const = 0;
+    virtual std::shared_ptr<FileSystem::IPath> path() const = 0;
+    virtual bool hasMetaData(const QString& key) const = 0;
+    virtual QVariant getMetaDataValue(const QString& key) const = 0;
+};
+
+} // namespace JXV::content

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <Content/IContentRef.h>
+#include <Core/IRegisteredObject.h>
+
+#include <QString>
+
+#include <memory>
+
+namespace JXV::content {
+
+// Makes content references ("CONTENT_REF_FACTORY").
+class IContentRefFactory : public virtual IRegisteredObject
+{
+public:
+    static constexpr const char* ID = "CONTENT_REF_FACTORY";
+
+    virtual std::shared_ptr<IContentRef> createContentRef(const std::shared_ptr<IContent>& content) const = 0;
+    virtual std::shared_ptr<IContentRef> createContentRef(const QString& path, const void* context) const = 0;
+};
+
+} // namespace JXV::content

@@ -1,0 +1,98 @@
+#include <Content/impl/ContentServices.h>
+
+#include <Core/FileSystem/IPathFactory.h>
+#include <Core/IObjectRegistry.h>
+
+namespace JXV::content {
+
+void VisibilitySearchFilter::setAcceptedValues(const QStringList& values)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_values = values;
+}
+
+QStringList VisibilitySearchFilter::acceptedValues() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_values;
+}
+
+FileContentRef::FileContentRef(std::shared_ptr<FileSystem::IPath> path, std::shared_ptr<IContent> content)
+    : m_path(std::move(path)), m_content(std::move(content))
+{
+}
+
+bool FileContentRef::isEqual(const std::shared_ptr<const IContentRef>& other) const
+{
+    if (!other)
+        return false;
+    if (other.get() == this)
+        return true;
+    const auto otherPath = other->path();
+    if (m_path && otherPath)
+        return m_path->toString() == otherPath->toString();
+    return !m_path && !otherPath && m_content == other->content();
+}
+
+bool FileContentRef::isAvailable() const { return m_path && m_path->exists(); }
+
+nod::connection FileContentRef::connectAvailabilityChanged(std::function<void(bool)> slot) const
+{
+    return m_availabilityChanged.connect(std::move(slot));
+}
+
+nod::connection FileContentRef::connectChanged(std::function<void(bool)> slot) const
+{
+    return m_changed.connect(std::move(slot));
+}
+
+ContentRefFactory::ContentRefFactory(std::weak_ptr<IObjectRegistry> registry) : m_registry(std::move(registry)) {}
+
+std::shared_ptr<IContentRef> ContentRefFactory::createContentRef(const std::shared_ptr<IContent>& content) const
+{
+    if (!content)
+        return nullptr;
+    return std::make_shared<FileContentRef>(content->path(), content);
+}
+
+std::shared_ptr<IContentRef> ContentRefFactory::createContentRef(const QString& path, const void*) const
+{
+    const auto registry = m_registry.lock();
+    const auto factory =
+        registry ? registry->getObjectIfAvailable<FileSystem::IPathFactory>(FileSystem::IPathFactory::ID) : nullptr;
+    if (!factory || path.isEmpty())
+        return nullptr;
+    return std::make_shared<FileContentRef>(factory->createPath(path), nullptr);
+}
+
+std::string AudioContentFactory::contentType(const std::shared_ptr<FileSystem::IPath>& path, bool strict) const
+{
+    return canCreateContent(path, strict) ? AUDIO_CONTENT_TYPE : std::string();
+}
+
+bool AudioContentFactory::canCreateContent(const std::shared_ptr<FileSystem::IPath>& path, bool strict) const
+{
+    if (!path)
+        return false;
+    static const QStringList suffixes = {"mp3", "wav", "m4a", "aac", "ogg", "oga", "flac", "aif", "aiff"};
+    if (!suffixes.contains(path->suffix(), Qt::CaseInsensitive))
+        return false;
+    return !strict || path->isFile();
+}
+
+} // namespace JXV::content
+
+// Serves the content services that the system's libraries fetch.
+JXV_REGISTER_OBJECT_ENTRY
+{
+    using namespace JXV::content;
+    std::shared_ptr<JXV::IRegisteredObject> object;
+    if (id == IContentSearchFilterCompare::ID)
+        object = std::make_shared<VisibilitySearchFilter>();
+    else if (id == IContentRefFactory::ID)
+        object = std::make_shared<ContentRefFactory>(registry);
+    else if (id == "AUDIO_CONTENT_FACTORY_ID")
+        object = std::make_shared<AudioContentFactory>();
+    if (object)
+        registry->addRegisteredObject(id, object);
+}

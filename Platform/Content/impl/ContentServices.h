@@ -1,0 +1,63 @@
+#pragma once
+
+#include <Content/IContentFactory.h>
+#include <Content/IContentRefFactory.h>
+#include <Content/IContentSearchFilterCompare.h>
+#include <Core/IObjectRegistry.h>
+
+#include <mutex>
+
+namespace JXV::content {
+
+class VisibilitySearchFilter : public IContentSearchFilterCompare, public AbstractRegisteredObject
+{
+public:
+    void setAcceptedValues(const QStringList& values) override;
+    QStringList acceptedValues() const override;
+
+private:
+    mutable std::mutex m_mutex;
+    QStringList m_values{QStringLiteral("0")};
+};
+
+// A reference to a file; available while the file exists.
+class FileContentRef : public IContentRef
+{
+public:
+    FileContentRef(std::shared_ptr<FileSystem::IPath> path, std::shared_ptr<IContent> content);
+
+    bool isEqual(const std::shared_ptr<const IContentRef>& other) const override;
+    std::shared_ptr<IContent> content() const override { return m_content; }
+    std::shared_ptr<FileSystem::IPath> path() const override { return m_path; }
+    bool isAvailable() const override;
+    nod::connection connectAvailabilityChanged(std::function<void(bool)> slot) const override;
+    nod::connection connectChanged(std::function<void(bool)> slot) const override;
+
+private:
+    std::shared_ptr<FileSystem::IPath> m_path;
+    std::shared_ptr<IContent> m_content;
+    nod::signal<void(bool)> m_availabilityChanged;
+    nod::signal<void(bool)> m_changed;
+};
+
+class ContentRefFactory : public IContentRefFactory, public AbstractRegisteredObject
+{
+public:
+    explicit ContentRefFactory(std::weak_ptr<IObjectRegistry> registry);
+
+    std::shared_ptr<IContentRef> createContentRef(const std::shared_ptr<IContent>& content) const override;
+    std::shared_ptr<IContentRef> createContentRef(const QString& path, const void* context) const override;
+
+private:
+    std::weak_ptr<IObjectRegistry> m_registry;
+};
+
+// Recognises sound files by their suffix.
+class AudioContentFactory : public IContentFactory, public AbstractRegisteredObject
+{
+public:
+    std::string contentType(const std::shared_ptr<FileSystem::IPath>& path, bool strict) const override;
+    bool canCreateContent(const std::shared_ptr<FileSystem::IPath>& path, bool strict) const override;
+};
+
+} // namespace JXV::content

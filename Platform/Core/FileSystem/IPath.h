@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace JXV::FileSystem {
+
+// A file-system location, possibly written with a named location ("$(UserData)/x").
+class IPath
+{
+public:
+    virtual ~IPath() = default;
+
+    virtual std::shared_ptr<IPath> child(const QString& name) const = 0;
+    virtual std::shared_ptr<IPath> parent() const = 0;
+
+    virtual bool exists() const = 0;
+    virtual bool isFile() const = 0;
+    virtual bool isFolder() const = 0;
+    virtual bool isEmpty() const = 0;
+    // Creates the folder and its missing parents; false when it could not be created.
+    virtual bool createFolder() const = 0;
+
+    // The resolved text, the absolute text and the text as written (with its "$(Name)").
+    virtual QString toString() const = 0;
+    virtual QString absolutePath() const = 0;
+    virtual QString unresolvedPath() const = 0;
+    virtual QString name() const = 0;
+    virtual QString baseName() const = 0;
+    virtual QString suffix() const = 0;
+
+    // Whether the path lies in the named location given as "$(Name)".
+    virtual bool liesInNamedLocation(const QString& location) const = 0;
+    virtual bool hasTag(const QString& tag) const = 0;
+    virtual bool liesInside(const IPath& other) const = 0;
+
+    virtual std::int64_t size() const = 0;
+    virtual std::vector<std::shared_ptr<IPath>> entries(bool recursive) const = 0;
+    // The whole content (or maxSize bytes when above 0); empty pointer when unreadable.
+    virtual std::shared_ptr<QByteArray> readAll(std::int64_t maxSize = 0, const QString& mode = {}) const = 0;
+    virtual bool write(const QByteArray& data) const = 0;
+    virtual bool remove() const = 0;
+};
+
+using IPathPtr = std::shared_ptr<IPath>;
+
+} // namespace JXV::FileSystem

@@ -1,0 +1,124 @@
+#include <Core/FileSystem/impl/Path.h>
+
+#include <Core/FileSystem/impl/PathProvider.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace JXV::FileSystem {
+
+Path::Path(QString resolved, QString unresolved, std::weak_ptr<const PathProvider> provider)
+    : m_resolved(QDir::cleanPath(resolved)), m_unresolved(std::move(unresolved)), m_provider(std::move(provider))
+{
+}
+
+std::shared_ptr<IPath> Path::child(const QString& name) const
+{
+    const auto join = [&name](const QString& base) {
+        if (base.isEmpty())
+            return name;
+        return base.endsWith(QLatin1Char('/')) ? base + name : base + QLatin1Char('/') + name;
+    };
+    return std::make_shared<Path>(join(m_resolved), join(m_unresolved), m_provider);
+}
+
+std::shared_ptr<IPath> Path::parent() const
+{
+    const QFileInfo info(m_resolved);
+    const QString parentPath = info.path();
+    QString unresolved = m_unresolved;
+    const int slash = unresolved.lastIndexOf(QLatin1Char('/'));
+    unresolved = slash > 0 ? unresolved.left(slash) : parentPath;
+    return std::make_shared<Path>(parentPath, unresolved, m_provider);
+}
+
+bool Path::exists() const { return !m_resolved.isEmpty() && QFileInfo::exists(m_resolved); }
+bool Path::isFile() const { return QFileInfo(m_resolved).isFile(); }
+bool Path::isFolder() const { return QFileInfo(m_resolved).isDir(); }
+bool Path::isEmpty() const { return m_resolved.isEmpty(); }
+
+bool Path::createFolder() const
+{
+    if (m_resolved.isEmpty())
+        return false;
+    return QDir().mkpath(m_resolved);
+}
+
+QString Path::toString() const { return m_resolved; }
+QString Path::absolutePath() const
+{
+    return m_resolved.startsWith(QLatin1Char(':')) ? m_resolved : QFileInfo(m_resolved).absoluteFilePath();
+}
+QString Path::unresolvedPath() const { return m_unresolved; }
+QString Path::name() const { return QFileInfo(m_resolved).fileName(); }
+QString Path::baseName() const { return QFileInfo(m_resolved).completeBaseName(); }
+QString Path::suffix() const { return QFileInfo(m_resolved).suffix(); }
+
+bool Path::liesInNamedLocation(const QString& location) const
+{
+    const auto provider = m_provider.lock();
+    if (!provider || !location.startsWith(QLatin1String("$(")) || !location.endsWith(QLatin1Char(')')))
+        return false;
+    const auto named = provider->namedLocation(location.mid(2, location.size() - 3));
+    return named && pathLiesIn(m_resolved, named->location);
+}
+
+bool Path::hasTag(const QString& tag) const
+{
+    const auto provider = m_provider.lock();
+    if (!provider)
+        return false;
+    const auto holder = provider->locationHolding(m_resolved);
+    if (!holder)
+        return false;
+    const std::string wanted = tag.toStdString();
+    for (const auto& own : holder->tags)
+        if (own == wanted)
+            return true;
+    return false;
+}
+
+bool Path::liesInside(const IPath& other) const { return pathLiesIn(m_resolved, other.toString()); }
+
+std::int64_t Path::size() const { return QFileInfo(m_resolved).size(); }
+
+std::vector<std::shared_ptr<IPath>> Path::entries(bool recursive) const
+{
+    std::vector<std::shared_ptr<IPath>> result;
+    QDirIterator it(m_resolved, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        const QString relative = entry.mid(m_resolved.size() + 1);
+        result.push_back(std::make_shared<Path>(entry, m_unresolved + QLatin1Char('/') + relative, m_provider));
+    }
+    return result;
+}
+
+std::shared_ptr<QByteArray> Path::readAll(std::int64_t maxSize, const QString&) const
+{
+    QFile file(m_resolved);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    return std::make_shared<QByteArray>(maxSize > 0 ? file.read(maxSize) : file.readAll());
+}
+
+bool Path::write(const QByteArray& data) const
+{
+    QDir().mkpath(QFileInfo(m_resolved).absolutePath());
+    QSaveFile file(m_resolved);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+}
+
+bool Path::remove() const
+{
+    const QFileInfo info(m_resolved);
+    if (info.isDir())
+        return QDir(m_resolved).removeRecursively();
+    return QFile::remove(m_resolved);
+}
+
+} // namespace JXV::FileSystem

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <Core/FileSystem/IPath.h>
+
+#include <memory>
+
+namespace JXV::FileSystem {
+
+class PathProvider;
+
+// A path on the local file system or in Qt's resources (":/…").
+class Path : public IPath, public std::enable_shared_from_this<Path>
+{
+public:
+    Path(QString resolved, QString unresolved, std::weak_ptr<const PathProvider> provider);
+
+    std::shared_ptr<IPath> child(const QString& name) const override;
+    std::shared_ptr<IPath> parent() const override;
+
+    bool exists() const override;
+    bool isFile() const override;
+    bool isFolder() const override;
+    bool isEmpty() const override;
+    bool createFolder() const override;
+
+    QString toString() const override;
+    QString absolutePath() const override;
+    QString unresolvedPath() const override;
+    QString name() const override;
+    QString baseName() const override;
+    QString suffix() const override;
+
+    bool liesInNamedLocation(const QString& location) const override;
+    bool hasTag(const QString& tag) const override;
+    bool liesInside(const IPath& other) const override;
+
+    std::int64_t size() const override;
+    std::vector<std::shared_ptr<IPath>> entries(bool recursive) const override;
+    std::shared_ptr<QByteArray> readAll(std::int64_t maxSize = 0, const QString& mode = {}) const override;
+    bool write(const QByteArray& data) const override;
+    bool remove() const override;
+
+private:
+    QString m_resolved;
+    QString m_unresolved;
+    std::weak_ptr<const PathProvider> m_provider;
+};
+
+} // namespace JXV::FileSystem

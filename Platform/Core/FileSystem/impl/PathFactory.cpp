@@ -1,0 +1,28 @@
+#include <Core/FileSystem/impl/PathFactory.h>
+
+#include <Core/BaseException.h>
+#include <Core/FileSystem/impl/Path.h>
+#include <Core/FileSystem/impl/PathProvider.h>
+
+namespace JXV::FileSystem {
+
+PathFactory::PathFactory(std::shared_ptr<const PathProvider> provider) : m_provider(std::move(provider)) {}
+
+std::shared_ptr<IPath> PathFactory::createPath(const QString& text, int, const Variables& variables) const
+{
+    const auto provider = m_provider.lock();
+    QString resolved = text;
+    if (text.startsWith(QLatin1String("$("))) {
+        const int close = text.indexOf(QLatin1Char(')'));
+        const QString name = close > 2 ? text.mid(2, close - 2) : QString();
+        const auto named = provider && !name.isEmpty() ? provider->namedLocation(name) : std::nullopt;
+        if (!named)
+            JXV_THROW(BaseException, "Unknown named location in path '" + text.toStdString() + "'");
+        resolved = named->location + text.mid(close + 1);
+    }
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+        resolved.replace(QLatin1String("$(") + it.key() + QLatin1Char(')'), it.value());
+    return std::make_shared<Path>(resolved, text, provider);
+}
+
+} // namespace JXV::FileSystem

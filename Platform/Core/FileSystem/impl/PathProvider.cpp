@@ -1,0 +1,62 @@
+#include <Core/FileSystem/impl/PathProvider.h>
+
+#include <QDir>
+
+namespace JXV::FileSystem {
+
+bool pathLiesIn(const QString& path, const QString& folder)
+{
+    const QString cleanFolder = QDir::cleanPath(folder);
+    const QString cleanPath = QDir::cleanPath(path);
+    if (cleanFolder.isEmpty())
+        return false;
+    if (cleanPath == cleanFolder)
+        return true;
+    const QString prefix = cleanFolder.endsWith(QLatin1Char('/')) ? cleanFolder : cleanFolder + QLatin1Char('/');
+    return cleanPath.startsWith(prefix);
+}
+
+bool PathProvider::registerPath(const QString& name, const QString& location, const std::vector<std::string>& tags)
+{
+    if (name.isEmpty())
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& entry : m_locations)
+        if (entry.name == name) {
+            entry.location = location;
+            entry.tags = tags;
+            return true;
+        }
+    m_locations.push_back({name, location, tags});
+    return true;
+}
+
+std::optional<IPathProvider::NamedLocation> PathProvider::namedLocation(const QString& name) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& entry : m_locations)
+        if (entry.name == name)
+            return entry;
+    return std::nullopt;
+}
+
+std::vector<IPathProvider::NamedLocation> PathProvider::namedLocations() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_locations;
+}
+
+std::optional<IPathProvider::NamedLocation> PathProvider::locationHolding(const QString& resolvedPath) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const NamedLocation* best = nullptr;
+    for (const auto& entry : m_locations)
+        if (pathLiesIn(resolvedPath, entry.location) &&
+            (!best || QDir::cleanPath(entry.location).size() > QDir::cleanPath(best->location).size()))
+            best = &entry;
+    if (!best)
+        return std::nullopt;
+    return *best;
+}
+
+} // namespace JXV::FileSystem

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <Core/FileSystem/IPathProvider.h>
+
+#include <mutex>
+
+namespace JXV::FileSystem {
+
+class PathProvider : public IPathProvider, public AbstractRegisteredObject
+{
+public:
+    bool registerPath(const QString& name, const QString& location, const std::vector<std::string>& tags) override;
+    std::optional<NamedLocation> namedLocation(const QString& name) const override;
+    std::vector<NamedLocation> namedLocations() const override;
+
+    // The most specific named location that holds the resolved path, if any.
+    std::optional<NamedLocation> locationHolding(const QString& resolvedPath) const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<NamedLocation> m_locations;
+};
+
+// Whether path equals folder or lies below it (texts compared after cleaning).
+bool pathLiesIn(const QString& path, const QString& folder);
+
+} // namespace JXV::FileSystem

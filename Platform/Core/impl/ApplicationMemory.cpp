@@ -1,0 +1,132 @@
+#include <Core/impl/ApplicationMemory.h>
+
+#include <Core/BaseException.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace JXV {
+
+bool ApplicationMemory::hasValue(const QString& key) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_values.contains(key);
+}
+
+int ApplicationMemory::readInt(const QString& key, int defaultValue) const
+{
+    const QVariant value = readValue(key);
+    bool ok = false;
+    const int result = value.toInt(&ok);
+    return ok ? result : defaultValue;
+}
+
+bool ApplicationMemory::readBool(const QString& key, bool defaultValue) const
+{
+    const QVariant value = readValue(key);
+    if (!value.isValid() || !value.canConvert<bool>())
+        return defaultValue;
+    return value.toBool();
+}
+
+QString ApplicationMemory::readString(const QString& key, const QString& fallback) const
+{
+    const QVariant value = readValue(key);
+    return value.isValid() ? value.toString() : fallback;
+}
+
+QVariant ApplicationMemory::readValue(const QString& key, int) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_values.value(key);
+}
+
+void ApplicationMemory::writeInt(const QString& key, int value) { store(key, value); }
+void ApplicationMemory::writeBool(const QString& key, bool value) { store(key, value); }
+void ApplicationMemory::writeString(const QString& key, const QString& value) { store(key, value); }
+void ApplicationMemory::writeValue(const QString& key, const QVariant& value) { store(key, value); }
+
+void ApplicationMemory::removeValue(const QString& key)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_values.remove(key) > 0)
+        changed(m_values);
+}
+
+QVariantList ApplicationMemory::intList(const QString& key) const
+{
+    return readValue(key).toList();
+}
+
+void ApplicationMemory::appendToIntList(const QString& key, int value, int limit, bool unique)
+{
+    QVariantList list = intList(key);
+    if (unique)
+        list.removeAll(QVariant(value));
+    list.append(value);
+    while (limit >= 0 && list.size() > limit)
+        list.removeFirst();
+    store(key, list);
+}
+
+void ApplicationMemory::removeFromIntList(const QString& key, int value)
+{
+    QVariantList list = intList(key);
+    list.removeAll(QVariant(value));
+    store(key, list);
+}
+
+void ApplicationMemory::changed(const QVariantMap&) {}
+
+void ApplicationMemory::replaceValues(QVariantMap values)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_values = std::move(values);
+}
+
+void ApplicationMemory::store(const QString& key, const QVariant& value)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_values.find(key);
+    if (it != m_values.end() && *it == value)
+        return;
+    m_values.insert(key, value);
+    changed(m_values);
+}
+
+FileApplicationMemory::FileApplicationMemory(const QString& fileName) : m_fileName(fileName)
+{
+    QFile file(fileName);
+    if (!file.exists())
+        return;
+    QJsonParseError error{};
+    const QJsonDocument document =
+        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
+    if (!document.isObject()) {
+        JXV_WARN("Application memory '" + fileName.toStdString() + "' is unreadable and starts empty");
+        return;
+    }
+    replaceValues(document.object().toVariantMap());
+}
+
+QString FileApplicationMemory::defaultFileName()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Velmora/ApplicationMemory.json");
+}
+
+void FileApplicationMemory::changed(const QVariantMap& values)
+{
+    QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+    QSaveFile file(m_fileName);
+    const QByteArray data = QJsonDocument(QJsonObject::fromVariantMap(values)).toJson();
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        JXV_WARN("Could not save the application memory to '" + m_fileName.toStdString() + "'");
+}
+
+} // namespace JXV

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <Core/IApplicationMemory.h>
+#include <Core/IRegisteredObject.h>
+
+#include <QVariantMap>
+
+#include <mutex>
+
+namespace JXV {
+
+// Application memory kept in this process only; the base of the persistent one.
+class ApplicationMemory : public virtual IApplicationMemory, public AbstractRegisteredObject
+{
+public:
+    bool hasValue(const QString& key) const override;
+
+    int readInt(const QString& key, int defaultValue) const override;
+    bool readBool(const QString& key, bool defaultValue) const override;
+    QString readString(const QString& key, const QString& fallback) const override;
+    QVariant readValue(const QString& key, int hint = 0) const override;
+
+    void writeInt(const QString& key, int value) override;
+    void writeBool(const QString& key, bool value) override;
+    void writeString(const QString& key, const QString& value) override;
+    void writeValue(const QString& key, const QVariant& value) override;
+    void removeValue(const QString& key) override;
+
+    void appendToIntList(const QString& key, int value, int limit, bool unique) override;
+    void removeFromIntList(const QString& key, int value) override;
+
+protected:
+    // Called after every change with the lock held; the persistent memory saves here.
+    virtual void changed(const QVariantMap& values);
+    void replaceValues(QVariantMap values);
+
+private:
+    QVariantList intList(const QString& key) const;
+    void store(const QString& key, const QVariant& value);
+
+    mutable std::mutex m_mutex;
+    QVariantMap m_values;
+};
+
+// Application memory persisted as a JSON file between runs.
+class FileApplicationMemory : public ApplicationMemory
+{
+public:
+    // Reads the file when it exists; an unreadable or damaged file starts empty (with a warning).
+    explicit FileApplicationMemory(const QString& fileName);
+
+    const QString& fileName() const { return m_fileName; }
+    // The default file in the user's configuration folder.
+    static QString defaultFileName();
+
+protected:
+    void changed(const QVariantMap& values) override;
+
+private:
+    QString m_fileName;
+};
+
+} // namespace JXV

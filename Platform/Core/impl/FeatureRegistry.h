@@ -1,0 +1,47 @@
+#pragma once
+
+#include <Core/IFeatureRegistry.h>
+
+#include <QJsonArray>
+
+#include <map>
+#include <mutex>
+
+namespace JXV {
+
+class Feature : public IConditionBasedFeature
+{
+public:
+    Feature(std::string id, bool active, Version requiredVersion, QList<QJsonObject> nodeCheckers);
+
+    std::string id() const override { return m_id; }
+    bool isActive() const override { return m_active; }
+    QList<QJsonObject> nodeCheckerDescriptions() const override { return m_nodeCheckers; }
+    const Version& requiredVersion() const override { return m_requiredVersion; }
+
+private:
+    std::string m_id;
+    bool m_active;
+    Version m_requiredVersion;
+    QList<QJsonObject> m_nodeCheckers;
+};
+
+// Features in the order they were added.
+class FeatureRegistry : public IFeatureRegistry, public AbstractRegisteredObject
+{
+public:
+    std::vector<std::string> featureIds() const override;
+    std::shared_ptr<IFeature> feature(const std::string& id) const override;
+    bool isFeatureActive(const std::string& id) const override;
+
+    void addFeature(std::shared_ptr<IFeature> feature);
+    // Features from a JSON list of {"id", "active", "requiredVersion", "nodeCheckers"};
+    // throws BaseException for a malformed entry.
+    void addFeatures(const QJsonArray& features);
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::shared_ptr<IFeature>> m_features;
+};
+
+} // namespace JXV

@@ -1,0 +1,212 @@
+#include <Core/LibraryHandler.h>
+
+#include <Core/FileSystem/impl/PathFactory.h>
+#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/impl/ApplicationMemory.h>
+#include <Core/impl/FeatureRegistry.h>
+#include <Core/impl/ObjectRegistry.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcessEnvironment>
+
+#include <algorithm>
+
+#include <dlfcn.h>
+#include <link.h>
+
+namespace JXV {
+
+namespace {
+
+// Which library serves which id, in the order the ids are requested. Requests of the
+// same library keep their order ("NODE_CHECKER_FACTORY" before "FEATURE_VERSION_EXTRACTOR").
+const std::vector<LibraryHandler::Request>& builtInRequests()
+{
+    static const std::vector<LibraryHandler::Request> requests = {
+        {"Content", "VISIBILITY_SEARCH_FILTER"},
+        {"Content", "CONTENT_REF_FACTORY"},
+        {"Content", "AUDIO_CONTENT_FACTORY_ID"},
+        {"HostServices", "ASSET_PACKAGE_MANAGER_ID"},
+        {"Hostwork", "APPLICATION_UTILS"},
+        {"Tessel", "SERIALIZATION_FACTORY_MANAGER"},
+        {"Plinth", "NODE_CHECKER_FACTORY"},
+        {"Plinth", "FEATURE_VERSION_EXTRACTOR"},
+        {"Plinth", "GENERIC_MODEL_NODE_FACTORY"},
+        {"Tessel", "INTERACTIVE_ASSISTANCE_SETTINGS_FACTORY"},
+        {"Tessel", "INTERNAL_LINK_MANAGER"},
+    };
+    return requests;
+}
+
+QString coreLibraryFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&coreLibraryFolder), &info) == 0 || !info.dli_fname)
+        return {};
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+}
+
+std::string libraryText(const QString& name) { return name.toStdString(); }
+
+} // namespace
+
+struct LibraryHandler::Private
+{
+    Configuration configuration;
+    std::shared_ptr<ObjectRegistry> registry = std::make_shared<ObjectRegistry>();
+    QStringList loadedFiles;
+    std::vector<std::pair<QString, RegisterObjectFunction>> entries;
+
+    QStringList searchPaths() const
+    {
+        QStringList paths = configuration.searchPaths;
+        const QString fromEnvironment = QProcessEnvironment::systemEnvironment().value(QStringLiteral("VELMORA_LIBRARY_PATH"));
+        paths += fromEnvironment.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        paths += coreLibraryFolder();
+        return paths;
+    }
+
+    void registerCoreServices()
+    {
+        auto provider = std::make_shared<FileSystem::PathProvider>();
+        registry->addRegisteredObject(FileSystem::IPathProvider::ID, provider);
+        registry->addRegisteredObject(FileSystem::IPathFactory::ID, std::make_shared<FileSystem::PathFactory>(provider));
+
+        const QString memoryFile = configuration.applicationMemoryFile.value_or(FileApplicationMemory::defaultFileName());
+        std::shared_ptr<IApplicationMemory> memory;
+        if (memoryFile.isEmpty())
+            memory = std::make_shared<ApplicationMemory>();
+        else
+            memory = std::make_shared<FileApplicationMemory>(memoryFile);
+        registry->addRegisteredObject(IApplicationMemory::ID, memory);
+
+        auto features = std::make_shared<FeatureRegistry>();
+        features->addFeatures(configuration.features);
+        registry->addRegisteredObject(IFeatureRegistry::ID, features);
+    }
+
+    // Loads one library and returns its own registerObject entry.
+    RegisterObjectFunction load(const QString& name)
+    {
+        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+            JXV_THROW(BaseException, "Invalid library name '" + libraryText(name) + "'");
+        const QString fileName = QStringLiteral("lib") + name + QStringLiteral(".so");
+        QString found;
+        for (const QString& folder : searchPaths()) {
+            const QString candidate = folder + QLatin1Char('/') + fileName;
+            if (QFileInfo::exists(candidate)) {
+                found = candidate;
+                break;
+            }
+        }
+        if (found.isEmpty())
+            JXV_THROW(BaseException, "Library '" + libraryText(name) + "' was not found");
+
+        // Libraries stay loaded for the life of the process: services and the
+        // registrators' factories they left behind keep pointing into them.
+        void* handle = dlopen(QFile::encodeName(found).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* error = dlerror();
+            JXV_THROW(BaseException, "Library '" + libraryText(name) + "' could not be loaded: " + (error ? error : ""));
+        }
+        loadedFiles << found;
+
+        void* symbol = dlsym(handle, "registerObject");
+        // dlsym also searches the library's dependencies: only the library's own entry counts.
+        link_map* map = nullptr;
+        Dl_info info{};
+        if (!symbol || dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map || dladdr(symbol, &info) == 0 ||
+            !info.dli_fname || std::string(info.dli_fname) != std::string(map->l_name))
+            JXV_THROW(BaseException, "Library '" + libraryText(name) + "' has no registerObject entry");
+        return reinterpret_cast<RegisterObjectFunction>(symbol);
+    }
+};
+
+LibraryHandler::Configuration LibraryHandler::Configuration::builtIn()
+{
+    Configuration configuration;
+    configuration.requests = builtInRequests();
+    return configuration;
+}
+
+LibraryHandler::Configuration LibraryHandler::Configuration::fromFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        JXV_THROW(BaseException, "Configuration file '" + fileName.toStdString() + "' could not be read");
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (!document.isObject())
+        JXV_THROW(BaseException, "Configuration file '" + fileName.toStdString() + "' is not a JSON object");
+    const QJsonObject root = document.object();
+
+    Configuration configuration;
+    for (const QJsonValue& path : root.value(QStringLiteral("searchPaths")).toArray())
+        configuration.searchPaths << path.toString();
+    if (root.contains(QStringLiteral("applicationMemory")))
+        configuration.applicationMemoryFile = root.value(QStringLiteral("applicationMemory")).toString();
+    if (!root.contains(QStringLiteral("requests")))
+        configuration.requests = builtInRequests();
+    for (const QJsonValue& value : root.value(QStringLiteral("requests")).toArray()) {
+        const QJsonObject request = value.toObject();
+        const QString library = request.value(QStringLiteral("library")).toString();
+        const QString id = request.value(QStringLiteral("id")).toString();
+        if (library.isEmpty() || id.isEmpty())
+            JXV_THROW(BaseException, "Configuration file '" + fileName.toStdString() +
+                                         "' has a request without \"library\" or \"id\"");
+        configuration.requests.push_back({library, id.toStdString()});
+    }
+    configuration.features = root.value(QStringLiteral("features")).toArray();
+    return configuration;
+}
+
+namespace {
+LibraryHandler::Configuration configurationFor(const QString& configurationFile)
+{
+    if (!configurationFile.isEmpty())
+        return LibraryHandler::Configuration::fromFile(configurationFile);
+    const QString fromEnvironment = QProcessEnvironment::systemEnvironment().value(QStringLiteral("VELMORA_CONFIG"));
+    if (!fromEnvironment.isEmpty())
+        return LibraryHandler::Configuration::fromFile(fromEnvironment);
+    return LibraryHandler::Configuration::builtIn();
+}
+} // namespace
+
+LibraryHandler::LibraryHandler(const QString& configurationFile) : LibraryHandler(configurationFor(configurationFile)) {}
+
+LibraryHandler::LibraryHandler(Configuration configuration) : d(std::make_unique<Private>())
+{
+    d->configuration = std::move(configuration);
+    d->registerCoreServices();
+}
+
+LibraryHandler::~LibraryHandler() = default;
+
+void LibraryHandler::loadConfiguration(const QStringList& libraries)
+{
+    // Every library is loaded before the first request, so all load-time registrators have run.
+    for (const QString& library : libraries) {
+        const bool known = std::any_of(d->entries.begin(), d->entries.end(),
+                                       [&](const auto& entry) { return entry.first == library; });
+        if (!known)
+            d->entries.emplace_back(library, d->load(library));
+    }
+    for (const Request& request : d->configuration.requests) {
+        if (!libraries.contains(request.library))
+            continue;
+        for (const auto& [library, entry] : d->entries)
+            if (library == request.library)
+                entry(request.id, d->registry);
+    }
+}
+
+std::shared_ptr<IObjectRegistry> LibraryHandler::getObjectRegistry() const { return d->registry; }
+
+const LibraryHandler::Configuration& LibraryHandler::configuration() const { return d->configuration; }
+
+QStringList LibraryHandler::loadedLibraries() const { return d->loadedFiles; }
+
+} // namespace JXV

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <Core/IObjectRegistry.h>
+
+#include <map>
+#include <mutex>
+
+namespace JXV {
+
+class ObjectRegistry : public IObjectRegistry
+{
+public:
+    std::shared_ptr<IRegisteredObject> getRegisteredObject(const std::string& id) const override;
+    std::shared_ptr<IRegisteredObject> findRegisteredObject(const std::string& id) const noexcept override;
+    void addRegisteredObject(const std::string& id, std::shared_ptr<IRegisteredObject> object) override;
+    void releaseRegisteredObjects() override;
+    std::vector<std::string> registeredObjectIds() const override;
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<std::string, std::shared_ptr<IRegisteredObject>, std::less<>> m_objects;
+};
+
+} // namespace JXV

@@ -1,0 +1,108 @@
+#include <Core/LibraryHandler.h>
+#include <Core/LogCapture.h>
+#include <Core/FileSystem/IPathFactory.h>
+#include <Core/IApplicationMemory.h>
+#include <Core/IFeatureRegistry.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace JXV;
+
+namespace {
+
+LibraryHandler::Configuration testConfiguration(std::vector<LibraryHandler::Request> requests)
+{
+    LibraryHandler::Configuration configuration;
+    configuration.searchPaths << QStringLiteral(VELMORA_TEST_LIBRARY_DIR);
+    configuration.applicationMemoryFile = QString();
+    configuration.requests = std::move(requests);
+    return configuration;
+}
+
+} // namespace
+
+TEST(LibraryHandler, RegistersCoreServicesAndKeepsOneRegistry)
+{
+    LibraryHandler handler(testConfiguration({}));
+    auto registry = handler.getObjectRegistry();
+    EXPECT_EQ(registry, handler.getObjectRegistry());
+    EXPECT_NE(registry->getObject<IApplicationMemory>("APPLICATION_MEMORY_ID"), nullptr);
+    EXPECT_NE(registry->getObject<FileSystem::IPathFactory>("PATH_FACTORY_ID"), nullptr);
+    EXPECT_NE(registry->getObject<IFeatureRegistry>("FEATURE_REGISTRY"), nullptr);
+}
+
+TEST(LibraryHandler, LoadsLibrariesAndRequestsConfiguredIds)
+{
+    LibraryHandler handler(testConfiguration({{"CoreTestPluginGood", "GOOD_SERVICE"},
+                                              {"CoreTestPluginGood", "NOT_SERVED"},
+                                              {"NotLoaded", "GOOD_SERVICE_2"}}));
+    handler.loadConfiguration({"CoreTestPluginGood"});
+    auto registry = handler.getObjectRegistry();
+    ASSERT_NE(registry->findRegisteredObject("GOOD_SERVICE"), nullptr);
+    EXPECT_EQ(registry->findRegisteredObject("GOOD_SERVICE")->objectID(), "GOOD_SERVICE");
+    EXPECT_EQ(registry->findRegisteredObject("NOT_SERVED"), nullptr);
+    ASSERT_EQ(handler.loadedLibraries().size(), 1);
+    EXPECT_TRUE(handler.loadedLibraries()[0].endsWith("libCoreTestPluginGood.so"));
+}
+
+TEST(LibraryHandler, BadLibrariesAreReportedByName)
+{
+    const std::vector<std::pair<QString, std::string>> cases = {
+        {"NoSuchLibrary", "Library 'NoSuchLibrary' was not found"},
+        // Its dependency has an entry; dlsym would find that one, which must not count.
+        {"CoreTestPluginNoEntry", "Library 'CoreTestPluginNoEntry' has no registerObject entry"},
+        {"../CoreTestPluginGood", "Invalid library name '../CoreTestPluginGood'"},
+    };
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(message);
+        LibraryHandler handler(testConfiguration({{name, "GOOD_SERVICE"}}));
+        LogCapture capture;
+        try {
+            handler.loadConfiguration({name});
+            FAIL() << "no exception";
+        } catch (const BaseException& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+        ASSERT_EQ(capture.warnings().size(), 1u);
+        EXPECT_NE(capture.warnings()[0].find(message), std::string::npos);
+        EXPECT_EQ(handler.getObjectRegistry()->findRegisteredObject("GOOD_SERVICE"), nullptr);
+    }
+}
+
+TEST(LibraryHandler, ConfigurationFileIsReadAndCheckedWithFeatures)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("config.json");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(R"({"searchPaths": ["/x"], "applicationMemory": "",
+                  "requests": [{"library": "A", "id": "B"}],
+                  "features": [{"id": "F1", "requiredVersion": "2.1", "nodeCheckers": [{"Type": "X"}]}]})");
+    out.close();
+
+    const auto configuration = LibraryHandler::Configuration::fromFile(file);
+    EXPECT_EQ(configuration.searchPaths, QStringList{"/x"});
+    ASSERT_EQ(configuration.requests.size(), 1u);
+    EXPECT_EQ(configuration.requests[0].id, "B");
+
+    LibraryHandler handler(configuration);
+    auto features = handler.getObjectRegistry()->getObject<IFeatureRegistry>("FEATURE_REGISTRY");
+    ASSERT_EQ(features->featureIds(), std::vector<std::string>{"F1"});
+    auto feature = std::dynamic_pointer_cast<IConditionBasedFeature>(features->feature("F1"));
+    ASSERT_NE(feature, nullptr);
+    EXPECT_EQ(feature->requiredVersion().text(), "2.1");
+    EXPECT_EQ(feature->nodeCheckerDescriptions().size(), 1);
+
+    LogCapture capture;
+    for (const QByteArray& bad : {QByteArray("[1,2]"), QByteArray("{\"requests\": [{\"id\": \"X\"}]}")}) {
+        QFile broken(file);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write(bad);
+        broken.close();
+        EXPECT_THROW(LibraryHandler::Configuration::fromFile(file), BaseException);
+    }
+    EXPECT_THROW(LibraryHandler::Configuration::fromFile(dir.filePath("missing.json")), BaseException);
+}

@@ -1,0 +1,135 @@
+#include <Core/BaseException.h>
+#include <Core/FileSystem/impl/PathFactory.h>
+#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/LogCapture.h>
+#include <Core/Version.h>
+#include <Core/impl/ApplicationMemory.h>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace JXV;
+using namespace JXV::FileSystem;
+
+TEST(ApplicationMemory, ReadsDefaultsAndTypedValues)
+{
+    ApplicationMemory memory;
+    EXPECT_FALSE(memory.hasValue("App.X"));
+    EXPECT_EQ(memory.readInt("App.X", 7), 7);
+    EXPECT_TRUE(memory.readBool("App.X", true));
+    EXPECT_EQ(memory.readString("App.X", "f"), "f");
+    // A missing key reads as an invalid variant, whatever the caller's hint.
+    EXPECT_FALSE(memory.readValue("App.X", 3).isValid());
+
+    memory.writeInt("App.I", 0);
+    memory.writeBool("App.B", false);
+    memory.writeString("App.S", "Arial");
+    EXPECT_TRUE(memory.hasValue("App.I"));
+    EXPECT_EQ(memory.readInt("App.I", 5), 0);
+    EXPECT_FALSE(memory.readBool("App.B", true));
+    EXPECT_EQ(memory.readString("App.S", ""), "Arial");
+    EXPECT_EQ(memory.readInt("App.S", 9), 9);
+}
+
+TEST(ApplicationMemory, IntListsKeepLimitAndUniqueness)
+{
+    ApplicationMemory memory;
+    for (int v : {1, 2, 3, 2})
+        memory.appendToIntList("App.L", v, 3, true);
+    EXPECT_EQ(memory.readValue("App.L").toList(), (QVariantList{1, 3, 2}));
+    memory.appendToIntList("App.L", 4, 3, false);
+    EXPECT_EQ(memory.readValue("App.L").toList(), (QVariantList{3, 2, 4}));
+    memory.removeFromIntList("App.L", 2);
+    EXPECT_EQ(memory.readValue("App.L").toList(), (QVariantList{3, 4}));
+}
+
+TEST(ApplicationMemory, FileMemoryPersistsBetweenRuns)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("sub/memory.json");
+    {
+        FileApplicationMemory memory(file);
+        memory.writeInt("App.Document.Size", 14);
+        memory.writeBool("App.Flag", true);
+        memory.writeString("App.TextFormat.FontName", "Comic");
+    }
+    FileApplicationMemory again(file);
+    EXPECT_EQ(again.readInt("App.Document.Size", 0), 14);
+    EXPECT_EQ(again.readValue("App.Document.Size").toInt(), 14);
+    EXPECT_TRUE(again.readBool("App.Flag", false));
+    EXPECT_EQ(again.readString("App.TextFormat.FontName", ""), "Comic");
+
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("{not json");
+    damaged.close();
+    LogCapture capture;
+    FileApplicationMemory fresh(file);
+    EXPECT_FALSE(fresh.hasValue("App.Flag"));
+    EXPECT_EQ(capture.warnings().size(), 1u);
+}
+
+TEST(Paths, NamedLocationsResolveAndCarryTags)
+{
+    QTemporaryDir dir;
+    const QString home = dir.path();
+    auto provider = std::make_shared<PathProvider>();
+    provider->registerPath("UserData", home, {});
+    provider->registerPath("UserContent", home + "/UserContent/2023_2", {"USER"});
+    provider->registerPath("Caching", home + "/Caching", {"CACHED"});
+    PathFactory factory(provider);
+
+    auto data = factory.createPath("$(UserContent)/Data");
+    EXPECT_EQ(data->toString(), home + "/UserContent/2023_2/Data");
+    EXPECT_EQ(data->unresolvedPath(), "$(UserContent)/Data");
+    EXPECT_TRUE(data->hasTag("USER"));
+    EXPECT_FALSE(data->hasTag("CACHED"));
+    EXPECT_TRUE(data->liesInNamedLocation("$(UserContent)"));
+    EXPECT_TRUE(data->liesInNamedLocation("$(UserData)"));
+    EXPECT_FALSE(data->liesInNamedLocation("$(Caching)"));
+    EXPECT_EQ(data->name(), "Data");
+
+    EXPECT_FALSE(data->exists());
+    EXPECT_TRUE(data->createFolder());
+    EXPECT_TRUE(data->exists());
+    EXPECT_TRUE(data->isFolder());
+
+    auto file = data->child("a.txt");
+    EXPECT_TRUE(file->write("abc"));
+    ASSERT_NE(file->readAll(), nullptr);
+    EXPECT_EQ(*file->readAll(), "abc");
+    EXPECT_EQ(file->suffix(), "txt");
+    EXPECT_EQ(data->entries(false).size(), 1u);
+    EXPECT_TRUE(file->liesInside(*data));
+    EXPECT_TRUE(data->remove());
+    EXPECT_FALSE(file->exists());
+
+    auto substituted = factory.createPath("$(UserData)/$(Name).json", 0, {{"Name", "doc"}});
+    EXPECT_EQ(substituted->toString(), home + "/doc.json");
+
+    LogCapture capture;
+    EXPECT_THROW(factory.createPath("$(Nowhere)/x"), BaseException);
+    EXPECT_THROW(factory.createPath("$(UserData"), BaseException);
+}
+
+TEST(Version, OrdersByIntegerParts)
+{
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        bool less;
+    };
+    const Case cases[] = {
+        {"", "0", true},      {"0", "", false},      {"", "", false},      {"1.2", "1.10", true},
+        {"1.2", "1.2.0", true}, {"2", "1.9.9", false}, {"1.x", "1.0", false}, {"1..2", "1.0.1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " < " + c.b);
+        EXPECT_EQ(Version(c.a) < Version(c.b), c.less);
+    }
+    EXPECT_EQ(maxVersion(Version("1.0"), Version("1.00")).text(), "1.0");
+    EXPECT_EQ(maxVersion(Version("1.0"), Version("1.1")).text(), "1.1");
+    EXPECT_TRUE(Version("").parts().empty());
+}

@@ -1,0 +1,14 @@
+#include <Core/IObjectRegistry.h>
+
+namespace {
+class Service : public JXV::AbstractRegisteredObject
+{
+};
+} // namespace
+
+// Serves "GOOD_SERVICE" and ignores every other id.
+JXV_REGISTER_OBJECT_ENTRY
+{
+    if (id == "GOOD_SERVICE")
+        registry->addRegisteredObject(id, std::make_shared<Service>());
+}

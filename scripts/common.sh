@@ -1,0 +1,26 @@
+# Shared by run.sh and test.sh: installs the Debian packages the build needs, when missing.
+set -euo pipefail
+
+VELMORA_PACKAGES=(
+  build-essential cmake ninja-build pkg-config ccache
+  qtbase5-dev libicu-dev nlohmann-json3-dev libutf8proc-dev libkf5archive-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+velmora_install_packages() {
+  local missing=()
+  for package in "${VELMORA_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+velmora_jobs() {
+  nproc 2>/dev/null || echo 2
+}
