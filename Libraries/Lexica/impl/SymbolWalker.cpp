@@ -1,0 +1,139 @@
+#include "SymbolWalker.h"
+
+#include <Lexica/Collation.h>
+#include <Lexica/InvalidStringException.h>
+
+#include <algorithm>
+
+namespace JXV::lexica {
+
+namespace {
+
+// Below U+0300 there are no extending, prepended or joining characters: each code unit is one
+// symbol, except that CR LF is one.
+constexpr char16_t kFirstClusterCharacter = 0x0300;
+
+// One spare iterator per thread, so most operations neither create nor clone one.
+thread_local std::unique_ptr<icu::BreakIterator> t_spareIterator;
+
+bool isCrLf(const char16_t* units, int32_t at)
+{
+    return units[at] == u'\r' && units[at + 1] == u'\n';
+}
+
+} // namespace
+
+std::unique_ptr<icu::BreakIterator> createSymbolIterator()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> iterator(icu::BreakIterator::createCharacterInstance(getLocale(), status));
+    if (U_FAILURE(status))
+        iterator.reset();
+    return iterator;
+}
+
+BorrowedIterator::BorrowedIterator()
+    : m_iterator(t_spareIterator ? std::move(t_spareIterator) : createSymbolIterator())
+{
+}
+
+BorrowedIterator::~BorrowedIterator()
+{
+    if (m_iterator && !t_spareIterator)
+        t_spareIterator = std::move(m_iterator);
+}
+
+SymbolWalker::SymbolWalker(const icu::UnicodeString& text) : m_length(text.length())
+{
+    const char16_t* units = text.getBuffer();
+    if (units != nullptr && std::all_of(units, units + m_length, [](char16_t unit) { return unit < kFirstClusterCharacter; })) {
+        m_units = units;
+        return;
+    }
+    m_iterator = m_borrowed.emplace().get();
+    if (m_iterator == nullptr)
+        throw InvalidStringException("Failed to create break iterator.");
+    m_iterator->setText(text);
+}
+
+int32_t SymbolWalker::first()
+{
+    if (m_iterator)
+        return m_iterator->first();
+    return m_position = 0;
+}
+
+int32_t SymbolWalker::last()
+{
+    if (m_iterator)
+        return m_iterator->last();
+    return m_position = m_length;
+}
+
+int32_t SymbolWalker::next()
+{
+    if (m_iterator)
+        return m_iterator->next();
+    if (m_position >= m_length)
+        return kDone;
+    m_position += (m_position + 1 < m_length && isCrLf(m_units, m_position)) ? 2 : 1;
+    return m_position;
+}
+
+int32_t SymbolWalker::previous()
+{
+    if (m_iterator)
+        return m_iterator->previous();
+    if (m_position <= 0)
+        return kDone;
+    m_position -= (m_position >= 2 && isCrLf(m_units, m_position - 2)) ? 2 : 1;
+    return m_position;
+}
+
+size_t SymbolWalker::count()
+{
+    if (!m_iterator) {
+        size_t crLfs = 0;
+        for (int32_t at = 0; at + 1 < m_length; ++at)
+            crLfs += isCrLf(m_units, at) ? 1 : 0;
+        return static_cast<size_t>(m_length) - crLfs;
+    }
+    size_t symbols = 0;
+    first();
+    while (next() != kDone)
+        ++symbols;
+    return symbols;
+}
+
+int32_t SymbolWalker::offsetAfter(size_t n)
+{
+    return walk(first(), n, &SymbolWalker::next);
+}
+
+int32_t SymbolWalker::offsetBefore(size_t n)
+{
+    return walk(last(), n, &SymbolWalker::previous);
+}
+
+int32_t SymbolWalker::walk(int32_t offset, size_t n, int32_t (SymbolWalker::*step)())
+{
+    for (size_t walked = 0; walked < n; ++walked) {
+        const int32_t boundary = (this->*step)();
+        if (boundary == kDone)
+            break;
+        offset = boundary;
+    }
+    return offset;
+}
+
+std::optional<size_t> SymbolWalker::indexAt(int32_t offset)
+{
+    size_t index = 0;
+    for (int32_t boundary = first(); boundary != kDone && boundary <= offset; boundary = next(), ++index) {
+        if (boundary == offset)
+            return index;
+    }
+    return std::nullopt;
+}
+
+} // namespace JXV::lexica
