@@ -21,7 +21,7 @@ const char* const usage =
     "Creates the application object, loads the libraries, lists the services they\n"
     "registered and shuts down again.\n";
 
-QStringList defaultLibraries() { return {"Content", "Hostwork"}; }
+QStringList defaultLibraries() { return {"Content", "HostServices", "Hostwork"}; }
 
 // The host decides where the user's data lives; the named paths follow from it.
 void initPaths(JXV::IObjectRegistry& registry)

@@ -1,0 +1,25 @@
+// Services the host application registers for the libraries. Until the content
+// libraries exist here, the asset package manager knows no packages.
+
+#include <Core/IObjectRegistry.h>
+#include <Trovia/IAssetPackageManager.h>
+
+namespace {
+
+class OfflineAssetPackageManager : public JXV::trovia::IAssetPackageManager, public JXV::AbstractRegisteredObject
+{
+public:
+    bool isInitialized() const override { return true; }
+    const std::map<int, JXV::trovia::PackageInfo>& availablePackages() const override { return m_packages; }
+
+private:
+    std::map<int, JXV::trovia::PackageInfo> m_packages;
+};
+
+} // namespace
+
+JXV_REGISTER_OBJECT_ENTRY
+{
+    if (id == JXV::trovia::IAssetPackageManager::ID)
+        registry->addRegisteredObject(id, std::make_shared<OfflineAssetPackageManager>());
+}
