@@ -108,7 +108,8 @@ public:
     signal_type& operator=(const signal_type&) = delete;
     ~signal_type()
     {
-        // Connections only hold the disconnector weakly: once it is gone they do nothing.
+        // Waits for a disconnect running on another thread; later ones find no signal.
+        std::lock_guard<std::mutex> lock(m_disconnector->m_mutex);
         m_disconnector->m_signal = nullptr;
     }
 
@@ -153,9 +154,11 @@ private:
         explicit Disconnector(const signal_type* signal) : m_signal(signal) {}
         void disconnect(std::uint64_t id) override
         {
+            std::lock_guard<std::mutex> lock(m_mutex);
             if (m_signal)
                 m_signal->disconnectId(id);
         }
+        std::mutex m_mutex;
         const signal_type* m_signal;
     };
 

@@ -1,0 +1,319 @@
+#pragma once
+
+#include <Core/BaseException.h>
+#include <Core/IHierarchyElement.h>
+#include <Core/Signals/SignalDelayer.h>
+
+#include <nod/nod.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <utility>
+
+namespace JXV {
+
+// The tree structure of one node: it owns the node's children, keeps the root up to date
+// down the whole subtree and tells listeners about every change.
+template <class Node>
+class Hierarchy : public IHierarchy<Node>
+{
+    using Base = IHierarchy<Node>;
+
+public:
+    using typename Base::ChildAddedSlot;
+    using typename Base::ChildMovedSlot;
+    using typename Base::ChildRemovedSlot;
+    using typename Base::ChildReplacedSlot;
+    using typename Base::DescendantsAddedSlot;
+    using typename Base::NodeList;
+    using typename Base::NodePtr;
+    using typename Base::NodeSignal;
+
+    explicit Hierarchy(std::weak_ptr<Node> owner)
+        : m_parentChangedSignal(std::make_shared<NodeSignal>())
+        , m_ancestryChangedSignal(std::make_shared<Signals::Signal<>>())
+        , m_rootChangedSignal(std::make_shared<NodeSignal>())
+        , m_owner(owner)
+        , m_root(std::move(owner))
+    {
+    }
+    Hierarchy(const Hierarchy&) = delete;
+    Hierarchy& operator=(const Hierarchy&) = delete;
+    // Releases the children, whose parent pointers then expire; emits nothing.
+    ~Hierarchy() override = default;
+
+    NodePtr owner() const override { return m_owner.lock(); }
+
+    void setParent(const NodePtr& parent) override
+    {
+        const NodePtr oldParent = m_parent.lock();
+        if (oldParent == parent)
+            return;
+        m_parent = parent;
+
+        // The root signal goes out last, once, with the final root.
+        const auto rootDelayer = Signals::SignalDelayer::create(*m_rootChangedSignal);
+        if (parent) {
+            const auto parentHierarchy = parent->hierarchy();
+            m_rootConnection = parentHierarchy->rootChangedSignal().connect([this](const NodePtr& root) { setRoot(root); });
+            m_ancestryConnection = parentHierarchy->ancestryChangedSignal().connect([this] { m_ancestryChangedSignal->emit(); });
+            setRoot(parentHierarchy->root());
+        } else {
+            m_rootConnection.disconnect();
+            m_ancestryConnection.disconnect();
+            setRoot(owner());
+        }
+        m_parentChangedSignal->emit(oldParent, parent);
+        m_ancestryChangedSignal->emit();
+    }
+
+    void resetParent() override { setParent(nullptr); }
+    NodePtr parent() const override { return m_parent.lock(); }
+    const NodeSignal& parentChangedSignal() const override { return *m_parentChangedSignal; }
+    const Signals::Signal<>& ancestryChangedSignal() const override { return *m_ancestryChangedSignal; }
+    NodePtr root() const override { return m_root.lock(); }
+    const NodeSignal& rootChangedSignal() const override { return *m_rootChangedSignal; }
+
+    bool hasChild(const NodePtr& node, bool recursive = false) const override
+    {
+        if (std::find(m_children.begin(), m_children.end(), node) != m_children.end())
+            return true;
+        return recursive && std::any_of(m_children.begin(), m_children.end(), [&node](const NodePtr& child) {
+                   return child->hierarchy()->hasChild(node, true);
+               });
+    }
+
+    NodePtr child(std::size_t index) const override
+    {
+        if (index >= m_children.size())
+            JXV_THROW(BaseException, "Trying to access child by index that is out-of-range");
+        return m_children[index];
+    }
+
+    std::int32_t childIndex(const NodePtr& node) const override
+    {
+        const auto it = std::find(m_children.begin(), m_children.end(), node);
+        return it == m_children.end() ? -1 : static_cast<std::int32_t>(it - m_children.begin());
+    }
+
+    std::size_t childCount() const override { return m_children.size(); }
+
+    void collectDescendants(NodeList& list) const override
+    {
+        for (const auto& child : m_children) {
+            list.push_back(child);
+            child->hierarchy()->collectDescendants(list);
+        }
+    }
+
+    void reorderChildren(const NodeList& order) override
+    {
+        NodeList rest;
+        rest.swap(m_children);
+        m_children.reserve(rest.size());
+        for (const auto& node : order) {
+            // Taking the node out of the rest also skips repeated entries.
+            const auto it = std::find(rest.begin(), rest.end(), node);
+            if (it == rest.end())
+                continue;
+            m_children.push_back(std::move(*it));
+            rest.erase(it);
+        }
+        std::move(rest.begin(), rest.end(), std::back_inserter(m_children));
+    }
+
+    void appendChild(const NodePtr& node) override { insertChild(node, childCount()); }
+
+    void insertChild(const NodePtr& node, std::size_t index) override
+    {
+        if (!internalAddChild(node, index))
+            return;
+        m_childAdded(node, index, false);
+        NodeList added{node};
+        node->hierarchy()->collectDescendants(added);
+        notifyDescendantsAdded(added);
+    }
+
+    void moveChild(const NodePtr& node, std::size_t index) override
+    {
+        if (!node)
+            JXV_THROW(BaseException, "Trying to move non-existant child node");
+        const std::int32_t current = childIndex(node);
+        if (current < 0)
+            JXV_THROW(BaseException, "Trying to move an node that is no child-node");
+        const auto from = static_cast<std::size_t>(current);
+        if (from == index)
+            return;
+        // Its place in the list without it; an index past the end appends.
+        const std::size_t to = std::min(index, m_children.size() - 1);
+        const auto begin = m_children.begin();
+        if (from < to)
+            std::rotate(begin + from, begin + from + 1, begin + to + 1);
+        else
+            std::rotate(begin + to, begin + from, begin + from + 1);
+        m_childMoved(node, index);
+    }
+
+    void removeChild(const NodePtr& node) override
+    {
+        if (internalRemoveChild(node))
+            m_childRemoved(node, false);
+    }
+
+    void removeChildAt(std::size_t index) override
+    {
+        if (index < childCount())
+            removeChild(child(index));
+    }
+
+    void removeAllChildren() override
+    {
+        const NodeList removed = m_children;
+        for (const auto& child : removed)
+            child->hierarchy()->resetParent();
+        m_children.clear();
+        for (const auto& child : removed)
+            m_childRemoved(child, false);
+    }
+
+    void replaceChild(const NodePtr& oldNode, const NodePtr& newNode) override
+    {
+        const std::int32_t index = childIndex(oldNode);
+        if (index < 0)
+            JXV_THROW(BaseException, "Trying to replace non-existant child");
+        if (!newNode)
+            JXV_THROW(BaseException, "Trying to replace a child with a non-existant node");
+        if (isOwnerOrAncestor(newNode))
+            JXV_THROW(BaseException, "Trying to add a node to its own subtree");
+
+        // Both nodes report their own changes only after this hierarchy's signals.
+        const auto oldHierarchy = oldNode->hierarchy();
+        const auto newHierarchy = newNode->hierarchy();
+        auto oldParentDelayer = Signals::SignalDelayer::create(oldHierarchy->parentChangedSignal());
+        auto oldAncestryDelayer = Signals::SignalDelayer::create(oldHierarchy->ancestryChangedSignal());
+        auto oldRootDelayer = Signals::SignalDelayer::create(oldHierarchy->rootChangedSignal());
+        auto newParentDelayer = Signals::SignalDelayer::create(newHierarchy->parentChangedSignal());
+        auto newAncestryDelayer = Signals::SignalDelayer::create(newHierarchy->ancestryChangedSignal());
+        auto newRootDelayer = Signals::SignalDelayer::create(newHierarchy->rootChangedSignal());
+
+        const bool removed = internalRemoveChild(oldNode);
+        const bool added = internalAddChild(newNode, static_cast<std::size_t>(index));
+
+        m_childReplaced(oldNode, newNode);
+        if (removed)
+            m_childRemoved(oldNode, true);
+        if (added)
+            m_childAdded(newNode, static_cast<std::size_t>(index), true);
+
+        newRootDelayer.reset();
+        newAncestryDelayer.reset();
+        newParentDelayer.reset();
+        oldRootDelayer.reset();
+        oldAncestryDelayer.reset();
+        oldParentDelayer.reset();
+    }
+
+    nod::connection connectChildAdded(const ChildAddedSlot& slot) const override { return m_childAdded.connect(slot); }
+    nod::connection connectChildMoved(const ChildMovedSlot& slot) const override { return m_childMoved.connect(slot); }
+    nod::connection connectChildRemoved(const ChildRemovedSlot& slot) const override { return m_childRemoved.connect(slot); }
+    nod::connection connectChildReplaced(const ChildReplacedSlot& slot) const override
+    {
+        return m_childReplaced.connect(slot);
+    }
+
+    void notifyDescendantsAdded(const NodeList& descendants) override
+    {
+        m_descendantsAdded(descendants);
+        if (const auto parentNode = parent())
+            parentNode->hierarchy()->notifyDescendantsAdded(descendants);
+    }
+
+    nod::connection connectDescendantsAdded(const DescendantsAddedSlot& slot) const override
+    {
+        return m_descendantsAdded.connect(slot);
+    }
+
+protected:
+    void setRoot(const NodePtr& root)
+    {
+        const NodePtr oldRoot = m_root.lock();
+        if (oldRoot == root)
+            return;
+        m_root = root;
+        m_rootChangedSignal->emit(oldRoot, root);
+    }
+
+    // Adds node before index (appends past the end) and takes it from its previous parent.
+    // False when node already was a child: then it is only moved to index.
+    bool internalAddChild(const NodePtr& node, std::size_t index)
+    {
+        if (!node)
+            JXV_THROW(BaseException, "Trying to add non-existant child node");
+        const auto nodeHierarchy = node->hierarchy();
+        const NodePtr oldParent = nodeHierarchy->parent();
+        const NodePtr self = owner();
+        if (self && self == oldParent) {
+            const std::int32_t current = childIndex(node);
+            if (current < 0 || static_cast<std::size_t>(current) != index)
+                moveChild(node, index);
+            return false;
+        }
+        if (isOwnerOrAncestor(node))
+            JXV_THROW(BaseException, "Trying to add a node to its own subtree");
+
+        m_children.insert(index < m_children.size() ? m_children.begin() + index : m_children.end(), node);
+        nodeHierarchy->setParent(self);
+        // The node's parent already points here, so the old parent only drops it from its list.
+        if (oldParent)
+            oldParent->hierarchy()->removeChild(node);
+        return true;
+    }
+
+    // Drops node from the children; it becomes the root of its own tree.
+    bool internalRemoveChild(const NodePtr& node)
+    {
+        const std::int32_t index = childIndex(node);
+        if (index < 0)
+            return false;
+        m_children.erase(m_children.begin() + index);
+        const auto nodeHierarchy = node->hierarchy();
+        if (nodeHierarchy->parent() == owner())
+            nodeHierarchy->resetParent();
+        return true;
+    }
+
+private:
+    // Adding such a node would make the tree a cycle.
+    bool isOwnerOrAncestor(const NodePtr& node) const
+    {
+        if (node == owner())
+            return true;
+        for (NodePtr ancestor = parent(); ancestor; ancestor = ancestor->hierarchy()->parent())
+            if (ancestor == node)
+                return true;
+        return false;
+    }
+
+    template <class Signature>
+    using NodSignal = nod::signal_type<nod::multithread_policy, Signature>;
+
+    std::shared_ptr<NodeSignal> m_parentChangedSignal;
+    std::shared_ptr<Signals::Signal<>> m_ancestryChangedSignal;
+    std::shared_ptr<NodeSignal> m_rootChangedSignal;
+    std::weak_ptr<Node> m_owner;
+    std::weak_ptr<Node> m_parent;
+    std::weak_ptr<Node> m_root;
+    nod::scoped_connection m_rootConnection;
+    nod::scoped_connection m_ancestryConnection;
+    NodeList m_children;
+    NodSignal<void(const NodePtr&, std::size_t, bool)> m_childAdded;
+    NodSignal<void(const NodePtr&, std::size_t)> m_childMoved;
+    NodSignal<void(const NodePtr&, bool)> m_childRemoved;
+    NodSignal<void(const NodePtr&, const NodePtr&)> m_childReplaced;
+    NodSignal<void(const NodeList&)> m_descendantsAdded;
+};
+
+} // namespace JXV

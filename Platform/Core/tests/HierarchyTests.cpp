@@ -1,0 +1,449 @@
+#include <Core/BaseException.h>
+#include <Core/IHierarchyElement.h>
+#include <Core/LogCapture.h>
+#include <Core/impl/Hierarchy.h>
+#include <Core/impl/HierarchyElement.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace JXV;
+
+namespace {
+
+// Shaped like the model's nodes: the interface and the element share a virtual base.
+class ITestNode : public virtual IHierarchyElement<ITestNode>
+{
+public:
+    virtual const std::string& name() const = 0;
+};
+
+class TestNode : public virtual ITestNode, public HierarchyElement<ITestNode>
+{
+public:
+    explicit TestNode(std::string name) : m_name(std::move(name)) {}
+    const std::string& name() const override { return m_name; }
+
+private:
+    std::string m_name;
+};
+
+using NodePtr = std::shared_ptr<ITestNode>;
+using NodeList = std::vector<NodePtr>;
+
+NodePtr makeNode(const std::string& name)
+{
+    auto node = std::make_shared<TestNode>(name);
+    node->setHierarchy(std::make_shared<Hierarchy<ITestNode>>(node));
+    return node;
+}
+
+NodePtr makeTree(const std::string& name, const NodeList& children)
+{
+    auto node = makeNode(name);
+    for (const auto& child : children)
+        node->hierarchy()->appendChild(child);
+    return node;
+}
+
+std::string nameOf(const NodePtr& node) { return node ? node->name() : "-"; }
+
+std::string names(const NodeList& nodes)
+{
+    std::string text;
+    for (const auto& node : nodes)
+        text += (text.empty() ? "" : ",") + nameOf(node);
+    return text;
+}
+
+std::string childNames(const NodePtr& node)
+{
+    NodeList children;
+    for (std::size_t i = 0; i < node->hierarchy()->childCount(); ++i)
+        children.push_back(node->hierarchy()->child(i));
+    return names(children);
+}
+
+// Every signal of the watched nodes' hierarchies, in the order they fire.
+class EventLog
+{
+public:
+    void watch(const NodeList& nodes)
+    {
+        for (const auto& node : nodes)
+            watch(node);
+    }
+
+    void watch(const NodePtr& node)
+    {
+        const auto hierarchy = node->hierarchy();
+        const std::string n = node->name();
+        auto add = [this, n](const std::string& event) { m_events.push_back(n + "." + event); };
+        m_connections.emplace_back(
+            hierarchy->parentChangedSignal().connect([add](const NodePtr& parent) { add("parent=" + nameOf(parent)); }));
+        m_connections.emplace_back(hierarchy->ancestryChangedSignal().connect([add] { add("ancestry"); }));
+        m_connections.emplace_back(
+            hierarchy->rootChangedSignal().connect([add](const NodePtr& root) { add("root=" + nameOf(root)); }));
+        m_connections.emplace_back(hierarchy->connectChildAdded([add](const NodePtr& child, std::size_t index, bool replace) {
+            add("added(" + nameOf(child) + "," + std::to_string(index) + "," + (replace ? "true" : "false") + ")");
+        }));
+        m_connections.emplace_back(hierarchy->connectChildMoved([add](const NodePtr& child, std::size_t index) {
+            add("moved(" + nameOf(child) + "," + std::to_string(index) + ")");
+        }));
+        m_connections.emplace_back(hierarchy->connectChildRemoved([add](const NodePtr& child, bool replace) {
+            add("removed(" + nameOf(child) + "," + (replace ? "true" : "false") + ")");
+        }));
+        m_connections.emplace_back(hierarchy->connectChildReplaced([add](const NodePtr& oldChild, const NodePtr& newChild) {
+            add("replaced(" + nameOf(oldChild) + "," + nameOf(newChild) + ")");
+        }));
+        m_connections.emplace_back(
+            hierarchy->connectDescendantsAdded([add](const NodeList& added) { add("descendants(" + names(added) + ")"); }));
+    }
+
+    std::vector<std::string> take() { return std::exchange(m_events, {}); }
+
+private:
+    std::vector<std::string> m_events;
+    std::vector<nod::scoped_connection> m_connections;
+};
+
+using Events = std::vector<std::string>;
+
+TEST(HierarchyTest, NewHierarchyIsDetached)
+{
+    const auto node = makeNode("a");
+    const auto hierarchy = node->hierarchy();
+    EXPECT_EQ(hierarchy->owner(), node);
+    EXPECT_EQ(hierarchy->root(), node);
+    EXPECT_EQ(hierarchy->parent(), nullptr);
+    EXPECT_EQ(hierarchy->childCount(), 0u);
+}
+
+TEST(HierarchyTest, AnswersQueriesAboutTheTree)
+{
+    const auto a1 = makeNode("a1");
+    const auto a = makeTree("a", {a1, makeNode("a2")});
+    const auto root = makeTree("r", {a, makeNode("b")});
+    const auto hierarchy = root->hierarchy();
+
+    EXPECT_EQ(childNames(root), "a,b");
+    EXPECT_EQ(hierarchy->childIndex(a), 0);
+    EXPECT_EQ(hierarchy->childIndex(a1), -1);
+    EXPECT_EQ(hierarchy->childIndex(nullptr), -1);
+    EXPECT_FALSE(hierarchy->hasChild(a1, false));
+    EXPECT_TRUE(hierarchy->hasChild(a1, true));
+    EXPECT_FALSE(hierarchy->hasChild(root, true));
+
+    NodeList descendants{makeNode("kept")};
+    hierarchy->collectDescendants(descendants);
+    EXPECT_EQ(names(descendants), "kept,a,a1,a2,b");
+
+    EXPECT_EQ(a1->hierarchy()->parent(), a);
+    EXPECT_EQ(a1->hierarchy()->root(), root);
+}
+
+TEST(HierarchyTest, InsertingANodeOfAnotherParentMovesIt)
+{
+    const auto y = makeNode("y");
+    const auto x = makeTree("x", {y});
+    const auto p1 = makeTree("p1", {x});
+    const auto r1 = makeTree("r1", {p1});
+    const auto p2 = makeTree("p2", {makeNode("c")});
+    const auto r2 = makeTree("r2", {p2});
+    EventLog log;
+    log.watch({x, y, p1, r1, p2, r2});
+
+    p2->hierarchy()->insertChild(x, 0);
+
+    EXPECT_EQ(log.take(), (Events{"x.parent=p2", "y.ancestry", "x.ancestry", "y.root=r2", "x.root=r2", "p1.removed(x,false)",
+                                  "p2.added(x,0,false)", "p2.descendants(x,y)", "r2.descendants(x,y)"}));
+    EXPECT_EQ(childNames(p1), "");
+    EXPECT_EQ(childNames(p2), "x,c");
+    EXPECT_EQ(y->hierarchy()->root(), r2);
+}
+
+TEST(HierarchyTest, InsertingAnExistingChildOnlyMovesIt)
+{
+    const auto a = makeNode("a");
+    const auto b = makeNode("b");
+    const auto p = makeTree("p", {a, b, makeNode("c")});
+    EventLog log;
+    log.watch({a, b, p});
+
+    p->hierarchy()->insertChild(a, 0);
+    EXPECT_EQ(log.take(), Events{});
+
+    p->hierarchy()->insertChild(a, 2);
+    EXPECT_EQ(log.take(), Events{"p.moved(a,2)"});
+    EXPECT_EQ(childNames(p), "b,c,a");
+
+    p->hierarchy()->appendChild(b);
+    EXPECT_EQ(log.take(), Events{"p.moved(b,3)"});
+    EXPECT_EQ(childNames(p), "c,a,b");
+}
+
+TEST(HierarchyTest, InsertingPastTheEndAppendsButReportsTheGivenIndex)
+{
+    const auto p = makeTree("p", {makeNode("a")});
+    const auto x = makeNode("x");
+    EventLog log;
+    log.watch({p, x});
+
+    p->hierarchy()->insertChild(x, 7);
+
+    EXPECT_EQ(childNames(p), "a,x");
+    EXPECT_EQ(log.take(), (Events{"x.parent=p", "x.ancestry", "x.root=p", "p.added(x,7,false)", "p.descendants(x)"}));
+}
+
+struct MoveCase
+{
+    std::string node;
+    std::size_t index;
+    std::string order;
+    Events events;
+};
+
+class HierarchyMoveTest : public testing::TestWithParam<MoveCase>
+{
+};
+
+TEST_P(HierarchyMoveTest, MovesWithinTheChildren)
+{
+    const auto p = makeTree("p", {makeNode("a"), makeNode("b"), makeNode("c")});
+    NodePtr node;
+    for (std::size_t i = 0; i < p->hierarchy()->childCount(); ++i)
+        if (p->hierarchy()->child(i)->name() == GetParam().node)
+            node = p->hierarchy()->child(i);
+    EventLog log;
+    log.watch(p);
+
+    p->hierarchy()->moveChild(node, GetParam().index);
+
+    EXPECT_EQ(childNames(p), GetParam().order);
+    EXPECT_EQ(log.take(), GetParam().events);
+    EXPECT_EQ(node->hierarchy()->parent(), p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, HierarchyMoveTest,
+                         testing::Values(MoveCase{"a", 2, "b,c,a", {"p.moved(a,2)"}},
+                                         MoveCase{"a", 1, "b,a,c", {"p.moved(a,1)"}},
+                                         MoveCase{"a", 9, "b,c,a", {"p.moved(a,9)"}},
+                                         MoveCase{"c", 0, "c,a,b", {"p.moved(c,0)"}},
+                                         MoveCase{"c", 1, "a,c,b", {"p.moved(c,1)"}},
+                                         MoveCase{"b", 1, "a,b,c", {}}));
+
+TEST(HierarchyTest, RemovingAChildDetachesItsWholeSubtree)
+{
+    const auto z = makeNode("z");
+    const auto y = makeTree("y", {z});
+    const auto x = makeTree("x", {y});
+    const auto r = makeTree("r", {x});
+    EventLog log;
+    log.watch({r, x, y, z});
+
+    r->hierarchy()->removeChild(x);
+
+    EXPECT_EQ(log.take(), (Events{"x.parent=-", "z.ancestry", "y.ancestry", "x.ancestry", "z.root=x", "y.root=x", "x.root=x",
+                                  "r.removed(x,false)"}));
+    EXPECT_EQ(x->hierarchy()->parent(), nullptr);
+    EXPECT_EQ(x->hierarchy()->root(), x);
+    EXPECT_EQ(z->hierarchy()->root(), x);
+    EXPECT_EQ(r->hierarchy()->childCount(), 0u);
+}
+
+TEST(HierarchyTest, RemovingAllChildrenDetachesThemBeforeReporting)
+{
+    const auto a = makeNode("a");
+    const auto b = makeNode("b");
+    const auto p = makeTree("p", {a, b});
+    EventLog log;
+    log.watch({p, a, b});
+
+    p->hierarchy()->removeAllChildren();
+
+    EXPECT_EQ(log.take(), (Events{"a.parent=-", "a.ancestry", "a.root=a", "b.parent=-", "b.ancestry", "b.root=b",
+                                  "p.removed(a,false)", "p.removed(b,false)"}));
+}
+
+TEST(HierarchyTest, ReplacingAChildReportsBeforeTheNodesOwnSignals)
+{
+    const auto a = makeNode("a");
+    const auto p = makeTree("p", {a, makeNode("b")});
+    const auto r = makeTree("r", {p});
+    const auto m = makeNode("m");
+    const auto n = makeTree("n", {m});
+    const auto q = makeTree("q", {n});
+    EventLog log;
+    log.watch({r, p, q, a, n, m});
+
+    p->hierarchy()->replaceChild(a, n);
+
+    EXPECT_EQ(log.take(),
+              (Events{"q.removed(n,false)", "p.replaced(a,n)", "p.removed(a,true)", "p.added(n,0,true)", "m.root=r", "n.root=r",
+                      "m.ancestry", "n.ancestry", "n.parent=p", "a.root=a", "a.ancestry", "a.parent=-"}));
+    EXPECT_EQ(childNames(p), "n,b");
+    EXPECT_EQ(childNames(q), "");
+    EXPECT_EQ(a->hierarchy()->parent(), nullptr);
+}
+
+struct ReorderCase
+{
+    std::string name;
+    std::vector<std::string> order;
+    std::string result;
+};
+
+class HierarchyReorderTest : public testing::TestWithParam<ReorderCase>
+{
+};
+
+TEST_P(HierarchyReorderTest, NamedChildrenComeFirst)
+{
+    const auto stranger = makeNode("x");
+    const auto p = makeTree("p", {makeNode("a"), makeNode("b"), makeNode("c"), makeNode("d")});
+    NodeList order;
+    for (const auto& name : GetParam().order) {
+        NodePtr node = stranger;
+        for (std::size_t i = 0; i < p->hierarchy()->childCount(); ++i)
+            if (p->hierarchy()->child(i)->name() == name)
+                node = p->hierarchy()->child(i);
+        order.push_back(node);
+    }
+    EventLog log;
+    log.watch(p);
+
+    p->hierarchy()->reorderChildren(order);
+
+    EXPECT_EQ(childNames(p), GetParam().result);
+    EXPECT_EQ(log.take(), Events{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, HierarchyReorderTest,
+                         testing::Values(ReorderCase{"LastOnly", {"d"}, "d,a,b,c"},
+                                         ReorderCase{"Partial", {"c", "a"}, "c,a,b,d"},
+                                         ReorderCase{"StrangersAndRepeatsSkipped", {"x", "b", "b", "x"}, "b,a,c,d"},
+                                         ReorderCase{"Reversed", {"d", "c", "b", "a"}, "d,c,b,a"},
+                                         ReorderCase{"Empty", {}, "a,b,c,d"}),
+                         [](const testing::TestParamInfo<ReorderCase>& info) { return info.param.name; });
+
+struct FailureCase
+{
+    std::string name;
+    std::function<void(const NodePtr& parent, const NodePtr& grandparent, const NodePtr& stranger)> action;
+    std::string message;
+    std::string function;
+};
+
+class HierarchyFailureTest : public testing::TestWithParam<FailureCase>
+{
+};
+
+TEST_P(HierarchyFailureTest, WarnsThrowsAndChangesNothing)
+{
+    const auto stranger = makeNode("x");
+    const auto p = makeTree("p", {makeNode("a"), makeNode("b"), makeNode("c")});
+    const auto g = makeTree("g", {p});
+    EventLog log;
+    log.watch({g, p, stranger});
+    for (std::size_t i = 0; i < p->hierarchy()->childCount(); ++i)
+        log.watch(p->hierarchy()->child(i));
+    LogCapture capture;
+
+    try {
+        GetParam().action(p, g, stranger);
+        FAIL() << "no exception";
+    } catch (const BaseException& e) {
+        EXPECT_EQ(e.what(), GetParam().message);
+        EXPECT_EQ(e.functionName(), GetParam().function);
+        EXPECT_EQ(e.sourceFile(), "Platform/Core/impl/Hierarchy.h");
+        EXPECT_EQ(capture.warnings(), std::vector<std::string>{"Platform/Core/impl/Hierarchy.h(" + e.sourceLine() + "): [" +
+                                                               GetParam().function + "] Exception thrown! " +
+                                                               GetParam().message});
+    }
+    EXPECT_EQ(childNames(p), "a,b,c");
+    EXPECT_EQ(p->hierarchy()->parent(), g);
+    EXPECT_EQ(stranger->hierarchy()->parent(), nullptr);
+    EXPECT_EQ(log.take(), Events{});
+}
+
+const NodePtr none;
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, HierarchyFailureTest,
+    testing::Values(
+        FailureCase{"ChildOutOfRange", [](auto& p, auto&, auto&) { p->hierarchy()->child(3); },
+                    "Trying to access child by index that is out-of-range", "child"},
+        FailureCase{"MoveEmpty", [](auto& p, auto&, auto&) { p->hierarchy()->moveChild(none, 0); },
+                    "Trying to move non-existant child node", "moveChild"},
+        FailureCase{"MoveStranger", [](auto& p, auto&, auto& x) { p->hierarchy()->moveChild(x, 0); },
+                    "Trying to move an node that is no child-node", "moveChild"},
+        FailureCase{"ReplaceStranger", [](auto& p, auto&, auto& x) { p->hierarchy()->replaceChild(x, makeNode("n")); },
+                    "Trying to replace non-existant child", "replaceChild"},
+        FailureCase{"InsertEmpty", [](auto& p, auto&, auto&) { p->hierarchy()->insertChild(none, 0); },
+                    "Trying to add non-existant child node", "internalAddChild"},
+        FailureCase{"AppendEmpty", [](auto& p, auto&, auto&) { p->hierarchy()->appendChild(none); },
+                    "Trying to add non-existant child node", "internalAddChild"},
+        FailureCase{"AppendItself", [](auto& p, auto&, auto&) { p->hierarchy()->appendChild(p); },
+                    "Trying to add a node to its own subtree", "internalAddChild"},
+        FailureCase{"InsertAncestor",
+                    [](auto& p, auto& g, auto&) { p->hierarchy()->child(1)->hierarchy()->insertChild(g, 0); },
+                    "Trying to add a node to its own subtree", "internalAddChild"},
+        FailureCase{"ReplaceWithEmpty",
+                    [](auto& p, auto&, auto&) { p->hierarchy()->replaceChild(p->hierarchy()->child(0), none); },
+                    "Trying to replace a child with a non-existant node", "replaceChild"},
+        FailureCase{"ReplaceWithAncestor",
+                    [](auto& p, auto& g, auto&) { p->hierarchy()->replaceChild(p->hierarchy()->child(0), g); },
+                    "Trying to add a node to its own subtree", "replaceChild"},
+        FailureCase{"ReplaceWithOwner",
+                    [](auto& p, auto&, auto&) { p->hierarchy()->replaceChild(p->hierarchy()->child(0), p); },
+                    "Trying to add a node to its own subtree", "replaceChild"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST(HierarchyTest, RemovingWhatIsNoChildDoesNothing)
+{
+    const auto stranger = makeNode("x");
+    const auto p = makeTree("p", {makeNode("a")});
+    EventLog log;
+    log.watch({p, stranger});
+    LogCapture capture;
+
+    p->hierarchy()->removeChild(stranger);
+    p->hierarchy()->removeChild(none);
+    p->hierarchy()->removeChildAt(1);
+
+    EXPECT_EQ(childNames(p), "a");
+    EXPECT_EQ(log.take(), Events{});
+    EXPECT_TRUE(capture.warnings().empty());
+}
+
+TEST(HierarchyTest, DestroyingANodeReleasesItsChildrenSilently)
+{
+    auto p = makeNode("p");
+    const auto kept = makeNode("kept");
+    std::weak_ptr<ITestNode> dropped;
+    {
+        const auto child = makeTree("dropped", {makeNode("grandchild")});
+        dropped = child;
+        p->hierarchy()->appendChild(child);
+    }
+    p->hierarchy()->appendChild(kept);
+    EventLog log;
+    log.watch(kept);
+
+    p.reset();
+
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_EQ(kept->hierarchy()->parent(), nullptr);
+    EXPECT_EQ(log.take(), Events{});
+    // The orphan can join another tree.
+    const auto q = makeNode("q");
+    q->hierarchy()->appendChild(kept);
+    EXPECT_EQ(kept->hierarchy()->root(), q);
+}
+
+} // namespace

@@ -1,0 +1,399 @@
+#include <Core/IChangedSignaler.h>
+#include <Core/Signals/CollectingSetSignal.h>
+#include <Core/Signals/Signal.h>
+#include <Core/Signals/SignalBlocker.h>
+#include <Core/Signals/SignalDelayer.h>
+#include <Core/Signals/ValuesChangedSignal.h>
+#include <Core/impl/AbstractChangedSignaler.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace JXV;
+using namespace JXV::Signals;
+
+namespace {
+
+// One step of a delay/block script: take or release a named hold, emit a value, or check
+// how many calls the slot has had so far.
+struct Step
+{
+    enum class Kind { Delay, Block, Release, Emit, ExpectCalls } kind;
+    std::string hold;
+    int value = 0;
+};
+
+Step delay(const std::string& hold) { return {Step::Kind::Delay, hold}; }
+Step block(const std::string& hold) { return {Step::Kind::Block, hold}; }
+Step release(const std::string& hold) { return {Step::Kind::Release, hold}; }
+Step emitValue(int value) { return {Step::Kind::Emit, {}, value}; }
+Step expectCalls(int count) { return {Step::Kind::ExpectCalls, {}, count}; }
+
+struct HoldCase
+{
+    std::string name;
+    std::vector<Step> steps;
+    std::vector<int> received;
+};
+
+class SignalHoldTest : public testing::TestWithParam<HoldCase>
+{
+};
+
+TEST_P(SignalHoldTest, DeliversWhatTheHoldsLetThrough)
+{
+    const auto signal = std::make_shared<Signal<int>>();
+    std::vector<int> received;
+    signal->connect([&received](int value) { received.push_back(value); });
+
+    std::map<std::string, std::shared_ptr<SignalHold>> holds;
+    for (const auto& step : GetParam().steps) {
+        switch (step.kind) {
+        case Step::Kind::Delay:
+            holds[step.hold] = SignalDelayer::create(*signal);
+            break;
+        case Step::Kind::Block:
+            holds[step.hold] = SignalBlocker::create(*signal);
+            break;
+        case Step::Kind::Release:
+            holds.erase(step.hold);
+            break;
+        case Step::Kind::Emit:
+            signal->emit(step.value);
+            break;
+        case Step::Kind::ExpectCalls:
+            ASSERT_EQ(received.size(), static_cast<std::size_t>(step.value));
+            break;
+        }
+    }
+    EXPECT_EQ(received, GetParam().received);
+    EXPECT_EQ(signal->blockCount(), 0);
+    EXPECT_EQ(signal->delayCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, SignalHoldTest,
+    testing::Values(
+        HoldCase{"NoHoldEmitsAtOnce", {emitValue(1), expectCalls(1), emitValue(2)}, {1, 2}},
+        HoldCase{"DelayerKeepsOnlyTheLastArguments",
+                 {delay("d"), emitValue(1), emitValue(2), emitValue(3), expectCalls(0), release("d")},
+                 {3}},
+        HoldCase{"DelayerWithoutEmissionEmitsNothing", {delay("d"), release("d")}, {}},
+        HoldCase{"InnerDelayerDoesNotEmit",
+                 {delay("outer"), delay("inner"), emitValue(1), release("inner"), expectCalls(0), release("outer")},
+                 {1}},
+        HoldCase{"OuterDelayerReleasedFirst",
+                 {delay("outer"), delay("inner"), emitValue(1), release("outer"), expectCalls(0), release("inner")},
+                 {1}},
+        HoldCase{"BlockerDropsEmissions", {block("b"), emitValue(1), emitValue(2), release("b")}, {}},
+        HoldCase{"DelayedEmissionSurvivesALaterBlock",
+                 {delay("d"), emitValue(1), block("b"), emitValue(2), release("d"), expectCalls(0), release("b")},
+                 {1}},
+        HoldCase{"EmissionDuringBlockIsLostEvenWhenDelayed",
+                 {block("b"), delay("d"), emitValue(1), release("d"), release("b")},
+                 {}},
+        HoldCase{"EmissionAfterTheLastHoldGoesOutAtOnce",
+                 {delay("d"), emitValue(1), release("d"), emitValue(2), expectCalls(2)},
+                 {1, 2}},
+        HoldCase{"PendingIsSentOnlyOnce",
+                 {delay("d1"), emitValue(1), release("d1"), delay("d2"), release("d2")},
+                 {1}}),
+    [](const testing::TestParamInfo<HoldCase>& info) { return info.param.name; });
+
+TEST(SignalTest, SignalWithoutArgumentsSendsOneDelayedEmission)
+{
+    const auto signal = std::make_shared<Signal<>>();
+    int calls = 0;
+    signal->connect([&calls] { ++calls; });
+    {
+        const auto delayer = SignalDelayer::create(*signal);
+        signal->emit();
+        signal->emit();
+        signal->emit();
+        EXPECT_EQ(calls, 0);
+    }
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(SignalTest, PendingArgumentsOutliveTheEmittedReferences)
+{
+    const auto signal = std::make_shared<Signal<const std::string&, int>>();
+    std::vector<std::string> received;
+    signal->connect([&received](const std::string& text, int number) { received.push_back(text + std::to_string(number)); });
+    {
+        const auto delayer = SignalDelayer::create(*signal);
+        signal->emit(std::string(40, 'a'), 1);
+        signal->emit(std::string(40, 'b'), 2);
+    }
+    EXPECT_EQ(received, std::vector<std::string>{std::string(40, 'b') + "2"});
+}
+
+TEST(SignalTest, SlotsRunOnACopyOfTheSlotList)
+{
+    const auto signal = std::make_shared<Signal<int>>();
+    std::vector<std::string> calls;
+    nod::scoped_connection late;
+    nod::connection second;
+    signal->connect([&](int) {
+        calls.push_back("first");
+        second.disconnect();
+        if (!late.connected())
+            late = signal->connect([&](int) { calls.push_back("late"); });
+    });
+    second = signal->connect([&](int) { calls.push_back("second"); });
+
+    signal->emit(1);
+    // Connected during the emission: not called by it; disconnected during it: still called.
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    calls.clear();
+    signal->emit(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "late"}));
+}
+
+TEST(SignalTest, ConnectingAndHoldingWorkThroughAConstantReference)
+{
+    const auto signal = std::make_shared<Signal<int>>();
+    const Signal<int>& constSignal = *signal;
+    std::vector<int> received;
+    nod::scoped_connection connection = constSignal.connect([&received](int value) { received.push_back(value); });
+    {
+        const auto delayer = SignalDelayer::create(constSignal);
+        signal->emit(7);
+    }
+    connection.disconnect();
+    signal->emit(8);
+    EXPECT_EQ(received, std::vector<int>{7});
+}
+
+TEST(SignalTest, HoldsOnANonSharedSignalThrowBadWeakPtr)
+{
+    Signal<int> onStack;
+    EXPECT_THROW(SignalDelayer::create(onStack), std::bad_weak_ptr);
+    EXPECT_THROW(SignalBlocker::create(onStack), std::bad_weak_ptr);
+    EXPECT_THROW(SignalDelayer::create(std::shared_ptr<Signal<int>>()), std::bad_weak_ptr);
+    EXPECT_THROW(SignalBlocker::create(std::shared_ptr<Signal<int>>()), std::bad_weak_ptr);
+    EXPECT_EQ(onStack.delayCount(), 0);
+    EXPECT_EQ(onStack.blockCount(), 0);
+}
+
+TEST(SignalTest, HoldsMayOutliveTheirSignal)
+{
+    auto signal = std::make_shared<Signal<int>>();
+    int calls = 0;
+    auto connection = signal->connect([&calls](int) { ++calls; });
+    const auto delayer = SignalDelayer::create(signal);
+    const auto blocker = SignalBlocker::create(signal);
+    EXPECT_EQ(signal->delayCount(), 1);
+    EXPECT_EQ(signal->blockCount(), 1);
+    signal->emit(1);
+    signal.reset();
+    // The holds and the handle find the signal gone and do nothing.
+    connection.disconnect();
+    EXPECT_EQ(calls, 0);
+}
+
+struct ValuesCase
+{
+    std::string name;
+    std::vector<std::pair<char, char>> changes;
+    std::vector<char> received;
+};
+
+class ValuesChangedSignalTest : public testing::TestWithParam<ValuesCase>
+{
+};
+
+TEST_P(ValuesChangedSignalTest, DelayedChangeIsSentOnlyWhenTheValueMoved)
+{
+    const auto signal = std::make_shared<ValuesChangedSignal<char>>();
+    std::vector<char> received;
+    signal->connect([&received](char value) { received.push_back(value); });
+    {
+        const auto delayer = SignalDelayer::create(*signal);
+        for (const auto& [oldValue, newValue] : GetParam().changes)
+            signal->emit(oldValue, newValue);
+    }
+    EXPECT_EQ(received, GetParam().received);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ValuesChangedSignalTest,
+                         testing::Values(ValuesCase{"BackToTheStart", {{'A', 'B'}, {'B', 'A'}}, {}},
+                                         ValuesCase{"OnToAThirdValue", {{'A', 'B'}, {'B', 'C'}}, {'C'}},
+                                         ValuesCase{"OneChange", {{'A', 'B'}}, {'B'}},
+                                         ValuesCase{"AwayAndBackAndAwayAgain", {{'A', 'B'}, {'B', 'A'}, {'A', 'C'}}, {'C'}},
+                                         ValuesCase{"NoChange", {}, {}}),
+                         [](const testing::TestParamInfo<ValuesCase>& info) { return info.param.name; });
+
+TEST(ValuesChangedSignalTest, UndelayedEmissionsGoOutEvenWithoutChange)
+{
+    const auto signal = std::make_shared<ValuesChangedSignal<int>>();
+    std::vector<int> received;
+    signal->connect([&received](int value) { received.push_back(value); });
+    signal->emit(3, 3);
+    EXPECT_EQ(received, std::vector<int>{3});
+}
+
+TEST(ValuesChangedSignalTest, EachDelayStartsFromItsOwnFirstValue)
+{
+    const auto signal = std::make_shared<ValuesChangedSignal<int>>();
+    std::vector<int> received;
+    signal->connect([&received](int value) { received.push_back(value); });
+    {
+        const auto delayer = SignalDelayer::create(*signal);
+        signal->emit(1, 2);
+    }
+    {
+        // A stale start value 1 from the first delay would suppress this.
+        const auto delayer = SignalDelayer::create(*signal);
+        signal->emit(2, 1);
+    }
+    {
+        const auto delayer = SignalDelayer::create(*signal);
+        signal->emit(1, 5);
+        signal->emit(5, 1);
+    }
+    EXPECT_EQ(received, (std::vector<int>{2, 1}));
+}
+
+TEST(ValuesChangedSignalTest, SharedPointersCompareByObject)
+{
+    const auto signal = std::make_shared<ValuesChangedSignal<std::shared_ptr<int>>>();
+    std::vector<std::shared_ptr<int>> received;
+    signal->connect([&received](std::shared_ptr<int> value) { received.push_back(value); });
+    const auto first = std::make_shared<int>(1);
+    const auto equalValue = std::make_shared<int>(1);
+    {
+        const auto delayer = SignalDelayer::create(*signal);
+        signal->emit(first, equalValue);
+        signal->emit(equalValue, first);
+    }
+    EXPECT_TRUE(received.empty());
+    {
+        const auto delayer = SignalDelayer::create(*signal);
+        signal->emit(first, equalValue);
+    }
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], equalValue);
+}
+
+TEST(ValuesChangedSignalTest, BlockedChangesAreNotRemembered)
+{
+    const auto signal = std::make_shared<ValuesChangedSignal<int>>();
+    std::vector<int> received;
+    signal->connect([&received](int value) { received.push_back(value); });
+    {
+        const auto delayer = SignalDelayer::create(*signal);
+        {
+            const auto blocker = SignalBlocker::create(signal);
+            signal->emit(1, 2);
+        }
+        signal->emit(2, 3);
+    }
+    EXPECT_EQ(received, std::vector<int>{3});
+}
+
+enum class Property { Size, Color, Name, Text };
+using PropertySet = std::set<Property>;
+
+TEST(CollectingSetSignalTest, DelayedSetsAreMergedIntoOneEmission)
+{
+    const auto signal = std::make_shared<CollectingSetSignal<Property>>();
+    std::vector<PropertySet> received;
+    signal->connect([&received](const PropertySet& set) { received.push_back(set); });
+
+    signal->emit({Property::Size});
+    {
+        const auto delayer = SignalDelayer::create(*signal);
+        signal->emit({Property::Color});
+        signal->emit({Property::Name, Property::Color});
+        {
+            const auto blocker = SignalBlocker::create(signal);
+            signal->emit({Property::Text});
+        }
+        EXPECT_EQ(received.size(), 1u);
+    }
+    EXPECT_EQ(received, (std::vector<PropertySet>{{Property::Size}, {Property::Color, Property::Name}}));
+}
+
+TEST(CollectingSetSignalTest, PendingSetSurvivesABlockThatOutlivesTheDelay)
+{
+    const auto signal = std::make_shared<CollectingSetSignal<Property>>();
+    std::vector<PropertySet> received;
+    signal->connect([&received](const PropertySet& set) { received.push_back(set); });
+
+    auto delayer = SignalDelayer::create(*signal);
+    signal->emit({Property::Color});
+    auto blocker = SignalBlocker::create(signal);
+    signal->emit({Property::Text});
+    delayer.reset();
+    EXPECT_TRUE(received.empty());
+    blocker.reset();
+    EXPECT_EQ(received, (std::vector<PropertySet>{{Property::Color}}));
+}
+
+TEST(CollectingSetSignalTest, SetHeldBackDuringItsOwnEmissionIsDropped)
+{
+    const auto signal = std::make_shared<CollectingSetSignal<Property>>();
+    std::vector<PropertySet> received;
+    std::shared_ptr<SignalDelayer> keptBySlot;
+    signal->connect([&](const PropertySet& set) {
+        received.push_back(set);
+        if (!keptBySlot) {
+            keptBySlot = SignalDelayer::create(*signal);
+            signal->emit({Property::Text});
+        }
+    });
+    {
+        const auto delayer = SignalDelayer::create(*signal);
+        signal->emit({Property::Size});
+    }
+    keptBySlot.reset();
+    EXPECT_EQ(received, (std::vector<PropertySet>{{Property::Size}}));
+}
+
+TEST(CollectingSetSignalTest, DestroyingTheSignalDisconnectsEverySlot)
+{
+    auto signal = std::make_shared<CollectingSetSignal<Property>>();
+    const auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = token;
+    nod::scoped_connection connection = signal->connect([token](const PropertySet&) {});
+    const auto delayer = SignalDelayer::create(*signal);
+    signal->emit({Property::Name});
+    signal.reset();
+    EXPECT_EQ(watch.use_count(), 1); // only the test's own reference is left
+    connection.disconnect();
+}
+
+class Signaler : public AbstractChangedSignaler
+{
+};
+
+TEST(AbstractChangedSignalerTest, CopiesGetTheirOwnSignalAndAssignmentKeepsIt)
+{
+    Signaler original;
+    int originalCalls = 0;
+    original.changedSignal().connect([&originalCalls] { ++originalCalls; });
+
+    Signaler copy(original);
+    EXPECT_NE(&copy.changedSignal(), &original.changedSignal());
+    copy.changedSignal().emit();
+    EXPECT_EQ(originalCalls, 0);
+
+    Signaler other;
+    const Signals::Signal<>* before = &other.changedSignal();
+    other = original;
+    EXPECT_EQ(&other.changedSignal(), before);
+
+    const IChangedSignaler& constView = original;
+    EXPECT_EQ(&constView.changedSignal(), &original.changedSignal());
+    original.changedSignal().emit();
+    EXPECT_EQ(originalCalls, 1);
+    EXPECT_NO_THROW(SignalDelayer::create(constView.changedSignal()));
+}
+
+} // namespace
