@@ -41,7 +41,8 @@ public:
 
     void emitPending() override
     {
-        std::optional<Arguments> pending = std::move(m_pending);
+        std::optional<Arguments> pending;
+        pending.swap(m_pending);
         clearPending();
         if (pending)
             std::apply([this](auto&... args) { m_slots(args...); }, *pending);

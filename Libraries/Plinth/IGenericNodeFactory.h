@@ -1,0 +1,24 @@
+#pragma once
+
+#include <Plinth/INodeFactory.h>
+
+#include <Core/IRegisteredObject.h>
+
+#include <memory>
+
+namespace JXV::worksheet::model {
+
+// Makes nodes of every type id registered with the node factory registry
+// ("GENERIC_MODEL_NODE_FACTORY").
+class IGenericNodeFactory : public virtual INodeFactory, public virtual IRegisteredObject
+{
+public:
+    ~IGenericNodeFactory() override = default;
+
+    // The node of the factory registered for the type id, or createDefaultNode() without one.
+    std::shared_ptr<INode> createNode(QString type) const override = 0;
+    // A new, completed undefined node.
+    virtual std::shared_ptr<INode> createDefaultNode() const = 0;
+};
+
+} // namespace JXV::worksheet::model

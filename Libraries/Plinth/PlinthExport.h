@@ -1,0 +1,3 @@
+#pragma once
+
+#define JXV_PLINTH_EXPORT __attribute__((visibility("default")))

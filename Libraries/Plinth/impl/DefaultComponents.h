@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+namespace JXV::worksheet::model {
+
+class AbstractNode;
+
+// The completion of a new node shared by every factory: its own hierarchy first, then a
+// content-reference collector over that hierarchy.
+void installDefaultComponents(const std::shared_ptr<AbstractNode>& node);
+
+} // namespace JXV::worksheet::model

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <Serialization/ISerializationObject.h>
+#include <Serialization/ISerializationProperty.h>
+#include <Serialization/Json.h>
+#include <Serialization/SerializationExport.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace JXV::serialization {
+
+// Base of every persistent class: writes, reads, copies and compares the object property by
+// property. The properties are members of the derived class and add themselves to the list when
+// they are constructed, so the list order (and the JSON key order) is their declaration order.
+//
+// Properties are bound to the object that constructed them, so a derived class that is copied
+// writes its own copy constructor, which builds new properties for the new object; the properties'
+// own copy is deleted, which keeps a defaulted copy from compiling.
+class JXV_SERIALIZATION_EXPORT AbstractSerializationPropContainer : public virtual ISerializationObject
+{
+public:
+    static const std::string s_dummyObjectTypeID;
+
+    ~AbstractSerializationPropContainer() override;
+
+    const std::string& objectTypeID() const override;
+    // {"$(type)": objectTypeID() (only when not empty), then every property in list order}.
+    Json toJson(const JsonPointer& path, std::shared_ptr<ISerializationObjectManager> objectManager) const override;
+    // Null reads nothing. A property that fails stops the reading with a BaseException naming the
+    // property, the object's type and path; the properties read before keep their new values.
+    // initAfterDeserialization runs after the last property.
+    void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) override;
+    // Takes the value of every same-named property of another container, then runs
+    // initAfterDeserialization; anything else is ignored.
+    void assignFrom(const ISerializationObject* other) override;
+
+    // Rebuilds derived state after reading or assignment; empty by default.
+    virtual void initAfterDeserialization();
+
+    // The first property of that name, or null.
+    ISerializationProperty* findProperty(std::string_view name);
+    const ISerializationProperty* findProperty(std::string_view name) const;
+    // Names of this container's properties that other lacks or holds with a different value, in list
+    // order (with stopAtFirst at most one). An object that is no container throws std::bad_cast.
+    std::vector<std::string> differingProperties(const ISerializationObject& other, bool stopAtFirst) const;
+
+    // Equal when other is a container and no property differs.
+    bool operator==(const ISerializationObject& other) const;
+    bool operator!=(const ISerializationObject& other) const { return !(*this == other); }
+
+    // Called by each property's constructor.
+    void addSerializationProperty(ISerializationProperty* property);
+    const std::vector<ISerializationProperty*>& serializationProperties() const { return m_properties; }
+
+protected:
+    AbstractSerializationPropContainer();
+    // A copy starts with an empty list: the copy's own properties add themselves.
+    AbstractSerializationPropContainer(const AbstractSerializationPropContainer&);
+    AbstractSerializationPropContainer& operator=(const AbstractSerializationPropContainer&) { return *this; }
+
+private:
+    std::vector<ISerializationProperty*> m_properties;
+};
+
+} // namespace JXV::serialization

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <Serialization/ISerializationFactoryManager.h>
+#include <Serialization/Json.h>
+#include <Serialization/SerializationExport.h>
+
+#include <any>
+#include <map>
+#include <memory>
+#include <typeinfo>
+
+namespace JXV::serialization {
+
+class ISerializationObject;
+
+// The reading context of one pass over one document. Every sub-object is created once per JSON
+// path by the factory of its "$(type)"; "$(ref)" objects resolve to the object made for the place
+// they name, so shared objects come back shared. The context keeps the objects it made until it is
+// destroyed.
+class JXV_SERIALIZATION_EXPORT DeSerializer
+{
+public:
+    // Nesting of sub-objects being read (through "$(ref)" chains as well) beyond this throws, where
+    // the recursion would otherwise exhaust the stack on a crafted document.
+    static constexpr int maxObjectNesting = 256;
+
+    DeSerializer(std::shared_ptr<const ISerializationFactoryManager> factoryManager, Json root);
+    DeSerializer(const DeSerializer&) = delete;
+    DeSerializer& operator=(const DeSerializer&) = delete;
+    ~DeSerializer();
+
+    // The object read from the JSON at path (after one "$(ref)" step) as I; empty when the JSON is
+    // null, no factory makes it, or it does not implement I.
+    template <class I>
+    std::shared_ptr<I> deserializeObject(const JsonPointer& path)
+    {
+        return std::dynamic_pointer_cast<I>(deserializeObject(typeid(I), path));
+    }
+    std::shared_ptr<ISerializationObject> deserializeObject(const std::type_info& type, const JsonPointer& path);
+
+    // The place whose JSON must be read for path: the pointer of a {"$(ref)": text} object, else path.
+    JsonPointer referencedPath(const JsonPointer& path) const;
+
+    const Json& root() const { return m_root; }
+    const ISerializationFactoryManager* factoryManager() const { return m_factoryManager.get(); }
+
+private:
+    std::shared_ptr<const ISerializationFactoryManager> m_factoryManager;
+    const Json m_root;
+    std::map<JsonPointer, std::any> m_objectsByPath;
+    int m_nesting = 0;
+};
+
+} // namespace JXV::serialization

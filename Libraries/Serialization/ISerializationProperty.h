@@ -1,0 +1,38 @@
+#pragma once
+
+#include <Serialization/Json.h>
+
+#include <memory>
+#include <string>
+
+namespace JXV::serialization {
+
+class DeSerializer;
+class ISerializationObject;
+class ISerializationObjectManager;
+
+// One persistent member of a property container: a JSON key bound to a getter and a setter of the
+// owner. Properties are members of their owner and are never deleted through this interface.
+class ISerializationProperty
+{
+public:
+    // Writes the value into target, the owner's JSON object; path is the owner's place.
+    virtual void toJson(Json& target, const JsonPointer& path,
+                        const std::shared_ptr<ISerializationObjectManager>& objectManager) const = 0;
+    // Reads the value from json, the owner's JSON object.
+    virtual void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) = 0;
+    // The stored form of a JSON value of this property (enumerations turn numbers into names).
+    virtual Json adjustJsonValue(const Json& value) const = 0;
+    // The held sub-object, or null; valid only while the owner holds it.
+    virtual ISerializationObject* subObject() const = 0;
+    virtual const std::string& name() const = 0;
+    // Takes the value of another property of the same kind; anything else is ignored.
+    virtual void assignFrom(const ISerializationProperty* other) = 0;
+    // Same kind and equal value.
+    virtual bool equals(const ISerializationProperty* other) const = 0;
+
+protected:
+    ~ISerializationProperty() = default;
+};
+
+} // namespace JXV::serialization

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <Serialization/Json.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace JXV::serialization {
+
+// The place of a value being written or read, kept as a chain on the stack and turned into a
+// JsonPointer only when a value needs it (sub-objects, error texts); plain values never do.
+class JsonPath
+{
+public:
+    explicit JsonPath(const JsonPointer& pointer) : m_pointer(&pointer) {}
+    JsonPath(const JsonPath& parent, std::string_view token) : m_parent(&parent), m_token(token) {}
+    JsonPath(const JsonPath& parent, std::size_t index) : m_parent(&parent), m_index(index), m_isIndex(true) {}
+    JsonPath(const JsonPath&) = delete;
+    JsonPath& operator=(const JsonPath&) = delete;
+
+    JsonPointer pointer() const
+    {
+        if (m_pointer)
+            return *m_pointer;
+        JsonPointer result = m_parent->pointer();
+        if (m_isIndex)
+            result.push_back(std::to_string(m_index));
+        else
+            result.push_back(std::string(m_token));
+        return result;
+    }
+
+    std::string text() const { return pointer().to_string(); }
+
+private:
+    const JsonPointer* m_pointer = nullptr;
+    const JsonPath* m_parent = nullptr;
+    std::string_view m_token;
+    std::size_t m_index = 0;
+    bool m_isIndex = false;
+};
+
+} // namespace JXV::serialization

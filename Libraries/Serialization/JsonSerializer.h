@@ -1,0 +1,111 @@
+#pragma once
+
+#include <Serialization/DeSerializer.h>
+#include <Serialization/ISerializationObjectManager.h>
+#include <Serialization/JsonValue.h>
+#include <Serialization/SerializationExport.h>
+
+#include <Core/BaseException.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace JXV::serialization {
+
+// Shared sub-objects (also as list elements): an empty pointer is JSON null; an object is written
+// in full at its first place in the document and as {"$(ref)": pointer text} at every later one.
+// Reading resolves "$(ref)" and creates each object once per place through the reading context.
+template <class T>
+struct JsonValue<std::shared_ptr<T>>
+{
+    static void write(Json& out, const std::shared_ptr<T>& object, const JsonPath& path,
+                      const ObjectManagerPtr& objectManager)
+    {
+        if (!object) {
+            out = nullptr;
+            return;
+        }
+        if (!objectManager)
+            JXV_THROW(BaseException,
+                      "toJson requires an object manager to serialize the sub-object at '" + path.text() + "'");
+        const JsonPointer place = path.pointer();
+        if (auto firstPlace = objectManager->findOrRegisterObjectPath(ObjectKey(object), place))
+            out = makeReference(*firstPlace);
+        else
+            out = object->toJson(place, objectManager);
+    }
+
+    static void read(const Json& in, std::shared_ptr<T>& object, const JsonPath& path, DeSerializer* deserializer)
+    {
+        if (in.is_null()) {
+            object.reset();
+            return;
+        }
+        if (!deserializer)
+            throw std::invalid_argument("reading the sub-object at '" + path.text() + "' needs a deserializer");
+        object = deserializer->deserializeObject<T>(path.pointer());
+    }
+
+    static bool equal(const std::shared_ptr<T>& a, const std::shared_ptr<T>& b)
+    {
+        if (!a || !b)
+            return !a && !b;
+        return a == b || detail::objectsEqual(*a, *b);
+    }
+};
+
+// Writing and reading values outside a property: single sub-objects, lists of sub-objects and
+// lists (or any other kind) of plain values, in the same JSON forms the properties use.
+class JsonSerializer
+{
+public:
+    template <class V>
+    static Json toJson(const V& value, const JsonPointer& path = JsonPointer(),
+                       const ObjectManagerPtr& objectManager = nullptr)
+    {
+        Json out;
+        const JsonPath at(path);
+        JsonValue<V>::write(out, value, at, objectManager);
+        return out;
+    }
+
+    // json lies at path in the document the deserializer reads; value is replaced by what was read.
+    template <class V>
+    static void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer, V& value)
+    {
+        const JsonPath at(path);
+        JsonValue<V>::read(json, value, at, deserializer);
+    }
+
+    // For plain values, which need no place and no deserializer.
+    template <class V>
+    static void fromJson(const Json& json, V& value)
+    {
+        fromJson(JsonPointer(), json, nullptr, value);
+    }
+
+    // The sub-object at path in the document being read, as T.
+    template <class T>
+    static std::shared_ptr<T> fromJson(DeSerializer* deserializer, const JsonPointer& path)
+    {
+        if (!deserializer)
+            throw std::invalid_argument("reading the sub-object at '" + path.to_string() + "' needs a deserializer");
+        return deserializer->deserializeObject<T>(path);
+    }
+
+    static JsonPointer referencedPath(DeSerializer* deserializer, const JsonPointer& path)
+    {
+        if (!deserializer)
+            throw std::invalid_argument("resolving '" + path.to_string() + "' needs a deserializer");
+        return deserializer->referencedPath(path);
+    }
+
+    template <class V>
+    static bool equal(const V& a, const V& b)
+    {
+        return JsonValue<V>::equal(a, b);
+    }
+};
+
+} // namespace JXV::serialization

@@ -1,0 +1,3 @@
+#pragma once
+
+#define JXV_SERIALIZATION_EXPORT __attribute__((visibility("default")))

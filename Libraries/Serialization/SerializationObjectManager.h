@@ -1,0 +1,48 @@
+#pragma once
+
+#include <Serialization/ISerializationObjectManager.h>
+#include <Serialization/SerializationExport.h>
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace JXV::serialization {
+
+// The object manager of one writing pass (create one per save). Objects are keyed by their
+// most-derived address and kept alive until the manager goes.
+class JXV_SERIALIZATION_EXPORT SerializationObjectManager final : public ISerializationObjectManager
+{
+public:
+    SerializationObjectManager();
+    SerializationObjectManager(const SerializationObjectManager&) = delete;
+    SerializationObjectManager& operator=(const SerializationObjectManager&) = delete;
+    ~SerializationObjectManager();
+
+    JsonPointer registerObjectPath(const ObjectKey& object, const JsonPointer& path) override;
+    std::optional<JsonPointer> findOrRegisterObjectPath(const ObjectKey& object, const JsonPointer& path) override;
+    void registerRefForObject(const ObjectKey& object, const JsonPointer& place) override;
+    // For each referenced object in ascending address order, replaces each recorded place by
+    // {"$(ref)": the object's path}. An object never written throws std::out_of_range
+    // "map::at:  key not found"; a place missing from json throws the JSON library's error. The
+    // bookkeeping is kept, so a second call writes the same references again.
+    void fillInReferences(Json& json) override;
+
+private:
+    struct WrittenObject
+    {
+        JsonPointer path;
+        std::shared_ptr<const void> keepAlive;
+    };
+    struct ReferencePlaces
+    {
+        std::vector<JsonPointer> places;
+        std::shared_ptr<const void> keepAlive;
+    };
+
+    std::unordered_map<const void*, WrittenObject> m_objectPaths;
+    std::map<const void*, ReferencePlaces> m_referencePlaces;
+};
+
+} // namespace JXV::serialization

@@ -1,0 +1,132 @@
+#include <Serialization/AbstractSerializationPropContainer.h>
+#include <Serialization/JsonValue.h>
+#include <Serialization/SerializationProperty.h>
+
+#include <Core/BaseException.h>
+
+#include <exception>
+#include <typeinfo>
+
+namespace JXV::serialization {
+
+const std::string AbstractSerializationPropContainer::s_dummyObjectTypeID;
+
+// Room for the properties of a typical class, so that they register without reallocations.
+constexpr std::size_t kUsualPropertyCount = 8;
+
+AbstractSerializationPropContainer::AbstractSerializationPropContainer()
+{
+    m_properties.reserve(kUsualPropertyCount);
+}
+
+AbstractSerializationPropContainer::AbstractSerializationPropContainer(const AbstractSerializationPropContainer&)
+    : ISerializationObject()
+{
+    m_properties.reserve(kUsualPropertyCount);
+}
+
+AbstractSerializationPropContainer::~AbstractSerializationPropContainer() = default;
+
+const std::string& AbstractSerializationPropContainer::objectTypeID() const
+{
+    return s_dummyObjectTypeID;
+}
+
+Json AbstractSerializationPropContainer::toJson(const JsonPointer& path,
+                                                std::shared_ptr<ISerializationObjectManager> objectManager) const
+{
+    Json object = Json::object();
+    object.get_ref<Json::object_t&>().reserve(m_properties.size() + 1);
+    const std::string& typeID = objectTypeID();
+    if (!typeID.empty())
+        object["$(type)"] = typeID;
+    for (const ISerializationProperty* property : m_properties)
+        property->toJson(object, path, objectManager);
+    return object;
+}
+
+void AbstractSerializationPropContainer::fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer)
+{
+    if (json.is_null())
+        return;
+    for (ISerializationProperty* property : m_properties) {
+        try {
+            property->fromJson(path, json, deserializer);
+        } catch (const std::exception& error) {
+            throwAt(kSerializationObjectSource, "217", "fromJson",
+                    "Failed to deserialize Framework B property '" + property->name() + "' of '" + objectTypeID() +
+                        "' at " + path.to_string() + ": " + error.what());
+        }
+    }
+    initAfterDeserialization();
+}
+
+void AbstractSerializationPropContainer::assignFrom(const ISerializationObject* other)
+{
+    const auto* source = dynamic_cast<const AbstractSerializationPropContainer*>(other);
+    if (!source)
+        return;
+    for (ISerializationProperty* property : m_properties)
+        if (const ISerializationProperty* counterpart = source->findProperty(property->name()))
+            property->assignFrom(counterpart);
+    initAfterDeserialization();
+}
+
+void AbstractSerializationPropContainer::initAfterDeserialization()
+{
+}
+
+ISerializationProperty* AbstractSerializationPropContainer::findProperty(std::string_view name)
+{
+    for (ISerializationProperty* property : m_properties)
+        if (property->name() == name)
+            return property;
+    return nullptr;
+}
+
+const ISerializationProperty* AbstractSerializationPropContainer::findProperty(std::string_view name) const
+{
+    return const_cast<AbstractSerializationPropContainer*>(this)->findProperty(name);
+}
+
+std::vector<std::string> AbstractSerializationPropContainer::differingProperties(const ISerializationObject& other,
+                                                                                 bool stopAtFirst) const
+{
+    const auto& container = dynamic_cast<const AbstractSerializationPropContainer&>(other);
+    std::vector<std::string> names;
+    for (const ISerializationProperty* property : m_properties) {
+        const ISerializationProperty* counterpart = container.findProperty(property->name());
+        if (!counterpart || !property->equals(counterpart)) {
+            names.push_back(property->name());
+            if (stopAtFirst)
+                break;
+        }
+    }
+    return names;
+}
+
+bool AbstractSerializationPropContainer::operator==(const ISerializationObject& other) const
+{
+    try {
+        return differingProperties(other, true).empty();
+    } catch (const std::bad_cast&) {
+        return false;
+    }
+}
+
+void AbstractSerializationPropContainer::addSerializationProperty(ISerializationProperty* property)
+{
+    m_properties.push_back(property);
+}
+
+namespace detail {
+
+bool propertiesEqual(const ISerializationObject& a, const ISerializationObject& b)
+{
+    const auto* container = dynamic_cast<const AbstractSerializationPropContainer*>(&a);
+    return container && *container == b;
+}
+
+} // namespace detail
+
+} // namespace JXV::serialization

@@ -1,0 +1,155 @@
+#include "TestSupport.h"
+
+#include <Core/LogCapture.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <cmath>
+#include <string>
+
+namespace JXV::serialization::test {
+namespace {
+
+std::string parseError(const std::string& text, const JsonLimits& limits = {})
+{
+    LogCapture log;
+    try {
+        (void)parseJson(text, limits);
+    } catch (const BaseException& error) {
+        EXPECT_EQ(log.warnings().size(), 1u);
+        return error.what();
+    }
+    return {};
+}
+
+std::string readFixture(const char* name)
+{
+    QFile file(QStringLiteral(SERIALIZATION_TEST_DATA_DIR "/") + QString::fromUtf8(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll().toStdString();
+}
+
+TEST(ParseJson, KeepsKeyOrderAndRejectsWhatExceedsTheLimits)
+{
+    const Json json = parseJson(R"J({"b": 1, "a": {"y": "[[{{", "x": 2}})J");
+    EXPECT_EQ(json.dump(), R"J({"b":1,"a":{"y":"[[{{","x":2}})J");
+
+    JsonLimits tight;
+    tight.maxDepth = 3;
+    tight.maxObjectMembers = 2;
+    tight.maxBytes = 40;
+    EXPECT_EQ(parseError(R"J([[["}}}]]]\"[["]]])J", tight), "") << "brackets inside strings do not count";
+    struct Case
+    {
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"[[[[1]]]]", "JSON nesting exceeds the limit of 3 levels at byte 3"},
+        {R"J({"a":1,"b":2,"c":3})J", "JSON object with more than 2 members at byte 16"},
+        {std::string(41, ' '), "JSON text of 41 bytes exceeds the limit of 40 bytes"},
+        {"[1e400]", "Invalid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        {"\"\xff\"", "Invalid JSON: [json.exception.parse_error.101]"},
+        {"", "Invalid JSON: [json.exception.parse_error.101]"},
+        {R"J({"a": NaN})J", "Invalid JSON: [json.exception.parse_error.101]"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = parseError(c.text, tight);
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << ": " << error;
+    }
+    EXPECT_NE(parseError(std::string(600, '[') + std::string(600, ']')).find("nesting exceeds the limit of 512"),
+              std::string::npos);
+}
+
+// Documents from outside: every one is read without a crash, with an error naming the way to the
+// bad value where it is bad.
+TEST(HostileDocuments, FailWithTheirPathOrReadSoundly)
+{
+    struct Case
+    {
+        const char* document;
+        const char* error; // the end of the error text; empty when the document reads
+    };
+    const Case cases[] = {
+        {R"J({"children": [{"$(type)": "Node", "pair": [1]}]})J",
+         "'pair' of 'Node' at /children/0: [json.exception.out_of_range.401] array index 1 is out of range"},
+        {R"J({"children": [{"$(type)": "Node", "frame": {"left": [0]}}]})J",
+         "'left' of '' at /children/0/frame: [json.exception.type_error.302] type must be number, but is array"},
+        {R"J({"children": [{"$(type)": "Node", "frames": [{"top": 2e10}]}]})J",
+         "'top' of '' at /children/0/frames/0: [json.exception.out_of_range.406] number 20000000000 is out of range "
+         "for int32"},
+        {R"J({"margins": {"left": null}})J",
+         "'left' of '' at /margins: [json.exception.type_error.302] type must be number, but is null"},
+        {R"J({"style": {"$(type)": "Style", "anchor": [1]}})J",
+         "'anchor' of 'Style' at /style: [json.exception.out_of_range.401] array index 1 is out of range"},
+        {R"J({"labels": {"a": 1}})J",
+         "'labels' of 'Node' at : [json.exception.type_error.302] type must be string, but is number"},
+        {R"J({"name": "x", "visible": true, "tags": [], "children": [], "links": null, "bytes": "@@"})J", ""},
+        {R"J({"unknown": {"deep": [1, 2, {"$(ref)": "/nowhere"}]}})J", ""},
+    };
+    for (const Case& c : cases) {
+        Node node;
+        std::string error;
+        {
+            LogCapture log;
+            try {
+                readDocument(node, parseJson(c.document));
+            } catch (const BaseException& caught) {
+                error = caught.what();
+            }
+        }
+        if (*c.error == '\0') {
+            EXPECT_EQ(error, "") << c.document;
+            continue;
+        }
+        const std::string expected = c.error;
+        ASSERT_GE(error.size(), expected.size()) << c.document << ": " << error;
+        EXPECT_EQ(error.substr(error.size() - expected.size()), expected) << c.document << ": " << error;
+        EXPECT_EQ(error.rfind("Failed to deserialize Framework B property '", 0), 0u) << error;
+    }
+}
+
+TEST(HostileDocuments, NonFiniteNumbersInMemoryAreReadErrors)
+{
+    for (const double value : {std::nan(""), double(INFINITY)}) {
+        Json json = Json::object();
+        json["scale"] = value;
+        Node node;
+        LogCapture log;
+        EXPECT_THROW(readDocument(node, json), BaseException);
+        EXPECT_EQ(node.scale, 1.0);
+    }
+}
+
+TEST(HostileDocuments, DeeplyNestedRecordsAreStoppedByTheParser)
+{
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += R"J({"$(type)":"Node","children":[)J";
+    EXPECT_NE(parseError(text).find("nesting exceeds the limit"), std::string::npos);
+}
+
+TEST(StoredDocuments, SharedGraphMatchesItsGoldenFile)
+{
+    const auto shared = std::make_shared<Style>();
+    shared->m_weight = 700;
+    shared->anchor = {3, 4};
+    Gallery gallery;
+    gallery.palette = {{"dark/bold~1", shared}, {"plain", std::make_shared<Style>()}};
+    gallery.featured = shared;
+    gallery.shelf = {shared, nullptr};
+
+    const Json golden = parseJson(readFixture("shared-graph.json"));
+    EXPECT_EQ(writeDocument(gallery).dump(2), golden.dump(2));
+
+    Gallery read;
+    readDocument(read, golden);
+    EXPECT_EQ(read.featured, read.palette["dark/bold~1"]);
+    EXPECT_EQ(read.shelf[0], read.featured);
+    EXPECT_EQ(writeDocument(read), golden);
+}
+
+} // namespace
+} // namespace JXV::serialization::test

@@ -1,0 +1,395 @@
+#include "TestSupport.h"
+
+#include <Serialization/DefaultSerializationFactory.h>
+#include <Serialization/SerializationFactoryRegistry.h>
+
+#include <Core/LogCapture.h>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace JXV::serialization::test {
+namespace {
+
+std::shared_ptr<Style> makeStyle(int weight)
+{
+    auto style = std::make_shared<Style>();
+    style->m_weight = weight;
+    return style;
+}
+
+std::shared_ptr<Node> makeNode(const std::string& name)
+{
+    auto node = std::make_shared<Node>();
+    node->name = name;
+    return node;
+}
+
+std::string errorOf(const std::function<void()>& action)
+{
+    LogCapture log;
+    try {
+        action();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return {};
+}
+
+TEST(SharedObjects, AreWrittenOnceAndReadBackAsOneInstance)
+{
+    const auto first = makeStyle(700);
+    const auto second = makeStyle(300);
+    Node root;
+    root.style = first;
+    const auto a = makeNode("a");
+    a->style = first;
+    a->accent = second;
+    const auto b = makeNode("b");
+    b->style = second;
+    b->links = {a, std::weak_ptr<Node>()};
+    root.children = {a, b};
+
+    const Json json = writeDocument(root);
+    EXPECT_EQ(json["style"]["$(type)"], "Style");
+    EXPECT_EQ(json["style"]["weight"], 700);
+    EXPECT_EQ(json["children"][0]["style"], Json::parse(R"J({"$(ref)": "/style"})J"));
+    EXPECT_EQ(json["children"][0]["accent"]["weight"], 300);
+    EXPECT_EQ(json["children"][1]["style"], Json::parse(R"J({"$(ref)": "/children/0/accent"})J"));
+    EXPECT_EQ(json["children"][1]["links"], Json::parse(R"J([{"$(ref)": "/children/0"}])J"))
+        << "expired links are skipped";
+
+    Node read;
+    readDocument(read, json);
+    ASSERT_EQ(read.children.size(), 2u);
+    const auto& readA = read.children[0];
+    const auto& readB = read.children[1];
+    ASSERT_NE(read.style, nullptr);
+    EXPECT_EQ(read.style->weight(), 700);
+    EXPECT_EQ(readA->style, read.style);
+    EXPECT_EQ(readB->style, readA->accent);
+    EXPECT_EQ(readB->style->weight(), 300);
+    ASSERT_EQ(readB->links.size(), 1u);
+    EXPECT_EQ(readB->links[0].lock(), readA);
+    EXPECT_EQ(std::dynamic_pointer_cast<Style>(read.style)->initCount, 1) << "read once";
+    EXPECT_EQ(writeDocument(read), json);
+}
+
+TEST(SharedObjects, ResolveWhicheverReferenceIsReadFirst)
+{
+    const Json json = Json::parse(R"J({
+        "$(type)": "Node",
+        "style": {"$(ref)": "/children/0/style"},
+        "children": [{"$(type)": "Node", "style": {"$(type)": "Style", "weight": 650}}]
+    })J");
+    Node read;
+    readDocument(read, json);
+    ASSERT_NE(read.style, nullptr);
+    ASSERT_EQ(read.children.size(), 1u);
+    EXPECT_EQ(read.children[0]->style, read.style);
+    EXPECT_EQ(read.style->weight(), 650);
+    EXPECT_EQ(std::dynamic_pointer_cast<Style>(read.style)->initCount, 1);
+}
+
+TEST(SharedObjects, ReferencesEscapeTheirPointers)
+{
+    Gallery gallery;
+    const auto style = makeStyle(500);
+    gallery.palette = {{"a/b~c", style}};
+    gallery.featured = style;
+    gallery.shelf = {nullptr, style};
+
+    const Json json = writeDocument(gallery);
+    EXPECT_EQ(json["featured"], Json::parse(R"J({"$(ref)": "/palette/a~1b~0c"})J"));
+    EXPECT_EQ(json["shelf"], Json::parse(R"J([null, {"$(ref)": "/palette/a~1b~0c"}])J"));
+
+    Gallery read;
+    readDocument(read, json);
+    ASSERT_EQ(read.palette.count("a/b~c"), 1u);
+    EXPECT_EQ(read.featured, read.palette["a/b~c"]);
+    ASSERT_EQ(read.shelf.size(), 2u);
+    EXPECT_EQ(read.shelf[0], nullptr);
+    EXPECT_EQ(read.shelf[1], read.featured);
+}
+
+TEST(SharedObjects, WithoutAFactoryReadAsEmpty)
+{
+    Node node;
+    node.style = makeStyle(1);
+    node.children = {makeNode("kept")};
+    readDocument(node, Json::parse(R"J({
+        "style": {"$(type)": "Unknown", "weight": 3},
+        "children": [{"$(type)": "Unknown"}, null, {"$(type)": "Style"}, {"name": "plain"}]
+    })J"));
+    EXPECT_EQ(node.style, nullptr);
+    ASSERT_EQ(node.children.size(), 4u);
+    EXPECT_EQ(node.children[0], nullptr);
+    EXPECT_EQ(node.children[1], nullptr);
+    EXPECT_EQ(node.children[2], nullptr) << "a Style is no Node";
+    ASSERT_NE(node.children[3], nullptr) << "without \"$(type)\" the declared class's factory serves";
+    EXPECT_EQ(node.children[3]->name, "plain");
+}
+
+TEST(SharedObjects, WritingNeedsAnObjectManager)
+{
+    Node node;
+    node.style = makeStyle(1);
+    LogCapture log;
+    try {
+        (void)node.toJson(JsonPointer(), nullptr);
+        FAIL();
+    } catch (const BaseException& error) {
+        EXPECT_STREQ(error.what(), "toJson requires an object manager for sub-object property 'style'");
+        EXPECT_EQ(error.sourceLine(), "427");
+        EXPECT_EQ(error.functionName(), "toJson");
+    }
+    node.style = nullptr;
+    node.children = {nullptr, makeNode("x")};
+    EXPECT_EQ(errorOf([&] { (void)node.toJson(JsonPointer("/page"), nullptr); }),
+              "toJson requires an object manager to serialize the sub-object at '/page/children/1'");
+    node.children = {};
+    const auto target = makeNode("target");
+    node.links = {target};
+    EXPECT_EQ(errorOf([&] { (void)node.toJson(JsonPointer(), nullptr); }),
+              "toJson requires an object manager for reference-vector property 'links'");
+    EXPECT_EQ(log.warnings().size(), 1u) << "one warning per throw";
+}
+
+TEST(SharedObjects, NestedReadErrorsNameEveryLevel)
+{
+    const Json json = Json::parse(R"J({
+        "children": [{"$(type)": "Node"}, {"$(type)": "Node", "style": {"$(type)": "Style", "weight": "heavy"}}]
+    })J");
+    Node node;
+    EXPECT_EQ(errorOf([&] { readDocument(node, json); }),
+              "Failed to deserialize Framework B property 'children' of 'Node' at : "
+              "Failed to deserialize Framework B property 'style' of 'Node' at /children/1: "
+              "Failed to deserialize Framework B property 'weight' of 'Style' at /children/1/style: "
+              "[json.exception.type_error.302] type must be number, but is string");
+}
+
+TEST(SharedObjects, HostileReferencesFailCleanlyOrReadAsThePartSays)
+{
+    struct Case
+    {
+        const char* document;
+        const char* error; // empty: reads without an error
+    };
+    const Case cases[] = {
+        {R"J({"style": {"$(ref)": "/nowhere"}})J", "[json.exception.out_of_range.403] key 'nowhere' not found"},
+        {R"J({"style": {"$(ref)": "no-slash"}})J", "[json.exception.parse_error.107]"},
+        {R"J({"style": {"$(ref)": 5}})J", "[json.exception.type_error.302] type must be string, but is number"},
+        {R"J({"children": [{"$(ref)": "/children/7"}]})J", "[json.exception.out_of_range.401]"},
+        {R"J({"children": [{"$(ref)": "/children/-"}]})J", "[json.exception.out_of_range.402]"},
+        {R"J({"children": [{"$(ref)": "/count/x"}], "count": 1})J", "[json.exception.out_of_range.404]"},
+        {R"J({"style": {"$(type)": 5}})J", "[json.exception.type_error.302] type must be string, but is number"},
+        {R"J({"links": "x"})J", "type must be array, but is string"},
+        {R"J({"links": [1]})J", "cannot use operator[] with a string argument with number"},
+        {R"J({"children": 5})J", "cannot use operator[] with a string argument with number"},
+        {R"J({"style": {"$(ref)": "/style"}})J", ""},
+        {R"J({"style": 5, "accent": null, "links": [], "children": [null]})J", ""},
+        {R"J({"style": {"$(ref)": "/style", "weight": 2}})J", ""},
+    };
+    for (const Case& c : cases) {
+        Node node;
+        const std::string error = errorOf([&] { readDocument(node, Json::parse(c.document)); });
+        if (*c.error == '\0') {
+            EXPECT_EQ(error, "") << c.document;
+        } else {
+            EXPECT_EQ(error.rfind("Failed to deserialize Framework B property '", 0), 0u)
+                << c.document << ": " << error;
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.document << ": " << error;
+        }
+    }
+}
+
+TEST(SharedObjects, AReferenceToItselfReadsTheReferenceObject)
+{
+    Node node;
+    readDocument(node, Json::parse(R"J({"children": [{"$(ref)": "/children/0"}]})J"));
+    ASSERT_EQ(node.children.size(), 1u);
+    ASSERT_NE(node.children[0], nullptr) << "the declared class's factory reads the {\"$(ref)\"} object itself";
+    EXPECT_EQ(node.children[0]->name, "");
+}
+
+TEST(SharedObjects, AReferenceToAnAncestorGivesTheAncestorItself)
+{
+    Node node;
+    readDocument(node, Json::parse(R"J({
+        "children": [{"$(type)": "Node", "name": "a", "children": [{"$(ref)": "/children/0"}]}]
+    })J"));
+    ASSERT_EQ(node.children.size(), 1u);
+    const std::shared_ptr<Node> a = node.children[0];
+    ASSERT_EQ(a->children.size(), 1u);
+    EXPECT_EQ(a->children[0], a);
+    // Writing the cycle back refers to the first place instead of recursing.
+    const Json json = writeDocument(node);
+    EXPECT_EQ(json["children"][0]["children"][0], Json::parse(R"J({"$(ref)": "/children/0"})J"));
+    a->children.clear();
+}
+
+TEST(SharedObjects, ReferenceChainsAreBoundedInDepth)
+{
+    const auto chain = [](int length) {
+        Json children = Json::array();
+        for (int i = 0; i < length; ++i) {
+            Json child = {{"$(type)", "Node"}, {"count", i}};
+            if (i + 1 < length)
+                child["children"] = Json::array({{{"$(ref)", "/children/" + std::to_string(i + 1)}}});
+            children.push_back(child);
+        }
+        return Json{{"children", children}};
+    };
+    Node shallow;
+    readDocument(shallow, chain(100));
+    ASSERT_EQ(shallow.children.size(), 100u);
+    EXPECT_EQ(shallow.children[0]->children[0], shallow.children[1]);
+
+    Node deep;
+    const std::string error = errorOf([&] { readDocument(deep, chain(2000)); });
+    EXPECT_NE(error.find("Sub-objects nest deeper than 256 levels"), std::string::npos) << error.substr(0, 300);
+}
+
+TEST(SharedObjects, ListsCompareByValueOrIdentity)
+{
+    const auto target = makeNode("t");
+    Node a;
+    Node b;
+    a.children = {makeNode("x"), nullptr};
+    b.children = {makeNode("x"), nullptr};
+    a.links = {target};
+    b.links = {target};
+    EXPECT_TRUE(a == b) << "children compare by value";
+    const auto twin = makeNode("t");
+    b.links = {twin};
+    EXPECT_EQ(a.differingProperties(b, false), std::vector<std::string>{"links"}) << "links compare by identity";
+    b.children[1] = makeNode("y");
+    EXPECT_EQ(a.differingProperties(b, true), std::vector<std::string>{"children"});
+}
+
+TEST(ObjectManager, RegistersFirstPathsByObjectIdentity)
+{
+    SerializationObjectManager manager;
+    const auto style = makeStyle(1);
+    const std::shared_ptr<IStyle> asInterface = style;
+    const std::shared_ptr<AbstractSerializationPropContainer> asContainer = style;
+    ASSERT_NE(static_cast<const void*>(asInterface.get()), static_cast<const void*>(asContainer.get()));
+
+    EXPECT_TRUE(manager.registerObjectPath(asInterface, JsonPointer("/a")).empty());
+    EXPECT_EQ(manager.registerObjectPath(asContainer, JsonPointer("/b")), JsonPointer("/a"));
+    EXPECT_EQ(manager.registerObjectPath(style.get(), JsonPointer("/c")), JsonPointer("/a"));
+
+    // An object first written at the root is known: written again it becomes a reference.
+    const auto root = makeNode("root");
+    EXPECT_FALSE(manager.findOrRegisterObjectPath(root, JsonPointer()).has_value());
+    root->children = {root};
+    const Json json = root->toJson(JsonPointer(), std::shared_ptr<ISerializationObjectManager>(
+                                                      std::shared_ptr<ISerializationObjectManager>(), &manager));
+    EXPECT_EQ(json["children"][0], Json::parse(R"J({"$(ref)": ""})J"));
+    root->children.clear();
+}
+
+TEST(ObjectManager, KeepsRegisteredObjectsAliveForThePass)
+{
+    SerializationObjectManager manager;
+    std::weak_ptr<Style> watched;
+    {
+        const auto style = makeStyle(1);
+        watched = style;
+        manager.registerObjectPath(style, JsonPointer("/a"));
+    }
+    EXPECT_FALSE(watched.expired()) << "a freed address must not be reused by another object of the pass";
+}
+
+TEST(ObjectManager, FillsInReferencesInAddressOrder)
+{
+    const auto low = makeStyle(1);
+    const auto high = makeStyle(2);
+    const auto& [first, second] =
+        low.get() < high.get() ? std::pair{low, high} : std::pair{high, low};
+
+    SerializationObjectManager manager;
+    manager.registerObjectPath(first, JsonPointer("/first"));
+    manager.registerObjectPath(second, JsonPointer("/second"));
+    manager.registerRefForObject(first, JsonPointer("/places/0"));
+    manager.registerRefForObject(second, JsonPointer("/missing/0"));
+    Json json = Json::parse(R"J({"places": [{}]})J");
+    EXPECT_THROW(manager.fillInReferences(json), Json::out_of_range);
+    EXPECT_EQ(json["places"][0], Json::parse(R"J({"$(ref)": "/first"})J")) << "lower addresses are written first";
+
+    SerializationObjectManager unwritten;
+    unwritten.registerRefForObject(first, JsonPointer("/places/0"));
+    try {
+        unwritten.fillInReferences(json);
+        FAIL();
+    } catch (const std::out_of_range& error) {
+        EXPECT_STREQ(error.what(), "map::at:  key not found");
+    }
+}
+
+// Answers for one key and counts how often it was asked.
+class CountingFactory : public DefaultSerializationFactory<Style>
+{
+public:
+    CountingFactory(std::string key, int* asked) : DefaultSerializationFactory<Style>(std::move(key)), m_asked(asked) {}
+    bool isTypeSupported(const std::string& typeKey) const override
+    {
+        ++*m_asked;
+        return DefaultSerializationFactory<Style>::isTypeSupported(typeKey) && typeKey != typeid(Style).name();
+    }
+
+private:
+    int* m_asked;
+};
+
+TEST(FactoryManager, PicksTheFirstFactoryAndCachesIt)
+{
+    static int firstAsked = 0;
+    static int secondAsked = 0;
+    static std::shared_ptr<ISerializationFactory> first;
+    static std::shared_ptr<ISerializationFactory> second;
+    auto& registry = SerializationFactoryRegistry::instance();
+    registry.addCreator([](std::shared_ptr<IObjectRegistry>) {
+        return first = std::make_shared<CountingFactory>("Twin", &firstAsked);
+    });
+    registry.addCreator([](std::shared_ptr<IObjectRegistry>) {
+        return second = std::make_shared<CountingFactory>("Twin", &secondAsked);
+    });
+
+    const SerializationFactoryManager manager(nullptr);
+    const Json twin = Json::parse(R"J({"$(type)": "Twin"})J");
+    EXPECT_EQ(manager.getFactory(typeid(IStyle), twin), first);
+    EXPECT_EQ(manager.getFactory(typeid(Node), twin), first) << "\"$(type)\" decides, not the interface";
+    EXPECT_EQ(firstAsked, 1) << "the second answer came from the cache";
+    EXPECT_EQ(secondAsked, 0);
+
+    // Nothing is cached for a key no factory makes: every call asks again.
+    EXPECT_EQ(manager.getFactory(typeid(IStyle), Json::object()), nullptr);
+    EXPECT_EQ(manager.getFactory(typeid(IStyle), Json::object()), nullptr);
+    EXPECT_EQ(firstAsked, 3);
+
+    EXPECT_EQ(manager.getFactory(typeid(Style), Json(5)), manager.getFactory(typeid(Style), Json::object()));
+    EXPECT_THROW((void)manager.getFactory(typeid(Style), Json::parse(R"J({"$(type)": 1})J")), Json::type_error);
+}
+
+TEST(FactoryManager, DefaultFactoriesAcceptTheirTypeTextAndClassName)
+{
+    const DefaultSerializationFactory<Style> factory("Style");
+    EXPECT_TRUE(factory.isTypeSupported("Style"));
+    EXPECT_TRUE(factory.isTypeSupported(typeid(Style).name()));
+    EXPECT_FALSE(factory.isTypeSupported("style"));
+    EXPECT_FALSE(factory.isTypeSupported(typeid(IStyle).name()));
+
+    const std::any made = factory.createDefaultObject(typeid(IStyle), Json());
+    const auto object = factory.deserialize(typeid(IStyle), made, JsonPointer("/x"), Json::parse(R"J({"weight": 9})J"),
+                                            nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<IStyle>(object)->weight(), 9);
+    EXPECT_EQ(factory.extractObject(typeid(IStyle), Json(), made), object);
+    EXPECT_EQ(factory.deserialize(typeid(IStyle), std::any(std::shared_ptr<Style>()), JsonPointer(), Json(), nullptr),
+              nullptr);
+    EXPECT_THROW((void)factory.extractObject(typeid(IStyle), Json(), std::any(5)), std::bad_any_cast);
+}
+
+} // namespace
+} // namespace JXV::serialization::test

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "TestObjects.h"
+
+#include <Serialization/SerializationFactoryManager.h>
+#include <Serialization/SerializationObjectManager.h>
+
+#include <memory>
+
+namespace JXV::serialization::test {
+
+// One process-wide manager over the test binary's registrators, as the model library would serve it.
+inline std::shared_ptr<SerializationFactoryManager> factoryManager()
+{
+    static const auto manager = std::make_shared<SerializationFactoryManager>(nullptr);
+    return manager;
+}
+
+// Saving as the host does: one object manager per pass, then the references.
+inline Json writeDocument(const ISerializationObject& top)
+{
+    const auto objectManager = std::make_shared<SerializationObjectManager>();
+    Json json = top.toJson(JsonPointer(), objectManager);
+    objectManager->fillInReferences(json);
+    return json;
+}
+
+inline void readDocument(ISerializationObject& top, const Json& json)
+{
+    DeSerializer deserializer(factoryManager(), json);
+    top.fromJson(JsonPointer(), deserializer.root(), &deserializer);
+}
+
+} // namespace JXV::serialization::test
