@@ -7,9 +7,8 @@
 #include <Serialization/SerializationObject.h>
 #include <Serialization/SerializationObjectManager.h>
 
-#include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
-#include <algorithm>
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -159,17 +158,6 @@ void readDocument(Json json)
     benchmark::DoNotOptimize(read.items.data());
 }
 
-// The machine may be busy: each figure is the fastest of five runs, the least disturbed one.
-void measure(benchmark::internal::Benchmark* benchmark)
-{
-    benchmark->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true)
-        ->ComputeStatistics("min", [](const std::vector<double>& times) {
-            return *std::min_element(times.begin(), times.end());
-        });
-}
-
 void RawDump(benchmark::State& state)
 {
     const Json json = Json::parse(documentText());
@@ -217,37 +205,6 @@ void FrameworkFromJsonOnly(benchmark::State& state)
 }
 BENCHMARK(FrameworkFromJsonOnly)->Apply(measure);
 
-// Remembers each benchmark's time so the ratios can be printed after the runs.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatios() const
-    {
-        const auto ratio = [this](const char* framework, const char* raw) {
-            const auto a = m_times.find(framework);
-            const auto b = m_times.find(raw);
-            if (a == m_times.end() || b == m_times.end() || b->second <= 0)
-                return;
-            std::printf("%-22s / %-9s = %.2fx\n", framework, raw, a->second / b->second);
-        };
-        std::printf("\nFramework cost over raw JSON, fastest runs (target: within 3x):\n");
-        ratio("FrameworkWrite", "RawDump");
-        ratio("FrameworkRead", "RawParse");
-        ratio("FrameworkToJsonOnly", "RawDump");
-        ratio("FrameworkFromJsonOnly", "RawParse");
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace bench
 
 int main(int argc, char** argv)
@@ -258,7 +215,11 @@ int main(int argc, char** argv)
     std::printf("Document: %d items, %zu bytes of JSON\n", bench::kItemCount, bench::documentText().size());
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    reporter.printRatios("Framework cost over raw JSON, fastest runs (target: within 3x):",
+                         {{"FrameworkWrite", "RawDump"},
+                          {"FrameworkRead", "RawParse"},
+                          {"FrameworkToJsonOnly", "RawDump"},
+                          {"FrameworkFromJsonOnly", "RawParse"}});
     benchmark::Shutdown();
     return 0;
 }

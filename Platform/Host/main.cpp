@@ -2,9 +2,10 @@
 // has the libraries loaded and drives the system from its command line.
 
 #include <Core/BaseException.h>
-#include <Core/IObjectRegistry.h>
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/FileSystem/IPathProvider.h>
+#include <Core/IObjectRegistry.h>
+#include <Host/DocumentRoad.h>
 #include <Hostwork/impl/DorvaneApplication.h>
 #include <Hostwork/impl/JxvPathInitializer.h>
 
@@ -17,11 +18,13 @@
 namespace {
 
 const char* const usage =
-    "Usage: velmora-host [-libraries Name,Name,...]\n"
-    "Creates the application object, loads the libraries, lists the services they\n"
-    "registered and shuts down again.\n";
+    "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE] [-services]\n"
+    "Without -open: builds a sample worksheet, saves it (to FILE, or to the user's\n"
+    "Samples folder), reads it back, compares and reports the version it needs.\n"
+    "-open FILE: reads a saved worksheet and reports it.\n"
+    "-services: lists the services the libraries registered.\n";
 
-QStringList defaultLibraries() { return {"Content", "HostServices", "Hostwork"}; }
+QStringList defaultLibraries() { return {"Content", "HostServices", "Hostwork", "Plinth", "Tessel"}; }
 
 // The host decides where the user's data lives; the named paths follow from it.
 void initPaths(JXV::IObjectRegistry& registry)
@@ -35,6 +38,29 @@ void initPaths(JXV::IObjectRegistry& registry)
     paths.initPathProvider(provider);
     paths.ensureAllMandatoryPathsExist();
     paths.ensureAllUserPathsExist();
+}
+
+QString defaultOutput(JXV::IObjectRegistry& registry)
+{
+    const auto factory = registry.getObject<JXV::FileSystem::IPathFactory>(JXV::FileSystem::IPathFactory::ID);
+    return factory->createPath("$(UserData)/Samples/SampleWorksheet.json")->toString();
+}
+
+int runJobs(JXV::Hostwork::DorvaneApplication& application)
+{
+    const auto registry = application.objectRegistry();
+    if (application.hasCommandLineParam("-services")) {
+        std::cout << "Registered services:\n";
+        for (const std::string& id : registry->registeredObjectIds())
+            std::cout << "  " << id << '\n';
+    }
+    if (const auto file = application.commandLineParamValueAsString("-open")) {
+        JXV::Host::describeDocument(registry, QString::fromStdString(*file));
+        return 0;
+    }
+    const auto output = application.commandLineParamValueAsString("-output");
+    const QString fileName = output ? QString::fromStdString(*output) : defaultOutput(*registry);
+    return JXV::Host::runDocumentRoad(registry, fileName) ? 0 : 2;
 }
 
 } // namespace
@@ -52,23 +78,19 @@ int main(int argc, char** argv)
     if (const auto value = application.commandLineParamValueAsString("-libraries"))
         libraries = QString::fromStdString(*value).split(QLatin1Char(','), Qt::SkipEmptyParts);
 
-    application.connectPostInitLibraryHandler([&application] {
-        std::cout << "Libraries loaded.\n";
-        initPaths(*application.objectRegistry());
-    });
-    application.connectPostInitApplication([] { std::cout << "Application initialised.\n"; });
-    application.connectPreCloseApplication([] { std::cout << "Closing.\n"; });
+    application.connectPostInitLibraryHandler([&application] { initPaths(*application.objectRegistry()); });
 
+    int result = 0;
     try {
         application.initApplication(libraries);
-        std::cout << "Registered services:\n";
-        for (const std::string& id : application.objectRegistry()->registeredObjectIds())
-            std::cout << "  " << id << '\n';
-        application.finalCleanup();
+        result = runJobs(application);
     } catch (const JXV::BaseException& e) {
         std::cerr << "Failed: " << e.what() << '\n';
-        application.finalCleanup();
-        return 1;
+        result = 1;
+    } catch (const std::exception& e) {
+        std::cerr << "Failed: " << e.what() << '\n';
+        result = 1;
     }
-    return 0;
+    application.finalCleanup();
+    return result;
 }

@@ -1,0 +1,217 @@
+#include <Tessel/impl/DocumentPage.h>
+
+#include <Tessel/impl/ChangeForwarding.h>
+#include <Tessel/impl/MarginComponent.h>
+#include <Tessel/impl/NodeProperties.h>
+#include <Tessel/impl/SetAndNotify.h>
+
+#include <Lexica/ToUniString.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+namespace JXV::worksheet::model {
+
+namespace {
+
+// One engine per thread, so pages made on different threads never share one and need no lock. It
+// is seeded once; when the random device fails the next call tries again.
+std::mt19937_64& pageIdEngine()
+{
+    thread_local std::unique_ptr<std::mt19937_64> engine;
+    if (!engine) {
+        std::random_device device;
+        engine = std::make_unique<std::mt19937_64>(device());
+    }
+    return *engine;
+}
+
+} // namespace
+
+DocumentPage::DocumentPage()
+    : m_lineThicknessChangedSignal(std::make_shared<Signals::Signal<>>()),
+      m_handDrawnRenderingChangedSignal(std::make_shared<Signals::Signal<>>()),
+      m_margin(std::make_shared<MarginComponent>()),
+      m_marginProperty(
+          this, "margin", [this] { return m_margin; },
+          [this](const std::shared_ptr<IMarginComponent>& margin) { setMargin(margin); }),
+      m_sizeProperty(
+          this, "sizeLP", [this] { return exercise::Size{m_size.width(), m_size.height()}; },
+          [this](const exercise::Size& size) { m_size = QSize(size.width, size.height); })
+{
+    connectSignals();
+}
+
+DocumentPage::~DocumentPage() = default;
+
+const QString& DocumentPage::type() const
+{
+    return IDocumentPage::NODE_TYPE_ID;
+}
+
+QSize DocumentPage::sizeLP() const
+{
+    return m_size;
+}
+
+void DocumentPage::setSizeLP(const QSize& size)
+{
+    setAndNotify(m_size, size, changedSignal());
+}
+
+int DocumentPage::lineThickness() const
+{
+    return m_lineThickness;
+}
+
+void DocumentPage::setLineThickness(int thickness)
+{
+    if (setAndNotify(m_lineThickness, thickness, *m_lineThicknessChangedSignal))
+        changedSignal().emit();
+}
+
+Signals::Signal<>& DocumentPage::lineThicknessChangedSignal()
+{
+    return *m_lineThicknessChangedSignal;
+}
+
+PageFormat DocumentPage::format() const
+{
+    return m_format;
+}
+
+void DocumentPage::setFormat(PageFormat format)
+{
+    setAndNotify(m_format, format, changedSignal());
+}
+
+QPageSize::PageSizeId DocumentPage::paperSize() const
+{
+    return m_paperSize;
+}
+
+void DocumentPage::setPaperSize(QPageSize::PageSizeId paperSize)
+{
+    setAndNotify(m_paperSize, paperSize, changedSignal());
+}
+
+BoardworkAspectRatio DocumentPage::boardworkAspectRatio() const
+{
+    return m_boardworkAspectRatio;
+}
+
+void DocumentPage::setBoardworkAspectRatio(BoardworkAspectRatio ratio)
+{
+    setAndNotify(m_boardworkAspectRatio, ratio, changedSignal());
+}
+
+bool DocumentPage::isHandDrawnRendering() const
+{
+    return m_handDrawnRendering;
+}
+
+void DocumentPage::setIsHandDrawnRendering(bool handDrawn)
+{
+    if (setAndNotify(m_handDrawnRendering, handDrawn, *m_handDrawnRenderingChangedSignal))
+        changedSignal().emit();
+}
+
+Signals::Signal<>& DocumentPage::handDrawnRenderingChangedSignal()
+{
+    return *m_handDrawnRenderingChangedSignal;
+}
+
+bool DocumentPage::syncSolutionItemSizes() const
+{
+    return m_syncSolutionItemSizes;
+}
+
+void DocumentPage::setSyncSolutionItemSizes(bool sync)
+{
+    setAndNotify(m_syncSolutionItemSizes, sync, changedSignal());
+}
+
+QString DocumentPage::teacherNote() const
+{
+    return QString::fromStdString(m_teacherNote.toUtf8StdString());
+}
+
+void DocumentPage::setTeacherNote(const QString& note)
+{
+    if (teacherNote() == note)
+        return;
+    m_teacherNote = toUniString(note);
+    changedSignal().emit();
+}
+
+std::shared_ptr<IMarginComponent> DocumentPage::margin() const
+{
+    return m_margin;
+}
+
+std::string DocumentPage::pageId() const
+{
+    return m_pageId;
+}
+
+void DocumentPage::setPageId(const std::string& id)
+{
+    m_pageId = id;
+}
+
+std::string DocumentPage::ensurePageId()
+{
+    if (m_pageId.empty())
+        m_pageId = generatePageId();
+    return m_pageId;
+}
+
+void DocumentPage::ensureDistinctPageId()
+{
+    if (m_pageId.empty())
+        return;
+    const auto hierarchy = this->hierarchy();
+    const auto parent = hierarchy ? hierarchy->parent() : nullptr;
+    const auto siblings = parent ? parent->hierarchy() : nullptr;
+    if (!siblings)
+        return;
+    for (std::size_t index = 0; index < siblings->childCount(); ++index) {
+        const auto page = std::dynamic_pointer_cast<IDocumentPage>(siblings->child(index));
+        if (!page || page.get() == static_cast<const IDocumentPage*>(this))
+            continue;
+        if (page->pageId() == m_pageId) {
+            m_pageId = generatePageId();
+            return;
+        }
+    }
+}
+
+void DocumentPage::connectSignals()
+{
+    m_marginConnection = forwardChanges(m_margin->changedSignal(), *this);
+}
+
+void DocumentPage::setMargin(const std::shared_ptr<IMarginComponent>& margin)
+{
+    if (margin && margin != m_margin)
+        *m_margin = *margin;
+}
+
+std::string DocumentPage::generatePageId() const
+{
+    std::mt19937_64& engine = pageIdEngine();
+    const std::uint64_t first = engine();
+    const std::uint64_t second = engine();
+    char text[33];
+    std::snprintf(text, sizeof text, "%016" PRIx64 "%016" PRIx64, first, second);
+    return std::string(text, 32);
+}
+
+bool DocumentPage::equals(const DocumentPage& other) const
+{
+    return nodeProperties::equal(*this, other);
+}
+
+} // namespace JXV::worksheet::model

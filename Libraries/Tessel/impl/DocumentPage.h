@@ -1,0 +1,105 @@
+#pragma once
+
+#include <Tessel/IDocumentPage.h>
+#include <Tessel/IMarginComponent.h>
+#include <Tessel/TesselExport.h>
+#include <Tessel/impl/FieldProperty.h>
+
+#include <Plinth/AbstractNode.h>
+#include <Plinth/Comparable.h>
+
+#include <Drillforge/Size.h>
+
+#include <Serialization/SerializationProperty.h>
+
+#include <Lexica/UniString.h>
+
+#include <Core/Signals/Signal.h>
+
+#include <nod/nod.hpp>
+
+#include <QPageSize>
+#include <QSize>
+
+#include <memory>
+#include <string>
+
+namespace JXV::worksheet::model {
+
+// One page. Its JSON holds only its nine set-up properties and no "$(type)"; reading stores them
+// without signals (the margin component reports its own changes). The page id is never written.
+class JXV_TESSEL_EXPORT DocumentPage : public virtual IDocumentPage,
+                                       public AbstractNode,
+                                       public Comparable<DocumentPage, INode>
+{
+public:
+    DocumentPage();
+    ~DocumentPage() override;
+
+    const QString& type() const override;
+
+    QSize sizeLP() const override;
+    void setSizeLP(const QSize& size) override;
+    int lineThickness() const override;
+    void setLineThickness(int thickness) override;
+    Signals::Signal<>& lineThicknessChangedSignal() override;
+    PageFormat format() const override;
+    void setFormat(PageFormat format) override;
+    QPageSize::PageSizeId paperSize() const override;
+    // Stored unchecked: users compare it with QPageSize::LastPageSize.
+    void setPaperSize(QPageSize::PageSizeId paperSize) override;
+    BoardworkAspectRatio boardworkAspectRatio() const override;
+    void setBoardworkAspectRatio(BoardworkAspectRatio ratio) override;
+    bool isHandDrawnRendering() const override;
+    void setIsHandDrawnRendering(bool handDrawn) override;
+    Signals::Signal<>& handDrawnRenderingChangedSignal() override;
+    bool syncSolutionItemSizes() const override;
+    void setSyncSolutionItemSizes(bool sync) override;
+    QString teacherNote() const override;
+    void setTeacherNote(const QString& note) override;
+    std::shared_ptr<IMarginComponent> margin() const override;
+
+    std::string pageId() const override;
+    void setPageId(const std::string& id) override;
+    std::string ensurePageId() override;
+    // Without a parent there is nothing to compare with.
+    void ensureDistinctPageId() override;
+
+    void connectSignals();
+    // Copies the values into the held component; an empty pointer or the held component does nothing.
+    void setMargin(const std::shared_ptr<IMarginComponent>& margin);
+    // 32 lowercase hexadecimal digits from the calling thread's own engine.
+    std::string generatePageId() const;
+
+    bool equals(const DocumentPage& other) const;
+
+    using Comparable<DocumentPage, INode>::operator==;
+    using Comparable<DocumentPage, INode>::operator!=;
+
+private:
+    std::shared_ptr<Signals::Signal<>> m_lineThicknessChangedSignal;
+    std::shared_ptr<Signals::Signal<>> m_handDrawnRenderingChangedSignal;
+    nod::scoped_connection m_marginConnection;
+    std::string m_pageId;
+    std::shared_ptr<IMarginComponent> m_margin;
+    serialization::SerializationProperty<std::shared_ptr<IMarginComponent>> m_marginProperty;
+    QSize m_size;
+    serialization::SerializationProperty<exercise::Size> m_sizeProperty;
+    int m_lineThickness = 2;
+    FieldProperty<int> m_lineThicknessProperty{this, "lineThickness", m_lineThickness};
+    PageFormat m_format = PageFormat::Portrait;
+    FieldProperty<PageFormat> m_formatProperty{this, "format", m_format};
+    BoardworkAspectRatio m_boardworkAspectRatio = BoardworkAspectRatio::SixteenToNine;
+    FieldProperty<BoardworkAspectRatio> m_boardworkAspectRatioProperty{this, "boardworkAspectRatio",
+                                                                      m_boardworkAspectRatio};
+    QPageSize::PageSizeId m_paperSize = QPageSize::A4;
+    FieldProperty<QPageSize::PageSizeId> m_paperSizeProperty{this, "paperSize", m_paperSize};
+    bool m_handDrawnRendering = false;
+    FieldProperty<bool> m_handDrawnRenderingProperty{this, "isHandDrawnRendering", m_handDrawnRendering};
+    bool m_syncSolutionItemSizes = false;
+    FieldProperty<bool> m_syncSolutionItemSizesProperty{this, "syncSolutionItemSizes", m_syncSolutionItemSizes};
+    UniString m_teacherNote;
+    FieldProperty<UniString> m_teacherNoteProperty{this, "teacherNote", m_teacherNote};
+};
+
+} // namespace JXV::worksheet::model

@@ -1,0 +1,252 @@
+#include <Tessel/impl/FontProperties.h>
+#include <Tessel/impl/SetAndNotify.h>
+
+#include <Serialization/DefaultSerializationFactory.h>
+
+#include <Core/Signals/SignalDelayer.h>
+
+#include <QVariant>
+
+namespace JXV::worksheet::model {
+
+namespace {
+
+std::string toUtf8(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+} // namespace
+
+const std::string FontProperties::s_objectTypeID = "FontProperties";
+
+static const serialization::SerializationFactoryRegistrator<FontProperties>
+    FontPropertiesSerializationFactoryRegistrator;
+
+FontProperties::FontProperties() = default;
+
+FontProperties::FontProperties(std::shared_ptr<IApplicationMemory> memory)
+{
+    if (!memory)
+        return;
+    // The 3 is the memory's hint, not a default: nothing stored gives an invalid value, hence 0.
+    const int recentSize = memory->readValue(QStringLiteral("App.TextFormat.RecentlyUsedFontSizes"), 3).toInt();
+    if (recentSize > 0)
+        m_height = recentSize;
+    m_faceName = toUtf8(memory->readString(QStringLiteral("App.TextFormat.FontName"), QStringLiteral("Arial")));
+}
+
+FontProperties::~FontProperties() = default;
+
+std::shared_ptr<IFontProperties> FontProperties::defaultFont(const QString& faceName)
+{
+    auto font = std::make_shared<FontProperties>();
+    font->setWeight(400);
+    font->setQuality(2);
+    font->setPitchAndFamily(18);
+    font->setFaceName(faceName);
+    return font;
+}
+
+const std::string& FontProperties::objectTypeID() const
+{
+    return s_objectTypeID;
+}
+
+FontProperties& FontProperties::operator=(const IFontProperties& other)
+{
+    const auto delayer = Signals::SignalDelayer::create(changedSignal());
+    setHeight(other.height());
+    setWidth(other.width());
+    setEscapement(other.escapement());
+    setOrientation(other.orientation());
+    setWeight(other.weight());
+    setItalic(other.italic());
+    setUnderline(other.underline());
+    setStrikeOut(other.strikeOut());
+    setCharSet(other.charSet());
+    setOutPrecision(other.outPrecision());
+    setClipPrecision(other.clipPrecision());
+    setQuality(other.quality());
+    setPitchAndFamily(other.pitchAndFamily());
+    setFaceName(other.faceName());
+    setColor(other.color());
+    return *this;
+}
+
+bool FontProperties::operator==(const serialization::ISerializationObject& other) const
+{
+    return AbstractSerializationPropContainer::operator==(other);
+}
+
+bool FontProperties::operator!=(const serialization::ISerializationObject& other) const
+{
+    return !(*this == other);
+}
+
+std::shared_ptr<IFontProperties> FontProperties::copy() const
+{
+    auto copied = std::make_shared<FontProperties>();
+    *copied = *this;
+    return copied;
+}
+
+void FontProperties::applyProperties(std::shared_ptr<const IFontProperties> other)
+{
+    if (!other || other.get() == this)
+        return;
+    *this = *other;
+}
+
+int FontProperties::height() const
+{
+    return m_height;
+}
+
+void FontProperties::setHeight(int height)
+{
+    setAndNotify(m_height, height, changedSignal());
+}
+
+int FontProperties::width() const
+{
+    return m_width;
+}
+
+void FontProperties::setWidth(int width)
+{
+    setAndNotify(m_width, width, changedSignal());
+}
+
+int FontProperties::escapement() const
+{
+    return m_escapement;
+}
+
+void FontProperties::setEscapement(int escapement)
+{
+    setAndNotify(m_escapement, escapement, changedSignal());
+}
+
+int FontProperties::orientation() const
+{
+    return m_orientation;
+}
+
+void FontProperties::setOrientation(int orientation)
+{
+    setAndNotify(m_orientation, orientation, changedSignal());
+}
+
+int FontProperties::weight() const
+{
+    return m_weight;
+}
+
+void FontProperties::setWeight(int weight)
+{
+    setAndNotify(m_weight, weight, changedSignal());
+}
+
+unsigned char FontProperties::italic() const
+{
+    return m_italic;
+}
+
+void FontProperties::setItalic(unsigned char italic)
+{
+    setAndNotify(m_italic, italic, changedSignal());
+}
+
+unsigned char FontProperties::underline() const
+{
+    return m_underline;
+}
+
+void FontProperties::setUnderline(unsigned char underline)
+{
+    setAndNotify(m_underline, underline, changedSignal());
+}
+
+unsigned char FontProperties::strikeOut() const
+{
+    return m_strikeOut;
+}
+
+void FontProperties::setStrikeOut(unsigned char strikeOut)
+{
+    setAndNotify(m_strikeOut, strikeOut, changedSignal());
+}
+
+unsigned char FontProperties::charSet() const
+{
+    return m_charSet;
+}
+
+void FontProperties::setCharSet(unsigned char charSet)
+{
+    setAndNotify(m_charSet, charSet, changedSignal());
+}
+
+unsigned char FontProperties::outPrecision() const
+{
+    return m_outPrecision;
+}
+
+void FontProperties::setOutPrecision(unsigned char outPrecision)
+{
+    setAndNotify(m_outPrecision, outPrecision, changedSignal());
+}
+
+unsigned char FontProperties::clipPrecision() const
+{
+    return m_clipPrecision;
+}
+
+void FontProperties::setClipPrecision(unsigned char clipPrecision)
+{
+    setAndNotify(m_clipPrecision, clipPrecision, changedSignal());
+}
+
+unsigned char FontProperties::quality() const
+{
+    return m_quality;
+}
+
+void FontProperties::setQuality(unsigned char quality)
+{
+    setAndNotify(m_quality, quality, changedSignal());
+}
+
+unsigned char FontProperties::pitchAndFamily() const
+{
+    return m_pitchAndFamily;
+}
+
+void FontProperties::setPitchAndFamily(unsigned char pitchAndFamily)
+{
+    setAndNotify(m_pitchAndFamily, pitchAndFamily, changedSignal());
+}
+
+QString FontProperties::faceName() const
+{
+    return QString::fromUtf8(m_faceName.data(), static_cast<int>(m_faceName.size()));
+}
+
+void FontProperties::setFaceName(const QString& faceName)
+{
+    setAndNotify(m_faceName, toUtf8(faceName), changedSignal());
+}
+
+unsigned int FontProperties::color() const
+{
+    return m_color;
+}
+
+void FontProperties::setColor(unsigned int color)
+{
+    setAndNotify(m_color, static_cast<std::uint32_t>(color), changedSignal());
+}
+
+} // namespace JXV::worksheet::model

@@ -1,0 +1,108 @@
+#pragma once
+
+// Shared helpers of the value-component tests.
+
+#include <Serialization/DeSerializer.h>
+#include <Serialization/ISerializationObject.h>
+#include <Serialization/Json.h>
+#include <Serialization/SerializationFactoryManager.h>
+
+#include <Core/IObjectRegistry.h>
+#include <Core/Signals/Signal.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+
+namespace JXV::worksheet::model::test {
+
+using serialization::Json;
+using serialization::JsonPointer;
+
+inline Json readGolden(const std::string& name)
+{
+    std::ifstream file(std::string(VELMORA_TEST_DATA_DIR) + "/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return serialization::parseJson(text.str());
+}
+
+// The JSON a value component writes; it holds no shared sub-objects, so no object manager.
+inline Json writeJson(const serialization::ISerializationObject& object)
+{
+    return object.toJson(JsonPointer(), nullptr);
+}
+
+inline void readJson(serialization::ISerializationObject& object, const Json& json)
+{
+    object.fromJson(JsonPointer(), json, nullptr);
+}
+
+// Reads the document root as a document reader does: through the factory of its "$(type)".
+template <class I>
+std::shared_ptr<I> readThroughFactory(const Json& json, const std::shared_ptr<IObjectRegistry>& registry = nullptr)
+{
+    auto manager = std::make_shared<serialization::SerializationFactoryManager>(registry);
+    serialization::DeSerializer deserializer(manager, json);
+    return deserializer.deserializeObject<I>(JsonPointer());
+}
+
+// Counts the emissions of one argument-less signal while it lives.
+class SignalCounter
+{
+public:
+    explicit SignalCounter(const Signals::Signal<>& signal) : m_connection(signal.connect([this] { ++m_count; })) {}
+    int count() const { return m_count; }
+    void reset() { m_count = 0; }
+
+private:
+    int m_count = 0;
+    nod::scoped_connection m_connection;
+};
+
+// Property-wise equality, whatever other equality the classes have.
+template <class A, class B>
+bool sameValues(const A& a, const B& b)
+{
+    return a == static_cast<const serialization::ISerializationObject&>(b);
+}
+
+// The golden file's test: expected writes exactly the file; the file read into a fresh object gives
+// equal values without a signal, and so does reading it through its serialization factory.
+template <class I, class C>
+void expectGoldenFile(const std::string& file, const C& expected, C& fresh,
+                      const std::shared_ptr<IObjectRegistry>& registry = nullptr)
+{
+    SCOPED_TRACE(file);
+    const Json golden = readGolden(file);
+    EXPECT_EQ(writeJson(expected).dump(), golden.dump());
+
+    SignalCounter counter(fresh.changedSignal());
+    readJson(fresh, golden);
+    EXPECT_EQ(counter.count(), 0);
+    EXPECT_TRUE(sameValues(fresh, expected));
+
+    const std::shared_ptr<I> created = readThroughFactory<I>(golden, registry);
+    ASSERT_TRUE(created);
+    const I& object = *created;
+    EXPECT_EQ(typeid(object), typeid(C));
+    EXPECT_TRUE(sameValues(object, expected));
+}
+
+// The message of the exception a call throws, or "" when it throws none.
+template <class Exception, class F>
+std::string thrownMessage(F&& call)
+{
+    try {
+        call();
+    } catch (const Exception& error) {
+        return error.what();
+    }
+    return {};
+}
+
+} // namespace JXV::worksheet::model::test

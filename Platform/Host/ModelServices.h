@@ -1,0 +1,23 @@
+#pragma once
+
+#include <Core/LibraryHandler.h>
+
+#include <QString>
+
+#include <memory>
+
+namespace JXV::Host {
+
+// The model's libraries loaded through a library handler of their own, with the
+// application memory kept in memory: for tests and benchmarks of the document road.
+inline std::unique_ptr<LibraryHandler> loadModelLibraries(const QString& libraryFolder)
+{
+    auto configuration = LibraryHandler::Configuration::builtIn();
+    configuration.searchPaths << libraryFolder;
+    configuration.applicationMemoryFile = QString();
+    auto handler = std::make_unique<LibraryHandler>(std::move(configuration));
+    handler->loadConfiguration({"Content", "HostServices", "Plinth", "Tessel"});
+    return handler;
+}
+
+} // namespace JXV::Host

@@ -1,0 +1,41 @@
+#include <Host/SampleDocument.h>
+
+#include <Plinth/INodeFactory.h>
+#include <Tessel/BaseItem.h>
+#include <Tessel/IDocumentNode.h>
+#include <Tessel/IDocumentPage.h>
+#include <Tessel/IHyperlinkItem.h>
+#include <Tessel/IMarginComponent.h>
+
+namespace JXV::Host {
+
+using namespace worksheet::model;
+
+std::shared_ptr<INode> buildSampleDocument(INodeFactory& factory, int pageCount, int itemsPerPage)
+{
+    const auto document = INodeFactory::create<IDocumentNode>(&factory, IDocumentNode::NODE_TYPE_ID);
+    document->setNiceName(QStringLiteral("Sample worksheet"));
+    document->setSearchTags({QStringLiteral("sample"), QStringLiteral("links")});
+
+    for (int p = 0; p < pageCount; ++p) {
+        const auto page = INodeFactory::create<IDocumentPage>(&factory, IDocumentPage::NODE_TYPE_ID);
+        page->setTeacherNote(QStringLiteral("Page %1").arg(p + 1));
+        page->margin()->setLeft(20);
+        page->margin()->setTop(25);
+        document->hierarchy()->appendChild(page);
+
+        for (int i = 0; i < itemsPerPage; ++i) {
+            const auto link = INodeFactory::create<IHyperlinkItem>(&factory, IHyperlinkItem::NODE_TYPE_ID);
+            if (i % 2 == 0)
+                link->setUrl(QStringLiteral("https://example.org/worksheets/%1/%2").arg(p).arg(i));
+            else
+                link->setInternalPageLink((p + 1) % pageCount);
+            if (const auto item = std::dynamic_pointer_cast<BaseItem>(link))
+                item->shape()->apply(QRect(40 + 10 * i, 60 + 90 * i, 300, 40), i % 4 == 3 ? 15.0f : 0.0f);
+            page->hierarchy()->appendChild(link);
+        }
+    }
+    return document;
+}
+
+} // namespace JXV::Host

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+namespace JXV::worksheet::model {
+class INode;
+class INodeFactory;
+} // namespace JXV::worksheet::model
+
+namespace JXV::Host {
+
+// A small worksheet built through the node factory: a document with pages and
+// hyperlink items, one of them linking to another page. pageCount and itemsPerPage
+// let benchmarks build large documents the same way.
+std::shared_ptr<worksheet::model::INode> buildSampleDocument(worksheet::model::INodeFactory& factory,
+                                                            int pageCount = 3, int itemsPerPage = 4);
+
+} // namespace JXV::Host

@@ -1,0 +1,90 @@
+// Save and load of a 100-page worksheet with 50 items a page through the document road
+// (node tree, properties, shared-object references), beside nlohmann's own dump and parse
+// of the same JSON. Prints the road's cost as a ratio of the raw JSON cost.
+
+#include "BenchSupport.h"
+
+#include <Core/IObjectRegistry.h>
+#include <Host/DocumentTree.h>
+#include <Host/ModelServices.h>
+#include <Host/SampleDocument.h>
+#include <Plinth/IGenericNodeFactory.h>
+#include <Plinth/INode.h>
+#include <Serialization/ISerializationFactoryManager.h>
+
+namespace bench {
+
+using JXV::serialization::Json;
+
+constexpr int kPages = 100;
+constexpr int kItemsPerPage = 50;
+
+struct Road
+{
+    std::unique_ptr<JXV::LibraryHandler> handler = JXV::Host::loadModelLibraries(VELMORA_LIBRARY_DIR);
+    std::shared_ptr<JXV::worksheet::model::IGenericNodeFactory> nodeFactory =
+        handler->getObjectRegistry()->getObject<JXV::worksheet::model::IGenericNodeFactory>(
+            "GENERIC_MODEL_NODE_FACTORY");
+    std::shared_ptr<JXV::serialization::ISerializationFactoryManager> factoryManager =
+        handler->getObjectRegistry()->getObject<JXV::serialization::ISerializationFactoryManager>(
+            "SERIALIZATION_FACTORY_MANAGER");
+    std::shared_ptr<JXV::worksheet::model::INode> document =
+        JXV::Host::buildSampleDocument(*nodeFactory, kPages, kItemsPerPage);
+    std::string text = JXV::Host::DocumentTree::write(document).dump();
+};
+
+Road& road()
+{
+    static Road instance;
+    return instance;
+}
+
+void RawDump(benchmark::State& state)
+{
+    const Json json = Json::parse(road().text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(json.dump());
+}
+BENCHMARK(RawDump)->Apply(measure);
+
+void DocumentSave(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JXV::Host::DocumentTree::write(road().document).dump());
+}
+BENCHMARK(DocumentSave)->Apply(measure);
+
+void RawParse(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Json::parse(road().text));
+}
+BENCHMARK(RawParse)->Apply(measure);
+
+void DocumentLoad(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto document =
+            JXV::Host::DocumentTree::read(Json::parse(road().text), road().factoryManager, road().nodeFactory);
+        benchmark::DoNotOptimize(document.get());
+        // Dropping the tree is part of the measured work of a load-and-close.
+    }
+}
+BENCHMARK(DocumentLoad)->Apply(measure);
+
+} // namespace bench
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    std::printf("Document: %d pages, %d items a page, %zu bytes of JSON\n", bench::kPages, bench::kItemsPerPage,
+                bench::road().text.size());
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios("Document road over raw JSON, fastest runs (target: within 4x):",
+                         {{"DocumentSave", "RawDump"}, {"DocumentLoad", "RawParse"}});
+    benchmark::Shutdown();
+    return 0;
+}
