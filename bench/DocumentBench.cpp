@@ -54,6 +54,13 @@ void DocumentSave(benchmark::State& state)
 }
 BENCHMARK(DocumentSave)->Apply(measure);
 
+void DocumentWriteOnly(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JXV::Host::DocumentTree::write(road().document));
+}
+BENCHMARK(DocumentWriteOnly)->Apply(measure);
+
 void RawParse(benchmark::State& state)
 {
     for (auto _ : state)
