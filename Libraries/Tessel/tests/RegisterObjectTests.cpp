@@ -11,9 +11,10 @@
 
 #include <Serialization/ISerializationFactoryManager.h>
 
+#include <Core/LibraryEntry.h>
+
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 using namespace JXV;
 using namespace JXV::worksheet::model;
@@ -24,12 +25,8 @@ namespace {
 // This library's own entry: other libraries of the process export one of the same name.
 void registerObject(const std::string& id, std::shared_ptr<IObjectRegistry> registry)
 {
-    static const RegisterObjectFunction entry = [] {
-        Dl_info info{};
-        dladdr(reinterpret_cast<void*>(&AbstractItemFactory::s_createItem), &info);
-        void* tessel = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-        return reinterpret_cast<RegisterObjectFunction>(dlsym(tessel, "registerObject"));
-    }();
+    static const RegisterObjectFunction entry =
+        libraryEntryContaining(reinterpret_cast<const void*>(&AbstractItemFactory::s_createItem));
     entry(id, std::move(registry));
 }
 
