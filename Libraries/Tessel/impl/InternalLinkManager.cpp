@@ -26,14 +26,16 @@ void InternalLinkManager::registerHyperlinkItem(std::shared_ptr<IHyperlinkItem> 
 {
     if (!item)
         return;
-    const auto same = [&item](const std::weak_ptr<IHyperlinkItem>& entry) { return entry.lock() == item; };
-    if (std::none_of(m_registeredItems.begin(), m_registeredItems.end(), same))
+    // A live item's control block cannot belong to an expired entry, so ownership identifies it.
+    if (m_registeredOwners.insert(item).second)
         m_registeredItems.push_back(item);
 }
 
 void InternalLinkManager::unregisterHyperlinkItem(std::shared_ptr<IHyperlinkItem> item)
 {
     if (!item)
+        return;
+    if (m_registeredOwners.erase(item) == 0)
         return;
     std::erase_if(m_registeredItems, [&item](const std::weak_ptr<IHyperlinkItem>& entry) { return entry.lock() == item; });
 }
@@ -42,10 +44,12 @@ InternalLinkManager::HyperlinkItems InternalLinkManager::registeredHyperlinkItem
 {
     HyperlinkItems items;
     items.reserve(m_registeredItems.size());
-    std::erase_if(m_registeredItems, [&items](const std::weak_ptr<IHyperlinkItem>& entry) {
+    std::erase_if(m_registeredItems, [this, &items](const std::weak_ptr<IHyperlinkItem>& entry) {
         auto item = entry.lock();
-        if (!item)
+        if (!item) {
+            m_registeredOwners.erase(entry);
             return true;
+        }
         items.push_back(std::move(item));
         return false;
     });

@@ -8,6 +8,7 @@
 #include <nod/nod.hpp>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ public:
 
 private:
     std::vector<std::weak_ptr<IHyperlinkItem>> m_registeredItems;
+    // The same entries by owner, so registering stays cheap in documents with many links.
+    std::set<std::weak_ptr<IHyperlinkItem>, std::owner_less<std::weak_ptr<IHyperlinkItem>>> m_registeredOwners;
     std::map<std::string, HyperlinkItems> m_danglingLinks;
     nod::scoped_connection m_pageInsertedConnection;
     nod::scoped_connection m_pageRemovedConnection;
