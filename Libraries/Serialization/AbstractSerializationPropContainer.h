@@ -52,7 +52,7 @@ public:
     bool operator!=(const ISerializationObject& other) const { return !(*this == other); }
 
     // Called by each property's constructor.
-    void addSerializationProperty(ISerializationProperty* property);
+    void addSerializationProperty(ISerializationProperty* property) { m_properties.push_back(property); }
     const std::vector<ISerializationProperty*>& serializationProperties() const { return m_properties; }
 
 protected:

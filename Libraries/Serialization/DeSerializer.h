@@ -5,9 +5,9 @@
 #include <Serialization/SerializationExport.h>
 
 #include <any>
-#include <map>
 #include <memory>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace JXV::serialization {
 
@@ -34,9 +34,22 @@ public:
     template <class I>
     std::shared_ptr<I> deserializeObject(const JsonPointer& path)
     {
-        return std::dynamic_pointer_cast<I>(deserializeObject(typeid(I), path));
+        return std::dynamic_pointer_cast<I>(deserializeObject(typeid(I), JsonPointer(path), nullptr));
     }
-    std::shared_ptr<ISerializationObject> deserializeObject(const std::type_info& type, const JsonPointer& path);
+    // The same, where the caller already holds json, the value at path in the root: the context
+    // then need not walk the document from its root to find it.
+    template <class I>
+    std::shared_ptr<I> deserializeObject(JsonPointer path, const Json& json)
+    {
+        return std::dynamic_pointer_cast<I>(deserializeObject(typeid(I), std::move(path), &json));
+    }
+    std::shared_ptr<ISerializationObject> deserializeObject(const std::type_info& type, const JsonPointer& path)
+    {
+        return deserializeObject(type, JsonPointer(path), nullptr);
+    }
+    // json is the value at path, or null to look it up.
+    std::shared_ptr<ISerializationObject> deserializeObject(const std::type_info& type, JsonPointer path,
+                                                            const Json* json);
 
     // The place whose JSON must be read for path: the pointer of a {"$(ref)": text} object, else path.
     JsonPointer referencedPath(const JsonPointer& path) const;
@@ -47,7 +60,9 @@ public:
 private:
     std::shared_ptr<const ISerializationFactoryManager> m_factoryManager;
     const Json m_root;
-    std::map<JsonPointer, std::any> m_objectsByPath;
+    // Every object made in this pass, under the JSON value in the root it was read from: a value
+    // has exactly one path, and its address is found without comparing paths.
+    std::unordered_map<const Json*, std::any> m_objectsByPlace;
     int m_nesting = 0;
 };
 

@@ -44,6 +44,14 @@ private:
     std::shared_ptr<const void> m_keepAlive;
 };
 
+// Where a writer puts an object: the place where it writes the object now (isNew), or the place
+// the object was written at before, to refer to. The path stays valid for the writing pass.
+struct ObjectPlace
+{
+    const JsonPointer& path;
+    bool isNew;
+};
+
 // The bookkeeping of one writing pass: where each shared object was written first, and which
 // further places must refer to it with {"$(ref)": pointer text}.
 class ISerializationObjectManager
@@ -67,6 +75,11 @@ public:
             return std::nullopt;
         return previous;
     }
+
+    // As findOrRegisterObjectPath, for writers that build place only to write the object there:
+    // a new object is registered under place itself, which the manager keeps, so every place is
+    // built once.
+    virtual ObjectPlace placeObject(const ObjectKey& object, JsonPointer place) = 0;
 
 protected:
     ~ISerializationObjectManager() = default;

@@ -15,6 +15,19 @@ using Json = nlohmann::ordered_json;
 // A place in a document (RFC 6901); its text form escapes "~" as "~0" and "/" as "~1".
 using JsonPointer = Json::json_pointer;
 
+// parent / token, built with one copy of parent (the JSON library's operator/ copies it twice).
+inline JsonPointer childPointer(const JsonPointer& parent, const std::string& token)
+{
+    JsonPointer child(parent);
+    child.push_back(token);
+    return child;
+}
+
+inline JsonPointer childPointer(const JsonPointer& parent, std::size_t index)
+{
+    return childPointer(parent, std::to_string(index));
+}
+
 // Limits for JSON that comes from outside (files, downloads, older versions).
 struct JsonLimits
 {

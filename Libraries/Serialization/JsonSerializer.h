@@ -29,11 +29,8 @@ struct JsonValue<std::shared_ptr<T>>
         if (!objectManager)
             JXV_THROW(BaseException,
                       "toJson requires an object manager to serialize the sub-object at '" + path.text() + "'");
-        const JsonPointer place = path.pointer();
-        if (auto firstPlace = objectManager->findOrRegisterObjectPath(ObjectKey(object), place))
-            out = makeReference(*firstPlace);
-        else
-            out = object->toJson(place, objectManager);
+        const ObjectPlace place = objectManager->placeObject(ObjectKey(object), path.pointer());
+        out = place.isNew ? object->toJson(place.path, objectManager) : makeReference(place.path);
     }
 
     static void read(const Json& in, std::shared_ptr<T>& object, const JsonPath& path, DeSerializer* deserializer)
@@ -44,7 +41,7 @@ struct JsonValue<std::shared_ptr<T>>
         }
         if (!deserializer)
             throw std::invalid_argument("reading the sub-object at '" + path.text() + "' needs a deserializer");
-        object = deserializer->deserializeObject<T>(path.pointer());
+        object = deserializer->deserializeObject<T>(path.pointer(), in);
     }
 
     static bool equal(const std::shared_ptr<T>& a, const std::shared_ptr<T>& b)

@@ -3,9 +3,11 @@
 #include <Serialization/ISerializationObjectManager.h>
 #include <Serialization/SerializationExport.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace JXV::serialization {
@@ -22,6 +24,7 @@ public:
 
     JsonPointer registerObjectPath(const ObjectKey& object, const JsonPointer& path) override;
     std::optional<JsonPointer> findOrRegisterObjectPath(const ObjectKey& object, const JsonPointer& path) override;
+    ObjectPlace placeObject(const ObjectKey& object, JsonPointer place) override;
     void registerRefForObject(const ObjectKey& object, const JsonPointer& place) override;
     // For each referenced object in ascending address order, replaces each recorded place by
     // {"$(ref)": the object's path}. An object never written throws std::out_of_range
@@ -30,10 +33,15 @@ public:
     void fillInReferences(Json& json) override;
 
 private:
-    struct WrittenObject
+    // Every object of a document is registered, so the table is flat: one slot per object, its
+    // first path and the reference that keeps it alive stored in registration order beside it.
+    struct Slot
     {
-        JsonPointer path;
-        std::shared_ptr<const void> keepAlive;
+        // No object lies at an odd address, so the empty slot's mark is no key (null is one).
+        static const void* empty() { return reinterpret_cast<const void*>(std::uintptr_t{1}); }
+
+        const void* address = empty();
+        std::size_t index = 0;
     };
     struct ReferencePlaces
     {
@@ -41,7 +49,20 @@ private:
         std::shared_ptr<const void> keepAlive;
     };
 
-    std::unordered_map<const void*, WrittenObject> m_objectPaths;
+    // The slot of address, or the empty slot where it belongs.
+    Slot& slotOf(const void* address);
+    void grow();
+    // The slot of the object; a new object is registered under the path that makePath gives.
+    template <class MakePath>
+    std::pair<const Slot*, bool> findOrRegister(const ObjectKey& object, MakePath&& makePath);
+
+    // Open addressing with linear probing; the size is a power of two, at most half of it used.
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
+    // In registration order, which is also roughly the order the objects were made in, so that
+    // releasing them at the end walks memory forward. The paths do not move while the pass goes on.
+    std::deque<JsonPointer> m_paths;
+    std::vector<std::shared_ptr<const void>> m_keepAlive;
     std::map<const void*, ReferencePlaces> m_referencePlaces;
 };
 

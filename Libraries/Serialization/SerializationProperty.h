@@ -42,6 +42,15 @@ inline const Json* findMember(const Json& owner, const std::string& name)
     return it == owner.end() ? nullptr : &*it;
 }
 
+// The owner JSON's member for a property to write: the existing one of that key, else a new null
+// member at the end. Unlike the JSON library's operator[], it copies the key only once.
+inline Json& memberSlot(Json& owner, const std::string& name)
+{
+    if (!owner.is_object())
+        return owner[name];
+    return owner.get_ref<Json::object_t&>().emplace(name, Json()).first->second;
+}
+
 // Like findMember, for the kinds that treat a non-object owner as a missing key.
 inline const Json* findMemberIfObject(const Json& owner, const std::string& name)
 {
@@ -76,11 +85,23 @@ struct IsVector<std::vector<U, A>> : std::true_type
 {
 };
 
+// How a list property writes an empty list; other kinds keep no such setting (and no field).
+template <class T>
+struct EmptyListSetting
+{
+    explicit EmptyListSetting(EmptyList) {}
+};
+template <class U, class A>
+struct EmptyListSetting<std::vector<U, A>>
+{
+    explicit EmptyListSetting(EmptyList setting) : value(setting) {}
+    EmptyList value;
+};
+
 } // namespace detail
 
-// What every property kind shares: the key, the owner's getter and setter, the registration with the
-// owner, and assignment from a property of the same value type. Calling an empty getter or setter
-// throws std::bad_function_call.
+// What every property kind shares: the key, the registration with the owner, and assignment from a
+// property of the same value type. How a kind reaches the owner's value is its Access (below).
 template <class T>
 class BasicSerializationProperty : public ISerializationProperty
 {
@@ -89,12 +110,6 @@ public:
     using Getter = std::function<T()>;
     using Setter = std::function<void(const T&)>;
 
-    BasicSerializationProperty(AbstractSerializationPropContainer* owner, std::string name, Getter getter,
-                               Setter setter)
-        : m_name(std::move(name)), m_getter(std::move(getter)), m_setter(std::move(setter))
-    {
-        owner->addSerializationProperty(this);
-    }
     // Bound to its owner: a copy would read and write the source object.
     BasicSerializationProperty(const BasicSerializationProperty&) = delete;
     BasicSerializationProperty& operator=(const BasicSerializationProperty&) = delete;
@@ -105,46 +120,122 @@ public:
 
     void assignFrom(const ISerializationProperty* other) override
     {
-        if (const auto* same = dynamic_cast<const BasicSerializationProperty<T>*>(other))
-            m_setter(same->m_getter());
+        if (const auto* same = sameKind(other))
+            setValue(same->value());
     }
 
-    T value() const { return m_getter(); }
+    // The owner's value.
+    virtual T value() const = 0;
 
 protected:
+    BasicSerializationProperty(AbstractSerializationPropContainer* owner, std::string name) : m_name(std::move(name))
+    {
+        owner->addSerializationProperty(this);
+    }
+
+    virtual void setValue(const T& value) = 0;
+
     const BasicSerializationProperty<T>* sameKind(const ISerializationProperty* other) const
     {
         return dynamic_cast<const BasicSerializationProperty<T>*>(other);
     }
 
     std::string m_name;
-    Getter m_getter;
-    Setter m_setter;
+};
+
+// The owner's value through a getter and a setter, usually the owner's own (so that changes are
+// signalled). Calling an empty getter or setter throws std::bad_function_call.
+template <class T>
+class FunctionAccess
+{
+public:
+    FunctionAccess(std::function<T()> getter, std::function<void(const T&)> setter)
+        : m_getter(std::move(getter)), m_setter(std::move(setter))
+    {
+    }
+
+    T get() const { return m_getter(); }
+    void set(const T& value) const { m_setter(value); }
+
+private:
+    std::function<T()> m_getter;
+    std::function<void(const T&)> m_setter;
+};
+
+// The owner's value as one of its fields, read in place and assigned without a signal: the
+// lightest property, for records whose fields are their whole state.
+template <class T>
+class FieldAccess
+{
+public:
+    explicit FieldAccess(T& field) : m_field(&field) {}
+
+    const T& get() const { return *m_field; }
+    void set(const T& value) const { *m_field = value; }
+
+private:
+    T* m_field;
+};
+
+// The owner's value as a field read in place, stored through one of the owner's member functions
+// (its setter, which signals the change): as light as a field, as careful as a setter.
+template <class Owner, class T, T Owner::*Field, auto Setter>
+class MemberAccess
+{
+public:
+    explicit MemberAccess(Owner* owner) : m_owner(owner) {}
+
+    const T& get() const { return m_owner->*Field; }
+    void set(const T& value) const { (m_owner->*Setter)(value); }
+
+private:
+    Owner* m_owner;
+};
+
+// A property kind together with its way to the owner's value.
+template <class T, class Access>
+class AccessSerializationProperty : public BasicSerializationProperty<T>
+{
+public:
+    T value() const override { return m_access.get(); }
+
+protected:
+    AccessSerializationProperty(AbstractSerializationPropContainer* owner, std::string name, Access access)
+        : BasicSerializationProperty<T>(owner, std::move(name)), m_access(std::move(access))
+    {
+    }
+
+    void setValue(const T& value) override { m_access.set(value); }
+
+    // The value itself where the access holds it (a field), else a copy.
+    decltype(auto) get() const { return m_access.get(); }
+    void set(const T& value) { m_access.set(value); }
+
+private:
+    Access m_access;
 };
 
 // A value written through its JSON kind (JsonValue): the key is always written, a missing key on
 // reading keeps the value, and lists write an empty list as null (or [] with EmptyList::AsArray).
-template <class T>
-class ValueSerializationProperty : public BasicSerializationProperty<T>
+template <class T, class Access>
+class ValueSerializationProperty : public AccessSerializationProperty<T, Access>
 {
-    using Base = BasicSerializationProperty<T>;
-
 public:
-    ValueSerializationProperty(AbstractSerializationPropContainer* owner, std::string name,
-                               typename Base::Getter getter, typename Base::Setter setter, EmptyList emptyList)
-        : Base(owner, std::move(name), std::move(getter), std::move(setter)), m_emptyList(emptyList)
+    ValueSerializationProperty(AbstractSerializationPropContainer* owner, std::string name, Access access,
+                               EmptyList emptyList)
+        : AccessSerializationProperty<T, Access>(owner, std::move(name), std::move(access)), m_emptyList(emptyList)
     {
     }
 
     void toJson(Json& target, const JsonPointer& path, const ObjectManagerPtr& objectManager) const override
     {
-        const T value = this->m_getter();
-        Json& slot = target[this->m_name];
+        const auto& value = this->get();
+        Json& slot = detail::memberSlot(target, this->m_name);
         const JsonPath owner(path);
         const JsonPath at(owner, this->m_name);
         JsonValue<T>::write(slot, value, at, objectManager);
         if constexpr (detail::IsVector<T>::value)
-            if (m_emptyList == EmptyList::AsArray && value.empty())
+            if (m_emptyList.value == EmptyList::AsArray && value.empty())
                 slot = Json::array();
     }
 
@@ -155,31 +246,38 @@ public:
             return;
         const JsonPath owner(path);
         const JsonPath at(owner, this->m_name);
-        this->m_setter(detail::readValue<T>(*member, at, deserializer));
+        this->set(detail::readValue<T>(*member, at, deserializer));
     }
 
     bool equals(const ISerializationProperty* other) const override
     {
         const auto* same = this->sameKind(other);
-        return same && JsonValue<T>::equal(this->m_getter(), same->value());
+        return same && JsonValue<T>::equal(this->get(), same->value());
     }
 
 private:
-    EmptyList m_emptyList;
+    [[no_unique_address]] detail::EmptyListSetting<T> m_emptyList;
 };
 
 // Plain values: bool, integers, float and double, std::string, QByteArray, enumerations, value
 // types with JSON adapters (UniString, Color, ...), lists, maps and pairs of those, and serializable
 // objects held by value.
-template <class T>
-class SerializationProperty : public ValueSerializationProperty<T>
+template <class T, class Access = FunctionAccess<T>>
+class SerializationProperty : public ValueSerializationProperty<T, Access>
 {
     using Base = BasicSerializationProperty<T>;
 
 public:
     SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, typename Base::Getter getter,
                           typename Base::Setter setter, EmptyList emptyList = EmptyList::AsNull)
-        : ValueSerializationProperty<T>(owner, std::move(name), std::move(getter), std::move(setter), emptyList)
+        : ValueSerializationProperty<T, Access>(owner, std::move(name), Access(std::move(getter), std::move(setter)),
+                                                emptyList)
+    {
+    }
+
+    SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, Access access,
+                          EmptyList emptyList = EmptyList::AsNull)
+        : ValueSerializationProperty<T, Access>(owner, std::move(name), std::move(access), emptyList)
     {
     }
 
@@ -202,38 +300,44 @@ public:
 
 // An optional value: written only when present; a present key is read into a default value (a
 // container fills itself from it), a missing key or a non-object owner gives an empty optional.
-template <class U>
-class SerializationProperty<std::optional<U>> : public BasicSerializationProperty<std::optional<U>>
+template <class U, class Access>
+class SerializationProperty<std::optional<U>, Access> : public AccessSerializationProperty<std::optional<U>, Access>
 {
     using Base = BasicSerializationProperty<std::optional<U>>;
 
 public:
     SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, typename Base::Getter getter,
                           typename Base::Setter setter)
-        : Base(owner, std::move(name), std::move(getter), std::move(setter))
+        : AccessSerializationProperty<std::optional<U>, Access>(owner, std::move(name),
+                                                                Access(std::move(getter), std::move(setter)))
+    {
+    }
+
+    SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, Access access)
+        : AccessSerializationProperty<std::optional<U>, Access>(owner, std::move(name), std::move(access))
     {
     }
 
     void toJson(Json& target, const JsonPointer& path, const ObjectManagerPtr& objectManager) const override
     {
-        const std::optional<U> value = this->m_getter();
+        const auto& value = this->get();
         if (!value)
             return;
         const JsonPath owner(path);
         const JsonPath at(owner, this->m_name);
-        JsonValue<U>::write(target[this->m_name], *value, at, objectManager);
+        JsonValue<U>::write(detail::memberSlot(target, this->m_name), *value, at, objectManager);
     }
 
     void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) override
     {
         const Json* member = detail::findMemberIfObject(json, this->m_name);
         if (!member) {
-            this->m_setter(std::nullopt);
+            this->set(std::nullopt);
             return;
         }
         const JsonPath owner(path);
         const JsonPath at(owner, this->m_name);
-        this->m_setter(std::optional<U>(detail::readValue<U>(*member, at, deserializer)));
+        this->set(std::optional<U>(detail::readValue<U>(*member, at, deserializer)));
     }
 
     bool equals(const ISerializationProperty* other) const override
@@ -241,7 +345,7 @@ public:
         const auto* same = this->sameKind(other);
         if (!same)
             return false;
-        const std::optional<U> a = this->m_getter();
+        const std::optional<U> a = this->get();
         const std::optional<U> b = same->value();
         if (!a || !b)
             return !a && !b;
@@ -254,15 +358,22 @@ public:
 // Reading a present key creates (or resolves) the object through the reading context; a missing
 // key empties the value only with resetIfMissing. compareByIdentity 1 compares the pointers, else
 // the objects.
-template <class T>
-class SerializationProperty<std::shared_ptr<T>> : public BasicSerializationProperty<std::shared_ptr<T>>
+template <class T, class Access>
+class SerializationProperty<std::shared_ptr<T>, Access> : public AccessSerializationProperty<std::shared_ptr<T>, Access>
 {
     using Base = BasicSerializationProperty<std::shared_ptr<T>>;
 
 public:
     SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, typename Base::Getter getter,
                           typename Base::Setter setter, int compareByIdentity = 0, int resetIfMissing = 0)
-        : Base(owner, std::move(name), std::move(getter), std::move(setter)),
+        : SerializationProperty(owner, std::move(name), Access(std::move(getter), std::move(setter)),
+                                compareByIdentity, resetIfMissing)
+    {
+    }
+
+    SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, Access access,
+                          int compareByIdentity = 0, int resetIfMissing = 0)
+        : AccessSerializationProperty<std::shared_ptr<T>, Access>(owner, std::move(name), std::move(access)),
           m_compareByIdentity(compareByIdentity),
           m_resetIfMissing(resetIfMissing != 0)
     {
@@ -270,33 +381,30 @@ public:
 
     void toJson(Json& target, const JsonPointer& path, const ObjectManagerPtr& objectManager) const override
     {
-        const std::shared_ptr<T> object = this->m_getter();
+        const auto& object = this->get();
         if (!object)
             return;
         if (!objectManager)
             throwAt(kSerializationObjectSource, "427", "toJson",
                     "toJson requires an object manager for sub-object property '" + this->m_name + "'");
-        JsonPointer place = path / this->m_name;
-        Json& slot = target[this->m_name];
-        if (auto firstPlace = objectManager->findOrRegisterObjectPath(ObjectKey(object), place))
-            slot = makeReference(*firstPlace);
-        else
-            slot = object->toJson(place, objectManager);
+        Json& slot = detail::memberSlot(target, this->m_name);
+        const ObjectPlace place = objectManager->placeObject(ObjectKey(object), childPointer(path, this->m_name));
+        slot = place.isNew ? object->toJson(place.path, objectManager) : makeReference(place.path);
     }
 
     void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) override
     {
-        if (detail::findMemberIfObject(json, this->m_name)) {
+        if (const Json* member = detail::findMemberIfObject(json, this->m_name)) {
             DeSerializer* reader = detail::requireDeserializer(deserializer, this->m_name);
-            this->m_setter(reader->template deserializeObject<T>(path / this->m_name));
+            this->set(reader->template deserializeObject<T>(childPointer(path, this->m_name), *member));
         } else if (m_resetIfMissing) {
-            this->m_setter(nullptr);
+            this->set(nullptr);
         }
     }
 
     ISerializationObject* subObject() const override
     {
-        const std::shared_ptr<T> object = this->m_getter();
+        const std::shared_ptr<T> object = this->get();
         return object ? detail::asSerializationObject(object.get()) : nullptr;
     }
 
@@ -305,7 +413,7 @@ public:
         const auto* same = this->sameKind(other);
         if (!same)
             return false;
-        const std::shared_ptr<T> a = this->m_getter();
+        const std::shared_ptr<T> a = this->get();
         const std::shared_ptr<T> b = same->value();
         if (m_compareByIdentity == 1)
             return a == b;
@@ -323,16 +431,17 @@ private:
 // compareByIdentity 1 compares the elements' pointers, else the objects.
 template <class T>
 class SerializationProperty<std::vector<std::shared_ptr<T>>>
-    : public ValueSerializationProperty<std::vector<std::shared_ptr<T>>>
+    : public ValueSerializationProperty<std::vector<std::shared_ptr<T>>, FunctionAccess<std::vector<std::shared_ptr<T>>>>
 {
     using List = std::vector<std::shared_ptr<T>>;
     using Base = BasicSerializationProperty<List>;
+    using Value = ValueSerializationProperty<List, FunctionAccess<List>>;
 
 public:
     SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, typename Base::Getter getter,
                           typename Base::Setter setter, int compareByIdentity = 0,
                           EmptyList emptyList = EmptyList::AsNull)
-        : ValueSerializationProperty<List>(owner, std::move(name), std::move(getter), std::move(setter), emptyList),
+        : Value(owner, std::move(name), {std::move(getter), std::move(setter)}, emptyList),
           m_compareByIdentity(compareByIdentity)
     {
     }
@@ -341,8 +450,8 @@ public:
     {
         const auto* same = this->sameKind(other);
         if (!same || m_compareByIdentity != 1)
-            return ValueSerializationProperty<List>::equals(other);
-        return this->m_getter() == same->value();
+            return Value::equals(other);
+        return this->get() == same->value();
     }
 
 private:
@@ -357,7 +466,7 @@ private:
 // referenced objects' identity, else the objects.
 template <class T>
 class SerializationProperty<std::vector<std::weak_ptr<T>>>
-    : public BasicSerializationProperty<std::vector<std::weak_ptr<T>>>
+    : public AccessSerializationProperty<std::vector<std::weak_ptr<T>>, FunctionAccess<std::vector<std::weak_ptr<T>>>>
 {
     using List = std::vector<std::weak_ptr<T>>;
     using Base = BasicSerializationProperty<List>;
@@ -365,14 +474,17 @@ class SerializationProperty<std::vector<std::weak_ptr<T>>>
 public:
     SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, typename Base::Getter getter,
                           typename Base::Setter setter, int compareByIdentity = 0)
-        : Base(owner, std::move(name), std::move(getter), std::move(setter)), m_compareByIdentity(compareByIdentity)
+        : AccessSerializationProperty<List, FunctionAccess<List>>(owner, std::move(name),
+                                                                  {std::move(getter), std::move(setter)}),
+          m_compareByIdentity(compareByIdentity)
     {
     }
 
     void toJson(Json& target, const JsonPointer& path, const ObjectManagerPtr& objectManager) const override
     {
-        const List list = this->m_getter();
+        const List list = this->get();
         Json* array = nullptr;
+        JsonPointer listPath;
         std::size_t index = 0;
         for (const std::weak_ptr<T>& element : list) {
             const std::shared_ptr<T> object = element.lock();
@@ -382,10 +494,11 @@ public:
                 throwAt(kSerializationObjectSource, std::to_string(__LINE__), "toJson",
                         "toJson requires an object manager for reference-vector property '" + this->m_name + "'");
             if (!array) {
-                array = &target[this->m_name];
+                array = &detail::memberSlot(target, this->m_name);
                 *array = Json::array();
+                listPath = childPointer(path, this->m_name);
             }
-            objectManager->registerRefForObject(ObjectKey(object), path / this->m_name / index);
+            objectManager->registerRefForObject(ObjectKey(object), childPointer(listPath, index));
             array->push_back(Json::object());
             ++index;
         }
@@ -399,16 +512,16 @@ public:
         if (!member->is_array() && !member->is_object())
             throwTypeError(*member, "array");
         DeSerializer* reader = detail::requireDeserializer(deserializer, this->m_name);
-        const JsonPointer listPath = path / this->m_name;
+        const JsonPointer listPath = childPointer(path, this->m_name);
         List list;
         list.reserve(member->size());
         std::size_t index = 0;
         for (auto it = member->begin(); it != member->end(); ++it, ++index) {
             // An object's members are reached by their keys, an array's elements by their index.
             const std::string token = member->is_object() ? it.key() : std::to_string(index);
-            list.push_back(reader->template deserializeObject<T>(listPath / token));
+            list.push_back(reader->template deserializeObject<T>(childPointer(listPath, token), *it));
         }
-        this->m_setter(list);
+        this->set(list);
     }
 
     bool equals(const ISerializationProperty* other) const override
@@ -416,7 +529,7 @@ public:
         const auto* same = this->sameKind(other);
         if (!same)
             return false;
-        const List a = this->m_getter();
+        const List a = this->get();
         const List b = same->value();
         if (a.size() != b.size())
             return false;
@@ -431,6 +544,41 @@ public:
 
 private:
     int m_compareByIdentity;
+};
+
+namespace detail {
+
+template <class Member>
+struct MemberPointer;
+template <class Owner, class T>
+struct MemberPointer<T Owner::*>
+{
+    using OwnerType = Owner;
+    using Type = T;
+};
+
+} // namespace detail
+
+// A property of any kind that reads its owner's field in place and stores through the owner's
+// setter, declared beside the field:
+//   MemberProperty<&Item::m_editable, &Item::setEditable> m_editableProperty{this, "editable"};
+// Further constructor arguments are those of the value's kind (compareByIdentity, ...).
+template <auto Field, auto Setter>
+class MemberProperty
+    : public SerializationProperty<typename detail::MemberPointer<decltype(Field)>::Type,
+                                   MemberAccess<typename detail::MemberPointer<decltype(Field)>::OwnerType,
+                                                typename detail::MemberPointer<decltype(Field)>::Type, Field, Setter>>
+{
+    using Owner = typename detail::MemberPointer<decltype(Field)>::OwnerType;
+    using T = typename detail::MemberPointer<decltype(Field)>::Type;
+    using Access = MemberAccess<Owner, T, Field, Setter>;
+
+public:
+    template <class... Options>
+    MemberProperty(Owner* owner, std::string name, Options... options)
+        : SerializationProperty<T, Access>(owner, std::move(name), Access(owner), options...)
+    {
+    }
 };
 
 } // namespace JXV::serialization

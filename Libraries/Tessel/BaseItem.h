@@ -118,35 +118,45 @@ private:
     std::shared_ptr<Signals::Signal<>> m_invalidationSignal;
     SupportedDrillforgeMode m_generatorMode;
 
+    // The setters run when a document is read (a kind's override among them), so reading signals.
     bool m_autoGenerateResults = false;
-    serialization::SerializationProperty<bool> m_autoGenerateResultsProperty;
+    serialization::MemberProperty<&BaseItem::m_autoGenerateResults, &BaseItem::setAutoGenerateResults>
+        m_autoGenerateResultsProperty{this, "autoGenerateResults"};
     std::int32_t m_creationDocVersion = -70;
-    serialization::SerializationProperty<std::int32_t> m_creationDocVersionProperty;
+    serialization::MemberProperty<&BaseItem::m_creationDocVersion, &BaseItem::setCreationDocVersion>
+        m_creationDocVersionProperty{this, "creationDocVersion"};
     bool m_editable = true;
-    serialization::SerializationProperty<bool> m_editableProperty;
+    serialization::MemberProperty<&BaseItem::m_editable, &BaseItem::setEditable>
+        m_editableProperty{this, "editable"};
     bool m_selectable = true;
-    serialization::SerializationProperty<bool> m_selectableProperty;
+    serialization::MemberProperty<&BaseItem::m_selectable, &BaseItem::setSelectable>
+        m_selectableProperty{this, "selectable"};
     bool m_renderInForeground = false;
-    serialization::SerializationProperty<bool> m_renderInForegroundProperty;
+    serialization::MemberProperty<&BaseItem::m_renderInForeground, &BaseItem::setRenderInForeground>
+        m_renderInForegroundProperty{this, "renderInForeground"};
     std::int32_t m_selectedSubItemNo = -1;
 
     std::optional<ZaptBehavior> m_behavior;
-    serialization::SerializationProperty<std::optional<ZaptBehavior>> m_behaviorProperty;
+    serialization::MemberProperty<&BaseItem::m_behavior, &BaseItem::setBehavior>
+        m_behaviorProperty{this, "behavior"};
     nod::scoped_connection m_invisibleAtStartConnection;
     nod::scoped_connection m_visibilityToggleConnection;
     nod::scoped_connection m_draggableConnection;
 
     std::shared_ptr<IReplacementImage> m_replacementImage;
-    serialization::SerializationProperty<std::shared_ptr<IReplacementImage>> m_replacementImageProperty;
+    // A document without the key has no image.
+    serialization::MemberProperty<&BaseItem::m_replacementImage, &BaseItem::adoptReplacementImage>
+        m_replacementImageProperty{this, "replacementImage", 0, 1};
     nod::scoped_connection m_replacementImageConnection;
 
     nod::scoped_connection m_fontPropertiesConnection;
     std::shared_ptr<IFontProperties> m_baseFontProperties;
-    serialization::SerializationProperty<std::shared_ptr<IFontProperties>> m_baseFontPropertiesProperty;
+    serialization::MemberProperty<&BaseItem::m_baseFontProperties, &BaseItem::setBaseFontProperties>
+        m_baseFontPropertiesProperty{this, "baseFontProperties"};
 
     nod::scoped_connection m_shapeConnection;
     std::shared_ptr<IItemShape> m_shape;
-    serialization::SerializationProperty<std::shared_ptr<IItemShape>> m_shapeProperty;
+    serialization::MemberProperty<&BaseItem::m_shape, &BaseItem::setShape> m_shapeProperty{this, "shape"};
 };
 
 } // namespace JXV::worksheet::model

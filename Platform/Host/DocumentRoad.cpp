@@ -51,8 +51,8 @@ std::shared_ptr<INode> load(const Services& services, const QString& fileName)
     if (!file.open(QIODevice::ReadOnly))
         JXV_THROW(BaseException, "The document '" + fileName.toStdString() + "' could not be opened");
     const QByteArray bytes = file.readAll();
-    const serialization::Json json = serialization::parseJson(std::string_view(bytes.constData(), bytes.size()));
-    return DocumentTree::read(json, services.factoryManager, services.nodeFactory);
+    return DocumentTree::read(serialization::parseJson(std::string_view(bytes.constData(), bytes.size())),
+                              services.factoryManager, services.nodeFactory);
 }
 
 void countNodes(const INode& node, int depth, int counts[3])

@@ -30,9 +30,10 @@ public:
     static serialization::Json write(const std::shared_ptr<worksheet::model::INode>& root);
 
     // Builds the tree through the node factory and reads each node's properties through one
-    // reading context. Throws BaseException for a file that is not such a tree.
+    // reading context, which takes the document over (pass a temporary or move it in to spare a
+    // copy). Throws BaseException for a file that is not such a tree.
     static std::shared_ptr<worksheet::model::INode>
-    read(const serialization::Json& document,
+    read(serialization::Json document,
          const std::shared_ptr<const serialization::ISerializationFactoryManager>& factoryManager,
          const std::shared_ptr<worksheet::model::INodeFactory>& nodeFactory);
 

@@ -12,7 +12,7 @@ namespace JXV::serialization {
 const std::string AbstractSerializationPropContainer::s_dummyObjectTypeID;
 
 // Room for the properties of a typical class, so that they register without reallocations.
-constexpr std::size_t kUsualPropertyCount = 8;
+constexpr std::size_t kUsualPropertyCount = 16;
 
 AbstractSerializationPropContainer::AbstractSerializationPropContainer()
 {
@@ -36,10 +36,11 @@ Json AbstractSerializationPropContainer::toJson(const JsonPointer& path,
                                                 std::shared_ptr<ISerializationObjectManager> objectManager) const
 {
     Json object = Json::object();
-    object.get_ref<Json::object_t&>().reserve(m_properties.size() + 1);
+    auto& members = object.get_ref<Json::object_t&>();
+    members.reserve(m_properties.size() + 1);
     const std::string& typeID = objectTypeID();
     if (!typeID.empty())
-        object["$(type)"] = typeID;
+        members.emplace_back("$(type)", typeID);
     for (const ISerializationProperty* property : m_properties)
         property->toJson(object, path, objectManager);
     return object;
@@ -112,11 +113,6 @@ bool AbstractSerializationPropContainer::operator==(const ISerializationObject& 
     } catch (const std::bad_cast&) {
         return false;
     }
-}
-
-void AbstractSerializationPropContainer::addSerializationProperty(ISerializationProperty* property)
-{
-    m_properties.push_back(property);
 }
 
 namespace detail {

@@ -37,8 +37,8 @@ JsonPointer DeSerializer::referencedPath(const JsonPointer& path) const
     return path;
 }
 
-std::shared_ptr<ISerializationObject> DeSerializer::deserializeObject(const std::type_info& type,
-                                                                      const JsonPointer& path)
+std::shared_ptr<ISerializationObject> DeSerializer::deserializeObject(const std::type_info& type, JsonPointer path,
+                                                                      const Json* json)
 {
     if (m_nesting >= maxObjectNesting)
         JXV_THROW(BaseException, "Sub-objects nest deeper than " + std::to_string(maxObjectNesting) + " levels at " +
@@ -51,8 +51,9 @@ std::shared_ptr<ISerializationObject> DeSerializer::deserializeObject(const std:
     } guard(m_nesting);
 
     // One "$(ref)" step; the JSON at the referenced place is used as it is.
-    JsonPointer place = path;
-    const Json* json = &m_root.at(place);
+    JsonPointer place = std::move(path);
+    if (!json)
+        json = &m_root.at(place);
     if (const Json* target = referenceTarget(*json)) {
         place = JsonPointer(target->get_ref<const Json::string_t&>());
         json = &m_root.at(place);
@@ -62,12 +63,12 @@ std::shared_ptr<ISerializationObject> DeSerializer::deserializeObject(const std:
 
     const std::shared_ptr<ISerializationFactory> factory =
         m_factoryManager ? m_factoryManager->getFactory(type, *json) : nullptr;
-    auto known = m_objectsByPath.find(place);
-    if (known == m_objectsByPath.end()) {
+    auto known = m_objectsByPlace.find(json);
+    if (known == m_objectsByPlace.end()) {
         // Stored before it is read, so that references met while reading it resolve to it.
         std::any object = factory ? factory->createDefaultObject(type, *json) : std::any();
-        known = m_objectsByPath.emplace(std::move(place), std::move(object)).first;
-        return factory ? factory->deserialize(type, known->second, known->first, *json, this) : nullptr;
+        known = m_objectsByPlace.emplace(json, std::move(object)).first;
+        return factory ? factory->deserialize(type, known->second, place, *json, this) : nullptr;
     }
     return factory ? factory->extractObject(type, *json, known->second) : nullptr;
 }

@@ -290,6 +290,31 @@ TEST(ObjectManager, RegistersFirstPathsByObjectIdentity)
     root->children.clear();
 }
 
+TEST(ObjectManager, PlacesEachObjectOnceAndKeepsThePlaceForThePass)
+{
+    SerializationObjectManager manager;
+    const auto style = makeStyle(1);
+    const ObjectPlace first = manager.placeObject(style, JsonPointer("/a/b~1c"));
+    EXPECT_TRUE(first.isNew);
+    EXPECT_EQ(first.path, JsonPointer("/a/b~1c"));
+
+    // Many more objects later the first place is unchanged, and it is where the object was put.
+    std::vector<std::shared_ptr<Style>> others;
+    for (int i = 0; i < 2000; ++i) {
+        others.push_back(makeStyle(i));
+        manager.placeObject(others.back(), JsonPointer("/others/" + std::to_string(i)));
+    }
+    EXPECT_EQ(first.path, JsonPointer("/a/b~1c"));
+    const ObjectPlace again = manager.placeObject(style, JsonPointer("/c"));
+    EXPECT_FALSE(again.isNew);
+    EXPECT_EQ(&again.path, &first.path);
+    EXPECT_EQ(manager.registerObjectPath(others[1234], JsonPointer("/d")), JsonPointer("/others/1234"));
+
+    // The empty object is a key like any other.
+    EXPECT_TRUE(manager.placeObject(static_cast<const Style*>(nullptr), JsonPointer("/null")).isNew);
+    EXPECT_EQ(manager.registerObjectPath(static_cast<const Style*>(nullptr), JsonPointer("/e")), JsonPointer("/null"));
+}
+
 TEST(ObjectManager, KeepsRegisteredObjectsAliveForThePass)
 {
     SerializationObjectManager manager;

@@ -44,7 +44,8 @@ void AbstractItemFactory::initDefaultComponents(const std::shared_ptr<AbstractNo
     const auto item = std::dynamic_pointer_cast<BaseItem>(node);
     if (!item)
         return;
-    item->setBaseFontProperties(std::make_shared<FontProperties>(appMem()));
+    // What setBaseFontProperties with a record made from the memory does, without that record.
+    FontProperties::assign(*item->baseFontProperties(), FontProperties::rememberedValues(appMem()));
 }
 
 std::shared_ptr<IItem> AbstractItemFactory::s_createItem()

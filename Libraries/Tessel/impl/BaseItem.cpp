@@ -18,34 +18,8 @@ BaseItem::BaseItem(SupportedDrillforgeMode mode)
       m_draggableChangedSignal(std::make_shared<Signals::Signal<>>()),
       m_invalidationSignal(std::make_shared<Signals::Signal<>>()),
       m_generatorMode(mode),
-      // A kind's override runs when a document is read.
-      m_autoGenerateResultsProperty(
-          this, "autoGenerateResults", [this] { return m_autoGenerateResults; },
-          [this](const bool& value) { setAutoGenerateResults(value); }),
-      m_creationDocVersionProperty(
-          this, "creationDocVersion", [this] { return m_creationDocVersion; },
-          [this](const std::int32_t& value) { setCreationDocVersion(value); }),
-      m_editableProperty(
-          this, "editable", [this] { return m_editable; }, [this](const bool& value) { setEditable(value); }),
-      m_selectableProperty(
-          this, "selectable", [this] { return m_selectable; }, [this](const bool& value) { setSelectable(value); }),
-      m_renderInForegroundProperty(
-          this, "renderInForeground", [this] { return m_renderInForeground; },
-          [this](const bool& value) { setRenderInForeground(value); }),
-      m_behaviorProperty(
-          this, "behavior", [this] { return m_behavior; },
-          [this](const std::optional<ZaptBehavior>& value) { setBehavior(value); }),
-      m_replacementImageProperty(
-          this, "replacementImage", [this] { return m_replacementImage; },
-          [this](const std::shared_ptr<IReplacementImage>& image) { adoptReplacementImage(image); }, 0, 1),
       m_baseFontProperties(std::make_shared<FontProperties>()),
-      m_baseFontPropertiesProperty(
-          this, "baseFontProperties", [this] { return m_baseFontProperties; },
-          [this](const std::shared_ptr<IFontProperties>& properties) { setBaseFontProperties(properties); }),
-      m_shape(std::make_shared<ItemShape>()),
-      m_shapeProperty(
-          this, "shape", [this] { return m_shape; },
-          [this](const std::shared_ptr<IItemShape>& shape) { setShape(shape); })
+      m_shape(std::make_shared<ItemShape>())
 {
     connectBaseFontPropertiesSignal();
     connectShapeSignal();

@@ -7,16 +7,16 @@
 
 namespace JXV::worksheet::model {
 
-// A serialization property bound directly to one field of its owner: reading and property-wise
-// assignment store the value without comparing and without a signal. Declare it right after the
-// field, so the field is initialised first.
+// A serialization property bound directly to one field of its owner: writing reads the field in
+// place, reading and property-wise assignment store the value without comparing and without a
+// signal. Declare it right after the field, so the field is initialised first.
 template <class T>
-class FieldProperty : public serialization::SerializationProperty<T>
+class FieldProperty : public serialization::SerializationProperty<T, serialization::FieldAccess<T>>
 {
 public:
     FieldProperty(serialization::AbstractSerializationPropContainer* owner, std::string name, T& field)
-        : serialization::SerializationProperty<T>(
-              owner, std::move(name), [&field] { return field; }, [&field](const T& value) { field = value; })
+        : serialization::SerializationProperty<T, serialization::FieldAccess<T>>(
+              owner, std::move(name), serialization::FieldAccess<T>(field))
     {
     }
 };

@@ -26,15 +26,39 @@ static const serialization::SerializationFactoryRegistrator<FontProperties>
 
 FontProperties::FontProperties() = default;
 
-FontProperties::FontProperties(std::shared_ptr<IApplicationMemory> memory)
+FontProperties::FontProperties(std::shared_ptr<IApplicationMemory> memory) : m_values(rememberedValues(memory)) {}
+
+FontProperties::Values FontProperties::rememberedValues(const std::shared_ptr<IApplicationMemory>& memory)
 {
+    Values values;
     if (!memory)
-        return;
+        return values;
     // The 3 is the memory's hint, not a default: nothing stored gives an invalid value, hence 0.
     const int recentSize = memory->readValue(QStringLiteral("App.TextFormat.RecentlyUsedFontSizes"), 3).toInt();
     if (recentSize > 0)
-        m_height = recentSize;
-    m_faceName = toUtf8(memory->readString(QStringLiteral("App.TextFormat.FontName"), QStringLiteral("Arial")));
+        values.height = recentSize;
+    values.faceName = toUtf8(memory->readString(QStringLiteral("App.TextFormat.FontName"), QStringLiteral("Arial")));
+    return values;
+}
+
+void FontProperties::assign(IFontProperties& font, const Values& values)
+{
+    const auto delayer = Signals::SignalDelayer::create(font.changedSignal());
+    font.setHeight(values.height);
+    font.setWidth(values.width);
+    font.setEscapement(values.escapement);
+    font.setOrientation(values.orientation);
+    font.setWeight(values.weight);
+    font.setItalic(values.italic);
+    font.setUnderline(values.underline);
+    font.setStrikeOut(values.strikeOut);
+    font.setCharSet(values.charSet);
+    font.setOutPrecision(values.outPrecision);
+    font.setClipPrecision(values.clipPrecision);
+    font.setQuality(values.quality);
+    font.setPitchAndFamily(values.pitchAndFamily);
+    font.setFaceName(QString::fromUtf8(values.faceName.data(), static_cast<int>(values.faceName.size())));
+    font.setColor(values.color);
 }
 
 FontProperties::~FontProperties() = default;
@@ -101,152 +125,152 @@ void FontProperties::applyProperties(std::shared_ptr<const IFontProperties> othe
 
 int FontProperties::height() const
 {
-    return m_height;
+    return m_values.height;
 }
 
 void FontProperties::setHeight(int height)
 {
-    setAndNotify(m_height, height, changedSignal());
+    setAndNotify(m_values.height, height, changedSignal());
 }
 
 int FontProperties::width() const
 {
-    return m_width;
+    return m_values.width;
 }
 
 void FontProperties::setWidth(int width)
 {
-    setAndNotify(m_width, width, changedSignal());
+    setAndNotify(m_values.width, width, changedSignal());
 }
 
 int FontProperties::escapement() const
 {
-    return m_escapement;
+    return m_values.escapement;
 }
 
 void FontProperties::setEscapement(int escapement)
 {
-    setAndNotify(m_escapement, escapement, changedSignal());
+    setAndNotify(m_values.escapement, escapement, changedSignal());
 }
 
 int FontProperties::orientation() const
 {
-    return m_orientation;
+    return m_values.orientation;
 }
 
 void FontProperties::setOrientation(int orientation)
 {
-    setAndNotify(m_orientation, orientation, changedSignal());
+    setAndNotify(m_values.orientation, orientation, changedSignal());
 }
 
 int FontProperties::weight() const
 {
-    return m_weight;
+    return m_values.weight;
 }
 
 void FontProperties::setWeight(int weight)
 {
-    setAndNotify(m_weight, weight, changedSignal());
+    setAndNotify(m_values.weight, weight, changedSignal());
 }
 
 unsigned char FontProperties::italic() const
 {
-    return m_italic;
+    return m_values.italic;
 }
 
 void FontProperties::setItalic(unsigned char italic)
 {
-    setAndNotify(m_italic, italic, changedSignal());
+    setAndNotify(m_values.italic, italic, changedSignal());
 }
 
 unsigned char FontProperties::underline() const
 {
-    return m_underline;
+    return m_values.underline;
 }
 
 void FontProperties::setUnderline(unsigned char underline)
 {
-    setAndNotify(m_underline, underline, changedSignal());
+    setAndNotify(m_values.underline, underline, changedSignal());
 }
 
 unsigned char FontProperties::strikeOut() const
 {
-    return m_strikeOut;
+    return m_values.strikeOut;
 }
 
 void FontProperties::setStrikeOut(unsigned char strikeOut)
 {
-    setAndNotify(m_strikeOut, strikeOut, changedSignal());
+    setAndNotify(m_values.strikeOut, strikeOut, changedSignal());
 }
 
 unsigned char FontProperties::charSet() const
 {
-    return m_charSet;
+    return m_values.charSet;
 }
 
 void FontProperties::setCharSet(unsigned char charSet)
 {
-    setAndNotify(m_charSet, charSet, changedSignal());
+    setAndNotify(m_values.charSet, charSet, changedSignal());
 }
 
 unsigned char FontProperties::outPrecision() const
 {
-    return m_outPrecision;
+    return m_values.outPrecision;
 }
 
 void FontProperties::setOutPrecision(unsigned char outPrecision)
 {
-    setAndNotify(m_outPrecision, outPrecision, changedSignal());
+    setAndNotify(m_values.outPrecision, outPrecision, changedSignal());
 }
 
 unsigned char FontProperties::clipPrecision() const
 {
-    return m_clipPrecision;
+    return m_values.clipPrecision;
 }
 
 void FontProperties::setClipPrecision(unsigned char clipPrecision)
 {
-    setAndNotify(m_clipPrecision, clipPrecision, changedSignal());
+    setAndNotify(m_values.clipPrecision, clipPrecision, changedSignal());
 }
 
 unsigned char FontProperties::quality() const
 {
-    return m_quality;
+    return m_values.quality;
 }
 
 void FontProperties::setQuality(unsigned char quality)
 {
-    setAndNotify(m_quality, quality, changedSignal());
+    setAndNotify(m_values.quality, quality, changedSignal());
 }
 
 unsigned char FontProperties::pitchAndFamily() const
 {
-    return m_pitchAndFamily;
+    return m_values.pitchAndFamily;
 }
 
 void FontProperties::setPitchAndFamily(unsigned char pitchAndFamily)
 {
-    setAndNotify(m_pitchAndFamily, pitchAndFamily, changedSignal());
+    setAndNotify(m_values.pitchAndFamily, pitchAndFamily, changedSignal());
 }
 
 QString FontProperties::faceName() const
 {
-    return QString::fromUtf8(m_faceName.data(), static_cast<int>(m_faceName.size()));
+    return QString::fromUtf8(m_values.faceName.data(), static_cast<int>(m_values.faceName.size()));
 }
 
 void FontProperties::setFaceName(const QString& faceName)
 {
-    setAndNotify(m_faceName, toUtf8(faceName), changedSignal());
+    setAndNotify(m_values.faceName, toUtf8(faceName), changedSignal());
 }
 
 unsigned int FontProperties::color() const
 {
-    return m_color;
+    return m_values.color;
 }
 
 void FontProperties::setColor(unsigned int color)
 {
-    setAndNotify(m_color, static_cast<std::uint32_t>(color), changedSignal());
+    setAndNotify(m_values.color, static_cast<std::uint32_t>(color), changedSignal());
 }
 
 } // namespace JXV::worksheet::model

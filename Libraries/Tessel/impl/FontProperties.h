@@ -37,6 +37,33 @@ public:
     // A default record with weight 400, quality 2, pitch and family 18 and the given face name.
     static std::shared_ptr<IFontProperties> defaultFont(const QString& faceName);
 
+    // Everything a record holds; a new record holds these defaults.
+    struct Values
+    {
+        std::int32_t height = 14;
+        std::int32_t width = 0;
+        std::int32_t escapement = 0;
+        std::int32_t orientation = 0;
+        std::int32_t weight = 0;
+        std::uint8_t italic = 0;
+        std::uint8_t underline = 0;
+        std::uint8_t strikeOut = 0;
+        std::uint8_t charSet = 0;
+        std::uint8_t outPrecision = 0;
+        std::uint8_t clipPrecision = 0;
+        std::uint8_t quality = 0;
+        std::uint8_t pitchAndFamily = 0;
+        // UTF-8.
+        std::string faceName = "Arial";
+        std::uint32_t color = 0;
+    };
+
+    // What a record constructed from the memory holds.
+    static Values rememberedValues(const std::shared_ptr<IApplicationMemory>& memory);
+    // Gives font the values as assigning a record that holds them would: field by field through the
+    // setters, with one change signal at the end.
+    static void assign(IFontProperties& font, const Values& values);
+
     const std::string& objectTypeID() const override;
 
     FontProperties& operator=(const IFontProperties& other) override;
@@ -77,37 +104,22 @@ public:
     void setColor(unsigned int color) override;
 
 private:
-    std::int32_t m_height = 14;
-    FieldProperty<std::int32_t> m_propYheight{this, "height", m_height};
-    std::int32_t m_width = 0;
-    FieldProperty<std::int32_t> m_propYwidth{this, "width", m_width};
-    std::int32_t m_escapement = 0;
-    FieldProperty<std::int32_t> m_propYescapement{this, "escapement", m_escapement};
-    std::int32_t m_orientation = 0;
-    FieldProperty<std::int32_t> m_propYorientation{this, "orientation", m_orientation};
-    std::int32_t m_weight = 0;
-    FieldProperty<std::int32_t> m_propYweight{this, "weight", m_weight};
-    std::uint8_t m_italic = 0;
-    FieldProperty<std::uint8_t> m_propYitalic{this, "italic", m_italic};
-    std::uint8_t m_underline = 0;
-    FieldProperty<std::uint8_t> m_propYunderline{this, "underline", m_underline};
-    std::uint8_t m_strikeOut = 0;
-    FieldProperty<std::uint8_t> m_propYstrikeOut{this, "strikeOut", m_strikeOut};
-    std::uint8_t m_charSet = 0;
-    FieldProperty<std::uint8_t> m_propYcharSet{this, "charSet", m_charSet};
-    std::uint8_t m_outPrecision = 0;
-    FieldProperty<std::uint8_t> m_propYoutPrecision{this, "outPrecision", m_outPrecision};
-    std::uint8_t m_clipPrecision = 0;
-    FieldProperty<std::uint8_t> m_propYclipPrecision{this, "clipPrecision", m_clipPrecision};
-    std::uint8_t m_quality = 0;
-    FieldProperty<std::uint8_t> m_propYquality{this, "quality", m_quality};
-    std::uint8_t m_pitchAndFamily = 0;
-    FieldProperty<std::uint8_t> m_propYpitchAndFamily{this, "pitchAndFamily", m_pitchAndFamily};
-    // UTF-8.
-    std::string m_faceName = "Arial";
-    FieldProperty<std::string> m_propYfaceName{this, "faceName", m_faceName};
-    std::uint32_t m_color = 0;
-    FieldProperty<std::uint32_t> m_propYcolor{this, "color", m_color};
+    Values m_values;
+    FieldProperty<std::int32_t> m_propYheight{this, "height", m_values.height};
+    FieldProperty<std::int32_t> m_propYwidth{this, "width", m_values.width};
+    FieldProperty<std::int32_t> m_propYescapement{this, "escapement", m_values.escapement};
+    FieldProperty<std::int32_t> m_propYorientation{this, "orientation", m_values.orientation};
+    FieldProperty<std::int32_t> m_propYweight{this, "weight", m_values.weight};
+    FieldProperty<std::uint8_t> m_propYitalic{this, "italic", m_values.italic};
+    FieldProperty<std::uint8_t> m_propYunderline{this, "underline", m_values.underline};
+    FieldProperty<std::uint8_t> m_propYstrikeOut{this, "strikeOut", m_values.strikeOut};
+    FieldProperty<std::uint8_t> m_propYcharSet{this, "charSet", m_values.charSet};
+    FieldProperty<std::uint8_t> m_propYoutPrecision{this, "outPrecision", m_values.outPrecision};
+    FieldProperty<std::uint8_t> m_propYclipPrecision{this, "clipPrecision", m_values.clipPrecision};
+    FieldProperty<std::uint8_t> m_propYquality{this, "quality", m_values.quality};
+    FieldProperty<std::uint8_t> m_propYpitchAndFamily{this, "pitchAndFamily", m_values.pitchAndFamily};
+    FieldProperty<std::string> m_propYfaceName{this, "faceName", m_values.faceName};
+    FieldProperty<std::uint32_t> m_propYcolor{this, "color", m_values.color};
 };
 
 } // namespace JXV::worksheet::model

@@ -26,7 +26,7 @@ IHyperlinkItem::SecurityLevel SecurityLevelProperty::levelOf(const Json& value)
 void SecurityLevelProperty::fromJson(const serialization::JsonPointer&, const Json& json, serialization::DeSerializer*)
 {
     if (const Json* member = serialization::detail::findMember(json, name()))
-        m_setter(levelOf(*member));
+        set(levelOf(*member));
 }
 
 Json SecurityLevelProperty::adjustJsonValue(const Json& value) const
