@@ -59,13 +59,7 @@ TEST(DigitColorsTests, MatchesTheGoldenFileAndReadsItBackSilently)
 TEST(DigitColorsTests, SettersEmitOncePerEffectiveChange)
 {
     DigitColors colors;
-    SignalCounter counter(colors.changedSignal());
-    const struct
-    {
-        const char* name;
-        std::function<void()> change;
-        int emissions;
-    } steps[] = {
+    expectEmissions(colors.changedSignal(), {
         {"same flag", [&] { colors.setApplyColorToDigits(false); }, 0},
         {"new flag", [&] { colors.setApplyColorToDigits(true); }, 1},
         {"same override", [&] { colors.setOverrideColorForSolutions(true); }, 0},
@@ -78,13 +72,7 @@ TEST(DigitColorsTests, SettersEmitOncePerEffectiveChange)
         {"other alpha", [&] { colors.setSolutionColor(QColor(0, 188, 0, 254)); }, 1},
         {"reset solution", [&] { colors.resetSolutionColor(); }, 1},
         {"reset solution again", [&] { colors.resetSolutionColor(); }, 0},
-    };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.name);
-        counter.reset();
-        step.change();
-        EXPECT_EQ(counter.count(), step.emissions);
-    }
+    });
 }
 
 TEST(DigitColorsTests, AssignmentEmitsAtMostOnceAndKeepsTheObject)

@@ -68,13 +68,7 @@ TEST(ItemShapeTests, MatchesTheGoldenFileAndReadsItBackSilently)
 TEST(ItemShapeTests, EmitsOncePerChangingOperation)
 {
     ItemShape shape;
-    SignalCounter counter(shape.changedSignal());
-    const struct
-    {
-        const char* name;
-        std::function<void()> change;
-        int emissions;
-    } steps[] = {
+    expectEmissions(shape.changedSignal(), {
         {"same x", [&] { shape.setX(0); }, 0},
         {"new x", [&] { shape.setX(5); }, 1},
         {"all four edges", [&] { shape.setRectangle(QRect(1, 2, 3, 4)); }, 1},
@@ -86,13 +80,7 @@ TEST(ItemShapeTests, EmitsOncePerChangingOperation)
         {"assign another", [&] { shape = ItemShape(QRect(7, 7, 7, 7), 7.0f); }, 1},
         {"assign an equal", [&] { shape = ItemShape(QRect(7, 7, 7, 7), 7.0f); }, 0},
         {"rotate", [&] { shape.rotateAroundPoint(QPoint(0, 0), 90.0f); }, 1},
-    };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.name);
-        counter.reset();
-        step.change();
-        EXPECT_EQ(counter.count(), step.emissions);
-    }
+    });
     expectGeometry(shape, {-13, 7, 7, 7, 97.0f});
 }
 

@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <typeinfo>
 
 namespace JXV::worksheet::model::test {
@@ -63,6 +65,26 @@ private:
     int m_count = 0;
     nod::scoped_connection m_connection;
 };
+
+// One change of a setter table and how many change signals it must give.
+struct EmissionStep
+{
+    const char* name;
+    std::function<void()> change;
+    int emissions;
+};
+
+// Runs the steps in order, each counted on its own.
+inline void expectEmissions(const Signals::Signal<>& signal, const std::vector<EmissionStep>& steps)
+{
+    SignalCounter counter(signal);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        counter.reset();
+        step.change();
+        EXPECT_EQ(counter.count(), step.emissions);
+    }
+}
 
 // Property-wise equality, whatever other equality the classes have.
 template <class A, class B>
