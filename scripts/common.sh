@@ -21,6 +21,7 @@ velmora_install_packages() {
   fi
 }
 
+# VELMORA_JOBS caps the parallel jobs on a shared machine.
 velmora_jobs() {
-  nproc 2>/dev/null || echo 2
+  echo "${VELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 }
