@@ -5,6 +5,7 @@
 #include <Drillforge/MathUtils.h>
 
 #include <Core/BaseException.h>
+#include <Core/LogCapture.h>
 
 #include <gtest/gtest.h>
 
