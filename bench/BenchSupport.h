@@ -48,6 +48,13 @@ public:
         }
     }
 
+    // A benchmark's fastest time in its own unit, or a negative value when it did not run.
+    double fastest(const std::string& name) const
+    {
+        const auto it = m_times.find(name);
+        return it == m_times.end() ? -1.0 : it->second;
+    }
+
 private:
     std::map<std::string, double> m_times;
 };

@@ -68,7 +68,8 @@ bool FormulaBasedNumber::acceptsLimitation(const std::string& rawFormula, int po
     if (!isWildcard(c) && (fixedDigit < minDigit || fixedDigit > maxDigit))
         return false;
     // The smallest number of the formula's length with that digit at the position.
-    std::string test = "1" + std::string(static_cast<std::size_t>(length - 1), '0');
+    std::string test(static_cast<std::size_t>(length), '0');
+    test.front() = '1';
     test[static_cast<std::size_t>(length - 1 - position)] = std::to_string(minDigit).front();
     return textValue(test) <= m_maxValue;
 }

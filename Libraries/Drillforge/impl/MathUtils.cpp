@@ -60,12 +60,31 @@ UInt outputBits(Engine& engine, unsigned bits, std::uint64_t limit)
     return static_cast<UInt>(u & ((std::uint64_t(1) << bits) - 1));
 }
 
+// A candidate of w <= 30 bits comes from one output: the general plan below reduces to this, without
+// its divisions.
+template <class UInt>
+UInt drawSmallOffset(UInt span, unsigned w, Engine& engine)
+{
+    const std::uint64_t limit = acceptedBelow(w);
+    const std::uint64_t mask = (std::uint64_t(1) << w) - 1;
+    for (;;) {
+        const std::uint64_t u = static_cast<std::uint64_t>(engine()) - 1;
+        if (u >= limit)
+            continue;
+        const auto candidate = static_cast<UInt>(u & mask);
+        if (candidate < span)
+            return candidate;
+    }
+}
+
 // A uniform offset below span, where a span of 0 stands for the whole range of UInt.
 template <class UInt>
 UInt drawOffset(UInt span, Engine& engine)
 {
     constexpr unsigned width = std::numeric_limits<UInt>::digits;
     const unsigned w = span == 0 ? width : static_cast<unsigned>(std::bit_width(static_cast<UInt>(span - 1)));
+    if (w <= kBitsPerOutput)
+        return drawSmallOffset(span, w, engine);
     const BitPlan plan = planFor(w);
     for (;;) {
         UInt candidate = 0;

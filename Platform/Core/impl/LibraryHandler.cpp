@@ -37,6 +37,7 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"Plinth", "GENERIC_MODEL_NODE_FACTORY"},
         {"Tessel", "INTERACTIVE_ASSISTANCE_SETTINGS_FACTORY"},
         {"Tessel", "INTERNAL_LINK_MANAGER"},
+        {"Drillforge", "EXERCISE_GENERATOR_MANAGER"},
     };
     return requests;
 }
