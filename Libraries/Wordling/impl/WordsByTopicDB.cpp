@@ -148,7 +148,10 @@ bool WordsByTopicDB::loadFromFile(std::shared_ptr<const FileSystem::IPath> file,
     serialization::detail::forEachElement(*wordLists, JsonPath(wordListsPointer), [&](const Json& entry,
                                                                                        const JsonPath& at) {
         try {
-            m_lists.append(readWordList(entry, at, source));
+            WordListByTopic list = readWordList(entry, at, source);
+            // Moved in: appending would copy every word.
+            m_lists.append(WordListByTopic());
+            std::swap(m_lists.last(), list);
         } catch (const std::exception& error) {
             m_damagedFiles.insert(name);
             warnIn("loadFromFile", __LINE__,
