@@ -193,15 +193,14 @@ int main(int argc, char** argv)
 
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (haveLists) {
-        const double load = reporter.fastest("RegisterDictionaryModel");
-        const double lines = reporter.fastest("TextStreamLines");
+    const double load = reporter.fastest("RegisterDictionaryModel");
+    const double lines = reporter.fastest("TextStreamLines");
+    if (load > 0 && lines > 0)
         std::printf("\nDictionary model registration: %.0f ms (target: at most 1500 ms); bare line read %.0f ms, "
                     "%.1fx\n",
-                    load, lines, lines > 0 ? load / lines : 0.0);
-        std::printf("First allWords(3, \"de\"): %.0f ms (target: at most 1000 ms)\n",
-                    reporter.fastest("FirstGermanWords"));
-    }
+                    load, lines, load / lines);
+    if (const double words = reporter.fastest("FirstGermanWords"); words > 0)
+        std::printf("First allWords(3, \"de\"): %.0f ms (target: at most 1000 ms)\n", words);
     reporter.printRatios("Topic reload over nlohmann's parse, fastest runs (target: within 3x):",
                          {{"TopicReload", "RawTopicParse"}});
     benchmark::Shutdown();

@@ -72,8 +72,17 @@ WordListByTopic readWordList(const Json& entry, const JsonPath& at, WordListByTo
     list.title = entry.at("title").get<UniString>();
     list.languageCode = entry.at("langCode").get<LanguageCode>();
     if (const auto words = entry.find("words"); words != entry.end()) {
+        // The string-list form (array, object values, a single value, null for none), each word
+        // built in place: moving a UniString costs an allocation.
+        if (words->is_array())
+            list.words.reserve(words->size());
         const JsonPath wordsAt(at, "words");
-        serialization::JsonValue<std::vector<UniString>>::read(*words, list.words, wordsAt, nullptr);
+        serialization::detail::forEachElement(*words, wordsAt, [&list](const Json& word, const JsonPath&) {
+            const auto* text = word.get_ptr<const std::string*>();
+            if (!text)
+                serialization::throwTypeError(word, "string");
+            list.words.emplace_back(text->c_str());
+        });
     }
     list.source = source;
     return list;
