@@ -48,11 +48,11 @@ public:
         }
     }
 
-    // A benchmark's fastest time in its own unit, or a negative value when it did not run.
+    // The fastest time of a benchmark in its own unit; 0 when it did not run.
     double fastest(const std::string& name) const
     {
-        const auto it = m_times.find(name);
-        return it == m_times.end() ? -1.0 : it->second;
+        const auto found = m_times.find(name);
+        return found == m_times.end() ? 0.0 : found->second;
     }
 
 private:
