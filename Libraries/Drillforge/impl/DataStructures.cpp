@@ -1,5 +1,8 @@
 #include <Drillforge/DataStructures.h>
+#include <Drillforge/MathUtils.h>
 #include <Drillforge/impl/Decimal.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstdint>
@@ -7,7 +10,11 @@
 
 namespace JXV::generator::DataStructures {
 
+using exercise::ArithmeticOperation;
 using exercise::DecadicOverrunLevel;
+using exercise::DecadicOverrunStatus;
+using exercise::ItemVisibility;
+using exercise::OperandSign;
 
 void PercentageValueRangeToUse::applyTo(int& min, int& max) const
 {
@@ -71,6 +78,88 @@ std::vector<int> getAllCombinationsOfTimesTableRowsFlags(int firstRow, int lastR
     };
     visit(0, 0);
     return combinations;
+}
+
+bool validateExerciseValueAgainstOverrunStatus(int a, int b, ArithmeticOperation operation, DecadicOverrunLevel level,
+                                               DecadicOverrunStatus status)
+{
+    if (status == DecadicOverrunStatus::Random)
+        return true;
+    // A level read from a document may be anything; one without a remainder cannot be judged.
+    const auto divisor = static_cast<std::int64_t>(level);
+    if (divisor <= 0)
+        return false;
+    const std::int64_t restA = a % divisor;
+    const std::int64_t restB = b % divisor;
+    bool overrun = false;
+    switch (operation) {
+    case ArithmeticOperation::Addition:
+        overrun = restA + restB > divisor;
+        break;
+    case ArithmeticOperation::Subtraction:
+        overrun = restA != 0 && restA < restB;
+        break;
+    default:
+        return false;
+    }
+    switch (status) {
+    case DecadicOverrunStatus::OnlyWithOverrun:
+        return overrun;
+    case DecadicOverrunStatus::OnlyWithoutOverrun:
+        return !overrun;
+    default:
+        return false;
+    }
+}
+
+bool SolveNumberBlockVisibility(exercise::DataStructures::NumberValueVisPair& left,
+                                exercise::DataStructures::NumberValueVisPair& right,
+                                exercise::DataStructures::OpValueVisPair& operand)
+{
+    const auto shown = [](ItemVisibility visibility) { return visibility == ItemVisibility::Always; };
+    const int shownCount = shown(left.visibility) + shown(right.visibility) + shown(operand.visibility);
+    if (shownCount != 2)
+        return false;
+    if (left.visibility == ItemVisibility::ResultOnly)
+        left.visibility = ItemVisibility::Always;
+    else if (right.visibility == ItemVisibility::ResultOnly)
+        right.visibility = ItemVisibility::Always;
+    else
+        operand.visibility = ItemVisibility::Always;
+    return true;
+}
+
+ArithmeticOperation getRandomArithmeticOperationFromFlags(int operationFlags, std::vector<ArithmeticOperation>& used)
+{
+    std::vector<ArithmeticOperation> candidates;
+    const ArithmeticOperation byBit[] = {ArithmeticOperation::Addition, ArithmeticOperation::Subtraction,
+                                         ArithmeticOperation::Multiplication, ArithmeticOperation::Division};
+    for (int bit = 0; bit < 4; ++bit)
+        if (operationFlags & (1 << bit))
+            candidates.push_back(byBit[bit]);
+    if (candidates.empty())
+        return ArithmeticOperation::Addition;
+    if (used.size() >= candidates.size())
+        used.clear();
+    std::erase_if(candidates, [&used](ArithmeticOperation operation) {
+        return std::find(used.begin(), used.end(), operation) != used.end();
+    });
+    const auto index = MathUtils::randomValue(std::uint64_t(0), static_cast<std::uint64_t>(candidates.size() - 1));
+    return candidates[index];
+}
+
+ArithmeticOperation arithmeticOperationForOperandSign(OperandSign sign)
+{
+    switch (sign) {
+    case OperandSign::Divide:
+        return ArithmeticOperation::Division;
+    case OperandSign::Subtract:
+        return ArithmeticOperation::Subtraction;
+    case OperandSign::Multiply:
+        return ArithmeticOperation::Multiplication;
+    default:
+        return ArithmeticOperation::Addition;
+    }
 }
 
 } // namespace JXV::generator::DataStructures

@@ -368,7 +368,7 @@ FormulaStats FormulaBasedNumber::formulaStats() const
 FormulaStats FormulaBasedNumber::fetchFormulaValueStatsRecursively(const std::string& suffix) const
 {
     const std::size_t length = m_formula.size();
-    if (suffix.size() >= length)
+    if (suffix.size() >= length || length > formulaCounting::kMaxDigits)
         return {};
     std::vector<formulaCounting::DigitSet> digits(length);
     for (std::size_t index = 0; index < length; ++index) {

@@ -9,9 +9,6 @@ namespace JXV::generator::formulaCounting {
 
 namespace {
 
-// Strings of more digits than this lie above every int.
-constexpr std::size_t kMaxDigits = 10;
-
 class DigitStrings
 {
 public:

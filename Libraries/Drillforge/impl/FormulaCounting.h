@@ -13,6 +13,9 @@ namespace JXV::generator::formulaCounting {
 
 using DigitSet = std::bitset<10>;
 
+// Strings of more digits than this lie above every int.
+inline constexpr std::size_t kMaxDigits = 10;
+
 FormulaStats stats(std::vector<DigitSet> digits, int minimum, int maximum);
 
 } // namespace JXV::generator::formulaCounting

@@ -384,7 +384,19 @@ TEST(FormulaBasedNumberTests, LongFormulasOverLargeRangesAnswerQuickly)
     EXPECT_EQ(number.formulaStats().count, 60000000);
     const FormulaBasedNumber wide("xxxxxxxxxx", 1, 2000000000);
     EXPECT_EQ(wide.formulaStats(), (FormulaStats{1000000000, 2000000000, 1000000001}));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+
+    // Formulas of a megabyte, as a damaged document may hold them.
+    const std::string huge(1 << 20, 'x');
+    const FormulaBasedNumber cut(huge, 0, 99999);
+    EXPECT_EQ(cut.formula(), "xxxxx");
+    EXPECT_TRUE(cut.m_formulaAdjusted);
+    const FormulaBasedNumber invalid(huge + "?", 0, 99999);
+    EXPECT_FALSE(invalid.m_formulaValid);
+    EXPECT_EQ(invalid.randomValue(), -1);
+    EXPECT_EQ(invalid.formulaStats(), FormulaStats{});
+    EXPECT_EQ(invalid.smallestAvailableValue(), -1);
+    EXPECT_EQ(invalid.largestAvailableValue(), -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
 }
 
 TEST(FormulaBasedNumberTests, SmallOperations)
