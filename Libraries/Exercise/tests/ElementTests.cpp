@@ -1,0 +1,2 @@
+#include <Exercise/Element.h>
+#include <gtest/gtest.h>
