@@ -24,7 +24,7 @@ const char* const usage =
     "-open FILE: reads a saved worksheet and reports it.\n"
     "-services: lists the services the libraries registered.\n";
 
-QStringList defaultLibraries() { return {"Content", "HostServices", "Hostwork", "Plinth", "Tessel"}; }
+QStringList defaultLibraries() { return {"Content", "HostServices", "Hostwork", "Plinth", "Exercise", "Tessel"}; }
 
 // The host decides where the user's data lives; the named paths follow from it.
 void initPaths(JXV::IObjectRegistry& registry)
