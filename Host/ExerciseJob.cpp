@@ -60,10 +60,13 @@ void listKinds(const ExerciseKinds& kinds, std::ostream& out)
 std::uint32_t seedFrom(const std::optional<std::string>& text)
 {
     std::uint32_t seed = 0;
-    const char* end = text ? text->data() + text->size() : nullptr;
-    if (!text || text->empty() || std::from_chars(text->data(), end, seed).ptr != end)
-        throw BadInput("-seed needs a whole number from 0 to 4294967295");
-    return seed;
+    if (text && !text->empty()) {
+        const char* end = text->data() + text->size();
+        const auto [stop, error] = std::from_chars(text->data(), end, seed);
+        if (error == std::errc() && stop == end)
+            return seed;
+    }
+    throw BadInput("-seed needs a whole number from 0 to 4294967295");
 }
 
 Json configurationFile(const std::optional<std::string>& fileName)

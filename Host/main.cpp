@@ -28,7 +28,10 @@ const char* const usage =
     "-exercise [Kind] [-seed S] [-config FILE]: builds one exercise of a kind from its default\n"
     "configuration or the configuration in FILE and prints it; without a kind, lists the kinds.\n";
 
-QStringList defaultLibraries() { return {"Content", "HostServices", "Hostwork", "Plinth", "Tessel", "Wordling", "Drillforge"}; }
+QStringList defaultLibraries()
+{
+    return {"Content", "HostServices", "Hostwork", "Plinth", "Exercise", "Tessel", "Wordling", "Drillforge"};
+}
 
 // The word dictionaries, built from the system's word lists beside the host; the libraries read
 // them while they load.

@@ -145,7 +145,7 @@ TEST(FrameworkTests, RegenerateLooksForAnotherExerciseInAtMostTwentyRuns)
         {"always repeats: the last one is kept", [](int) { return Step::Repeat; }, 20, 3},
         {"repeats and fails at the end", [](int run) { return run < 20 ? Step::Repeat : Step::Fail; }, 20, 0},
         {"throws in a later run", [](int run) { return run < 4 ? Step::Repeat : Step::Throw; }, 4, 0},
-        {"throws at once", [](int) { return Step::Throw; }, 20, 0},
+        {"throws in generation and in the next run", [](int) { return Step::Throw; }, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,9 +174,10 @@ TEST(FrameworkTests, ValidateChecksValuesBeforeVisibility)
     EXPECT_FALSE(generator.validate(*exercise));
     EXPECT_EQ(generator.visibilityChecks, 1);
 
+    EXPECT_EQ(generator.valueChecks, 3);
     const TestKindExercise withoutConfig;
     EXPECT_FALSE(generator.validate(withoutConfig));
-    EXPECT_EQ(generator.valueChecks, 2);
+    EXPECT_EQ(generator.valueChecks, 3);
 }
 
 TEST(FrameworkTests, ExercisesCompareCellByCell)
@@ -302,7 +303,7 @@ TEST(FrameworkTests, AssignmentTakesCellsAndConfigurationIntoItsOwnObjects)
     EXPECT_NE(bare.element(0), source->element(0));
     EXPECT_EQ(bare.config(), nullptr);
     std::dynamic_pointer_cast<Element<int>>(bare.element(0))->setValue(42);
-    EXPECT_EQ(valuesOf(*source).front(), 9);
+    EXPECT_EQ(std::dynamic_pointer_cast<const Element<int>>(source->element(0))->value(), 9);
 }
 
 TEST(FrameworkTests, ExercisesWriteTheirConfigurationUnderTheirKindsKey)

@@ -8,6 +8,9 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace JXV::generator::test {
 namespace {
 
@@ -42,6 +45,22 @@ TEST(RecordTests, RecordsReadBackWhatTheyWrote)
     EXPECT_EQ(Json::parse("[3.9, 8]").get<ValueRange>(), (ValueRange{3, 8}));
     EXPECT_EQ(Json::parse("[true, false]").get<Point>(), (Point{1, 0}));
     EXPECT_EQ(Json::parse("[[1.5, 2], -3, 4, 99]").get<Rectangle>(), (Rectangle{{1, 2}, -3, 4}));
+}
+
+TEST(RecordTests, GoldenRecordsReadBackEqual)
+{
+    std::ifstream file(std::string(VELMORA_TEST_DATA_DIR) + "/records.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    const Json golden = serialization::parseJson(text.str());
+    Json written = Json::object();
+    written["point"] = golden["point"].get<Point>();
+    written["pointF"] = golden["pointF"].get<PointF>();
+    written["size"] = golden["size"].get<exercise::Size>();
+    written["rectangle"] = golden["rectangle"].get<Rectangle>();
+    written["range"] = golden["range"].get<ValueRange>();
+    EXPECT_EQ(written, golden);
+    EXPECT_EQ(written.dump(), golden.dump());
 }
 
 TEST(RecordTests, BadRecordsFailWithTheJsonLibrarysErrors)
