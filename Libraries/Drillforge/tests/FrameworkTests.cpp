@@ -14,12 +14,12 @@
 
 #include <gmock/gmock.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace JXV::exercise::test {
 namespace {
 
+using generator::test::readGolden;
+using generator::test::readThroughFactory;
 using generator::test::SeededEngine;
 using generator::test::thrownMessage;
 using serialization::Json;
@@ -58,33 +58,12 @@ std::vector<int> valuesOf(const IExercise& exercise)
     return values;
 }
 
-std::shared_ptr<serialization::SerializationFactoryManager> factoryManager()
-{
-    static const auto manager = std::make_shared<serialization::SerializationFactoryManager>(nullptr);
-    return manager;
-}
-
 Json save(const serialization::ISerializationObject& object)
 {
     const auto objectManager = std::make_shared<serialization::SerializationObjectManager>();
     Json json = object.toJson(JsonPointer(), objectManager);
     objectManager->fillInReferences(json);
     return json;
-}
-
-template <class T>
-std::shared_ptr<T> readThroughFactory(const Json& json)
-{
-    serialization::DeSerializer deserializer(factoryManager(), json);
-    return deserializer.deserializeObject<T>(JsonPointer());
-}
-
-Json readGolden(const std::string& name)
-{
-    std::ifstream file(std::string(VELMORA_TEST_DATA_DIR) + "/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return serialization::parseJson(text.str());
 }
 
 TEST(FrameworkTests, GenerateFillsAnExerciseOnACopyOfTheConfiguration)

@@ -7,30 +7,19 @@
 
 #include <gmock/gmock.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace JXV::exercise::test {
 namespace {
 
+using generator::test::readGolden;
 using generator::test::thrownMessage;
 using serialization::Json;
 using serialization::JsonPointer;
 using Polygon = std::vector<Point>;
 
-Json readGolden(const std::string& name)
-{
-    std::ifstream file(std::string(VELMORA_TEST_DATA_DIR) + "/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return serialization::parseJson(text.str());
-}
-
 std::shared_ptr<IElement> readCell(const Json& json)
 {
-    const auto manager = std::make_shared<serialization::SerializationFactoryManager>(nullptr);
-    serialization::DeSerializer deserializer(manager, json);
-    return deserializer.deserializeObject<IElement>(JsonPointer());
+    return generator::test::readThroughFactory<IElement>(json);
 }
 
 TEST(PolygonElementTests, WritesOnlyWhatItHolds)

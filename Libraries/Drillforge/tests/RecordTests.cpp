@@ -8,8 +8,6 @@
 
 #include <gmock/gmock.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace JXV::generator::test {
 namespace {
@@ -49,10 +47,7 @@ TEST(RecordTests, RecordsReadBackWhatTheyWrote)
 
 TEST(RecordTests, GoldenRecordsReadBackEqual)
 {
-    std::ifstream file(std::string(VELMORA_TEST_DATA_DIR) + "/records.json");
-    std::stringstream text;
-    text << file.rdbuf();
-    const Json golden = serialization::parseJson(text.str());
+    const Json golden = readGolden("records.json");
     Json written = Json::object();
     written["point"] = golden["point"].get<Point>();
     written["pointF"] = golden["pointF"].get<PointF>();

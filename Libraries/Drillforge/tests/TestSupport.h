@@ -4,14 +4,21 @@
 
 #include <Drillforge/MathUtils.h>
 
+#include <Serialization/DeSerializer.h>
+#include <Serialization/Json.h>
+#include <Serialization/SerializationFactoryManager.h>
+
 #include <Core/BaseException.h>
 #include <Core/LogCapture.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 
 namespace JXV::generator::test {
@@ -56,6 +63,24 @@ std::string thrownMessage(const std::function<void()>& call)
         return e.what();
     }
     return {};
+}
+
+// A golden file of tests/data.
+inline serialization::Json readGolden(const std::string& name)
+{
+    std::ifstream file(std::string(VELMORA_TEST_DATA_DIR) + "/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return serialization::parseJson(text.str());
+}
+
+// Reads a document's root object as a reader does: through the factories of the process.
+template <class T>
+std::shared_ptr<T> readThroughFactory(const serialization::Json& json)
+{
+    static const auto manager = std::make_shared<serialization::SerializationFactoryManager>(nullptr);
+    serialization::DeSerializer deserializer(manager, json);
+    return deserializer.deserializeObject<T>(serialization::JsonPointer());
 }
 
 } // namespace JXV::generator::test
