@@ -285,30 +285,31 @@ TEST(FrameworkTests, AssignmentTakesCellsAndConfigurationIntoItsOwnObjects)
     EXPECT_EQ(std::dynamic_pointer_cast<const Element<int>>(source->element(0))->value(), 9);
 }
 
-TEST(FrameworkTests, ExercisesWriteTheirConfigurationUnderTheirKindsKey)
+// Writes an exercise of the class with two cells, compares it with the golden file and reads it back.
+template <class ExerciseClass>
+Json expectGoldenRoundTrip(const char* golden)
 {
     const auto config = std::make_shared<TestKindConfig>();
     config->cellCount = 2;
     config->setVariantCountForZapt(3);
-    const std::vector<std::shared_ptr<IElement>> cells = {given(4), solution(7)};
-
-    TestKindExercise exercise(config);
-    exercise.setElements(cells);
+    ExerciseClass exercise(config);
+    exercise.setElements({given(4), solution(7)});
     const Json json = save(exercise);
-    EXPECT_EQ(json, readGolden("exercise-config.json"));
-    const auto read = readThroughFactory<TestKindExercise>(json);
-    ASSERT_NE(read, nullptr);
-    EXPECT_TRUE(*read == exercise);
-    EXPECT_TRUE(read->isEqual(exercise));
-    EXPECT_EQ(read->actualConfig()->cellCount, 2);
+    EXPECT_EQ(json, readGolden(golden));
+    const auto read = readThroughFactory<ExerciseClass>(json);
+    EXPECT_NE(read, nullptr);
+    if (read) {
+        EXPECT_TRUE(*read == exercise);
+        EXPECT_TRUE(read->isEqual(exercise));
+        EXPECT_EQ(read->actualConfig()->cellCount, 2);
+    }
+    return json;
+}
 
-    ConfTestKindExercise confExercise(config);
-    confExercise.setElements(cells);
-    const Json confJson = save(confExercise);
-    EXPECT_EQ(confJson, readGolden("exercise-conf.json"));
-    const auto confRead = readThroughFactory<ConfTestKindExercise>(confJson);
-    ASSERT_NE(confRead, nullptr);
-    EXPECT_TRUE(*confRead == confExercise);
+TEST(FrameworkTests, ExercisesWriteTheirConfigurationUnderTheirKindsKey)
+{
+    const Json json = expectGoldenRoundTrip<TestKindExercise>("exercise-config.json");
+    expectGoldenRoundTrip<ConfTestKindExercise>("exercise-conf.json");
 
     // A document without the configuration gives an exercise without one, and writes none back.
     Json withoutConfig = json;
