@@ -48,6 +48,14 @@ public:
         }
     }
 
+    // A benchmark's fastest time in milliseconds (the unit of measure) beside its target.
+    void printTime(const char* title, const char* name) const
+    {
+        const auto time = m_times.find(name);
+        if (time != m_times.end())
+            std::printf("\n%s\n%-22s = %.4f ms\n", title, name, time->second);
+    }
+
 private:
     std::map<std::string, double> m_times;
 };
