@@ -48,12 +48,11 @@ public:
         }
     }
 
-    // A benchmark's fastest time in milliseconds (the unit of measure) beside its target.
-    void printTime(const char* title, const char* name) const
+    // The fastest time of a benchmark in its own unit; 0 when it did not run.
+    double fastest(const std::string& name) const
     {
-        const auto time = m_times.find(name);
-        if (time != m_times.end())
-            std::printf("\n%s\n%-22s = %.4f ms\n", title, name, time->second);
+        const auto found = m_times.find(name);
+        return found == m_times.end() ? 0.0 : found->second;
     }
 
 private:

@@ -209,8 +209,9 @@ int main(int argc, char** argv)
                           {"IgnoreListLookups<1000>", "PlainComparisons<1000>"}});
     reporter.printRatios("Grid over raw JSON, fastest runs (target: within 4x):",
                          {{"GridWrite", "RawDump"}, {"GridRead", "RawParse"}});
-    reporter.printTime("One absent word in 1,000 entries (target: under 2 ms):", "AbsentWordIn1000");
-    reporter.printTime("Copy-assigning the grid (target: under 20 ms):", "GridCopyAssign");
+    std::printf("\nOne absent word in 1,000 entries: %.4f ms (target: under 2 ms)\n",
+                reporter.fastest("AbsentWordIn1000"));
+    std::printf("Copy-assigning the grid: %.2f ms (target: under 20 ms)\n", reporter.fastest("GridCopyAssign"));
     benchmark::Shutdown();
     return 0;
 }
