@@ -25,7 +25,7 @@ const char* const usage =
     "-open FILE: reads a saved worksheet and reports it.\n"
     "-services: lists the services the libraries registered.\n";
 
-QStringList defaultLibraries() { return {"Content", "HostServices", "Hostwork", "Plinth", "Tessel", "Wordling"}; }
+QStringList defaultLibraries() { return {"Content", "HostServices", "Hostwork", "Plinth", "Exercise", "Tessel", "Wordling"}; }
 
 // The word dictionaries, built from the system's word lists beside the host; the libraries read
 // them while they load.
