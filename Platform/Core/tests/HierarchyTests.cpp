@@ -452,13 +452,34 @@ TEST(HierarchyTest, DestroyingANodeReleasesItsChildrenSilently)
 
 // A change in the tree p1 {x {y}, z}, p2 {c} while one listener throws.
 enum class Change { Move, RemoveAll, Replace };
+enum class Listened { Parent, Ancestry, Root, ChildRemoved, ChildReplaced, DescendantsAdded };
+
+nod::connection listen(const NodePtr& node, Listened listened, const std::function<void()>& fail)
+{
+    const auto hierarchy = node->hierarchy();
+    switch (listened) {
+    case Listened::Parent:
+        return hierarchy->parentChangedSignal().connect([fail](const NodePtr&) { fail(); });
+    case Listened::Ancestry:
+        return hierarchy->ancestryChangedSignal().connect(fail);
+    case Listened::Root:
+        return hierarchy->rootChangedSignal().connect([fail](const NodePtr&) { fail(); });
+    case Listened::ChildRemoved:
+        return hierarchy->connectChildRemoved([fail](const NodePtr&, bool) { fail(); });
+    case Listened::ChildReplaced:
+        return hierarchy->connectChildReplaced([fail](const NodePtr&, const NodePtr&) { fail(); });
+    case Listened::DescendantsAdded:
+        return hierarchy->connectDescendantsAdded([fail](const NodeList&) { fail(); });
+    }
+    return {};
+}
 
 struct ThrowingListenerCase
 {
     std::string name;
     Change change;
-    // Connects the failing listener, given the nodes by name.
-    std::function<nod::connection(const std::map<std::string, NodePtr>& nodes, const std::function<void()>& fail)> listen;
+    std::string node;
+    Listened listened;
     bool reachesCaller;
 };
 
@@ -478,7 +499,7 @@ TEST_P(HierarchyThrowingListenerTest, TheChangeIsCompleteAndEveryListenerHearsOf
     EventLog log;
     log.watch({x, y, nodes["z"], nodes["c"], p1, p2});
     const nod::scoped_connection failing =
-        GetParam().listen(nodes, [] { throw std::runtime_error("listener broke"); });
+        listen(nodes.at(GetParam().node), GetParam().listened, [] { throw std::runtime_error("listener broke"); });
     LogCapture capture;
 
     const std::map<Change, std::function<void()>> changes{
@@ -526,53 +547,17 @@ TEST_P(HierarchyThrowingListenerTest, TheChangeIsCompleteAndEveryListenerHearsOf
     }
 }
 
-using Nodes = std::map<std::string, NodePtr>;
-using Fail = std::function<void()>;
-
 INSTANTIATE_TEST_SUITE_P(
     Listeners, HierarchyThrowingListenerTest,
-    testing::Values(
-        ThrowingListenerCase{"MovedNodesParent", Change::Move,
-                             [](const Nodes& n, const Fail& fail) {
-                                 return n.at("x")->hierarchy()->parentChangedSignal().connect([fail](const NodePtr&) { fail(); });
-                             },
-                             true},
-        ThrowingListenerCase{"MovedNodesAncestry", Change::Move,
-                             [](const Nodes& n, const Fail& fail) {
-                                 return n.at("x")->hierarchy()->ancestryChangedSignal().connect(fail);
-                             },
-                             true},
-        ThrowingListenerCase{"MovedNodesRoot", Change::Move,
-                             [](const Nodes& n, const Fail& fail) {
-                                 return n.at("x")->hierarchy()->rootChangedSignal().connect([fail](const NodePtr&) { fail(); });
-                             },
-                             false},
-        ThrowingListenerCase{"OldParentsRemoval", Change::Move,
-                             [](const Nodes& n, const Fail& fail) {
-                                 return n.at("p1")->hierarchy()->connectChildRemoved([fail](const NodePtr&, bool) { fail(); });
-                             },
-                             true},
-        ThrowingListenerCase{"NewParentsDescendants", Change::Move,
-                             [](const Nodes& n, const Fail& fail) {
-                                 return n.at("p2")->hierarchy()->connectDescendantsAdded([fail](const NodeList&) { fail(); });
-                             },
-                             true},
-        ThrowingListenerCase{"FirstRemovedChildsParent", Change::RemoveAll,
-                             [](const Nodes& n, const Fail& fail) {
-                                 return n.at("x")->hierarchy()->parentChangedSignal().connect([fail](const NodePtr&) { fail(); });
-                             },
-                             true},
-        ThrowingListenerCase{"ReplacedReport", Change::Replace,
-                             [](const Nodes& n, const Fail& fail) {
-                                 return n.at("p2")->hierarchy()->connectChildReplaced(
-                                     [fail](const NodePtr&, const NodePtr&) { fail(); });
-                             },
-                             true},
-        ThrowingListenerCase{"ReplacingNodesRoot", Change::Replace,
-                             [](const Nodes& n, const Fail& fail) {
-                                 return n.at("x")->hierarchy()->rootChangedSignal().connect([fail](const NodePtr&) { fail(); });
-                             },
-                             false}),
+    testing::Values(ThrowingListenerCase{"MovedNodesParent", Change::Move, "x", Listened::Parent, true},
+                    ThrowingListenerCase{"MovedNodesAncestry", Change::Move, "x", Listened::Ancestry, true},
+                    // Held back until the move is done, so it fails in a destructor.
+                    ThrowingListenerCase{"MovedNodesRoot", Change::Move, "x", Listened::Root, false},
+                    ThrowingListenerCase{"OldParentsRemoval", Change::Move, "p1", Listened::ChildRemoved, true},
+                    ThrowingListenerCase{"NewParentsDescendants", Change::Move, "p2", Listened::DescendantsAdded, true},
+                    ThrowingListenerCase{"FirstRemovedChildsParent", Change::RemoveAll, "x", Listened::Parent, true},
+                    ThrowingListenerCase{"ReplacedReport", Change::Replace, "p2", Listened::ChildReplaced, true},
+                    ThrowingListenerCase{"ReplacingNodesRoot", Change::Replace, "x", Listened::Root, false}),
     [](const testing::TestParamInfo<ThrowingListenerCase>& info) { return info.param.name; });
 
 TEST(HierarchyTest, ListenersOfTwoStepsThatFailPassTheFirstFailureOnAndLogTheOther)
