@@ -48,6 +48,13 @@ public:
         }
     }
 
+    // The fastest time of a benchmark in its own unit; 0 when it did not run.
+    double fastest(const std::string& name) const
+    {
+        const auto found = m_times.find(name);
+        return found == m_times.end() ? 0.0 : found->second;
+    }
+
 private:
     std::map<std::string, double> m_times;
 };
