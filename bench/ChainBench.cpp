@@ -154,7 +154,9 @@ std::vector<exercise::GraphBasedExerciseConfig> storedConfigurations()
         auto& config = configurations[static_cast<std::size_t>(i)];
         config.setArithmeticOperation(i % 2 == 0 ? ArithmeticOperation::Addition : ArithmeticOperation::Subtraction);
         config.setNumberSpace(20 + i);
-        config.setLimitingFormula(i % 3, "x" + std::to_string(i % 10));
+        std::string formula = "x";
+        formula += std::to_string(i % 10);
+        config.setLimitingFormula(i % 3, formula);
         config.setMinMarginToOverrun(exercise::DecadicOverrunLevel::Ten, i % 4);
         config.synchronizeConfigs();
         if (i % 5 == 0)

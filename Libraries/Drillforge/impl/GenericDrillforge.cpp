@@ -278,20 +278,27 @@ bool GenericDrillforge::RecursiveComputeValues(int index, ValueResultSet& set) c
 {
     if (index < 0 || index >= static_cast<int>(set.values.size()))
         return false;
-    m_workingSet = set;
-    ValueResultSet working = set;
+    // The search works on set itself and puts back what it changed when it fails; only the values
+    // and the signs change (the operands are filled afterwards), so copying those is enough.
+    m_workingSet.values = set.values;
+    m_workingSet.operandSigns = set.operandSigns;
+    const std::vector<int> values = set.values;
+    const std::vector<OperandSign> signs = set.operandSigns;
+    const auto fail = [&] {
+        set.values = values;
+        set.operandSigns = signs;
+        return false;
+    };
     for (int attempt = 0; attempt < m_iterationsPerStep; ++attempt) {
         const bool lastAttempt = attempt == m_iterationsPerStep - 1;
         // A follower that cannot be placed ends this position at once.
-        if (!ComputeValueAtIndex(index, working, lastAttempt))
-            return false;
-        if (IsLastIndex(index, working) || RecursiveComputeValues(index + 1, working)) {
-            set = std::move(working);
+        if (!ComputeValueAtIndex(index, set, lastAttempt))
+            return fail();
+        if (IsLastIndex(index, set) || RecursiveComputeValues(index + 1, set))
             return true;
-        }
-        std::fill(working.values.begin() + index, working.values.end(), 0);
+        std::fill(set.values.begin() + index, set.values.end(), 0);
     }
-    return false;
+    return fail();
 }
 
 bool GenericDrillforge::ComputeValueAtIndex(int index, ValueResultSet& set, bool lastAttempt) const
