@@ -1,5 +1,6 @@
 #include <Drillforge/GraphBased/LimitConfig.h>
 
+#include <optional>
 #include <utility>
 
 namespace JXV::generator::GraphBasedGeneratorTypes {
@@ -24,6 +25,36 @@ std::string number(int value)
 std::string number(DecadicOverrunStatus status)
 {
     return std::to_string(static_cast<int>(status));
+}
+
+// The level judged at digit position 0, 1 or 2; none for any other position.
+std::optional<DecadicOverrunLevel> levelOfDigit(int digitPosition)
+{
+    switch (digitPosition) {
+    case 0:
+        return DecadicOverrunLevel::Ten;
+    case 1:
+        return DecadicOverrunLevel::Hundred;
+    case 2:
+        return DecadicOverrunLevel::Thousand;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The state field of level 10, 100 or 1000 (const or not, as the record); null for another level.
+template <class Limits>
+auto stateOfLevel(Limits& limits, DecadicOverrunLevel level) -> decltype(&limits.tenOverrunState)
+{
+    switch (level) {
+    case DecadicOverrunLevel::Ten:
+        return &limits.tenOverrunState;
+    case DecadicOverrunLevel::Hundred:
+        return &limits.hundredOverrunState;
+    case DecadicOverrunLevel::Thousand:
+        return &limits.thousandOverrunState;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -80,44 +111,20 @@ std::string LimitConfig::toString() const
 
 DecadicOverrunStatus LimitConfig::overrunAtDigitPos(int digitPosition) const
 {
-    switch (digitPosition) {
-    case 0:
-        return tenOverrunState;
-    case 1:
-        return hundredOverrunState;
-    case 2:
-        return thousandOverrunState;
-    default:
-        return DecadicOverrunStatus::Random;
-    }
+    const auto level = levelOfDigit(digitPosition);
+    return level ? overrunAtOverrunLevel(*level) : DecadicOverrunStatus::Random;
 }
 
 void LimitConfig::setOverrunAtLevel(DecadicOverrunLevel level, DecadicOverrunStatus status)
 {
-    switch (level) {
-    case DecadicOverrunLevel::Ten:
-        tenOverrunState = status;
-        break;
-    case DecadicOverrunLevel::Hundred:
-        hundredOverrunState = status;
-        break;
-    case DecadicOverrunLevel::Thousand:
-        thousandOverrunState = status;
-        break;
-    }
+    if (DecadicOverrunStatus* state = stateOfLevel(*this, level))
+        *state = status;
 }
 
 DecadicOverrunStatus LimitConfig::overrunAtOverrunLevel(DecadicOverrunLevel level) const
 {
-    switch (level) {
-    case DecadicOverrunLevel::Ten:
-        return tenOverrunState;
-    case DecadicOverrunLevel::Hundred:
-        return hundredOverrunState;
-    case DecadicOverrunLevel::Thousand:
-        return thousandOverrunState;
-    }
-    return DecadicOverrunStatus::Random;
+    const DecadicOverrunStatus* state = stateOfLevel(*this, level);
+    return state ? *state : DecadicOverrunStatus::Random;
 }
 
 int LimitConfig::minimumValueOfNode(int node) const
@@ -139,16 +146,8 @@ int LimitConfig::minMarginToOverrunForLevel(DecadicOverrunLevel level) const
 
 int LimitConfig::minMarginToOverrunForDigitPos(int digitPosition) const
 {
-    switch (digitPosition) {
-    case 0:
-        return minMarginToOverrunForLevel(DecadicOverrunLevel::Ten);
-    case 1:
-        return minMarginToOverrunForLevel(DecadicOverrunLevel::Hundred);
-    case 2:
-        return minMarginToOverrunForLevel(DecadicOverrunLevel::Thousand);
-    default:
-        return 0;
-    }
+    const auto level = levelOfDigit(digitPosition);
+    return level ? minMarginToOverrunForLevel(*level) : 0;
 }
 
 void LimitConfig::setZeroValuesValid(bool valid)
