@@ -113,22 +113,68 @@ TEST(SharedObjects, ReferencesEscapeTheirPointers)
     EXPECT_EQ(read.shelf[1], read.featured);
 }
 
-TEST(SharedObjects, WithoutAFactoryReadAsEmpty)
+// JSON that cannot be the sub-object a key holds is an error naming the key and the path, never a
+// silent default; null still reads as empty.
+TEST(SharedObjects, WrongTypedSubObjectsNameTheirKeyAndPath)
 {
+    struct Case
+    {
+        const char* document;
+        const char* error; // the end of the error text
+    };
+    const Case cases[] = {
+        {R"J({"style": 5})J", "'style' of 'Node' at : The sub-object at '/style' is number, not an object"},
+        {R"J({"style": "bold"})J", "The sub-object at '/style' is string, not an object"},
+        {R"J({"style": [1]})J", "The sub-object at '/style' is array, not an object"},
+        {R"J({"style": {"$(type)": "Unknown", "weight": 3}})J",
+         "The sub-object at '/style' has the type 'Unknown', which no factory makes"},
+        {R"J({"style": {"weight": 3}})J",
+         "The sub-object at '/style' has no \"$(type)\", and no factory makes a JXV::serialization::test::IStyle"},
+        {R"J({"style": {"$(type)": "Node"}})J", "The sub-object at '/style' holds a 'Node', which is no "
+                                                 "JXV::serialization::test::IStyle"},
+        {R"J({"style": {"$(ref)": "/children/0"}, "children": [{"$(type)": "Node"}]})J",
+         "The sub-object at '/style' holds a 'Node', which is no JXV::serialization::test::IStyle"},
+        {R"J({"style": {"$(ref)": "/n"}, "n": 2})J",
+         "The sub-object at '/n' (referred to at '/style') is number, not an object"},
+        {R"J({"children": [null, {"$(type)": "Style"}]})J",
+         "'children' of 'Node' at : The sub-object at '/children/1' holds a 'Style', which is no "
+         "JXV::serialization::test::Node"},
+        {R"J({"children": [{"$(type)": "Unknown"}]})J",
+         "The sub-object at '/children/0' has the type 'Unknown', which no factory makes"},
+        {R"J({"style": {"$(type)": 5}})J",
+         "The sub-object at '/style' has a \"$(type)\" that is number, not a string"},
+    };
+    for (const Case& c : cases) {
+        Node node;
+        node.style = makeStyle(1);
+        const std::string error = errorOf([&] { readDocument(node, Json::parse(c.document)); });
+        const std::string expected = c.error;
+        ASSERT_GE(error.size(), expected.size()) << c.document << ": " << error;
+        EXPECT_EQ(error.substr(error.size() - expected.size()), expected) << c.document << ": " << error;
+        EXPECT_EQ(error.rfind("Failed to deserialize Framework B property '", 0), 0u) << error;
+    }
+
     Node node;
     node.style = makeStyle(1);
     node.children = {makeNode("kept")};
-    readDocument(node, Json::parse(R"J({
-        "style": {"$(type)": "Unknown", "weight": 3},
-        "children": [{"$(type)": "Unknown"}, null, {"$(type)": "Style"}, {"name": "plain"}]
-    })J"));
+    readDocument(node, Json::parse(R"J({"style": null, "children": [null, {"name": "plain"}]})J"));
     EXPECT_EQ(node.style, nullptr);
-    ASSERT_EQ(node.children.size(), 4u);
+    ASSERT_EQ(node.children.size(), 2u);
     EXPECT_EQ(node.children[0], nullptr);
-    EXPECT_EQ(node.children[1], nullptr);
-    EXPECT_EQ(node.children[2], nullptr) << "a Style is no Node";
-    ASSERT_NE(node.children[3], nullptr) << "without \"$(type)\" the declared class's factory serves";
-    EXPECT_EQ(node.children[3]->name, "plain");
+    ASSERT_NE(node.children[1], nullptr) << "without \"$(type)\" the declared class's factory serves";
+    EXPECT_EQ(node.children[1]->name, "plain");
+}
+
+TEST(SharedObjects, ANonTextTypeIsABaseExceptionAlsoWhenReadDirectly)
+{
+    DeSerializer deserializer(factoryManager(), Json::parse(R"J({"item": {"$(type)": ["Node"]}})J"));
+    LogCapture log;
+    try {
+        (void)deserializer.deserializeObject<Node>(JsonPointer("/item"));
+        ADD_FAILURE() << "no error";
+    } catch (const BaseException& error) {
+        EXPECT_STREQ(error.what(), "The sub-object at '/item' has a \"$(type)\" that is array, not a string");
+    }
 }
 
 TEST(SharedObjects, WritingNeedsAnObjectManager)
@@ -183,13 +229,13 @@ TEST(SharedObjects, HostileReferencesFailCleanlyOrReadAsThePartSays)
         {R"J({"children": [{"$(ref)": "/children/7"}]})J", "[json.exception.out_of_range.401]"},
         {R"J({"children": [{"$(ref)": "/children/-"}]})J", "[json.exception.out_of_range.402]"},
         {R"J({"children": [{"$(ref)": "/count/x"}], "count": 1})J", "[json.exception.out_of_range.404]"},
-        {R"J({"style": {"$(type)": 5}})J", "[json.exception.type_error.302] type must be string, but is number"},
+        {R"J({"style": {"$(type)": 5}})J", "has a \"$(type)\" that is number, not a string"},
         {R"J({"links": "x"})J", "type must be array, but is string"},
-        {R"J({"links": [1]})J", "cannot use operator[] with a string argument with number"},
-        {R"J({"children": 5})J", "cannot use operator[] with a string argument with number"},
-        {R"J({"style": {"$(ref)": "/style"}})J", ""},
-        {R"J({"style": 5, "accent": null, "links": [], "children": [null]})J", ""},
-        {R"J({"style": {"$(ref)": "/style", "weight": 2}})J", ""},
+        {R"J({"links": [1]})J", "The sub-object at '/links/0' is number, not an object"},
+        {R"J({"children": 5})J", "The sub-object at '/children' is number, not an object"},
+        {R"J({"style": {"$(ref)": "/style"}})J", "has no \"$(type)\", and no factory makes"},
+        {R"J({"style": null, "accent": null, "links": [], "children": [null]})J", ""},
+        {R"J({"style": {"$(ref)": "/style", "weight": 2}})J", "has no \"$(type)\", and no factory makes"},
     };
     for (const Case& c : cases) {
         Node node;
