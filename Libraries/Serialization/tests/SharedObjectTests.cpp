@@ -177,6 +177,26 @@ TEST(SharedObjects, ANonTextTypeIsABaseExceptionAlsoWhenReadDirectly)
     }
 }
 
+// The caller may read the top object from its own copy of the document: references into the copy
+// and into the context's root name the same places, so they give the same objects.
+TEST(SharedObjects, ReadingThroughACopyOfTheDocumentKeepsSharedObjectsShared)
+{
+    const Json document = Json::parse(R"J({
+        "palette": {"a": {"$(type)": "Style", "weight": 7}, "b": {"$(ref)": "/featured"}},
+        "featured": {"$(type)": "Style", "weight": 9},
+        "shelf": [{"$(ref)": "/palette/a"}, {"$(ref)": "/featured"}]
+    })J");
+    const Json copy = document;
+    DeSerializer deserializer(factoryManager(), document);
+    Gallery gallery;
+    gallery.fromJson(JsonPointer(), copy, &deserializer);
+    ASSERT_NE(gallery.featured, nullptr);
+    EXPECT_EQ(gallery.palette["b"], gallery.featured);
+    ASSERT_EQ(gallery.shelf.size(), 2u);
+    EXPECT_EQ(gallery.shelf[0], gallery.palette["a"]);
+    EXPECT_EQ(gallery.shelf[1], gallery.featured);
+}
+
 TEST(SharedObjects, WritingNeedsAnObjectManager)
 {
     Node node;
