@@ -81,6 +81,9 @@ public:
     // built once.
     virtual ObjectPlace placeObject(const ObjectKey& object, JsonPointer place) = 0;
 
+    // The path the object was registered under, or null; registers nothing.
+    virtual const JsonPointer* writtenPath(const ObjectKey& object) const = 0;
+
 protected:
     ~ISerializationObjectManager() = default;
 };

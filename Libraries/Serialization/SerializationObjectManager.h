@@ -3,11 +3,9 @@
 #include <Serialization/ISerializationObjectManager.h>
 #include <Serialization/SerializationExport.h>
 
-#include <cstddef>
-#include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace JXV::serialization {
@@ -32,16 +30,13 @@ public:
     // bookkeeping is kept, so a second call writes the same references again.
     void fillInReferences(Json& json) override;
 
-private:
-    // Every object of a document is registered, so the table is flat: one slot per object, its
-    // first path and the reference that keeps it alive stored in registration order beside it.
-    struct Slot
-    {
-        // No object lies at an odd address, so the empty slot's mark is no key (null is one).
-        static const void* empty() { return reinterpret_cast<const void*>(std::uintptr_t{1}); }
+    const JsonPointer* writtenPath(const ObjectKey& object) const override;
 
-        const void* address = empty();
-        std::size_t index = 0;
+private:
+    struct Written
+    {
+        JsonPointer path;
+        std::shared_ptr<const void> keepAlive;
     };
     struct ReferencePlaces
     {
@@ -49,20 +44,12 @@ private:
         std::shared_ptr<const void> keepAlive;
     };
 
-    // The slot of address, or the empty slot where it belongs.
-    Slot& slotOf(const void* address);
-    void grow();
-    // The slot of the object; a new object is registered under the path that makePath gives.
+    // The entry of the object; a new object is registered under the path that makePath gives.
     template <class MakePath>
-    std::pair<const Slot*, bool> findOrRegister(const ObjectKey& object, MakePath&& makePath);
+    std::pair<const Written*, bool> findOrRegister(const ObjectKey& object, MakePath&& makePath);
 
-    // Open addressing with linear probing; the size is a power of two, at most half of it used.
-    std::vector<Slot> m_slots;
-    std::size_t m_used = 0;
-    // In registration order, which is also roughly the order the objects were made in, so that
-    // releasing them at the end walks memory forward. The paths do not move while the pass goes on.
-    std::deque<JsonPointer> m_paths;
-    std::vector<std::shared_ptr<const void>> m_keepAlive;
+    // Where each object was written first; entries stay where they are while others are added.
+    std::unordered_map<const void*, Written> m_written;
     std::map<const void*, ReferencePlaces> m_referencePlaces;
 };
 

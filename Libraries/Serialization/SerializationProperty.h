@@ -76,15 +76,6 @@ ISerializationObject* asSerializationObject(T* object)
         return dynamic_cast<ISerializationObject*>(object);
 }
 
-template <class T>
-struct IsVector : std::false_type
-{
-};
-template <class U, class A>
-struct IsVector<std::vector<U, A>> : std::true_type
-{
-};
-
 // How a list property writes an empty list; other kinds keep no such setting (and no field).
 template <class T>
 struct EmptyListSetting
@@ -239,6 +230,22 @@ public:
                 slot = Json::array();
     }
 
+    void writeJson(JsonWriter& out, const JsonPointer& path, const ObjectManagerPtr& objectManager) const override
+    {
+        const auto& value = this->get();
+        out.key(this->m_name);
+        if constexpr (detail::IsVector<T>::value) {
+            if (m_emptyList.value == EmptyList::AsArray && value.empty()) {
+                out.beginArray();
+                out.endArray();
+                return;
+            }
+        }
+        const JsonPath owner(path);
+        const JsonPath at(owner, this->m_name);
+        detail::streamValue(out, value, at, objectManager);
+    }
+
     void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) override
     {
         const Json* member = detail::findMember(json, this->m_name);
@@ -328,6 +335,17 @@ public:
         JsonValue<U>::write(detail::memberSlot(target, this->m_name), *value, at, objectManager);
     }
 
+    void writeJson(JsonWriter& out, const JsonPointer& path, const ObjectManagerPtr& objectManager) const override
+    {
+        const auto& value = this->get();
+        if (!value)
+            return;
+        out.key(this->m_name);
+        const JsonPath owner(path);
+        const JsonPath at(owner, this->m_name);
+        detail::streamValue(out, *value, at, objectManager);
+    }
+
     void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) override
     {
         const Json* member = detail::findMemberIfObject(json, this->m_name);
@@ -390,6 +408,22 @@ public:
         Json& slot = detail::memberSlot(target, this->m_name);
         const ObjectPlace place = objectManager->placeObject(ObjectKey(object), childPointer(path, this->m_name));
         slot = place.isNew ? object->toJson(place.path, objectManager) : makeReference(place.path);
+    }
+
+    void writeJson(JsonWriter& out, const JsonPointer& path, const ObjectManagerPtr& objectManager) const override
+    {
+        const auto& object = this->get();
+        if (!object)
+            return;
+        if (!objectManager)
+            throwAt(kSerializationObjectSource, "427", "toJson",
+                    "toJson requires an object manager for sub-object property '" + this->m_name + "'");
+        out.key(this->m_name);
+        const ObjectPlace place = objectManager->placeObject(ObjectKey(object), childPointer(path, this->m_name));
+        if (place.isNew)
+            object->writeJson(out, place.path, objectManager);
+        else
+            out.reference(place.path);
     }
 
     void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) override
@@ -502,6 +536,33 @@ public:
             array->push_back(Json::object());
             ++index;
         }
+    }
+
+    // A reference to an object written before is written at once; one to an object written later
+    // is completed when the text is finished.
+    void writeJson(JsonWriter& out, const JsonPointer&, const ObjectManagerPtr& objectManager) const override
+    {
+        const List list = this->get();
+        bool open = false;
+        for (const std::weak_ptr<T>& element : list) {
+            const std::shared_ptr<T> object = element.lock();
+            if (!object)
+                continue;
+            if (!objectManager)
+                throwAt(kSerializationObjectSource, std::to_string(__LINE__), "toJson",
+                        "toJson requires an object manager for reference-vector property '" + this->m_name + "'");
+            if (!open) {
+                out.key(this->m_name);
+                out.beginArray();
+                open = true;
+            }
+            if (const JsonPointer* written = objectManager->writtenPath(ObjectKey(object)))
+                out.reference(*written);
+            else
+                out.laterReference(ObjectKey(object));
+        }
+        if (open)
+            out.endArray();
     }
 
     void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) override

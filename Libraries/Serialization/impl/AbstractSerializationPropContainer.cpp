@@ -1,5 +1,6 @@
 #include <Serialization/AbstractSerializationPropContainer.h>
 #include <Serialization/JsonValue.h>
+#include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationProperty.h>
 
 #include <Core/BaseException.h>
@@ -44,6 +45,20 @@ Json AbstractSerializationPropContainer::toJson(const JsonPointer& path,
     for (const ISerializationProperty* property : m_properties)
         property->toJson(object, path, objectManager);
     return object;
+}
+
+void AbstractSerializationPropContainer::writeJson(JsonWriter& out, const JsonPointer& path,
+                                                  const std::shared_ptr<ISerializationObjectManager>& objectManager) const
+{
+    out.beginObject();
+    const std::string& typeID = objectTypeID();
+    if (!typeID.empty()) {
+        out.key("$(type)");
+        out.value(typeID);
+    }
+    for (const ISerializationProperty* property : m_properties)
+        property->writeJson(out, path, objectManager);
+    out.endObject();
 }
 
 void AbstractSerializationPropContainer::fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer)

@@ -177,6 +177,47 @@ TEST(SharedObjects, ANonTextTypeIsABaseExceptionAlsoWhenReadDirectly)
     }
 }
 
+// Streaming writes the text that dumping toJson's tree gives, for every value kind and the texts
+// that need escapes; references to objects written later are completed when the text is finished.
+TEST(SharedObjects, StreamedTextEqualsTheDumpedTree)
+{
+    const auto root = makeNode("caf\xc3\xa9 \"quoted\" back\\slash\n\x01 tab\t \x7f end");
+    root->scale = 0.1;
+    root->ratio = -0.0f;
+    root->big = 18446744073709551615u;
+    root->count = -2147483647 - 1;
+    root->tags = {"", "\xe2\x82\xac", "/~"};
+    root->labels = {{"k\"ey", "v"}};
+    root->bytes = QByteArray("\0\xff", 2);
+    root->margins = Margins();
+    root->frames = {Margins(), Margins()};
+    root->style = makeStyle(3);
+    root->accent = root->style;
+    const auto first = makeNode("first");
+    const auto second = makeNode("second");
+    first->links = {second, first};
+    second->links = {first};
+    root->children = {first, second, nullptr};
+    root->links = {second};
+
+    const Json json = writeDocument(*root);
+    EXPECT_EQ(json["children"][0]["links"][0], Json::parse(R"J({"$(ref)": "/children/1"})J"));
+    EXPECT_EQ(streamDocument(*root), json.dump());
+
+    const auto lost = makeNode("lost");
+    first->links = {lost};
+    LogCapture log;
+    EXPECT_THROW(streamDocument(*root), std::out_of_range) << "a reference to an object never written";
+}
+
+TEST(SharedObjects, StreamingInvalidUtf8FailsAsDumpingDoes)
+{
+    const auto node = makeNode("\xc3");
+    const auto objectManager = std::make_shared<SerializationObjectManager>();
+    JsonWriter writer;
+    EXPECT_THROW(node->writeJson(writer, JsonPointer(), objectManager), Json::type_error);
+}
+
 // The caller may read the top object from its own copy of the document: references into the copy
 // and into the context's root name the same places, so they give the same objects.
 TEST(SharedObjects, ReadingThroughACopyOfTheDocumentKeepsSharedObjectsShared)
