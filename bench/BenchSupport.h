@@ -1,10 +1,11 @@
 #pragma once
-// What the benchmarks share: the fastest of five runs as each figure, and ratios of
-// framework times over the raw library's times printed after the runs.
+// What the benchmarks share: the median CPU time of five runs as each figure, measured on a warm
+// heap, and ratios of framework times over the raw library's times printed after the runs.
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
+#include <malloc.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -13,42 +14,58 @@
 
 namespace bench {
 
-// The machine may be busy: each figure is the fastest of five runs, the least disturbed one.
-inline void measure(benchmark::internal::Benchmark* benchmark)
+// Both sides of a ratio run on the same warm heap: the C library keeps freed memory for the next
+// round instead of handing large blocks back to the system (and faulting them in again), which
+// would charge one side for page faults the other escapes.
+inline void warmHeap()
 {
-    benchmark->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true)
-        ->ComputeStatistics("min", [](const std::vector<double>& times) {
-            return *std::min_element(times.begin(), times.end());
-        });
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }
 
-// Remembers each benchmark's fastest time so the ratios can be printed after the runs.
+inline void measure(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+// Remembers each benchmark's median CPU time so the ratios can be printed after the runs.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_times[nameOf(run)] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The median CPU time of a benchmark (by its full name), or a negative number when it did not run.
+    double time(const std::string& name) const
+    {
+        const auto found = m_times.find(name);
+        return found == m_times.end() ? -1.0 : found->second;
     }
 
     void printRatios(const char* title, const std::vector<std::pair<const char*, const char*>>& pairs) const
     {
         std::printf("\n%s\n", title);
         for (const auto& [framework, raw] : pairs) {
-            const auto a = m_times.find(framework);
-            const auto b = m_times.find(raw);
-            if (a == m_times.end() || b == m_times.end() || b->second <= 0)
+            const double a = time(framework);
+            const double b = time(raw);
+            if (a < 0 || b <= 0)
                 continue;
-            std::printf("%-22s / %-9s = %.2fx\n", framework, raw, a->second / b->second);
+            std::printf("%-24s / %-16s = %.2fx\n", framework, raw, a / b);
         }
     }
 
 private:
+    static std::string nameOf(const Run& run)
+    {
+        const auto& name = run.run_name;
+        return name.args.empty() ? name.function_name : name.function_name + "/" + name.args;
+    }
+
     std::map<std::string, double> m_times;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Serialization/Json.h>
+#include <Serialization/JsonPath.h>
 #include <Serialization/SerializationExport.h>
 
 #include <memory>
@@ -30,7 +31,7 @@ public:
     // manager in the same order. By default it writes what toJson returns; a class that overrides
     // toJson overrides this too, or keeps the default.
     JXV_SERIALIZATION_EXPORT virtual void
-    writeJson(JsonWriter& out, const JsonPointer& path,
+    writeJson(JsonWriter& out, const JsonPath& path,
               const std::shared_ptr<ISerializationObjectManager>& objectManager) const;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Serialization/Json.h>
+#include <Serialization/JsonPath.h>
 #include <Serialization/SerializationExport.h>
 
 #include <memory>
@@ -35,7 +36,7 @@ public:
     // Writes the members toJson would add to the owner's object (key and value, or nothing) straight
     // into a text. By default through toJson.
     JXV_SERIALIZATION_EXPORT virtual void
-    writeJson(JsonWriter& out, const JsonPointer& path,
+    writeJson(JsonWriter& out, const JsonPath& path,
               const std::shared_ptr<ISerializationObjectManager>& objectManager) const;
 
 protected:

@@ -33,6 +33,30 @@ public:
 
     std::string text() const { return pointer().to_string(); }
 
+    // Appends the pointer text ("/" before each token, "~" as "~0", "/" as "~1") without building
+    // the pointer.
+    void appendText(std::string& out) const
+    {
+        if (m_pointer) {
+            out += m_pointer->to_string();
+            return;
+        }
+        m_parent->appendText(out);
+        out += '/';
+        if (m_isIndex) {
+            out += std::to_string(m_index);
+            return;
+        }
+        for (const char c : m_token) {
+            if (c == '~')
+                out += "~0";
+            else if (c == '/')
+                out += "~1";
+            else
+                out += c;
+        }
+    }
+
 private:
     const JsonPointer* m_pointer = nullptr;
     const JsonPath* m_parent = nullptr;

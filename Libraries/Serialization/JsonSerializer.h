@@ -115,13 +115,12 @@ void streamValue(JsonWriter& out, const T& value, const JsonPath& path, const Ob
         if (!objectManager)
             JXV_THROW(BaseException,
                       "toJson requires an object manager to serialize the sub-object at '" + path.text() + "'");
-        const ObjectPlace place = objectManager->placeObject(ObjectKey(value), path.pointer());
-        if (place.isNew)
-            value->writeJson(out, place.path, objectManager);
+        if (const auto written = objectManager->placeForWriting(ObjectKey(value), path))
+            out.reference(*written);
         else
-            out.reference(place.path);
+            value->writeJson(out, path, objectManager);
     } else if constexpr (std::is_class_v<T> && std::is_base_of_v<ISerializationObject, T>) {
-        value.writeJson(out, path.pointer(), objectManager);
+        value.writeJson(out, path, objectManager);
     } else {
         Json json;
         JsonValue<T>::write(json, value, path, objectManager);

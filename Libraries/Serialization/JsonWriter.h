@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,7 @@ public:
     void value(const Json& json);
 
     // {"$(ref)": pointer text}.
-    void reference(const JsonPointer& path);
+    void reference(std::string_view pointerText);
     // A reference to an object that may be written later: resolved by finish() through the object
     // manager, like the places that fillInReferences completes.
     void laterReference(const ObjectKey& object);
@@ -50,7 +51,7 @@ public:
     std::size_t size() const { return m_text.size(); }
     // The finished text. Later references to objects the manager never placed throw
     // std::out_of_range "map::at:  key not found".
-    std::string finish(const ISerializationObjectManager& objectManager);
+    std::string finish(ISerializationObjectManager& objectManager);
 
 private:
     void separate();

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -30,12 +31,18 @@ public:
     // bookkeeping is kept, so a second call writes the same references again.
     void fillInReferences(Json& json) override;
 
-    const JsonPointer* writtenPath(const ObjectKey& object) const override;
+    std::optional<std::string_view> placeForWriting(const ObjectKey& object, const JsonPath& path) override;
+    std::optional<std::string_view> writtenText(const ObjectKey& object) override;
 
 private:
+    // An object's first place: as a pointer where a JSON tree is built, else only as text, kept
+    // in one buffer for all objects (the text of a pointer is made when first asked for).
     struct Written
     {
         JsonPointer path;
+        std::size_t textStart = 0;
+        std::size_t textSize = 0;
+        bool hasText = false;
         std::shared_ptr<const void> keepAlive;
     };
     struct ReferencePlaces
@@ -49,7 +56,10 @@ private:
     std::pair<const Written*, bool> findOrRegister(const ObjectKey& object, MakePath&& makePath);
 
     // Where each object was written first; entries stay where they are while others are added.
+    std::string_view textOf(Written& written);
+
     std::unordered_map<const void*, Written> m_written;
+    std::string m_texts;
     std::map<const void*, ReferencePlaces> m_referencePlaces;
 };
 

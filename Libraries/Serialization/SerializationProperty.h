@@ -230,7 +230,7 @@ public:
                 slot = Json::array();
     }
 
-    void writeJson(JsonWriter& out, const JsonPointer& path, const ObjectManagerPtr& objectManager) const override
+    void writeJson(JsonWriter& out, const JsonPath& path, const ObjectManagerPtr& objectManager) const override
     {
         const auto& value = this->get();
         out.key(this->m_name);
@@ -241,8 +241,7 @@ public:
                 return;
             }
         }
-        const JsonPath owner(path);
-        const JsonPath at(owner, this->m_name);
+        const JsonPath at(path, this->m_name);
         detail::streamValue(out, value, at, objectManager);
     }
 
@@ -335,14 +334,13 @@ public:
         JsonValue<U>::write(detail::memberSlot(target, this->m_name), *value, at, objectManager);
     }
 
-    void writeJson(JsonWriter& out, const JsonPointer& path, const ObjectManagerPtr& objectManager) const override
+    void writeJson(JsonWriter& out, const JsonPath& path, const ObjectManagerPtr& objectManager) const override
     {
         const auto& value = this->get();
         if (!value)
             return;
         out.key(this->m_name);
-        const JsonPath owner(path);
-        const JsonPath at(owner, this->m_name);
+        const JsonPath at(path, this->m_name);
         detail::streamValue(out, *value, at, objectManager);
     }
 
@@ -410,7 +408,7 @@ public:
         slot = place.isNew ? object->toJson(place.path, objectManager) : makeReference(place.path);
     }
 
-    void writeJson(JsonWriter& out, const JsonPointer& path, const ObjectManagerPtr& objectManager) const override
+    void writeJson(JsonWriter& out, const JsonPath& path, const ObjectManagerPtr& objectManager) const override
     {
         const auto& object = this->get();
         if (!object)
@@ -419,11 +417,11 @@ public:
             throwAt(kSerializationObjectSource, "427", "toJson",
                     "toJson requires an object manager for sub-object property '" + this->m_name + "'");
         out.key(this->m_name);
-        const ObjectPlace place = objectManager->placeObject(ObjectKey(object), childPointer(path, this->m_name));
-        if (place.isNew)
-            object->writeJson(out, place.path, objectManager);
+        const JsonPath at(path, this->m_name);
+        if (const auto written = objectManager->placeForWriting(ObjectKey(object), at))
+            out.reference(*written);
         else
-            out.reference(place.path);
+            object->writeJson(out, at, objectManager);
     }
 
     void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) override
@@ -540,7 +538,7 @@ public:
 
     // A reference to an object written before is written at once; one to an object written later
     // is completed when the text is finished.
-    void writeJson(JsonWriter& out, const JsonPointer&, const ObjectManagerPtr& objectManager) const override
+    void writeJson(JsonWriter& out, const JsonPath&, const ObjectManagerPtr& objectManager) const override
     {
         const List list = this->get();
         bool open = false;
@@ -556,7 +554,7 @@ public:
                 out.beginArray();
                 open = true;
             }
-            if (const JsonPointer* written = objectManager->writtenPath(ObjectKey(object)))
+            if (const auto written = objectManager->writtenText(ObjectKey(object)))
                 out.reference(*written);
             else
                 out.laterReference(ObjectKey(object));

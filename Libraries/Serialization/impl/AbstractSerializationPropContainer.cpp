@@ -47,7 +47,7 @@ Json AbstractSerializationPropContainer::toJson(const JsonPointer& path,
     return object;
 }
 
-void AbstractSerializationPropContainer::writeJson(JsonWriter& out, const JsonPointer& path,
+void AbstractSerializationPropContainer::writeJson(JsonWriter& out, const JsonPath& path,
                                                   const std::shared_ptr<ISerializationObjectManager>& objectManager) const
 {
     out.beginObject();

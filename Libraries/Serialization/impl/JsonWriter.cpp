@@ -131,11 +131,11 @@ void JsonWriter::value(const Json& json)
     dumpWithLibrary(m_text, json);
 }
 
-void JsonWriter::reference(const JsonPointer& path)
+void JsonWriter::reference(std::string_view pointerText)
 {
     beginObject();
     key("$(ref)");
-    value(path.to_string());
+    value(pointerText);
     endObject();
 }
 
@@ -145,7 +145,7 @@ void JsonWriter::laterReference(const ObjectKey& object)
     m_pending.push_back({m_text.size(), object});
 }
 
-std::string JsonWriter::finish(const ISerializationObjectManager& objectManager)
+std::string JsonWriter::finish(ISerializationObjectManager& objectManager)
 {
     if (m_pending.empty())
         return std::move(m_text);
@@ -153,13 +153,13 @@ std::string JsonWriter::finish(const ISerializationObjectManager& objectManager)
     text.reserve(m_text.size() + m_pending.size() * 32);
     std::size_t copied = 0;
     for (const Pending& pending : m_pending) {
-        const JsonPointer* path = objectManager.writtenPath(pending.object);
+        const std::optional<std::string_view> path = objectManager.writtenText(pending.object);
         if (!path)
             throw std::out_of_range("map::at:  key not found");
         text.append(m_text, copied, pending.offset - copied);
         copied = pending.offset;
         text += "{\"$(ref)\":";
-        dumpWithLibrary(text, Json(path->to_string()));
+        dumpWithLibrary(text, Json(std::string(*path)));
         text += '}';
     }
     text.append(m_text, copied);
@@ -168,17 +168,17 @@ std::string JsonWriter::finish(const ISerializationObjectManager& objectManager)
     return text;
 }
 
-void ISerializationObject::writeJson(JsonWriter& out, const JsonPointer& path,
+void ISerializationObject::writeJson(JsonWriter& out, const JsonPath& path,
                                      const std::shared_ptr<ISerializationObjectManager>& objectManager) const
 {
-    out.value(toJson(path, objectManager));
+    out.value(toJson(path.pointer(), objectManager));
 }
 
-void ISerializationProperty::writeJson(JsonWriter& out, const JsonPointer& path,
+void ISerializationProperty::writeJson(JsonWriter& out, const JsonPath& path,
                                        const std::shared_ptr<ISerializationObjectManager>& objectManager) const
 {
     Json members = Json::object();
-    toJson(members, path, objectManager);
+    toJson(members, path.pointer(), objectManager);
     for (const auto& [name, value] : members.items()) {
         out.key(name);
         out.value(value);

@@ -18,9 +18,15 @@ std::pair<const SerializationObjectManager::Written*, bool>
 SerializationObjectManager::findOrRegister(const ObjectKey& object, MakePath&& makePath)
 {
     const auto [entry, isNew] = m_written.try_emplace(object.address());
-    if (isNew)
-        entry->second = {makePath(), object.keepAlive()};
-    return {&entry->second, isNew};
+    Written& written = entry->second;
+    if (isNew) {
+        written.path = makePath();
+        written.keepAlive = object.keepAlive();
+    } else if (written.path.empty() && written.textSize > 0) {
+        // Placed by a streaming writer, which keeps only the text.
+        written.path = JsonPointer(std::string(textOf(written)));
+    }
+    return {&written, isNew};
 }
 
 std::optional<JsonPointer> SerializationObjectManager::findOrRegisterObjectPath(const ObjectKey& object,
@@ -38,10 +44,40 @@ ObjectPlace SerializationObjectManager::placeObject(const ObjectKey& object, Jso
     return {written->path, isNew};
 }
 
-const JsonPointer* SerializationObjectManager::writtenPath(const ObjectKey& object) const
+std::string_view SerializationObjectManager::textOf(Written& written)
+{
+    if (!written.hasText) {
+        written.textStart = m_texts.size();
+        m_texts += written.path.to_string();
+        written.textSize = m_texts.size() - written.textStart;
+        written.hasText = true;
+    }
+    return std::string_view(m_texts).substr(written.textStart, written.textSize);
+}
+
+std::optional<std::string_view> SerializationObjectManager::placeForWriting(const ObjectKey& object,
+                                                                           const JsonPath& path)
+{
+    const auto [entry, isNew] = m_written.try_emplace(object.address());
+    Written& written = entry->second;
+    if (!isNew)
+        return textOf(written);
+    written.textStart = m_texts.size();
+    path.appendText(m_texts);
+    written.textSize = m_texts.size() - written.textStart;
+    written.hasText = true;
+    written.keepAlive = object.keepAlive();
+    // The pointer is made only if a JSON tree asks for it.
+    written.path = JsonPointer();
+    return std::nullopt;
+}
+
+std::optional<std::string_view> SerializationObjectManager::writtenText(const ObjectKey& object)
 {
     const auto written = m_written.find(object.address());
-    return written == m_written.end() ? nullptr : &written->second.path;
+    if (written == m_written.end())
+        return std::nullopt;
+    return textOf(written->second);
 }
 
 void SerializationObjectManager::registerRefForObject(const ObjectKey& object, const JsonPointer& place)
@@ -58,7 +94,8 @@ void SerializationObjectManager::fillInReferences(Json& json)
         const auto written = m_written.find(object);
         if (written == m_written.end())
             throw std::out_of_range("map::at:  key not found");
-        const Json reference = makeReference(written->second.path);
+        Json reference = Json::object();
+        reference["$(ref)"] = std::string(textOf(written->second));
         for (const JsonPointer& place : references.places)
             json.at(place) = reference;
     }

@@ -215,7 +215,8 @@ TEST(SharedObjects, StreamingInvalidUtf8FailsAsDumpingDoes)
     const auto node = makeNode("\xc3");
     const auto objectManager = std::make_shared<SerializationObjectManager>();
     JsonWriter writer;
-    EXPECT_THROW(node->writeJson(writer, JsonPointer(), objectManager), Json::type_error);
+    const JsonPointer root;
+    EXPECT_THROW(node->writeJson(writer, JsonPath(root), objectManager), Json::type_error);
 }
 
 // The caller may read the top object from its own copy of the document: references into the copy

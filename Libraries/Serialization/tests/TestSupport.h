@@ -25,7 +25,8 @@ inline std::string streamDocument(const ISerializationObject& top)
 {
     const auto objectManager = std::make_shared<SerializationObjectManager>();
     JsonWriter writer;
-    top.writeJson(writer, JsonPointer(), objectManager);
+    const JsonPointer root;
+    top.writeJson(writer, JsonPath(root), objectManager);
     return writer.finish(*objectManager);
 }
 
