@@ -14,6 +14,8 @@
 #include <QSaveFile>
 
 #include <cstddef>
+#include <typeindex>
+#include <unordered_map>
 #include <utility>
 
 namespace JXV::Host {
@@ -34,15 +36,6 @@ const ISerializationObject& serializable(const INode& node)
     return *object;
 }
 
-// The node's type id as stored: a placeholder writes back the type id it was read with.
-const QString& storedType(const INode& node)
-{
-    if (const auto* unknown = dynamic_cast<const IKeepsUnknownKeys*>(&node))
-        if (!unknown->unknownTypeId().isEmpty())
-            return unknown->unknownTypeId();
-    return node.type();
-}
-
 // The walk both writers share: the entry path grows and shrinks as the tree is walked, every node
 // is registered with the object manager under its "node" path (so references to nodes resolve),
 // and a tree beyond the read limits is refused.
@@ -51,6 +44,24 @@ class TreeWalk
 public:
     const std::shared_ptr<serialization::SerializationObjectManager>& manager() const { return m_manager; }
     const JsonPointer& path() const { return m_path; }
+    // The same place, with the text that places below it start with.
+    serialization::JsonPath place() const { return serialization::JsonPath(m_path, m_pathText); }
+
+    // The node's type id as stored: a placeholder writes back the type id it was read with.
+    const QString& storedType(const INode& node)
+    {
+        // A failing cross-cast searches the whole class hierarchy, so each class is asked once
+        // whether it can be a placeholder.
+        const auto [known, isNew] = m_placeholderClasses.try_emplace(std::type_index(typeid(node)), false);
+        if (isNew)
+            known->second = dynamic_cast<const IKeepsUnknownKeys*>(&node) != nullptr;
+        if (known->second) {
+            const auto& unknown = dynamic_cast<const IKeepsUnknownKeys&>(node);
+            if (!unknown.unknownTypeId().isEmpty())
+                return unknown.unknownTypeId();
+        }
+        return node.type();
+    }
 
     // Registers the node under its "node" path, which path() is while visit runs.
     template <class Visit>
@@ -62,10 +73,10 @@ public:
         if (++m_nodes > DocumentTree::MAX_NODES)
             JXV_THROW(BaseException, "The document has more than " + std::to_string(DocumentTree::MAX_NODES) +
                                          " nodes (MAX_NODES) and could not be read back");
-        m_path.push_back("node");
+        push("node");
         m_manager->registerObjectPath(node, m_path);
         visit();
-        m_path.pop_back();
+        pop();
     }
 
     // Calls visit(child) for each child, with path() at the child's entry.
@@ -74,13 +85,13 @@ public:
     {
         const auto hierarchy = node.hierarchy();
         const std::size_t count = hierarchy ? hierarchy->childCount() : 0;
-        m_path.push_back("children");
+        push("children");
         for (std::size_t i = 0; i < count; ++i) {
-            m_path.push_back(std::to_string(i));
+            push(std::to_string(i));
             visit(hierarchy->child(i));
-            m_path.pop_back();
+            pop();
         }
-        m_path.pop_back();
+        pop();
     }
 
     static std::size_t childCount(const INode& node)
@@ -90,10 +101,25 @@ public:
     }
 
 private:
+    // Tokens of the tree's own layout need no escapes.
+    void push(std::string token)
+    {
+        m_pathText += '/';
+        m_pathText += token;
+        m_path.push_back(std::move(token));
+    }
+    void pop()
+    {
+        m_pathText.resize(m_pathText.size() - m_path.back().size() - 1);
+        m_path.pop_back();
+    }
+
     std::shared_ptr<serialization::SerializationObjectManager> m_manager =
         std::make_shared<serialization::SerializationObjectManager>();
     JsonPointer m_path{"/root"};
+    std::string m_pathText = "/root";
     std::size_t m_nodes = 0;
+    std::unordered_map<std::type_index, bool> m_placeholderClasses;
 };
 
 // The document as a JSON tree, through the nodes' toJson.
@@ -115,7 +141,7 @@ private:
     {
         const ISerializationObject& object = serializable(*node);
         Json entry = Json::object();
-        entry["type"] = storedType(*node).toStdString();
+        entry["type"] = m_walk.storedType(*node).toStdString();
         m_walk.node(node, depth, [&] { entry["node"] = object.toJson(m_walk.path(), m_walk.manager()); });
         if (TreeWalk::childCount(*node) > 0) {
             Json& children = entry["children"] = Json::array();
@@ -152,10 +178,10 @@ private:
         const ISerializationObject& object = serializable(*node);
         m_out.beginObject();
         m_out.key("type");
-        m_out.value(typeText(storedType(*node)));
+        m_out.value(typeText(m_walk.storedType(*node)));
         m_walk.node(node, depth, [&] {
             m_out.key("node");
-            object.writeJson(m_out, serialization::JsonPath(m_walk.path()), m_walk.manager());
+            object.writeJson(m_out, m_walk.place(), m_walk.manager());
         });
         if (TreeWalk::childCount(*node) > 0) {
             m_out.key("children");

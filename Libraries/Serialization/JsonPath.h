@@ -14,6 +14,11 @@ class JsonPath
 {
 public:
     explicit JsonPath(const JsonPointer& pointer) : m_pointer(&pointer) {}
+    // A pointer whose text the caller keeps too, so that texts of places below it are made without
+    // spelling the pointer out again.
+    JsonPath(const JsonPointer& pointer, std::string_view pointerText) : m_pointer(&pointer), m_token(pointerText), m_hasText(true)
+    {
+    }
     JsonPath(const JsonPath& parent, std::string_view token) : m_parent(&parent), m_token(token) {}
     JsonPath(const JsonPath& parent, std::size_t index) : m_parent(&parent), m_index(index), m_isIndex(true) {}
     JsonPath(const JsonPath&) = delete;
@@ -38,7 +43,10 @@ public:
     void appendText(std::string& out) const
     {
         if (m_pointer) {
-            out += m_pointer->to_string();
+            if (m_hasText)
+                out += m_token;
+            else
+                out += m_pointer->to_string();
             return;
         }
         m_parent->appendText(out);
@@ -63,6 +71,7 @@ private:
     std::string_view m_token;
     std::size_t m_index = 0;
     bool m_isIndex = false;
+    bool m_hasText = false;
 };
 
 } // namespace JXV::serialization

@@ -9,6 +9,7 @@
 #include <Core/BaseException.h>
 
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -94,6 +95,9 @@ void streamValue(JsonWriter& out, const T& value, const JsonPath& path, const Ob
         out.value(static_cast<double>(value));
     } else if constexpr (std::is_same_v<T, std::string>) {
         out.value(value);
+    } else if constexpr (requires { { value.toUtf8StdString() } -> std::convertible_to<std::string_view>; }) {
+        // Text types (UniString) are stored as their UTF-8 text.
+        out.value(value.toUtf8StdString());
     } else if constexpr (NamedEnum<T>) {
         out.value(enumNameTable<T>().name(value));
     } else if constexpr (IsVector<T>::value) {

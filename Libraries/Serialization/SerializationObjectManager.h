@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -58,7 +59,10 @@ private:
     // Where each object was written first; entries stay where they are while others are added.
     std::string_view textOf(Written& written);
 
-    std::unordered_map<const void*, Written> m_written;
+    // Every object of a document is registered: the entries come from one arena, released at once
+    // with the manager, so a pass neither frees them one by one nor scatters them over the heap.
+    std::pmr::monotonic_buffer_resource m_arena;
+    std::pmr::unordered_map<const void*, Written> m_written{&m_arena};
     std::string m_texts;
     std::map<const void*, ReferencePlaces> m_referencePlaces;
 };
