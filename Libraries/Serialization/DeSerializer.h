@@ -33,6 +33,8 @@ public:
     ~DeSerializer();
 
     // The object read from the JSON at path (after one "$(ref)" step) as I; empty for JSON null.
+    // A reference to an object that is still being read (an ancestor) gives that object through a
+    // pointer that does not own it, so that the cycle it closes is freed with the ancestor.
     // JSON that cannot hold an I (no object, a "$(type)" that is no text, no factory, an object of
     // another class) throws BaseException naming the path.
     template <class I>

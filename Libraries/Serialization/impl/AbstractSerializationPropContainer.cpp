@@ -5,7 +5,9 @@
 
 #include <Core/BaseException.h>
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 #include <typeinfo>
 
 namespace JXV::serialization {
@@ -110,6 +112,17 @@ std::vector<std::string> AbstractSerializationPropContainer::differingProperties
 {
     const auto& container = dynamic_cast<const AbstractSerializationPropContainer&>(other);
     std::vector<std::string> names;
+    // Objects whose references reach an ancestor form cycles: a pair met again while it is being
+    // compared counts as equal, so the comparison ends and decides on everything else.
+    thread_local std::vector<std::pair<const void*, const void*>> comparing;
+    const std::pair<const void*, const void*> pair(this, &container);
+    if (std::find(comparing.begin(), comparing.end(), pair) != comparing.end())
+        return names;
+    comparing.push_back(pair);
+    struct Done
+    {
+        ~Done() { comparing.pop_back(); }
+    } done;
     for (const ISerializationProperty* property : m_properties) {
         const ISerializationProperty* counterpart = container.findProperty(property->name());
         if (!counterpart || !property->equals(counterpart)) {

@@ -102,8 +102,14 @@ std::shared_ptr<ISerializationObject> DeSerializer::deserializeObject(const std:
     const std::string key = place->to_string();
     if (const auto known = m_objectsByPath.find(key); known != m_objectsByPath.end()) {
         Made& made = known->second;
-        if (made.reading)
-            return made.factory->extractObject(type, *json, made.object);
+        if (made.reading) {
+            // A reference to an object still being read comes from inside it: the ancestor owns
+            // the referrer, so the referrer's pointer does not own the ancestor. An owning one
+            // would close a cycle of shared pointers that is never freed.
+            const std::shared_ptr<ISerializationObject> ancestor =
+                made.factory->extractObject(type, *json, made.object);
+            return std::shared_ptr<ISerializationObject>(std::shared_ptr<void>(), ancestor.get());
+        }
         if (std::shared_ptr<ISerializationObject> object = made.done.lock())
             return object;
         // Every owner dropped it: whoever asks again gets it read anew.

@@ -334,7 +334,40 @@ TEST(SharedObjects, AReferenceToAnAncestorGivesTheAncestorItself)
     // Writing the cycle back refers to the first place instead of recursing.
     const Json json = writeDocument(node);
     EXPECT_EQ(json["children"][0]["children"][0], Json::parse(R"J({"$(ref)": "/children/0"})J"));
-    a->children.clear();
+}
+
+// A cycle closed by a reference to an ancestor: two such graphs compare without recursing without
+// end, and dropping the top object frees the whole cycle (the leak checker of the test build
+// reports anything left).
+TEST(SharedObjects, CyclesThroughReferencesCompareAndAreFreed)
+{
+    const Json document = Json::parse(R"J({
+        "children": [{"$(type)": "Node", "name": "a",
+                      "children": [{"$(type)": "Node", "name": "b", "style": {"$(type)": "Style", "weight": 4},
+                                    "children": [{"$(ref)": "/children/0"}, {"$(ref)": "/children/0/children/0"}]}]}]
+    })J");
+    std::weak_ptr<Node> first;
+    {
+        Node one;
+        Node two;
+        readDocument(one, document);
+        readDocument(two, document);
+        const std::shared_ptr<Node> a = one.children.at(0);
+        const std::shared_ptr<Node> b = a->children.at(0);
+        ASSERT_EQ(b->children.size(), 2u);
+        EXPECT_EQ(b->children[0], a);
+        EXPECT_EQ(b->children[1], b);
+        first = a;
+
+        EXPECT_TRUE(one == two);
+        std::dynamic_pointer_cast<Style>(two.children.at(0)->children.at(0)->style)->m_weight = 5;
+        EXPECT_FALSE(one == two);
+        EXPECT_FALSE(two == one);
+
+        const Json json = writeDocument(one);
+        EXPECT_EQ(json["children"][0]["children"][0]["children"][0], Json::parse(R"J({"$(ref)": "/children/0"})J"));
+    }
+    EXPECT_TRUE(first.expired());
 }
 
 TEST(SharedObjects, ReferenceChainsAreBoundedInDepth)
