@@ -150,6 +150,18 @@ void UniString::truncate(size_t n)
     text().truncate(SymbolWalker(text()).offsetAfter(n));
 }
 
+// A symbol made right inside its optional: a symbol has no move constructor (it never gives its
+// text away), so making it first and moving it in would copy its text.
+std::optional<UniSymbol> UniString::inPlace(icu::UnicodeString&& symbol)
+{
+    struct Maker
+    {
+        icu::UnicodeString& text;
+        operator UniSymbol() const { return UniSymbol(std::move(text)); }
+    };
+    return std::optional<UniSymbol>(Maker{symbol});
+}
+
 std::optional<UniSymbol> UniString::symbolAt(size_t index) const
 {
     SymbolWalker walker(text());
@@ -157,7 +169,7 @@ std::optional<UniSymbol> UniString::symbolAt(size_t index) const
     const int32_t end = walker.next();
     if (end == SymbolWalker::kDone)
         return std::nullopt;
-    return UniSymbol(icu::UnicodeString(text(), start, end - start));
+    return inPlace(icu::UnicodeString(text(), start, end - start));
 }
 
 std::optional<UniSymbol> UniString::symbolAt(size_t index, std::shared_ptr<icu::BreakIterator>& iterator) const
@@ -172,7 +184,7 @@ std::optional<UniSymbol> UniString::symbolAt(size_t index, std::shared_ptr<icu::
     if (start == icu::BreakIterator::DONE || end == icu::BreakIterator::DONE)
         return std::nullopt;
     if (const BoundIteratorDeleter* bound = std::get_deleter<BoundIteratorDeleter>(iterator))
-        return UniSymbol(icu::UnicodeString(bound->bound->text, start, end - start));
+        return inPlace(icu::UnicodeString(bound->bound->text, start, end - start));
     // An iterator the caller made: its text is reached through ICU.
     std::optional<icu::UnicodeString> symbol = extractSpan(*iterator, start, end);
     if (!symbol)
