@@ -4,13 +4,14 @@
 #include <Core/BaseException.h>
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/FileSystem/IPathProvider.h>
+#include <Core/FileSystem/impl/PathProvider.h>
 #include <Core/IObjectRegistry.h>
 #include <Host/DocumentRoad.h>
 #include <Hostwork/impl/DorvaneApplication.h>
 #include <Hostwork/impl/JxvPathInitializer.h>
 
 #include <QCoreApplication>
-#include <QStandardPaths>
+#include <QResource>
 #include <QStringList>
 
 #include <iostream>
@@ -24,14 +25,19 @@ const char* const usage =
     "-open FILE: reads a saved worksheet and reports it.\n"
     "-services: lists the services the libraries registered.\n";
 
-QStringList defaultLibraries() { return {"Content", "HostServices", "Hostwork", "Plinth", "Tessel"}; }
+QStringList defaultLibraries() { return {"Content", "HostServices", "Hostwork", "Plinth", "Exercise", "Tessel", "Wordling"}; }
 
-// The host decides where the user's data lives; the named paths follow from it.
+// The word dictionaries, built from the system's word lists beside the host; the libraries read
+// them while they load.
+QString dictionariesFile() { return QCoreApplication::applicationDirPath() + QStringLiteral("/Dictionaries.rcc"); }
+
+// The user's data stays where the libraries found "$(UserData)" while they loaded; the other named
+// paths follow from it.
 void initPaths(JXV::IObjectRegistry& registry)
 {
     const auto factory = registry.getObject<JXV::FileSystem::IPathFactory>(JXV::FileSystem::IPathFactory::ID);
     const auto provider = registry.getObject<JXV::FileSystem::IPathProvider>(JXV::FileSystem::IPathProvider::ID);
-    const QString userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Velmora";
+    const QString userData = JXV::FileSystem::PathProvider::defaultUserDataFolder();
     const JXV::Hostwork::JxvPathInitializer paths(factory, userData, userData + "/PremiumTemplates",
                                                   userData + "/PreInstalledAdvancedToolTips",
                                                   userData + "/PreInstalledAssetPackages", {}, {}, {}, std::nullopt);
@@ -80,6 +86,8 @@ int main(int argc, char** argv)
 
     application.connectPostInitLibraryHandler([&application] { initPaths(*application.objectRegistry()); });
 
+    if (!QResource::registerResource(dictionariesFile()))
+        std::cerr << "No word dictionaries: " << dictionariesFile().toStdString() << " could not be registered\n";
     int result = 0;
     try {
         application.initApplication(libraries);
@@ -92,5 +100,6 @@ int main(int argc, char** argv)
         result = 1;
     }
     application.finalCleanup();
+    QResource::unregisterResource(dictionariesFile());
     return result;
 }

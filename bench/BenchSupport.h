@@ -1,11 +1,13 @@
 #pragma once
-// What the benchmarks share: the median CPU time of five runs as each figure, measured on a warm
-// heap, and ratios of framework times over the raw library's times printed after the runs.
+// What the benchmarks share: five runs of each, the fastest (real time) and the median (CPU time)
+// kept as its figures, an optional warm heap, and ratios of framework times over the raw library's
+// times printed after the runs.
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -23,41 +25,50 @@ inline void warmHeap()
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }
 
+// Five runs; the fastest is the least disturbed one, the median the steadier figure.
 inline void measure(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    benchmark->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", [](const std::vector<double>& times) {
+            return *std::min_element(times.begin(), times.end());
+        });
 }
 
-// Remembers each benchmark's median CPU time so the ratios can be printed after the runs.
+// Remembers each benchmark's figures so the ratios can be printed after the runs.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_times[nameOf(run)] = run.GetAdjustedCPUTime();
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Aggregate)
+                continue;
+            if (run.aggregate_name == "min")
+                m_fastest[run.run_name.function_name] = run.GetAdjustedRealTime();
+            else if (run.aggregate_name == "median")
+                m_median[nameOf(run)] = run.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // The median CPU time of a benchmark (by its full name), or a negative number when it did not run.
-    double time(const std::string& name) const
-    {
-        const auto found = m_times.find(name);
-        return found == m_times.end() ? -1.0 : found->second;
-    }
-
+    // Ratios of the fastest runs.
     void printRatios(const char* title, const std::vector<std::pair<const char*, const char*>>& pairs) const
     {
-        std::printf("\n%s\n", title);
-        for (const auto& [framework, raw] : pairs) {
-            const double a = time(framework);
-            const double b = time(raw);
-            if (a < 0 || b <= 0)
-                continue;
-            std::printf("%-24s / %-16s = %.2fx\n", framework, raw, a / b);
-        }
+        print(title, pairs, m_fastest);
     }
+
+    // Ratios of the median CPU times.
+    void printMedianRatios(const char* title, const std::vector<std::pair<const char*, const char*>>& pairs) const
+    {
+        print(title, pairs, m_median);
+    }
+
+    // The fastest time of a benchmark in its own unit; 0 when it did not run.
+    double fastest(const std::string& name) const { return find(m_fastest, name); }
+    // The median CPU time of a benchmark (by its name with its arguments); 0 when it did not run.
+    double median(const std::string& name) const { return find(m_median, name); }
 
 private:
     static std::string nameOf(const Run& run)
@@ -66,7 +77,27 @@ private:
         return name.args.empty() ? name.function_name : name.function_name + "/" + name.args;
     }
 
-    std::map<std::string, double> m_times;
+    static double find(const std::map<std::string, double>& times, const std::string& name)
+    {
+        const auto found = times.find(name);
+        return found == times.end() ? 0.0 : found->second;
+    }
+
+    static void print(const char* title, const std::vector<std::pair<const char*, const char*>>& pairs,
+                      const std::map<std::string, double>& times)
+    {
+        std::printf("\n%s\n", title);
+        for (const auto& [framework, raw] : pairs) {
+            const double a = find(times, framework);
+            const double b = find(times, raw);
+            if (a <= 0 || b <= 0)
+                continue;
+            std::printf("%-24s / %-16s = %.2fx\n", framework, raw, a / b);
+        }
+    }
+
+    std::map<std::string, double> m_fastest;
+    std::map<std::string, double> m_median;
 };
 
 } // namespace bench

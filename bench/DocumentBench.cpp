@@ -93,7 +93,7 @@ int main(int argc, char** argv)
                 bench::road().text.size());
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios("Document road over raw JSON, median CPU time (target: within 2x):",
+    reporter.printMedianRatios("Document road over raw JSON, median CPU time (target: within 2x):",
                          {{"DocumentSave", "RawDump"},
                           {"DocumentLoad", "RawParse"},
                           {"DocumentSaveThroughTree", "RawDump"}});

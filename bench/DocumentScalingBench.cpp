@@ -161,11 +161,11 @@ int main(int argc, char** argv)
 
     std::printf("\nTime per page over the smallest document's, median CPU time (target: flat within 1.3x):\n");
     for (const char* operation : {"Save", "Load", "Destroy"}) {
-        const double smallest = reporter.time(std::string(operation) + "/1000") / 1000;
+        const double smallest = reporter.median(std::string(operation) + "/1000") / 1000;
         if (smallest <= 0)
             continue;
         for (const int pages : bench::kPageCounts) {
-            const double time = reporter.time(std::string(operation) + "/" + std::to_string(pages));
+            const double time = reporter.median(std::string(operation) + "/" + std::to_string(pages));
             if (time > 0)
                 std::printf("%-8s %7d pages: %.2fx\n", operation, pages, time / pages / smallest);
         }

@@ -145,7 +145,7 @@ int main(int argc, char** argv)
     std::printf("Text: %zu code units below U+0300\n", bench::text().codeUnitCount());
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios("Unicode string over ICU, median CPU time (target: within 2x):",
+    reporter.printMedianRatios("Unicode string over ICU, median CPU time (target: within 2x):",
                          {{"UniStringLeft", "IcuLeft"},
                           {"UniStringRight", "IcuRight"},
                           {"UniStringSymbolAt", "IcuSymbolAt"},

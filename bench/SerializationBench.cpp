@@ -231,7 +231,7 @@ int main(int argc, char** argv)
     std::printf("Document: %d items, %zu bytes of JSON\n", bench::kItemCount, bench::documentText().size());
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios("Framework cost over raw JSON, median CPU time (target: within 2x):",
+    reporter.printMedianRatios("Framework cost over raw JSON, median CPU time (target: within 2x):",
                          {{"FrameworkWrite", "RawDump"},
                           {"FrameworkRead", "RawParse"},
                           {"FrameworkWriteThroughTree", "RawDump"},

@@ -5,6 +5,7 @@ VELMORA_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qtbase5-dev libicu-dev nlohmann-json3-dev libutf8proc-dev libkf5archive-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  wngerman wamerican
 )
 
 velmora_install_packages() {

@@ -37,6 +37,8 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"Plinth", "GENERIC_MODEL_NODE_FACTORY"},
         {"Tessel", "INTERACTIVE_ASSISTANCE_SETTINGS_FACTORY"},
         {"Tessel", "INTERNAL_LINK_MANAGER"},
+        {"Wordling", "WORD_DICTIONARY_MODEL"},
+        {"Wordling", "WORDS_BY_TOPIC_DB"},
     };
     return requests;
 }
@@ -72,6 +74,7 @@ struct LibraryHandler::Private
     void registerCoreServices()
     {
         auto provider = std::make_shared<FileSystem::PathProvider>();
+        provider->registerPath(QStringLiteral("UserData"), FileSystem::PathProvider::defaultUserDataFolder(), {});
         registry->addRegisteredObject(FileSystem::IPathProvider::ID, provider);
         registry->addRegisteredObject(FileSystem::IPathFactory::ID, std::make_shared<FileSystem::PathFactory>(provider));
 

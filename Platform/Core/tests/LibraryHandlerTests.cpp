@@ -1,6 +1,7 @@
 #include <Core/LibraryHandler.h>
 #include <Core/LogCapture.h>
 #include <Core/FileSystem/IPathFactory.h>
+#include <Core/FileSystem/impl/PathProvider.h>
 #include <Core/IApplicationMemory.h>
 #include <Core/IFeatureRegistry.h>
 
@@ -32,6 +33,9 @@ TEST(LibraryHandler, RegistersCoreServicesAndKeepsOneRegistry)
     EXPECT_NE(registry->getObject<IApplicationMemory>("APPLICATION_MEMORY_ID"), nullptr);
     EXPECT_NE(registry->getObject<FileSystem::IPathFactory>("PATH_FACTORY_ID"), nullptr);
     EXPECT_NE(registry->getObject<IFeatureRegistry>("FEATURE_REGISTRY"), nullptr);
+    // Libraries resolve "$(UserData)" while they register, before the host names its folders.
+    EXPECT_EQ(registry->getObject<FileSystem::IPathFactory>("PATH_FACTORY_ID")->createPath("$(UserData)/a")->toString(),
+              FileSystem::PathProvider::defaultUserDataFolder() + "/a");
 }
 
 TEST(LibraryHandler, LoadsLibrariesAndRequestsConfiguredIds)

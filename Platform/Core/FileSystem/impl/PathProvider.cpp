@@ -1,6 +1,7 @@
 #include <Core/FileSystem/impl/PathProvider.h>
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace JXV::FileSystem {
 
@@ -44,6 +45,11 @@ std::vector<IPathProvider::NamedLocation> PathProvider::namedLocations() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_locations;
+}
+
+QString PathProvider::defaultUserDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Velmora");
 }
 
 std::optional<IPathProvider::NamedLocation> PathProvider::locationHolding(const QString& resolvedPath) const

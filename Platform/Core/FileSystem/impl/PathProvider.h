@@ -13,6 +13,10 @@ public:
     std::optional<NamedLocation> namedLocation(const QString& name) const override;
     std::vector<NamedLocation> namedLocations() const override;
 
+    // The user's data folder until the host names its own: libraries resolve "$(UserData)" while
+    // they register, before the host sets up its named locations.
+    static QString defaultUserDataFolder();
+
     // The most specific named location that holds the resolved path, if any.
     std::optional<NamedLocation> locationHolding(const QString& resolvedPath) const;
 

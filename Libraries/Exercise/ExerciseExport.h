@@ -1,0 +1,3 @@
+#pragma once
+
+#define JXV_EXERCISE_EXPORT __attribute__((visibility("default")))
