@@ -208,6 +208,24 @@ private:
     std::string m_lastTypeText;
 };
 
+// The number of entries of a tree's JSON, counted no further than one past the limit and no deeper
+// than the reader goes, so that a tree too large to read is refused before any node is made.
+std::size_t countEntries(const Json& entry, int depth, std::size_t counted)
+{
+    ++counted;
+    if (counted > DocumentTree::MAX_NODES || depth > DocumentTree::MAX_DEPTH || !entry.is_object())
+        return counted;
+    const auto children = entry.find("children");
+    if (children == entry.end() || !children->is_array())
+        return counted;
+    for (const Json& child : *children) {
+        counted = countEntries(child, depth + 1, counted);
+        if (counted > DocumentTree::MAX_NODES)
+            break;
+    }
+    return counted;
+}
+
 // Reads the entries of one tree, with the entry path kept as the writers keep it.
 class TreeReader
 {
@@ -221,9 +239,6 @@ public:
     {
         if (depth > DocumentTree::MAX_DEPTH)
             fail("nests too deeply");
-        if (++m_nodes > DocumentTree::MAX_NODES)
-            fail("lies beyond the limit of " + std::to_string(DocumentTree::MAX_NODES) +
-                 " nodes a document may have (MAX_NODES)");
         if (!entry.is_object())
             fail("is not an object");
         const auto type = entry.find("type");
@@ -277,7 +292,6 @@ private:
     serialization::DeSerializer& m_deserializer;
     std::shared_ptr<worksheet::model::INodeFactory> m_factory;
     JsonPointer m_path{"/root"};
-    std::size_t m_nodes = 0;
     std::string m_lastTypeText;
     QString m_lastTypeId;
 };
@@ -308,15 +322,19 @@ std::shared_ptr<INode> DocumentTree::read(Json document,
     if (root == document.end())
         JXV_THROW(BaseException, "The document has no \"root\" entry");
 
+    if (countEntries(*root, 0, 0) > MAX_NODES)
+        JXV_THROW(BaseException, "The document has more than " + std::to_string(MAX_NODES) +
+                                     " nodes, the limit this application reads (MAX_NODES)");
+
     serialization::DeSerializer deserializer(factoryManager, std::move(document));
     TreeReader reader(deserializer, nodeFactory);
     return reader.readEntry(deserializer.root().at("root"), 0);
 }
 
-void DocumentTree::save(const std::shared_ptr<INode>& root, const QString& fileName)
+void DocumentTree::save(const std::shared_ptr<INode>& root, const QString& fileName,
+                        const serialization::JsonLimits& limits)
 {
     const std::string text = writeText(root);
-    const serialization::JsonLimits limits;
     if (text.size() > limits.maxBytes)
         JXV_THROW(BaseException, "The document would take " + std::to_string(text.size()) +
                                      " bytes, more than the limit of " + std::to_string(limits.maxBytes) +

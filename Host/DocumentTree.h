@@ -31,7 +31,7 @@ public:
     static constexpr int MAX_DEPTH = 64;
     // Larger trees are refused when reading, and not saved: the model of one node costs far more
     // memory than its JSON text.
-    static constexpr std::size_t MAX_NODES = 1000000;
+    static constexpr std::size_t MAX_NODES = 250000;
 
     // The document's JSON as the nodes' toJson builds it. Throws BaseException for a node that
     // cannot be written.
@@ -52,7 +52,8 @@ public:
     // Saves compact text through a temporary file beside the target, renamed over it once written
     // whole. A document that could not be read back (over the read limits) is refused with a
     // BaseException before the old file is touched.
-    static void save(const std::shared_ptr<worksheet::model::INode>& root, const QString& fileName);
+    static void save(const std::shared_ptr<worksheet::model::INode>& root, const QString& fileName,
+                     const serialization::JsonLimits& limits = {});
     // Reads a saved document; a file over the size limit is refused before it is read.
     static std::shared_ptr<worksheet::model::INode>
     load(const QString& fileName,

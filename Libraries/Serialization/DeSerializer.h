@@ -6,6 +6,7 @@
 
 #include <any>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -69,7 +70,8 @@ private:
     struct Made
     {
         std::any object;
-        std::shared_ptr<ISerializationFactory> factory;
+        // The factory manager, which the context holds, keeps its factories.
+        ISerializationFactory* factory = nullptr;
         std::weak_ptr<ISerializationObject> done;
         bool reading = true;
     };
@@ -89,8 +91,10 @@ private:
 
     std::shared_ptr<const ISerializationFactoryManager> m_factoryManager;
     const Json m_root;
-    // Keyed by the JSON pointer text of the place each object was read from.
-    std::unordered_map<std::string, Made> m_objectsByPath;
+    // Keyed by the JSON pointer text of the place each object was read from. The entries come from
+    // one arena, released at once with the context.
+    std::pmr::monotonic_buffer_resource m_arena;
+    std::pmr::unordered_map<std::pmr::string, Made> m_objectsByPath{&m_arena};
     int m_nesting = 0;
 };
 

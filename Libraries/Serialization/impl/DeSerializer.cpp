@@ -99,7 +99,7 @@ std::shared_ptr<ISerializationObject> DeSerializer::deserializeObject(const std:
         return nullptr;
     checkObjectShape(*json, *place, referrer);
 
-    const std::string key = place->to_string();
+    const std::pmr::string key(place->to_string(), &m_arena);
     if (const auto known = m_objectsByPath.find(key); known != m_objectsByPath.end()) {
         Made& made = known->second;
         if (made.reading) {
@@ -128,7 +128,7 @@ std::shared_ptr<ISerializationObject> DeSerializer::deserializeObject(const std:
     // Stored before it is read, so that references met while reading it resolve to it. The entry
     // stays where it is while later entries are added, so it is reached again by reference.
     Made& made = m_objectsByPath[key];
-    made.factory = factory;
+    made.factory = factory.get();
     made.object = factory->createDefaultObject(type, *json);
     std::shared_ptr<ISerializationObject> object;
     try {
