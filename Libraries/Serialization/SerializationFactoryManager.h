@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ class IObjectRegistry;
 namespace JXV::serialization {
 
 // The registry service "SERIALIZATION_FACTORY_MANAGER". It makes its factories from the creators of
-// the SerializationFactoryRegistry at its first use; creators added later are not seen.
+// the SerializationFactoryRegistry at its first use; creators added later are not seen. It is one
+// per process and may be asked from several threads at once.
 class JXV_SERIALIZATION_EXPORT SerializationFactoryManager : public ISerializationFactoryManager,
                                                              public AbstractRegisteredObject
 {
@@ -30,8 +32,18 @@ public:
     std::shared_ptr<ISerializationFactory> getFactory(const std::type_info& type, const Json& json) const override;
 
 private:
+    using FactoryList = std::vector<std::shared_ptr<ISerializationFactory>>;
+
+    // Runs the creators; the manager's lock is not held, so a creator may use the manager.
+    FactoryList makeFactories() const;
+    // The first use: one thread runs the creators while the others wait for its factories.
+    void collectOnce() const;
+
     std::weak_ptr<IObjectRegistry> m_registry;
-    mutable std::vector<std::shared_ptr<ISerializationFactory>> m_factories;
+    mutable std::recursive_mutex m_collecting;
+    // Guards the factories and the cache; never held while a creator or factory runs.
+    mutable std::mutex m_mutex;
+    mutable FactoryList m_factories;
     mutable std::map<std::string, std::shared_ptr<ISerializationFactory>, std::less<>> m_cache;
 };
 

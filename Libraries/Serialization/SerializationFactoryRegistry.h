@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace JXV {
@@ -15,7 +16,8 @@ namespace JXV::serialization {
 class ISerializationFactory;
 
 // The process-wide list of factory creators, filled by the registrators of every library while it
-// loads. One instance per process, however the libraries were loaded.
+// loads. One instance per process, however the libraries were loaded; libraries may load on
+// several threads at once.
 class JXV_SERIALIZATION_EXPORT SerializationFactoryRegistry
 {
 public:
@@ -30,6 +32,7 @@ public:
 private:
     SerializationFactoryRegistry() = default;
 
+    mutable std::mutex m_mutex;
     std::vector<Creator> m_creators;
 };
 

@@ -40,7 +40,9 @@ private:
 
 using LogStreamPtr = std::shared_ptr<LogStream>;
 
-// The process-wide logger. Entries go to the installed sink (standard error by default).
+// The process-wide logger. Entries go to the installed sink (standard error by default). The sink
+// runs on the thread that logs, without the logger's lock, so sinks of several threads may run
+// at once; what a sink logs itself goes to standard error.
 class Logger
 {
 public:
@@ -50,7 +52,8 @@ public:
     static LogStreamPtr info();
     static LogStreamPtr warning();
 
-    // Installs a sink and returns the previous one; an empty sink restores standard error.
+    // Installs a sink and returns the previous one; an empty sink restores standard error. Returns
+    // once the calls of the previous sink that are running on other threads have ended.
     static Sink setSink(Sink sink);
     static void write(LogStream::Level level, const std::string& text);
 };

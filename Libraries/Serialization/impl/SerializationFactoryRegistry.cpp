@@ -11,11 +11,13 @@ SerializationFactoryRegistry& SerializationFactoryRegistry::instance()
 
 void SerializationFactoryRegistry::addCreator(Creator creator)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_creators.push_back(std::move(creator));
 }
 
 std::vector<SerializationFactoryRegistry::Creator> SerializationFactoryRegistry::creators() const
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_creators;
 }
 

@@ -20,7 +20,6 @@ public:
     using SlotList = nod::signal_type<nod::multithread_policy, void(const Set&)>;
 
     CollectingSetSignal() = default;
-    ~CollectingSetSignal() override { m_slots.disconnect_all_slots(); }
 
     template <class Slot>
     nod::connection connect(Slot&& slot) const
@@ -47,7 +46,7 @@ public:
             return;
         const Set values = std::move(*m_pending);
         clearPending();
-        m_slots(values);
+        callSlots(m_slots, values);
         // A set held back by a slot of this very emission is not sent after it.
         clearPending();
     }

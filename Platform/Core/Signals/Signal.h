@@ -45,7 +45,7 @@ public:
         pending.swap(m_pending);
         clearPending();
         if (pending)
-            std::apply([this](auto&... args) { m_slots(args...); }, *pending);
+            std::apply([this](auto&... args) { callSlots(m_slots, args...); }, *pending);
     }
 
     void clearPending() override { m_pending.reset(); }

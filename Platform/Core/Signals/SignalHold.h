@@ -30,9 +30,10 @@ protected:
         auto& held = count(*signal);
         if (held.fetch_sub(1) - 1 < 0)
             held.store(0);
-        // The last hold is gone: what was held back goes out now.
+        // The last hold is gone: what was held back goes out now. A slot that fails is logged, and
+        // the other slots and holds still run.
         if (signal->m_blockCount.load() == 0 && signal->m_delayCount.load() == 0)
-            signal->emitPending();
+            signal->releasePending();
     }
 
     // The signal's owning pointer; std::bad_weak_ptr when no shared pointer owns it (any more).

@@ -2,6 +2,7 @@
 
 #include <Core/BaseException.h>
 #include <Core/IHierarchyElement.h>
+#include <Core/Signals/ListenerSteps.h>
 #include <Core/Signals/SignalDelayer.h>
 
 #include <nod/nod.hpp>
@@ -11,12 +12,18 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 
 namespace JXV {
 
 // The tree structure of one node: it owns the node's children, keeps the root up to date
 // down the whole subtree and tells listeners about every change.
+//
+// A change updates the child lists before any listener hears of it, and its later steps still run
+// when a listener throws (the first failure then reaches the caller): the lists, the parents and
+// the listeners never disagree. The three value signals are made when first asked for, so a node
+// that nobody listens to carries none.
 template <class Node>
 class Hierarchy : public IHierarchy<Node>
 {
@@ -32,14 +39,7 @@ public:
     using typename Base::NodePtr;
     using typename Base::NodeSignal;
 
-    explicit Hierarchy(std::weak_ptr<Node> owner)
-        : m_parentChangedSignal(std::make_shared<NodeSignal>())
-        , m_ancestryChangedSignal(std::make_shared<Signals::Signal<>>())
-        , m_rootChangedSignal(std::make_shared<NodeSignal>())
-        , m_owner(owner)
-        , m_root(std::move(owner))
-    {
-    }
+    explicit Hierarchy(std::weak_ptr<Node> owner) : m_owner(owner), m_root(std::move(owner)) {}
     Hierarchy(const Hierarchy&) = delete;
     Hierarchy& operator=(const Hierarchy&) = delete;
     // Releases the children, whose parent pointers then expire; emits nothing.
@@ -55,27 +55,30 @@ public:
         m_parent = parent;
 
         // The root signal goes out last, once, with the final root.
-        const auto rootDelayer = Signals::SignalDelayer::create(*m_rootChangedSignal);
+        const auto rootDelayer = m_rootChangedSignal ? Signals::SignalDelayer::create(*m_rootChangedSignal) : nullptr;
         if (parent) {
             const auto parentHierarchy = parent->hierarchy();
             m_rootConnection = parentHierarchy->rootChangedSignal().connect([this](const NodePtr& root) { setRoot(root); });
-            m_ancestryConnection = parentHierarchy->ancestryChangedSignal().connect([this] { m_ancestryChangedSignal->emit(); });
+            m_ancestryConnection = parentHierarchy->ancestryChangedSignal().connect([this] { emitAncestryChanged(); });
             setRoot(parentHierarchy->root());
         } else {
             m_rootConnection.disconnect();
             m_ancestryConnection.disconnect();
             setRoot(owner());
         }
-        m_parentChangedSignal->emit(oldParent, parent);
-        m_ancestryChangedSignal->emit();
+        Signals::ListenerSteps steps;
+        if (m_parentChangedSignal)
+            steps.run([&] { m_parentChangedSignal->emit(oldParent, parent); });
+        steps.run([&] { emitAncestryChanged(); });
+        steps.finish();
     }
 
     void resetParent() override { setParent(nullptr); }
     NodePtr parent() const override { return m_parent.lock(); }
-    const NodeSignal& parentChangedSignal() const override { return *m_parentChangedSignal; }
-    const Signals::Signal<>& ancestryChangedSignal() const override { return *m_ancestryChangedSignal; }
+    const NodeSignal& parentChangedSignal() const override { return made(m_parentChangedSignal); }
+    const Signals::Signal<>& ancestryChangedSignal() const override { return made(m_ancestryChangedSignal); }
     NodePtr root() const override { return m_root.lock(); }
-    const NodeSignal& rootChangedSignal() const override { return *m_rootChangedSignal; }
+    const NodeSignal& rootChangedSignal() const override { return made(m_rootChangedSignal); }
 
     bool hasChild(const NodePtr& node, bool recursive = false) const override
     {
@@ -129,12 +132,16 @@ public:
 
     void insertChild(const NodePtr& node, std::size_t index) override
     {
-        if (!internalAddChild(node, index))
-            return;
-        m_childAdded(node, index, false);
-        NodeList added{node};
-        node->hierarchy()->collectDescendants(added);
-        notifyDescendantsAdded(added);
+        Signals::ListenerSteps steps;
+        if (internalAddChild(node, index, steps)) {
+            steps.run([&] { m_childAdded(node, index, false); });
+            steps.run([&] {
+                NodeList added{node};
+                node->hierarchy()->collectDescendants(added);
+                notifyDescendantsAdded(added);
+            });
+        }
+        steps.finish();
     }
 
     void moveChild(const NodePtr& node, std::size_t index) override
@@ -159,8 +166,10 @@ public:
 
     void removeChild(const NodePtr& node) override
     {
-        if (internalRemoveChild(node))
-            m_childRemoved(node, false);
+        Signals::ListenerSteps steps;
+        if (internalRemoveChild(node, steps))
+            steps.run([&] { m_childRemoved(node, false); });
+        steps.finish();
     }
 
     void removeChildAt(std::size_t index) override
@@ -171,12 +180,14 @@ public:
 
     void removeAllChildren() override
     {
-        const NodeList removed = m_children;
+        NodeList removed;
+        removed.swap(m_children);
+        Signals::ListenerSteps steps;
         for (const auto& child : removed)
-            child->hierarchy()->resetParent();
-        m_children.clear();
+            steps.run([&] { child->hierarchy()->resetParent(); });
         for (const auto& child : removed)
-            m_childRemoved(child, false);
+            steps.run([&] { m_childRemoved(child, false); });
+        steps.finish();
     }
 
     void replaceChild(const NodePtr& oldNode, const NodePtr& newNode) override
@@ -199,21 +210,24 @@ public:
         auto newAncestryDelayer = Signals::SignalDelayer::create(newHierarchy->ancestryChangedSignal());
         auto newRootDelayer = Signals::SignalDelayer::create(newHierarchy->rootChangedSignal());
 
-        const bool removed = internalRemoveChild(oldNode);
-        const bool added = internalAddChild(newNode, static_cast<std::size_t>(index));
+        Signals::ListenerSteps steps;
+        const bool removed = internalRemoveChild(oldNode, steps);
+        const bool added = internalAddChild(newNode, static_cast<std::size_t>(index), steps);
 
-        m_childReplaced(oldNode, newNode);
+        steps.run([&] { m_childReplaced(oldNode, newNode); });
         if (removed)
-            m_childRemoved(oldNode, true);
+            steps.run([&] { m_childRemoved(oldNode, true); });
         if (added)
-            m_childAdded(newNode, static_cast<std::size_t>(index), true);
+            steps.run([&] { m_childAdded(newNode, static_cast<std::size_t>(index), true); });
 
+        // Releasing a delayer never throws: a failing listener of a held signal is logged.
         newRootDelayer.reset();
         newAncestryDelayer.reset();
         newParentDelayer.reset();
         oldRootDelayer.reset();
         oldAncestryDelayer.reset();
         oldParentDelayer.reset();
+        steps.finish();
     }
 
     nod::connection connectChildAdded(const ChildAddedSlot& slot) const override { return m_childAdded.connect(slot); }
@@ -243,12 +257,14 @@ protected:
         if (oldRoot == root)
             return;
         m_root = root;
-        m_rootChangedSignal->emit(oldRoot, root);
+        if (m_rootChangedSignal)
+            m_rootChangedSignal->emit(oldRoot, root);
     }
 
     // Adds node before index (appends past the end) and takes it from its previous parent.
-    // False when node already was a child: then it is only moved to index.
-    bool internalAddChild(const NodePtr& node, std::size_t index)
+    // False when node already was a child: then it is only moved to index. The listeners are told
+    // through steps.
+    bool internalAddChild(const NodePtr& node, std::size_t index, Signals::ListenerSteps& steps)
     {
         if (!node)
             JXV_THROW(BaseException, "Trying to add non-existant child node");
@@ -258,34 +274,68 @@ protected:
         if (self && self == oldParent) {
             const std::int32_t current = childIndex(node);
             if (current < 0 || static_cast<std::size_t>(current) != index)
-                moveChild(node, index);
+                steps.run([&] { moveChild(node, index); });
             return false;
         }
         if (isOwnerOrAncestor(node))
             JXV_THROW(BaseException, "Trying to add a node to its own subtree");
 
+        // Both lists change before any listener hears of the move.
+        const auto oldHierarchy = oldParent ? oldParent->hierarchy() : nullptr;
+        auto* const oldList = dynamic_cast<Hierarchy*>(oldHierarchy.get());
         m_children.insert(index < m_children.size() ? m_children.begin() + index : m_children.end(), node);
-        nodeHierarchy->setParent(self);
-        // The node's parent already points here, so the old parent only drops it from its list.
-        if (oldParent)
-            oldParent->hierarchy()->removeChild(node);
+        const bool dropped = oldList && oldList->dropChild(node);
+
+        steps.run([&] { nodeHierarchy->setParent(self); });
+        if (dropped)
+            steps.run([&] { oldList->m_childRemoved(node, false); });
+        else if (oldHierarchy && !oldList)
+            // Another kind of hierarchy: the node's parent already points here, so it only drops
+            // the node from its list.
+            steps.run([&] { oldHierarchy->removeChild(node); });
         return true;
     }
 
     // Drops node from the children; it becomes the root of its own tree.
-    bool internalRemoveChild(const NodePtr& node)
+    bool internalRemoveChild(const NodePtr& node, Signals::ListenerSteps& steps)
+    {
+        if (!dropChild(node))
+            return false;
+        const auto nodeHierarchy = node->hierarchy();
+        if (nodeHierarchy->parent() == owner())
+            steps.run([&] { nodeHierarchy->resetParent(); });
+        return true;
+    }
+
+private:
+    // Takes node out of the children without telling anyone; false when it is no child.
+    bool dropChild(const NodePtr& node)
     {
         const std::int32_t index = childIndex(node);
         if (index < 0)
             return false;
         m_children.erase(m_children.begin() + index);
-        const auto nodeHierarchy = node->hierarchy();
-        if (nodeHierarchy->parent() == owner())
-            nodeHierarchy->resetParent();
         return true;
     }
 
-private:
+    void emitAncestryChanged()
+    {
+        if (m_ancestryChangedSignal)
+            m_ancestryChangedSignal->emit();
+    }
+
+    // The signal in field, made at the first call and named after the owner's class.
+    template <class SignalType>
+    SignalType& made(std::shared_ptr<SignalType>& field) const
+    {
+        if (!field) {
+            field = std::make_shared<SignalType>();
+            if (const NodePtr node = owner())
+                field->setOwnerType(typeid(*node));
+        }
+        return *field;
+    }
+
     // Adding such a node would make the tree a cycle.
     bool isOwnerOrAncestor(const NodePtr& node) const
     {
@@ -300,9 +350,10 @@ private:
     template <class Signature>
     using NodSignal = nod::signal_type<nod::multithread_policy, Signature>;
 
-    std::shared_ptr<NodeSignal> m_parentChangedSignal;
-    std::shared_ptr<Signals::Signal<>> m_ancestryChangedSignal;
-    std::shared_ptr<NodeSignal> m_rootChangedSignal;
+    // Made at the first call of their accessors; like the whole hierarchy, used from one thread.
+    mutable std::shared_ptr<NodeSignal> m_parentChangedSignal;
+    mutable std::shared_ptr<Signals::Signal<>> m_ancestryChangedSignal;
+    mutable std::shared_ptr<NodeSignal> m_rootChangedSignal;
     std::weak_ptr<Node> m_owner;
     std::weak_ptr<Node> m_parent;
     std::weak_ptr<Node> m_root;

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
+#include <stdexcept>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
@@ -444,6 +448,197 @@ TEST(HierarchyTest, DestroyingANodeReleasesItsChildrenSilently)
     const auto q = makeNode("q");
     q->hierarchy()->appendChild(kept);
     EXPECT_EQ(kept->hierarchy()->root(), q);
+}
+
+// A change in the tree p1 {x {y}, z}, p2 {c} while one listener throws.
+enum class Change { Move, RemoveAll, Replace };
+enum class Listened { Parent, Ancestry, Root, ChildRemoved, ChildReplaced, DescendantsAdded };
+
+nod::connection listen(const NodePtr& node, Listened listened, const std::function<void()>& fail)
+{
+    const auto hierarchy = node->hierarchy();
+    switch (listened) {
+    case Listened::Parent:
+        return hierarchy->parentChangedSignal().connect([fail](const NodePtr&) { fail(); });
+    case Listened::Ancestry:
+        return hierarchy->ancestryChangedSignal().connect(fail);
+    case Listened::Root:
+        return hierarchy->rootChangedSignal().connect([fail](const NodePtr&) { fail(); });
+    case Listened::ChildRemoved:
+        return hierarchy->connectChildRemoved([fail](const NodePtr&, bool) { fail(); });
+    case Listened::ChildReplaced:
+        return hierarchy->connectChildReplaced([fail](const NodePtr&, const NodePtr&) { fail(); });
+    case Listened::DescendantsAdded:
+        return hierarchy->connectDescendantsAdded([fail](const NodeList&) { fail(); });
+    }
+    return {};
+}
+
+struct ThrowingListenerCase
+{
+    std::string name;
+    Change change;
+    std::string node;
+    Listened listened;
+    bool reachesCaller;
+};
+
+class HierarchyThrowingListenerTest : public testing::TestWithParam<ThrowingListenerCase>
+{
+};
+
+TEST_P(HierarchyThrowingListenerTest, TheChangeIsCompleteAndEveryListenerHearsOfIt)
+{
+    std::map<std::string, NodePtr> nodes;
+    for (const char* name : {"x", "y", "z", "c"})
+        nodes[name] = makeNode(name);
+    nodes["x"]->hierarchy()->appendChild(nodes["y"]);
+    nodes["p1"] = makeTree("p1", {nodes["x"], nodes["z"]});
+    nodes["p2"] = makeTree("p2", {nodes["c"]});
+    const auto& [x, y, p1, p2] = std::tie(nodes["x"], nodes["y"], nodes["p1"], nodes["p2"]);
+    EventLog log;
+    log.watch({x, y, nodes["z"], nodes["c"], p1, p2});
+    const nod::scoped_connection failing =
+        listen(nodes.at(GetParam().node), GetParam().listened, [] { throw std::runtime_error("listener broke"); });
+    LogCapture capture;
+
+    const std::map<Change, std::function<void()>> changes{
+        {Change::Move, [&] { p2->hierarchy()->appendChild(x); }},
+        {Change::RemoveAll, [&] { p1->hierarchy()->removeAllChildren(); }},
+        {Change::Replace, [&] { p2->hierarchy()->replaceChild(nodes["c"], x); }}};
+    if (GetParam().reachesCaller)
+        EXPECT_THROW(changes.at(GetParam().change)(), std::runtime_error);
+    else
+        EXPECT_NO_THROW(changes.at(GetParam().change)());
+
+    // The tree and the events are those of the same change without the failing listener.
+    struct Outcome
+    {
+        std::string p1Children, p2Children;
+        NodePtr xParent, yRoot;
+        Events events;
+    };
+    const std::map<Change, Outcome> outcomes{
+        {Change::Move,
+         {"z", "c,x", p2, p2,
+          {"x.parent=p2", "y.ancestry", "x.ancestry", "y.root=p2", "x.root=p2", "p1.removed(x,false)", "p2.added(x,1,false)",
+           "p2.descendants(x,y)"}}},
+        {Change::RemoveAll,
+         {"", "c", nullptr, x,
+          {"x.parent=-", "y.ancestry", "x.ancestry", "y.root=x", "x.root=x", "z.parent=-", "z.ancestry", "z.root=z",
+           "p1.removed(x,false)", "p1.removed(z,false)"}}},
+        {Change::Replace,
+         {"z", "x", p2, p2,
+          {"p1.removed(x,false)", "p2.replaced(c,x)", "p2.removed(c,true)", "p2.added(x,0,true)", "y.root=p2", "x.root=p2",
+           "y.ancestry", "x.ancestry", "x.parent=p2", "c.root=c", "c.ancestry", "c.parent=-"}}}};
+    const Outcome& expected = outcomes.at(GetParam().change);
+    EXPECT_EQ(childNames(p1), expected.p1Children);
+    EXPECT_EQ(childNames(p2), expected.p2Children);
+    EXPECT_EQ(x->hierarchy()->parent(), expected.xParent);
+    EXPECT_EQ(y->hierarchy()->root(), expected.yRoot);
+    EXPECT_EQ(log.take(), expected.events);
+
+    // A listener of a held-back signal fails inside a destructor: it is logged, naming the node's class.
+    const auto warnings = capture.warnings();
+    ASSERT_EQ(warnings.size(), GetParam().reachesCaller ? 0u : 1u);
+    if (!warnings.empty()) {
+        EXPECT_NE(warnings[0].find("TestNode"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("listener broke"), std::string::npos) << warnings[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listeners, HierarchyThrowingListenerTest,
+    testing::Values(ThrowingListenerCase{"MovedNodesParent", Change::Move, "x", Listened::Parent, true},
+                    ThrowingListenerCase{"MovedNodesAncestry", Change::Move, "x", Listened::Ancestry, true},
+                    // Held back until the move is done, so it fails in a destructor.
+                    ThrowingListenerCase{"MovedNodesRoot", Change::Move, "x", Listened::Root, false},
+                    ThrowingListenerCase{"OldParentsRemoval", Change::Move, "p1", Listened::ChildRemoved, true},
+                    ThrowingListenerCase{"NewParentsDescendants", Change::Move, "p2", Listened::DescendantsAdded, true},
+                    ThrowingListenerCase{"FirstRemovedChildsParent", Change::RemoveAll, "x", Listened::Parent, true},
+                    ThrowingListenerCase{"ReplacedReport", Change::Replace, "p2", Listened::ChildReplaced, true},
+                    ThrowingListenerCase{"ReplacingNodesRoot", Change::Replace, "x", Listened::Root, false}),
+    [](const testing::TestParamInfo<ThrowingListenerCase>& info) { return info.param.name; });
+
+TEST(HierarchyTest, ListenersOfTwoStepsThatFailPassTheFirstFailureOnAndLogTheOther)
+{
+    const auto a = makeNode("a");
+    const auto b = makeNode("b");
+    const auto p = makeTree("p", {a, b});
+    int told = 0;
+    const nod::scoped_connection first =
+        a->hierarchy()->parentChangedSignal().connect([](const NodePtr&) { throw std::runtime_error("first"); });
+    const nod::scoped_connection second =
+        b->hierarchy()->parentChangedSignal().connect([](const NodePtr&) { throw std::runtime_error("second"); });
+    const nod::scoped_connection removed = p->hierarchy()->connectChildRemoved([&told](const NodePtr&, bool) { ++told; });
+    LogCapture capture;
+
+    try {
+        p->hierarchy()->removeAllChildren();
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "first");
+    }
+    EXPECT_EQ(told, 2);
+    const auto warnings = capture.warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("second"), std::string::npos) << warnings[0];
+}
+
+TEST(HierarchyTest, ANodeTakenOutWhileItsTreeGetsANewRootKeepsItsOwnRoot)
+{
+    for (const bool keepTheNode : {true, false}) {
+        SCOPED_TRACE(keepTheNode ? "kept" : "destroyed");
+        const auto a = makeNode("a");
+        auto b = makeNode("b");
+        const std::weak_ptr<ITestNode> watch = b;
+        const auto p = makeTree("p", {a, b});
+        NodePtr kept;
+        // a hears of the new root before b and takes b out of the tree; b's hierarchy may die with it.
+        const nod::scoped_connection remover = a->hierarchy()->rootChangedSignal().connect([&](const NodePtr&) {
+            if (!b)
+                return;
+            p->hierarchy()->removeChild(b);
+            if (keepTheNode)
+                kept = b;
+            b.reset();
+        });
+
+        const auto q = makeTree("q", {p});
+
+        EXPECT_EQ(a->hierarchy()->root(), q);
+        EXPECT_EQ(watch.expired(), !keepTheNode);
+        if (kept) {
+            EXPECT_EQ(kept->hierarchy()->root(), kept);
+        }
+    }
+}
+
+TEST(HierarchyTest, AWideTreeIsBuiltMovedEmptiedAndDestroyedInLinearTime)
+{
+    // Every child holds two connections to its parent's signals. Dropping one used to scan the
+    // parent's whole slot list: about 100 s for this width in the sanitizer build; now under one.
+    constexpr int kWidth = 20000;
+    const auto start = std::chrono::steady_clock::now();
+    NodeList removed;
+    {
+        const auto wide = makeNode("wide");
+        for (int i = 0; i < kWidth; ++i)
+            wide->hierarchy()->appendChild(makeNode("n"));
+        const auto root = makeTree("root", {wide});
+        EXPECT_EQ(wide->hierarchy()->child(kWidth - 1)->hierarchy()->root(), root);
+        removed.reserve(kWidth);
+        for (std::size_t i = 0; i < wide->hierarchy()->childCount(); ++i)
+            removed.push_back(wide->hierarchy()->child(i));
+        wide->hierarchy()->removeAllChildren();
+        EXPECT_EQ(removed.back()->hierarchy()->root(), removed.back());
+
+        for (const auto& child : removed)
+            wide->hierarchy()->appendChild(child);
+        removed.clear();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 10.0);
 }
 
 } // namespace

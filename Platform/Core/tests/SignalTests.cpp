@@ -1,4 +1,5 @@
 #include <Core/IChangedSignaler.h>
+#include <Core/LogCapture.h>
 #include <Core/Signals/CollectingSetSignal.h>
 #include <Core/Signals/Signal.h>
 #include <Core/Signals/SignalBlocker.h>
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -148,8 +150,8 @@ TEST(SignalTest, SlotsRunOnACopyOfTheSlotList)
     second = signal->connect([&](int) { calls.push_back("second"); });
 
     signal->emit(1);
-    // Connected during the emission: not called by it; disconnected during it: still called.
-    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    // Connected during the emission: not called by it; disconnected before its turn: skipped.
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
     calls.clear();
     signal->emit(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "late"}));
@@ -360,13 +362,105 @@ TEST(CollectingSetSignalTest, DestroyingTheSignalDisconnectsEverySlot)
 {
     auto signal = std::make_shared<CollectingSetSignal<Property>>();
     const auto token = std::make_shared<int>(0);
-    std::weak_ptr<int> watch = token;
-    nod::scoped_connection connection = signal->connect([token](const PropertySet&) {});
-    const auto delayer = SignalDelayer::create(*signal);
-    signal->emit({Property::Name});
-    signal.reset();
-    EXPECT_EQ(watch.use_count(), 1); // only the test's own reference is left
-    connection.disconnect();
+    std::vector<std::string> calls;
+    nod::connection second;
+    // The first slot destroys the signal while its emission still holds a copy of both slots.
+    const nod::connection first = signal->connect([&](const PropertySet&) {
+        calls.push_back("first");
+        signal.reset();
+        EXPECT_FALSE(second.connected());
+    });
+    second = signal->connect([&calls, token](const PropertySet&) { calls.push_back("second"); });
+    CollectingSetSignal<Property>* const emitting = signal.get();
+
+    emitting->emit({Property::Name});
+
+    EXPECT_EQ(calls, std::vector<std::string>{"first"});
+    EXPECT_FALSE(first.connected());
+    EXPECT_EQ(token.use_count(), 1) << "the ended slot still holds what it captured";
+}
+
+// Names the signals of its own in the warnings of failed slots.
+struct SignalOwner
+{
+};
+
+struct ReleaseCase
+{
+    std::string name;
+    bool releasedByBlocker;
+    bool ownerKnown;
+};
+
+class HeldEmissionFailureTest : public testing::TestWithParam<ReleaseCase>
+{
+};
+
+TEST_P(HeldEmissionFailureTest, ASlotThatThrowsIsLoggedAndEveryOtherHeldEmissionStillRuns)
+{
+    const auto failing = std::make_shared<Signal<int>>();
+    const auto other = std::make_shared<Signal<int>>();
+    if (GetParam().ownerKnown)
+        failing->setOwnerType(typeid(SignalOwner));
+    std::vector<std::string> calls;
+    failing->connect([&calls](int) {
+        calls.push_back("throws");
+        throw std::runtime_error("slot broke");
+    });
+    failing->connect([&calls](int value) { calls.push_back("after " + std::to_string(value)); });
+    other->connect([&calls](int value) { calls.push_back("other " + std::to_string(value)); });
+    LogCapture capture;
+
+    auto otherDelayer = SignalDelayer::create(*other);
+    auto delayer = SignalDelayer::create(*failing);
+    failing->emit(1);
+    other->emit(2);
+    auto blocker = GetParam().releasedByBlocker ? SignalBlocker::create(*failing) : nullptr;
+    // Whichever hold is last lets the emission go, from its destructor.
+    delayer.reset();
+    blocker.reset();
+    otherDelayer.reset();
+
+    EXPECT_EQ(calls, (std::vector<std::string>{"throws", "after 1", "other 2"}));
+    const auto warnings = capture.warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("slot broke"), std::string::npos) << warnings[0];
+    const std::string owner = GetParam().ownerKnown ? "SignalOwner" : "an unknown owner";
+    EXPECT_NE(warnings[0].find(owner), std::string::npos) << warnings[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, HeldEmissionFailureTest,
+                         testing::Values(ReleaseCase{"ByDelayer", false, true}, ReleaseCase{"ByBlocker", true, true},
+                                         ReleaseCase{"OwnerUnknown", false, false}),
+                         [](const testing::TestParamInfo<ReleaseCase>& info) { return info.param.name; });
+
+TEST(HeldEmissionFailureTest, EveryKindOfSignalCallsItsOtherSlots)
+{
+    const auto check = [](const auto& signal, const auto& emitOnce) {
+        int later = 0;
+        signal->connect([](const auto&) { throw std::logic_error("broke"); });
+        signal->connect([&later](const auto&) { ++later; });
+        LogCapture capture;
+        {
+            const auto delayer = SignalDelayer::create(*signal);
+            emitOnce(*signal);
+        }
+        EXPECT_EQ(later, 1);
+        EXPECT_EQ(capture.warnings().size(), 1u);
+    };
+    check(std::make_shared<Signal<int>>(), [](auto& signal) { signal.emit(1); });
+    check(std::make_shared<ValuesChangedSignal<int>>(), [](auto& signal) { signal.emit(1, 2); });
+    check(std::make_shared<CollectingSetSignal<Property>>(), [](auto& signal) { signal.emit({Property::Name}); });
+}
+
+TEST(SignalTest, ASlotThatThrowsOutsideAHoldReachesTheEmitter)
+{
+    const auto signal = std::make_shared<Signal<>>();
+    int later = 0;
+    signal->connect([] { throw std::runtime_error("broke"); });
+    signal->connect([&later] { ++later; });
+    EXPECT_THROW(signal->emit(), std::runtime_error);
+    EXPECT_EQ(later, 0);
 }
 
 class Signaler : public AbstractChangedSignaler
@@ -394,6 +488,8 @@ TEST(AbstractChangedSignalerTest, CopiesGetTheirOwnSignalAndAssignmentKeepsIt)
     original.changedSignal().emit();
     EXPECT_EQ(originalCalls, 1);
     EXPECT_NO_THROW(SignalDelayer::create(constView.changedSignal()));
+    // A failing slot's warning names the class that owns the signal.
+    EXPECT_EQ(original.changedSignal().ownerType(), &typeid(Signaler));
 }
 
 } // namespace

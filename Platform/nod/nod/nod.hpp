@@ -1,10 +1,18 @@
 #pragma once
-// A small signal/slot kit with the interface of nod: signals keep a mutex-guarded
-// slot list; an emission copies the list under the mutex and calls the copies
-// without holding it, so slots may connect and disconnect freely.
+// A small signal/slot kit with the interface of nod.
+//
+// A signal makes its slot list at the first connect, so a signal that nobody listens to costs two
+// words and emits for next to nothing. The list is guarded by its mutex: an emission copies it and
+// calls the copies without holding the mutex, so slots may connect and disconnect freely. A slot
+// disconnected before its turn in a running emission is skipped: a slot that captures an object
+// whose destruction ends the connection is never called after that object is gone.
+// Ending one connection costs O(log n) in the slots of its signal.
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -30,34 +38,146 @@ struct singlethread_policy
 };
 
 namespace detail {
-struct disconnector
+
+// What a connection needs of the slot list of a signal.
+class slot_list_base
 {
-    virtual ~disconnector() = default;
+public:
+    virtual ~slot_list_base() = default;
     virtual void disconnect(std::uint64_t id) = 0;
+    virtual bool connected(std::uint64_t id) const = 0;
 };
+
+// One connected slot. Running emissions share it; ending the connection clears the flag first.
+template <class Function>
+struct slot
+{
+    explicit slot(Function f) : function(std::move(f)) {}
+
+    std::atomic<bool> connected{true};
+    const Function function;
+};
+
+// The slots of one signal in the order they were connected. Ids only grow, so the entries stay
+// sorted by id and a connection finds its entry by binary search. An ended connection leaves an
+// empty entry behind; the entries are compacted once the empty ones outnumber the others.
+template <class Policy, class Function>
+class slot_list final : public slot_list_base
+{
+public:
+    using slot_ptr = std::shared_ptr<slot<Function>>;
+
+    std::uint64_t add(Function function)
+    {
+        auto added = std::make_shared<slot<Function>>(std::move(function));
+        lock_type lock(m_mutex);
+        m_entries.push_back({++m_lastId, std::move(added)});
+        ++m_live;
+        return m_lastId;
+    }
+
+    void disconnect(std::uint64_t id) override
+    {
+        // Released after the lock: the slot's captures may use this signal when they die.
+        slot_ptr ended;
+        lock_type lock(m_mutex);
+        const auto entry = find(id);
+        if (entry == m_entries.end() || !entry->slot)
+            return;
+        ended = std::move(entry->slot);
+        ended->connected.store(false);
+        --m_live;
+        if (m_entries.size() > 2 * m_live)
+            std::erase_if(m_entries, [](const Entry& e) { return !e.slot; });
+    }
+
+    bool connected(std::uint64_t id) const override
+    {
+        lock_type lock(m_mutex);
+        const auto entry = find(id);
+        return entry != m_entries.end() && entry->slot;
+    }
+
+    std::vector<slot_ptr> copy() const
+    {
+        std::vector<slot_ptr> slots;
+        lock_type lock(m_mutex);
+        slots.reserve(m_live);
+        for (const Entry& entry : m_entries)
+            if (entry.slot)
+                slots.push_back(entry.slot);
+        return slots;
+    }
+
+    std::size_t size() const
+    {
+        lock_type lock(m_mutex);
+        return m_live;
+    }
+
+    void clear()
+    {
+        std::vector<Entry> ended; // released after the lock, as in disconnect
+        lock_type lock(m_mutex);
+        ended.swap(m_entries);
+        m_live = 0;
+        for (const Entry& entry : ended)
+            if (entry.slot)
+                entry.slot->connected.store(false);
+    }
+
+private:
+    using lock_type = typename Policy::mutex_lock_type;
+
+    struct Entry
+    {
+        std::uint64_t id;
+        slot_ptr slot;
+    };
+
+    auto find(std::uint64_t id) const
+    {
+        const auto entry = std::lower_bound(m_entries.begin(), m_entries.end(), id,
+                                            [](const Entry& e, std::uint64_t wanted) { return e.id < wanted; });
+        return entry != m_entries.end() && entry->id == id ? entry : m_entries.end();
+    }
+
+    auto find(std::uint64_t id)
+    {
+        const auto found = std::as_const(*this).find(id);
+        return m_entries.begin() + (found - m_entries.cbegin());
+    }
+
+    mutable typename Policy::mutex_type m_mutex;
+    std::vector<Entry> m_entries;
+    std::size_t m_live = 0;
+    std::uint64_t m_lastId = 0;
+};
+
 } // namespace detail
 
 class connection
 {
 public:
     connection() = default;
-    connection(std::weak_ptr<detail::disconnector> disconnector, std::uint64_t id)
-        : m_disconnector(std::move(disconnector)), m_id(id)
-    {
-    }
+    connection(std::weak_ptr<detail::slot_list_base> slots, std::uint64_t id) : m_slots(std::move(slots)), m_id(id) {}
 
     // Ends the connection; does nothing when already ended or the signal is gone.
     void disconnect()
     {
-        if (auto d = m_disconnector.lock())
-            d->disconnect(m_id);
-        m_disconnector.reset();
+        if (const auto slots = m_slots.lock())
+            slots->disconnect(m_id);
+        m_slots.reset();
     }
 
-    bool connected() const { return !m_disconnector.expired(); }
+    bool connected() const
+    {
+        const auto slots = m_slots.lock();
+        return slots && slots->connected(m_id);
+    }
 
 private:
-    std::weak_ptr<detail::disconnector> m_disconnector;
+    std::weak_ptr<detail::slot_list_base> m_slots;
     std::uint64_t m_id = 0;
 };
 
@@ -103,82 +223,69 @@ class signal_type<Policy, void(Args...)>
 public:
     using slot_type = std::function<void(Args...)>;
 
-    signal_type() : m_disconnector(std::make_shared<Disconnector>(this)) {}
+    signal_type() = default;
     signal_type(const signal_type&) = delete;
     signal_type& operator=(const signal_type&) = delete;
-    ~signal_type()
-    {
-        // Waits for a disconnect running on another thread; later ones find no signal.
-        std::lock_guard<std::mutex> lock(m_disconnector->m_mutex);
-        m_disconnector->m_signal = nullptr;
-    }
+    // Ends every connection: a running emission calls none of the slots it has not reached yet.
+    ~signal_type() { disconnect_all_slots(); }
 
     template <class Slot>
     connection connect(Slot&& slot) const
     {
-        lock_type lock(m_mutex);
-        const std::uint64_t id = ++m_lastId;
-        m_slots.emplace_back(id, slot_type(std::forward<Slot>(slot)));
-        return connection(m_disconnector, id);
+        const std::shared_ptr<list_type> slots = list();
+        const std::uint64_t id = slots->add(slot_type(std::forward<Slot>(slot)));
+        return connection(slots, id);
     }
 
     void operator()(Args... args) const
     {
-        std::vector<Entry> copy;
-        {
-            lock_type lock(m_mutex);
-            copy = m_slots;
-        }
-        for (const auto& entry : copy)
-            if (entry.second)
-                entry.second(args...);
+        if (const auto slots = m_slots.load())
+            for (const auto& slot : slots->copy())
+                if (slot->connected.load() && slot->function)
+                    slot->function(args...);
+    }
+
+    // Calls every slot even when one throws; onFailure gets each exception.
+    template <class OnFailure>
+    void call_each(OnFailure&& onFailure, Args... args) const
+    {
+        if (const auto slots = m_slots.load())
+            for (const auto& slot : slots->copy())
+                if (slot->connected.load() && slot->function) {
+                    try {
+                        slot->function(args...);
+                    } catch (...) {
+                        onFailure(std::current_exception());
+                    }
+                }
     }
 
     std::size_t slot_count() const
     {
-        lock_type lock(m_mutex);
-        return m_slots.size();
+        const auto slots = m_slots.load();
+        return slots ? slots->size() : 0;
     }
 
     void disconnect_all_slots()
     {
-        lock_type lock(m_mutex);
-        m_slots.clear();
+        if (const auto slots = m_slots.load())
+            slots->clear();
     }
 
 private:
-    using lock_type = typename Policy::mutex_lock_type;
+    using list_type = detail::slot_list<Policy, slot_type>;
 
-    struct Disconnector : detail::disconnector
+    std::shared_ptr<list_type> list() const
     {
-        explicit Disconnector(const signal_type* signal) : m_signal(signal) {}
-        void disconnect(std::uint64_t id) override
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_signal)
-                m_signal->disconnectId(id);
-        }
-        std::mutex m_mutex;
-        const signal_type* m_signal;
-    };
-
-    // Slots are found by a unique id, so a stale copy of a handle never ends another connection.
-    using Entry = std::pair<std::uint64_t, slot_type>;
-
-    void disconnectId(std::uint64_t id) const
-    {
-        lock_type lock(m_mutex);
-        for (auto it = m_slots.begin(); it != m_slots.end(); ++it)
-            if (it->first == id) {
-                m_slots.erase(it);
-                return;
-            }
+        std::shared_ptr<list_type> slots = m_slots.load();
+        if (slots)
+            return slots;
+        auto made = std::make_shared<list_type>();
+        // Another thread may have made one meanwhile: the first one stays.
+        return m_slots.compare_exchange_strong(slots, made) ? made : slots;
     }
 
-    mutable typename Policy::mutex_type m_mutex;
-    mutable std::vector<Entry> m_slots;
-    mutable std::uint64_t m_lastId = 0;
-    std::shared_ptr<Disconnector> m_disconnector;
+    mutable std::atomic<std::shared_ptr<list_type>> m_slots;
 };
 
 template <class Signature>
