@@ -100,4 +100,21 @@ private:
     std::map<std::string, double> m_median;
 };
 
+// Runs the benchmarks the command line selects on a warm heap: intro prints what is measured,
+// report the figures after the runs.
+template <class Intro, class Report>
+int runOnWarmHeap(int argc, char** argv, Intro&& intro, Report&& report)
+{
+    warmHeap();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    intro();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    report(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
 } // namespace bench

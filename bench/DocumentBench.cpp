@@ -3,6 +3,7 @@
 // and parse of the same JSON. Prints the road's cost as a ratio of the raw JSON cost.
 
 #include "BenchSupport.h"
+#include "ModelBenchSupport.h"
 
 #include <Core/IObjectRegistry.h>
 #include <Host/DocumentTree.h>
@@ -19,15 +20,8 @@ using JXV::serialization::Json;
 constexpr int kPages = 100;
 constexpr int kItemsPerPage = 50;
 
-struct Road
+struct Road : ModelLibraries
 {
-    std::unique_ptr<JXV::LibraryHandler> handler = JXV::Host::loadModelLibraries(VELMORA_LIBRARY_DIR);
-    std::shared_ptr<JXV::worksheet::model::IGenericNodeFactory> nodeFactory =
-        handler->getObjectRegistry()->getObject<JXV::worksheet::model::IGenericNodeFactory>(
-            "GENERIC_MODEL_NODE_FACTORY");
-    std::shared_ptr<JXV::serialization::ISerializationFactoryManager> factoryManager =
-        handler->getObjectRegistry()->getObject<JXV::serialization::ISerializationFactoryManager>(
-            "SERIALIZATION_FACTORY_MANAGER");
     std::shared_ptr<JXV::worksheet::model::INode> document =
         JXV::Host::buildSampleDocument(*nodeFactory, kPages, kItemsPerPage);
     std::string text = JXV::Host::DocumentTree::writeText(document);
@@ -85,18 +79,16 @@ BENCHMARK(DocumentLoad)->Apply(measure);
 
 int main(int argc, char** argv)
 {
-    bench::warmHeap();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    std::printf("Document: %d pages, %d items a page, %zu bytes of JSON\n", bench::kPages, bench::kItemsPerPage,
-                bench::road().text.size());
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printMedianRatios("Document road over raw JSON, median CPU time (target: within 2x):",
-                         {{"DocumentSave", "RawDump"},
-                          {"DocumentLoad", "RawParse"},
-                          {"DocumentSaveThroughTree", "RawDump"}});
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnWarmHeap(
+        argc, argv,
+        [] {
+            std::printf("Document: %d pages, %d items a page, %zu bytes of JSON\n", bench::kPages,
+                        bench::kItemsPerPage, bench::road().text.size());
+        },
+        [](const bench::RatioReporter& reporter) {
+            reporter.printMedianRatios("Document road over raw JSON, median CPU time (target: within 2x):",
+                                       {{"DocumentSave", "RawDump"},
+                                        {"DocumentLoad", "RawParse"},
+                                        {"DocumentSaveThroughTree", "RawDump"}});
+        });
 }

@@ -3,6 +3,7 @@
 // parse of the same text.
 
 #include "BenchSupport.h"
+#include "ModelBenchSupport.h"
 
 #include <Core/IObjectRegistry.h>
 #include <Host/DocumentTree.h>
@@ -29,15 +30,8 @@ using JXV::worksheet::model::INode;
 
 const int kPageCounts[] = {1000, 10000, 100000};
 
-struct Road
+struct Road : ModelLibraries
 {
-    std::unique_ptr<JXV::LibraryHandler> handler = JXV::Host::loadModelLibraries(VELMORA_LIBRARY_DIR);
-    std::shared_ptr<JXV::worksheet::model::IGenericNodeFactory> nodeFactory =
-        handler->getObjectRegistry()->getObject<JXV::worksheet::model::IGenericNodeFactory>(
-            "GENERIC_MODEL_NODE_FACTORY");
-    std::shared_ptr<JXV::serialization::ISerializationFactoryManager> factoryManager =
-        handler->getObjectRegistry()->getObject<JXV::serialization::ISerializationFactoryManager>(
-            "SERIALIZATION_FACTORY_MANAGER");
     std::map<int, std::string> texts;
 
     const std::string& text(int pages)
@@ -146,19 +140,9 @@ int runPeakJob(const std::string& job, const char* fileName)
     return 0;
 }
 
-} // namespace bench
-
-int main(int argc, char** argv)
+// The time per page of each size over the smallest's, and the peak memory of a load.
+void report(const RatioReporter& reporter)
 {
-    if (argc == 4 && std::string(argv[1]) == "--peak-job")
-        return bench::runPeakJob(argv[2], argv[3]);
-    bench::warmHeap();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
     std::printf("\nTime per page over the smallest document's, median CPU time (target: flat within 1.3x):\n");
     for (const char* operation : {"Save", "Load", "Destroy"}) {
         const double smallest = reporter.median(std::string(operation) + "/1000") / 1000;
@@ -186,6 +170,13 @@ int main(int argc, char** argv)
         close(descriptor);
         unlink(fileName);
     }
-    benchmark::Shutdown();
-    return 0;
+}
+
+} // namespace bench
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::string(argv[1]) == "--peak-job")
+        return bench::runPeakJob(argv[2], argv[3]);
+    return bench::runOnWarmHeap(argc, argv, [] {}, bench::report);
 }

@@ -138,18 +138,13 @@ BENCHMARK(IcuIteration)->Apply(measure);
 
 int main(int argc, char** argv)
 {
-    bench::warmHeap();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    std::printf("Text: %zu code units below U+0300\n", bench::text().codeUnitCount());
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printMedianRatios("Unicode string over ICU, median CPU time (target: within 2x):",
-                         {{"UniStringLeft", "IcuLeft"},
-                          {"UniStringRight", "IcuRight"},
-                          {"UniStringSymbolAt", "IcuSymbolAt"},
-                          {"UniStringIteration", "IcuIteration"}});
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnWarmHeap(
+        argc, argv, [] { std::printf("Text: %zu code units below U+0300\n", bench::text().codeUnitCount()); },
+        [](const bench::RatioReporter& reporter) {
+            reporter.printMedianRatios("Unicode string over ICU, median CPU time (target: within 2x):",
+                                       {{"UniStringLeft", "IcuLeft"},
+                                        {"UniStringRight", "IcuRight"},
+                                        {"UniStringSymbolAt", "IcuSymbolAt"},
+                                        {"UniStringIteration", "IcuIteration"}});
+        });
 }

@@ -224,19 +224,15 @@ BENCHMARK(FrameworkFromJsonOnly)->Apply(measure);
 
 int main(int argc, char** argv)
 {
-    bench::warmHeap();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    std::printf("Document: %d items, %zu bytes of JSON\n", bench::kItemCount, bench::documentText().size());
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printMedianRatios("Framework cost over raw JSON, median CPU time (target: within 2x):",
-                         {{"FrameworkWrite", "RawDump"},
-                          {"FrameworkRead", "RawParse"},
-                          {"FrameworkWriteThroughTree", "RawDump"},
-                          {"FrameworkToJsonOnly", "RawDump"},
-                          {"FrameworkFromJsonOnly", "RawParse"}});
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnWarmHeap(
+        argc, argv,
+        [] { std::printf("Document: %d items, %zu bytes of JSON\n", bench::kItemCount, bench::documentText().size()); },
+        [](const bench::RatioReporter& reporter) {
+            reporter.printMedianRatios("Framework cost over raw JSON, median CPU time (target: within 2x):",
+                                       {{"FrameworkWrite", "RawDump"},
+                                        {"FrameworkRead", "RawParse"},
+                                        {"FrameworkWriteThroughTree", "RawDump"},
+                                        {"FrameworkToJsonOnly", "RawDump"},
+                                        {"FrameworkFromJsonOnly", "RawParse"}});
+        });
 }

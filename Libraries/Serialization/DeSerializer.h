@@ -33,30 +33,39 @@ public:
     DeSerializer& operator=(const DeSerializer&) = delete;
     ~DeSerializer();
 
-    // The object read from the JSON at path (after one "$(ref)" step) as I; empty for JSON null.
-    // A reference to an object that is still being read (an ancestor) gives that object through a
-    // pointer that does not own it, so that the cycle it closes is freed with the ancestor.
-    // JSON that cannot hold an I (no object, a "$(type)" that is no text, no factory, an object of
-    // another class) throws BaseException naming the path.
+    // The object read from the JSON at path (after one "$(ref)" step) as I; empty for JSON null,
+    // for a type no factory makes and for an object that is no I. A "$(type)" that is no text
+    // throws BaseException. A reference to an object that is still being read (an ancestor) gives
+    // that object through a pointer that does not own it, so that the cycle it closes is freed
+    // with the ancestor.
     template <class I>
     std::shared_ptr<I> deserializeObject(const JsonPointer& path)
     {
-        return as<I>(deserializeObject(typeid(I), path, nullptr), path);
+        return std::dynamic_pointer_cast<I>(deserializeObject(typeid(I), path, nullptr, false));
     }
     // The same, where the caller already holds json, the value at path (in the root or in a copy of
     // it): the context then need not walk the document from its root to find it.
     template <class I>
     std::shared_ptr<I> deserializeObject(const JsonPointer& path, const Json& json)
     {
-        return as<I>(deserializeObject(typeid(I), path, &json), path);
+        return std::dynamic_pointer_cast<I>(deserializeObject(typeid(I), path, &json, false));
     }
     std::shared_ptr<ISerializationObject> deserializeObject(const std::type_info& type, const JsonPointer& path)
     {
-        return deserializeObject(type, path, nullptr);
+        return deserializeObject(type, path, nullptr, false);
     }
-    // json is the value at path, or null to look it up in the root.
+    // The sub-object a key holds, as deserializeObject reads it, but JSON that cannot be an I is
+    // a BaseException naming the path: anything but an object or null, an object without a
+    // "$(type)" that no factory makes, an object of another class (also through "$(ref)"). A
+    // "$(type)" no factory knows (a newer kind) still reads as empty.
+    template <class I>
+    std::shared_ptr<I> readSubObject(const JsonPointer& path, const Json& json)
+    {
+        return as<I>(deserializeObject(typeid(I), path, &json, true), path);
+    }
+    // json is the value at path, or null to look it up in the root; strict as readSubObject.
     std::shared_ptr<ISerializationObject> deserializeObject(const std::type_info& type, const JsonPointer& path,
-                                                            const Json* json);
+                                                            const Json* json, bool strict);
 
     // The place whose JSON must be read for path: the pointer of a {"$(ref)": text} object, else path.
     JsonPointer referencedPath(const JsonPointer& path) const;

@@ -67,4 +67,10 @@ private:
     std::vector<Pending> m_pending;
 };
 
+class ISerializationObject;
+
+// The text of an object written as the top of a document, streamed with an object manager of its
+// own: the bytes of its toJson (with the references filled in), dumped.
+JXV_SERIALIZATION_EXPORT std::string writeJsonText(const ISerializationObject& top);
+
 } // namespace JXV::serialization

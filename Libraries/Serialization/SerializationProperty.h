@@ -60,6 +60,14 @@ inline const Json* findMemberIfObject(const Json& owner, const std::string& name
     return it == owner.end() ? nullptr : &*it;
 }
 
+inline void requireObjectManager(const std::shared_ptr<ISerializationObjectManager>& objectManager,
+                                 const std::string& name)
+{
+    if (!objectManager)
+        throwAt(kSerializationObjectSource, "427", "toJson",
+                "toJson requires an object manager for sub-object property '" + name + "'");
+}
+
 inline DeSerializer* requireDeserializer(DeSerializer* deserializer, const std::string& name)
 {
     if (!deserializer)
@@ -400,9 +408,7 @@ public:
         const auto& object = this->get();
         if (!object)
             return;
-        if (!objectManager)
-            throwAt(kSerializationObjectSource, "427", "toJson",
-                    "toJson requires an object manager for sub-object property '" + this->m_name + "'");
+        detail::requireObjectManager(objectManager, this->m_name);
         Json& slot = detail::memberSlot(target, this->m_name);
         const ObjectPlace place = objectManager->placeObject(ObjectKey(object), childPointer(path, this->m_name));
         slot = place.isNew ? object->toJson(place.path, objectManager) : makeReference(place.path);
@@ -413,9 +419,7 @@ public:
         const auto& object = this->get();
         if (!object)
             return;
-        if (!objectManager)
-            throwAt(kSerializationObjectSource, "427", "toJson",
-                    "toJson requires an object manager for sub-object property '" + this->m_name + "'");
+        detail::requireObjectManager(objectManager, this->m_name);
         out.key(this->m_name);
         const JsonPath at(path, this->m_name);
         if (const auto written = objectManager->placeForWriting(ObjectKey(object), at))
@@ -428,7 +432,7 @@ public:
     {
         if (const Json* member = detail::findMemberIfObject(json, this->m_name)) {
             DeSerializer* reader = detail::requireDeserializer(deserializer, this->m_name);
-            this->set(reader->template deserializeObject<T>(childPointer(path, this->m_name), *member));
+            this->set(reader->template readSubObject<T>(childPointer(path, this->m_name), *member));
         } else if (m_resetIfMissing) {
             this->set(nullptr);
         }

@@ -43,15 +43,19 @@ std::string placeText(const JsonPointer& place, const JsonPointer* referrer)
     return text;
 }
 
-// JSON that cannot be a sub-object: anything but an object, or a "$(type)" that is no text.
-void checkObjectShape(const Json& json, const JsonPointer& place, const JsonPointer* referrer)
+// JSON that cannot be a sub-object: a "$(type)" that is no text (in the JSON library's words, as
+// the factory manager reports it) and, where the reading is strict, anything but an object.
+void checkObjectShape(const Json& json, const JsonPointer& place, const JsonPointer* referrer, bool strict)
 {
-    if (!json.is_object())
-        JXV_THROW(BaseException, placeText(place, referrer) + " is " + json.type_name() + ", not an object");
+    if (!json.is_object()) {
+        if (strict)
+            JXV_THROW(BaseException, placeText(place, referrer) + " is " + json.type_name() + ", not an object");
+        return;
+    }
     const auto type = json.find("$(type)");
     if (type != json.end() && !type->is_string())
         JXV_THROW(BaseException,
-                  placeText(place, referrer) + " has a \"$(type)\" that is " + type->type_name() + ", not a string");
+                  std::string("[json.exception.type_error.302] type must be string, but is ") + type->type_name());
 }
 
 } // namespace
@@ -71,7 +75,8 @@ JsonPointer DeSerializer::referencedPath(const JsonPointer& path) const
 }
 
 std::shared_ptr<ISerializationObject> DeSerializer::deserializeObject(const std::type_info& type,
-                                                                      const JsonPointer& path, const Json* json)
+                                                                      const JsonPointer& path, const Json* json,
+                                                                      bool strict)
 {
     if (m_nesting >= maxObjectNesting)
         JXV_THROW(BaseException, "Sub-objects nest deeper than " + std::to_string(maxObjectNesting) + " levels at " +
@@ -97,7 +102,7 @@ std::shared_ptr<ISerializationObject> DeSerializer::deserializeObject(const std:
     }
     if (json->is_null())
         return nullptr;
-    checkObjectShape(*json, *place, referrer);
+    checkObjectShape(*json, *place, referrer, strict);
 
     const std::pmr::string key(place->to_string(), &m_arena);
     if (const auto known = m_objectsByPath.find(key); known != m_objectsByPath.end()) {
@@ -119,11 +124,12 @@ std::shared_ptr<ISerializationObject> DeSerializer::deserializeObject(const std:
     const std::shared_ptr<ISerializationFactory> factory =
         m_factoryManager ? m_factoryManager->getFactory(type, *json) : nullptr;
     if (!factory) {
-        const auto typeText = json->find("$(type)");
-        JXV_THROW(BaseException, placeText(*place, referrer) +
-                                     (typeText != json->end()
-                                          ? " has the type '" + typeText->get<std::string>() + "', which no factory makes"
-                                          : " has no \"$(type)\", and no factory makes a " + className(type)));
+        // A type no factory knows (a newer kind) reads as empty; no type at all where one is needed
+        // is an error of the document.
+        if (strict && json->is_object() && !json->contains("$(type)"))
+            JXV_THROW(BaseException,
+                      placeText(*place, referrer) + " has no \"$(type)\", and no factory makes a " + className(type));
+        return nullptr;
     }
     // Stored before it is read, so that references met while reading it resolve to it. The entry
     // stays where it is while later entries are added, so it is reached again by reference.

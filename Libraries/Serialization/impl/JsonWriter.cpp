@@ -1,6 +1,7 @@
 #include <Serialization/ISerializationObject.h>
 #include <Serialization/ISerializationProperty.h>
 #include <Serialization/JsonWriter.h>
+#include <Serialization/SerializationObjectManager.h>
 
 #include <algorithm>
 #include <array>
@@ -166,6 +167,15 @@ std::string JsonWriter::finish(ISerializationObjectManager& objectManager)
     m_pending.clear();
     m_text.clear();
     return text;
+}
+
+std::string writeJsonText(const ISerializationObject& top)
+{
+    const auto objectManager = std::make_shared<SerializationObjectManager>();
+    JsonWriter writer;
+    const JsonPointer root;
+    top.writeJson(writer, JsonPath(root), objectManager);
+    return writer.finish(*objectManager);
 }
 
 void ISerializationObject::writeJson(JsonWriter& out, const JsonPath& path,

@@ -23,11 +23,7 @@ inline std::shared_ptr<SerializationFactoryManager> factoryManager()
 // the text is finished.
 inline std::string streamDocument(const ISerializationObject& top)
 {
-    const auto objectManager = std::make_shared<SerializationObjectManager>();
-    JsonWriter writer;
-    const JsonPointer root;
-    top.writeJson(writer, JsonPath(root), objectManager);
-    return writer.finish(*objectManager);
+    return writeJsonText(top);
 }
 
 // Saving as the host does: one object manager per pass, then the references. Every document the

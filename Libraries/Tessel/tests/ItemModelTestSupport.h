@@ -110,6 +110,8 @@ Json save(const Object& node)
     const auto objectManager = std::make_shared<serialization::SerializationObjectManager>();
     Json json = object.toJson(JsonPointer(), objectManager);
     objectManager->fillInReferences(json);
+    // Streamed saving writes the same bytes.
+    EXPECT_EQ(serialization::writeJsonText(object), json.dump());
     return json;
 }
 

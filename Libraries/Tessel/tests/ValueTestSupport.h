@@ -5,6 +5,7 @@
 #include <Serialization/DeSerializer.h>
 #include <Serialization/ISerializationObject.h>
 #include <Serialization/Json.h>
+#include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationFactoryManager.h>
 
 #include <Core/IObjectRegistry.h>
@@ -36,7 +37,10 @@ inline Json readGolden(const std::string& name)
 // The JSON a value component writes; it holds no shared sub-objects, so no object manager.
 inline Json writeJson(const serialization::ISerializationObject& object)
 {
-    return object.toJson(JsonPointer(), nullptr);
+    Json json = object.toJson(JsonPointer(), nullptr);
+    // Streamed saving writes the same bytes.
+    EXPECT_EQ(serialization::writeJsonText(object), json.dump());
+    return json;
 }
 
 inline void readJson(serialization::ISerializationObject& object, const Json& json)
