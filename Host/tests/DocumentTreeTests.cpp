@@ -163,23 +163,41 @@ TEST_F(DocumentTreeTest, SavesWhatItReadsBackAndKeepsTheOldFileWhenItCannot)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"sheet.json"}) << "no temporary file left";
 }
 
-// Files from outside that would take minutes or unbounded memory are read quickly or refused with a
-// clear error; the time bound is generous, to hold on a loaded machine.
-TEST_F(DocumentTreeTest, HostileFilesAreReadOrRefusedInSeconds)
+// Hostile files: what would take minutes or unbounded memory is read quickly or refused with a clear
+// error. The time bounds are generous, to hold on a loaded machine and in instrumented builds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSlowdown = 10.0;
+#else
+constexpr double kSlowdown = 1.0;
+#endif
+
+class HostileFileTest : public DocumentTreeTest
 {
-    QTemporaryDir folder;
-    const auto writeFile = [&](const QString& name, const std::string& text) {
-        QFile file(folder.filePath(name));
+protected:
+    QString writeFile(const QString& name, const std::string& text)
+    {
+        QFile file(m_folder.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text.data(), qint64(text.size()));
         return file.fileName();
-    };
-    const auto load = [&](const QString& fileName) {
+    }
+    std::shared_ptr<INode> load(const QString& fileName) const
+    {
         return Host::DocumentTree::load(fileName, factoryManager(), nodeFactory());
-    };
-    const auto started = std::chrono::steady_clock::now();
+    }
+    void expectWithin(double seconds) const
+    {
+        const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+        EXPECT_LT(taken, seconds * kSlowdown) << "a cost that grows faster than the file takes many minutes here";
+    }
 
-    // Wide: 200,000 pages read, saved, read again and closed.
+    QTemporaryDir m_folder;
+    std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
+};
+
+// Wide: 200,000 pages read, saved, read again and closed.
+TEST_F(HostileFileTest, AWideTreeIsReadSavedReopenedAndClosedInSeconds)
+{
     {
         const QString wide = writeFile("wide.json", Host::emptyPagesDocumentText(200000));
         auto document = load(wide);
@@ -188,16 +206,26 @@ TEST_F(DocumentTreeTest, HostileFilesAreReadOrRefusedInSeconds)
         document = load(wide);
         EXPECT_EQ(document->hierarchy()->childCount(), 200000u);
     }
+    expectWithin(20.0);
+}
 
+TEST_F(HostileFileTest, ManyWideObjectsAreReadInSeconds)
+{
     std::string members;
     for (int i = 0; i < 19999; ++i)
         members += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
-    std::string manyMembers = R"({"format":"VelmoraDocumentTree","formatVersion":1,)"
-                              R"("root":{"type":"DOCUMENT","node":{},"children":[)";
+    std::string text = R"({"format":"VelmoraDocumentTree","formatVersion":1,)"
+                       R"("root":{"type":"DOCUMENT","node":{},"children":[)";
     for (int page = 0; page < 32; ++page)
-        manyMembers += (page ? "," : "") + std::string(R"({"type":"HOLOGRAM_PAGE","node":{)") + members + "}}";
-    manyMembers += "]}}";
+        text += (page ? "," : "") + std::string(R"({"type":"HOLOGRAM_PAGE","node":{)") + members + "}}";
+    text += "]}}";
+    const auto document = load(writeFile("members.json", text));
+    EXPECT_EQ(document->hierarchy()->childCount(), 32u);
+    expectWithin(10.0);
+}
 
+TEST_F(HostileFileTest, WhatCannotBeReadIsRefusedWithAClearError)
+{
     const std::vector<std::pair<std::string, std::string>> refused = {
         {Host::emptyPagesDocumentText(int(Host::DocumentTree::MAX_NODES)),
          "more than 250000 nodes, the limit this application reads (MAX_NODES)"},
@@ -223,10 +251,8 @@ TEST_F(DocumentTreeTest, HostileFilesAreReadOrRefusedInSeconds)
         }
     }
 
-    const auto unknownPages = load(writeFile("members.json", manyMembers));
-    EXPECT_EQ(unknownPages->hierarchy()->childCount(), 32u);
-
-    QFile huge(folder.filePath("huge.json"));
+    // Over the size limit: refused before it is read.
+    QFile huge(m_folder.filePath("huge.json"));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
     ASSERT_TRUE(huge.resize(qint64(3) << 30)) << "a sparse file of 3 GiB";
     huge.close();
@@ -236,7 +262,5 @@ TEST_F(DocumentTreeTest, HostileFilesAreReadOrRefusedInSeconds)
     } catch (const BaseException& e) {
         EXPECT_STREQ(e.what(), "JSON text of 3221225472 bytes exceeds the limit of 67108864 bytes");
     }
-
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    EXPECT_LT(seconds, 120.0) << "a cost that grows faster than the file takes many minutes here";
+    expectWithin(10.0);
 }
