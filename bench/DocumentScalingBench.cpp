@@ -13,8 +13,6 @@
 #include <Plinth/INode.h>
 #include <Serialization/ISerializationFactoryManager.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -106,18 +104,35 @@ BENCHMARK(Destroy)->Apply(pageCounts);
 
 // The peak resident memory of this program run again (on a fresh heap) to read a document's text
 // and then do one job with it: "raw" (parse only), "load", or only what those need before they start
-// ("text", "libraries").
+// ("text", "libraries"). The run reports its own high-water mark, which its parent's size does not
+// touch.
 long peakKilobytes(const char* job, const std::string& fileName)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        execl("/proc/self/exe", "DocumentScalingBench", "--peak-job", job, fileName.c_str(), nullptr);
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
+        return -1;
+    const std::string command = std::string(self) + " --peak-job " + job + " " + fileName;
+    std::FILE* run = popen(command.c_str(), "r");
+    if (!run)
+        return -1;
+    long kilobytes = -1;
+    if (std::fscanf(run, "%ld", &kilobytes) != 1)
+        kilobytes = -1;
+    return pclose(run) == 0 ? kilobytes : -1;
+}
+
+// The high-water mark of this process's resident memory.
+long ownPeakKilobytes()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    long kilobytes = -1;
+    char line[256];
+    while (status && std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1)
+            break;
+    if (status)
+        std::fclose(status);
+    return kilobytes;
 }
 
 int runPeakJob(const std::string& job, const char* fileName)
@@ -137,6 +152,7 @@ int runPeakJob(const std::string& job, const char* fileName)
                                                                road().factoryManager, road().nodeFactory));
     else if (job == "libraries")
         benchmark::DoNotOptimize(road().nodeFactory.get());
+    std::printf("%ld\n", ownPeakKilobytes());
     return 0;
 }
 

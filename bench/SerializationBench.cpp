@@ -202,6 +202,14 @@ void RawParse(benchmark::State& state)
 }
 BENCHMARK(RawParse)->Apply(measure);
 
+// The checked parse that reading from outside goes through.
+void CheckedParse(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parseJson(documentText()));
+}
+BENCHMARK(CheckedParse)->Apply(measure);
+
 void FrameworkRead(benchmark::State& state)
 {
     for (auto _ : state)
@@ -231,6 +239,7 @@ int main(int argc, char** argv)
             reporter.printMedianRatios("Framework cost over raw JSON, median CPU time (target: within 2x):",
                                        {{"FrameworkWrite", "RawDump"},
                                         {"FrameworkRead", "RawParse"},
+                                        {"CheckedParse", "RawParse"},
                                         {"FrameworkWriteThroughTree", "RawDump"},
                                         {"FrameworkToJsonOnly", "RawDump"},
                                         {"FrameworkFromJsonOnly", "RawParse"}});
