@@ -518,25 +518,15 @@ public:
 
     void toJson(Json& target, const JsonPointer& path, const ObjectManagerPtr& objectManager) const override
     {
-        const List list = this->get();
-        Json* array = nullptr;
-        JsonPointer listPath;
-        std::size_t index = 0;
-        for (const std::weak_ptr<T>& element : list) {
-            const std::shared_ptr<T> object = element.lock();
-            if (!object)
-                continue;
-            if (!objectManager)
-                throwAt(kSerializationObjectSource, std::to_string(__LINE__), "toJson",
-                        "toJson requires an object manager for reference-vector property '" + this->m_name + "'");
-            if (!array) {
-                array = &detail::memberSlot(target, this->m_name);
-                *array = Json::array();
-                listPath = childPointer(path, this->m_name);
-            }
-            objectManager->registerRefForObject(ObjectKey(object), childPointer(listPath, index));
-            array->push_back(Json::object());
-            ++index;
+        const std::vector<std::shared_ptr<T>> live = liveElements(objectManager);
+        if (live.empty())
+            return;
+        Json& array = detail::memberSlot(target, this->m_name);
+        array = Json::array();
+        const JsonPointer listPath = childPointer(path, this->m_name);
+        for (std::size_t index = 0; index < live.size(); ++index) {
+            objectManager->registerRefForObject(ObjectKey(live[index]), childPointer(listPath, index));
+            array.push_back(Json::object());
         }
     }
 
@@ -544,27 +534,18 @@ public:
     // is completed when the text is finished.
     void writeJson(JsonWriter& out, const JsonPath&, const ObjectManagerPtr& objectManager) const override
     {
-        const List list = this->get();
-        bool open = false;
-        for (const std::weak_ptr<T>& element : list) {
-            const std::shared_ptr<T> object = element.lock();
-            if (!object)
-                continue;
-            if (!objectManager)
-                throwAt(kSerializationObjectSource, std::to_string(__LINE__), "toJson",
-                        "toJson requires an object manager for reference-vector property '" + this->m_name + "'");
-            if (!open) {
-                out.key(this->m_name);
-                out.beginArray();
-                open = true;
-            }
+        const std::vector<std::shared_ptr<T>> live = liveElements(objectManager);
+        if (live.empty())
+            return;
+        out.key(this->m_name);
+        out.beginArray();
+        for (const std::shared_ptr<T>& object : live) {
             if (const auto written = objectManager->writtenText(ObjectKey(object)))
                 out.reference(*written);
             else
                 out.laterReference(ObjectKey(object));
         }
-        if (open)
-            out.endArray();
+        out.endArray();
     }
 
     void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) override
@@ -606,6 +587,19 @@ public:
     }
 
 private:
+    // The elements that are still alive; writing any of them needs the pass's object manager.
+    std::vector<std::shared_ptr<T>> liveElements(const ObjectManagerPtr& objectManager) const
+    {
+        std::vector<std::shared_ptr<T>> live;
+        for (const std::weak_ptr<T>& element : this->get())
+            if (std::shared_ptr<T> object = element.lock())
+                live.push_back(std::move(object));
+        if (!live.empty() && !objectManager)
+            throwAt(kSerializationObjectSource, std::to_string(__LINE__), "toJson",
+                    "toJson requires an object manager for reference-vector property '" + this->m_name + "'");
+        return live;
+    }
+
     int m_compareByIdentity;
 };
 
