@@ -7,6 +7,7 @@
 #include <Core/FileSystem/impl/PathProvider.h>
 #include <Core/IObjectRegistry.h>
 #include <Host/DocumentRoad.h>
+#include <Host/ExerciseJob.h>
 #include <Hostwork/impl/DorvaneApplication.h>
 #include <Hostwork/impl/JxvPathInitializer.h>
 
@@ -19,13 +20,18 @@
 namespace {
 
 const char* const usage =
-    "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE] [-services]\n"
+    "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE | -exercise ...] [-services]\n"
     "Without -open: builds a sample worksheet, saves it (to FILE, or to the user's\n"
     "Samples folder), reads it back, compares and reports the version it needs.\n"
     "-open FILE: reads a saved worksheet and reports it.\n"
-    "-services: lists the services the libraries registered.\n";
+    "-services: lists the services the libraries registered.\n"
+    "-exercise [Kind] [-seed S] [-config FILE]: builds one exercise of a kind from its default\n"
+    "configuration or the configuration in FILE and prints it; without a kind, lists the kinds.\n";
 
-QStringList defaultLibraries() { return {"Content", "HostServices", "Hostwork", "Plinth", "Exercise", "Tessel", "Wordling"}; }
+QStringList defaultLibraries()
+{
+    return {"Content", "HostServices", "Hostwork", "Plinth", "Exercise", "Tessel", "Wordling", "Drillforge"};
+}
 
 // The word dictionaries, built from the system's word lists beside the host; the libraries read
 // them while they load.
@@ -60,6 +66,9 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
         for (const std::string& id : registry->registeredObjectIds())
             std::cout << "  " << id << '\n';
     }
+    if (application.hasCommandLineParam("-exercise"))
+        return JXV::Host::runExerciseJob(registry, JXV::Host::hostExerciseKinds(), JXV::Host::commandLineOf(application),
+                                         std::cout, std::cerr);
     if (const auto file = application.commandLineParamValueAsString("-open")) {
         JXV::Host::describeDocument(registry, QString::fromStdString(*file));
         return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Serialization/ISerializationObject.h>
+#include <Serialization/PropertyEquality.h>
 
 #include <Core/IChangedSignaler.h>
 
@@ -12,7 +13,9 @@ namespace JXV::worksheet::model {
 
 // The colours in which a worksheet shows the digits of numbers by place value, the colour of
 // solutions and the two switches that apply them.
-class IDigitColors : public virtual serialization::ISerializationObject, public virtual IChangedSignaler
+class IDigitColors : public virtual serialization::ISerializationObject,
+                     public virtual IChangedSignaler,
+                     public serialization::PropertyEquality<IDigitColors>
 {
 public:
     // Digit positions counted from the right; the index into the digit colours.
@@ -30,9 +33,6 @@ public:
     ~IDigitColors() override = default;
 
     virtual IDigitColors& operator=(const IDigitColors& other) = 0;
-    // Property-wise; an object that is no property container compares unequal.
-    virtual bool operator==(const serialization::ISerializationObject& other) const = 0;
-    virtual bool operator!=(const serialization::ISerializationObject& other) const = 0;
 
     virtual bool applyColorToDigits() const = 0;
     virtual void setApplyColorToDigits(bool apply) = 0;
@@ -52,13 +52,6 @@ public:
     virtual QString toString() const = 0;
     virtual void applySettingsFromString(const QString& text) = 0;
     virtual void applySettings(const IDigitColors* other) = 0;
-
-    // Two interface references compare without the reversed-operand ambiguity of C++20.
-    bool operator==(const IDigitColors& other) const
-    {
-        return *this == static_cast<const serialization::ISerializationObject&>(other);
-    }
-    bool operator!=(const IDigitColors& other) const { return !(*this == other); }
 
 protected:
     IDigitColors() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Serialization/ISerializationObject.h>
+#include <Serialization/PropertyEquality.h>
 
 #include <Core/IChangedSignaler.h>
 
@@ -11,15 +12,14 @@
 namespace JXV::worksheet::model {
 
 // A persistent font record: the fields of a LOGFONT with the face name as text, plus a text colour.
-class IFontProperties : public virtual serialization::ISerializationObject, public virtual IChangedSignaler
+class IFontProperties : public virtual serialization::ISerializationObject,
+                        public virtual IChangedSignaler,
+                        public serialization::PropertyEquality<IFontProperties>
 {
 public:
     ~IFontProperties() override = default;
 
     virtual IFontProperties& operator=(const IFontProperties& other) = 0;
-    // Property-wise; an object that is no property container compares unequal.
-    virtual bool operator==(const serialization::ISerializationObject& other) const = 0;
-    virtual bool operator!=(const serialization::ISerializationObject& other) const = 0;
     // A new record with equal values, its own signal and no listeners.
     virtual std::shared_ptr<IFontProperties> copy() const = 0;
     // Takes the values of other; an empty pointer or this very record changes nothing.
@@ -55,13 +55,6 @@ public:
     virtual void setFaceName(const QString& faceName) = 0;
     virtual unsigned int color() const = 0;
     virtual void setColor(unsigned int color) = 0;
-
-    // Two interface references compare without the reversed-operand ambiguity of C++20.
-    bool operator==(const IFontProperties& other) const
-    {
-        return *this == static_cast<const serialization::ISerializationObject&>(other);
-    }
-    bool operator!=(const IFontProperties& other) const { return !(*this == other); }
 
 protected:
     IFontProperties() = default;

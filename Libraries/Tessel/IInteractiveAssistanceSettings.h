@@ -2,6 +2,7 @@
 
 #include <Serialization/EnumNameTable.h>
 #include <Serialization/ISerializationObject.h>
+#include <Serialization/PropertyEquality.h>
 
 #include <Core/IChangedSignaler.h>
 
@@ -13,7 +14,8 @@ namespace JXV::worksheet::model {
 
 // The help a worksheet offers when it is worked through on the companion tablet product.
 class IInteractiveAssistanceSettings : public virtual serialization::ISerializationObject,
-                                       public virtual IChangedSignaler
+                                       public virtual IChangedSignaler,
+                                       public serialization::PropertyEquality<IInteractiveAssistanceSettings>
 {
 public:
     // A switch whose first value leaves the decision to the application's default.
@@ -34,9 +36,6 @@ public:
     ~IInteractiveAssistanceSettings() override = default;
 
     virtual IInteractiveAssistanceSettings& operator=(const IInteractiveAssistanceSettings& other) = 0;
-    // Property-wise over all thirteen settings.
-    virtual bool operator==(const serialization::ISerializationObject& other) const = 0;
-    virtual bool operator!=(const serialization::ISerializationObject& other) const = 0;
 
     virtual OptionalBool opticalAssistance() const = 0;
     virtual void setOpticalAssistance(OptionalBool value) = 0;
@@ -74,13 +73,6 @@ public:
     virtual void applySettings(const IInteractiveAssistanceSettings* other) = 0;
     // Whether all thirteen settings hold their defaults.
     virtual bool isDefault() const = 0;
-
-    // Two interface references compare without the reversed-operand ambiguity of C++20.
-    bool operator==(const IInteractiveAssistanceSettings& other) const
-    {
-        return *this == static_cast<const serialization::ISerializationObject&>(other);
-    }
-    bool operator!=(const IInteractiveAssistanceSettings& other) const { return !(*this == other); }
 
 protected:
     IInteractiveAssistanceSettings() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Serialization/ISerializationObject.h>
+#include <Serialization/PropertyEquality.h>
 
 #include <Core/IChangedSignaler.h>
 
@@ -9,27 +10,19 @@
 namespace JXV::worksheet::model {
 
 // The visible frame that picture-like items draw around themselves.
-class IItemFrame : public virtual serialization::ISerializationObject, public virtual IChangedSignaler
+class IItemFrame : public virtual serialization::ISerializationObject,
+                   public virtual IChangedSignaler,
+                   public serialization::PropertyEquality<IItemFrame>
 {
 public:
     ~IItemFrame() override = default;
 
     virtual IItemFrame& operator=(const IItemFrame& other) = 0;
-    // Property-wise, as every serializable object.
-    virtual bool operator==(const serialization::ISerializationObject& other) const = 0;
-    virtual bool operator!=(const serialization::ISerializationObject& other) const = 0;
     virtual bool isVisible() const = 0;
     virtual void setIsVisible(bool visible) = 0;
     // Invalid when a stored component lies outside 0..255.
     virtual QColor color() const = 0;
     virtual void setColor(const QColor& color) = 0;
-
-    // Two interface references compare without the reversed-operand ambiguity of C++20.
-    bool operator==(const IItemFrame& other) const
-    {
-        return *this == static_cast<const serialization::ISerializationObject&>(other);
-    }
-    bool operator!=(const IItemFrame& other) const { return !(*this == other); }
 
 protected:
     IItemFrame() = default;

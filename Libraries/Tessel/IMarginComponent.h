@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Serialization/ISerializationObject.h>
+#include <Serialization/PropertyEquality.h>
 
 #include <Core/IChangedSignaler.h>
 
@@ -28,15 +29,14 @@ public:
 };
 
 // The page margins as a persistent component.
-class IMarginComponent : public virtual serialization::ISerializationObject, public virtual IChangedSignaler
+class IMarginComponent : public virtual serialization::ISerializationObject,
+                         public virtual IChangedSignaler,
+                         public serialization::PropertyEquality<IMarginComponent>
 {
 public:
     ~IMarginComponent() override = default;
 
     virtual IMarginComponent& operator=(const IMarginComponent& other) = 0;
-    // Property-wise, as every serializable object.
-    virtual bool operator==(const serialization::ISerializationObject& other) const = 0;
-    virtual bool operator!=(const serialization::ISerializationObject& other) const = 0;
     virtual int left() const = 0;
     virtual void setLeft(int left) = 0;
     virtual int right() const = 0;
@@ -48,13 +48,6 @@ public:
     virtual void set(const Margin& margin) = 0;
     virtual Margin get() const = 0;
     virtual QMargins toMargins() const = 0;
-
-    // Two interface references compare without the reversed-operand ambiguity of C++20.
-    bool operator==(const IMarginComponent& other) const
-    {
-        return *this == static_cast<const serialization::ISerializationObject&>(other);
-    }
-    bool operator!=(const IMarginComponent& other) const { return !(*this == other); }
 
 protected:
     IMarginComponent() = default;

@@ -67,16 +67,6 @@ DigitColors& DigitColors::operator=(const IDigitColors& other)
     return *this;
 }
 
-bool DigitColors::operator==(const serialization::ISerializationObject& other) const
-{
-    return AbstractSerializationPropContainer::operator==(other);
-}
-
-bool DigitColors::operator!=(const serialization::ISerializationObject& other) const
-{
-    return !(*this == other);
-}
-
 bool DigitColors::applyColorToDigits() const
 {
     return m_applyColorToDigits;

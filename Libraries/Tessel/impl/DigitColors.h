@@ -5,24 +5,19 @@
 #include <Tessel/TesselExport.h>
 #include <Tessel/impl/FieldProperty.h>
 
-#include <Serialization/AbstractSerializationPropContainer.h>
-
-#include <Core/impl/AbstractChangedSignaler.h>
+#include <Serialization/PropertyValue.h>
 
 #include <string>
 #include <vector>
 
 namespace JXV::worksheet::model {
 
-class JXV_TESSEL_EXPORT DigitColors : public virtual IDigitColors,
-                                      public AbstractChangedSignaler,
-                                      public serialization::AbstractSerializationPropContainer
+class JXV_TESSEL_EXPORT DigitColors : public serialization::PropertyValue<IDigitColors>
 {
 public:
     static const std::string s_objectTypeID;
 
     DigitColors();
-    DigitColors(const DigitColors&) = delete;
     // As the assignment from the interface: the object keeps its identity and its signal.
     DigitColors& operator=(const DigitColors& other) { return *this = static_cast<const IDigitColors&>(other); }
     ~DigitColors() override;
@@ -30,8 +25,6 @@ public:
     const std::string& objectTypeID() const override;
 
     DigitColors& operator=(const IDigitColors& other) override;
-    bool operator==(const serialization::ISerializationObject& other) const override;
-    bool operator!=(const serialization::ISerializationObject& other) const override;
 
     bool applyColorToDigits() const override;
     void setApplyColorToDigits(bool apply) override;

@@ -19,6 +19,14 @@ public:
               owner, std::move(name), serialization::FieldAccess<T>(field))
     {
     }
+
+    // For a list whose stored form shows an empty list as [] rather than null.
+    FieldProperty(serialization::AbstractSerializationPropContainer* owner, std::string name, T& field,
+                  serialization::EmptyList emptyList)
+        : serialization::SerializationProperty<T, serialization::FieldAccess<T>>(
+              owner, std::move(name), serialization::FieldAccess<T>(field), emptyList)
+    {
+    }
 };
 
 } // namespace JXV::worksheet::model

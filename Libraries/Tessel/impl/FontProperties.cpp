@@ -99,16 +99,6 @@ FontProperties& FontProperties::operator=(const IFontProperties& other)
     return *this;
 }
 
-bool FontProperties::operator==(const serialization::ISerializationObject& other) const
-{
-    return AbstractSerializationPropContainer::operator==(other);
-}
-
-bool FontProperties::operator!=(const serialization::ISerializationObject& other) const
-{
-    return !(*this == other);
-}
-
 std::shared_ptr<IFontProperties> FontProperties::copy() const
 {
     auto copied = std::make_shared<FontProperties>();

@@ -4,10 +4,9 @@
 #include <Tessel/TesselExport.h>
 #include <Tessel/impl/FieldProperty.h>
 
-#include <Serialization/AbstractSerializationPropContainer.h>
+#include <Serialization/PropertyValue.h>
 
 #include <Core/IApplicationMemory.h>
-#include <Core/impl/AbstractChangedSignaler.h>
 
 #include <cstdint>
 #include <memory>
@@ -15,9 +14,7 @@
 
 namespace JXV::worksheet::model {
 
-class JXV_TESSEL_EXPORT FontProperties : public virtual IFontProperties,
-                                         public AbstractChangedSignaler,
-                                         public serialization::AbstractSerializationPropContainer
+class JXV_TESSEL_EXPORT FontProperties : public serialization::PropertyValue<IFontProperties>
 {
 public:
     static const std::string s_objectTypeID;
@@ -26,7 +23,6 @@ public:
     FontProperties();
     // The defaults, then the user's last font size and face name from the memory, when there is one.
     explicit FontProperties(std::shared_ptr<IApplicationMemory> memory);
-    FontProperties(const FontProperties&) = delete;
     // As the assignment from the interface: the record keeps its identity and its signal.
     FontProperties& operator=(const FontProperties& other)
     {
@@ -67,8 +63,6 @@ public:
     const std::string& objectTypeID() const override;
 
     FontProperties& operator=(const IFontProperties& other) override;
-    bool operator==(const serialization::ISerializationObject& other) const override;
-    bool operator!=(const serialization::ISerializationObject& other) const override;
     std::shared_ptr<IFontProperties> copy() const override;
     void applyProperties(std::shared_ptr<const IFontProperties> other) override;
 

@@ -65,16 +65,6 @@ InteractiveAssistanceSettings& InteractiveAssistanceSettings::operator=(const II
     return *this;
 }
 
-bool InteractiveAssistanceSettings::operator==(const serialization::ISerializationObject& other) const
-{
-    return AbstractSerializationPropContainer::operator==(other);
-}
-
-bool InteractiveAssistanceSettings::operator!=(const serialization::ISerializationObject& other) const
-{
-    return !(*this == other);
-}
-
 template <class T>
 void InteractiveAssistanceSettings::setLinked(T& field, T value)
 {

@@ -4,10 +4,9 @@
 #include <Tessel/TesselExport.h>
 #include <Tessel/impl/FieldProperty.h>
 
-#include <Serialization/AbstractSerializationPropContainer.h>
+#include <Serialization/PropertyValue.h>
 
 #include <Core/IApplicationMemory.h>
-#include <Core/impl/AbstractChangedSignaler.h>
 
 #include <QString>
 
@@ -16,16 +15,13 @@
 
 namespace JXV::worksheet::model {
 
-class JXV_TESSEL_EXPORT InteractiveAssistanceSettings : public virtual IInteractiveAssistanceSettings,
-                                                        public AbstractChangedSignaler,
-                                                        public serialization::AbstractSerializationPropContainer
+class JXV_TESSEL_EXPORT InteractiveAssistanceSettings : public serialization::PropertyValue<IInteractiveAssistanceSettings>
 {
 public:
     static const std::string s_objectTypeID;
 
     // Holds the memory weakly; the settings start at their defaults and nothing is read.
     explicit InteractiveAssistanceSettings(std::shared_ptr<IApplicationMemory> appMem);
-    InteractiveAssistanceSettings(const InteractiveAssistanceSettings&) = delete;
     // As the assignment from the interface: the object keeps its identity and its signal.
     InteractiveAssistanceSettings& operator=(const InteractiveAssistanceSettings& other)
     {
@@ -36,8 +32,6 @@ public:
     const std::string& objectTypeID() const override;
 
     InteractiveAssistanceSettings& operator=(const IInteractiveAssistanceSettings& other) override;
-    bool operator==(const serialization::ISerializationObject& other) const override;
-    bool operator!=(const serialization::ISerializationObject& other) const override;
 
     OptionalBool opticalAssistance() const override;
     void setOpticalAssistance(OptionalBool value) override;

@@ -28,16 +28,6 @@ ItemFrame& ItemFrame::operator=(const IItemFrame& other)
     return *this;
 }
 
-bool ItemFrame::operator==(const serialization::ISerializationObject& other) const
-{
-    return AbstractSerializationPropContainer::operator==(other);
-}
-
-bool ItemFrame::operator!=(const serialization::ISerializationObject& other) const
-{
-    return !(*this == other);
-}
-
 bool ItemFrame::isVisible() const
 {
     return m_isVisible;

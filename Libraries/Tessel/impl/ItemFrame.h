@@ -5,24 +5,19 @@
 #include <Tessel/TesselExport.h>
 #include <Tessel/impl/FieldProperty.h>
 
-#include <Serialization/AbstractSerializationPropContainer.h>
-
-#include <Core/impl/AbstractChangedSignaler.h>
+#include <Serialization/PropertyValue.h>
 
 #include <string>
 
 namespace JXV::worksheet::model {
 
-class JXV_TESSEL_EXPORT ItemFrame : public virtual IItemFrame,
-                                    public AbstractChangedSignaler,
-                                    public serialization::AbstractSerializationPropContainer
+class JXV_TESSEL_EXPORT ItemFrame : public serialization::PropertyValue<IItemFrame>
 {
 public:
     static const std::string s_objectTypeID;
 
     // Hidden, opaque grey.
     ItemFrame();
-    ItemFrame(const ItemFrame&) = delete;
     // As the assignment from the interface: the frame keeps its identity and its signal.
     ItemFrame& operator=(const ItemFrame& other) { return *this = static_cast<const IItemFrame&>(other); }
     ~ItemFrame() override;
@@ -30,8 +25,6 @@ public:
     const std::string& objectTypeID() const override;
 
     ItemFrame& operator=(const IItemFrame& other) override;
-    bool operator==(const serialization::ISerializationObject& other) const override;
-    bool operator!=(const serialization::ISerializationObject& other) const override;
     bool isVisible() const override;
     void setIsVisible(bool visible) override;
     QColor color() const override;

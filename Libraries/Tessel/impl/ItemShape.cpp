@@ -177,16 +177,6 @@ bool ItemShape::operator==(const IItemShape& other) const
     return rectangle() == other.rectangle() && std::fabs(m_rotationAngle - other.rotationAngle()) <= kAngleEpsilon;
 }
 
-bool ItemShape::operator==(const serialization::ISerializationObject& other) const
-{
-    return AbstractSerializationPropContainer::operator==(other);
-}
-
-bool ItemShape::operator!=(const serialization::ISerializationObject& other) const
-{
-    return !(*this == other);
-}
-
 bool ItemShape::equalsIgnoringPosition(const IItemShape& other) const
 {
     if (!dynamic_cast<const ItemShape*>(&other))

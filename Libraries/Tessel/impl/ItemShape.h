@@ -4,9 +4,7 @@
 #include <Tessel/TesselExport.h>
 #include <Tessel/impl/FieldProperty.h>
 
-#include <Serialization/AbstractSerializationPropContainer.h>
-
-#include <Core/impl/AbstractChangedSignaler.h>
+#include <Serialization/PropertyValue.h>
 
 #include <string>
 
@@ -14,9 +12,7 @@ namespace JXV::worksheet::model {
 
 // The rotation angle is always finite, so that every shape can be saved: non-finite angles are
 // refused where they would enter.
-class JXV_TESSEL_EXPORT ItemShape : public virtual IItemShape,
-                                    public AbstractChangedSignaler,
-                                    public serialization::AbstractSerializationPropContainer
+class JXV_TESSEL_EXPORT ItemShape : public serialization::PropertyValue<IItemShape>
 {
 public:
     static const std::string s_objectTypeID;
@@ -39,8 +35,7 @@ public:
 
     ItemShape& operator=(const IItemShape& other) override;
     bool operator==(const IItemShape& other) const override;
-    bool operator==(const serialization::ISerializationObject& other) const override;
-    bool operator!=(const serialization::ISerializationObject& other) const override;
+    using PropertyValue::operator==;
     // Two concrete shapes compare geometrically, without the reversed-operand ambiguity of C++20.
     bool operator==(const ItemShape& other) const { return *this == static_cast<const IItemShape&>(other); }
     bool equalsIgnoringPosition(const IItemShape& other) const override;

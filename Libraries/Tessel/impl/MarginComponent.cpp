@@ -27,16 +27,6 @@ MarginComponent& MarginComponent::operator=(const IMarginComponent& other)
     return *this;
 }
 
-bool MarginComponent::operator==(const serialization::ISerializationObject& other) const
-{
-    return AbstractSerializationPropContainer::operator==(other);
-}
-
-bool MarginComponent::operator!=(const serialization::ISerializationObject& other) const
-{
-    return !(*this == other);
-}
-
 int MarginComponent::left() const
 {
     return m_left;

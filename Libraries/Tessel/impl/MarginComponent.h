@@ -4,24 +4,19 @@
 #include <Tessel/TesselExport.h>
 #include <Tessel/impl/FieldProperty.h>
 
-#include <Serialization/AbstractSerializationPropContainer.h>
-
-#include <Core/impl/AbstractChangedSignaler.h>
+#include <Serialization/PropertyValue.h>
 
 #include <string>
 
 namespace JXV::worksheet::model {
 
-class JXV_TESSEL_EXPORT MarginComponent : public virtual IMarginComponent,
-                                          public AbstractChangedSignaler,
-                                          public serialization::AbstractSerializationPropContainer
+class JXV_TESSEL_EXPORT MarginComponent : public serialization::PropertyValue<IMarginComponent>
 {
 public:
     static const std::string s_objectTypeID;
 
     // All four margins 0.
     MarginComponent();
-    MarginComponent(const MarginComponent&) = delete;
     // As the assignment from the interface: the component keeps its identity and its signal.
     MarginComponent& operator=(const MarginComponent& other)
     {
@@ -32,8 +27,6 @@ public:
     const std::string& objectTypeID() const override;
 
     MarginComponent& operator=(const IMarginComponent& other) override;
-    bool operator==(const serialization::ISerializationObject& other) const override;
-    bool operator!=(const serialization::ISerializationObject& other) const override;
     int left() const override;
     void setLeft(int left) override;
     int right() const override;

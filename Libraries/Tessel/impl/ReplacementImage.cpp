@@ -25,16 +25,6 @@ ReplacementImage& ReplacementImage::operator=(const IReplacementImage& other)
     return *this;
 }
 
-bool ReplacementImage::operator==(const serialization::ISerializationObject& other) const
-{
-    return AbstractSerializationPropContainer::operator==(other);
-}
-
-bool ReplacementImage::operator!=(const serialization::ISerializationObject& other) const
-{
-    return !(*this == other);
-}
-
 QByteArray ReplacementImage::imageData() const
 {
     return m_imageData;

@@ -4,24 +4,19 @@
 #include <Tessel/TesselExport.h>
 #include <Tessel/impl/FieldProperty.h>
 
-#include <Serialization/AbstractSerializationPropContainer.h>
-
-#include <Core/impl/AbstractChangedSignaler.h>
+#include <Serialization/PropertyValue.h>
 
 #include <string>
 
 namespace JXV::worksheet::model {
 
-class JXV_TESSEL_EXPORT ReplacementImage : public virtual IReplacementImage,
-                                           public AbstractChangedSignaler,
-                                           public serialization::AbstractSerializationPropContainer
+class JXV_TESSEL_EXPORT ReplacementImage : public serialization::PropertyValue<IReplacementImage>
 {
 public:
     static const std::string s_objectTypeID;
 
     // An empty image.
     ReplacementImage();
-    ReplacementImage(const ReplacementImage&) = delete;
     // As the assignment from the interface: the image keeps its identity and its signal.
     ReplacementImage& operator=(const ReplacementImage& other)
     {
@@ -32,8 +27,6 @@ public:
     const std::string& objectTypeID() const override;
 
     ReplacementImage& operator=(const IReplacementImage& other) override;
-    bool operator==(const serialization::ISerializationObject& other) const override;
-    bool operator!=(const serialization::ISerializationObject& other) const override;
     QByteArray imageData() const override;
     void setImageData(const QByteArray& data) override;
 

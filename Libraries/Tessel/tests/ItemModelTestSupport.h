@@ -106,13 +106,7 @@ inline std::unique_ptr<LibraryHandler> loadModelLibraries()
 template <class Object>
 Json save(const Object& node)
 {
-    const auto& object = dynamic_cast<const serialization::ISerializationObject&>(node);
-    const auto objectManager = std::make_shared<serialization::SerializationObjectManager>();
-    Json json = object.toJson(JsonPointer(), objectManager);
-    objectManager->fillInReferences(json);
-    // Streamed saving writes the same bytes.
-    EXPECT_EQ(serialization::writeJsonText(object), json.dump());
-    return json;
+    return writeJsonShared(dynamic_cast<const serialization::ISerializationObject&>(node));
 }
 
 // Reading as the host does: one reading context per document.

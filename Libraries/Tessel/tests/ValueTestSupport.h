@@ -7,12 +7,18 @@
 #include <Serialization/Json.h>
 #include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationFactoryManager.h>
+#include <Serialization/SerializationObjectManager.h>
 
+#include <Core/BaseException.h>
 #include <Core/IObjectRegistry.h>
+#include <Core/LogCapture.h>
 #include <Core/Signals/Signal.h>
+#include <Core/Signals/SignalBlocker.h>
+#include <Core/Signals/SignalDelayer.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -46,6 +52,26 @@ inline Json writeJson(const serialization::ISerializationObject& object)
 inline void readJson(serialization::ISerializationObject& object, const Json& json)
 {
     object.fromJson(JsonPointer(), json, nullptr);
+}
+
+// Writing as the host saves: one object manager per pass, then the references.
+inline Json writeJsonShared(const serialization::ISerializationObject& object)
+{
+    const auto objectManager = std::make_shared<serialization::SerializationObjectManager>();
+    Json json = object.toJson(JsonPointer(), objectManager);
+    objectManager->fillInReferences(json);
+    // Streamed saving writes the same bytes.
+    EXPECT_EQ(serialization::writeJsonText(object), json.dump());
+    return json;
+}
+
+// Reading as the host reads: one reading context, sub-objects made by the process's factories.
+inline void readJsonShared(serialization::ISerializationObject& object, const Json& json,
+                           const std::shared_ptr<IObjectRegistry>& registry = nullptr)
+{
+    serialization::DeSerializer deserializer(std::make_shared<serialization::SerializationFactoryManager>(registry),
+                                             json);
+    object.fromJson(JsonPointer(), deserializer.root(), &deserializer);
 }
 
 // Reads the document root as a document reader does: through the factory of its "$(type)".
@@ -90,6 +116,27 @@ inline void expectEmissions(const Signals::Signal<>& signal, const std::vector<E
     }
 }
 
+// The hold rules of a change signal, as two more steps of a setter table: a change while the signal
+// is blocked is dropped; two changes while it is delayed go out once, when the delay ends. The
+// changes must each change the object.
+inline std::vector<EmissionStep> holdSteps(Signals::Signal<>& signal, std::function<void()> first,
+                                           std::function<void()> second)
+{
+    return {
+        {"blocked", [&signal, first] {
+             const auto blocker = Signals::SignalBlocker::create(signal);
+             first();
+         },
+         0},
+        {"delayed", [&signal, first, second] {
+             const auto delayer = Signals::SignalDelayer::create(signal);
+             second();
+             first();
+         },
+         1},
+    };
+}
+
 // Property-wise equality, whatever other equality the classes have.
 template <class A, class B>
 bool sameValues(const A& a, const B& b)
@@ -129,6 +176,48 @@ std::string thrownMessage(F&& call)
         return error.what();
     }
     return {};
+}
+
+// Reading JSON without the object's keys (an older document) keeps every value and emits nothing.
+template <class C>
+void expectMissingKeysKeepValues(C& object)
+{
+    const Json before = writeJsonShared(object);
+    SignalCounter counter(object.changedSignal());
+    readJsonShared(object, Json::object());
+    EXPECT_EQ(writeJsonShared(object), before);
+    EXPECT_EQ(counter.count(), 0);
+}
+
+// One bad value of one key and a part of the cause the error must give.
+struct BadValue
+{
+    std::string key;
+    Json value;
+    std::string cause;
+};
+
+// Reads {key: value} into a fresh C for each case: reading fails with the framework's error naming
+// the key and the cause, the key's value stays as it was, and the whole table reads quickly. (Keys
+// read before it follow their own rules for a missing key.)
+template <class C>
+void expectBadValuesRefused(const std::vector<BadValue>& cases)
+{
+    LogCapture capture;
+    const auto start = std::chrono::steady_clock::now();
+    for (const BadValue& c : cases) {
+        SCOPED_TRACE(c.key + ": " + c.value.dump());
+        C object;
+        const Json before = writeJson(object);
+        Json input = Json::object();
+        input[c.key] = c.value;
+        const std::string message = thrownMessage<BaseException>([&] { readJson(object, input); });
+        EXPECT_NE(message.find("Failed to deserialize Framework B property '" + c.key + "'"), std::string::npos)
+            << message;
+        EXPECT_NE(message.find(c.cause), std::string::npos) << message;
+        EXPECT_EQ(writeJson(object).value(c.key, Json()), before.value(c.key, Json()));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 } // namespace JXV::worksheet::model::test

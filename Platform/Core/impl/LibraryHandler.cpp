@@ -39,6 +39,7 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"Tessel", "INTERNAL_LINK_MANAGER"},
         {"Wordling", "WORD_DICTIONARY_MODEL"},
         {"Wordling", "WORDS_BY_TOPIC_DB"},
+        {"Drillforge", "EXERCISE_GENERATOR_MANAGER"},
     };
     return requests;
 }

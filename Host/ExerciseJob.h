@@ -1,0 +1,93 @@
+#pragma once
+
+// The host's -exercise job: builds one exercise of a kind through the generator manager and prints
+// it as plain text (a "?" where the pupil fills in) and as JSON.
+
+#include <Drillforge/DrillforgeManager.h>
+#include <Drillforge/IExercise.h>
+#include <Drillforge/IExerciseConfig.h>
+
+#include <Serialization/Json.h>
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace JXV {
+class IObjectRegistry;
+}
+
+namespace JXV::Hostwork {
+class IDorvaneApplication;
+}
+
+namespace JXV::Host {
+
+// Fills a configuration before generation: from the configuration file, then from the kind's options.
+using Configure = std::function<void(exercise::IExerciseConfig&)>;
+
+// A kind the host can build: its name on the command line, how it builds an exercise through the
+// generator manager, and options of its own, each naming the configuration key it sets.
+struct ExerciseKind
+{
+    std::string name;
+    std::function<std::shared_ptr<exercise::IExercise>(drillforge::DrillforgeManager&, const Configure&)> build;
+    std::vector<std::pair<std::string, std::string>> options;
+};
+
+// A kind whose generator makes a new exercise from a default configuration (the plain kinds).
+template <class Drillforge, class Config>
+ExerciseKind plainExerciseKind(std::string name, std::vector<std::pair<std::string, std::string>> options = {})
+{
+    ExerciseKind kind;
+    kind.name = std::move(name);
+    kind.options = std::move(options);
+    kind.build = [](drillforge::DrillforgeManager& manager, const Configure& configure) {
+        Config config;
+        configure(config);
+        const auto generator = manager.generator<Drillforge>();
+        return std::shared_ptr<exercise::IExercise>(generator ? generator->generate(config) : nullptr);
+    };
+    return kind;
+}
+
+// The kinds in the order they are listed.
+class ExerciseKinds
+{
+public:
+    void add(ExerciseKind kind) { m_kinds.push_back(std::move(kind)); }
+    const ExerciseKind* find(const std::string& name) const;
+    const std::vector<ExerciseKind>& all() const { return m_kinds; }
+
+private:
+    std::vector<ExerciseKind> m_kinds;
+};
+
+// The kinds this host knows: each kind joins with one line in ExerciseKinds.cpp.
+const ExerciseKinds& hostExerciseKinds();
+
+// What the job reads of the command line: whether a parameter is given, and the argument after it.
+struct CommandLine
+{
+    std::function<bool(const std::string&)> has;
+    std::function<std::optional<std::string>(const std::string&)> value;
+};
+
+// The application's own command line.
+CommandLine commandLineOf(const Hostwork::IDorvaneApplication& application);
+
+// -exercise alone lists the kinds; -exercise <Kind> [-seed S] [-config FILE] [kind options] builds
+// one. Returns the exit status: 0 done, 1 no exercise could be generated, 2 bad input (one error
+// line on err).
+int runExerciseJob(const std::shared_ptr<IObjectRegistry>& registry, const ExerciseKinds& kinds,
+                   const CommandLine& commandLine, std::ostream& out, std::ostream& err);
+
+// The plain text of an exercise: its cells in order, separated by blanks; a solution cell is "?", an
+// empty one "_".
+std::string exerciseText(const exercise::IExercise& exercise);
+
+} // namespace JXV::Host

@@ -1,0 +1,161 @@
+#include <Host/ExerciseJob.h>
+
+#include <Drillforge/DrillforgeManager.h>
+#include <Drillforge/tests/TestKind.h>
+
+#include <Core/LogCapture.h>
+#include <Core/impl/ObjectRegistry.h>
+
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+using namespace JXV;
+using exercise::test::TestKindConfig;
+using exercise::test::TestKindDrillforge;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+struct JobResult
+{
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class ExerciseJobTest : public ::testing::Test
+{
+protected:
+    ExerciseJobTest()
+    {
+        registry->addRegisteredObject(drillforge::DrillforgeManager::ID,
+                                      std::make_shared<drillforge::DrillforgeManager>(registry));
+        kinds.add(Host::plainExerciseKind<TestKindDrillforge, TestKindConfig>("TestKind", {{"-cells", "cellCount"}}));
+    }
+
+    // Runs the job on a command line given as its arguments.
+    JobResult run(const std::vector<std::string>& arguments)
+    {
+        const auto position = [&](const std::string& name) {
+            return std::find(arguments.begin(), arguments.end(), name);
+        };
+        const Host::CommandLine commandLine{
+            [&](const std::string& name) { return position(name) != arguments.end(); },
+            [&](const std::string& name) -> std::optional<std::string> {
+                const auto it = position(name);
+                if (it == arguments.end() || it + 1 == arguments.end())
+                    return std::nullopt;
+                return *(it + 1);
+            }};
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = Host::runExerciseJob(registry, kinds, commandLine, out, err);
+        return {status, out.str(), err.str()};
+    }
+
+    std::string writeFile(const std::string& name, const std::string& text)
+    {
+        const std::string path = folder.filePath(QString::fromStdString(name)).toStdString();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    std::shared_ptr<ObjectRegistry> registry = std::make_shared<ObjectRegistry>();
+    Host::ExerciseKinds kinds;
+    QTemporaryDir folder;
+};
+
+TEST_F(ExerciseJobTest, WithoutAKindItListsTheKinds)
+{
+    for (const auto& arguments : {std::vector<std::string>{"-exercise"}, {"-exercise", "-seed", "4"}}) {
+        const JobResult result = run(arguments);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, "Exercise kinds:\n  TestKind  [-cells cellCount]\n");
+        EXPECT_EQ(result.err, "");
+    }
+    const Host::ExerciseKinds none;
+    std::ostringstream out;
+    std::ostringstream err;
+    Host::runExerciseJob(registry, none, {[](const std::string&) { return true; },
+                                          [](const std::string&) { return std::nullopt; }},
+                         out, err);
+    EXPECT_EQ(out.str(), "Exercise kinds: none yet\n");
+}
+
+TEST_F(ExerciseJobTest, BuildsOneExerciseAndPrintsItAsTextAndJson)
+{
+    const JobResult first = run({"-exercise", "TestKind", "-seed", "42"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+    std::istringstream lines(first.out);
+    std::string text;
+    std::getline(lines, text);
+    EXPECT_THAT(text, ::testing::MatchesRegex("[0-9] [0-9] \\?"));
+    const auto json = serialization::parseJson(first.out.substr(text.size() + 1));
+    EXPECT_EQ(json["elements"].size(), 3u);
+    EXPECT_EQ(json["config"]["cellCount"], 3);
+
+    // The same seed gives the same exercise.
+    EXPECT_EQ(run({"-exercise", "TestKind", "-seed", "42"}).out, first.out);
+}
+
+TEST_F(ExerciseJobTest, TheConfigurationComesFromTheFileAndTheKindsOptions)
+{
+    const std::string file = writeFile("config.json", R"({"cellCount": 2, "maximum": 0})");
+    JobResult result = run({"-exercise", "TestKind", "-config", file});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.out, StartsWith("0 ?\n"));
+
+    // The kind's own option is applied after the file.
+    result = run({"-exercise", "TestKind", "-config", file, "-cells", "4"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.out, StartsWith("0 0 0 ?\n"));
+}
+
+TEST_F(ExerciseJobTest, BadInputGivesOneErrorLineAndStatusTwo)
+{
+    const std::string notJson = writeFile("broken.json", "{\"cellCount\": ");
+    const std::string array = writeFile("array.json", "[1, 2]");
+    const std::string wrongType = writeFile("wrong.json", R"({"cellCount": "many"})");
+    const struct
+    {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {{"-exercise", "NoSuchKind"}, "Unknown exercise kind 'NoSuchKind'"},
+        {{"-exercise", "TestKind", "-seed", "x"}, "-seed needs a whole number"},
+        {{"-exercise", "TestKind", "-seed", "-3"}, "-seed needs a whole number"},
+        {{"-exercise", "TestKind", "-seed", "4294967296"}, "-seed needs a whole number"},
+        {{"-exercise", "TestKind", "-config"}, "-config needs the name of a JSON file"},
+        {{"-exercise", "TestKind", "-config", "/no/such/file.json"}, "could not be opened"},
+        {{"-exercise", "TestKind", "-config", notJson}, "is no valid JSON"},
+        {{"-exercise", "TestKind", "-config", array}, "holds no JSON object"},
+        {{"-exercise", "TestKind", "-config", wrongType}, "Failed to deserialize Framework B property 'cellCount'"},
+        {{"-exercise", "TestKind", "-cells"}, "-cells needs a value"},
+        {{"-exercise", "TestKind", "-cells", "lots"}, "Failed to deserialize Framework B property 'cellCount'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        LogCapture log;
+        const JobResult result = run(c.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_THAT(result.err, HasSubstr(c.message));
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST_F(ExerciseJobTest, AnExerciseThatCannotBeGeneratedIsReported)
+{
+    const JobResult result = run({"-exercise", "TestKind", "-cells", "0"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "No TestKind exercise could be generated from this configuration\n");
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#pragma once
+
+#define JXV_DRILLFORGE_EXPORT __attribute__((visibility("default")))

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace JXV::generator {
+
+// The root of every generator: the generator manager keeps each generator as one of these.
+class IDrillforge
+{
+public:
+    virtual ~IDrillforge() = default;
+};
+
+} // namespace JXV::generator

@@ -1,0 +1,86 @@
+#pragma once
+
+// Shared helpers of the generator library's tests.
+
+#include <Drillforge/MathUtils.h>
+
+#include <Serialization/DeSerializer.h>
+#include <Serialization/Json.h>
+#include <Serialization/SerializationFactoryManager.h>
+
+#include <Core/BaseException.h>
+#include <Core/LogCapture.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace JXV::generator::test {
+
+inline std::minstd_rand& sharedEngine()
+{
+    return MathUtils::DefaultRandomEngineProvider::instance().engine();
+}
+
+// Puts the shared engine into a known state for the test's lifetime, and back afterwards, so that
+// tests do not depend on each other's draws.
+class SeededEngine
+{
+public:
+    explicit SeededEngine(std::uint32_t seed) : m_saved(sharedEngine()) { sharedEngine().seed(seed); }
+    SeededEngine(const SeededEngine&) = delete;
+    SeededEngine& operator=(const SeededEngine&) = delete;
+    ~SeededEngine() { sharedEngine() = m_saved; }
+
+private:
+    std::minstd_rand m_saved;
+};
+
+// How many engine outputs were taken between two states (searched forward, up to limit).
+inline long outputsBetween(std::minstd_rand from, const std::minstd_rand& to, long limit = 1000000)
+{
+    for (long steps = 0; steps <= limit; ++steps) {
+        if (from == to)
+            return steps;
+        from();
+    }
+    return -1;
+}
+
+// The message of the exception call throws, or "" when it throws none.
+template <class Exception = std::exception>
+std::string thrownMessage(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const Exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+// A golden file of tests/data.
+inline serialization::Json readGolden(const std::string& name)
+{
+    std::ifstream file(std::string(VELMORA_TEST_DATA_DIR) + "/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return serialization::parseJson(text.str());
+}
+
+// Reads a document's root object as a reader does: through the factories of the process.
+template <class T>
+std::shared_ptr<T> readThroughFactory(const serialization::Json& json)
+{
+    static const auto manager = std::make_shared<serialization::SerializationFactoryManager>(nullptr);
+    serialization::DeSerializer deserializer(manager, json);
+    return deserializer.deserializeObject<T>(serialization::JsonPointer());
+}
+
+} // namespace JXV::generator::test

@@ -1,0 +1,150 @@
+// The generator library's draws: each uniform draw beside the raw engine outputs it consumes (target
+// at most 2x per output), a formula-based draw, and the statistics of a 10-character formula, whose
+// first computation must stay within 1 ms.
+
+#include "BenchSupport.h"
+
+#include <Drillforge/FormulaBasedNumber.h>
+#include <Drillforge/MathUtils.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <random>
+
+namespace {
+
+using namespace JXV::generator;
+
+constexpr int kDraws = 1000000;
+constexpr std::uint32_t kSeed = 20240601;
+
+std::minstd_rand& sharedEngine()
+{
+    return MathUtils::DefaultRandomEngineProvider::instance().engine();
+}
+
+struct DrawRange
+{
+    std::int32_t lo;
+    std::int32_t hi;
+};
+
+constexpr DrawRange kDie{1, 6};
+constexpr DrawRange kPercent{0, 99};
+constexpr DrawRange kFull{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+
+// The engine outputs kDraws draws over range take from the seeded state.
+long outputsOf(DrawRange range)
+{
+    std::minstd_rand engine(kSeed);
+    for (int i = 0; i < kDraws; ++i)
+        MathUtils::randomValue(range.lo, range.hi, engine);
+    std::minstd_rand counter(kSeed);
+    long outputs = 0;
+    while (counter != engine) {
+        counter();
+        ++outputs;
+    }
+    return outputs;
+}
+
+void drawLoop(benchmark::State& state, DrawRange range)
+{
+    sharedEngine().seed(kSeed);
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        for (int i = 0; i < kDraws; ++i)
+            sum += MathUtils::randomValue(range.lo, range.hi);
+        benchmark::DoNotOptimize(sum);
+        sharedEngine().seed(kSeed);
+    }
+}
+
+void rawLoop(benchmark::State& state, DrawRange range)
+{
+    static std::map<std::int64_t, long> known;
+    const std::int64_t keyOf = (static_cast<std::int64_t>(range.lo) << 32) ^ range.hi;
+    if (!known.count(keyOf))
+        known[keyOf] = outputsOf(range);
+    const long outputs = known[keyOf];
+    std::minstd_rand engine(kSeed);
+    for (auto _ : state) {
+        std::uint64_t sum = 0;
+        for (long i = 0; i < outputs; ++i)
+            sum += engine();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["outputs/draw"] = static_cast<double>(outputs) / kDraws;
+}
+
+void Draw_Die(benchmark::State& state) { drawLoop(state, kDie); }
+void Raw_Die(benchmark::State& state) { rawLoop(state, kDie); }
+void Draw_Percent(benchmark::State& state) { drawLoop(state, kPercent); }
+void Raw_Percent(benchmark::State& state) { rawLoop(state, kPercent); }
+void Draw_FullInt32(benchmark::State& state) { drawLoop(state, kFull); }
+void Raw_FullInt32(benchmark::State& state) { rawLoop(state, kFull); }
+
+void Formula_x5x(benchmark::State& state)
+{
+    sharedEngine().seed(kSeed);
+    const FormulaBasedNumber number("x5x", 0, 999);
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        for (int i = 0; i < kDraws / 10; ++i)
+            sum += number.randomValue();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+FormulaBasedNumber tenCharacterNumber()
+{
+    FormulaBasedNumber::DigitLimitations tens;
+    tens.add(1, 2, 7);
+    return FormulaBasedNumber("xxxxxxxxx5", 1, 2000000000, &tens);
+}
+
+void Stats_First(benchmark::State& state)
+{
+    const FormulaBasedNumber number = tenCharacterNumber();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(number.fetchFormulaValueStatsRecursively(""));
+}
+
+void Stats_Cached(benchmark::State& state)
+{
+    const FormulaBasedNumber number = tenCharacterNumber();
+    number.formulaStats();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(number.formulaStats());
+}
+
+BENCHMARK(Draw_Die)->Apply(bench::measure);
+BENCHMARK(Raw_Die)->Apply(bench::measure);
+BENCHMARK(Draw_Percent)->Apply(bench::measure);
+BENCHMARK(Raw_Percent)->Apply(bench::measure);
+BENCHMARK(Draw_FullInt32)->Apply(bench::measure);
+BENCHMARK(Raw_FullInt32)->Apply(bench::measure);
+BENCHMARK(Formula_x5x)->Apply(bench::measure);
+BENCHMARK(Stats_First)->Apply(bench::measure)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Stats_Cached)->Apply(bench::measure)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios("Draw time per engine output over the raw engine's (target <= 2x):",
+                         {{"Draw_Die", "Raw_Die"}, {"Draw_Percent", "Raw_Percent"}, {"Draw_FullInt32", "Raw_FullInt32"}});
+    std::printf("\nFormulaBasedNumber::randomValue() of \"x5x\": %.1f ns per draw\n",
+                reporter.fastest("Formula_x5x") * 1e6 / (kDraws / 10));
+    std::printf("First statistics of a 10-character formula: %.1f us (limit 1000 us), cached: %.3f us\n",
+                reporter.fastest("Stats_First"), reporter.fastest("Stats_Cached"));
+    benchmark::Shutdown();
+    return 0;
+}
