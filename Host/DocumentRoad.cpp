@@ -8,11 +8,6 @@
 #include <Plinth/IGenericNodeFactory.h>
 #include <Serialization/ISerializationFactoryManager.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
 #include <iostream>
 
 namespace JXV::Host {
@@ -35,24 +30,9 @@ Services services(IObjectRegistry& registry)
             registry.getObject<IFeatureVersionExtractor>("FEATURE_VERSION_EXTRACTOR")};
 }
 
-void save(const serialization::Json& document, const QString& fileName)
-{
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QSaveFile file(fileName);
-    const std::string text = document.dump(2);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !file.commit())
-        JXV_THROW(BaseException, "The document could not be saved to '" + fileName.toStdString() + "'");
-}
-
 std::shared_ptr<INode> load(const Services& services, const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        JXV_THROW(BaseException, "The document '" + fileName.toStdString() + "' could not be opened");
-    const QByteArray bytes = file.readAll();
-    return DocumentTree::read(serialization::parseJson(std::string_view(bytes.constData(), bytes.size())),
-                              services.factoryManager, services.nodeFactory);
+    return DocumentTree::load(fileName, services.factoryManager, services.nodeFactory);
 }
 
 void countNodes(const INode& node, int depth, int counts[3])
@@ -80,7 +60,7 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
 {
     const Services road = services(*registry);
     const std::shared_ptr<INode> document = buildSampleDocument(*road.nodeFactory);
-    save(DocumentTree::write(document), fileName);
+    DocumentTree::save(document, fileName);
     std::cout << "Saved the sample document to " << fileName.toStdString() << '\n';
 
     const std::shared_ptr<INode> readBack = load(road, fileName);

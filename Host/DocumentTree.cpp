@@ -6,144 +6,227 @@
 #include <Plinth/KeepsUnknownKeys.h>
 #include <Serialization/DeSerializer.h>
 #include <Serialization/ISerializationObject.h>
+#include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationObjectManager.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
 #include <cstddef>
-#include <typeinfo>
+#include <typeindex>
+#include <unordered_map>
 #include <utility>
-#include <vector>
 
 namespace JXV::Host {
 
 using serialization::Json;
 using serialization::JsonPointer;
+using serialization::ISerializationObject;
+using worksheet::model::IKeepsUnknownKeys;
 using worksheet::model::INode;
 
 namespace {
 
-using serialization::ISerializationObject;
-using worksheet::model::IKeepsUnknownKeys;
+const ISerializationObject& serializable(const INode& node)
+{
+    const auto* object = dynamic_cast<const ISerializationObject*>(&node);
+    if (!object)
+        JXV_THROW(BaseException, "Node of type '" + node.type().toStdString() + "' cannot be written");
+    return *object;
+}
 
-// The cross-casts the tree needs on every node. A dynamic_cast between unrelated bases searches the
-// whole class hierarchy, which costs more than writing a small node. In every object of one class,
-// though, a base lies at the same offset from the start of the whole object, so each class is
-// searched once and the offset reused.
-class NodeClasses
+// The walk both writers share: the entry path grows and shrinks as the tree is walked, every node
+// is registered with the object manager under its "node" path (so references to nodes resolve),
+// and a tree beyond the read limits is refused.
+class TreeWalk
 {
 public:
-    ISerializationObject* serializationObject(INode& node)
+    const std::shared_ptr<serialization::SerializationObjectManager>& manager() const { return m_manager; }
+    const JsonPointer& path() const { return m_path; }
+    // The same place, with the text that places below it start with.
+    serialization::JsonPath place() const { return serialization::JsonPath(m_path, m_pathText); }
+
+    // The node's type id as stored: a placeholder writes back the type id it was read with.
+    const QString& storedType(const INode& node)
     {
-        const Class& known = classOf(node);
-        if (!known.serializable)
-            return nullptr;
-        auto* whole = static_cast<char*>(dynamic_cast<void*>(&node));
-        return reinterpret_cast<ISerializationObject*>(whole + known.objectOffset);
+        // A failing cross-cast searches the whole class hierarchy, so each class is asked once
+        // whether it can be a placeholder.
+        const auto [known, isNew] = m_placeholderClasses.try_emplace(std::type_index(typeid(node)), false);
+        if (isNew)
+            known->second = dynamic_cast<const IKeepsUnknownKeys*>(&node) != nullptr;
+        if (known->second) {
+            const auto& unknown = dynamic_cast<const IKeepsUnknownKeys&>(node);
+            if (!unknown.unknownTypeId().isEmpty())
+                return unknown.unknownTypeId();
+        }
+        return node.type();
     }
 
-    const ISerializationObject* serializationObject(const INode& node)
+    // Registers the node under its "node" path, which path() is while visit runs.
+    template <class Visit>
+    void node(const std::shared_ptr<INode>& node, int depth, Visit&& visit)
     {
-        return serializationObject(const_cast<INode&>(node));
+        if (depth > DocumentTree::MAX_DEPTH)
+            JXV_THROW(BaseException, "The document nests deeper than " + std::to_string(DocumentTree::MAX_DEPTH) +
+                                         " levels (MAX_DEPTH) and could not be read back");
+        if (++m_nodes > DocumentTree::MAX_NODES)
+            JXV_THROW(BaseException, "The document has more than " + std::to_string(DocumentTree::MAX_NODES) +
+                                         " nodes (MAX_NODES) and could not be read back");
+        push("node");
+        m_manager->registerObjectPath(node, m_path);
+        visit();
+        pop();
     }
 
-    // A placeholder of an unknown node type, which keeps that type id.
-    const IKeepsUnknownKeys* placeholder(const INode& node)
+    // Calls visit(child) for each child, with path() at the child's entry.
+    template <class Visit>
+    void children(const INode& node, Visit&& visit)
     {
-        return classOf(node).placeholder ? dynamic_cast<const IKeepsUnknownKeys*>(&node) : nullptr;
+        const auto hierarchy = node.hierarchy();
+        const std::size_t count = hierarchy ? hierarchy->childCount() : 0;
+        push("children");
+        for (std::size_t i = 0; i < count; ++i) {
+            push(std::to_string(i));
+            visit(hierarchy->child(i));
+            pop();
+        }
+        pop();
+    }
+
+    static std::size_t childCount(const INode& node)
+    {
+        const auto hierarchy = node.hierarchy();
+        return hierarchy ? hierarchy->childCount() : 0;
     }
 
 private:
-    struct Class
+    // Tokens of the tree's own layout need no escapes.
+    void push(std::string token)
     {
-        const std::type_info* type;
-        std::ptrdiff_t objectOffset;
-        bool serializable;
-        bool placeholder;
-    };
-
-    const Class& classOf(INode& node)
+        m_pathText += '/';
+        m_pathText += token;
+        m_path.push_back(std::move(token));
+    }
+    void pop()
     {
-        const std::type_info* type = &typeid(node);
-        for (const Class& known : m_classes)
-            if (known.type == type)
-                return known;
-        auto* object = dynamic_cast<ISerializationObject*>(&node);
-        const auto* whole = static_cast<char*>(dynamic_cast<void*>(&node));
-        const std::ptrdiff_t offset = object ? reinterpret_cast<char*>(object) - whole : 0;
-        return m_classes.emplace_back(
-            Class{type, offset, object != nullptr, dynamic_cast<IKeepsUnknownKeys*>(&node) != nullptr});
+        m_pathText.resize(m_pathText.size() - m_path.back().size() - 1);
+        m_path.pop_back();
     }
 
-    const Class& classOf(const INode& node) { return classOf(const_cast<INode&>(node)); }
-
-    std::vector<Class> m_classes;
+    std::shared_ptr<serialization::SerializationObjectManager> m_manager =
+        std::make_shared<serialization::SerializationObjectManager>();
+    JsonPointer m_path{"/root"};
+    std::string m_pathText = "/root";
+    std::size_t m_nodes = 0;
+    std::unordered_map<std::type_index, bool> m_placeholderClasses;
 };
 
-// Writes the entries of one tree. The entry path grows and shrinks as the tree is walked, so no
-// pointer is copied on the way down.
+// The document as a JSON tree, through the nodes' toJson.
 class TreeWriter
 {
 public:
-    explicit TreeWriter(std::shared_ptr<serialization::SerializationObjectManager> manager)
-        : m_manager(std::move(manager))
+    Json document(const std::shared_ptr<INode>& root)
     {
+        Json document = Json::object();
+        document["format"] = DocumentTree::FORMAT;
+        document["formatVersion"] = DocumentTree::FORMAT_VERSION;
+        document["root"] = entry(root, 0);
+        m_walk.manager()->fillInReferences(document);
+        return document;
     }
 
-    Json writeEntry(const std::shared_ptr<INode>& node)
+private:
+    Json entry(const std::shared_ptr<INode>& node, int depth)
     {
-        const ISerializationObject* object = m_classes.serializationObject(std::as_const(*node));
-        if (!object)
-            JXV_THROW(BaseException, "Node of type '" + node->type().toStdString() + "' cannot be written");
-
+        const ISerializationObject& object = serializable(*node);
         Json entry = Json::object();
-        auto& members = entry.get_ref<Json::object_t&>();
-        members.reserve(3);
-        members.emplace_back("type", typeText(*node));
-        m_path.push_back("node");
-        m_manager->registerObjectPath(node, m_path);
-        members.emplace_back("node", object->toJson(m_path, m_manager));
-        m_path.pop_back();
-
-        const auto hierarchy = node->hierarchy();
-        const std::size_t count = hierarchy ? hierarchy->childCount() : 0;
-        if (count > 0) {
-            Json& children = members.emplace_back("children", Json::array()).second;
-            auto& list = children.get_ref<Json::array_t&>();
-            list.reserve(count);
-            m_path.push_back("children");
-            for (std::size_t i = 0; i < count; ++i) {
-                m_path.push_back(std::to_string(i));
-                list.push_back(writeEntry(hierarchy->child(i)));
-                m_path.pop_back();
-            }
-            m_path.pop_back();
+        entry["type"] = m_walk.storedType(*node).toStdString();
+        m_walk.node(node, depth, [&] { entry["node"] = object.toJson(m_walk.path(), m_walk.manager()); });
+        if (TreeWalk::childCount(*node) > 0) {
+            Json& children = entry["children"] = Json::array();
+            m_walk.children(*node, [&](const std::shared_ptr<INode>& child) {
+                children.push_back(this->entry(child, depth + 1));
+            });
         }
         return entry;
     }
 
-private:
-    // The node's type id as stored; siblings are mostly of one type, so the last text is kept.
-    const std::string& typeText(const INode& node)
+    TreeWalk m_walk;
+};
+
+// The same document streamed as compact text.
+class TreeTextWriter
+{
+public:
+    std::string document(const std::shared_ptr<INode>& root)
     {
-        // A placeholder writes back the type id it was read with.
-        const QString* type = &node.type();
-        if (const IKeepsUnknownKeys* unknown = m_classes.placeholder(node))
-            if (!unknown->unknownTypeId().isEmpty())
-                type = &unknown->unknownTypeId();
-        if (*type != m_lastType) {
-            m_lastType = *type;
-            m_lastTypeText = type->toStdString();
+        m_out.beginObject();
+        m_out.key("format");
+        m_out.value(DocumentTree::FORMAT);
+        m_out.key("formatVersion");
+        m_out.value(std::int64_t(DocumentTree::FORMAT_VERSION));
+        m_out.key("root");
+        entry(root, 0);
+        m_out.endObject();
+        return m_out.finish(*m_walk.manager());
+    }
+
+private:
+    void entry(const std::shared_ptr<INode>& node, int depth)
+    {
+        const ISerializationObject& object = serializable(*node);
+        m_out.beginObject();
+        m_out.key("type");
+        m_out.value(typeText(m_walk.storedType(*node)));
+        m_walk.node(node, depth, [&] {
+            m_out.key("node");
+            object.writeJson(m_out, m_walk.place(), m_walk.manager());
+        });
+        if (TreeWalk::childCount(*node) > 0) {
+            m_out.key("children");
+            m_out.beginArray();
+            m_walk.children(*node, [&](const std::shared_ptr<INode>& child) { entry(child, depth + 1); });
+            m_out.endArray();
+        }
+        m_out.endObject();
+    }
+
+    // Siblings are mostly of one type, so the last text is kept.
+    const std::string& typeText(const QString& type)
+    {
+        if (type != m_lastType) {
+            m_lastType = type;
+            m_lastTypeText = type.toStdString();
         }
         return m_lastTypeText;
     }
 
-    std::shared_ptr<serialization::SerializationObjectManager> m_manager;
-    NodeClasses m_classes;
-    JsonPointer m_path{"/root"};
+    serialization::JsonWriter m_out;
+    TreeWalk m_walk;
     QString m_lastType;
     std::string m_lastTypeText;
 };
 
-// Reads the entries of one tree, with the entry path kept as the writer keeps it.
+// The number of entries of a tree's JSON, counted no further than one past the limit and no deeper
+// than the reader goes, so that a tree too large to read is refused before any node is made.
+std::size_t countEntries(const Json& entry, int depth, std::size_t counted)
+{
+    ++counted;
+    if (counted > DocumentTree::MAX_NODES || depth > DocumentTree::MAX_DEPTH || !entry.is_object())
+        return counted;
+    const auto children = entry.find("children");
+    if (children == entry.end() || !children->is_array())
+        return counted;
+    for (const Json& child : *children) {
+        counted = countEntries(child, depth + 1, counted);
+        if (counted > DocumentTree::MAX_NODES)
+            break;
+    }
+    return counted;
+}
+
+// Reads the entries of one tree, with the entry path kept as the writers keep it.
 class TreeReader
 {
 public:
@@ -166,7 +249,7 @@ public:
             fail("has no \"node\" object");
 
         const std::shared_ptr<INode> node = m_factory->createNode(typeId(type->get_ref<const Json::string_t&>()));
-        ISerializationObject* object = node ? m_classes.serializationObject(*node) : nullptr;
+        auto* object = dynamic_cast<ISerializationObject*>(node.get());
         if (!object)
             fail("names a type that cannot be read");
         m_path.push_back("node");
@@ -208,7 +291,6 @@ private:
 
     serialization::DeSerializer& m_deserializer;
     std::shared_ptr<worksheet::model::INodeFactory> m_factory;
-    NodeClasses m_classes;
     JsonPointer m_path{"/root"};
     std::string m_lastTypeText;
     QString m_lastTypeId;
@@ -218,13 +300,12 @@ private:
 
 Json DocumentTree::write(const std::shared_ptr<INode>& root)
 {
-    auto manager = std::make_shared<serialization::SerializationObjectManager>();
-    Json document = Json::object();
-    document["format"] = FORMAT;
-    document["formatVersion"] = FORMAT_VERSION;
-    document["root"] = TreeWriter(manager).writeEntry(root);
-    manager->fillInReferences(document);
-    return document;
+    return TreeWriter().document(root);
+}
+
+std::string DocumentTree::writeText(const std::shared_ptr<INode>& root)
+{
+    return TreeTextWriter().document(root);
 }
 
 std::shared_ptr<INode> DocumentTree::read(Json document,
@@ -241,9 +322,37 @@ std::shared_ptr<INode> DocumentTree::read(Json document,
     if (root == document.end())
         JXV_THROW(BaseException, "The document has no \"root\" entry");
 
+    if (countEntries(*root, 0, 0) > MAX_NODES)
+        JXV_THROW(BaseException, "The document has more than " + std::to_string(MAX_NODES) +
+                                     " nodes, the limit this application reads (MAX_NODES)");
+
     serialization::DeSerializer deserializer(factoryManager, std::move(document));
     TreeReader reader(deserializer, nodeFactory);
     return reader.readEntry(deserializer.root().at("root"), 0);
+}
+
+void DocumentTree::save(const std::shared_ptr<INode>& root, const QString& fileName,
+                        const serialization::JsonLimits& limits)
+{
+    const std::string text = writeText(root);
+    if (text.size() > limits.maxBytes)
+        JXV_THROW(BaseException, "The document would take " + std::to_string(text.size()) +
+                                     " bytes, more than the limit of " + std::to_string(limits.maxBytes) +
+                                     " bytes that can be read back; '" + fileName.toStdString() +
+                                     "' was left unchanged");
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    // Written to a temporary file beside the target and renamed over it only when complete.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
+        !file.commit())
+        JXV_THROW(BaseException, "The document could not be saved to '" + fileName.toStdString() + "'");
+}
+
+std::shared_ptr<INode> DocumentTree::load(const QString& fileName,
+                                          const std::shared_ptr<const serialization::ISerializationFactoryManager>& factoryManager,
+                                          const std::shared_ptr<worksheet::model::INodeFactory>& nodeFactory)
+{
+    return read(serialization::readJsonFile(fileName), factoryManager, nodeFactory);
 }
 
 bool DocumentTree::equal(const INode& a, const INode& b)

@@ -3,7 +3,11 @@
 #include <Serialization/ISerializationFactoryManager.h>
 #include <Serialization/Json.h>
 
+#include <cstddef>
 #include <memory>
+#include <string>
+
+class QString;
 
 namespace JXV::worksheet::model {
 class INode;
@@ -25,15 +29,34 @@ public:
     static constexpr int FORMAT_VERSION = 1;
     // Deeper trees are refused when reading (groups nest, but not without bound).
     static constexpr int MAX_DEPTH = 64;
+    // Larger trees are refused when reading, and not saved: the model of one node costs far more
+    // memory than its JSON text.
+    static constexpr std::size_t MAX_NODES = 250000;
 
-    // Throws BaseException for a node that cannot be written.
+    // The document's JSON as the nodes' toJson builds it. Throws BaseException for a node that
+    // cannot be written.
     static serialization::Json write(const std::shared_ptr<worksheet::model::INode>& root);
+    // The same document as compact text, streamed while the tree is walked: the bytes of
+    // write(root).dump(). Throws BaseException for a node that cannot be written and for a tree
+    // beyond the read limits.
+    static std::string writeText(const std::shared_ptr<worksheet::model::INode>& root);
 
     // Builds the tree through the node factory and reads each node's properties through one
     // reading context, which takes the document over (pass a temporary or move it in to spare a
     // copy). Throws BaseException for a file that is not such a tree.
     static std::shared_ptr<worksheet::model::INode>
     read(serialization::Json document,
+         const std::shared_ptr<const serialization::ISerializationFactoryManager>& factoryManager,
+         const std::shared_ptr<worksheet::model::INodeFactory>& nodeFactory);
+
+    // Saves compact text through a temporary file beside the target, renamed over it once written
+    // whole. A document that could not be read back (over the read limits) is refused with a
+    // BaseException before the old file is touched.
+    static void save(const std::shared_ptr<worksheet::model::INode>& root, const QString& fileName,
+                     const serialization::JsonLimits& limits = {});
+    // Reads a saved document; a file over the size limit is refused before it is read.
+    static std::shared_ptr<worksheet::model::INode>
+    load(const QString& fileName,
          const std::shared_ptr<const serialization::ISerializationFactoryManager>& factoryManager,
          const std::shared_ptr<worksheet::model::INodeFactory>& nodeFactory);
 

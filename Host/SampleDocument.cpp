@@ -38,4 +38,14 @@ std::shared_ptr<INode> buildSampleDocument(INodeFactory& factory, int pageCount,
     return document;
 }
 
+std::string emptyPagesDocumentText(int pageCount)
+{
+    std::string text = R"({"format":"VelmoraDocumentTree","formatVersion":1,)"
+                       R"("root":{"type":"DOCUMENT","node":{},"children":[)";
+    for (int p = 0; p < pageCount; ++p)
+        text += p == 0 ? R"({"type":"DOCUMENTPAGE","node":{}})" : R"(,{"type":"DOCUMENTPAGE","node":{}})";
+    text += "]}}";
+    return text;
+}
+
 } // namespace JXV::Host

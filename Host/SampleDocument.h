@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace JXV::worksheet::model {
 class INode;
@@ -14,5 +15,9 @@ namespace JXV::Host {
 // let benchmarks build large documents the same way.
 std::shared_ptr<worksheet::model::INode> buildSampleDocument(worksheet::model::INodeFactory& factory,
                                                             int pageCount = 3, int itemsPerPage = 4);
+
+// The saved text of a document of pageCount pages that hold nothing and store no values, the
+// widest tree a small file makes: for benchmarks and tests of large documents.
+std::string emptyPagesDocumentText(int pageCount);
 
 } // namespace JXV::Host

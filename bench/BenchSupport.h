@@ -1,8 +1,11 @@
 #pragma once
-// What the benchmarks share: the fastest of five runs as each figure, and ratios of
-// framework times over the raw library's times printed after the runs.
+// What the benchmarks share: five runs of each, the fastest (real time) and the median (CPU time)
+// kept as its figures, an optional warm heap, and ratios of framework times over the raw library's
+// times printed after the runs.
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,7 +16,16 @@
 
 namespace bench {
 
-// The machine may be busy: each figure is the fastest of five runs, the least disturbed one.
+// Both sides of a ratio run on the same warm heap: the C library keeps freed memory for the next
+// round instead of handing large blocks back to the system (and faulting them in again), which
+// would charge one side for page faults the other escapes.
+inline void warmHeap()
+{
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
+// Five runs; the fastest is the least disturbed one, the median the steadier figure.
 inline void measure(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Unit(benchmark::kMillisecond)
@@ -24,39 +36,85 @@ inline void measure(benchmark::internal::Benchmark* benchmark)
         });
 }
 
-// Remembers each benchmark's fastest time so the ratios can be printed after the runs.
+// Remembers each benchmark's figures so the ratios can be printed after the runs.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Aggregate)
+                continue;
+            if (run.aggregate_name == "min")
+                m_fastest[run.run_name.function_name] = run.GetAdjustedRealTime();
+            else if (run.aggregate_name == "median")
+                m_median[nameOf(run)] = run.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
+    // Ratios of the fastest runs.
     void printRatios(const char* title, const std::vector<std::pair<const char*, const char*>>& pairs) const
     {
-        std::printf("\n%s\n", title);
-        for (const auto& [framework, raw] : pairs) {
-            const auto a = m_times.find(framework);
-            const auto b = m_times.find(raw);
-            if (a == m_times.end() || b == m_times.end() || b->second <= 0)
-                continue;
-            std::printf("%-22s / %-9s = %.2fx\n", framework, raw, a->second / b->second);
-        }
+        print(title, pairs, m_fastest);
+    }
+
+    // Ratios of the median CPU times.
+    void printMedianRatios(const char* title, const std::vector<std::pair<const char*, const char*>>& pairs) const
+    {
+        print(title, pairs, m_median);
     }
 
     // The fastest time of a benchmark in its own unit; 0 when it did not run.
-    double fastest(const std::string& name) const
-    {
-        const auto found = m_times.find(name);
-        return found == m_times.end() ? 0.0 : found->second;
-    }
+    double fastest(const std::string& name) const { return find(m_fastest, name); }
+    // The median CPU time of a benchmark (by its name with its arguments); 0 when it did not run.
+    double median(const std::string& name) const { return find(m_median, name); }
 
 private:
-    std::map<std::string, double> m_times;
+    static std::string nameOf(const Run& run)
+    {
+        const auto& name = run.run_name;
+        return name.args.empty() ? name.function_name : name.function_name + "/" + name.args;
+    }
+
+    static double find(const std::map<std::string, double>& times, const std::string& name)
+    {
+        const auto found = times.find(name);
+        return found == times.end() ? 0.0 : found->second;
+    }
+
+    static void print(const char* title, const std::vector<std::pair<const char*, const char*>>& pairs,
+                      const std::map<std::string, double>& times)
+    {
+        std::printf("\n%s\n", title);
+        for (const auto& [framework, raw] : pairs) {
+            const double a = find(times, framework);
+            const double b = find(times, raw);
+            if (a <= 0 || b <= 0)
+                continue;
+            std::printf("%-24s / %-16s = %.2fx\n", framework, raw, a / b);
+        }
+    }
+
+    std::map<std::string, double> m_fastest;
+    std::map<std::string, double> m_median;
 };
+
+// Runs the benchmarks the command line selects on a warm heap: intro prints what is measured,
+// report the figures after the runs.
+template <class Intro, class Report>
+int runOnWarmHeap(int argc, char** argv, Intro&& intro, Report&& report)
+{
+    warmHeap();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    intro();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    report(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace bench

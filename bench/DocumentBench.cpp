@@ -1,8 +1,9 @@
-// Save and load of a 100-page worksheet with 50 items a page through the document road
-// (node tree, properties, shared-object references), beside nlohmann's own dump and parse
-// of the same JSON. Prints the road's cost as a ratio of the raw JSON cost.
+// Save and load of a 100-page worksheet with 50 items a page as the host does them (the tree
+// streamed as text; the text parsed and the tree built, then closed), beside nlohmann's own dump
+// and parse of the same JSON. Prints the road's cost as a ratio of the raw JSON cost.
 
 #include "BenchSupport.h"
+#include "ModelBenchSupport.h"
 
 #include <Core/IObjectRegistry.h>
 #include <Host/DocumentTree.h>
@@ -19,18 +20,11 @@ using JXV::serialization::Json;
 constexpr int kPages = 100;
 constexpr int kItemsPerPage = 50;
 
-struct Road
+struct Road : ModelLibraries
 {
-    std::unique_ptr<JXV::LibraryHandler> handler = JXV::Host::loadModelLibraries(VELMORA_LIBRARY_DIR);
-    std::shared_ptr<JXV::worksheet::model::IGenericNodeFactory> nodeFactory =
-        handler->getObjectRegistry()->getObject<JXV::worksheet::model::IGenericNodeFactory>(
-            "GENERIC_MODEL_NODE_FACTORY");
-    std::shared_ptr<JXV::serialization::ISerializationFactoryManager> factoryManager =
-        handler->getObjectRegistry()->getObject<JXV::serialization::ISerializationFactoryManager>(
-            "SERIALIZATION_FACTORY_MANAGER");
     std::shared_ptr<JXV::worksheet::model::INode> document =
         JXV::Host::buildSampleDocument(*nodeFactory, kPages, kItemsPerPage);
-    std::string text = JXV::Host::DocumentTree::write(document).dump();
+    std::string text = JXV::Host::DocumentTree::writeText(document);
 };
 
 Road& road()
@@ -50,16 +44,17 @@ BENCHMARK(RawDump)->Apply(measure);
 void DocumentSave(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(JXV::Host::DocumentTree::write(road().document).dump());
+        benchmark::DoNotOptimize(JXV::Host::DocumentTree::writeText(road().document));
 }
 BENCHMARK(DocumentSave)->Apply(measure);
 
-void DocumentWriteOnly(benchmark::State& state)
+// The Parts' own way: the JSON tree built through toJson, then dumped.
+void DocumentSaveThroughTree(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(JXV::Host::DocumentTree::write(road().document));
+        benchmark::DoNotOptimize(JXV::Host::DocumentTree::write(road().document).dump());
 }
-BENCHMARK(DocumentWriteOnly)->Apply(measure);
+BENCHMARK(DocumentSaveThroughTree)->Apply(measure);
 
 void RawParse(benchmark::State& state)
 {
@@ -72,7 +67,8 @@ void DocumentLoad(benchmark::State& state)
 {
     for (auto _ : state) {
         auto document =
-            JXV::Host::DocumentTree::read(Json::parse(road().text), road().factoryManager, road().nodeFactory);
+            JXV::Host::DocumentTree::read(JXV::serialization::parseJson(road().text), road().factoryManager,
+                                          road().nodeFactory);
         benchmark::DoNotOptimize(document.get());
         // Dropping the tree is part of the measured work of a load-and-close.
     }
@@ -83,15 +79,16 @@ BENCHMARK(DocumentLoad)->Apply(measure);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    std::printf("Document: %d pages, %d items a page, %zu bytes of JSON\n", bench::kPages, bench::kItemsPerPage,
-                bench::road().text.size());
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios("Document road over raw JSON, fastest runs (target: within 4x):",
-                         {{"DocumentSave", "RawDump"}, {"DocumentLoad", "RawParse"}});
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnWarmHeap(
+        argc, argv,
+        [] {
+            std::printf("Document: %d pages, %d items a page, %zu bytes of JSON\n", bench::kPages,
+                        bench::kItemsPerPage, bench::road().text.size());
+        },
+        [](const bench::RatioReporter& reporter) {
+            reporter.printMedianRatios("Document road over raw JSON, median CPU time (target: within 2x):",
+                                       {{"DocumentSave", "RawDump"},
+                                        {"DocumentLoad", "RawParse"},
+                                        {"DocumentSaveThroughTree", "RawDump"}});
+        });
 }

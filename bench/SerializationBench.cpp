@@ -3,6 +3,7 @@
 // same JSON. Prints the framework's cost as a ratio of the raw JSON cost.
 
 #include <Serialization/DefaultSerializationFactory.h>
+#include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationFactoryManager.h>
 #include <Serialization/SerializationObject.h>
 #include <Serialization/SerializationObjectManager.h>
@@ -166,12 +167,26 @@ void RawDump(benchmark::State& state)
 }
 BENCHMARK(RawDump)->Apply(measure);
 
+// Streamed, as a host saves.
 void FrameworkWrite(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto objectManager = std::make_shared<SerializationObjectManager>();
+        JsonWriter writer;
+        const JsonPointer root;
+        document().writeJson(writer, JsonPath(root), objectManager);
+        benchmark::DoNotOptimize(writer.finish(*objectManager));
+    }
+}
+BENCHMARK(FrameworkWrite)->Apply(measure);
+
+// The Parts' own way: the JSON tree built through toJson, then dumped.
+void FrameworkWriteThroughTree(benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(writeJson().dump());
 }
-BENCHMARK(FrameworkWrite)->Apply(measure);
+BENCHMARK(FrameworkWriteThroughTree)->Apply(measure);
 
 void FrameworkToJsonOnly(benchmark::State& state)
 {
@@ -187,10 +202,18 @@ void RawParse(benchmark::State& state)
 }
 BENCHMARK(RawParse)->Apply(measure);
 
+// The checked parse that reading from outside goes through.
+void CheckedParse(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parseJson(documentText()));
+}
+BENCHMARK(CheckedParse)->Apply(measure);
+
 void FrameworkRead(benchmark::State& state)
 {
     for (auto _ : state)
-        readDocument(Json::parse(documentText()));
+        readDocument(parseJson(documentText()));
 }
 BENCHMARK(FrameworkRead)->Apply(measure);
 
@@ -209,17 +232,16 @@ BENCHMARK(FrameworkFromJsonOnly)->Apply(measure);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    std::printf("Document: %d items, %zu bytes of JSON\n", bench::kItemCount, bench::documentText().size());
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios("Framework cost over raw JSON, fastest runs (target: within 3x):",
-                         {{"FrameworkWrite", "RawDump"},
-                          {"FrameworkRead", "RawParse"},
-                          {"FrameworkToJsonOnly", "RawDump"},
-                          {"FrameworkFromJsonOnly", "RawParse"}});
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnWarmHeap(
+        argc, argv,
+        [] { std::printf("Document: %d items, %zu bytes of JSON\n", bench::kItemCount, bench::documentText().size()); },
+        [](const bench::RatioReporter& reporter) {
+            reporter.printMedianRatios("Framework cost over raw JSON, median CPU time (target: within 2x):",
+                                       {{"FrameworkWrite", "RawDump"},
+                                        {"FrameworkRead", "RawParse"},
+                                        {"CheckedParse", "RawParse"},
+                                        {"FrameworkWriteThroughTree", "RawDump"},
+                                        {"FrameworkToJsonOnly", "RawDump"},
+                                        {"FrameworkFromJsonOnly", "RawParse"}});
+        });
 }

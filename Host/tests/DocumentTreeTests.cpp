@@ -9,6 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
 using namespace JXV;
 using namespace JXV::worksheet::model;
 using serialization::Json;
@@ -111,4 +119,148 @@ TEST_F(DocumentTreeTest, MalformedTreesAreRefusedWithAClearError)
             EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
         }
     }
+}
+
+// What is saved streamed is byte for byte the JSON tree the nodes' toJson builds, dumped.
+TEST_F(DocumentTreeTest, StreamedTextEqualsTheDumpedTree)
+{
+    const auto sample = Host::buildSampleDocument(*nodeFactory(), 3, 4);
+    EXPECT_EQ(Host::DocumentTree::writeText(sample), Host::DocumentTree::write(sample).dump());
+
+    const auto unknown = read(Json::parse(R"({"format": "VelmoraDocumentTree", "formatVersion": 1,
+        "root": {"type": "DOCUMENT", "node": {"niceName": "caf\u00e9 \"q\""},
+                 "children": [{"type": "HOLOGRAM_PAGE", "node": {"beam": [1.5, -2], "n": null, "t": "\u0001"}}]}})"));
+    EXPECT_EQ(Host::DocumentTree::writeText(unknown), Host::DocumentTree::write(unknown).dump());
+}
+
+// Saving writes compact text through a temporary file; a document that could not be read back is
+// refused before the old file is touched.
+TEST_F(DocumentTreeTest, SavesWhatItReadsBackAndKeepsTheOldFileWhenItCannot)
+{
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath("sheet.json");
+    const auto sample = Host::buildSampleDocument(*nodeFactory(), 2, 2);
+    Host::DocumentTree::save(sample, fileName);
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    EXPECT_EQ(saved.toStdString(), Host::DocumentTree::writeText(sample)) << "compact, as streamed";
+    EXPECT_TRUE(Host::DocumentTree::equal(*sample, *Host::DocumentTree::load(fileName, factoryManager(), nodeFactory())));
+
+    serialization::JsonLimits small;
+    small.maxBytes = std::size_t(saved.size()) - 1;
+    const auto larger = Host::buildSampleDocument(*nodeFactory(), 3, 2);
+    LogCapture capture;
+    try {
+        Host::DocumentTree::save(larger, fileName, small);
+        FAIL() << "no exception";
+    } catch (const BaseException& e) {
+        EXPECT_NE(std::string(e.what()).find("was left unchanged"), std::string::npos) << e.what();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), saved);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"sheet.json"}) << "no temporary file left";
+}
+
+// Hostile files: what would take minutes or unbounded memory is read quickly or refused with a clear
+// error. The time bounds are generous, to hold on a loaded machine and in instrumented builds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSlowdown = 10.0;
+#else
+constexpr double kSlowdown = 1.0;
+#endif
+
+class HostileFileTest : public DocumentTreeTest
+{
+protected:
+    QString writeFile(const QString& name, const std::string& text)
+    {
+        QFile file(m_folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), qint64(text.size()));
+        return file.fileName();
+    }
+    std::shared_ptr<INode> load(const QString& fileName) const
+    {
+        return Host::DocumentTree::load(fileName, factoryManager(), nodeFactory());
+    }
+    void expectWithin(double seconds) const
+    {
+        const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+        EXPECT_LT(taken, seconds * kSlowdown) << "a cost that grows faster than the file takes many minutes here";
+    }
+
+    QTemporaryDir m_folder;
+    std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
+};
+
+// Wide: 200,000 pages read, saved, read again and closed.
+TEST_F(HostileFileTest, AWideTreeIsReadSavedReopenedAndClosedInSeconds)
+{
+    {
+        const QString wide = writeFile("wide.json", Host::emptyPagesDocumentText(200000));
+        auto document = load(wide);
+        EXPECT_EQ(document->hierarchy()->childCount(), 200000u);
+        Host::DocumentTree::save(document, wide);
+        document = load(wide);
+        EXPECT_EQ(document->hierarchy()->childCount(), 200000u);
+    }
+    expectWithin(20.0);
+}
+
+TEST_F(HostileFileTest, ManyWideObjectsAreReadInSeconds)
+{
+    std::string members;
+    for (int i = 0; i < 19999; ++i)
+        members += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    std::string text = R"({"format":"VelmoraDocumentTree","formatVersion":1,)"
+                       R"("root":{"type":"DOCUMENT","node":{},"children":[)";
+    for (int page = 0; page < 32; ++page)
+        text += (page ? "," : "") + std::string(R"({"type":"HOLOGRAM_PAGE","node":{)") + members + "}}";
+    text += "]}}";
+    const auto document = load(writeFile("members.json", text));
+    EXPECT_EQ(document->hierarchy()->childCount(), 32u);
+    expectWithin(10.0);
+}
+
+TEST_F(HostileFileTest, WhatCannotBeReadIsRefusedWithAClearError)
+{
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {Host::emptyPagesDocumentText(int(Host::DocumentTree::MAX_NODES)),
+         "more than 250000 nodes, the limit this application reads (MAX_NODES)"},
+        {R"({"format":"VelmoraDocumentTree","formatVersion":1,"root":{"type":"DOCUMENT","node":{"x":)" +
+             std::string(100000, '[') + std::string(100000, ']') + "}}}",
+         "JSON nesting exceeds the limit of 512 levels"},
+        {R"({"format":"VelmoraDocumentTree","formatVersion":1,"root":{"type":"DOCUMENT","node":{},)"
+         R"("children":[{"type":"DOCUMENTPAGE","node":{"margin":5}}]}})",
+         "at /root/children/0/node: The sub-object at '/root/children/0/node/margin' is number, not an object"},
+        {R"({"format":"VelmoraDocumentTree","formatVersion":1,"root":{"type":"DOCUMENT","node":{},)"
+         R"("children":[{"type":"DOCUMENTPAGE","node":{"margin":{"left":3}}}]}})",
+         "The sub-object at '/root/children/0/node/margin' has no \"$(type)\""},
+        {std::string("123\0{}", 6), "NUL byte"},
+    };
+    LogCapture capture;
+    for (const auto& [text, message] : refused) {
+        SCOPED_TRACE(message);
+        try {
+            load(writeFile("refused.json", text));
+            FAIL() << "no exception";
+        } catch (const BaseException& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+    }
+
+    // Over the size limit: refused before it is read.
+    QFile huge(m_folder.filePath("huge.json"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(3) << 30)) << "a sparse file of 3 GiB";
+    huge.close();
+    try {
+        load(huge.fileName());
+        FAIL() << "no exception";
+    } catch (const BaseException& e) {
+        EXPECT_STREQ(e.what(), "JSON text of 3221225472 bytes exceeds the limit of 67108864 bytes");
+    }
+    expectWithin(10.0);
 }

@@ -80,6 +80,7 @@ public:
 
 private:
     explicit UniString(icu::UnicodeString&& text);
+    static std::optional<UniSymbol> inPlace(icu::UnicodeString&& symbol);
 };
 
 // Collation comparisons with the case-sensitive collator: canonically equivalent texts are equal.

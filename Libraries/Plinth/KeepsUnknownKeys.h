@@ -46,6 +46,13 @@ public:
         return mergeRetainedKeys(NodeBase::toJson(path, std::move(objectManager)), m_retainedJson);
     }
 
+    // Streamed saving writes what toJson gives, kept keys included.
+    void writeJson(serialization::JsonWriter& out, const serialization::JsonPath& path,
+                   const std::shared_ptr<serialization::ISerializationObjectManager>& objectManager) const override
+    {
+        serialization::ISerializationObject::writeJson(out, path, objectManager);
+    }
+
     void fromJson(const serialization::JsonPointer& path, const serialization::Json& json,
                   serialization::DeSerializer* deserializer) override
     {

@@ -29,6 +29,8 @@ public:
     const std::string& objectTypeID() const override;
     // {"$(type)": objectTypeID() (only when not empty), then every property in list order}.
     Json toJson(const JsonPointer& path, std::shared_ptr<ISerializationObjectManager> objectManager) const override;
+    void writeJson(JsonWriter& out, const JsonPath& path,
+                   const std::shared_ptr<ISerializationObjectManager>& objectManager) const override;
     // Null reads nothing. A property that fails stops the reading with a BaseException naming the
     // property, the object's type and path; the properties read before keep their new values.
     // initAfterDeserialization runs after the last property.

@@ -6,17 +6,21 @@
 
 #include <any>
 #include <memory>
+#include <memory_resource>
+#include <string>
 #include <typeinfo>
 #include <unordered_map>
 
 namespace JXV::serialization {
 
+class ISerializationFactory;
 class ISerializationObject;
 
 // The reading context of one pass over one document. Every sub-object is created once per JSON
-// path by the factory of its "$(type)"; "$(ref)" objects resolve to the object made for the place
-// they name, so shared objects come back shared. The context keeps the objects it made until it is
-// destroyed.
+// path by the factory of its "$(type)"; "$(ref)" objects resolve to the object made for the path
+// they name, so shared objects come back shared, whichever copy of the document the caller reads
+// from. The context holds an object only while it is being read; afterwards it keeps a weak
+// reference, so what its owners drop is freed as the pass goes on.
 class JXV_SERIALIZATION_EXPORT DeSerializer
 {
 public:
@@ -29,27 +33,39 @@ public:
     DeSerializer& operator=(const DeSerializer&) = delete;
     ~DeSerializer();
 
-    // The object read from the JSON at path (after one "$(ref)" step) as I; empty when the JSON is
-    // null, no factory makes it, or it does not implement I.
+    // The object read from the JSON at path (after one "$(ref)" step) as I; empty for JSON null,
+    // for a type no factory makes and for an object that is no I. A "$(type)" that is no text
+    // throws BaseException. A reference to an object that is still being read (an ancestor) gives
+    // that object through a pointer that does not own it, so that the cycle it closes is freed
+    // with the ancestor.
     template <class I>
     std::shared_ptr<I> deserializeObject(const JsonPointer& path)
     {
-        return std::dynamic_pointer_cast<I>(deserializeObject(typeid(I), JsonPointer(path), nullptr));
+        return std::dynamic_pointer_cast<I>(deserializeObject(typeid(I), path, nullptr, false));
     }
-    // The same, where the caller already holds json, the value at path in the root: the context
-    // then need not walk the document from its root to find it.
+    // The same, where the caller already holds json, the value at path (in the root or in a copy of
+    // it): the context then need not walk the document from its root to find it.
     template <class I>
-    std::shared_ptr<I> deserializeObject(JsonPointer path, const Json& json)
+    std::shared_ptr<I> deserializeObject(const JsonPointer& path, const Json& json)
     {
-        return std::dynamic_pointer_cast<I>(deserializeObject(typeid(I), std::move(path), &json));
+        return std::dynamic_pointer_cast<I>(deserializeObject(typeid(I), path, &json, false));
     }
     std::shared_ptr<ISerializationObject> deserializeObject(const std::type_info& type, const JsonPointer& path)
     {
-        return deserializeObject(type, JsonPointer(path), nullptr);
+        return deserializeObject(type, path, nullptr, false);
     }
-    // json is the value at path, or null to look it up.
-    std::shared_ptr<ISerializationObject> deserializeObject(const std::type_info& type, JsonPointer path,
-                                                            const Json* json);
+    // The sub-object a key holds, as deserializeObject reads it, but JSON that cannot be an I is
+    // a BaseException naming the path: anything but an object or null, an object without a
+    // "$(type)" that no factory makes, an object of another class (also through "$(ref)"). A
+    // "$(type)" no factory knows (a newer kind) still reads as empty.
+    template <class I>
+    std::shared_ptr<I> readSubObject(const JsonPointer& path, const Json& json)
+    {
+        return as<I>(deserializeObject(typeid(I), path, &json, true), path);
+    }
+    // json is the value at path, or null to look it up in the root; strict as readSubObject.
+    std::shared_ptr<ISerializationObject> deserializeObject(const std::type_info& type, const JsonPointer& path,
+                                                            const Json* json, bool strict);
 
     // The place whose JSON must be read for path: the pointer of a {"$(ref)": text} object, else path.
     JsonPointer referencedPath(const JsonPointer& path) const;
@@ -58,11 +74,36 @@ public:
     const ISerializationFactoryManager* factoryManager() const { return m_factoryManager.get(); }
 
 private:
+    // An object made in this pass: held while it is being read (references to an ancestor that is
+    // still being read resolve to it), weakly afterwards.
+    struct Made
+    {
+        std::any object;
+        // The factory manager, which the context holds, keeps its factories.
+        ISerializationFactory* factory = nullptr;
+        std::weak_ptr<ISerializationObject> done;
+        bool reading = true;
+    };
+
+    template <class I>
+    static std::shared_ptr<I> as(const std::shared_ptr<ISerializationObject>& object, const JsonPointer& path)
+    {
+        if (!object)
+            return nullptr;
+        std::shared_ptr<I> typed = std::dynamic_pointer_cast<I>(object);
+        if (!typed)
+            throwWrongClass(typeid(I), path, *object);
+        return typed;
+    }
+    [[noreturn]] static void throwWrongClass(const std::type_info& wanted, const JsonPointer& path,
+                                             const ISerializationObject& object);
+
     std::shared_ptr<const ISerializationFactoryManager> m_factoryManager;
     const Json m_root;
-    // Every object made in this pass, under the JSON value in the root it was read from: a value
-    // has exactly one path, and its address is found without comparing paths.
-    std::unordered_map<const Json*, std::any> m_objectsByPlace;
+    // Keyed by the JSON pointer text of the place each object was read from. The entries come from
+    // one arena, released at once with the context.
+    std::pmr::monotonic_buffer_resource m_arena;
+    std::pmr::unordered_map<std::pmr::string, Made> m_objectsByPath{&m_arena};
     int m_nesting = 0;
 };
 

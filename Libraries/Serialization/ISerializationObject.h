@@ -1,6 +1,8 @@
 #pragma once
 
 #include <Serialization/Json.h>
+#include <Serialization/JsonPath.h>
+#include <Serialization/SerializationExport.h>
 
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@ namespace JXV::serialization {
 
 class DeSerializer;
 class ISerializationObjectManager;
+class JsonWriter;
 
 // Everything that is stored as JSON.
 class ISerializationObject
@@ -24,6 +27,12 @@ public:
     virtual void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) = 0;
     // Takes the values of another object (which may be null).
     virtual void assignFrom(const ISerializationObject* other) = 0;
+    // Writes the same JSON as toJson straight into a text, registering sub-objects with the object
+    // manager in the same order. By default it writes what toJson returns; a class that overrides
+    // toJson overrides this too, or keeps the default.
+    JXV_SERIALIZATION_EXPORT virtual void
+    writeJson(JsonWriter& out, const JsonPath& path,
+              const std::shared_ptr<ISerializationObjectManager>& objectManager) const;
 };
 
 } // namespace JXV::serialization

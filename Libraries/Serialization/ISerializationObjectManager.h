@@ -1,9 +1,11 @@
 #pragma once
 
 #include <Serialization/Json.h>
+#include <Serialization/JsonPath.h>
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 
 namespace JXV::serialization {
@@ -80,6 +82,13 @@ public:
     // a new object is registered under place itself, which the manager keeps, so every place is
     // built once.
     virtual ObjectPlace placeObject(const ObjectKey& object, JsonPointer place) = 0;
+
+    // For writers that stream text: the pointer text of the place the object was registered under
+    // before, or nothing when this call registered it under path. The text is valid until the
+    // manager is used again.
+    virtual std::optional<std::string_view> placeForWriting(const ObjectKey& object, const JsonPath& path) = 0;
+    // The pointer text of the place the object was registered under, or nothing; registers nothing.
+    virtual std::optional<std::string_view> writtenText(const ObjectKey& object) = 0;
 
 protected:
     ~ISerializationObjectManager() = default;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <Serialization/Json.h>
+#include <Serialization/JsonPath.h>
+#include <Serialization/SerializationExport.h>
 
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@ namespace JXV::serialization {
 class DeSerializer;
 class ISerializationObject;
 class ISerializationObjectManager;
+class JsonWriter;
 
 // One persistent member of a property container: a JSON key bound to a getter and a setter of the
 // owner. Properties are members of their owner and are never deleted through this interface.
@@ -30,6 +33,11 @@ public:
     virtual void assignFrom(const ISerializationProperty* other) = 0;
     // Same kind and equal value.
     virtual bool equals(const ISerializationProperty* other) const = 0;
+    // Writes the members toJson would add to the owner's object (key and value, or nothing) straight
+    // into a text. By default through toJson.
+    JXV_SERIALIZATION_EXPORT virtual void
+    writeJson(JsonWriter& out, const JsonPath& path,
+              const std::shared_ptr<ISerializationObjectManager>& objectManager) const;
 
 protected:
     ~ISerializationProperty() = default;

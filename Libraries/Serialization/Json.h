@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+class QString;
+
 namespace JXV::serialization {
 
 // Every persistent object is stored as ordered JSON: object keys keep the order they were written in.
@@ -38,9 +40,11 @@ struct JsonLimits
     std::size_t maxObjectMembers = 20000;
 };
 
-// Parses outside input after checking it against the limits. Syntax errors, invalid UTF-8 and
-// exceeded limits throw BaseException naming the problem.
+// Parses outside input after checking it against the limits, in time linear in its length. Syntax
+// errors, invalid UTF-8, a NUL byte and exceeded limits throw BaseException naming the problem.
 JXV_SERIALIZATION_EXPORT Json parseJson(std::string_view text, const JsonLimits& limits = {});
+// parseJson of a file's bytes; a file larger than the limit is refused before it is read.
+JXV_SERIALIZATION_EXPORT Json readJsonFile(const QString& fileName, const JsonLimits& limits = {});
 
 // The errors of JSON reading, in the JSON library's own wording, so that every reader reports a
 // wrong type the same way ("type must be number, but is string").

@@ -14,6 +14,11 @@ class JsonPath
 {
 public:
     explicit JsonPath(const JsonPointer& pointer) : m_pointer(&pointer) {}
+    // A pointer whose text the caller keeps too, so that texts of places below it are made without
+    // spelling the pointer out again.
+    JsonPath(const JsonPointer& pointer, std::string_view pointerText) : m_pointer(&pointer), m_token(pointerText), m_hasText(true)
+    {
+    }
     JsonPath(const JsonPath& parent, std::string_view token) : m_parent(&parent), m_token(token) {}
     JsonPath(const JsonPath& parent, std::size_t index) : m_parent(&parent), m_index(index), m_isIndex(true) {}
     JsonPath(const JsonPath&) = delete;
@@ -33,12 +38,40 @@ public:
 
     std::string text() const { return pointer().to_string(); }
 
+    // Appends the pointer text ("/" before each token, "~" as "~0", "/" as "~1") without building
+    // the pointer.
+    void appendText(std::string& out) const
+    {
+        if (m_pointer) {
+            if (m_hasText)
+                out += m_token;
+            else
+                out += m_pointer->to_string();
+            return;
+        }
+        m_parent->appendText(out);
+        out += '/';
+        if (m_isIndex) {
+            out += std::to_string(m_index);
+            return;
+        }
+        for (const char c : m_token) {
+            if (c == '~')
+                out += "~0";
+            else if (c == '/')
+                out += "~1";
+            else
+                out += c;
+        }
+    }
+
 private:
     const JsonPointer* m_pointer = nullptr;
     const JsonPath* m_parent = nullptr;
     std::string_view m_token;
     std::size_t m_index = 0;
     bool m_isIndex = false;
+    bool m_hasText = false;
 };
 
 } // namespace JXV::serialization

@@ -3,13 +3,18 @@
 #include <Serialization/DeSerializer.h>
 #include <Serialization/ISerializationObjectManager.h>
 #include <Serialization/JsonValue.h>
+#include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationExport.h>
 
 #include <Core/BaseException.h>
 
+#include <cmath>
+#include <concepts>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace JXV::serialization {
 
@@ -51,6 +56,83 @@ struct JsonValue<std::shared_ptr<T>>
         return a == b || detail::objectsEqual(*a, *b);
     }
 };
+
+namespace detail {
+
+template <class T>
+struct IsVector : std::false_type
+{
+};
+template <class U, class A>
+struct IsVector<std::vector<U, A>> : std::true_type
+{
+};
+
+template <class T>
+struct IsSharedPointer : std::false_type
+{
+};
+template <class T>
+struct IsSharedPointer<std::shared_ptr<T>> : std::true_type
+{
+};
+
+// Writes a value's JSON (as JsonValue<T>::write would build it) straight into the text. The common
+// kinds are written directly; any other goes through its JSON value.
+template <class T>
+void streamValue(JsonWriter& out, const T& value, const JsonPath& path, const ObjectManagerPtr& objectManager)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        out.value(value);
+    } else if constexpr (std::is_integral_v<T>) {
+        if constexpr (std::is_signed_v<T>)
+            out.value(static_cast<std::int64_t>(value));
+        else
+            out.value(static_cast<std::uint64_t>(value));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value))
+            throwNotFinite(static_cast<double>(value), path);
+        out.value(static_cast<double>(value));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        out.value(value);
+    } else if constexpr (requires { { value.toUtf8StdString() } -> std::convertible_to<std::string_view>; }) {
+        // Text types (UniString) are stored as their UTF-8 text.
+        out.value(value.toUtf8StdString());
+    } else if constexpr (NamedEnum<T>) {
+        out.value(enumNameTable<T>().name(value));
+    } else if constexpr (IsVector<T>::value) {
+        if (value.empty()) {
+            out.null();
+            return;
+        }
+        out.beginArray();
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            const JsonPath at(path, i);
+            streamValue(out, value[i], at, objectManager);
+        }
+        out.endArray();
+    } else if constexpr (IsSharedPointer<T>::value) {
+        if (!value) {
+            out.null();
+            return;
+        }
+        if (!objectManager)
+            JXV_THROW(BaseException,
+                      "toJson requires an object manager to serialize the sub-object at '" + path.text() + "'");
+        if (const auto written = objectManager->placeForWriting(ObjectKey(value), path))
+            out.reference(*written);
+        else
+            value->writeJson(out, path, objectManager);
+    } else if constexpr (std::is_class_v<T> && std::is_base_of_v<ISerializationObject, T>) {
+        value.writeJson(out, path, objectManager);
+    } else {
+        Json json;
+        JsonValue<T>::write(json, value, path, objectManager);
+        out.value(json);
+    }
+}
+
+} // namespace detail
 
 // Writing and reading values outside a property: single sub-objects, lists of sub-objects and
 // lists (or any other kind) of plain values, in the same JSON forms the properties use.
@@ -96,6 +178,15 @@ public:
         if (!deserializer)
             throw std::invalid_argument("resolving '" + path.to_string() + "' needs a deserializer");
         return deserializer->referencedPath(path);
+    }
+
+    // The same JSON as toJson, written straight into a text.
+    template <class V>
+    static void writeJson(JsonWriter& out, const V& value, const JsonPointer& path = JsonPointer(),
+                          const ObjectManagerPtr& objectManager = nullptr)
+    {
+        const JsonPath at(path);
+        detail::streamValue(out, value, at, objectManager);
     }
 
     template <class V>

@@ -3,11 +3,11 @@
 #include <Serialization/ISerializationObjectManager.h>
 #include <Serialization/SerializationExport.h>
 
-#include <cstddef>
-#include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
+#include <memory_resource>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace JXV::serialization {
@@ -32,16 +32,19 @@ public:
     // bookkeeping is kept, so a second call writes the same references again.
     void fillInReferences(Json& json) override;
 
-private:
-    // Every object of a document is registered, so the table is flat: one slot per object, its
-    // first path and the reference that keeps it alive stored in registration order beside it.
-    struct Slot
-    {
-        // No object lies at an odd address, so the empty slot's mark is no key (null is one).
-        static const void* empty() { return reinterpret_cast<const void*>(std::uintptr_t{1}); }
+    std::optional<std::string_view> placeForWriting(const ObjectKey& object, const JsonPath& path) override;
+    std::optional<std::string_view> writtenText(const ObjectKey& object) override;
 
-        const void* address = empty();
-        std::size_t index = 0;
+private:
+    // An object's first place: as a pointer where a JSON tree is built, else only as text, kept
+    // in one buffer for all objects (the text of a pointer is made when first asked for).
+    struct Written
+    {
+        JsonPointer path;
+        std::size_t textStart = 0;
+        std::size_t textSize = 0;
+        bool hasText = false;
+        std::shared_ptr<const void> keepAlive;
     };
     struct ReferencePlaces
     {
@@ -49,20 +52,18 @@ private:
         std::shared_ptr<const void> keepAlive;
     };
 
-    // The slot of address, or the empty slot where it belongs.
-    Slot& slotOf(const void* address);
-    void grow();
-    // The slot of the object; a new object is registered under the path that makePath gives.
+    // The entry of the object; a new object is registered under the path that makePath gives.
     template <class MakePath>
-    std::pair<const Slot*, bool> findOrRegister(const ObjectKey& object, MakePath&& makePath);
+    std::pair<const Written*, bool> findOrRegister(const ObjectKey& object, MakePath&& makePath);
 
-    // Open addressing with linear probing; the size is a power of two, at most half of it used.
-    std::vector<Slot> m_slots;
-    std::size_t m_used = 0;
-    // In registration order, which is also roughly the order the objects were made in, so that
-    // releasing them at the end walks memory forward. The paths do not move while the pass goes on.
-    std::deque<JsonPointer> m_paths;
-    std::vector<std::shared_ptr<const void>> m_keepAlive;
+    // Where each object was written first; entries stay where they are while others are added.
+    std::string_view textOf(Written& written);
+
+    // Every object of a document is registered: the entries come from one arena, released at once
+    // with the manager, so a pass neither frees them one by one nor scatters them over the heap.
+    std::pmr::monotonic_buffer_resource m_arena;
+    std::pmr::unordered_map<const void*, Written> m_written{&m_arena};
+    std::string m_texts;
     std::map<const void*, ReferencePlaces> m_referencePlaces;
 };
 

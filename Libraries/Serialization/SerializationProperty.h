@@ -60,6 +60,14 @@ inline const Json* findMemberIfObject(const Json& owner, const std::string& name
     return it == owner.end() ? nullptr : &*it;
 }
 
+inline void requireObjectManager(const std::shared_ptr<ISerializationObjectManager>& objectManager,
+                                 const std::string& name)
+{
+    if (!objectManager)
+        throwAt(kSerializationObjectSource, "427", "toJson",
+                "toJson requires an object manager for sub-object property '" + name + "'");
+}
+
 inline DeSerializer* requireDeserializer(DeSerializer* deserializer, const std::string& name)
 {
     if (!deserializer)
@@ -75,15 +83,6 @@ ISerializationObject* asSerializationObject(T* object)
     else
         return dynamic_cast<ISerializationObject*>(object);
 }
-
-template <class T>
-struct IsVector : std::false_type
-{
-};
-template <class U, class A>
-struct IsVector<std::vector<U, A>> : std::true_type
-{
-};
 
 // How a list property writes an empty list; other kinds keep no such setting (and no field).
 template <class T>
@@ -239,6 +238,21 @@ public:
                 slot = Json::array();
     }
 
+    void writeJson(JsonWriter& out, const JsonPath& path, const ObjectManagerPtr& objectManager) const override
+    {
+        const auto& value = this->get();
+        out.key(this->m_name);
+        if constexpr (detail::IsVector<T>::value) {
+            if (m_emptyList.value == EmptyList::AsArray && value.empty()) {
+                out.beginArray();
+                out.endArray();
+                return;
+            }
+        }
+        const JsonPath at(path, this->m_name);
+        detail::streamValue(out, value, at, objectManager);
+    }
+
     void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) override
     {
         const Json* member = detail::findMember(json, this->m_name);
@@ -328,6 +342,16 @@ public:
         JsonValue<U>::write(detail::memberSlot(target, this->m_name), *value, at, objectManager);
     }
 
+    void writeJson(JsonWriter& out, const JsonPath& path, const ObjectManagerPtr& objectManager) const override
+    {
+        const auto& value = this->get();
+        if (!value)
+            return;
+        out.key(this->m_name);
+        const JsonPath at(path, this->m_name);
+        detail::streamValue(out, *value, at, objectManager);
+    }
+
     void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) override
     {
         const Json* member = detail::findMemberIfObject(json, this->m_name);
@@ -384,19 +408,31 @@ public:
         const auto& object = this->get();
         if (!object)
             return;
-        if (!objectManager)
-            throwAt(kSerializationObjectSource, "427", "toJson",
-                    "toJson requires an object manager for sub-object property '" + this->m_name + "'");
+        detail::requireObjectManager(objectManager, this->m_name);
         Json& slot = detail::memberSlot(target, this->m_name);
         const ObjectPlace place = objectManager->placeObject(ObjectKey(object), childPointer(path, this->m_name));
         slot = place.isNew ? object->toJson(place.path, objectManager) : makeReference(place.path);
+    }
+
+    void writeJson(JsonWriter& out, const JsonPath& path, const ObjectManagerPtr& objectManager) const override
+    {
+        const auto& object = this->get();
+        if (!object)
+            return;
+        detail::requireObjectManager(objectManager, this->m_name);
+        out.key(this->m_name);
+        const JsonPath at(path, this->m_name);
+        if (const auto written = objectManager->placeForWriting(ObjectKey(object), at))
+            out.reference(*written);
+        else
+            object->writeJson(out, at, objectManager);
     }
 
     void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) override
     {
         if (const Json* member = detail::findMemberIfObject(json, this->m_name)) {
             DeSerializer* reader = detail::requireDeserializer(deserializer, this->m_name);
-            this->set(reader->template deserializeObject<T>(childPointer(path, this->m_name), *member));
+            this->set(reader->template readSubObject<T>(childPointer(path, this->m_name), *member));
         } else if (m_resetIfMissing) {
             this->set(nullptr);
         }
@@ -482,26 +518,34 @@ public:
 
     void toJson(Json& target, const JsonPointer& path, const ObjectManagerPtr& objectManager) const override
     {
-        const List list = this->get();
-        Json* array = nullptr;
-        JsonPointer listPath;
-        std::size_t index = 0;
-        for (const std::weak_ptr<T>& element : list) {
-            const std::shared_ptr<T> object = element.lock();
-            if (!object)
-                continue;
-            if (!objectManager)
-                throwAt(kSerializationObjectSource, std::to_string(__LINE__), "toJson",
-                        "toJson requires an object manager for reference-vector property '" + this->m_name + "'");
-            if (!array) {
-                array = &detail::memberSlot(target, this->m_name);
-                *array = Json::array();
-                listPath = childPointer(path, this->m_name);
-            }
-            objectManager->registerRefForObject(ObjectKey(object), childPointer(listPath, index));
-            array->push_back(Json::object());
-            ++index;
+        const std::vector<std::shared_ptr<T>> live = liveElements(objectManager);
+        if (live.empty())
+            return;
+        Json& array = detail::memberSlot(target, this->m_name);
+        array = Json::array();
+        const JsonPointer listPath = childPointer(path, this->m_name);
+        for (std::size_t index = 0; index < live.size(); ++index) {
+            objectManager->registerRefForObject(ObjectKey(live[index]), childPointer(listPath, index));
+            array.push_back(Json::object());
         }
+    }
+
+    // A reference to an object written before is written at once; one to an object written later
+    // is completed when the text is finished.
+    void writeJson(JsonWriter& out, const JsonPath&, const ObjectManagerPtr& objectManager) const override
+    {
+        const std::vector<std::shared_ptr<T>> live = liveElements(objectManager);
+        if (live.empty())
+            return;
+        out.key(this->m_name);
+        out.beginArray();
+        for (const std::shared_ptr<T>& object : live) {
+            if (const auto written = objectManager->writtenText(ObjectKey(object)))
+                out.reference(*written);
+            else
+                out.laterReference(ObjectKey(object));
+        }
+        out.endArray();
     }
 
     void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) override
@@ -543,6 +587,19 @@ public:
     }
 
 private:
+    // The elements that are still alive; writing any of them needs the pass's object manager.
+    std::vector<std::shared_ptr<T>> liveElements(const ObjectManagerPtr& objectManager) const
+    {
+        std::vector<std::shared_ptr<T>> live;
+        for (const std::weak_ptr<T>& element : this->get())
+            if (std::shared_ptr<T> object = element.lock())
+                live.push_back(std::move(object));
+        if (!live.empty() && !objectManager)
+            throwAt(kSerializationObjectSource, std::to_string(__LINE__), "toJson",
+                    "toJson requires an object manager for reference-vector property '" + this->m_name + "'");
+        return live;
+    }
+
     int m_compareByIdentity;
 };
 

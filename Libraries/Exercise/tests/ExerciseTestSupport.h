@@ -63,7 +63,10 @@ inline std::shared_ptr<IElement> readCell(const Json& json)
 
 inline Json writeCell(const IElement& cell)
 {
-    return cell.toJson(JsonPointer(), nullptr);
+    Json json = cell.toJson(JsonPointer(), nullptr);
+    // Streamed saving writes the same bytes.
+    EXPECT_EQ(serialization::writeJsonText(cell), json.dump());
+    return json;
 }
 
 // A cell of class Cell filled from its members' JSON, such as {"defaultValue": 3}.

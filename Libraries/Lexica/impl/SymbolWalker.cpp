@@ -16,11 +16,6 @@ constexpr char16_t kFirstClusterCharacter = 0x0300;
 // One spare iterator per thread, so most operations neither create nor clone one.
 thread_local std::unique_ptr<icu::BreakIterator> t_spareIterator;
 
-bool isCrLf(const char16_t* units, int32_t at)
-{
-    return units[at] == u'\r' && units[at + 1] == u'\n';
-}
-
 } // namespace
 
 std::unique_ptr<icu::BreakIterator> createSymbolIterator()
@@ -43,61 +38,61 @@ BorrowedIterator::~BorrowedIterator()
         t_spareIterator = std::move(m_iterator);
 }
 
-SymbolWalker::SymbolWalker(const icu::UnicodeString& text) : m_length(text.length())
+SymbolWalker::SymbolWalker(const icu::UnicodeString& text)
+    : m_text(text), m_units(text.getBuffer()), m_length(m_units ? text.length() : 0)
 {
-    const char16_t* units = text.getBuffer();
-    if (units != nullptr && std::all_of(units, units + m_length, [](char16_t unit) { return unit < kFirstClusterCharacter; })) {
-        m_units = units;
-        return;
+}
+
+icu::BreakIterator& SymbolWalker::iterator()
+{
+    if (!m_iterator) {
+        m_iterator = m_borrowed.emplace().get();
+        if (m_iterator == nullptr)
+            throw InvalidStringException("Failed to create break iterator.");
+        m_iterator->setText(m_text);
     }
-    m_iterator = m_borrowed.emplace().get();
-    if (m_iterator == nullptr)
-        throw InvalidStringException("Failed to create break iterator.");
-    m_iterator->setText(text);
+    return *m_iterator;
+}
+
+bool SymbolWalker::plainBoundary(int32_t at) const
+{
+    const char16_t before = m_units[at - 1];
+    const char16_t after = m_units[at];
+    return before < kFirstClusterCharacter && after < kFirstClusterCharacter && !(before == u'\r' && after == u'\n');
 }
 
 int32_t SymbolWalker::first()
 {
-    if (m_iterator)
-        return m_iterator->first();
     return m_position = 0;
 }
 
 int32_t SymbolWalker::last()
 {
-    if (m_iterator)
-        return m_iterator->last();
     return m_position = m_length;
 }
 
 int32_t SymbolWalker::next()
 {
-    if (m_iterator)
-        return m_iterator->next();
     if (m_position >= m_length)
         return kDone;
-    m_position += (m_position + 1 < m_length && isCrLf(m_units, m_position)) ? 2 : 1;
-    return m_position;
+    const int32_t candidate = m_position + 1;
+    if (candidate == m_length || plainBoundary(candidate))
+        return m_position = candidate;
+    return m_position = iterator().following(m_position);
 }
 
 int32_t SymbolWalker::previous()
 {
-    if (m_iterator)
-        return m_iterator->previous();
     if (m_position <= 0)
         return kDone;
-    m_position -= (m_position >= 2 && isCrLf(m_units, m_position - 2)) ? 2 : 1;
-    return m_position;
+    const int32_t candidate = m_position - 1;
+    if (candidate == 0 || plainBoundary(candidate))
+        return m_position = candidate;
+    return m_position = iterator().preceding(m_position);
 }
 
 size_t SymbolWalker::count()
 {
-    if (!m_iterator) {
-        size_t crLfs = 0;
-        for (int32_t at = 0; at + 1 < m_length; ++at)
-            crLfs += isCrLf(m_units, at) ? 1 : 0;
-        return static_cast<size_t>(m_length) - crLfs;
-    }
     size_t symbols = 0;
     first();
     while (next() != kDone)

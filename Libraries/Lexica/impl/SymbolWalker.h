@@ -28,15 +28,17 @@ private:
     std::unique_ptr<icu::BreakIterator> m_iterator;
 };
 
-// Walks the symbol boundaries of one text for the length of one operation.
-// Text whose code units are all below U+0300 has a boundary between every two code units
-// except CR LF, so it is walked without ICU; other text borrows the thread's break iterator.
+// Walks the symbol boundaries of one text for the length of one operation, from either end, in
+// time proportional to the symbols walked. Between two code units that are both below U+0300
+// (other than CR LF) there is always a boundary, so such text is walked without ICU; where either
+// neighbour is not, the thread's break iterator finds the next boundary from the current one.
 class SymbolWalker
 {
 public:
     static constexpr int32_t kDone = icu::BreakIterator::DONE;
 
-    // Throws InvalidStringException "Failed to create break iterator." when ICU fails.
+    // ICU failing to make an iterator throws InvalidStringException "Failed to create break
+    // iterator." when one is first needed.
     explicit SymbolWalker(const icu::UnicodeString& text);
     SymbolWalker(const SymbolWalker&) = delete;
     SymbolWalker& operator=(const SymbolWalker&) = delete;
@@ -58,12 +60,16 @@ public:
 private:
     // Steps up to n boundaries from offset; stops at either end of the text.
     int32_t walk(int32_t offset, size_t n, int32_t (SymbolWalker::*step)());
+    // True where a boundary is certain without ICU.
+    bool plainBoundary(int32_t at) const;
+    icu::BreakIterator& iterator();
 
-    const char16_t* m_units = nullptr; // set while walking without ICU
-    int32_t m_length = 0;
+    const icu::UnicodeString& m_text;
+    const char16_t* m_units;
+    int32_t m_length;
     int32_t m_position = 0;
     std::optional<BorrowedIterator> m_borrowed;
-    icu::BreakIterator* m_iterator = nullptr; // set while walking with ICU
+    icu::BreakIterator* m_iterator = nullptr; // set once ICU is needed
 };
 
 } // namespace JXV::lexica

@@ -19,22 +19,31 @@ using lexica::SymbolWalker;
 namespace {
 
 // A caller-held iterator reads its own copy of the text (ICU copies share the buffer), so it
-// stays valid when the string it was made for changes or dies.
+// stays valid when the string it was made for changes or dies. The copy is found again through
+// the shared pointer's deleter, so a symbol is read from it without going through ICU's text
+// interface.
 struct BoundIterator
 {
     icu::UnicodeString text;
     std::unique_ptr<icu::BreakIterator> iterator;
 };
 
+struct BoundIteratorDeleter
+{
+    BoundIterator* bound;
+    void operator()(icu::BreakIterator*) const { delete bound; }
+};
+
 std::shared_ptr<icu::BreakIterator> createBoundIterator(const icu::UnicodeString& text)
 {
-    auto bound = std::make_shared<BoundIterator>();
+    auto bound = std::make_unique<BoundIterator>();
     bound->iterator = lexica::createSymbolIterator();
     if (!bound->iterator)
         throw InvalidStringException("Failed to create break iterator.");
     bound->text = text;
     bound->iterator->setText(bound->text);
-    return std::shared_ptr<icu::BreakIterator>(bound, bound->iterator.get());
+    icu::BreakIterator* iterator = bound->iterator.get();
+    return std::shared_ptr<icu::BreakIterator>(iterator, BoundIteratorDeleter{bound.release()});
 }
 
 // The code units [start, end) of the text the iterator walks.
@@ -141,6 +150,18 @@ void UniString::truncate(size_t n)
     text().truncate(SymbolWalker(text()).offsetAfter(n));
 }
 
+// A symbol made right inside its optional: a symbol has no move constructor (it never gives its
+// text away), so making it first and moving it in would copy its text.
+std::optional<UniSymbol> UniString::inPlace(icu::UnicodeString&& symbol)
+{
+    struct Maker
+    {
+        icu::UnicodeString& text;
+        operator UniSymbol() const { return UniSymbol(std::move(text)); }
+    };
+    return std::optional<UniSymbol>(Maker{symbol});
+}
+
 std::optional<UniSymbol> UniString::symbolAt(size_t index) const
 {
     SymbolWalker walker(text());
@@ -148,7 +169,7 @@ std::optional<UniSymbol> UniString::symbolAt(size_t index) const
     const int32_t end = walker.next();
     if (end == SymbolWalker::kDone)
         return std::nullopt;
-    return UniSymbol(icu::UnicodeString(text(), start, end - start));
+    return inPlace(icu::UnicodeString(text(), start, end - start));
 }
 
 std::optional<UniSymbol> UniString::symbolAt(size_t index, std::shared_ptr<icu::BreakIterator>& iterator) const
@@ -162,6 +183,9 @@ std::optional<UniSymbol> UniString::symbolAt(size_t index, std::shared_ptr<icu::
     const int32_t end = iterator->next();
     if (start == icu::BreakIterator::DONE || end == icu::BreakIterator::DONE)
         return std::nullopt;
+    if (const BoundIteratorDeleter* bound = std::get_deleter<BoundIteratorDeleter>(iterator))
+        return inPlace(icu::UnicodeString(bound->bound->text, start, end - start));
+    // An iterator the caller made: its text is reached through ICU.
     std::optional<icu::UnicodeString> symbol = extractSpan(*iterator, start, end);
     if (!symbol)
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
 
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -70,6 +71,13 @@ TEST(LexicaUniString, FindsSymbolsAsGraphemeClusters)
         {kHangulJamo, kHangulSyllable},
         {"a", "\r\n", "b", "\n", "\r"},
         {"Z", "o", "\xC3\xAB", " ", kDecomposedE, "\t", "\xCE\xA9"},
+        // Clusters whose parts below U+0300 join a neighbour: walked by ICU from the plain text
+        // around them, from either end.
+        {"a", "\xD8\x80" "1", "b"},                        // U+0600 prepends itself to the digit
+        {"a", "\xE2\x9D\xA4\xE2\x80\x8D\xC2\xA9", "b"}, // heart, ZWJ, copyright sign
+        {"a", "\r", "\xCC\x81", "b"},                     // a mark after CR stands alone
+        {"\xCC\x81", "a", kDecomposedE},
+        {"1", kGermanFlag, kGermanFlag, "2"},
     };
     for (const std::vector<std::string>& symbols : texts) {
         std::string joined;
@@ -110,6 +118,23 @@ TEST(LexicaUniString, WalksLatinTextLikeIcu)
             ASSERT_EQ(text.right(1).codeUnitCount(), oneSymbol ? 2u : 1u) << int(first) << ' ' << int(second);
         }
     }
+}
+
+// Operations on the first or last symbols of a long text walk only those symbols.
+TEST(LexicaUniString, EndsOfALongTextAreReachedWithoutWalkingIt)
+{
+    std::string plain(1 << 20, 'x');
+    plain.replace(plain.size() / 2, kDecomposedE.size(), kDecomposedE);
+    const UniString text(plain.c_str());
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_EQ(text.left(10).codeUnitCount(), 10u);
+        ASSERT_EQ(text.right(10).codeUnitCount(), 10u);
+        ASSERT_EQ(text.symbolAt(10)->toUtf8StdString(), "x");
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_LT(seconds, 5.0) << "each call walked the whole text";
+    EXPECT_EQ(text.symbolCount(), plain.size() - 2);
 }
 
 TEST(LexicaUniString, CutsBySymbolCounts)

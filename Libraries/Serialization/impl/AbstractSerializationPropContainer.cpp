@@ -1,10 +1,13 @@
 #include <Serialization/AbstractSerializationPropContainer.h>
 #include <Serialization/JsonValue.h>
+#include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationProperty.h>
 
 #include <Core/BaseException.h>
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 #include <typeinfo>
 
 namespace JXV::serialization {
@@ -44,6 +47,20 @@ Json AbstractSerializationPropContainer::toJson(const JsonPointer& path,
     for (const ISerializationProperty* property : m_properties)
         property->toJson(object, path, objectManager);
     return object;
+}
+
+void AbstractSerializationPropContainer::writeJson(JsonWriter& out, const JsonPath& path,
+                                                  const std::shared_ptr<ISerializationObjectManager>& objectManager) const
+{
+    out.beginObject();
+    const std::string& typeID = objectTypeID();
+    if (!typeID.empty()) {
+        out.key("$(type)");
+        out.value(typeID);
+    }
+    for (const ISerializationProperty* property : m_properties)
+        property->writeJson(out, path, objectManager);
+    out.endObject();
 }
 
 void AbstractSerializationPropContainer::fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer)
@@ -95,6 +112,17 @@ std::vector<std::string> AbstractSerializationPropContainer::differingProperties
 {
     const auto& container = dynamic_cast<const AbstractSerializationPropContainer&>(other);
     std::vector<std::string> names;
+    // Objects whose references reach an ancestor form cycles: a pair met again while it is being
+    // compared counts as equal, so the comparison ends and decides on everything else.
+    thread_local std::vector<std::pair<const void*, const void*>> comparing;
+    const std::pair<const void*, const void*> pair(this, &container);
+    if (std::find(comparing.begin(), comparing.end(), pair) != comparing.end())
+        return names;
+    comparing.push_back(pair);
+    struct Done
+    {
+        ~Done() { comparing.pop_back(); }
+    } done;
     for (const ISerializationProperty* property : m_properties) {
         const ISerializationProperty* counterpart = container.findProperty(property->name());
         if (!counterpart || !property->equals(counterpart)) {

@@ -4,6 +4,10 @@
 
 #include <Core/BaseException.h>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 namespace JXV::serialization {
 
 namespace {
@@ -19,6 +23,39 @@ const Json* referenceTarget(const Json& value)
     if (!it->is_string())
         throwTypeError(*it, "string");
     return &*it;
+}
+
+std::string className(const std::type_info& type)
+{
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : type.name();
+    std::free(readable);
+    return name;
+}
+
+// Where a sub-object was read from, for error texts: its place, and the reference that led there.
+std::string placeText(const JsonPointer& place, const JsonPointer* referrer)
+{
+    std::string text = "The sub-object at '" + place.to_string() + "'";
+    if (referrer)
+        text += " (referred to at '" + referrer->to_string() + "')";
+    return text;
+}
+
+// JSON that cannot be a sub-object: a "$(type)" that is no text (in the JSON library's words, as
+// the factory manager reports it) and, where the reading is strict, anything but an object.
+void checkObjectShape(const Json& json, const JsonPointer& place, const JsonPointer* referrer, bool strict)
+{
+    if (!json.is_object()) {
+        if (strict)
+            JXV_THROW(BaseException, placeText(place, referrer) + " is " + json.type_name() + ", not an object");
+        return;
+    }
+    const auto type = json.find("$(type)");
+    if (type != json.end() && !type->is_string())
+        JXV_THROW(BaseException,
+                  std::string("[json.exception.type_error.302] type must be string, but is ") + type->type_name());
 }
 
 } // namespace
@@ -37,8 +74,9 @@ JsonPointer DeSerializer::referencedPath(const JsonPointer& path) const
     return path;
 }
 
-std::shared_ptr<ISerializationObject> DeSerializer::deserializeObject(const std::type_info& type, JsonPointer path,
-                                                                      const Json* json)
+std::shared_ptr<ISerializationObject> DeSerializer::deserializeObject(const std::type_info& type,
+                                                                      const JsonPointer& path, const Json* json,
+                                                                      bool strict)
 {
     if (m_nesting >= maxObjectNesting)
         JXV_THROW(BaseException, "Sub-objects nest deeper than " + std::to_string(maxObjectNesting) + " levels at " +
@@ -51,26 +89,77 @@ std::shared_ptr<ISerializationObject> DeSerializer::deserializeObject(const std:
     } guard(m_nesting);
 
     // One "$(ref)" step; the JSON at the referenced place is used as it is.
-    JsonPointer place = std::move(path);
     if (!json)
-        json = &m_root.at(place);
+        json = &m_root.at(path);
+    const JsonPointer* place = &path;
+    const JsonPointer* referrer = nullptr;
+    JsonPointer referenced;
     if (const Json* target = referenceTarget(*json)) {
-        place = JsonPointer(target->get_ref<const Json::string_t&>());
-        json = &m_root.at(place);
+        referenced = JsonPointer(target->get_ref<const Json::string_t&>());
+        referrer = &path;
+        place = &referenced;
+        json = &m_root.at(referenced);
     }
     if (json->is_null())
         return nullptr;
+    checkObjectShape(*json, *place, referrer, strict);
+
+    const std::pmr::string key(place->to_string(), &m_arena);
+    if (const auto known = m_objectsByPath.find(key); known != m_objectsByPath.end()) {
+        Made& made = known->second;
+        if (made.reading) {
+            // A reference to an object still being read comes from inside it: the ancestor owns
+            // the referrer, so the referrer's pointer does not own the ancestor. An owning one
+            // would close a cycle of shared pointers that is never freed.
+            const std::shared_ptr<ISerializationObject> ancestor =
+                made.factory->extractObject(type, *json, made.object);
+            return std::shared_ptr<ISerializationObject>(std::shared_ptr<void>(), ancestor.get());
+        }
+        if (std::shared_ptr<ISerializationObject> object = made.done.lock())
+            return object;
+        // Every owner dropped it: whoever asks again gets it read anew.
+        m_objectsByPath.erase(known);
+    }
 
     const std::shared_ptr<ISerializationFactory> factory =
         m_factoryManager ? m_factoryManager->getFactory(type, *json) : nullptr;
-    auto known = m_objectsByPlace.find(json);
-    if (known == m_objectsByPlace.end()) {
-        // Stored before it is read, so that references met while reading it resolve to it.
-        std::any object = factory ? factory->createDefaultObject(type, *json) : std::any();
-        known = m_objectsByPlace.emplace(json, std::move(object)).first;
-        return factory ? factory->deserialize(type, known->second, place, *json, this) : nullptr;
+    if (!factory) {
+        // A type no factory knows (a newer kind) reads as empty; no type at all where one is needed
+        // is an error of the document.
+        if (strict && json->is_object() && !json->contains("$(type)"))
+            JXV_THROW(BaseException,
+                      placeText(*place, referrer) + " has no \"$(type)\", and no factory makes a " + className(type));
+        return nullptr;
     }
-    return factory ? factory->extractObject(type, *json, known->second) : nullptr;
+    // Stored before it is read, so that references met while reading it resolve to it. The entry
+    // stays where it is while later entries are added, so it is reached again by reference.
+    Made& made = m_objectsByPath[key];
+    made.factory = factory.get();
+    made.object = factory->createDefaultObject(type, *json);
+    std::shared_ptr<ISerializationObject> object;
+    try {
+        object = factory->deserialize(type, made.object, *place, *json, this);
+    } catch (...) {
+        m_objectsByPath.erase(key);
+        throw;
+    }
+    if (!object) {
+        m_objectsByPath.erase(key);
+        JXV_THROW(BaseException, placeText(*place, referrer) + " could not be made as a " + className(type));
+    }
+    made.done = object;
+    made.reading = false;
+    made.object.reset();
+    return object;
+}
+
+void DeSerializer::throwWrongClass(const std::type_info& wanted, const JsonPointer& path,
+                                   const ISerializationObject& object)
+{
+    const std::string& typeText = object.objectTypeID();
+    JXV_THROW(BaseException, placeText(path, nullptr) + " holds a " +
+                                 (typeText.empty() ? className(typeid(object)) : "'" + typeText + "'") +
+                                 ", which is no " + className(wanted));
 }
 
 } // namespace JXV::serialization

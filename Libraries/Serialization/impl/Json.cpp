@@ -3,7 +3,12 @@
 
 #include <Core/BaseException.h>
 
+#include <QFile>
+
+#include <cstdint>
+#include <functional>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 namespace JXV::serialization {
@@ -23,13 +28,19 @@ std::string numberText(const Json& value)
     return text.str();
 }
 
-// Checks nesting depth and object member counts in one pass over the text, before the parser builds
-// anything. For valid JSON the counts are exact; invalid JSON is rejected by the parser afterwards.
+[[noreturn]] void throwTooLarge(std::uint64_t size, std::size_t limit)
+{
+    JXV_THROW(BaseException, "JSON text of " + std::to_string(size) + " bytes exceeds the limit of " +
+                                 std::to_string(limit) + " bytes");
+}
+
+// Checks size, nesting depth, object member counts and NUL bytes in one pass over the text, before
+// the parser builds anything. For valid JSON the counts are exact; invalid JSON is rejected by the
+// parser afterwards.
 void checkJsonLimits(std::string_view text, const JsonLimits& limits)
 {
     if (text.size() > limits.maxBytes)
-        JXV_THROW(BaseException, "JSON text of " + std::to_string(text.size()) + " bytes exceeds the limit of " +
-                                     std::to_string(limits.maxBytes) + " bytes");
+        throwTooLarge(text.size(), limits.maxBytes);
     struct Level
     {
         bool isObject;
@@ -39,6 +50,9 @@ void checkJsonLimits(std::string_view text, const JsonLimits& limits)
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        // The JSON library takes a NUL for the end of the text and would ignore what follows.
+        if (c == '\0')
+            JXV_THROW(BaseException, "JSON text holds a NUL byte at byte " + std::to_string(i));
         if (inString) {
             if (c == '\\')
                 ++i;
@@ -73,16 +87,143 @@ void checkJsonLimits(std::string_view text, const JsonLimits& limits)
     }
 }
 
+// Builds the document from the parser's events. The JSON library's own builder looks each key up
+// among the members read so far, which is quadratic in the members of one object; this one indexes
+// the keys of larger objects. A repeated key keeps its first place and its last value, as the
+// library's builder does.
+class DocumentBuilder
+{
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    bool null() { return add(Json()); }
+    bool boolean(bool value) { return add(Json(value)); }
+    bool number_integer(number_integer_t value) { return add(Json(value)); }
+    bool number_unsigned(number_unsigned_t value) { return add(Json(value)); }
+    bool number_float(number_float_t value, const string_t&) { return add(Json(value)); }
+    bool string(string_t& value) { return add(Json(std::move(value))); }
+    bool binary(binary_t& value) { return add(Json::binary(std::move(value))); }
+
+    bool start_object(std::size_t)
+    {
+        m_open.push_back({place(Json(Json::value_t::object)), {}, {}});
+        return true;
+    }
+    bool key(string_t& name)
+    {
+        m_open.back().key = std::move(name);
+        return true;
+    }
+    bool end_object()
+    {
+        m_open.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t)
+    {
+        m_open.push_back({place(Json(Json::value_t::array)), {}, {}});
+        return true;
+    }
+    bool end_array()
+    {
+        m_open.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error)
+    {
+        m_error = error.what();
+        return false;
+    }
+
+    Json& result() { return m_root; }
+    const std::string& error() const { return m_error; }
+
+private:
+    // Objects with more members than this index their keys; smaller ones are searched.
+    static constexpr std::size_t kIndexedMembers = 16;
+
+    struct Open
+    {
+        Json* value;
+        string_t key;
+        // The hash of each key of a larger object, to the member's position.
+        std::unordered_multimap<std::size_t, std::size_t> index;
+    };
+
+    bool add(Json&& value)
+    {
+        place(std::move(value));
+        return true;
+    }
+
+    Json* place(Json&& value)
+    {
+        if (m_open.empty()) {
+            m_root = std::move(value);
+            return &m_root;
+        }
+        Open& open = m_open.back();
+        if (open.value->is_array())
+            return &open.value->get_ref<Json::array_t&>().emplace_back(std::move(value));
+        return &member(open, std::move(value));
+    }
+
+    Json& member(Open& open, Json&& value)
+    {
+        // The ordered map's own operator[] takes keys; its elements are reached as the list it is.
+        auto& members = static_cast<Json::object_t::Container&>(open.value->get_ref<Json::object_t&>());
+        if (members.size() < kIndexedMembers) {
+            for (auto& [name, existing] : members)
+                if (name == open.key)
+                    return existing = std::move(value);
+        } else {
+            const std::hash<string_t> hashOf;
+            if (open.index.empty())
+                for (std::size_t i = 0; i < members.size(); ++i)
+                    open.index.emplace(hashOf(members[i].first), i);
+            const std::size_t hash = hashOf(open.key);
+            const auto [first, last] = open.index.equal_range(hash);
+            for (auto it = first; it != last; ++it)
+                if (members[it->second].first == open.key)
+                    return members[it->second].second = std::move(value);
+            open.index.emplace(hash, members.size());
+        }
+        return members.emplace_back(std::move(open.key), std::move(value)).second;
+    }
+
+    Json m_root;
+    std::vector<Open> m_open;
+    std::string m_error;
+};
+
 } // namespace
 
 Json parseJson(std::string_view text, const JsonLimits& limits)
 {
     checkJsonLimits(text, limits);
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& error) {
-        JXV_THROW(BaseException, std::string("Invalid JSON: ") + error.what());
-    }
+    DocumentBuilder builder;
+    if (!Json::sax_parse(text.begin(), text.end(), &builder))
+        JXV_THROW(BaseException, "Invalid JSON: " + builder.error());
+    return std::move(builder.result());
+}
+
+Json readJsonFile(const QString& fileName, const JsonLimits& limits)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        JXV_THROW(BaseException, "The file '" + fileName.toStdString() + "' could not be opened");
+    // A file over the limit is refused before it is read.
+    const qint64 size = file.size();
+    if (size > 0 && static_cast<std::uint64_t>(size) > limits.maxBytes)
+        throwTooLarge(static_cast<std::uint64_t>(size), limits.maxBytes);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        JXV_THROW(BaseException, "The file '" + fileName.toStdString() + "' could not be read");
+    return parseJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), limits);
 }
 
 void throwTypeError(const Json& value, std::string_view expected)

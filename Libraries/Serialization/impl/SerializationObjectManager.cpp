@@ -1,46 +1,12 @@
 #include <Serialization/SerializationObjectManager.h>
 
-#include <bit>
-#include <cstdint>
 #include <stdexcept>
 
 namespace JXV::serialization {
 
-namespace {
-
-constexpr std::size_t kInitialSlots = 256;
-
-std::size_t hashOf(const void* address, std::size_t mask)
-{
-    // Objects are aligned, so the low bits say little; Fibonacci hashing spreads the rest.
-    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address));
-    return static_cast<std::size_t>(((bits >> 4) * 0x9E3779B97F4A7C15ull) >> (64 - std::bit_width(mask)));
-}
-
-} // namespace
-
 SerializationObjectManager::SerializationObjectManager() = default;
 
 SerializationObjectManager::~SerializationObjectManager() = default;
-
-SerializationObjectManager::Slot& SerializationObjectManager::slotOf(const void* address)
-{
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = hashOf(address, mask);; i = (i + 1) & mask) {
-        Slot& slot = m_slots[i];
-        if (slot.address == address || slot.address == Slot::empty())
-            return slot;
-    }
-}
-
-void SerializationObjectManager::grow()
-{
-    std::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(old.empty() ? kInitialSlots : old.size() * 2, Slot());
-    for (const Slot& slot : old)
-        if (slot.address != Slot::empty())
-            slotOf(slot.address) = slot;
-}
 
 JsonPointer SerializationObjectManager::registerObjectPath(const ObjectKey& object, const JsonPointer& path)
 {
@@ -48,35 +14,70 @@ JsonPointer SerializationObjectManager::registerObjectPath(const ObjectKey& obje
 }
 
 template <class MakePath>
-std::pair<const SerializationObjectManager::Slot*, bool>
+std::pair<const SerializationObjectManager::Written*, bool>
 SerializationObjectManager::findOrRegister(const ObjectKey& object, MakePath&& makePath)
 {
-    if ((m_used + 1) * 2 > m_slots.size())
-        grow();
-    Slot& slot = slotOf(object.address());
-    if (slot.address != Slot::empty())
-        return {&slot, false};
-    m_paths.push_back(makePath());
-    m_keepAlive.push_back(object.keepAlive());
-    slot.address = object.address();
-    slot.index = m_paths.size() - 1;
-    ++m_used;
-    return {&slot, true};
+    const auto [entry, isNew] = m_written.try_emplace(object.address());
+    Written& written = entry->second;
+    if (isNew) {
+        written.path = makePath();
+        written.keepAlive = object.keepAlive();
+    } else if (written.path.empty() && written.textSize > 0) {
+        // Placed by a streaming writer, which keeps only the text.
+        written.path = JsonPointer(std::string(textOf(written)));
+    }
+    return {&written, isNew};
 }
 
 std::optional<JsonPointer> SerializationObjectManager::findOrRegisterObjectPath(const ObjectKey& object,
                                                                                 const JsonPointer& path)
 {
-    const auto [slot, isNew] = findOrRegister(object, [&path] { return path; });
+    const auto [written, isNew] = findOrRegister(object, [&path] { return path; });
     if (isNew)
         return std::nullopt;
-    return m_paths[slot->index];
+    return written->path;
 }
 
 ObjectPlace SerializationObjectManager::placeObject(const ObjectKey& object, JsonPointer place)
 {
-    const auto [slot, isNew] = findOrRegister(object, [&place] { return std::move(place); });
-    return {m_paths[slot->index], isNew};
+    const auto [written, isNew] = findOrRegister(object, [&place] { return std::move(place); });
+    return {written->path, isNew};
+}
+
+std::string_view SerializationObjectManager::textOf(Written& written)
+{
+    if (!written.hasText) {
+        written.textStart = m_texts.size();
+        m_texts += written.path.to_string();
+        written.textSize = m_texts.size() - written.textStart;
+        written.hasText = true;
+    }
+    return std::string_view(m_texts).substr(written.textStart, written.textSize);
+}
+
+std::optional<std::string_view> SerializationObjectManager::placeForWriting(const ObjectKey& object,
+                                                                           const JsonPath& path)
+{
+    const auto [entry, isNew] = m_written.try_emplace(object.address());
+    Written& written = entry->second;
+    if (!isNew)
+        return textOf(written);
+    written.textStart = m_texts.size();
+    path.appendText(m_texts);
+    written.textSize = m_texts.size() - written.textStart;
+    written.hasText = true;
+    written.keepAlive = object.keepAlive();
+    // The pointer is made only if a JSON tree asks for it.
+    written.path = JsonPointer();
+    return std::nullopt;
+}
+
+std::optional<std::string_view> SerializationObjectManager::writtenText(const ObjectKey& object)
+{
+    const auto written = m_written.find(object.address());
+    if (written == m_written.end())
+        return std::nullopt;
+    return textOf(written->second);
 }
 
 void SerializationObjectManager::registerRefForObject(const ObjectKey& object, const JsonPointer& place)
@@ -90,10 +91,11 @@ void SerializationObjectManager::registerRefForObject(const ObjectKey& object, c
 void SerializationObjectManager::fillInReferences(Json& json)
 {
     for (const auto& [object, references] : m_referencePlaces) {
-        const Slot* written = m_slots.empty() ? nullptr : &slotOf(object);
-        if (!written || written->address == Slot::empty())
+        const auto written = m_written.find(object);
+        if (written == m_written.end())
             throw std::out_of_range("map::at:  key not found");
-        const Json reference = makeReference(m_paths[written->index]);
+        Json reference = Json::object();
+        reference["$(ref)"] = std::string(textOf(written->second));
         for (const JsonPointer& place : references.places)
             json.at(place) = reference;
     }

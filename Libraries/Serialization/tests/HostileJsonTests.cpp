@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
 
 #include <cmath>
 #include <string>
@@ -61,6 +64,75 @@ TEST(ParseJson, KeepsKeyOrderAndRejectsWhatExceedsTheLimits)
     }
     EXPECT_NE(parseError(std::string(600, '[') + std::string(600, ']')).find("nesting exceeds the limit of 512"),
               std::string::npos);
+}
+
+// Texts that the JSON library alone would read slowly or wrongly: each is read (or refused) in
+// time linear in its length, well within the bound even on a loaded machine.
+TEST(ParseJson, HostileTextsAreReadOrRefusedQuickly)
+{
+    std::string wide = "[";
+    for (int object = 0; object < 32; ++object) {
+        wide += object ? ",{" : "{";
+        for (int member = 0; member < 19999; ++member)
+            wide += (member ? ",\"" : "\"") + std::to_string(member) + "\":" + std::to_string(member);
+        wide += "}";
+    }
+    wide += "]";
+    std::string deep = std::string(511, '[') + std::string(511, ']');
+
+    const auto started = std::chrono::steady_clock::now();
+    const Json wideJson = parseJson(wide);
+    ASSERT_EQ(wideJson.size(), 32u);
+    EXPECT_EQ(wideJson[31].size(), 19999u);
+    EXPECT_EQ(wideJson[31]["19998"], 19998);
+    EXPECT_NO_THROW(parseJson(deep));
+    EXPECT_NE(parseError(std::string(2000000, '[')).find("nesting exceeds the limit"), std::string::npos);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_LT(seconds, 60.0) << "a parse quadratic in the members of one object takes minutes here";
+}
+
+TEST(ParseJson, RepeatedKeysKeepTheFirstPlaceAndTheLastValue)
+{
+    for (const int members : {3, 40}) {
+        std::string text = "{";
+        for (int i = 0; i < members; ++i)
+            text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        text += "\"k1\":\"again\"}";
+        const Json json = parseJson(text);
+        EXPECT_EQ(json.size(), std::size_t(members)) << members;
+        EXPECT_EQ(std::next(json.begin())->get<std::string>(), "again") << members;
+    }
+}
+
+TEST(ParseJson, ANulByteIsRefused)
+{
+    for (const std::string& text : {std::string("123\0", 4), std::string("{\"a\":1}\0{", 9),
+                                    std::string("[\"a\0b\"]", 7)})
+        EXPECT_EQ(parseError(text).rfind("JSON text holds a NUL byte at byte ", 0), 0u) << text;
+}
+
+TEST(ParseJson, AFileOverTheLimitIsRefusedBeforeItIsRead)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("big.json");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64(3) << 30)) << "a sparse file of 3 GiB";
+    file.close();
+    JsonLimits limits;
+    LogCapture log;
+    try {
+        (void)readJsonFile(path, limits);
+        ADD_FAILURE() << "no error";
+    } catch (const BaseException& error) {
+        EXPECT_STREQ(error.what(), "JSON text of 3221225472 bytes exceeds the limit of 67108864 bytes");
+    }
+
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(R"J({"a": [1, 2]})J");
+    file.close();
+    EXPECT_EQ(readJsonFile(path).dump(), R"J({"a":[1,2]})J");
+    EXPECT_THROW(readJsonFile(folder.filePath("missing.json")), BaseException);
 }
 
 // Documents from outside: every one is read without a crash, with an error naming the way to the

@@ -131,6 +131,119 @@ TEST(SharedObjects, WithoutAFactoryReadAsEmpty)
     EXPECT_EQ(node.children[3]->name, "plain");
 }
 
+// JSON that cannot be the sub-object a key holds is an error naming the key and the path, never a
+// silent default; null still reads as empty.
+TEST(SharedObjects, WrongTypedSubObjectsNameTheirKeyAndPath)
+{
+    struct Case
+    {
+        const char* document;
+        const char* error; // the end of the error text
+    };
+    const Case cases[] = {
+        {R"J({"style": 5})J", "'style' of 'Node' at : The sub-object at '/style' is number, not an object"},
+        {R"J({"style": "bold"})J", "The sub-object at '/style' is string, not an object"},
+        {R"J({"style": [1]})J", "The sub-object at '/style' is array, not an object"},
+        {R"J({"style": {"weight": 3}})J",
+         "The sub-object at '/style' has no \"$(type)\", and no factory makes a JXV::serialization::test::IStyle"},
+        {R"J({"style": {"$(type)": "Node"}})J", "The sub-object at '/style' holds a 'Node', which is no "
+                                                 "JXV::serialization::test::IStyle"},
+        {R"J({"style": {"$(ref)": "/children/0"}, "children": [{"$(type)": "Node"}]})J",
+         "The sub-object at '/style' holds a 'Node', which is no JXV::serialization::test::IStyle"},
+        {R"J({"style": {"$(ref)": "/n"}, "n": 2})J",
+         "The sub-object at '/n' (referred to at '/style') is number, not an object"},
+        {R"J({"style": {"$(type)": 5}})J", "[json.exception.type_error.302] type must be string, but is number"},
+    };
+    for (const Case& c : cases) {
+        Node node;
+        node.style = makeStyle(1);
+        const std::string error = errorOf([&] { readDocument(node, Json::parse(c.document)); });
+        const std::string expected = c.error;
+        ASSERT_GE(error.size(), expected.size()) << c.document << ": " << error;
+        EXPECT_EQ(error.substr(error.size() - expected.size()), expected) << c.document << ": " << error;
+        EXPECT_EQ(error.rfind("Failed to deserialize Framework B property '", 0), 0u) << error;
+    }
+
+    Node node;
+    node.style = makeStyle(1);
+    readDocument(node, Json::parse(R"J({"style": null})J"));
+    EXPECT_EQ(node.style, nullptr);
+}
+
+TEST(SharedObjects, ANonTextTypeIsABaseExceptionAlsoWhenReadDirectly)
+{
+    DeSerializer deserializer(factoryManager(), Json::parse(R"J({"item": {"$(type)": ["Node"]}})J"));
+    LogCapture log;
+    try {
+        (void)deserializer.deserializeObject<Node>(JsonPointer("/item"));
+        ADD_FAILURE() << "no error";
+    } catch (const BaseException& error) {
+        EXPECT_STREQ(error.what(), "[json.exception.type_error.302] type must be string, but is array");
+    }
+}
+
+// Streaming writes the text that dumping toJson's tree gives, for every value kind and the texts
+// that need escapes; references to objects written later are completed when the text is finished.
+TEST(SharedObjects, StreamedTextEqualsTheDumpedTree)
+{
+    const auto root = makeNode("caf\xc3\xa9 \"quoted\" back\\slash\n\x01 tab\t \x7f end");
+    root->scale = 0.1;
+    root->ratio = -0.0f;
+    root->big = 18446744073709551615u;
+    root->count = -2147483647 - 1;
+    root->tags = {"", "\xe2\x82\xac", "/~"};
+    root->labels = {{"k\"ey", "v"}};
+    root->bytes = QByteArray("\0\xff", 2);
+    root->margins = Margins();
+    root->frames = {Margins(), Margins()};
+    root->style = makeStyle(3);
+    root->accent = root->style;
+    const auto first = makeNode("first");
+    const auto second = makeNode("second");
+    first->links = {second, first};
+    second->links = {first};
+    root->children = {first, second, nullptr};
+    root->links = {second};
+
+    const Json json = writeDocument(*root);
+    EXPECT_EQ(json["children"][0]["links"][0], Json::parse(R"J({"$(ref)": "/children/1"})J"));
+    EXPECT_EQ(streamDocument(*root), json.dump());
+
+    const auto lost = makeNode("lost");
+    first->links = {lost};
+    LogCapture log;
+    EXPECT_THROW(streamDocument(*root), std::out_of_range) << "a reference to an object never written";
+}
+
+TEST(SharedObjects, StreamingInvalidUtf8FailsAsDumpingDoes)
+{
+    const auto node = makeNode("\xc3");
+    const auto objectManager = std::make_shared<SerializationObjectManager>();
+    JsonWriter writer;
+    const JsonPointer root;
+    EXPECT_THROW(node->writeJson(writer, JsonPath(root), objectManager), Json::type_error);
+}
+
+// The caller may read the top object from its own copy of the document: references into the copy
+// and into the context's root name the same places, so they give the same objects.
+TEST(SharedObjects, ReadingThroughACopyOfTheDocumentKeepsSharedObjectsShared)
+{
+    const Json document = Json::parse(R"J({
+        "palette": {"a": {"$(type)": "Style", "weight": 7}, "b": {"$(ref)": "/featured"}},
+        "featured": {"$(type)": "Style", "weight": 9},
+        "shelf": [{"$(ref)": "/palette/a"}, {"$(ref)": "/featured"}]
+    })J");
+    const Json copy = document;
+    DeSerializer deserializer(factoryManager(), document);
+    Gallery gallery;
+    gallery.fromJson(JsonPointer(), copy, &deserializer);
+    ASSERT_NE(gallery.featured, nullptr);
+    EXPECT_EQ(gallery.palette["b"], gallery.featured);
+    ASSERT_EQ(gallery.shelf.size(), 2u);
+    EXPECT_EQ(gallery.shelf[0], gallery.palette["a"]);
+    EXPECT_EQ(gallery.shelf[1], gallery.featured);
+}
+
 TEST(SharedObjects, WritingNeedsAnObjectManager)
 {
     Node node;
@@ -187,9 +300,9 @@ TEST(SharedObjects, HostileReferencesFailCleanlyOrReadAsThePartSays)
         {R"J({"links": "x"})J", "type must be array, but is string"},
         {R"J({"links": [1]})J", "cannot use operator[] with a string argument with number"},
         {R"J({"children": 5})J", "cannot use operator[] with a string argument with number"},
-        {R"J({"style": {"$(ref)": "/style"}})J", ""},
-        {R"J({"style": 5, "accent": null, "links": [], "children": [null]})J", ""},
-        {R"J({"style": {"$(ref)": "/style", "weight": 2}})J", ""},
+        {R"J({"style": {"$(ref)": "/style"}})J", "has no \"$(type)\", and no factory makes"},
+        {R"J({"style": null, "accent": null, "links": [], "children": [null]})J", ""},
+        {R"J({"style": {"$(ref)": "/style", "weight": 2}})J", "has no \"$(type)\", and no factory makes"},
     };
     for (const Case& c : cases) {
         Node node;
@@ -226,7 +339,40 @@ TEST(SharedObjects, AReferenceToAnAncestorGivesTheAncestorItself)
     // Writing the cycle back refers to the first place instead of recursing.
     const Json json = writeDocument(node);
     EXPECT_EQ(json["children"][0]["children"][0], Json::parse(R"J({"$(ref)": "/children/0"})J"));
-    a->children.clear();
+}
+
+// A cycle closed by a reference to an ancestor: two such graphs compare without recursing without
+// end, and dropping the top object frees the whole cycle (the leak checker of the test build
+// reports anything left).
+TEST(SharedObjects, CyclesThroughReferencesCompareAndAreFreed)
+{
+    const Json document = Json::parse(R"J({
+        "children": [{"$(type)": "Node", "name": "a",
+                      "children": [{"$(type)": "Node", "name": "b", "style": {"$(type)": "Style", "weight": 4},
+                                    "children": [{"$(ref)": "/children/0"}, {"$(ref)": "/children/0/children/0"}]}]}]
+    })J");
+    std::weak_ptr<Node> first;
+    {
+        Node one;
+        Node two;
+        readDocument(one, document);
+        readDocument(two, document);
+        const std::shared_ptr<Node> a = one.children.at(0);
+        const std::shared_ptr<Node> b = a->children.at(0);
+        ASSERT_EQ(b->children.size(), 2u);
+        EXPECT_EQ(b->children[0], a);
+        EXPECT_EQ(b->children[1], b);
+        first = a;
+
+        EXPECT_TRUE(one == two);
+        std::dynamic_pointer_cast<Style>(two.children.at(0)->children.at(0)->style)->m_weight = 5;
+        EXPECT_FALSE(one == two);
+        EXPECT_FALSE(two == one);
+
+        const Json json = writeDocument(one);
+        EXPECT_EQ(json["children"][0]["children"][0]["children"][0], Json::parse(R"J({"$(ref)": "/children/0"})J"));
+    }
+    EXPECT_TRUE(first.expired());
 }
 
 TEST(SharedObjects, ReferenceChainsAreBoundedInDepth)

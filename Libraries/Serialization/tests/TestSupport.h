@@ -3,7 +3,10 @@
 #include "TestObjects.h"
 
 #include <Serialization/SerializationFactoryManager.h>
+#include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationObjectManager.h>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -16,12 +19,21 @@ inline std::shared_ptr<SerializationFactoryManager> factoryManager()
     return manager;
 }
 
-// Saving as the host does: one object manager per pass, then the references.
+// Saving as a host that streams does: one object manager per pass, the references completed when
+// the text is finished.
+inline std::string streamDocument(const ISerializationObject& top)
+{
+    return writeJsonText(top);
+}
+
+// Saving as the host does: one object manager per pass, then the references. Every document the
+// tests write is also streamed, which must give the same text.
 inline Json writeDocument(const ISerializationObject& top)
 {
     const auto objectManager = std::make_shared<SerializationObjectManager>();
     Json json = top.toJson(JsonPointer(), objectManager);
     objectManager->fillInReferences(json);
+    EXPECT_EQ(streamDocument(top), json.dump());
     return json;
 }
 

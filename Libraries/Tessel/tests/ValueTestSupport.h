@@ -5,6 +5,7 @@
 #include <Serialization/DeSerializer.h>
 #include <Serialization/ISerializationObject.h>
 #include <Serialization/Json.h>
+#include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationFactoryManager.h>
 #include <Serialization/SerializationObjectManager.h>
 
@@ -42,7 +43,10 @@ inline Json readGolden(const std::string& name)
 // The JSON a value component writes; it holds no shared sub-objects, so no object manager.
 inline Json writeJson(const serialization::ISerializationObject& object)
 {
-    return object.toJson(JsonPointer(), nullptr);
+    Json json = object.toJson(JsonPointer(), nullptr);
+    // Streamed saving writes the same bytes.
+    EXPECT_EQ(serialization::writeJsonText(object), json.dump());
+    return json;
 }
 
 inline void readJson(serialization::ISerializationObject& object, const Json& json)
@@ -56,6 +60,8 @@ inline Json writeJsonShared(const serialization::ISerializationObject& object)
     const auto objectManager = std::make_shared<serialization::SerializationObjectManager>();
     Json json = object.toJson(JsonPointer(), objectManager);
     objectManager->fillInReferences(json);
+    // Streamed saving writes the same bytes.
+    EXPECT_EQ(serialization::writeJsonText(object), json.dump());
     return json;
 }
 

@@ -1,0 +1,198 @@
+// Save, load and destroy of documents of 1,000, 10,000 and 100,000 empty pages: the time per page
+// should not grow with the document. Also the peak memory of loading the largest one beside a raw
+// parse of the same text.
+
+#include "BenchSupport.h"
+#include "ModelBenchSupport.h"
+
+#include <Core/IObjectRegistry.h>
+#include <Host/DocumentTree.h>
+#include <Host/ModelServices.h>
+#include <Host/SampleDocument.h>
+#include <Plinth/IGenericNodeFactory.h>
+#include <Plinth/INode.h>
+#include <Serialization/ISerializationFactoryManager.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace bench {
+
+using JXV::serialization::Json;
+using JXV::worksheet::model::INode;
+
+const int kPageCounts[] = {1000, 10000, 100000};
+
+struct Road : ModelLibraries
+{
+    std::map<int, std::string> texts;
+
+    const std::string& text(int pages)
+    {
+        std::string& text = texts[pages];
+        if (text.empty())
+            text = JXV::Host::emptyPagesDocumentText(pages);
+        return text;
+    }
+
+    std::shared_ptr<INode> load(int pages)
+    {
+        return JXV::Host::DocumentTree::read(JXV::serialization::parseJson(text(pages)), factoryManager, nodeFactory);
+    }
+};
+
+Road& road()
+{
+    static Road instance;
+    return instance;
+}
+
+void perPage(benchmark::State& state)
+{
+    state.counters["per_page"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void Save(benchmark::State& state)
+{
+    const auto document = road().load(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JXV::Host::DocumentTree::writeText(document));
+    perPage(state);
+}
+
+void Load(benchmark::State& state)
+{
+    const int pages = static_cast<int>(state.range(0));
+    road().text(pages);
+    for (auto _ : state) {
+        auto document = road().load(pages);
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    perPage(state);
+}
+
+void Destroy(benchmark::State& state)
+{
+    const int pages = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = road().load(pages);
+        state.ResumeTiming();
+        document.reset();
+    }
+    perPage(state);
+}
+
+void pageCounts(benchmark::internal::Benchmark* benchmark)
+{
+    for (const int pages : kPageCounts)
+        benchmark->Arg(pages);
+    benchmark->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->Iterations(1);
+}
+BENCHMARK(Save)->Apply(pageCounts);
+BENCHMARK(Load)->Apply(pageCounts);
+BENCHMARK(Destroy)->Apply(pageCounts);
+
+// The peak resident memory of this program run again (on a fresh heap) to read a document's text
+// and then do one job with it: "raw" (parse only), "load", or only what those need before they start
+// ("text", "libraries"). The run reports its own high-water mark, which its parent's size does not
+// touch.
+long peakKilobytes(const char* job, const std::string& fileName)
+{
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
+        return -1;
+    const std::string command = std::string(self) + " --peak-job " + job + " " + fileName;
+    std::FILE* run = popen(command.c_str(), "r");
+    if (!run)
+        return -1;
+    long kilobytes = -1;
+    if (std::fscanf(run, "%ld", &kilobytes) != 1)
+        kilobytes = -1;
+    return pclose(run) == 0 ? kilobytes : -1;
+}
+
+// The high-water mark of this process's resident memory.
+long ownPeakKilobytes()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    long kilobytes = -1;
+    char line[256];
+    while (status && std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1)
+            break;
+    if (status)
+        std::fclose(status);
+    return kilobytes;
+}
+
+int runPeakJob(const std::string& job, const char* fileName)
+{
+    std::FILE* file = std::fopen(fileName, "rb");
+    if (!file)
+        return 1;
+    std::string text;
+    char buffer[1 << 16];
+    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, read);
+    std::fclose(file);
+    if (job == "raw")
+        benchmark::DoNotOptimize(JXV::serialization::Json::parse(text));
+    else if (job == "load")
+        benchmark::DoNotOptimize(JXV::Host::DocumentTree::read(JXV::serialization::parseJson(text),
+                                                               road().factoryManager, road().nodeFactory));
+    else if (job == "libraries")
+        benchmark::DoNotOptimize(road().nodeFactory.get());
+    std::printf("%ld\n", ownPeakKilobytes());
+    return 0;
+}
+
+// The time per page of each size over the smallest's, and the peak memory of a load.
+void report(const RatioReporter& reporter)
+{
+    std::printf("\nTime per page over the smallest document's, median CPU time (target: flat within 1.3x):\n");
+    for (const char* operation : {"Save", "Load", "Destroy"}) {
+        const double smallest = reporter.median(std::string(operation) + "/1000") / 1000;
+        if (smallest <= 0)
+            continue;
+        for (const int pages : bench::kPageCounts) {
+            const double time = reporter.median(std::string(operation) + "/" + std::to_string(pages));
+            if (time > 0)
+                std::printf("%-8s %7d pages: %.2fx\n", operation, pages, time / pages / smallest);
+        }
+    }
+
+    const int largest = bench::kPageCounts[std::size(bench::kPageCounts) - 1];
+    const std::string& text = bench::road().text(largest);
+    char fileName[] = "/tmp/DocumentScalingBench-XXXXXX";
+    const int descriptor = mkstemp(fileName);
+    if (descriptor >= 0 && write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size())) {
+        const long raw = bench::peakKilobytes("raw", fileName) - bench::peakKilobytes("text", fileName);
+        const long load = bench::peakKilobytes("load", fileName) - bench::peakKilobytes("libraries", fileName);
+        std::printf("\nPeak memory of loading %d empty pages (%zu bytes): %ld KB, a raw parse %ld KB: %.2fx "
+                    "(target: within 4x)\n",
+                    largest, text.size(), load, raw, raw > 0 ? double(load) / double(raw) : 0.0);
+    }
+    if (descriptor >= 0) {
+        close(descriptor);
+        unlink(fileName);
+    }
+}
+
+} // namespace bench
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::string(argv[1]) == "--peak-job")
+        return bench::runPeakJob(argv[2], argv[3]);
+    return bench::runOnWarmHeap(argc, argv, [] {}, bench::report);
+}
