@@ -2,6 +2,7 @@
 
 #include <Drillforge/GraphBased/GraphBasedExerciseConfig.h>
 
+#include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationFactoryRegistry.h>
 
 #include <gmock/gmock.h>
@@ -22,9 +23,12 @@ using serialization::JsonPointer;
 using LimitConfig = GraphBasedExerciseConfig::LimitConfig;
 using Ops = std::vector<ArithmeticOperation>;
 
+// The object's JSON; streamed saving writes the same bytes.
 Json written(const serialization::ISerializationObject& object)
 {
-    return object.toJson(JsonPointer(), nullptr);
+    Json json = object.toJson(JsonPointer(), nullptr);
+    EXPECT_EQ(serialization::writeJsonText(object), json.dump());
+    return json;
 }
 
 // A fresh configuration that has read json.
