@@ -29,6 +29,17 @@ constexpr std::int64_t saturatingProduct(std::int64_t a, std::int64_t b)
     return result;
 }
 
+// base^exponent for base >= 0 and exponent >= 0, saturating at kSaturated.
+constexpr std::int64_t saturatingPower(std::int64_t base, std::int64_t exponent)
+{
+    if (base <= 1)
+        return exponent <= 0 ? 1 : base;
+    std::int64_t result = 1;
+    for (std::int64_t i = 0; i < exponent && result != kSaturated; ++i)
+        result = saturatingProduct(result, base);
+    return result;
+}
+
 // The value of a text: the decimal number it begins with (an optional sign, then digits), 0 when it
 // begins with none or the number leaves int.
 inline int textValue(const std::string& text)

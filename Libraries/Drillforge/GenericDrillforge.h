@@ -1,0 +1,113 @@
+#pragma once
+
+#include <Drillforge/DrillforgeExport.h>
+#include <Drillforge/ValueRange.h>
+
+#include <Exercise/ArithmeticOperation.h>
+#include <Exercise/OperandSign.h>
+#include <Exercise/ValueResultSet.h>
+
+#include <string>
+#include <vector>
+
+namespace JXV::generator {
+
+// Draws one chain of numbers joined by operations (4, add 3, 7, add 5, 12) inside [m_minValue,
+// m_maxValue]: every sign is one the operation allows, every operand obeys its multiple-of setting,
+// and a closed chain returns to its first value. Callers reset it, set the fields, call Execute()
+// and read m_result. The search is depth first with a bounded number of candidates per position
+// (about MAX_TOTAL_ITERATIONS in all); failures are false results, never exceptions.
+class JXV_DRILLFORGE_EXPORT GenericDrillforge
+{
+public:
+    using ValueResultSet = exercise::DataStructures::ValueResultSet;
+    using OperandSign = exercise::OperandSign;
+
+    static const int MAX_TOTAL_ITERATIONS;
+    static const int MINIMUM_ITERATIONS_PER_STEP;
+
+    // The reset configuration, with ten crossing allowed.
+    GenericDrillforge();
+    virtual ~GenericDrillforge();
+
+    // Every setting but m_tenOverrunAllowed and the blacklist back to its default; no result.
+    void ResetConfiguration();
+    // True when a valid chain is in m_result. An invalid configuration returns false before any
+    // draw; the bounds narrowed for a same-range block are restored before returning.
+    bool Execute();
+    bool ValidateConfiguration();
+    // Narrows [m_minValue, m_maxValue] to one block of m_sameRangeLimit (nothing when it is 0).
+    void ApplyWithinSameRangeLimit();
+
+    bool RecursiveComputeValues(int index, ValueResultSet& set) const;
+    // One step of the search: the signs and the first value at index 0, a follower elsewhere.
+    bool ComputeValueAtIndex(int index, ValueResultSet& set, bool lastAttempt) const;
+    void ComputeOperandValues(ValueResultSet& set) const;
+    bool ValidateValues(const ValueResultSet& set) const;
+    bool IsBlacklistedResult(const ValueResultSet& set) const;
+    // "3 (+2) 5 (*2) 10" for m_result.
+    std::string ToString();
+
+    void CalculateOperandSigns(ValueResultSet& set) const;
+    // Moves the signs in random order into set.operandSigns.
+    void DistributeOperandSigns(ValueResultSet& set, std::vector<OperandSign> signs) const;
+    // The sum of the sign codes of the run of equal direction starting at index; 0 outside.
+    int CalculateOperandDriftWeight(const ValueResultSet& set, int index) const;
+    int GetFirstValue(const ValueResultSet& set, bool lastAttempt) const;
+    bool ComputeFollowerValue(int index, ValueResultSet& set, int& value, bool lastAttempt) const;
+    // Every sign is multiply (true for none).
+    bool IsMultiplicationOnly(const ValueResultSet& set) const;
+    // The part of range from which the run of operations starting at index still fits.
+    bool AdjustRangeToFulfillSucceedingOperands(int index, const ValueResultSet& set, const ValueRange& range,
+                                                ValueRange& adjusted) const;
+    bool GetSafestRange(const ValueRange& range, OperandSign sign, ValueRange& safest) const;
+    int GetCurrentFirstMultipleOfSetting() const;
+    // The candidate that leaves the most room for the operations that follow.
+    bool GetSafestValueForNumber(int index, const ValueResultSet& set, const ValueRange& range, int& value) const;
+    bool GetRandomValueForNumber(int index, const ValueResultSet& set, const ValueRange& range, int& value) const;
+    bool IsNumberMultipleOfValid(int value) const;
+    bool IsOperandMultipleOfValid(int a, int b) const;
+    bool IsFirstMultipleOfConfigurationValid() const;
+
+    int m_numValues = 3;
+    int m_minValue = 0;
+    int m_maxValue = 20;
+    // The last value must equal the first.
+    bool m_closedChain = false;
+    // Addition and subtraction operands are multiples of it.
+    int m_operandMultipleOf = 1;
+    // Every value is a multiple of it.
+    int m_valueMultipleOf = 1;
+    // The first value is also a multiple of it (see GetCurrentFirstMultipleOfSetting).
+    int m_firstValueMultipleOf = 1;
+    exercise::ArithmeticOperation m_operation = exercise::ArithmeticOperation::Addition;
+    bool m_firstValueFixed = false;
+    int m_firstValue = 0;
+    // When not 0, every value lies in one block of this width (one ten, one hundred ...).
+    int m_sameRangeLimit = 0;
+    int m_sameRangeLowerMargin = 0;
+    int m_sameRangeUpperMargin = 0;
+    // The first addition or subtraction operand differs from the first value.
+    bool m_firstOperandDiffers = false;
+    // Above 0: the first value lies within this fraction of the range at the end the first
+    // operation moves away from.
+    float m_startSpread = -1.0f;
+    // Above 0: the last value lies within this fraction at the end the last operation moves toward.
+    float m_endSpread = -1.0f;
+    // When false, additions end at the next ten at most and subtractions at the ten below.
+    bool m_tenOverrunAllowed = true;
+    int m_iterationsPerStep = 5;
+    // How many chains Execute computes while each comes out blacklisted.
+    int m_maxAttempts = 20;
+    std::vector<ValueResultSet> m_blacklist;
+    ValueResultSet m_result;
+    // Scratch copy of the search.
+    mutable ValueResultSet m_workingSet;
+
+private:
+    static bool IsLastIndex(int index, const ValueResultSet& set);
+    bool AllowsSign(OperandSign sign) const;
+    bool FollowerRange(int index, ValueResultSet& set, bool lastAttempt, ValueRange& range) const;
+};
+
+} // namespace JXV::generator
