@@ -2,11 +2,10 @@
 
 // Header-only: the model library stores sizes without linking the exercise library.
 
+#include <Drillforge/RecordJson.h>
 #include <Serialization/Json.h>
-#include <Serialization/JsonValue.h>
 
 #include <cstdint>
-#include <string>
 
 namespace JXV::exercise {
 
@@ -25,20 +24,14 @@ inline void to_json(serialization::Json& json, const Size& size)
 }
 
 // Elements 0 and 1 as width and height: integers keep their low 32 bits, floating numbers are
-// truncated, booleans give 0 or 1. A non-array or an element of another type fails with the JSON
-// library's 302, a shorter array with 401.
+// truncated, booleans give 0 or 1. A non-array fails with the JSON library's 305, an element of
+// another type with 302, a shorter array with 401.
 inline void from_json(const serialization::Json& json, Size& size)
 {
-    using serialization::Json;
-    if (!json.is_array())
-        serialization::throwTypeError(json, "array");
-    if (json.size() < 2)
-        throw nlohmann::detail::out_of_range::create(
-            401, "array index " + std::to_string(json.size()) + " is out of range", &json);
-    const auto& array = json.get_ref<const Json::array_t&>();
+    const auto& array = drillforge::recordJson::elements(json, 2);
     Size result;
-    result.width = serialization::detail::readInteger<std::int32_t>(array[0], true);
-    result.height = serialization::detail::readInteger<std::int32_t>(array[1], true);
+    result.width = drillforge::recordJson::integer(array[0]);
+    result.height = drillforge::recordJson::integer(array[1]);
     size = result;
 }
 

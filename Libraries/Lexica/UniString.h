@@ -32,6 +32,8 @@ public:
     UniString(UniString&& other) noexcept = default;
     UniString(const UniStringBase& other);
     UniString(UniStringBase&& other) noexcept;
+    // Copies: a symbol keeps its one symbol even when moved from.
+    UniString(const UniSymbol& symbol);
     ~UniString() override;
 
     UniString& operator=(const UniString& other) = default;

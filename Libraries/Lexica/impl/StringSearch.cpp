@@ -52,17 +52,4 @@ void forEachMatch(const icu::UnicodeString& needle, const icu::UnicodeString& te
     }
 }
 
-std::optional<Match> lastMatch(const icu::UnicodeString& needle, const icu::UnicodeString& text, bool caseSensitive)
-{
-    CollationSearch collationSearch(needle, text, caseSensitive);
-    if (!collationSearch.isValid())
-        return std::nullopt;
-    icu::StringSearch& search = collationSearch.search();
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t start = search.last(status);
-    if (U_FAILURE(status) || start == USEARCH_DONE)
-        return std::nullopt;
-    return Match{start, search.getMatchedLength()};
-}
-
 } // namespace JXV::lexica

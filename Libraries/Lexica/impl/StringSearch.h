@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 namespace JXV::lexica {
 
@@ -19,7 +18,5 @@ struct Match
 // Needle and text must not be empty (ICU refuses them).
 void forEachMatch(const icu::UnicodeString& needle, const icu::UnicodeString& text, bool caseSensitive,
                   const std::function<bool(const Match&)>& onMatch);
-
-std::optional<Match> lastMatch(const icu::UnicodeString& needle, const icu::UnicodeString& text, bool caseSensitive);
 
 } // namespace JXV::lexica

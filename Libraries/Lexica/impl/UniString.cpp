@@ -79,6 +79,8 @@ UniString::UniString(const UniStringBase& other) : UniStringBase(other) {}
 
 UniString::UniString(UniStringBase&& other) noexcept : UniStringBase(std::move(other)) {}
 
+UniString::UniString(const UniSymbol& symbol) : UniStringBase(symbol) {}
+
 UniString::UniString(icu::UnicodeString&& text) : UniStringBase(std::move(text)) {}
 
 UniString::~UniString() = default;
@@ -239,10 +241,16 @@ std::optional<size_t> UniString::lastIndexOf(const UniString& needle, bool caseS
     // ICU refuses an empty pattern; an empty needle has no last match.
     if (needle.isEmpty() || isEmpty())
         return std::nullopt;
-    const std::optional<lexica::Match> match = lexica::lastMatch(needle.text(), text(), caseSensitive);
-    if (!match)
+    // The last of the matches found from the start, so that a needle that collates as ignorable is
+    // found by neither end (ICU's backward search reports a match for it that the forward one does not).
+    std::optional<int32_t> start;
+    lexica::forEachMatch(needle.text(), text(), caseSensitive, [&start](const lexica::Match& match) {
+        start = match.start;
+        return true;
+    });
+    if (!start)
         return std::nullopt;
-    return SymbolWalker(text()).indexAt(match->start);
+    return SymbolWalker(text()).indexAt(*start);
 }
 
 bool UniString::contains(const UniString& needle, bool caseSensitive) const
@@ -353,9 +361,9 @@ std::vector<UniString> UniString::split(const std::vector<UniSymbol>& separators
         for (const UniSymbol& separator : separators) {
             const icu::UnicodeString& candidate = separator.text();
             const int32_t units = candidate.length();
-            // A separator longer than the rest cannot match here, but a shorter one after it may.
-            if (units == 0 || units > length - position)
-                continue;
+            // A separator longer than the rest ends the trying here; the ones after it are not tried.
+            if (units > length - position)
+                break;
             if (whole.compare(position, units, candidate) == 0) {
                 matched = units;
                 break;

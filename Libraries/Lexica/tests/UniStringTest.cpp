@@ -238,11 +238,16 @@ TEST(LexicaUniString, SearchesThroughTheCollator)
         {"\xC3\x89", "caf" + kDecomposedE + "!", false, 3, 3, 1},
         {"fi", "\xEF\xAC\x81ne \xEF\xAC\x81sh", false, 0, 4, 2},
         {"fi", "\xEF\xAC\x81ne", true, {}, {}, 0},
+        // Needles that collate as ignorable are found by no operation.
+        {std::string("\0", 1), "abc", true, {}, {}, 0},
+        {"\xE2\x80\x8B", "abc", true, {}, {}, 0},
+        {"\xC2\xAD", "abc", false, {}, {}, 0},
+        {"\xE2\x80\x8B", "a\xE2\x80\x8B" "bc", true, {}, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("'" + c.needle + "' in '" + c.text + "'");
-        const UniString text(c.text.c_str());
-        const UniString needle(c.needle.c_str());
+        const UniString text(c.text.c_str(), c.text.size());
+        const UniString needle(c.needle.c_str(), c.needle.size());
         EXPECT_EQ(text.firstIndexOf(needle, c.caseSensitive), c.first);
         EXPECT_EQ(text.lastIndexOf(needle, c.caseSensitive), c.last);
         EXPECT_EQ(text.contains(needle, c.caseSensitive), c.first.has_value());
@@ -351,8 +356,10 @@ TEST(LexicaUniString, SplitsAtAnyOfSeveralSymbols)
         {"a--b-", {"-"}, {"a", "", "b", ""}},
         {"abc", {"-", "+"}, {"abc"}},
         {"x" + kThumbsUpMedium + "y", {kThumbsUpMedium.c_str()}, {"x", "y"}},
-        // A separator too long for the rest of the text does not keep a later one from matching.
-        {"a-", {kThumbsUpMedium.c_str(), "-"}, {"a", ""}},
+        // A separator too long for the rest of the text stops the trying there: a later one is not tried.
+        {"a-", {kThumbsUpMedium.c_str(), "-"}, {"a-"}},
+        {"a-bcdef-", {kThumbsUpMedium.c_str(), "-"}, {"a", "bcdef-"}},
+        {"a-", {"-", kThumbsUpMedium.c_str()}, {"a", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -148,6 +148,13 @@ TEST(LexicaUniSymbol, MovingCopies)
     target = std::move(moved);
     EXPECT_EQ(target.toUtf8StdString(), "x");
     EXPECT_EQ(moved.toUtf8StdString(), "x"); // NOLINT(bugprone-use-after-move)
+
+    UniString text(std::move(target));
+    EXPECT_EQ(text.toUtf8StdString(), "x");
+    EXPECT_EQ(target.toUtf8StdString(), "x"); // NOLINT(bugprone-use-after-move)
+    UniString assigned;
+    assigned = std::move(target);
+    EXPECT_EQ(target.toUtf8StdString(), "x"); // NOLINT(bugprone-use-after-move)
 }
 
 TEST(LexicaUniSymbol, ComparesAndMapsCaseLikeStrings)

@@ -16,20 +16,6 @@ QString appMemKey(const char* name)
     return QStringLiteral("App.Document.InteractiveAssistance.") + QLatin1String(name);
 }
 
-// A stored number that names no switch value counts as the application's default, as it does
-// when read from a document; otherwise export and document would disagree about it.
-OptionalBool optionalBoolFromInt(int value)
-{
-    switch (value) {
-    case static_cast<int>(OptionalBool::enabled):
-        return OptionalBool::enabled;
-    case static_cast<int>(OptionalBool::disabled):
-        return OptionalBool::disabled;
-    default:
-        return OptionalBool::appDefault;
-    }
-}
-
 } // namespace
 
 const std::string InteractiveAssistanceSettings::s_objectTypeID = "InteractiveAssistanceSettings";
@@ -226,7 +212,8 @@ void InteractiveAssistanceSettings::loadFromAppMem()
     const std::shared_ptr<IApplicationMemory> appMem = lockAppMem("loadFromAppMem");
     const auto delayer = Signals::SignalDelayer::create(changedSignal());
     const auto readSwitch = [&appMem](const char* name) {
-        return optionalBoolFromInt(appMem->readInt(appMemKey(name), 0));
+        // Used unchanged, like the counts: a value that names no switch is kept and saved back.
+        return static_cast<OptionalBool>(appMem->readInt(appMemKey(name), 0));
     };
     const auto readCount = [&appMem](const char* name, int fallback) {
         // Stored as int: the bits come back unchanged.

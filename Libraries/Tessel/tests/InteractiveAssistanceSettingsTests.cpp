@@ -275,10 +275,15 @@ TEST(InteractiveAssistanceSettingsTests, LoadsTheUsersSettingsWithOneChange)
     EXPECT_EQ(settings->allowCallTeacher(), OptionalBool::enabled);
     EXPECT_EQ(settings->callTeacherAfterAttempt(), 5u);
 
-    // A stored number that names no switch value counts as the application's default.
+    // A stored number that names no switch value is kept as it is, saved back unchanged, and
+    // exported like a switch that is not enabled.
     memory.writeInt(key("VoiceAssistance"), 7);
     settings->loadFromAppMem();
-    EXPECT_EQ(settings->voiceAssistance(), OptionalBool::appDefault);
+    EXPECT_EQ(static_cast<int>(settings->voiceAssistance()), 7);
+    settings->saveToAppMem();
+    EXPECT_EQ(memory.readInt(key("VoiceAssistance"), -1), 7);
+    EXPECT_EQ(settings->toJSON().value(QStringLiteral("voiceAssistance")).toObject().value(QStringLiteral("value")),
+              QJsonValue(false));
 }
 
 TEST(InteractiveAssistanceSettingsTests, SavesUnderTheUsersKeys)

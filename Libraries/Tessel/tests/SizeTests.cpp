@@ -42,8 +42,9 @@ TEST(SizeTests, RejectsWhatIsNoSizeArrayWithoutReadingPastIt)
     } cases[] = {
         {"[100]", "out_of_range.401] array index 1 is out of range"},
         {"[]", "out_of_range.401] array index 0 is out of range"},
-        {R"({"width": 1, "height": 2})", "type_error.302] type must be array, but is object"},
-        {"null", "type_error.302] type must be array, but is null"},
+        {R"({"width": 1, "height": 2})", "type_error.305] cannot use operator[] with a numeric argument with object"},
+        {"null", "type_error.305] cannot use operator[] with a numeric argument with null"},
+        {"7", "type_error.305] cannot use operator[] with a numeric argument with number"},
         {R"([1, "2"])", "type_error.302] type must be number, but is string"},
         {"[1, 1e20]", "out_of_range.406] number 1e+20 is out of range for int32"},
     };
