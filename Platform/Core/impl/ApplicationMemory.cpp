@@ -10,6 +10,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cmath>
+#include <limits>
+
 namespace JXV {
 
 bool ApplicationMemory::hasValue(const QString& key) const
@@ -21,6 +24,24 @@ bool ApplicationMemory::hasValue(const QString& key) const
 int ApplicationMemory::readInt(const QString& key, int defaultValue) const
 {
     const QVariant value = readValue(key);
+    // Qt turns a number outside int's range into 0 or its low bits and calls it a success.
+    switch (value.userType()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::UInt: {
+        const double number = value.toDouble();
+        if (!std::isfinite(number) || number < std::numeric_limits<int>::min() ||
+            number > std::numeric_limits<int>::max())
+            return defaultValue;
+        break;
+    }
+    default:
+        break;
+    }
     bool ok = false;
     const int result = value.toInt(&ok);
     return ok ? result : defaultValue;
@@ -58,27 +79,28 @@ void ApplicationMemory::removeValue(const QString& key)
         changed(m_values);
 }
 
-QVariantList ApplicationMemory::intList(const QString& key) const
-{
-    return readValue(key).toList();
-}
-
 void ApplicationMemory::appendToIntList(const QString& key, int value, int limit, bool unique)
 {
-    QVariantList list = intList(key);
-    if (unique)
-        list.removeAll(QVariant(value));
-    list.append(value);
-    while (limit >= 0 && list.size() > limit)
-        list.removeFirst();
-    store(key, list);
+    editIntList(key, [&](QVariantList& list) {
+        if (unique)
+            list.removeAll(QVariant(value));
+        list.append(value);
+        while (limit >= 0 && list.size() > limit)
+            list.removeFirst();
+    });
 }
 
 void ApplicationMemory::removeFromIntList(const QString& key, int value)
 {
-    QVariantList list = intList(key);
-    list.removeAll(QVariant(value));
-    store(key, list);
+    editIntList(key, [&](QVariantList& list) { list.removeAll(QVariant(value)); });
+}
+
+void ApplicationMemory::editIntList(const QString& key, const std::function<void(QVariantList&)>& edit)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    QVariantList list = m_values.value(key).toList();
+    edit(list);
+    storeLocked(key, list);
 }
 
 void ApplicationMemory::changed(const QVariantMap&) {}
@@ -92,6 +114,11 @@ void ApplicationMemory::replaceValues(QVariantMap values)
 void ApplicationMemory::store(const QString& key, const QVariant& value)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    storeLocked(key, value);
+}
+
+void ApplicationMemory::storeLocked(const QString& key, const QVariant& value)
+{
     auto it = m_values.find(key);
     if (it != m_values.end() && *it == value)
         return;

@@ -5,6 +5,7 @@
 
 #include <QVariantMap>
 
+#include <functional>
 #include <mutex>
 
 namespace JXV {
@@ -35,8 +36,10 @@ protected:
     void replaceValues(QVariantMap values);
 
 private:
-    QVariantList intList(const QString& key) const;
     void store(const QString& key, const QVariant& value);
+    // Stores edit(current list) under one hold of the lock, so two threads lose no change.
+    void editIntList(const QString& key, const std::function<void(QVariantList&)>& edit);
+    void storeLocked(const QString& key, const QVariant& value);
 
     mutable std::mutex m_mutex;
     QVariantMap m_values;

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <thread>
+
 using namespace JXV;
 using namespace JXV::FileSystem;
 
@@ -30,6 +33,45 @@ TEST(ApplicationMemory, ReadsDefaultsAndTypedValues)
     EXPECT_FALSE(memory.readBool("App.B", true));
     EXPECT_EQ(memory.readString("App.S", ""), "Arial");
     EXPECT_EQ(memory.readInt("App.S", 9), 9);
+}
+
+TEST(ApplicationMemory, NumbersOutsideIntReadAsTheDefault)
+{
+    ApplicationMemory memory;
+    const struct
+    {
+        QVariant stored;
+        int expected;
+    } cases[] = {
+        {1e300, 5},
+        {-1e300, 5},
+        {std::numeric_limits<double>::infinity(), 5},
+        {std::numeric_limits<double>::quiet_NaN(), 5},
+        {4294967296.0, 5},
+        {QVariant(qint64(1) << 40), 5},
+        {12.0, 12},
+        {-2147483648.0, -2147483648},
+        {QVariant(qint64(-7)), -7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        memory.writeValue("App.N", c.stored);
+        EXPECT_EQ(memory.readInt("App.N", 5), c.expected);
+    }
+}
+
+TEST(ApplicationMemory, ListAppendsFromTwoThreadsLoseNoEntry)
+{
+    ApplicationMemory memory;
+    constexpr int perThread = 500;
+    const auto append = [&memory](int first) {
+        for (int i = 0; i < perThread; ++i)
+            memory.appendToIntList("App.L", first + i, -1, false);
+    };
+    std::thread other(append, 0);
+    append(perThread);
+    other.join();
+    EXPECT_EQ(memory.readValue("App.L").toList().size(), 2 * perThread);
 }
 
 TEST(ApplicationMemory, IntListsKeepLimitAndUniqueness)
@@ -104,6 +146,27 @@ TEST(Paths, NamedLocationsResolveAndCarryTags)
     EXPECT_TRUE(file->liesInside(*data));
     EXPECT_TRUE(data->remove());
     EXPECT_FALSE(file->exists());
+
+    // Names that share one location keep their own tags.
+    provider->registerPath("BasicCliparts", ":/Revuduz", {"INTERNAL"});
+    provider->registerPath("CachedUserContent", ":/Revuduz", {"CACHED"});
+    const struct
+    {
+        const char* path;
+        const char* tag;
+        bool has;
+    } tagCases[] = {
+        {"$(CachedUserContent)/x", "CACHED", true},
+        {"$(CachedUserContent)/x", "INTERNAL", false},
+        {"$(BasicCliparts)/x", "INTERNAL", true},
+        {"$(BasicCliparts)/x", "CACHED", false},
+        {"$(CachedUserContent)", "CACHED", true},
+    };
+    for (const auto& c : tagCases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.tag);
+        EXPECT_EQ(factory.createPath(c.path)->hasTag(c.tag), c.has);
+        EXPECT_EQ(factory.createPath(c.path)->child("y")->hasTag(c.tag), c.has);
+    }
 
     auto substituted = factory.createPath("$(UserData)/$(Name).json", 0, {{"Name", "doc"}});
     EXPECT_EQ(substituted->toString(), home + "/doc.json");

@@ -71,7 +71,11 @@ bool Path::hasTag(const QString& tag) const
     const auto provider = m_provider.lock();
     if (!provider)
         return false;
-    const auto holder = provider->locationHolding(m_resolved);
+    // By the name the path was written with: several names may share one location.
+    const QString name = leadingLocationName(m_unresolved);
+    auto holder = name.isEmpty() ? std::nullopt : provider->namedLocation(name);
+    if (!holder)
+        holder = provider->locationHolding(m_resolved);
     if (!holder)
         return false;
     const std::string wanted = tag.toStdString();

@@ -9,7 +9,7 @@ namespace JXV::FileSystem {
 class PathProvider;
 
 // A path on the local file system or in Qt's resources (":/…").
-class Path : public IPath, public std::enable_shared_from_this<Path>
+class Path : public IPath
 {
 public:
     Path(QString resolved, QString unresolved, std::weak_ptr<const PathProvider> provider);

@@ -13,8 +13,8 @@ std::shared_ptr<IPath> PathFactory::createPath(const QString& text, int, const V
     const auto provider = m_provider.lock();
     QString resolved = text;
     if (text.startsWith(QLatin1String("$("))) {
-        const int close = text.indexOf(QLatin1Char(')'));
-        const QString name = close > 2 ? text.mid(2, close - 2) : QString();
+        int close = -1;
+        const QString name = leadingLocationName(text, &close);
         const auto named = provider && !name.isEmpty() ? provider->namedLocation(name) : std::nullopt;
         if (!named)
             JXV_THROW(BaseException, "Unknown named location in path '" + text.toStdString() + "'");

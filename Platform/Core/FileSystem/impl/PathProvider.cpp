@@ -65,4 +65,14 @@ std::optional<IPathProvider::NamedLocation> PathProvider::locationHolding(const 
     return *best;
 }
 
+QString leadingLocationName(const QString& text, int* closeAt)
+{
+    if (!text.startsWith(QLatin1String("$(")))
+        return {};
+    const int close = text.indexOf(QLatin1Char(')'));
+    if (closeAt)
+        *closeAt = close;
+    return close > 2 ? text.mid(2, close - 2) : QString();
+}
+
 } // namespace JXV::FileSystem

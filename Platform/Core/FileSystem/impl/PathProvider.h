@@ -25,6 +25,9 @@ private:
     std::vector<NamedLocation> m_locations;
 };
 
+// The name between a leading "$(" and the first ")", or an empty text; closeAt gets the ")"'s index.
+QString leadingLocationName(const QString& text, int* closeAt = nullptr);
+
 // Whether path equals folder or lies below it (texts compared after cleaning).
 bool pathLiesIn(const QString& path, const QString& folder);
 
