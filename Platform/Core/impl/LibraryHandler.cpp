@@ -92,7 +92,21 @@ struct LibraryHandler::Private
         registry->addRegisteredObject(IFeatureRegistry::ID, features);
     }
 
-    // Loads one library and returns its own registerObject entry.
+    // Asks one library's entry for one id; whatever the entry throws is reported with both names.
+    void request(const QString& library, RegisterObjectFunction entry, const std::string& id)
+    {
+        const std::string where = "Library '" + libraryText(library) + "'";
+        if (!entry)
+            JXV_THROW(BaseException, where + " has no registerObject entry to serve '" + id + "'");
+        try {
+            entry(id, registry);
+        } catch (const std::exception& e) {
+            JXV_THROW(BaseException, where + " failed to register '" + id + "': " + e.what());
+        }
+    }
+
+    // Loads one library and returns its own registerObject entry, or nullptr when it has none
+    // (a library that serves no id needs no entry).
     RegisterObjectFunction load(const QString& name)
     {
         if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
@@ -124,7 +138,7 @@ struct LibraryHandler::Private
         Dl_info info{};
         if (!symbol || dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map || dladdr(symbol, &info) == 0 ||
             !info.dli_fname || std::string(info.dli_fname) != std::string(map->l_name))
-            JXV_THROW(BaseException, "Library '" + libraryText(name) + "' has no registerObject entry");
+            return nullptr;
         return reinterpret_cast<RegisterObjectFunction>(symbol);
     }
 };
@@ -143,6 +157,10 @@ LibraryHandler::Configuration LibraryHandler::Configuration::fromFile(const QStr
         JXV_THROW(BaseException, "Configuration file '" + fileName.toStdString() + "' could not be read");
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        JXV_THROW(BaseException, "Configuration file '" + fileName.toStdString() + "' is not valid JSON: " +
+                                     error.errorString().toStdString() + " at offset " +
+                                     std::to_string(error.offset));
     if (!document.isObject())
         JXV_THROW(BaseException, "Configuration file '" + fileName.toStdString() + "' is not a JSON object");
     const QJsonObject root = document.object();
@@ -203,7 +221,7 @@ void LibraryHandler::loadConfiguration(const QStringList& libraries)
             continue;
         for (const auto& [library, entry] : d->entries)
             if (library == request.library)
-                entry(request.id, d->registry);
+                d->request(library, entry, request.id);
     }
 }
 

@@ -54,26 +54,43 @@ TEST(LibraryHandler, LoadsLibrariesAndRequestsConfiguredIds)
 
 TEST(LibraryHandler, BadLibrariesAreReportedByName)
 {
-    const std::vector<std::pair<QString, std::string>> cases = {
-        {"NoSuchLibrary", "Library 'NoSuchLibrary' was not found"},
+    const struct
+    {
+        QString library;
+        std::string id;
+        std::string message;
+    } cases[] = {
+        {"NoSuchLibrary", "GOOD_SERVICE", "Library 'NoSuchLibrary' was not found"},
         // Its dependency has an entry; dlsym would find that one, which must not count.
-        {"CoreTestPluginNoEntry", "Library 'CoreTestPluginNoEntry' has no registerObject entry"},
-        {"../CoreTestPluginGood", "Invalid library name '../CoreTestPluginGood'"},
+        {"CoreTestPluginNoEntry", "GOOD_SERVICE",
+         "Library 'CoreTestPluginNoEntry' has no registerObject entry to serve 'GOOD_SERVICE'"},
+        {"../CoreTestPluginGood", "GOOD_SERVICE", "Invalid library name '../CoreTestPluginGood'"},
+        {"CoreTestPluginGood", "FAILING_SERVICE",
+         "Library 'CoreTestPluginGood' failed to register 'FAILING_SERVICE': Object 'MISSING_DEPENDENCY' is "
+         "registered but empty"},
     };
-    for (const auto& [name, message] : cases) {
-        SCOPED_TRACE(message);
-        LibraryHandler handler(testConfiguration({{name, "GOOD_SERVICE"}}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        LibraryHandler handler(testConfiguration({{c.library, c.id}}));
         LogCapture capture;
         try {
-            handler.loadConfiguration({name});
+            handler.loadConfiguration({c.library});
             FAIL() << "no exception";
         } catch (const BaseException& e) {
-            EXPECT_EQ(e.what(), message);
+            EXPECT_EQ(e.what(), c.message);
         }
-        ASSERT_EQ(capture.warnings().size(), 1u);
-        EXPECT_NE(capture.warnings()[0].find(message), std::string::npos);
-        EXPECT_EQ(handler.getObjectRegistry()->findRegisteredObject("GOOD_SERVICE"), nullptr);
+        ASSERT_FALSE(capture.warnings().empty());
+        EXPECT_NE(capture.warnings().back().find("Exception thrown! " + c.message), std::string::npos);
+        EXPECT_EQ(handler.getObjectRegistry()->findRegisteredObject(c.id), nullptr);
     }
+}
+
+TEST(LibraryHandler, LibraryWithoutEntryLoadsWhenNoIdIsAskedOfIt)
+{
+    LibraryHandler handler(testConfiguration({{"CoreTestPluginGood", "GOOD_SERVICE"}}));
+    handler.loadConfiguration({"CoreTestPluginNoEntry", "CoreTestPluginGood"});
+    EXPECT_EQ(handler.loadedLibraries().size(), 2);
+    EXPECT_NE(handler.getObjectRegistry()->findRegisteredObject("GOOD_SERVICE"), nullptr);
 }
 
 TEST(LibraryHandler, ConfigurationFileIsReadAndCheckedWithFeatures)
@@ -101,12 +118,25 @@ TEST(LibraryHandler, ConfigurationFileIsReadAndCheckedWithFeatures)
     EXPECT_EQ(feature->nodeCheckerDescriptions().size(), 1);
 
     LogCapture capture;
-    for (const QByteArray& bad : {QByteArray("[1,2]"), QByteArray("{\"requests\": [{\"id\": \"X\"}]}")}) {
+    const std::pair<QByteArray, std::string> badCases[] = {
+        {"[1,2]", "is not a JSON object"},
+        {"{\"requests\": [{\"id\": \"X\"}]}", "has a request without"},
+        {"{\"a\": 1", "is not valid JSON: "},
+        // Qt's own reason, not a claim that the file holds no object.
+        {QByteArray(2000, '[') + QByteArray(2000, ']'), "is not valid JSON: too deeply nested"},
+    };
+    for (const auto& [bad, reason] : badCases) {
+        SCOPED_TRACE(reason);
         QFile broken(file);
         ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
         broken.write(bad);
         broken.close();
-        EXPECT_THROW(LibraryHandler::Configuration::fromFile(file), BaseException);
+        try {
+            LibraryHandler::Configuration::fromFile(file);
+            ADD_FAILURE() << "no exception";
+        } catch (const BaseException& e) {
+            EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+        }
     }
     EXPECT_THROW(LibraryHandler::Configuration::fromFile(dir.filePath("missing.json")), BaseException);
 }
