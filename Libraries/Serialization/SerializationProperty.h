@@ -559,12 +559,21 @@ public:
         const JsonPointer listPath = childPointer(path, this->m_name);
         List list;
         list.reserve(member->size());
-        std::size_t index = 0;
-        for (auto it = member->begin(); it != member->end(); ++it, ++index) {
-            // An object's members are reached by their keys, an array's elements by their index.
-            const std::string token = member->is_object() ? it.key() : std::to_string(index);
-            list.push_back(reader->template deserializeObject<T>(childPointer(listPath, token), *it));
+        {
+            // Held while the list is read, so that an element read twice stays one object.
+            std::vector<std::shared_ptr<T>> read;
+            std::size_t index = 0;
+            for (auto it = member->begin(); it != member->end(); ++it, ++index) {
+                // An object's members are reached by their keys, an array's elements by their index.
+                const std::string token = member->is_object() ? it.key() : std::to_string(index);
+                if (std::shared_ptr<T> object = reader->template deserializeObject<T>(childPointer(listPath, token), *it))
+                    read.push_back(std::move(object));
+            }
+            list.assign(read.begin(), read.end());
         }
+        // An element that nothing else in the document owns (an object written in place, such as
+        // {}) is gone now: the list keeps only references that can be written back.
+        std::erase_if(list, [](const std::weak_ptr<T>& element) { return element.expired(); });
         this->set(list);
     }
 

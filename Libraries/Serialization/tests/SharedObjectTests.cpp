@@ -76,6 +76,37 @@ TEST(SharedObjects, AreWrittenOnceAndReadBackAsOneInstance)
     EXPECT_EQ(writeDocument(read), json);
 }
 
+TEST(SharedObjects, ReferenceListsKeepOnlyWhatTheDocumentOwns)
+{
+    // Objects written in place in a reference list have no owner: reading drops them, so the list
+    // saves and reads back equal.
+    const struct
+    {
+        const char* links;
+        std::size_t live;
+    } cases[] = {
+        {R"J([{}])J", 0},
+        {R"J([{"$(type)": "Node", "name": "x"}, {"$(ref)": "/children/0"}])J", 1},
+        {R"J([null, {"$(ref)": "/children/0"}, {}])J", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.links);
+        Json json = Json::parse(R"J({"$(type)": "Node", "children": [{"$(type)": "Node", "name": "a"}]})J");
+        json["children"][1] = Json::parse(R"J({"$(type)": "Node", "name": "b"})J");
+        json["children"][1]["links"] = Json::parse(c.links);
+        Node read;
+        readDocument(read, json);
+        ASSERT_EQ(read.children.size(), 2u);
+        const auto& links = read.children[1]->links;
+        EXPECT_EQ(links.size(), c.live);
+        for (const auto& link : links)
+            EXPECT_EQ(link.lock(), read.children[0]);
+        Node again;
+        readDocument(again, writeDocument(read));
+        EXPECT_TRUE(again == read);
+    }
+}
+
 TEST(SharedObjects, ResolveWhicheverReferenceIsReadFirst)
 {
     const Json json = Json::parse(R"J({
