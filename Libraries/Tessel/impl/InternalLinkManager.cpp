@@ -4,6 +4,8 @@
 #include <Tessel/IHyperlinkItem.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace JXV::worksheet::model {
 
@@ -56,6 +58,21 @@ InternalLinkManager::HyperlinkItems InternalLinkManager::registeredHyperlinkItem
     return items;
 }
 
+namespace {
+
+// Moves a link by delta pages in 64-bit arithmetic. A number past int's range names no page: the
+// link keeps it in its text and reads as having no page number.
+void shiftLink(IHyperlinkItem& item, int number, int delta)
+{
+    const std::int64_t shifted = std::int64_t{number} + delta;
+    if (shifted >= std::numeric_limits<int>::min() && shifted <= std::numeric_limits<int>::max())
+        item.setInternalPageLink(static_cast<int>(shifted));
+    else
+        item.setUrl(IHyperlinkItem::INTERNAL_TARGET_URL_PREFIX + QString::number(shifted));
+}
+
+} // namespace
+
 void InternalLinkManager::connectPageInserted(const PageSignal& signal)
 {
     m_pageInsertedConnection = signal.connect(
@@ -66,7 +83,7 @@ void InternalLinkManager::onPageInserted(std::shared_ptr<IDocumentPage> page, in
 {
     for (const auto& item : registeredHyperlinkItems())
         if (const auto number = item->internalLinkPageNumber(); number && *number >= index)
-            item->setInternalPageLink(*number + 1);
+            shiftLink(*item, *number, 1);
     if (!page)
         return;
     // A copied page must not take over the links of the page it was copied from.
@@ -93,7 +110,7 @@ void InternalLinkManager::onPageRemoved(std::shared_ptr<IDocumentPage> page, int
             // Still an internal link, without a page, and still registered.
             item->setTarget(IHyperlinkItem::Internal);
         } else if (*number > index) {
-            item->setInternalPageLink(*number - 1);
+            shiftLink(*item, *number, -1);
         }
     }
     if (page)
@@ -148,7 +165,10 @@ void InternalLinkManager::showDanglingLinkInfo(const HyperlinkItems& items, int 
         const int position = documentHierarchy->childIndex(page);
         if (position == -1)
             continue;
-        pageNumbers.append(position <= removedIndex ? position + 1 : position);
+        const std::int64_t number = position <= removedIndex ? std::int64_t{position} + 1 : position;
+        if (number > std::numeric_limits<int>::max())
+            continue;
+        pageNumbers.append(static_cast<int>(number));
         ++count;
     }
     std::sort(pageNumbers.begin(), pageNumbers.end());

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace JXV;
 using namespace JXV::worksheet::model;
 using namespace JXV::worksheet::model::test;
@@ -101,6 +103,24 @@ TEST_F(InternalLinkManagerTest, InsertingAPageShiftsTheLinksFromItsIndex)
     insertPage(services.create<IDocumentPage>("DOCUMENTPAGE"), 2);
     EXPECT_EQ(numbersOf(links), (std::vector<std::optional<std::int32_t>>{0, 3, 6}));
     EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(InternalLinkManagerTest, LinksAtTheEndsOfIntKeepTheirNumberWithoutOverflow)
+{
+    const int highest = std::numeric_limits<int>::max();
+    const int lowest = std::numeric_limits<int>::min();
+    const auto high = link(0, highest);
+    const auto low = link(0, lowest);
+    insertPage(services.create<IDocumentPage>("DOCUMENTPAGE"), 0);
+    // One past int's range names no page, and the text still says where the link pointed.
+    EXPECT_EQ(high->internalLinkPageNumber(), std::nullopt);
+    EXPECT_EQ(high->url(), QStringLiteral("jxv-internal-page://2147483648"));
+    EXPECT_EQ(low->internalLinkPageNumber(), lowest);
+
+    const auto removedLow = link(0, lowest + 1);
+    manager.onPageRemoved(nullptr, lowest);
+    EXPECT_EQ(removedLow->internalLinkPageNumber(), lowest);
+    EXPECT_EQ(low->internalLinkPageNumber(), std::nullopt);
 }
 
 TEST_F(InternalLinkManagerTest, RemovedPagesKeepTheirLinksUntilTheyComeBack)
