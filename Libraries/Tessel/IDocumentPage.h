@@ -15,10 +15,6 @@
 #include <memory>
 #include <string>
 
-// The paper size is stored as Qt's page size number; a number Qt does not know is refused on reading,
-// since the enumeration cannot hold it.
-JXV_SERIALIZATION_ENUM_RANGE(QPageSize::PageSizeId, QPageSize::PageSizeId(0), QPageSize::LastPageSize)
-
 namespace JXV::worksheet::model {
 
 class IMarginComponent;

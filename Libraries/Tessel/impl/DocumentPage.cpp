@@ -89,12 +89,16 @@ void DocumentPage::setFormat(PageFormat format)
 
 QPageSize::PageSizeId DocumentPage::paperSize() const
 {
-    return m_paperSize;
+    // A number outside Qt's table means the default paper, A4.
+    const int number = static_cast<int>(m_paperSize);
+    if (number < 0 || number > QPageSize::LastPageSize)
+        return QPageSize::A4;
+    return static_cast<QPageSize::PageSizeId>(number);
 }
 
 void DocumentPage::setPaperSize(QPageSize::PageSizeId paperSize)
 {
-    setAndNotify(m_paperSize, paperSize, changedSignal());
+    setAndNotify(m_paperSize, PaperSizeNumber{static_cast<int>(paperSize)}, changedSignal());
 }
 
 BoardworkAspectRatio DocumentPage::boardworkAspectRatio() const

@@ -92,8 +92,12 @@ private:
     BoardworkAspectRatio m_boardworkAspectRatio = BoardworkAspectRatio::SixteenToNine;
     FieldProperty<BoardworkAspectRatio> m_boardworkAspectRatioProperty{this, "boardworkAspectRatio",
                                                                       m_boardworkAspectRatio};
-    QPageSize::PageSizeId m_paperSize = QPageSize::A4;
-    FieldProperty<QPageSize::PageSizeId> m_paperSizeProperty{this, "paperSize", m_paperSize};
+    // Qt's page size number as stored: one Qt does not know is kept and written back unchanged.
+    enum class PaperSizeNumber : int
+    {
+    };
+    PaperSizeNumber m_paperSize = PaperSizeNumber{QPageSize::A4};
+    FieldProperty<PaperSizeNumber> m_paperSizeProperty{this, "paperSize", m_paperSize};
     bool m_handDrawnRendering = false;
     FieldProperty<bool> m_handDrawnRenderingProperty{this, "isHandDrawnRendering", m_handDrawnRendering};
     bool m_syncSolutionItemSizes = false;

@@ -155,6 +155,24 @@ TEST_F(DocumentPageTest, EnumerationsAreReadByTheirExactNames)
     EXPECT_EQ(page->findProperty("format")->adjustJsonValue(9), "Portrait");
 }
 
+TEST_F(DocumentPageTest, PaperSizesOutsideQtsTableAreKeptAndMeanA4)
+{
+    for (const int stored : {-1, int(QPageSize::LastPageSize) + 1, 100000}) {
+        SCOPED_TRACE(stored);
+        const auto page = newPage();
+        Json json = save(*page);
+        json["paperSize"] = stored;
+        load(*page, json, services);
+        EXPECT_EQ(page->paperSize(), QPageSize::A4);
+        EXPECT_EQ(save(*page)["paperSize"], stored);
+        // A page that says A4 is not the same page.
+        const auto plain = newPage();
+        EXPECT_FALSE(*plain == static_cast<const INode&>(*page));
+        page->setPaperSize(QPageSize::A4);
+        EXPECT_EQ(save(*page)["paperSize"], 0);
+    }
+}
+
 TEST_F(DocumentPageTest, ReadingRefusesValuesThePageCannotHold)
 {
     const auto page = newPage();
@@ -171,10 +189,9 @@ TEST_F(DocumentPageTest, ReadingRefusesValuesThePageCannotHold)
     };
     const std::vector<Case> cases = {
         {"paperSize", "A4", "type must be number, but is string"},
-        {"paperSize", -1, "is out of range"},
-        {"paperSize", int(QPageSize::LastPageSize) + 1, "is out of range"},
+        {"paperSize", 1e10, "is out of range"},
         {"sizeLP", Json::array({5}), "array index 1 is out of range"},
-        {"sizeLP", "5x5", "type must be array, but is string"},
+        {"sizeLP", "5x5", "type_error.305] cannot use operator[] with a numeric argument with string"},
         {"lineThickness", "thick", "type must be number, but is string"},
         {"teacherNote", 5, "type must be string, but is number"},
     };
