@@ -32,8 +32,9 @@ public:
 };
 
 // Makes a placeholder node (or item) of a kind this version does not know lose nothing: it keeps the
-// JSON object it was read from and writes every key its own properties do not write back unchanged,
-// so a document of a newer version survives being opened and saved here.
+// JSON object it was read from, with each "$(ref)" replaced by a copy of what it named, and writes
+// every key its own properties do not write back, so a document of a newer version survives being
+// opened, changed and saved here.
 template <class NodeBase>
 class KeepsUnknownKeys : public NodeBase, public virtual IKeepsUnknownKeys
 {
@@ -57,8 +58,10 @@ public:
                   serialization::DeSerializer* deserializer) override
     {
         NodeBase::fromJson(path, json, deserializer);
+        // References into the rest of the document go stale as soon as the tree changes: what is
+        // kept holds copies of what they named.
         if (json.is_object())
-            m_retainedJson = json;
+            m_retainedJson = deserializer ? deserializer->standaloneCopy(json, path) : json;
     }
 
     void assignFrom(const serialization::ISerializationObject* other) override

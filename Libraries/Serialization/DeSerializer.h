@@ -10,6 +10,7 @@
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 namespace JXV::serialization {
 
@@ -67,6 +68,14 @@ public:
     std::shared_ptr<ISerializationObject> deserializeObject(const std::type_info& type, const JsonPointer& path,
                                                             const Json* json, bool strict);
 
+    // A copy of json, the value at path, that stands alone: every {"$(ref)": text} in it is replaced by
+    // a copy of the JSON that text names in the root, itself resolved the same way. A reference that
+    // leads back into what it is part of, one to no place, nesting beyond maxCopyDepth or more than
+    // maxCopiedValues copied values in one pass throw BaseException naming path.
+    Json standaloneCopy(const Json& json, const JsonPointer& path);
+    static constexpr int maxCopyDepth = 1024;
+    static constexpr std::size_t maxCopiedValues = 1'000'000;
+
     // The place whose JSON must be read for path: the pointer of a {"$(ref)": text} object, else path.
     JsonPointer referencedPath(const JsonPointer& path) const;
 
@@ -105,6 +114,9 @@ private:
     std::pmr::monotonic_buffer_resource m_arena;
     std::pmr::unordered_map<std::pmr::string, Made> m_objectsByPath{&m_arena};
     int m_nesting = 0;
+    std::size_t m_copiedValues = 0;
+
+    Json copyResolving(const Json& json, const std::string& where, std::vector<std::string>& resolving, int depth);
 };
 
 } // namespace JXV::serialization

@@ -149,10 +149,10 @@ TEST(LexicaUniSymbol, MovingCopies)
     EXPECT_EQ(target.toUtf8StdString(), "x");
     EXPECT_EQ(moved.toUtf8StdString(), "x"); // NOLINT(bugprone-use-after-move)
 
-    UniString text(std::move(target));
+    JXV::UniString text(std::move(target));
     EXPECT_EQ(text.toUtf8StdString(), "x");
     EXPECT_EQ(target.toUtf8StdString(), "x"); // NOLINT(bugprone-use-after-move)
-    UniString assigned;
+    JXV::UniString assigned;
     assigned = std::move(target);
     EXPECT_EQ(target.toUtf8StdString(), "x"); // NOLINT(bugprone-use-after-move)
 }

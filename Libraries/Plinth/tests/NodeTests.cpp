@@ -134,6 +134,22 @@ TEST(UndefinedNode, UnknownJsonSurvivesARoundTrip)
     EXPECT_EQ(node.toJson(JsonPointer(), nullptr).dump(), kNewerDocumentNode.dump());
 }
 
+TEST(UndefinedNode, KeepsCopiesOfWhatItsReferencesNamed)
+{
+    // Once the tree changes, "/pages/0/settings" may name something else or nothing: the kept
+    // JSON must not depend on it.
+    Json document = Json::object();
+    document["pages"] = Json::array({Json::parse(R"json({"settings": {"$(type)": "S", "level": [1, 2]}})json"),
+                                     kNewerDocumentNode});
+    serialization::DeSerializer deserializer(nullptr, document);
+    UndefinedNode node;
+    node.fromJson(JsonPointer("/pages/1"), deserializer.root().at(JsonPointer("/pages/1")), &deserializer);
+
+    Json expected = kNewerDocumentNode;
+    expected["settings"] = document["pages"][0]["settings"];
+    EXPECT_EQ(node.toJson(JsonPointer("/pages/0"), nullptr).dump(), expected.dump());
+}
+
 TEST(KeepsUnknownKeys, KnownKeysComeFromTheNodeInTheirOriginalPlace)
 {
     KeepingTestNode node;

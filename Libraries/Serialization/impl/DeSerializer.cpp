@@ -6,6 +6,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace JXV::serialization {
@@ -66,6 +67,60 @@ DeSerializer::DeSerializer(std::shared_ptr<const ISerializationFactoryManager> f
 }
 
 DeSerializer::~DeSerializer() = default;
+
+Json DeSerializer::standaloneCopy(const Json& json, const JsonPointer& path)
+{
+    std::vector<std::string> resolving;
+    return copyResolving(json, path.to_string(), resolving, 0);
+}
+
+Json DeSerializer::copyResolving(const Json& json, const std::string& where, std::vector<std::string>& resolving,
+                                 int depth)
+{
+    const auto fail = [&where](const std::string& why) {
+        JXV_THROW(BaseException, "The data kept at '" + where + "' cannot be made to stand alone: " + why);
+    };
+    if (depth > maxCopyDepth)
+        fail("it nests deeper than " + std::to_string(maxCopyDepth) + " levels through its references");
+    if (++m_copiedValues > maxCopiedValues)
+        fail("its references copy more than " + std::to_string(maxCopiedValues) + " values");
+
+    if (const Json* target = referenceTarget(json)) {
+        const std::string& text = target->get_ref<const Json::string_t&>();
+        if (std::find(resolving.begin(), resolving.end(), text) != resolving.end())
+            fail("the reference to '" + text + "' leads back into itself");
+        const Json* referenced = nullptr;
+        try {
+            const JsonPointer pointer(text);
+            if (m_root.contains(pointer))
+                referenced = &m_root.at(pointer);
+        } catch (const nlohmann::detail::exception&) {
+        }
+        if (!referenced)
+            fail("the reference to '" + text + "' names no place in the document");
+        resolving.push_back(text);
+        Json copy = copyResolving(*referenced, where, resolving, depth + 1);
+        resolving.pop_back();
+        return copy;
+    }
+    if (json.is_object()) {
+        Json copy = Json::object();
+        auto& members = copy.get_ref<Json::object_t&>();
+        members.reserve(json.size());
+        for (const auto& [key, value] : json.get_ref<const Json::object_t&>())
+            members.push_back({key, copyResolving(value, where, resolving, depth + 1)});
+        return copy;
+    }
+    if (json.is_array()) {
+        Json copy = Json::array();
+        auto& elements = copy.get_ref<Json::array_t&>();
+        elements.reserve(json.size());
+        for (const Json& element : json)
+            elements.push_back(copyResolving(element, where, resolving, depth + 1));
+        return copy;
+    }
+    return json;
+}
 
 JsonPointer DeSerializer::referencedPath(const JsonPointer& path) const
 {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace JXV::serialization::test {
@@ -105,6 +106,63 @@ TEST(SharedObjects, ReferenceListsKeepOnlyWhatTheDocumentOwns)
         readDocument(again, writeDocument(read));
         EXPECT_TRUE(again == read);
     }
+}
+
+TEST(StandaloneCopy, ReplacesEveryReferenceByACopyOfWhatItNames)
+{
+    const Json root = Json::parse(R"J({
+        "style": {"$(type)": "Style", "weight": 700},
+        "alias": {"$(ref)": "/style"},
+        "kept": {"a": {"$(ref)": "/alias"}, "b": [{"$(ref)": "/style/weight"}, {"$(ref)": "/style"}],
+                 "notARef": {"$(ref)": "/style", "other": 1}}
+    })J");
+    DeSerializer deserializer(nullptr, root);
+    const Json copy = deserializer.standaloneCopy(root["kept"], JsonPointer("/kept"));
+    const Json style = root["style"];
+    EXPECT_EQ(copy["a"], style);
+    EXPECT_EQ(copy["b"], Json::array({700, style}));
+    // Only an object of the one key "$(ref)" is a reference.
+    EXPECT_EQ(copy["notARef"], root["kept"]["notARef"]);
+}
+
+TEST(StandaloneCopy, RefusesReferencesThatCannotStandAlone)
+{
+    const struct
+    {
+        const char* kept;
+        const char* reason;
+    } cases[] = {
+        {R"J({"self": {"$(ref)": "/kept"}})J", "the reference to '/kept' leads back into itself"},
+        {R"J({"up": {"$(ref)": ""}})J", "the reference to '' leads back into itself"},
+        {R"J({"loop": {"$(ref)": "/a"}})J", "the reference to '/a' leads back into itself"},
+        {R"J({"gone": {"$(ref)": "/nowhere"}})J", "the reference to '/nowhere' names no place in the document"},
+        {R"J({"bad": {"$(ref)": "no-slash"}})J", "the reference to 'no-slash' names no place in the document"},
+        {R"J({"index": {"$(ref)": "/list/x"}})J", "the reference to '/list/x' names no place in the document"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept);
+        Json root = Json::parse(R"J({"a": {"$(ref)": "/b"}, "b": {"c": {"$(ref)": "/a"}}, "list": [1]})J");
+        root["kept"] = Json::parse(c.kept);
+        DeSerializer deserializer(nullptr, root);
+        const std::string message = errorOf([&] { deserializer.standaloneCopy(root["kept"], JsonPointer("/kept")); });
+        EXPECT_EQ(message, std::string("The data kept at '/kept' cannot be made to stand alone: ") + c.reason);
+    }
+}
+
+TEST(StandaloneCopy, ReferencesThatMultiplyAreBounded)
+{
+    // Each level names the one below twice: copying it all would make 2^40 values.
+    Json root = Json::object();
+    root["l0"] = Json::array({1});
+    for (int level = 1; level <= 40; ++level) {
+        const Json below = {{"$(ref)", "/l" + std::to_string(level - 1)}};
+        root["l" + std::to_string(level)] = Json::array({below, below});
+    }
+    DeSerializer deserializer(nullptr, root);
+    const auto started = std::chrono::steady_clock::now();
+    const std::string message = errorOf([&] { deserializer.standaloneCopy(root["l40"], JsonPointer("/l40")); });
+    EXPECT_NE(message.find("copy more than 1000000 values"), std::string::npos) << message;
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 60.0);
 }
 
 TEST(SharedObjects, ResolveWhicheverReferenceIsReadFirst)
