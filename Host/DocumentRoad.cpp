@@ -3,12 +3,17 @@
 #include <Core/BaseException.h>
 #include <Core/IObjectRegistry.h>
 #include <Host/DocumentTree.h>
+#include <Host/OpenDocument.h>
 #include <Host/SampleDocument.h>
 #include <Plinth/IFeatureVersionExtractor.h>
 #include <Plinth/IGenericNodeFactory.h>
 #include <Serialization/ISerializationFactoryManager.h>
+#include <Tessel/IDocumentNode.h>
+#include <Tessel/IInteractiveAssistanceSettingsFactory.h>
+#include <Tessel/IInternalLinkManager.h>
 
-#include <iostream>
+#include <algorithm>
+#include <ostream>
 
 namespace JXV::Host {
 
@@ -21,13 +26,15 @@ struct Services
     std::shared_ptr<IGenericNodeFactory> nodeFactory;
     std::shared_ptr<serialization::ISerializationFactoryManager> factoryManager;
     std::shared_ptr<IFeatureVersionExtractor> versionExtractor;
+    std::shared_ptr<IInternalLinkManager> linkManager;
 };
 
 Services services(IObjectRegistry& registry)
 {
     return {registry.getObject<IGenericNodeFactory>("GENERIC_MODEL_NODE_FACTORY"),
             registry.getObject<serialization::ISerializationFactoryManager>("SERIALIZATION_FACTORY_MANAGER"),
-            registry.getObject<IFeatureVersionExtractor>("FEATURE_VERSION_EXTRACTOR")};
+            registry.getObject<IFeatureVersionExtractor>("FEATURE_VERSION_EXTRACTOR"),
+            registry.getObject<IInternalLinkManager>("INTERNAL_LINK_MANAGER")};
 }
 
 std::shared_ptr<INode> load(const Services& services, const QString& fileName)
@@ -43,38 +50,42 @@ void countNodes(const INode& node, int depth, int counts[3])
             countNodes(*hierarchy->child(i), depth + 1, counts);
 }
 
-void report(const Services& services, const std::shared_ptr<INode>& document)
+void report(const Services& services, const OpenDocument& open, std::ostream& out)
 {
     int counts[3] = {0, 0, 0};
-    countNodes(*document, 0, counts);
-    std::cout << "Document \"" << document->type().toStdString() << "\" with " << counts[1] << " pages and "
-              << counts[2] << " items.\n";
-    const Version required = services.versionExtractor->getRequiredVersion(document);
-    std::cout << "Required application version: "
-              << (required.text().isEmpty() ? std::string("(any)") : required.text().toStdString()) << '\n';
+    countNodes(*open.document(), 0, counts);
+    const QString name = open.document()->niceName();
+    out << "Document \"" << (name.isEmpty() ? std::string("(unnamed)") : name.toStdString()) << "\" with "
+        << counts[1] << " pages and " << counts[2] << " items, " << open.registeredLinks()
+        << " of them links to pages of the document.\n";
+    const Version required = services.versionExtractor->getRequiredVersion(open.document());
+    out << "Required application version: "
+        << (required.text().isEmpty() ? std::string("(any)") : required.text().toStdString()) << '\n';
 }
 
 } // namespace
 
-bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName)
+bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName, std::ostream& out)
 {
     const Services road = services(*registry);
-    const std::shared_ptr<INode> document = buildSampleDocument(*road.nodeFactory);
+    const auto settingsFactory =
+        registry->getObject<IInteractiveAssistanceSettingsFactory>(IInteractiveAssistanceSettingsFactory::ID);
+    const std::shared_ptr<INode> document = buildTabletSampleDocument(*road.nodeFactory, *settingsFactory);
     DocumentTree::save(document, fileName);
-    std::cout << "Saved the sample document to " << fileName.toStdString() << '\n';
+    out << "Saved the sample document to " << fileName.toStdString() << '\n';
 
-    const std::shared_ptr<INode> readBack = load(road, fileName);
-    const bool same = DocumentTree::equal(*document, *readBack);
-    std::cout << (same ? "The document read back equals the saved one.\n"
-                       : "The document read back differs from the saved one!\n");
-    report(road, readBack);
+    const OpenDocument readBack(load(road, fileName), road.linkManager);
+    const bool same = DocumentTree::equal(*document, *readBack.document());
+    out << (same ? "The document read back equals the saved one.\n"
+                 : "The document read back differs from the saved one!\n");
+    report(road, readBack, out);
     return same;
 }
 
-void describeDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName)
+void describeDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName, std::ostream& out)
 {
     const Services road = services(*registry);
-    report(road, load(road, fileName));
+    report(road, OpenDocument(load(road, fileName), road.linkManager), out);
 }
 
 } // namespace JXV::Host

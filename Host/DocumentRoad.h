@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <iosfwd>
 #include <memory>
 
 namespace JXV {
@@ -10,13 +11,14 @@ class IObjectRegistry;
 
 namespace JXV::Host {
 
-// The road of one document: build a sample worksheet through the node factory, save it,
-// read it back through the factory manager and the reading context, check that it equals
-// what was saved and report the application version it needs. Returns false when the
-// document read back differs. Throws BaseException on any failure.
-bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName);
+// The road of one document: build the sample worksheet through the node factory (set up for the
+// tablet, with a replacement image), save it, read it back through the factory manager and the
+// reading context, open it (shape checked, internal links registered with the link manager), check
+// that it equals what was saved and report it with the application version it needs. Returns false
+// when the document read back differs. Throws BaseException on any failure.
+bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName, std::ostream& out);
 
-// Reads a saved document and reports its pages, items and required version.
-void describeDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName);
+// Reads and opens a saved document and reports its name, pages, items, links and required version.
+void describeDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName, std::ostream& out);
 
 } // namespace JXV::Host

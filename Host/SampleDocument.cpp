@@ -5,7 +5,10 @@
 #include <Tessel/IDocumentNode.h>
 #include <Tessel/IDocumentPage.h>
 #include <Tessel/IHyperlinkItem.h>
+#include <Tessel/IInteractiveAssistanceSettingsFactory.h>
 #include <Tessel/IMarginComponent.h>
+
+#include <QByteArray>
 
 namespace JXV::Host {
 
@@ -36,6 +39,27 @@ std::shared_ptr<INode> buildSampleDocument(INodeFactory& factory, int pageCount,
         }
     }
     return document;
+}
+
+std::shared_ptr<INode> buildTabletSampleDocument(INodeFactory& factory,
+                                                 const IInteractiveAssistanceSettingsFactory& settingsFactory)
+{
+    const auto root = buildSampleDocument(factory);
+    const auto document = std::dynamic_pointer_cast<IDocumentNode>(root);
+    document->setOutputTarget(OutputTarget::Tablet);
+    if (!document->interactiveAssistanceSettings()) {
+        const auto settings = settingsFactory.create();
+        settings->setVoiceAssistance(IInteractiveAssistanceSettings::OptionalBool::enabled);
+        settings->setShowOnlyValidSolutions(IInteractiveAssistanceSettings::OptionalBool::disabled);
+        document->setInteractiveAssistanceSettings(settings);
+    }
+
+    // A 1 x 1 PNG shown in place of the first item where it cannot be shown itself.
+    static const QByteArray png = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==");
+    const auto firstItem = std::dynamic_pointer_cast<BaseItem>(root->hierarchy()->child(0)->hierarchy()->child(0));
+    firstItem->setReplacementImageData(std::make_shared<QByteArray>(png));
+    return root;
 }
 
 std::string emptyPagesDocumentText(int pageCount)

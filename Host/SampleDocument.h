@@ -6,6 +6,7 @@
 namespace JXV::worksheet::model {
 class INode;
 class INodeFactory;
+class IInteractiveAssistanceSettingsFactory;
 } // namespace JXV::worksheet::model
 
 namespace JXV::Host {
@@ -15,6 +16,12 @@ namespace JXV::Host {
 // let benchmarks build large documents the same way.
 std::shared_ptr<worksheet::model::INode> buildSampleDocument(worksheet::model::INodeFactory& factory,
                                                             int pageCount = 3, int itemsPerPage = 4);
+
+// The sample worksheet of the host's main job, which shows the whole road: it is also set up for the
+// tablet (bringing in the user's assistance settings, or settings of its own made through
+// settingsFactory when the user's are the defaults) and its first item carries a replacement image.
+std::shared_ptr<worksheet::model::INode> buildTabletSampleDocument(
+    worksheet::model::INodeFactory& factory, const worksheet::model::IInteractiveAssistanceSettingsFactory& settingsFactory);
 
 // The saved text of a document of pageCount pages that hold nothing and store no values, the
 // widest tree a small file makes: for benchmarks and tests of large documents.

@@ -6,6 +6,8 @@
 #include <Core/FileSystem/IPathProvider.h>
 #include <Core/FileSystem/impl/PathProvider.h>
 #include <Core/IObjectRegistry.h>
+#include <Core/Logger.h>
+#include <Host/CommandLine.h>
 #include <Host/DocumentRoad.h>
 #include <Host/ExerciseJob.h>
 #include <Hostwork/impl/DorvaneApplication.h>
@@ -16,15 +18,17 @@
 #include <QStringList>
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
 const char* const usage =
-    "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE | -exercise ...] [-services]\n"
-    "Without -open: builds a sample worksheet, saves it (to FILE, or to the user's\n"
-    "Samples folder), reads it back, compares and reports the version it needs.\n"
+    "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE | -services | -exercise ...]\n"
+    "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
+    "folder), reads it back, compares and reports the version it needs.\n"
     "-open FILE: reads a saved worksheet and reports it.\n"
-    "-services: lists the services the libraries registered.\n"
+    "-services: lists the services the libraries registered, and does nothing else.\n"
     "-exercise [Kind] [-seed S] [-config FILE]: builds one exercise of a kind from its default\n"
     "configuration or the configuration in FILE and prints it; without a kind, lists the kinds.\n";
 
@@ -65,29 +69,45 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
         std::cout << "Registered services:\n";
         for (const std::string& id : registry->registeredObjectIds())
             std::cout << "  " << id << '\n';
+        return 0;
     }
     if (application.hasCommandLineParam("-exercise"))
         return JXV::Host::runExerciseJob(registry, JXV::Host::hostExerciseKinds(), JXV::Host::commandLineOf(application),
                                          std::cout, std::cerr);
     if (const auto file = application.commandLineParamValueAsString("-open")) {
-        JXV::Host::describeDocument(registry, QString::fromStdString(*file));
+        JXV::Host::describeDocument(registry, QString::fromStdString(*file), std::cout);
         return 0;
     }
     const auto output = application.commandLineParamValueAsString("-output");
     const QString fileName = output ? QString::fromStdString(*output) : defaultOutput(*registry);
-    return JXV::Host::runDocumentRoad(registry, fileName) ? 0 : 2;
+    return JXV::Host::runDocumentRoad(registry, fileName, std::cout) ? 0 : 2;
+}
+
+// Warnings go to standard error, except those of a throw site: the error reaches main, which prints
+// it once.
+void printWarnings(JXV::LogStream::Level level, const std::string& text)
+{
+    if (level == JXV::LogStream::Level::Debug || text.find("] Exception thrown! ") != std::string::npos)
+        return;
+    std::cerr << (level == JXV::LogStream::Level::Warning ? "Warning: " : "") << text << '\n';
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto problem = JXV::Host::commandLineProblem(std::vector<std::string>(argv + 1, argv + argc),
+                                                           JXV::Host::hostExerciseKinds())) {
+        std::cerr << *problem << "\n" << usage;
+        return 2;
+    }
     QCoreApplication qtApplication(argc, argv);
     JXV::Hostwork::DorvaneApplication application(argc, argv, "Velmora Host", "Velmora", "Velmora");
     if (application.hasCommandLineParam("-help")) {
         std::cout << usage;
         return 0;
     }
+    JXV::Logger::setSink(printWarnings);
 
     QStringList libraries = defaultLibraries();
     if (const auto value = application.commandLineParamValueAsString("-libraries"))

@@ -103,11 +103,7 @@ template <typename BasicJsonType>
     requires nlohmann::detail::is_basic_json<BasicJsonType>::value
 void from_json(const BasicJsonType& json, UniString& string)
 {
-    const auto* text = json.template get_ptr<const typename BasicJsonType::string_t*>();
-    if (text == nullptr)
-        throw nlohmann::detail::type_error::create(
-            302, std::string("type must be string, but is ") + json.type_name(), &json);
-    string = text->c_str();
+    string = lexica::jsonText(json).c_str();
 }
 
 } // namespace JXV

@@ -38,6 +38,22 @@ private:
     explicit UniSymbol(icu::UnicodeString&& text);
 };
 
+namespace lexica {
+
+// The text of a JSON string, read as a string or symbol; any other value fails with the JSON
+// library's type error 302.
+template <typename BasicJsonType>
+const typename BasicJsonType::string_t& jsonText(const BasicJsonType& json)
+{
+    const auto* text = json.template get_ptr<const typename BasicJsonType::string_t*>();
+    if (text == nullptr)
+        throw nlohmann::detail::type_error::create(302, std::string("type must be string, but is ") + json.type_name(),
+                                                   &json);
+    return *text;
+}
+
+} // namespace lexica
+
 // Collation comparisons with the case-sensitive collator.
 JXV_LEXICA_EXPORT bool operator==(const UniSymbol& left, const UniSymbol& right);
 JXV_LEXICA_EXPORT std::weak_ordering operator<=>(const UniSymbol& left, const UniSymbol& right);
@@ -59,11 +75,7 @@ struct adl_serializer<JXV::UniSymbol>
     template <typename BasicJsonType>
     static JXV::UniSymbol from_json(const BasicJsonType& json)
     {
-        const auto* text = json.template get_ptr<const typename BasicJsonType::string_t*>();
-        if (text == nullptr)
-            throw detail::type_error::create(302, std::string("type must be string, but is ") + json.type_name(),
-                                             &json);
-        return JXV::UniSymbol(text->c_str());
+        return JXV::UniSymbol(JXV::lexica::jsonText(json).c_str());
     }
 };
 

@@ -71,7 +71,7 @@ public:
     // A copy of json, the value at path, that stands alone: every {"$(ref)": text} in it is replaced by
     // a copy of the JSON that text names in the root, itself resolved the same way. A reference that
     // leads back into what it is part of, one to no place, nesting beyond maxCopyDepth or more than
-    // maxCopiedValues copied values in one pass throw BaseException naming path.
+    // maxCopiedValues values brought in by references in one pass throw BaseException naming path.
     Json standaloneCopy(const Json& json, const JsonPointer& path);
     static constexpr int maxCopyDepth = 1024;
     static constexpr std::size_t maxCopiedValues = 1'000'000;

@@ -82,7 +82,8 @@ Json DeSerializer::copyResolving(const Json& json, const std::string& where, std
     };
     if (depth > maxCopyDepth)
         fail("it nests deeper than " + std::to_string(maxCopyDepth) + " levels through its references");
-    if (++m_copiedValues > maxCopiedValues)
+    // Only what references bring in counts: the rest is no larger than the document.
+    if (!resolving.empty() && ++m_copiedValues > maxCopiedValues)
         fail("its references copy more than " + std::to_string(maxCopiedValues) + " values");
 
     if (const Json* target = referenceTarget(json)) {

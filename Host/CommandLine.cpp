@@ -1,0 +1,40 @@
+#include <Host/CommandLine.h>
+
+#include <Host/ExerciseJob.h>
+
+#include <set>
+
+namespace JXV::Host {
+
+std::optional<std::string> commandLineProblem(const std::vector<std::string>& args, const ExerciseKinds& kinds)
+{
+    const std::set<std::string> flags = {"-help", "-services"};
+    std::set<std::string> valued = {"-libraries", "-output", "-open", "-seed", "-config"};
+    for (const ExerciseKind& kind : kinds.all())
+        for (const auto& [option, key] : kind.options)
+            valued.insert(option);
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (flags.contains(arg))
+            continue;
+        if (valued.contains(arg)) {
+            if (i + 1 == args.size())
+                return "The option " + arg + " needs a value";
+            ++i;
+            continue;
+        }
+        if (arg == "-exercise") {
+            // The kind is optional: without one the kinds are listed.
+            if (i + 1 < args.size() && !args[i + 1].starts_with('-'))
+                ++i;
+            continue;
+        }
+        if (arg.starts_with('-'))
+            return "Unknown option '" + arg + "'";
+        return "Unexpected argument '" + arg + "'";
+    }
+    return std::nullopt;
+}
+
+} // namespace JXV::Host
