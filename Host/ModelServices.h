@@ -8,8 +8,8 @@
 
 namespace JXV::Host {
 
-// The model's libraries loaded through a library handler of their own, with the
-// application memory kept in memory: for tests and benchmarks of the document road.
+// The model's libraries loaded through a library handler of their own, as the host configures them,
+// with the application memory kept in memory: the one way tests and benchmarks load the model.
 inline std::unique_ptr<LibraryHandler> loadModelLibraries(const QString& libraryFolder)
 {
     auto configuration = LibraryHandler::Configuration::builtIn();

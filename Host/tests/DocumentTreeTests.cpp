@@ -1,7 +1,8 @@
+#include "HostTestSupport.h"
+
 #include <Core/BaseException.h>
 #include <Core/LogCapture.h>
 #include <Host/DocumentTree.h>
-#include <Host/ModelServices.h>
 #include <Host/SampleDocument.h>
 #include <Plinth/IGenericNodeFactory.h>
 #include <Plinth/INode.h>
@@ -23,34 +24,9 @@ using serialization::Json;
 
 namespace {
 
-class DocumentTreeTest : public ::testing::Test
+class DocumentTreeTest : public Host::test::ModelLibrariesTest
 {
-protected:
-    static void SetUpTestSuite() { s_handler = Host::loadModelLibraries(VELMORA_TEST_LIBRARY_DIR).release(); }
-    static void TearDownTestSuite()
-    {
-        s_handler->getObjectRegistry()->releaseRegisteredObjects();
-        delete s_handler;
-    }
-
-    std::shared_ptr<IGenericNodeFactory> nodeFactory() const
-    {
-        return s_handler->getObjectRegistry()->getObject<IGenericNodeFactory>("GENERIC_MODEL_NODE_FACTORY");
-    }
-    std::shared_ptr<serialization::ISerializationFactoryManager> factoryManager() const
-    {
-        return s_handler->getObjectRegistry()->getObject<serialization::ISerializationFactoryManager>(
-            "SERIALIZATION_FACTORY_MANAGER");
-    }
-    std::shared_ptr<INode> read(const Json& json) const
-    {
-        return Host::DocumentTree::read(json, factoryManager(), nodeFactory());
-    }
-
-    static LibraryHandler* s_handler;
 };
-
-LibraryHandler* DocumentTreeTest::s_handler = nullptr;
 
 } // namespace
 

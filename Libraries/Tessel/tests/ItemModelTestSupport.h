@@ -19,6 +19,7 @@
 #include <Serialization/SerializationObjectManager.h>
 
 #include <Core/LibraryHandler.h>
+#include <Host/ModelServices.h>
 #include <Core/impl/ApplicationMemory.h>
 #include <Core/impl/ObjectRegistry.h>
 #include <Core/Signals/Signal.h>
@@ -81,24 +82,10 @@ struct ModelServices
     }
 };
 
-// The model's libraries loaded as the host loads them, with the user's memory in-process: every
-// library first, then the requests in the order the host configures them.
+// The model's libraries loaded as the host loads them, with the user's memory in-process.
 inline std::unique_ptr<LibraryHandler> loadModelLibraries()
 {
-    LibraryHandler::Configuration configuration;
-    configuration.searchPaths << QStringLiteral(VELMORA_TEST_LIBRARY_DIR);
-    configuration.applicationMemoryFile = QString();
-    configuration.requests = {
-        {"Content", "CONTENT_REF_FACTORY"},
-        {"HostServices", "ASSET_PACKAGE_MANAGER_ID"},
-        {"Tessel", "SERIALIZATION_FACTORY_MANAGER"},
-        {"Plinth", "GENERIC_MODEL_NODE_FACTORY"},
-        {"Tessel", "INTERACTIVE_ASSISTANCE_SETTINGS_FACTORY"},
-        {"Tessel", "INTERNAL_LINK_MANAGER"},
-    };
-    auto handler = std::make_unique<LibraryHandler>(std::move(configuration));
-    handler->loadConfiguration({"Content", "HostServices", "Plinth", "Tessel"});
-    return handler;
+    return Host::loadModelLibraries(QStringLiteral(VELMORA_TEST_LIBRARY_DIR));
 }
 
 // Saving as the host does: one object manager per pass, then the references. Nodes are written

@@ -1,0 +1,126 @@
+#include <Host/CommandLine.h>
+#include <Host/ExerciseJob.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace JXV;
+
+namespace {
+
+Host::ExerciseKinds kindsWithAnOption()
+{
+    Host::ExerciseKinds kinds;
+    Host::ExerciseKind kind;
+    kind.name = "Ray";
+    kind.options = {{"-boxes", "numberOfBoxes"}};
+    kinds.add(kind);
+    return kinds;
+}
+
+struct Run
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// The host program itself, with the user's folders in a temporary place.
+Run runHost(const QStringList& arguments)
+{
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+    environment.insert("XDG_DATA_HOME", home.path() + "/.local/share");
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(VELMORA_HOST_PROGRAM), arguments);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+TEST(HostCommandLine, NamesWhatItDoesNotKnow)
+{
+    const struct
+    {
+        std::vector<std::string> args;
+        std::optional<std::string> problem;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{"-services"}, std::nullopt},
+        {{"-libraries", "Core,Tessel", "-output", "x.json"}, std::nullopt},
+        {{"-exercise"}, std::nullopt},
+        {{"-exercise", "Ray", "-seed", "-5", "-boxes", "4", "-config", "c.json"}, std::nullopt},
+        {{"-exercise", "-seed", "3"}, std::nullopt},
+        {{"-bogus"}, "Unknown option '-bogus'"},
+        {{"-open"}, "The option -open needs a value"},
+        {{"-output", "a.json", "stray"}, "Unexpected argument 'stray'"},
+        {{"-help", "--help"}, "Unknown option '--help'"},
+    };
+    const Host::ExerciseKinds kinds = kindsWithAnOption();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        EXPECT_EQ(Host::commandLineProblem(c.args, kinds), c.problem);
+    }
+}
+
+TEST(HostProgram, AnUnknownOptionPrintsTheUsageAndExitsWithTwo)
+{
+    const Run run = runHost({"-bogus"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("Unknown option '-bogus'"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Usage: velmora-host"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(HostProgram, ServicesOnlyLists)
+{
+    const Run run = runHost({"-services"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("INTERNAL_LINK_MANAGER"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Saved the sample document"), std::string::npos) << run.out;
+}
+
+TEST(HostProgram, AnErrorIsPrintedOnce)
+{
+    QTemporaryDir folder;
+    const QString missing = folder.filePath("missing.json");
+    const Run run = runHost({"-open", missing});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(occurrences(run.out + run.err, missing.toStdString()), 1u) << run.out << run.err;
+}
+
+TEST(HostProgram, TheMainJobShowsTheWholeRoad)
+{
+    QTemporaryDir folder;
+    const QString output = folder.filePath("sample.json");
+    const Run run = runHost({"-output", output});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("The document read back equals the saved one."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Document \"Sample worksheet\" with 3 pages and 12 items, 6 of them links"),
+              std::string::npos)
+        << run.out;
+
+    const Run described = runHost({"-open", output});
+    EXPECT_EQ(described.status, 0) << described.err;
+    EXPECT_NE(described.out.find("Document \"Sample worksheet\""), std::string::npos) << described.out;
+}

@@ -1,0 +1,97 @@
+// The road of one document through the model, as the host drives it: nodes made by type id through
+// the generic node factory, a tree of pages and items, saved and read back in the host's file layout
+// with one object manager per save and one reading context per load.
+
+#include "HostTestSupport.h"
+
+#include <Core/IApplicationMemory.h>
+#include <Host/DocumentRoad.h>
+#include <Host/OpenDocument.h>
+#include <Plinth/INodeFactory.h>
+#include <Serialization/Json.h>
+#include <Tessel/BaseItem.h>
+#include <Tessel/IDocumentNode.h>
+#include <Tessel/IDocumentPage.h>
+#include <Tessel/IHyperlinkItem.h>
+#include <Tessel/IInteractiveAssistanceSettings.h>
+#include <Tessel/IInternalLinkManager.h>
+#include <Tessel/IReplacementImage.h>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace JXV;
+using namespace JXV::worksheet::model;
+using serialization::Json;
+
+namespace {
+
+class DocumentRoadTest : public Host::test::ModelLibrariesTest
+{
+};
+
+} // namespace
+
+TEST_F(DocumentRoadTest, ADocumentIsCreatedSavedAndReadBackEqual)
+{
+    const auto factory = nodeFactory();
+    registry()->getObject<IApplicationMemory>(IApplicationMemory::ID)
+        ->writeInt(QStringLiteral("App.Document.InteractiveAssistance.RewardAnimations"), 2);
+
+    // (1) to (3): the document, its pages and items, and the switch to the tablet.
+    const auto document = INodeFactory::create<IDocumentNode>(factory, "DOCUMENT");
+    document->setNiceName(QStringLiteral("Ausflug"));
+    for (int i = 0; i < 3; ++i) {
+        const auto page = INodeFactory::create<IDocumentPage>(factory, "DOCUMENTPAGE");
+        page->setTeacherNote(QStringLiteral("Seite %1").arg(i + 1));
+        document->hierarchy()->appendChild(page);
+        const auto link = INodeFactory::create<IHyperlinkItem>(factory, "HYPERLINK_ITEM");
+        link->setInternalPageLink((i + 1) % 3);
+        page->hierarchy()->appendChild(link);
+    }
+    const auto external = INodeFactory::create<IHyperlinkItem>(factory, "HYPERLINK_ITEM");
+    external->setUrl(QStringLiteral("https://example.org/"));
+    std::dynamic_pointer_cast<BaseItem>(external)->setReplacementImageData(std::make_shared<QByteArray>("png"));
+    document->hierarchy()->child(0)->hierarchy()->appendChild(external);
+    document->setOutputTarget(OutputTarget::Tablet);
+    ASSERT_NE(document->interactiveAssistanceSettings(), nullptr);
+
+    // (4) and (5): saved in one pass, read in one pass over the whole file.
+    const std::string text = Host::DocumentTree::writeText(document);
+    const auto read = Host::DocumentTree::read(serialization::parseJson(text), factoryManager(), factory);
+    EXPECT_TRUE(Host::DocumentTree::equal(*read, *document));
+
+    const auto readDocument = std::dynamic_pointer_cast<IDocumentNode>(read);
+    ASSERT_NE(readDocument, nullptr);
+    ASSERT_NE(readDocument->interactiveAssistanceSettings(), nullptr);
+    EXPECT_EQ(readDocument->interactiveAssistanceSettings()->rewardAnimations(),
+              IInteractiveAssistanceSettings::OptionalBool::disabled);
+    EXPECT_EQ(Host::DocumentTree::writeText(read), text);
+    registry()->getObject<IApplicationMemory>(IApplicationMemory::ID)
+        ->removeValue(QStringLiteral("App.Document.InteractiveAssistance.RewardAnimations"));
+}
+
+TEST_F(DocumentRoadTest, TheHostsRoadSavesOpensAndReportsTheSample)
+{
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath("sample.json");
+    std::ostringstream out;
+    EXPECT_TRUE(Host::runDocumentRoad(registry(), fileName, out));
+    EXPECT_NE(out.str().find("Document \"Sample worksheet\" with 3 pages and 12 items, 6 of them links to pages"),
+              std::string::npos)
+        << out.str();
+
+    // The saved sample took the tablet step and carries its replacement image.
+    const auto saved = Host::DocumentTree::load(fileName, factoryManager(), nodeFactory());
+    const auto document = std::dynamic_pointer_cast<IDocumentNode>(saved);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->outputTarget(), OutputTarget::Tablet);
+    ASSERT_NE(document->interactiveAssistanceSettings(), nullptr);
+    EXPECT_FALSE(document->interactiveAssistanceSettings()->isDefault());
+    const auto firstItem = std::dynamic_pointer_cast<BaseItem>(saved->hierarchy()->child(0)->hierarchy()->child(0));
+    ASSERT_NE(firstItem, nullptr);
+    EXPECT_NE(firstItem->replacementImage(), nullptr);
+}
