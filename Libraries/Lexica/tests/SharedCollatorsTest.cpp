@@ -1,3 +1,4 @@
+#include <Core/LibraryHandler.h>
 #include <Lexica/Collation.h>
 #include <Lexica/UniString.h>
 
@@ -15,35 +16,33 @@ namespace {
 
 using ProbeFunction = const void* (*)(bool);
 
-struct Module
+// The probe of a library that the library handler loaded.
+ProbeFunction loadedProbe(const char* path)
 {
-    void* handle = nullptr;
-    ~Module()
-    {
-        if (handle != nullptr)
-            dlclose(handle);
-    }
-};
-
-// Loaded the way the library handler loads libraries: each module keeps its own symbols.
-ProbeFunction loadProbe(Module& module, const char* path)
-{
-    module.handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    if (module.handle == nullptr)
+    void* handle = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr)
         return nullptr;
-    return reinterpret_cast<ProbeFunction>(dlsym(module.handle, "lexicaProbeCollator"));
+    // The handler keeps the library loaded; this handle only looks it up.
+    const auto probe = reinterpret_cast<ProbeFunction>(dlsym(handle, "lexicaProbeCollator"));
+    dlclose(handle);
+    return probe;
 }
 
 } // namespace
 
 TEST(LexicaSharedCollators, AreOneInstanceAcrossSeparatelyLoadedLibraries)
 {
-    Module first;
-    Module second;
-    const ProbeFunction probeA = loadProbe(first, LEXICA_PROBE_A);
-    const ProbeFunction probeB = loadProbe(second, LEXICA_PROBE_B);
+    // Loaded by the library handler, as every library of the process is.
+    JXV::LibraryHandler::Configuration configuration;
+    configuration.searchPaths << QStringLiteral(LEXICA_PROBE_DIR);
+    configuration.applicationMemoryFile = QString();
+    JXV::LibraryHandler handler(configuration);
+    handler.loadConfiguration({"LexicaProbeA", "LexicaProbeB"});
+    const ProbeFunction probeA = loadedProbe(LEXICA_PROBE_A);
+    const ProbeFunction probeB = loadedProbe(LEXICA_PROBE_B);
     ASSERT_NE(probeA, nullptr) << dlerror();
     ASSERT_NE(probeB, nullptr) << dlerror();
+    ASSERT_NE(probeA, probeB);
 
     for (const bool caseSensitive : {true, false}) {
         const void* own = JXV::getCollator(caseSensitive);

@@ -183,9 +183,14 @@ TEST_F(InternalLinkManagerTest, ABlockerHoldsTheReportBackButNotTheRepair)
 
 TEST_F(InternalLinkManagerTest, BlockerMayOutliveItsManager)
 {
+    // The blocker counts in a place it shares with its manager (the sanitizers catch a write into a
+    // freed manager), and holds back only the report of the manager that made it.
     auto ownManager = std::make_unique<InternalLinkManager>();
     auto blocker = ownManager->danglingLinkInfoBlocker();
     ownManager.reset();
+    const auto linked = link(0, 3);
+    removePage(3);
+    EXPECT_EQ(reports.size(), 1u);
     blocker.reset();
 }
 
