@@ -25,7 +25,7 @@ Host::ExerciseKinds kindsWithAnOption()
     return kinds;
 }
 
-struct Run
+struct HostRun
 {
     int status = -1;
     std::string out;
@@ -33,7 +33,7 @@ struct Run
 };
 
 // The host program itself, with the user's folders in a temporary place.
-Run runHost(const QStringList& arguments)
+HostRun runHost(const QStringList& arguments)
 {
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -85,7 +85,7 @@ TEST(HostCommandLine, NamesWhatItDoesNotKnow)
 
 TEST(HostProgram, AnUnknownOptionPrintsTheUsageAndExitsWithTwo)
 {
-    const Run run = runHost({"-bogus"});
+    const HostRun run = runHost({"-bogus"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("Unknown option '-bogus'"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Usage: velmora-host"), std::string::npos) << run.err;
@@ -94,7 +94,7 @@ TEST(HostProgram, AnUnknownOptionPrintsTheUsageAndExitsWithTwo)
 
 TEST(HostProgram, ServicesOnlyLists)
 {
-    const Run run = runHost({"-services"});
+    const HostRun run = runHost({"-services"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("INTERNAL_LINK_MANAGER"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Saved the sample document"), std::string::npos) << run.out;
@@ -104,7 +104,7 @@ TEST(HostProgram, AnErrorIsPrintedOnce)
 {
     QTemporaryDir folder;
     const QString missing = folder.filePath("missing.json");
-    const Run run = runHost({"-open", missing});
+    const HostRun run = runHost({"-open", missing});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(occurrences(run.out + run.err, missing.toStdString()), 1u) << run.out << run.err;
 }
@@ -113,14 +113,14 @@ TEST(HostProgram, TheMainJobShowsTheWholeRoad)
 {
     QTemporaryDir folder;
     const QString output = folder.filePath("sample.json");
-    const Run run = runHost({"-output", output});
+    const HostRun run = runHost({"-output", output});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("The document read back equals the saved one."), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Document \"Sample worksheet\" with 3 pages and 12 items, 6 of them links"),
               std::string::npos)
         << run.out;
 
-    const Run described = runHost({"-open", output});
+    const HostRun described = runHost({"-open", output});
     EXPECT_EQ(described.status, 0) << described.err;
     EXPECT_NE(described.out.find("Document \"Sample worksheet\""), std::string::npos) << described.out;
 }

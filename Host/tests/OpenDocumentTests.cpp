@@ -121,16 +121,16 @@ TEST_F(OpenDocumentTest, LoadedLinksFollowPagesInsertedAndRemoved)
 TEST_F(OpenDocumentTest, KeptDataStandsAloneWhenPagesGo)
 {
     // An item of a newer kind on the second page refers to the first page's margin.
-    const auto root = read(tree(R"({"type": "DOCUMENT", "node": {}, "children": [
+    const auto root = read(tree(R"J({"type": "DOCUMENT", "node": {}, "children": [
         {"type": "DOCUMENTPAGE", "node": {"margin": {"$(type)": "MarginComponent", "left": 7, "right": 0, "top": 0, "bottom": 0}}},
         {"type": "DOCUMENTPAGE", "node": {}, "children": [
-            {"type": "FUTURE_ITEM", "node": {"frame": {"$(ref)": "/root/children/0/node/margin"}, "glow": 3}}]}]})"));
+            {"type": "FUTURE_ITEM", "node": {"frame": {"$(ref)": "/root/children/0/node/margin"}, "glow": 3}}]}]})J"));
     Host::OpenDocument open(root, linkManager());
     open.removePage(0);
 
     const Json saved = Json::parse(Host::DocumentTree::writeText(root));
     const Json& kept = saved.at("root").at("children").at(0).at("children").at(0).at("node");
-    EXPECT_EQ(kept.at("frame"), Json::parse(R"({"$(type)": "MarginComponent", "left": 7, "right": 0, "top": 0, "bottom": 0})"));
+    EXPECT_EQ(kept.at("frame"), Json::parse(R"J({"$(type)": "MarginComponent", "left": 7, "right": 0, "top": 0, "bottom": 0})J"));
     EXPECT_EQ(kept.at("glow"), 3);
 
     // What is written back reads back the same.
