@@ -102,9 +102,13 @@ TEST(SharedObjects, ReferenceListsKeepOnlyWhatTheDocumentOwns)
         EXPECT_EQ(links.size(), c.live);
         for (const auto& link : links)
             EXPECT_EQ(link.lock(), read.children[0]);
+        const Json written = writeDocument(read);
         Node again;
-        readDocument(again, writeDocument(read));
-        EXPECT_TRUE(again == read);
+        readDocument(again, written);
+        // The links compare by identity, so the two documents compare by what they save.
+        EXPECT_EQ(writeDocument(again), written);
+        ASSERT_EQ(again.children.size(), 2u);
+        EXPECT_EQ(again.children[1]->links.size(), c.live);
     }
 }
 
@@ -141,8 +145,12 @@ TEST(StandaloneCopy, RefusesReferencesThatCannotStandAlone)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kept);
-        Json root = Json::parse(R"J({"a": {"$(ref)": "/b"}, "b": {"c": {"$(ref)": "/a"}}, "list": [1]})J");
+        // The kept data comes first, so that a copy of the whole root meets it first.
+        Json root = Json::object();
         root["kept"] = Json::parse(c.kept);
+        const Json rest = Json::parse(R"J({"a": {"$(ref)": "/b"}, "b": {"c": {"$(ref)": "/a"}}, "list": [1]})J");
+        for (const auto& [key, value] : rest.items())
+            root[key] = value;
         DeSerializer deserializer(nullptr, root);
         const std::string message = errorOf([&] { deserializer.standaloneCopy(root["kept"], JsonPointer("/kept")); });
         EXPECT_EQ(message, std::string("The data kept at '/kept' cannot be made to stand alone: ") + c.reason);
