@@ -69,11 +69,16 @@ TEST(PlinthLoading, ExtractorRequestedBeforeCheckerFactoryFailsAndRegistersNothi
         handler.loadConfiguration(kLibraries);
         FAIL() << "no exception";
     } catch (const BaseException& e) {
-        EXPECT_EQ(std::string(e.what()), "Object 'NODE_CHECKER_FACTORY' is registered but empty");
-    }
-    ASSERT_FALSE(capture.warnings().empty());
-    EXPECT_EQ(capture.warnings().back(), "Core/IObjectRegistry.h(81): [getObject] Exception thrown! Object "
+        // The handler names the library and the id whose entry failed.
+        EXPECT_EQ(std::string(e.what()), "Library 'Plinth' failed to register 'FEATURE_VERSION_EXTRACTOR': Object "
                                          "'NODE_CHECKER_FACTORY' is registered but empty");
+    }
+    // The entry's own throw site is logged first, then the handler's.
+    ASSERT_EQ(capture.warnings().size(), 2u);
+    EXPECT_EQ(capture.warnings().front(), "Core/IObjectRegistry.h(81): [getObject] Exception thrown! Object "
+                                          "'NODE_CHECKER_FACTORY' is registered but empty");
+    EXPECT_NE(capture.warnings().back().find("Exception thrown! Library 'Plinth' failed to register"),
+              std::string::npos);
     const auto registry = handler.getObjectRegistry();
     EXPECT_EQ(registry->findRegisteredObject("FEATURE_VERSION_EXTRACTOR"), nullptr);
     // The requests before the failing one were served.
