@@ -39,6 +39,31 @@ void fillInner(ArithmeticTableValues& result, Operation operation)
             result.valuesInner[r * nx + c] = operation(result.valuesY[r], result.valuesX[c]);
 }
 
+// The second half of an addition or subtraction attempt: the Y values from their range, the X
+// values from the range they leave, the cells, and what the numbers had to give up.
+template <class XRange, class Operation>
+ArithmeticTableValues drawHeadersAndCells(const ArithmeticTableGeneratorExerciseComponent& component,
+                                          exercise::IArithmeticTableExercise& exercise, int yMinimum, int yMaximum,
+                                          XRange xRange, Operation operation)
+{
+    ArithmeticTableValues result = component.createEmptyResult(exercise);
+    const ArithmeticTableExerciseConfig& config = configOf(exercise);
+    const std::string fx = config.limitingFormulaX();
+    const std::string fy = config.limitingFormulaY();
+    const auto firstLimits = component.prepareFirstValueDigitLimitations(yMaximum, fy, exercise);
+    const FormulaBasedNumber yNumber(fy, yMinimum, yMaximum, &firstLimits);
+    result.valuesY = component.uniqueRandomFormulaValues(yNumber, result.valuesY.size());
+
+    const auto [xMinimum, xMaximum] = xRange(result.valuesY);
+    const auto secondLimits = component.prepareSecondValueDigitLimitations(result.valuesY, fx, exercise);
+    const FormulaBasedNumber xNumber(fx, xMinimum, xMaximum, &secondLimits);
+    result.valuesX = component.uniqueRandomFormulaValues(xNumber, result.valuesX.size());
+
+    fillInner(result, operation);
+    component.trackRuntimeConflicts(xNumber, yNumber, exercise);
+    return result;
+}
+
 } // namespace
 
 bool ArithmeticTableGeneratorExerciseComponent::computeResult(Exercise& exercise) const
@@ -90,7 +115,6 @@ ArithmeticTableValues ArithmeticTableGeneratorExerciseComponent::computeSingleRe
 ArithmeticTableValues ArithmeticTableGeneratorExerciseComponent::computeSingleResultAddition(Exercise& exercise) const
 {
     resetRuntimeConflicts(exercise);
-    ArithmeticTableValues result = createEmptyResult(exercise);
     const Config& config = configOf(exercise);
     const int ns = config.numberSpace();
     const std::string fx = config.limitingFormulaX();
@@ -168,38 +192,27 @@ ArithmeticTableValues ArithmeticTableGeneratorExerciseComponent::computeSingleRe
             yMinimum = std::max(yMinimum, clampToInt(std::int64_t{yMaximum} - *margin));
     }
 
-    const auto firstLimits = prepareFirstValueDigitLimitations(yMaximum, fy, exercise);
-    const FormulaBasedNumber yNumber(fy, yMinimum, yMaximum, &firstLimits);
-    result.valuesY = uniqueRandomFormulaValues(yNumber, result.valuesY.size());
-
-    const int largestY = result.valuesY.empty() ? 0 : *std::max_element(result.valuesY.begin(), result.valuesY.end());
-    const int xRoom = clampToInt(std::int64_t{ns} - largestY);
-    int xMinimum = 1;
-    int xMaximum = xRoom;
-    if (!fx.empty() && xRoom > 0) {
-        const FormulaBasedNumber number(fx, 1, xRoom);
-        xMinimum = number.smallestAvailableValue();
-        xMaximum = number.largestAvailableValue();
-    }
-    if (yMinimum == ns)
-        xMinimum = 0;
-
-    const auto secondLimits = prepareSecondValueDigitLimitations(result.valuesY, fx, exercise);
-    const FormulaBasedNumber xNumber(fx, xMinimum, xMaximum, &secondLimits);
-    result.valuesX = uniqueRandomFormulaValues(xNumber, result.valuesX.size());
-
-    fillInner(result, [](int y, int x) { return clampToInt(std::int64_t{y} + x); });
-    trackRuntimeConflicts(xNumber, yNumber, exercise);
-    return result;
+    const auto xRange = [&](const std::vector<int>& ys) {
+        const int largestY = ys.empty() ? 0 : *std::max_element(ys.begin(), ys.end());
+        const int xRoom = clampToInt(std::int64_t{ns} - largestY);
+        std::pair<int, int> range{1, xRoom};
+        if (!fx.empty() && xRoom > 0) {
+            const FormulaBasedNumber number(fx, 1, xRoom);
+            range = {number.smallestAvailableValue(), number.largestAvailableValue()};
+        }
+        if (yMinimum == ns)
+            range.first = 0;
+        return range;
+    };
+    return drawHeadersAndCells(*this, exercise, yMinimum, yMaximum, xRange,
+                               [](int y, int x) { return clampToInt(std::int64_t{y} + x); });
 }
 
 ArithmeticTableValues ArithmeticTableGeneratorExerciseComponent::computeSingleResultSubtraction(Exercise& exercise) const
 {
     resetRuntimeConflicts(exercise);
-    ArithmeticTableValues result = createEmptyResult(exercise);
     const Config& config = configOf(exercise);
     const int ns = config.numberSpace();
-    const std::string fx = config.limitingFormulaX();
     const std::string fy = config.limitingFormulaY();
 
     int maximum = ns;
@@ -209,20 +222,14 @@ ArithmeticTableValues ArithmeticTableGeneratorExerciseComponent::computeSingleRe
         maximum = number.largestAvailableValue();
         minimum = std::max(ns / 2, number.smallestAvailableValue());
     }
-    minimum = adjustedMinuendMinValue(minimum, maximum, fy, fx, exercise);
+    minimum = adjustedMinuendMinValue(minimum, maximum, fy, config.limitingFormulaX(), exercise);
 
-    const auto firstLimits = prepareFirstValueDigitLimitations(maximum, fy, exercise);
-    const FormulaBasedNumber yNumber(fy, minimum, maximum, &firstLimits);
-    result.valuesY = uniqueRandomFormulaValues(yNumber, result.valuesY.size());
-
-    const int smallestY = result.valuesY.empty() ? 0 : *std::min_element(result.valuesY.begin(), result.valuesY.end());
-    const auto secondLimits = prepareSecondValueDigitLimitations(result.valuesY, fx, exercise);
-    const FormulaBasedNumber xNumber(fx, 1, smallestY, &secondLimits);
-    result.valuesX = uniqueRandomFormulaValues(xNumber, result.valuesX.size());
-
-    fillInner(result, [](int y, int x) { return clampToInt(std::int64_t{y} - x); });
-    trackRuntimeConflicts(xNumber, yNumber, exercise);
-    return result;
+    // No subtrahend above the smallest minuend.
+    const auto xRange = [](const std::vector<int>& ys) {
+        return std::pair<int, int>{1, ys.empty() ? 0 : *std::min_element(ys.begin(), ys.end())};
+    };
+    return drawHeadersAndCells(*this, exercise, minimum, maximum, xRange,
+                               [](int y, int x) { return clampToInt(std::int64_t{y} - x); });
 }
 
 int ArithmeticTableGeneratorExerciseComponent::adjustedMinuendMinValue(int minimum, int maximum,
