@@ -2,8 +2,8 @@
 // by relationship and a 5 x 5 addition table with formulas and overrun rules, each beside the raw
 // engine outputs its calls take (targets: mean below 0.5 ms for the 10 x 10 cases and 0.2 ms for
 // 5 x 5, no single call above 100 ms, first use of the formula statistics included). Then saving and
-// loading 10,000 exercises beside the JSON library's own dump and parse of the same JSON (target:
-// within 4x).
+// loading 10,000 exercises (saved streamed, as a host saves, and through the JSON tree) beside the
+// JSON library's own dump and parse of the same JSON (target: within 4x).
 
 #include "BenchSupport.h"
 
@@ -13,6 +13,7 @@
 
 #include <Serialization/DeSerializer.h>
 #include <Serialization/Json.h>
+#include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationFactoryManager.h>
 #include <Serialization/SerializationObjectManager.h>
 
@@ -61,6 +62,9 @@ ArithmeticTableExerciseConfig benchCase(int which)
         config.setArithmeticOperation(ArithmeticOperation::Multiplication);
         config.setNumValuesX(10);
         config.setNumValuesY(10);
+        // Rows 2 to 10: with row 1 too, the related order always leaves 1 alone beside (2, 4, 8), which
+        // the order rule refuses, so no table would come out.
+        config.setTimesTableRowFlags(1022);
         config.setTimesTableRowOrder(ArithmeticTableExerciseConfig::RowOrder::ByRelationship);
         config.setFirstMultiplicationFactor(ArithmeticTableExerciseConfig::MultiplicationFactor::KingValuesAndSums);
         config.setNumHiddenValuesX(2);
@@ -172,7 +176,17 @@ const std::vector<std::string>& storedTexts()
     return made;
 }
 
+// Streamed, as a host saves.
 void Save(benchmark::State& state)
+{
+    storedTexts();
+    for (auto _ : state)
+        for (const auto& exercise : storedExercises())
+            benchmark::DoNotOptimize(serialization::writeJsonText(*exercise));
+}
+
+// Through the JSON tree that toJson builds, then dumped.
+void SaveThroughTree(benchmark::State& state)
 {
     storedTexts();
     for (auto _ : state)
@@ -208,6 +222,7 @@ void RawParse(benchmark::State& state)
 }
 
 BENCHMARK(Save)->Apply(bench::measure);
+BENCHMARK(SaveThroughTree)->Apply(bench::measure);
 BENCHMARK(RawDump)->Apply(bench::measure);
 BENCHMARK(Load)->Apply(bench::measure);
 BENCHMARK(RawParse)->Apply(bench::measure);
@@ -254,6 +269,6 @@ int main(int argc, char** argv)
                 std::printf("  %-40s %.4f ms (target < %.1f ms)\n", kCaseNames[which],
                             reporter.fastest(names[which]) / kCallsPerRound, kMeanTargets[which]);
             reporter.printRatios("10,000 exercises over raw JSON, fastest runs (target: within 4x):",
-                                 {{"Save", "RawDump"}, {"Load", "RawParse"}});
+                                 {{"Save", "RawDump"}, {"SaveThroughTree", "RawDump"}, {"Load", "RawParse"}});
         });
 }

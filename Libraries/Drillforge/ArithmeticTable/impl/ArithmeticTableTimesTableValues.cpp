@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
+#include <optional>
 #include <set>
 
 namespace JXV::generator {
@@ -39,6 +40,57 @@ void eraseFirst(std::vector<int>& values, int value)
     const auto found = std::find(values.begin(), values.end(), value);
     if (found != values.end())
         values.erase(found);
+}
+
+// The lowest common multiple of the values' magnitudes, or nothing when a value is 0 or the multiple
+// exceeds max.
+std::optional<std::int64_t> lowestCommonMultiple(const std::vector<int>& values, int max)
+{
+    std::int64_t lcm = 1;
+    for (const int value : values) {
+        const std::int64_t magnitude = std::abs(std::int64_t{value});
+        if (magnitude == 0)
+            return std::nullopt;
+        lcm = lcm / std::gcd(lcm, magnitude) * magnitude;
+        if (lcm > max)
+            return std::nullopt;
+    }
+    return lcm;
+}
+
+// The common multiples of lists[index] (at depth) with (target - index) more values left out: at the
+// target the multiples every value divides into a quotient of at most 10, above it the same for
+// each list without one of its values, a limited random few of them when the list is long.
+void collectCommonMultiples(std::vector<std::vector<int>>& lists, std::size_t index, std::size_t target,
+                            std::size_t depth, std::vector<int>& result)
+{
+    std::vector<int>& values = lists[index];
+    if (index == target) {
+        if (values.empty())
+            return;
+        const std::optional<std::int64_t> lcm = lowestCommonMultiple(values, kMaxCommonMultiple);
+        if (!lcm)
+            return;
+        for (std::int64_t multiple = *lcm; multiple <= kMaxCommonMultiple; multiple += *lcm)
+            if (std::all_of(values.begin(), values.end(),
+                            [multiple](int value) { return multiple / value <= kMaxQuotient; }))
+                result.push_back(static_cast<int>(multiple));
+        return;
+    }
+    const std::size_t limit = depth == 0 ? 6 : depth == 1 ? 5 : depth <= 6 ? 4 : values.size();
+    if (values.size() > limit) {
+        shuffle(values);
+        values.resize(limit);
+    }
+    std::vector<int>& subList = lists[index + 1];
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        subList.clear();
+        for (const int other : values)
+            if (other != values[i])
+                subList.push_back(other);
+        if (!subList.empty())
+            collectCommonMultiples(lists, index + 1, target, depth + 1, result);
+    }
 }
 
 } // namespace
@@ -311,48 +363,23 @@ std::vector<int> ArithmeticTableGeneratorExerciseComponent::commonMultiplesForRe
                                                                                             std::size_t depth) const
 {
     std::vector<int> result;
-    if (level == depth) {
-        for (const int multiple : commonMultiplesOf(values, kMaxCommonMultiple))
-            if (isMultipleValidForXValues(multiple, values))
-                result.push_back(multiple);
-        return result;
-    }
     if (level < depth)
         return result;
-    const std::size_t limit = depth == 0 ? 6 : depth == 1 ? 5 : depth <= 6 ? 4 : values.size();
-    if (values.size() > limit) {
-        shuffle(values);
-        values.resize(limit);
-    }
-    for (const int value : values) {
-        std::vector<int> subList;
-        for (const int other : values)
-            if (other != value)
-                subList.push_back(other);
-        if (subList.empty())
-            continue;
-        const std::vector<int> multiples = commonMultiplesForReductionLevel(subList, level, depth + 1);
-        result.insert(result.end(), multiples.begin(), multiples.end());
-    }
+    // One list per depth, reused by every branch (each branch refills its own before going down).
+    std::vector<std::vector<int>> lists(level - depth + 1);
+    lists.front() = std::move(values);
+    collectCommonMultiples(lists, 0, level - depth, depth, result);
     return result;
 }
 
 std::vector<int> ArithmeticTableGeneratorExerciseComponent::commonMultiplesOf(std::vector<int> values, int max) const
 {
     std::vector<int> multiples;
-    if (values.empty())
+    // 0 has no multiples to offer, and a multiple beyond max ends the search.
+    const std::optional<std::int64_t> lcm = values.empty() ? std::nullopt : lowestCommonMultiple(values, max);
+    if (!lcm)
         return multiples;
-    std::int64_t lcm = 1;
-    for (const int value : values) {
-        const std::int64_t magnitude = std::abs(std::int64_t{value});
-        // 0 has no multiples to offer, and a multiple beyond max ends the search.
-        if (magnitude == 0)
-            return multiples;
-        lcm = lcm / std::gcd(lcm, magnitude) * magnitude;
-        if (lcm > max)
-            return multiples;
-    }
-    for (std::int64_t multiple = lcm; multiple <= max; multiple += lcm)
+    for (std::int64_t multiple = *lcm; multiple <= max; multiple += *lcm)
         multiples.push_back(static_cast<int>(multiple));
     return multiples;
 }

@@ -5,6 +5,8 @@
 
 #include <Exercise/Element.h>
 
+#include <Serialization/JsonWriter.h>
+
 #include <Core/BaseException.h>
 
 #include <gtest/gtest.h>
@@ -146,6 +148,7 @@ TEST(ArithmeticTableExerciseTest, GoldenExerciseReadsBackEqualAndValidates)
     const auto read = readThroughFactory<ArithmeticTableExercise>(golden);
     ASSERT_TRUE(read);
     EXPECT_EQ(toJson(*read).dump(), golden.dump());
+    EXPECT_EQ(serialization::writeJsonText(*read), golden.dump());
     EXPECT_EQ(read->lastRuntimeConflicts(), 5);
     EXPECT_EQ(read->allValuesX(), (std::vector<int>{2, 3, 4}));
     EXPECT_EQ(read->isSolutionX(), (std::vector<bool>{false, true, false}));
