@@ -3,12 +3,15 @@
 
 #include <Host/ExerciseJob.h>
 
+#include <Drillforge/ArithmeticTable/ArithmeticTableDrillforge.h>
+
 namespace JXV::Host {
 
 const ExerciseKinds& hostExerciseKinds()
 {
     static const ExerciseKinds kinds = [] {
         ExerciseKinds result;
+        result.add(plainExerciseKind<generator::ArithmeticTableDrillforge, exercise::ArithmeticTableExerciseConfig>("ArithmeticTable", {{"-operation", "arithmeticOperation"}, {"-space", "numberSpace"}}));
         return result;
     }();
     return kinds;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <Drillforge/ArithmeticTable/ArithmeticTableExercise.h>
+#include <Drillforge/ArithmeticTable/ArithmeticTableGeneratorExerciseComponent.h>
+#include <Drillforge/ArithmeticTable/ArithmeticTableGeneratorVisibilityComponent.h>
+#include <Drillforge/DrillforgeExport.h>
+#include <Drillforge/TypedDrillforge.h>
+
+#include <memory>
+
+namespace JXV::generator {
+
+// Arithmetic tables: values within the teacher's rules, then the hidden headers and the cells that
+// reveal them. One instance serves one generation at a time.
+class JXV_DRILLFORGE_EXPORT ArithmeticTableDrillforge
+    : public TypedDrillforge<exercise::ArithmeticTableExerciseConfig, exercise::ArithmeticTableExercise,
+                             exercise::IArithmeticTableExercise>
+{
+public:
+    using Config = exercise::ArithmeticTableExerciseConfig;
+    using Exercise = exercise::IArithmeticTableExercise;
+
+    // Recomputes only what the changed settings touch; empty when that failed with an exception.
+    std::shared_ptr<Exercise> generateAdjustedExercise(const Config& config, const Exercise& exercise) const override;
+    // False under a configuration conflict, else the values' and then the visibility's judgement.
+    bool validate(const Exercise& exercise) const override;
+    // Checks nothing: the check is validateExerciseConfig.
+    bool validateConfiguration(const Config& config) const override;
+    // False under a configuration conflict or when no acceptable values or visibility were found.
+    bool execute(const std::shared_ptr<Exercise>& exercise) const override;
+
+    bool computeValues(Exercise& exercise) const;
+    bool computeVisibility(Exercise& exercise) const;
+    bool areHiddenValuesFulfilled(const Exercise& exercise) const;
+    // Stores the configuration's first conflict into *conflicts (when given); true when there is none.
+    bool validateExerciseConfig(const Config& config, Config::Conflicts* conflicts) const;
+    // Whether the number space and formulas reach far enough for a carry or borrow at level (10, 100
+    // or 1000).
+    static bool isOverrunPossible(const Config& config, int level);
+
+private:
+    // An overrun that cannot be reached is no longer required.
+    void dropUnreachableOverruns(Config& config) const;
+
+    ArithmeticTableGeneratorExerciseComponent m_values;
+    ArithmeticTableGeneratorVisibilityComponent m_visibility;
+};
+
+} // namespace JXV::generator

@@ -1,0 +1,181 @@
+#include <Drillforge/ArithmeticTable/ArithmeticTableDrillforge.h>
+
+#include <Drillforge/ArithmeticTable/impl/ArithmeticTableSupport.h>
+#include <Drillforge/FormulaBasedNumber.h>
+
+#include <algorithm>
+#include <exception>
+
+namespace JXV::generator {
+
+using namespace arithmetictable;
+using exercise::ArithmeticOperation;
+using exercise::DecadicOverrunStatus;
+
+namespace {
+
+bool valueSettingsDiffer(const ArithmeticTableExerciseConfig& a, const ArithmeticTableExerciseConfig& b)
+{
+    return a.arithmeticOperation() != b.arithmeticOperation() || a.numberSpace() != b.numberSpace() ||
+           a.overrunTen() != b.overrunTen() || a.overrunHundred() != b.overrunHundred() ||
+           a.overrunThousand() != b.overrunThousand() || a.limitingFormulaX() != b.limitingFormulaX() ||
+           a.limitingFormulaY() != b.limitingFormulaY() || a.timesTableRowFlags() != b.timesTableRowFlags() ||
+           a.timesTableRowOrder() != b.timesTableRowOrder() ||
+           a.firstMultiplicationFactor() != b.firstMultiplicationFactor();
+}
+
+void takeVariantCount(ArithmeticTableExerciseConfig& target, const ArithmeticTableExerciseConfig& source)
+{
+    if (source.hasVariantCountForZapt())
+        target.setVariantCountForZapt(source.effectiveVariantCountForZapt());
+    else
+        target.resetVariantCountForZapt();
+}
+
+} // namespace
+
+bool ArithmeticTableDrillforge::isOverrunPossible(const Config& config, int level)
+{
+    const ArithmeticOperation operation = config.arithmeticOperation();
+    if (operation != ArithmeticOperation::Addition && operation != ArithmeticOperation::Subtraction)
+        return false;
+    const int ns = config.numberSpace();
+    const auto largest = [ns](const std::string& formula) {
+        return std::int64_t{FormulaBasedNumber(formula, 1, ns).largestAvailableValue()};
+    };
+    std::int64_t reach = ns;
+    if (operation == ArithmeticOperation::Subtraction && !config.limitingFormulaY().empty())
+        reach = largest(config.limitingFormulaY());
+    if (operation == ArithmeticOperation::Addition && !config.limitingFormulaX().empty() &&
+        !config.limitingFormulaY().empty())
+        reach = largest(config.limitingFormulaY()) + largest(config.limitingFormulaX());
+    reach = std::min<std::int64_t>(reach, ns);
+    switch (level) {
+    case 10:
+        return reach >= 15;
+    case 100:
+        return reach >= 150;
+    case 1000:
+        return reach >= 1500;
+    default:
+        return false;
+    }
+}
+
+void ArithmeticTableDrillforge::dropUnreachableOverruns(Config& config) const
+{
+    constexpr int levels[3] = {10, 100, 1000};
+    for (int position = 0; position < 3; ++position)
+        if (config.overrunStatusForDigit(position) == DecadicOverrunStatus::OnlyWithOverrun &&
+            !isOverrunPossible(config, levels[position]))
+            config.setOverrunStatusForDigit(position, DecadicOverrunStatus::Random);
+}
+
+bool ArithmeticTableDrillforge::execute(const std::shared_ptr<Exercise>& exercise) const
+{
+    if (!exercise || !exercise->actualConfig())
+        return false;
+    Config& config = *exercise->actualConfig();
+    dropUnreachableOverruns(config);
+    // A conflicting configuration gets no table (and no cells sized from it).
+    if (m_values.validateConfigurationInternal(config) != Config::None)
+        return false;
+    exercise->initializeZeros();
+    if (!computeValues(*exercise))
+        return false;
+    return computeVisibility(*exercise);
+}
+
+bool ArithmeticTableDrillforge::computeValues(Exercise& exercise) const
+{
+    Config& config = configOf(exercise);
+    dropUnreachableOverruns(config);
+    const bool ok = m_values.computeResult(exercise);
+    if (ok) {
+        const std::vector<int> found = m_values.missingResultIndices(exercise);
+        const std::vector<std::uint32_t> indices(found.begin(), found.end());
+        if (indices != config.missingResultIndices()) {
+            config.setMissingResultIndices(indices);
+            computeVisibility(exercise);
+        }
+    }
+    return ok;
+}
+
+bool ArithmeticTableDrillforge::computeVisibility(Exercise& exercise) const
+{
+    return m_visibility.computeResult(exercise);
+}
+
+bool ArithmeticTableDrillforge::areHiddenValuesFulfilled(const Exercise& exercise) const
+{
+    return m_visibility.areHiddenValuesFulfilled(m_visibility.lastResult(exercise), configOf(exercise));
+}
+
+bool ArithmeticTableDrillforge::validateExerciseConfig(const Config& config, Config::Conflicts* conflicts) const
+{
+    return m_values.validateConfiguration(config, conflicts);
+}
+
+bool ArithmeticTableDrillforge::validateConfiguration(const Config&) const
+{
+    return true;
+}
+
+bool ArithmeticTableDrillforge::validate(const Exercise& exercise) const
+{
+    try {
+        const auto config = exercise.actualConfig();
+        if (!config || !m_values.validateConfiguration(*config, nullptr))
+            return false;
+        return m_values.validateResult(m_values.lastResult(exercise), exercise) &&
+               m_visibility.validateResult(m_visibility.lastResult(exercise), exercise);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::shared_ptr<ArithmeticTableDrillforge::Exercise> ArithmeticTableDrillforge::generateAdjustedExercise(
+    const Config& config, const Exercise& exercise) const
+{
+    try {
+        const auto oldConfig = exercise.actualConfig();
+        if (!oldConfig)
+            return nullptr;
+        const auto newConfig = cloneConfig(config);
+        if (newConfig->numValuesX() != oldConfig->numValuesX() || newConfig->numValuesY() != oldConfig->numValuesY())
+            return regenerate(*newConfig, exercise);
+        const bool valuesChanged = valueSettingsDiffer(*newConfig, *oldConfig);
+        const bool hiddenChanged = newConfig->numHiddenValuesX() != oldConfig->numHiddenValuesX() ||
+                                   newConfig->numHiddenValuesY() != oldConfig->numHiddenValuesY();
+        if (valuesChanged && hiddenChanged)
+            return regenerate(*newConfig, exercise);
+
+        std::shared_ptr<Exercise> adjusted = exercise.clone();
+        Config& adjustedConfig = *adjusted->actualConfig();
+        if (!valuesChanged && !hiddenChanged) {
+            takeVariantCount(adjustedConfig, *newConfig);
+            return adjusted;
+        }
+        // The missing results belong to the table's values, not to the caller's settings.
+        const std::vector<std::uint32_t> missing = adjustedConfig.missingResultIndices();
+        adjustedConfig = *newConfig;
+        adjustedConfig.setMissingResultIndices(missing);
+        if (m_values.validateConfigurationInternal(adjustedConfig) != Config::None)
+            return regenerate(*newConfig, exercise);
+        bool ok = false;
+        if (valuesChanged) {
+            // New values may leave the kept hidden cells unsolvable: then they are chosen anew.
+            ok = computeValues(*adjusted) &&
+                 (m_visibility.validateResult(m_visibility.lastResult(*adjusted), *adjusted) ||
+                  computeVisibility(*adjusted));
+        } else {
+            ok = computeVisibility(*adjusted);
+        }
+        return ok ? adjusted : regenerate(*newConfig, exercise);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace JXV::generator

@@ -1,0 +1,317 @@
+// The configuration check, the overrun test of one cell and the acceptance test of a whole table.
+
+#include <Drillforge/ArithmeticTable/ArithmeticTableDrillforge.h>
+#include <Drillforge/ArithmeticTable/ArithmeticTableGeneratorExerciseComponent.h>
+
+#include <Drillforge/ArithmeticTable/impl/ArithmeticTableSupport.h>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+namespace JXV::generator {
+
+using namespace arithmetictable;
+using exercise::ArithmeticOperation;
+using exercise::DecadicOverrunLevel;
+using exercise::DecadicOverrunStatus;
+using Config = ArithmeticTableExerciseConfig;
+using Conflicts = Config::Conflicts;
+
+namespace {
+
+constexpr Conflicts kLevelBits[3] = {Config::OverrunTen, Config::OverrunHundred, Config::OverrunThousand};
+
+bool isAdditive(ArithmeticOperation operation)
+{
+    return operation == ArithmeticOperation::Addition || operation == ArithmeticOperation::Subtraction;
+}
+
+} // namespace
+
+Conflicts ArithmeticTableGeneratorExerciseComponent::validateConfigurationInternal(const Config& config) const
+{
+    const std::int64_t n = config.numberSpace();
+    const ArithmeticOperation operation = config.arithmeticOperation();
+    const std::string fx = config.limitingFormulaX();
+    const std::string fy = config.limitingFormulaY();
+    const auto status = [&config](int position) { return config.overrunStatusForDigit(position); };
+
+    if (n < 5)
+        return Config::NumberSpace;
+    // Larger tables are refused before anything is sized from them.
+    constexpr std::uint64_t limit = exercise::ArithmeticTableExercise::kMaxValuesPerAxis;
+    if (config.numValuesX() == 0 || config.numValuesY() == 0 || config.numValuesX() > limit ||
+        config.numValuesY() > limit)
+        return Config::NumValues;
+
+    if (isAdditive(operation)) {
+        if (!fx.empty() && FormulaBasedNumber::minimumValueForFormula(fx) > n)
+            return Config::ValuesX;
+        if (!fy.empty() && FormulaBasedNumber::minimumValueForFormula(fy) > n)
+            return Config::ValuesY;
+        if (!fx.empty() && !fy.empty()) {
+            const FormulaBasedNumber x(fx, 0, config.numberSpace());
+            const FormulaBasedNumber y(fy, 0, config.numberSpace());
+            if (operation == ArithmeticOperation::Addition &&
+                std::int64_t{x.smallestAvailableValue()} + y.smallestAvailableValue() > n)
+                return static_cast<Conflicts>(Config::ValuesX | Config::ValuesY);
+            if (operation == ArithmeticOperation::Subtraction && y.largestAvailableValue() < x.smallestAvailableValue())
+                return static_cast<Conflicts>(Config::ValuesX | Config::ValuesY);
+        }
+        // Only a required overrun can be out of reach; doing without one is always possible.
+        const auto levels = allOverrunLevels();
+        for (int position = 0; position < 3; ++position)
+            if (status(position) == DecadicOverrunStatus::OnlyWithOverrun &&
+                !ArithmeticTableDrillforge::isOverrunPossible(config, static_cast<int>(levels[position])))
+                return kLevelBits[position];
+        if (operation == ArithmeticOperation::Subtraction) {
+            const std::int64_t t = fy.empty() ? n : FormulaBasedNumber(fy, 0, config.numberSpace()).largestAvailableValue();
+            constexpr std::int64_t reach[3] = {11, 101, 1001};
+            for (int position = 0; position < 3; ++position)
+                if (status(position) == DecadicOverrunStatus::OnlyWithOverrun && t < reach[position])
+                    return kLevelBits[position];
+        }
+    }
+
+    for (const DecadicOverrunLevel level : allOverrunLevels()) {
+        const int index = overrunDigitIndexForLevel(level);
+        if (status(index) != DecadicOverrunStatus::OnlyWithOverrun)
+            continue;
+        const char cx = formulaChar(static_cast<std::size_t>(index), fx);
+        const char cy = formulaChar(static_cast<std::size_t>(index), fy);
+        if (!fx.empty() && (cx == '\0' || cx == '0'))
+            return Config::ValuesX;
+        if (!fy.empty() && (cy == '\0' || cy == '0'))
+            return Config::ValuesY;
+        const std::size_t levelDigits = static_cast<std::size_t>(index) + 2;
+        const bool tight = n <= 2 * std::int64_t{static_cast<int>(level)};
+        if (operation == ArithmeticOperation::Subtraction && fx.size() == fy.size() && fx.size() == levelDigits && tight)
+            return static_cast<Conflicts>(Config::ValuesX | Config::ValuesY);
+        if (operation == ArithmeticOperation::Addition && (fx.size() == levelDigits || fy.size() == levelDigits) &&
+            tight)
+            return static_cast<Conflicts>(Config::ValuesX | Config::ValuesY);
+    }
+
+    if (operation != ArithmeticOperation::Addition || (fx.empty() && fy.empty()))
+        return Config::None;
+    const std::int64_t m = std::max(FormulaBasedNumber::minimumValueForFormula(fx),
+                                    FormulaBasedNumber::minimumValueForFormula(fy));
+    constexpr std::int64_t margins[3] = {11, 110, 1100};
+    for (int position = 0; position < 3; ++position)
+        if (status(position) == DecadicOverrunStatus::OnlyWithOverrun && n < m + margins[position])
+            return kLevelBits[position];
+    return Config::None;
+}
+
+bool ArithmeticTableGeneratorExerciseComponent::hasConflict(Conflicts conflicts, const Exercise& exercise) const
+{
+    return (static_cast<int>(conflicts) & ~static_cast<int>(exercise.lastRuntimeConflicts())) == 0;
+}
+
+bool ArithmeticTableGeneratorExerciseComponent::isOverrunCriteriaFulfilledFor(std::size_t x, std::size_t y,
+                                                                              const ArithmeticTableValues& table,
+                                                                              const Exercise& exercise) const
+{
+    if (x >= table.valuesX.size() || y >= table.valuesY.size())
+        return false;
+    const Config& config = configOf(exercise);
+    const int vx = table.valuesX[x];
+    const int vy = table.valuesY[y];
+    for (int position = 0; position < 3; ++position) {
+        if (hasConflict(kLevelBits[position], exercise))
+            continue;
+        const DecadicOverrunStatus status = config.overrunStatusForDigit(position);
+        if (status == DecadicOverrunStatus::Random)
+            continue;
+        const int dx = digitAt(vx, position);
+        const int dy = digitAt(vy, position);
+        const bool required = status == DecadicOverrunStatus::OnlyWithOverrun;
+        if (position > 0 && (dx == -1 || dy == -1)) {
+            if (required)
+                return false;
+            continue;
+        }
+        // A digit sum of exactly 10 is no carry, a minuend digit of 0 no borrow.
+        const bool overrun = config.arithmeticOperation() == ArithmeticOperation::Addition ? dx + dy > 10
+                                                                                            : dy > 0 && dy < dx;
+        if (overrun != required)
+            return false;
+    }
+    return true;
+}
+
+bool ArithmeticTableGeneratorExerciseComponent::validateResult(const ArithmeticTableValues& result,
+                                                               const Exercise& exercise) const
+{
+    const Config& config = configOf(exercise);
+    const ArithmeticOperation operation = config.arithmeticOperation();
+    const auto& xs = result.valuesX;
+    const auto& ys = result.valuesY;
+    const auto& inner = result.valuesInner;
+
+    // 1. Shape.
+    if (xs.size() != config.numValuesX() || ys.size() != config.numValuesY() ||
+        inner.size() != xs.size() * ys.size())
+        return false;
+    const std::size_t nx = xs.size();
+    const std::size_t ny = ys.size();
+    const auto cell = [&](std::size_t c, std::size_t r) { return inner[r * nx + c]; };
+
+    // 2. Value ranges.
+    const std::vector<int> rows = config.timesTableRows();
+    const auto isRow = [&rows](int value) { return contains(rows, value); };
+    if (isAdditive(operation)) {
+        const int ns = config.numberSpace();
+        const auto inRange = [ns](int value) { return value >= 0 && value <= ns; };
+        if (!std::all_of(xs.begin(), xs.end(), inRange) || !std::all_of(ys.begin(), ys.end(), inRange) ||
+            !std::all_of(inner.begin(), inner.end(), inRange))
+            return false;
+    } else if (operation == ArithmeticOperation::Multiplication) {
+        if (!std::all_of(xs.begin(), xs.end(), isRow) ||
+            !std::all_of(ys.begin(), ys.end(), [](int y) { return y >= 0 && y <= 10; }))
+            return false;
+    } else if (operation == ArithmeticOperation::Division) {
+        if (!std::all_of(xs.begin(), xs.end(), isRow) || inner.empty() ||
+            !std::all_of(inner.begin(), inner.end(), [](int v) { return v >= 0 && v <= 10; }) ||
+            std::all_of(inner.begin(), inner.end(), [](int v) { return v == 0; }))
+            return false;
+        for (std::size_t c = 0; c < nx && ny >= nx; ++c) {
+            bool any = false;
+            for (std::size_t r = 0; r < ny && !any; ++r)
+                any = cell(c, r) != 0;
+            if (!any)
+                return false;
+        }
+        for (std::size_t r = 0; r < ny; ++r) {
+            bool any = false;
+            for (std::size_t c = 0; c < nx && !any; ++c)
+                any = cell(c, r) != 0;
+            if (!any)
+                return false;
+        }
+    }
+
+    // 3. Cell arithmetic.
+    for (std::size_t c = 0; c < nx && ny > 0; ++c) {
+        for (std::size_t r = 0; r < ny; ++r) {
+            const std::int64_t x = xs[c];
+            const std::int64_t y = ys[r];
+            const std::int64_t v = cell(c, r);
+            switch (operation) {
+            case ArithmeticOperation::Addition:
+                if (v != x + y)
+                    return false;
+                break;
+            case ArithmeticOperation::Subtraction:
+                if (v != y - x)
+                    return false;
+                break;
+            case ArithmeticOperation::Multiplication:
+                if (v != x * y)
+                    return false;
+                break;
+            case ArithmeticOperation::Division:
+                if (v != 0 && (x == 0 || v != y / x))
+                    return false;
+                break;
+            default:
+                return false;
+            }
+        }
+    }
+
+    // 4. Distinct values.
+    if (isAdditive(operation) && config.limitingFormulaX().empty() && config.limitingFormulaY().empty()) {
+        std::set<std::pair<int, int>> pairs;
+        for (const int x : xs)
+            for (const int y : ys)
+                pairs.emplace(x, y);
+        const std::size_t n = nx * ny;
+        if (n >= 2 && pairs.size() < 2)
+            return false;
+        const bool allRandom = config.overrunTen() == DecadicOverrunStatus::Random &&
+                               config.overrunHundred() == DecadicOverrunStatus::Random &&
+                               config.overrunThousand() == DecadicOverrunStatus::Random;
+        if (allRandom && static_cast<std::int64_t>(nx + ny) < config.numberSpace() / 2 && pairs.size() < n)
+            return false;
+    } else if (operation == ArithmeticOperation::Division) {
+        const std::set<int> distinctX(xs.begin(), xs.end());
+        const std::set<int> distinctY(ys.begin(), ys.end());
+        if (ny < 10 * distinctX.size() && distinctY.size() < ny)
+            return false;
+    }
+
+    if (operation == ArithmeticOperation::Multiplication) {
+        // 5. First factors.
+        using Factor = Config::MultiplicationFactor;
+        const Factor mode = config.firstMultiplicationFactor();
+        if (mode != Factor::Random) {
+            for (std::size_t i = 0; i < ny; ++i) {
+                if (isKingValue(ys[i]))
+                    continue;
+                bool passes = true;
+                if (mode == Factor::KingValues) {
+                    passes = false;
+                } else if (mode == Factor::KingValuesAndSums) {
+                    passes = false;
+                    for (std::size_t j = 0; j < i && !passes; ++j)
+                        for (std::size_t k = 0; k < i && !passes; ++k)
+                            passes = std::int64_t{ys[i]} == std::int64_t{ys[j]} + ys[k];
+                } else if (mode == Factor::KingValuesAndDifferences) {
+                    passes = false;
+                    for (std::size_t j = 0; j < i && !passes; ++j)
+                        for (std::size_t k = j; k < i && !passes; ++k)
+                            passes = std::int64_t{ys[i]} == std::int64_t{ys[j]} - ys[k];
+                }
+                if (!passes)
+                    return false;
+            }
+            if ((mode == Factor::KingValuesAndSums || mode == Factor::KingValuesAndDifferences) && ny >= 3 &&
+                isKingValue(ys[1]) && isKingValue(ys[2]))
+                return false;
+        }
+        // 6. Row order: a lone row must not continue, double or halve another run.
+        if (config.timesTableRowOrder() == Config::RowOrder::ByRelationship) {
+            const auto runs = splitIntoTimesTableSequences(xs);
+            for (const auto& lone : runs) {
+                if (lone.size() != 1)
+                    continue;
+                const std::int64_t v = lone.front();
+                for (const auto& run : runs) {
+                    if (run.size() < 2)
+                        continue;
+                    const std::int64_t a = run.front();
+                    const std::int64_t d = std::int64_t{run[1]} - a;
+                    const std::int64_t e = run.back();
+                    if (v == a - d || v == e + d || v == 2 * e || (a % 2 == 0 && v == a / 2))
+                        return false;
+                }
+            }
+        }
+        return true;
+    }
+    if (!isAdditive(operation))
+        return true;
+
+    // 7. Overruns.
+    for (std::size_t c = 0; c < nx; ++c)
+        for (std::size_t r = 0; r < ny; ++r)
+            if (!isOverrunCriteriaFulfilledFor(c, r, result, exercise))
+                return false;
+
+    // 8. Limiting formulas, unless the last attempt had to give them up.
+    const auto matches = [](const std::vector<int>& values, const std::string& formula) {
+        return std::all_of(values.begin(), values.end(),
+                           [&formula](int value) { return FormulaBasedNumber::matchesFormula(value, formula); });
+    };
+    if (!config.limitingFormulaX().empty() && !hasConflict(Config::ValuesX, exercise) &&
+        !matches(xs, config.limitingFormulaX()))
+        return false;
+    if (!config.limitingFormulaY().empty() && !hasConflict(Config::ValuesY, exercise) &&
+        !matches(ys, config.limitingFormulaY()))
+        return false;
+    return true;
+}
+
+} // namespace JXV::generator
