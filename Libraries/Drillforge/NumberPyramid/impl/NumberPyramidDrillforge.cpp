@@ -82,6 +82,18 @@ bool isShown(const Element<int>* cell)
     return cell && cell->isFixedValue();
 }
 
+// Visibility needs numbers: a text or equation cell, or an empty one (values that were refused),
+// keeps the pyramid as it is.
+bool holdsNumbersOnly(const Exercise& exercise)
+{
+    for (std::size_t i = 0; i < exercise.getElementCount(); ++i) {
+        const Element<int>* cell = exercise.numberElement(i);
+        if (!cell || (!cell->isFixedValue() && !cell->isSolution()))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // --- Triples ---
@@ -381,7 +393,8 @@ RowCol NumberPyramidDrillforge::GetNextOpenerField(KnownList& known, const Exerc
 void NumberPyramidDrillforge::computeVisibility(Exercise& exercise) const
 {
     const int levels = usableLevels(exercise);
-    if (levels == 0 || exercise.getElementCount() != exercise.elementCountBasedOnConfig())
+    if (levels == 0 || exercise.getElementCount() != exercise.elementCountBasedOnConfig() ||
+        !holdsNumbersOnly(exercise))
         return;
     const Scheme scheme = exercise.actualConfig()->visibilityScheme();
     resetVisibility(exercise);
