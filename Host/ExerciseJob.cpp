@@ -128,8 +128,10 @@ std::shared_ptr<const serialization::ISerializationFactoryManager> factoryManage
     return std::make_shared<serialization::SerializationFactoryManager>(registry);
 }
 
+} // namespace
+
 // A given cell shows its value, a solution cell "?", an empty (or missing) one "_".
-std::string cellText(const std::shared_ptr<const exercise::IElement>& cell)
+std::string exerciseCellText(const std::shared_ptr<const exercise::IElement>& cell)
 {
     if (!cell)
         return "_";
@@ -142,9 +144,11 @@ std::string cellText(const std::shared_ptr<const exercise::IElement>& cell)
     return value->is_string() ? value->get<std::string>() : value->dump();
 }
 
-void printExercise(const exercise::IExercise& exercise, std::ostream& out)
+namespace {
+
+void printExercise(const ExerciseKind& kind, const exercise::IExercise& exercise, std::ostream& out)
 {
-    out << exerciseText(exercise) << '\n';
+    out << (kind.figure ? kind.figure(exercise) : exerciseText(exercise)) << '\n';
     const auto objectManager = std::make_shared<serialization::SerializationObjectManager>();
     Json json = exercise.toJson(JsonPointer(), objectManager);
     objectManager->fillInReferences(json);
@@ -159,7 +163,7 @@ std::string exerciseText(const exercise::IExercise& exercise)
     for (std::size_t i = 0; i < exercise.getElementCount(); ++i) {
         if (i > 0)
             text += ' ';
-        text += cellText(exercise.element(i));
+        text += exerciseCellText(exercise.element(i));
     }
     return text;
 }
@@ -202,7 +206,7 @@ int runExerciseJob(const std::shared_ptr<IObjectRegistry>& registry, const Exerc
             err << "No " << kind->name << " exercise could be generated from this configuration\n";
             return 1;
         }
-        printExercise(*exercise, out);
+        printExercise(*kind, *exercise, out);
         return 0;
     } catch (const BadInput& e) {
         err << e.what() << '\n';

@@ -7,6 +7,8 @@
 #include <Drillforge/IExercise.h>
 #include <Drillforge/IExerciseConfig.h>
 
+#include <Exercise/IElement.h>
+
 #include <Serialization/Json.h>
 
 #include <functional>
@@ -30,13 +32,17 @@ namespace JXV::Host {
 // Fills a configuration before generation: from the configuration file, then from the kind's options.
 using Configure = std::function<void(exercise::IExerciseConfig&)>;
 
+// How a kind draws its exercise as text; kinds without one print their cells in a row.
+using Figure = std::function<std::string(const exercise::IExercise&)>;
+
 // A kind the host can build: its name on the command line, how it builds an exercise through the
-// generator manager, and options of its own, each naming the configuration key it sets.
+// generator manager, options of its own (each naming the configuration key it sets) and its figure.
 struct ExerciseKind
 {
     std::string name;
     std::function<std::shared_ptr<exercise::IExercise>(drillforge::DrillforgeManager&, const Configure&)> build;
     std::vector<std::pair<std::string, std::string>> options;
+    Figure figure;
 };
 
 // A kind whose generator makes a new exercise from a default configuration (the plain kinds).
@@ -51,6 +57,29 @@ ExerciseKind plainExerciseKind(std::string name, std::vector<std::pair<std::stri
         configure(config);
         const auto generator = manager.generator<Drillforge>();
         return std::shared_ptr<exercise::IExercise>(generator ? generator->generate(config) : nullptr);
+    };
+    return kind;
+}
+
+// A kind whose exercise keeps its generator (the generator-bound kinds): the exercise is made on the
+// configuration with the manager's shared generator, then generated whatever its creation mode.
+template <class Drillforge, class Exercise, class Config>
+ExerciseKind boundExerciseKind(std::string name, std::vector<std::pair<std::string, std::string>> options = {},
+                               Figure figure = {})
+{
+    ExerciseKind kind;
+    kind.name = std::move(name);
+    kind.options = std::move(options);
+    kind.figure = std::move(figure);
+    kind.build = [](drillforge::DrillforgeManager& manager, const Configure& configure) {
+        auto config = std::make_shared<Config>();
+        configure(*config);
+        const auto generator = manager.generator<Drillforge>();
+        if (!generator)
+            return std::shared_ptr<exercise::IExercise>();
+        auto exercise = std::make_shared<Exercise>(config, generator);
+        generator->generate(*exercise);
+        return std::shared_ptr<exercise::IExercise>(exercise);
     };
     return kind;
 }
@@ -89,5 +118,7 @@ int runExerciseJob(const std::shared_ptr<IObjectRegistry>& registry, const Exerc
 // The plain text of an exercise: its cells in order, separated by blanks; a solution cell is "?", an
 // empty one "_".
 std::string exerciseText(const exercise::IExercise& exercise);
+// One cell as exerciseText shows it.
+std::string exerciseCellText(const std::shared_ptr<const exercise::IElement>& cell);
 
 } // namespace JXV::Host

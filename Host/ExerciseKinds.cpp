@@ -1,17 +1,27 @@
 // The exercise kinds of the host's -exercise job, one line each:
 //   kinds.add(plainExerciseKind<NumberRayDrillforge, NumberRayExerciseConfig>("NumberRay", {{"-boxes", "numberOfBoxes"}}));
 
+#include <Host/ExerciseFigures.h>
 #include <Host/ExerciseJob.h>
 
 #include <Drillforge/ArithmeticTable/ArithmeticTableDrillforge.h>
+#include <Drillforge/NumberHouse/impl/NumberHouseDrillforge.h>
+#include <Drillforge/NumberHouse/impl/NumberHouseExercise.h>
+#include <Drillforge/NumberPyramid/impl/NumberPyramidDrillforge.h>
+#include <Drillforge/NumberPyramid/impl/NumberPyramidExercise.h>
 
 namespace JXV::Host {
+
+using namespace JXV::exercise;
+using namespace JXV::generator;
 
 const ExerciseKinds& hostExerciseKinds()
 {
     static const ExerciseKinds kinds = [] {
         ExerciseKinds result;
         result.add(plainExerciseKind<generator::ArithmeticTableDrillforge, exercise::ArithmeticTableExerciseConfig>("ArithmeticTable", {{"-operation", "arithmeticOperation"}, {"-space", "numberSpace"}}));
+        result.add(boundExerciseKind<NumberHouseDrillforge, NumberHouseExercise, NumberHouseExerciseConfig>("NumberHouse", {{"-levels", "numLevels"}, {"-scheme", "visibilityScheme"}}, numberHouseFigure));
+        result.add(boundExerciseKind<NumberPyramidDrillforge, NumberPyramidExercise, NumberPyramidExerciseConfig>("NumberPyramid", {{"-levels", "numLevels"}, {"-scheme", "visibilityScheme"}}, numberPyramidFigure));
         return result;
     }();
     return kinds;

@@ -158,4 +158,36 @@ TEST_F(ExerciseJobTest, AnExerciseThatCannotBeGeneratedIsReported)
     EXPECT_EQ(result.err, "No TestKind exercise could be generated from this configuration\n");
 }
 
+TEST_F(ExerciseJobTest, TheHostsNumberFiguresPrintTheirFigureAndJson)
+{
+    for (const Host::ExerciseKind& kind : Host::hostExerciseKinds().all())
+        kinds.add(kind);
+    const JobResult house = run({"-exercise", "NumberHouse", "-levels", "4", "-scheme", "1", "-seed", "5"});
+    ASSERT_EQ(house.status, 0) << house.err;
+    // The roof line and four levels, each with its left number to find.
+    std::istringstream lines(house.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_THAT(line, HasSubstr("["));
+    for (int level = 0; level < 4; ++level) {
+        std::getline(lines, line);
+        EXPECT_THAT(line, ::testing::MatchesRegex(" *\\? \\| [0-9]+"));
+    }
+    EXPECT_THAT(house.out, HasSubstr("\"$(type)\": \"NumberHouseExercise\""));
+    EXPECT_EQ(run({"-exercise", "NumberHouse", "-levels", "4", "-scheme", "1", "-seed", "5"}).out, house.out);
+
+    const JobResult pyramid = run({"-exercise", "NumberPyramid", "-levels", "3", "-scheme", "0", "-seed", "5"});
+    ASSERT_EQ(pyramid.status, 0) << pyramid.err;
+    std::istringstream rows(pyramid.out);
+    for (const auto& pattern : {" *\\?", " *\\? +\\?", " *[0-9]+ +[0-9]+ +[0-9]+"}) {
+        std::getline(rows, line);
+        EXPECT_THAT(line, ::testing::MatchesRegex(pattern));
+    }
+    EXPECT_THAT(pyramid.out, HasSubstr("\"$(type)\": \"NumberPyramidExercise\""));
+
+    // Beyond the limits nothing is generated.
+    const JobResult refused = run({"-exercise", "NumberPyramid", "-levels", "40"});
+    EXPECT_EQ(refused.status, 1);
+}
+
 } // namespace

@@ -1,0 +1,86 @@
+#include "HouseTestSupport.h"
+
+#include <Core/LogCapture.h>
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace JXV::exercise::test {
+namespace {
+
+using generator::test::GeneratorServices;
+using generator::test::readGolden;
+using generator::test::thrownMessage;
+using generator::test::writtenJson;
+
+// Damaged or hostile stored houses: reading keeps what it accepts, and nothing the house does with
+// them hangs, crashes or allocates without bound.
+TEST(NumberHouseBadInputTests, StoredHousesOutsideTheLimitsStayHarmless)
+{
+    struct Case
+    {
+        const char* file;
+        std::function<void(const NumberHouseExercise&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"house-bad-huge-levels.json",
+         [](const NumberHouseExercise& house) {
+             EXPECT_EQ(house.actualConfig()->numLevels(), 1099511627776u);
+             EXPECT_EQ(house.getElementCount(), 0u);
+         }},
+        {"house-bad-zero-levels.json",
+         [](const NumberHouseExercise& house) {
+             EXPECT_EQ(house.actualConfig()->numLevels(), 0u);
+             ASSERT_EQ(house.getElementCount(), 1u);
+             EXPECT_EQ(house.actualElement(0)->value(), 3);
+         }},
+        {"house-bad-small-number-space.json",
+         [](const NumberHouseExercise& house) {
+             EXPECT_EQ(house.actualConfig()->numberSpace(), 2);
+             // Twelve levels below a roof from 2 to 11: filled only when the roof is 11, else all 0.
+             ASSERT_EQ(house.getElementCount(), 25u);
+             const int roof = house.roofElement()->value();
+             EXPECT_TRUE(roof == 0 || roof == 11) << roof;
+             for (std::size_t level = 0; level < 12; ++level)
+                 EXPECT_EQ(house.leftElement(level)->value() + house.rightElement(level)->value(), roof);
+         }},
+        {"house-bad-scheme.json",
+         [](const NumberHouseExercise& house) {
+             EXPECT_EQ(static_cast<int>(house.actualConfig()->visibilityScheme()), 99);
+             EXPECT_FALSE(house.hasSolutions());
+             EXPECT_GT(house.getElementCount(), 0u);
+         }},
+    };
+    GeneratorServices services;
+    const LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.file);
+        const serialization::Json stored = readGolden(test.file);
+        const auto house = services.read<NumberHouseExercise>(stored);
+        ASSERT_NE(house, nullptr);
+        // What was read is written back as it stood.
+        EXPECT_EQ(writtenJson(*house)["config"], stored["config"]);
+        house->ensureElements();
+        house->createAnew();
+        house->updateValues();
+        house->updateVisibility();
+        test.check(*house);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+TEST(NumberHouseBadInputTests, ANegativeLevelCountIsAnErrorNamingTheKey)
+{
+    GeneratorServices services;
+    const LogCapture log;
+    const std::string message =
+        thrownMessage([&] { services.read<NumberHouseExercise>(readGolden("house-bad-negative-levels.json")); });
+    EXPECT_THAT(message, ::testing::HasSubstr("numLevels"));
+}
+
+} // namespace
+} // namespace JXV::exercise::test

@@ -1,0 +1,266 @@
+// Number houses and pyramids: 10,000 Automatic createAnew runs of a 12-level house and of a 6-level
+// pyramid beside the raw engine outputs they take (target: median at most 1.6 ms per exercise); the
+// scheme-1 visibility of a 30-level pyramid beside its raw draws (target: at most 50 ms); writing and
+// reading 1,000 exercises against the JSON library's own dump and parse (target: within 4x).
+
+#include "BenchSupport.h"
+
+#include <Drillforge/DrillforgeManager.h>
+#include <Drillforge/MathUtils.h>
+#include <Drillforge/NumberHouse/impl/NumberHouseDrillforge.h>
+#include <Drillforge/NumberHouse/impl/NumberHouseExercise.h>
+#include <Drillforge/NumberPyramid/impl/NumberPyramidDrillforge.h>
+#include <Drillforge/NumberPyramid/impl/NumberPyramidExercise.h>
+
+#include <Serialization/DeSerializer.h>
+#include <Serialization/JsonWriter.h>
+#include <Serialization/SerializationFactoryManager.h>
+
+#include <Core/impl/ObjectRegistry.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace JXV;
+using exercise::ExerciseCreationMode;
+using exercise::NumberHouseExercise;
+using exercise::NumberHouseExerciseConfig;
+using exercise::NumberPyramidExercise;
+using exercise::NumberPyramidExerciseConfig;
+
+constexpr int kRuns = 10000;
+constexpr int kStoredExercises = 1000;
+
+std::minstd_rand& sharedEngine()
+{
+    return generator::MathUtils::DefaultRandomEngineProvider::instance().engine();
+}
+
+long outputsTaken(std::minstd_rand from, const std::minstd_rand& to)
+{
+    long steps = 0;
+    while (from != to) {
+        from();
+        ++steps;
+    }
+    return steps;
+}
+
+const auto houseGenerator = std::make_shared<generator::NumberHouseDrillforge>();
+const auto pyramidGenerator = std::make_shared<generator::NumberPyramidDrillforge>();
+
+std::shared_ptr<NumberHouseExercise> automaticHouse(std::size_t levels, int numberSpace, int scheme)
+{
+    auto config = std::make_shared<NumberHouseExerciseConfig>();
+    config->setHasRandomNumLevels(false);
+    config->setNumberSpace(numberSpace);
+    config->setCreationMode(ExerciseCreationMode::Automatic);
+    config->setNumLevels(levels);
+    config->setVisibilityScheme(static_cast<NumberHouseExerciseConfig::VisibilityScheme>(scheme));
+    return std::make_shared<NumberHouseExercise>(config, houseGenerator);
+}
+
+std::shared_ptr<NumberPyramidExercise> pyramid(ExerciseCreationMode mode, int levels, int numberSpace, int scheme)
+{
+    auto config = std::make_shared<NumberPyramidExerciseConfig>();
+    config->setNumberSpace(numberSpace);
+    config->setNumLevels(levels);
+    config->setVisibilityScheme(static_cast<NumberPyramidExerciseConfig::VisibilityScheme>(scheme));
+    config->setCreationMode(mode);
+    return std::make_shared<NumberPyramidExercise>(config, pyramidGenerator);
+}
+
+template <class Figure>
+void createAnewRuns(benchmark::State& state, const std::shared_ptr<Figure>& figure)
+{
+    for (auto _ : state) {
+        sharedEngine().seed(1);
+        for (int i = 0; i < kRuns; ++i)
+            figure->createAnew();
+        benchmark::DoNotOptimize(figure->getElementCount());
+    }
+}
+
+// The engine outputs of kRuns createAnew runs, drawn straight from the engine.
+template <class Figure>
+void rawDraws(benchmark::State& state, const std::shared_ptr<Figure>& figure)
+{
+    static std::map<const void*, long> known;
+    if (!known.count(figure.get())) {
+        sharedEngine().seed(1);
+        const std::minstd_rand before = sharedEngine();
+        for (int i = 0; i < kRuns; ++i)
+            figure->createAnew();
+        known[figure.get()] = outputsTaken(before, sharedEngine());
+    }
+    std::minstd_rand engine(1);
+    for (auto _ : state) {
+        std::uint64_t sum = 0;
+        for (long i = 0; i < known[figure.get()]; ++i)
+            sum += engine();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["outputs/run"] = static_cast<double>(known[figure.get()]) / kRuns;
+}
+
+const auto house12 = automaticHouse(12, 100, 5);
+const auto pyramid6 = pyramid(ExerciseCreationMode::Automatic, 6, 100, 3);
+
+void HouseCreateAnew(benchmark::State& state) { createAnewRuns(state, house12); }
+void HouseRaw(benchmark::State& state) { rawDraws(state, house12); }
+void PyramidCreateAnew(benchmark::State& state) { createAnewRuns(state, pyramid6); }
+void PyramidRaw(benchmark::State& state) { rawDraws(state, pyramid6); }
+
+BENCHMARK(HouseCreateAnew)->Apply(bench::measure);
+BENCHMARK(HouseRaw)->Apply(bench::measure);
+BENCHMARK(PyramidCreateAnew)->Apply(bench::measure);
+BENCHMARK(PyramidRaw)->Apply(bench::measure);
+
+const auto pyramid30 = [] {
+    auto figure = pyramid(ExerciseCreationMode::Manual, 30, 100000, 1);
+    pyramidGenerator->generate(*figure);
+    return figure;
+}();
+
+void Pyramid30Visibility(benchmark::State& state)
+{
+    for (auto _ : state) {
+        sharedEngine().seed(2);
+        pyramidGenerator->computeVisibility(*pyramid30);
+    }
+}
+
+void Pyramid30Raw(benchmark::State& state)
+{
+    sharedEngine().seed(2);
+    const std::minstd_rand before = sharedEngine();
+    pyramidGenerator->computeVisibility(*pyramid30);
+    const long outputs = outputsTaken(before, sharedEngine());
+    std::minstd_rand engine(2);
+    for (auto _ : state) {
+        std::uint64_t sum = 0;
+        for (long i = 0; i < outputs; ++i)
+            sum += engine();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["outputs"] = static_cast<double>(outputs);
+}
+
+BENCHMARK(Pyramid30Visibility)->Apply(bench::measure);
+BENCHMARK(Pyramid30Raw)->Apply(bench::measure);
+
+// Houses and pyramids as a worksheet holds them: each a little different.
+const std::vector<std::shared_ptr<exercise::IExercise>>& storedExercises()
+{
+    static const auto made = [] {
+        std::vector<std::shared_ptr<exercise::IExercise>> exercises;
+        sharedEngine().seed(3);
+        for (int i = 0; i < kStoredExercises; ++i) {
+            if (i % 2 == 0)
+                exercises.push_back(automaticHouse(1 + i % 12, 20 + i, i % 6));
+            else
+                exercises.push_back(pyramid(ExerciseCreationMode::Automatic, 2 + i % 5, 20 + i, i % 4));
+        }
+        return exercises;
+    }();
+    return made;
+}
+
+const std::vector<std::string>& storedTexts()
+{
+    static const auto made = [] {
+        std::vector<std::string> texts;
+        for (const auto& figure : storedExercises())
+            texts.push_back(serialization::writeJsonText(*figure));
+        return texts;
+    }();
+    return made;
+}
+
+// A registry serving the generator manager, so that read exercises come back bound.
+struct Services
+{
+    Services() { registry->addRegisteredObject(drillforge::DrillforgeManager::ID, manager); }
+    std::shared_ptr<ObjectRegistry> registry = std::make_shared<ObjectRegistry>();
+    std::shared_ptr<drillforge::DrillforgeManager> manager = std::make_shared<drillforge::DrillforgeManager>(registry);
+    std::shared_ptr<serialization::SerializationFactoryManager> factories =
+        std::make_shared<serialization::SerializationFactoryManager>(registry);
+};
+
+Services& services()
+{
+    static Services made;
+    return made;
+}
+
+void ExercisesWrite(benchmark::State& state)
+{
+    for (auto _ : state)
+        for (const auto& figure : storedExercises())
+            benchmark::DoNotOptimize(serialization::writeJsonText(*figure));
+}
+
+void RawDump(benchmark::State& state)
+{
+    std::vector<serialization::Json> parsed;
+    for (const std::string& text : storedTexts())
+        parsed.push_back(serialization::Json::parse(text));
+    for (auto _ : state)
+        for (const auto& json : parsed)
+            benchmark::DoNotOptimize(json.dump());
+}
+
+void ExercisesRead(benchmark::State& state)
+{
+    const auto factories = services().factories;
+    for (auto _ : state)
+        for (const std::string& text : storedTexts()) {
+            serialization::DeSerializer deserializer(factories, serialization::Json::parse(text));
+            benchmark::DoNotOptimize(deserializer.deserializeObject<exercise::IExercise>(serialization::JsonPointer()));
+        }
+}
+
+void RawParse(benchmark::State& state)
+{
+    for (auto _ : state)
+        for (const std::string& text : storedTexts())
+            benchmark::DoNotOptimize(serialization::Json::parse(text));
+}
+
+BENCHMARK(ExercisesWrite)->Apply(bench::measure);
+BENCHMARK(RawDump)->Apply(bench::measure);
+BENCHMARK(ExercisesRead)->Apply(bench::measure);
+BENCHMARK(RawParse)->Apply(bench::measure);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runOnWarmHeap(
+        argc, argv,
+        [] {
+            std::printf("%d Automatic createAnew runs per iteration of a 12-level house and a 6-level pyramid; "
+                        "the scheme-1 visibility of a 30-level pyramid; %d exercises written and read.\n",
+                        kRuns, kStoredExercises);
+        },
+        [](const bench::RatioReporter& reporter) {
+            std::printf("\nMedian per exercise (target: at most 1.6 ms):\n");
+            for (const char* name : {"HouseCreateAnew", "PyramidCreateAnew"})
+                std::printf("  %-20s %.4f ms\n", name, reporter.median(name) / kRuns);
+            reporter.printMedianRatios("createAnew over the raw engine outputs it takes (reported):",
+                                       {{"HouseCreateAnew", "HouseRaw"}, {"PyramidCreateAnew", "PyramidRaw"}});
+            std::printf("\nScheme-1 visibility of a 30-level pyramid: median %.3f ms (target: at most 50 ms), "
+                        "raw draws %.5f ms\n",
+                        reporter.median("Pyramid30Visibility"), reporter.median("Pyramid30Raw"));
+            reporter.printRatios("Exercises over raw JSON, fastest runs (target: within 4x):",
+                                 {{"ExercisesWrite", "RawDump"}, {"ExercisesRead", "RawParse"}});
+        });
+}
