@@ -162,9 +162,6 @@ TEST(GraphNodeTests, ShareOfTheRangeToDrawFrom)
         double lower;
         double upper;
     };
-    // A formula that admits nothing leaves the factor a maximum of -1: no root of it is taken.
-    LimitConfig unusable = limitsOver(1, 100);
-    unusable.limitingFormulas = {"9xxx", "", ""};
     const std::vector<Case> cases = {
         {"addition first operand", Add, limitsOver(1, 100), 0, false, 0.0, double(0.9f)},
         {"addition relaxed", Add, limitsOver(1, 100), 0, true, 0.0, 1.0},
@@ -178,13 +175,20 @@ TEST(GraphNodeTests, ShareOfTheRangeToDrawFrom)
         {"multiplication root truncated", Mul, limitsOver(1, 99), 0, false, 0.0, 9.0 / 99.0},
         {"multiplication small space", Mul, limitsOver(1, 6), 0, false, 0.0, 1.0},
         {"multiplication second factor", Mul, limitsOver(1, 100), 1, false, 0.0, 1.0},
-        {"multiplication without a usable maximum", Mul, unusable, 0, false, 0.0, 1.0},
     };
     for (const auto& [name, op, limits, node, relaxed, lower, upper] : cases) {
         SCOPED_TRACE(name);
         Chain chain(op, limits, relaxed);
         EXPECT_EQ(chain[node].valueRangeToUse().minPercentage, lower);
         EXPECT_EQ(chain[node].valueRangeToUse().maxPercentage, upper);
+    }
+    // No root is taken of a maximum of 0 or below.
+    Chain factors(Mul, limitsOver(1, 100));
+    for (const int largest : {0, -7, -2147483647}) {
+        factors[0].setValue(largest);
+        const auto share = factors[0].percentageValueRangeToUse(false);
+        EXPECT_EQ(share.minPercentage, 0.0);
+        EXPECT_EQ(share.maxPercentage, 1.0);
     }
     // The single-precision share keeps 8 of a span of 10.
     int lo = 0;
