@@ -8,6 +8,7 @@
 #include <Core/IObjectRegistry.h>
 #include <Host/DocumentRoad.h>
 #include <Host/ExerciseJob.h>
+#include <Host/TermsJob.h>
 #include <Hostwork/impl/DorvaneApplication.h>
 #include <Hostwork/impl/JxvPathInitializer.h>
 
@@ -20,13 +21,15 @@
 namespace {
 
 const char* const usage =
-    "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE | -exercise ...] [-services]\n"
+    "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE | -exercise ... | -terms ...] [-services]\n"
     "Without -open: builds a sample worksheet, saves it (to FILE, or to the user's\n"
     "Samples folder), reads it back, compares and reports the version it needs.\n"
     "-open FILE: reads a saved worksheet and reports it.\n"
     "-services: lists the services the libraries registered.\n"
     "-exercise [Kind] [-seed S] [-config FILE]: builds one exercise of a kind from its default\n"
-    "configuration or the configuration in FILE and prints it; without a kind, lists the kinds.\n";
+    "configuration or the configuration in FILE and prints it; without a kind, lists the kinds.\n"
+    "-terms Operation [-count N] [-seed S]: prints N arithmetic terms (Addition, Subtraction,\n"
+    "Multiplication or Division) drawn from a default configuration.\n";
 
 QStringList defaultLibraries()
 {
@@ -69,6 +72,8 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
     if (application.hasCommandLineParam("-exercise"))
         return JXV::Host::runExerciseJob(registry, JXV::Host::hostExerciseKinds(), JXV::Host::commandLineOf(application),
                                          std::cout, std::cerr);
+    if (application.hasCommandLineParam("-terms"))
+        return JXV::Host::runTermsJob(JXV::Host::commandLineOf(application), std::cout, std::cerr);
     if (const auto file = application.commandLineParamValueAsString("-open")) {
         JXV::Host::describeDocument(registry, QString::fromStdString(*file));
         return 0;
