@@ -1,3 +1,5 @@
+#include "CommandLineSupport.h"
+
 #include <Host/TermsJob.h>
 
 #include <gmock/gmock.h>
@@ -18,15 +20,7 @@ struct JobResult
 
 JobResult runTerms(const std::vector<std::string>& arguments)
 {
-    const auto position = [&](const std::string& name) { return std::find(arguments.begin(), arguments.end(), name); };
-    const Host::CommandLine commandLine{
-        [&](const std::string& name) { return position(name) != arguments.end(); },
-        [&](const std::string& name) -> std::optional<std::string> {
-            const auto it = position(name);
-            if (it == arguments.end() || it + 1 == arguments.end())
-                return std::nullopt;
-            return *(it + 1);
-        }};
+    const Host::CommandLine commandLine = Host::test::commandLineOf(arguments);
     std::ostringstream out;
     std::ostringstream err;
     const int status = Host::runTermsJob(commandLine, out, err);

@@ -4,8 +4,6 @@
 namespace JXV::generator {
 
 using namespace nodeRules;
-using exercise::DecadicOverrunStatus;
-using GraphBasedGeneratorDataStructures::supportedDigitsForOverrunRestrictions;
 
 namespace {
 
@@ -14,28 +12,20 @@ IGraphGeneratorNode::RandomValueLimitationList operandDigitRules(const IGraphGen
                                                                  const IGraphGeneratorNode& partner,
                                                                  const IGraphGeneratorNode& sum)
 {
-    IGraphGeneratorNode::RandomValueLimitationList list;
     const Int64 z = self.minValueZeroOrOne();
-    for (const int p : supportedDigitsForOverrunRestrictions()) {
-        const DecadicOverrunStatus status = self.overrunStateForDigitPos(p);
-        if (status == DecadicOverrunStatus::Random)
-            continue;
-        const bool over = wantsOverrun(status);
-        const Int64 m = self.limits().minMarginToOverrunForDigitPos(p);
-        const std::string& partnerFormula = partner.formulaText();
+    const std::string& partnerFormula = partner.formulaText();
+    return digitRules(self, [&](const Position& at) {
         Int64 d = 0;
-        if (setDigit(partner, p, d))
-            list.append(over ? digitsFrom(p, 11 - d) : digitsUpTo(p, std::max<Int64>(0, 10 - m - d)));
-        else if (over && partner.isSet())
-            list.append(digitsFrom(p, 9));
-        else if (over && !partnerFormula.empty() && partnerFormula.size() <= static_cast<std::size_t>(p))
-            list.append(digitsFrom(p, 9));
-        else if (setDigit(sum, p, d))
-            list.append(over ? digitsFrom(p, d + 1) : digitsUpTo(p, std::max<Int64>(0, d - m - z)));
-        else
-            list.append(over ? digitsFrom(p, 2) : digitsUpTo(p, 9 - m));
-    }
-    return list;
+        if (setDigit(partner, at.p, d))
+            return at.over ? digitsFrom(at.p, 11 - d) : digitsUpTo(at.p, std::max<Int64>(0, 10 - at.m - d));
+        if (at.over && partner.isSet())
+            return digitsFrom(at.p, 9);
+        if (at.over && !partnerFormula.empty() && partnerFormula.size() <= static_cast<std::size_t>(at.p))
+            return digitsFrom(at.p, 9);
+        if (setDigit(sum, at.p, d))
+            return at.over ? digitsFrom(at.p, d + 1) : digitsUpTo(at.p, std::max<Int64>(0, d - at.m - z));
+        return at.over ? digitsFrom(at.p, 2) : digitsUpTo(at.p, 9 - at.m);
+    });
 }
 
 } // namespace
@@ -90,24 +80,16 @@ int GraphGeneratorNodeAddition::computeLastNodeValue()
     if (isFirstNodeBeingProcessedWithoutLimits())
         applyRange(valueRangeToUse(), lo, hi);
 
-    RandomValueLimitationList list;
-    for (const int p : supportedDigitsForOverrunRestrictions()) {
-        const DecadicOverrunStatus status = overrunStateForDigitPos(p);
-        if (status == DecadicOverrunStatus::Random)
-            continue;
-        const bool over = wantsOverrun(status);
-        const Int64 m = marginAt(p);
+    const auto list = digitRules(*this, [&](const Position& at) {
         Int64 d = 0;
-        if (setDigit(*a, p, d) || setDigit(*b, p, d)) {
-            list.append(over ? digitsBetween(p, 1, d - 1) : digitsBetween(p, d, std::max<Int64>(d, 9 - m)));
-        } else if (over) {
-            // Two carries in a row leave at least 2 in the sum's digit.
-            const Int64 k = p > 0 && wantsOverrun(overrunStateForDigitPos(p - 1)) ? 2 : 1;
-            list.append(digitsBetween(p, k, 8));
-        } else {
-            list.append(digitsUpTo(p, 9 - m));
-        }
-    }
+        if (setDigit(*a, at.p, d) || setDigit(*b, at.p, d))
+            return at.over ? digitsBetween(at.p, 1, d - 1) : digitsBetween(at.p, d, std::max<Int64>(d, 9 - at.m));
+        if (!at.over)
+            return digitsUpTo(at.p, 9 - at.m);
+        // Two carries in a row leave at least 2 in the sum's digit.
+        const Int64 k = at.p > 0 && wantsOverrun(overrunStateForDigitPos(at.p - 1)) ? 2 : 1;
+        return digitsBetween(at.p, k, 8);
+    });
     return randomValue(toInt(lo), toInt(hi), list);
 }
 

@@ -1,38 +1,9 @@
 #include <Drillforge/GraphBased/GraphGeneratorNodeSubtraction.h>
 #include <Drillforge/GraphBased/impl/GraphNodeRules.h>
 
-#include <functional>
-
 namespace JXV::generator {
 
 using namespace nodeRules;
-using exercise::DecadicOverrunStatus;
-using GraphBasedGeneratorDataStructures::supportedDigitsForOverrunRestrictions;
-
-namespace {
-
-// One restricted position: whether a borrow is wanted there, and its margin.
-struct Position
-{
-    int p;
-    bool over;
-    Int64 m;
-};
-
-// The digit rows of a node, one limitation per restricted position.
-IGraphGeneratorNode::RandomValueLimitationList digitRules(const IGraphGeneratorNode& self,
-                                                          const std::function<std::shared_ptr<Limitation>(const Position&)>& row)
-{
-    IGraphGeneratorNode::RandomValueLimitationList list;
-    for (const int p : supportedDigitsForOverrunRestrictions()) {
-        const DecadicOverrunStatus status = self.overrunStateForDigitPos(p);
-        if (status != DecadicOverrunStatus::Random)
-            list.append(row({p, wantsOverrun(status), self.limits().minMarginToOverrunForDigitPos(p)}));
-    }
-    return list;
-}
-
-} // namespace
 
 GraphGeneratorNodeSubtraction::GraphGeneratorNodeSubtraction() = default;
 GraphGeneratorNodeSubtraction::~GraphGeneratorNodeSubtraction() = default;

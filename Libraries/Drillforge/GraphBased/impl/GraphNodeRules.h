@@ -6,6 +6,7 @@
 #include <Drillforge/GraphBased/IGraphGeneratorNode.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -76,6 +77,27 @@ inline Int64 pow10(int exponent)
     for (int i = 0; i < exponent; ++i)
         result *= 10;
     return result;
+}
+
+// One restricted digit position: whether an overrun is wanted there, and its margin.
+struct Position
+{
+    int p;
+    bool over;
+    Int64 m;
+};
+
+// One limitation per restricted position (state not Random), made by the node's row for it.
+inline IGraphGeneratorNode::RandomValueLimitationList digitRules(
+    const IGraphGeneratorNode& node, const std::function<std::shared_ptr<Limitation>(const Position&)>& row)
+{
+    IGraphGeneratorNode::RandomValueLimitationList list;
+    for (const int p : GraphBasedGeneratorDataStructures::supportedDigitsForOverrunRestrictions()) {
+        const exercise::DecadicOverrunStatus status = node.overrunStateForDigitPos(p);
+        if (status != exercise::DecadicOverrunStatus::Random)
+            list.append(row({p, wantsOverrun(status), node.limits().minMarginToOverrunForDigitPos(p)}));
+    }
+    return list;
 }
 
 } // namespace JXV::generator::nodeRules

@@ -19,18 +19,6 @@ using exercise::VariantValueList;
 using Formulas = std::array<std::string, 3>;
 using Minima = std::map<int, int>;
 
-constexpr auto Add = ArithmeticOperation::Addition;
-constexpr auto Sub = ArithmeticOperation::Subtraction;
-constexpr auto Mul = ArithmeticOperation::Multiplication;
-constexpr auto Div = ArithmeticOperation::Division;
-constexpr auto Random = DecadicOverrunStatus::Random;
-constexpr auto With = DecadicOverrunStatus::OnlyWithOverrun;
-constexpr auto Without = DecadicOverrunStatus::OnlyWithoutOverrun;
-
-VariantValueList values(int a, int b, int c)
-{
-    return {VariantValue::fromInt(a), VariantValue::fromInt(b), VariantValue::fromInt(c)};
-}
 
 std::array<int, 3> ints(const VariantValueList& term)
 {

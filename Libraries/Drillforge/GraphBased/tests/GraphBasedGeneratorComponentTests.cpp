@@ -17,15 +17,6 @@ using exercise::VariantValueList;
 using ExerciseResult = GraphBasedGeneratorComponent::ExerciseResult;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto Add = ArithmeticOperation::Addition;
-constexpr auto Sub = ArithmeticOperation::Subtraction;
-constexpr auto Mul = ArithmeticOperation::Multiplication;
-constexpr auto Div = ArithmeticOperation::Division;
-
-VariantValueList values(int a, int b, int c)
-{
-    return {VariantValue::fromInt(a), VariantValue::fromInt(b), VariantValue::fromInt(c)};
-}
 
 // A clock that moves on by step on every reading, and counts its readings.
 struct SteppingClock

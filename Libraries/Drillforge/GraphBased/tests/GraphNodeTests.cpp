@@ -19,11 +19,6 @@ using GraphBasedGeneratorDataStructures::IRandomValueLimitation;
 using GraphBasedGeneratorDataStructures::RandomValueLimitationList;
 using Range = std::pair<int, int>;
 
-constexpr auto Add = ArithmeticOperation::Addition;
-constexpr auto Sub = ArithmeticOperation::Subtraction;
-constexpr auto Mul = ArithmeticOperation::Multiplication;
-constexpr auto With = DecadicOverrunStatus::OnlyWithOverrun;
-constexpr auto Without = DecadicOverrunStatus::OnlyWithoutOverrun;
 
 // Rejects everything and counts how often it was asked.
 struct CountingRejection : IRandomValueLimitation

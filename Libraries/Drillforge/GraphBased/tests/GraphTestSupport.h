@@ -21,6 +21,19 @@ namespace JXV::generator::test {
 using NodePtr = std::shared_ptr<IGraphGeneratorNode>;
 using GraphBasedGeneratorTypes::LimitConfig;
 
+inline constexpr auto Add = exercise::ArithmeticOperation::Addition;
+inline constexpr auto Sub = exercise::ArithmeticOperation::Subtraction;
+inline constexpr auto Mul = exercise::ArithmeticOperation::Multiplication;
+inline constexpr auto Div = exercise::ArithmeticOperation::Division;
+inline constexpr auto Random = exercise::DecadicOverrunStatus::Random;
+inline constexpr auto With = exercise::DecadicOverrunStatus::OnlyWithOverrun;
+inline constexpr auto Without = exercise::DecadicOverrunStatus::OnlyWithoutOverrun;
+
+inline exercise::VariantValueList values(int a, int b, int c)
+{
+    return {exercise::VariantValue::fromInt(a), exercise::VariantValue::fromInt(b), exercise::VariantValue::fromInt(c)};
+}
+
 inline LimitConfig limitsOver(int min, int max)
 {
     LimitConfig limits;
