@@ -9,7 +9,7 @@ namespace JXV::Host {
 std::optional<std::string> commandLineProblem(const std::vector<std::string>& args, const ExerciseKinds& kinds)
 {
     const std::set<std::string> flags = {"-help", "-services"};
-    std::set<std::string> valued = {"-libraries", "-output", "-open", "-seed", "-config"};
+    std::set<std::string> valued = {"-libraries", "-output", "-open", "-seed", "-config", "-count"};
     for (const ExerciseKind& kind : kinds.all())
         for (const auto& [option, key] : kind.options)
             valued.insert(option);
@@ -24,8 +24,8 @@ std::optional<std::string> commandLineProblem(const std::vector<std::string>& ar
             ++i;
             continue;
         }
-        if (arg == "-exercise") {
-            // The kind is optional: without one the kinds are listed.
+        if (arg == "-exercise" || arg == "-terms") {
+            // The kind or operation is optional: without one the job says what it knows.
             if (i + 1 < args.size() && !args[i + 1].starts_with('-'))
                 ++i;
             continue;

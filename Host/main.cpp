@@ -10,6 +10,7 @@
 #include <Host/CommandLine.h>
 #include <Host/DocumentRoad.h>
 #include <Host/ExerciseJob.h>
+#include <Host/TermsJob.h>
 #include <Hostwork/impl/DorvaneApplication.h>
 #include <Hostwork/impl/JxvPathInitializer.h>
 
@@ -24,13 +25,15 @@
 namespace {
 
 const char* const usage =
-    "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE | -services | -exercise ...]\n"
+    "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE | -services | -exercise ... | -terms ...]\n"
     "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
     "folder), reads it back, compares and reports the version it needs.\n"
     "-open FILE: reads a saved worksheet and reports it.\n"
     "-services: lists the services the libraries registered, and does nothing else.\n"
     "-exercise [Kind] [-seed S] [-config FILE]: builds one exercise of a kind from its default\n"
-    "configuration or the configuration in FILE and prints it; without a kind, lists the kinds.\n";
+    "configuration or the configuration in FILE and prints it; without a kind, lists the kinds.\n"
+    "-terms Operation [-count N] [-seed S]: prints N arithmetic terms (Addition, Subtraction,\n"
+    "Multiplication or Division) drawn from a default configuration.\n";
 
 QStringList defaultLibraries()
 {
@@ -74,6 +77,8 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
     if (application.hasCommandLineParam("-exercise"))
         return JXV::Host::runExerciseJob(registry, JXV::Host::hostExerciseKinds(), JXV::Host::commandLineOf(application),
                                          std::cout, std::cerr);
+    if (application.hasCommandLineParam("-terms"))
+        return JXV::Host::runTermsJob(JXV::Host::commandLineOf(application), std::cout, std::cerr);
     if (const auto file = application.commandLineParamValueAsString("-open")) {
         JXV::Host::describeDocument(registry, QString::fromStdString(*file), std::cout);
         return 0;

@@ -1,3 +1,5 @@
+#include "CommandLineSupport.h"
+
 #include <Host/ExerciseJob.h>
 
 #include <Drillforge/DrillforgeManager.h>
@@ -42,17 +44,7 @@ protected:
     // Runs the job on a command line given as its arguments.
     JobResult run(const std::vector<std::string>& arguments)
     {
-        const auto position = [&](const std::string& name) {
-            return std::find(arguments.begin(), arguments.end(), name);
-        };
-        const Host::CommandLine commandLine{
-            [&](const std::string& name) { return position(name) != arguments.end(); },
-            [&](const std::string& name) -> std::optional<std::string> {
-                const auto it = position(name);
-                if (it == arguments.end() || it + 1 == arguments.end())
-                    return std::nullopt;
-                return *(it + 1);
-            }};
+        const Host::CommandLine commandLine = Host::test::commandLineOf(arguments);
         std::ostringstream out;
         std::ostringstream err;
         const int status = Host::runExerciseJob(registry, kinds, commandLine, out, err);

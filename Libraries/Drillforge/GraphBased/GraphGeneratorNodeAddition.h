@@ -1,0 +1,24 @@
+#pragma once
+
+#include <Drillforge/GraphBased/IGraphGeneratorNode.h>
+
+namespace JXV::generator {
+
+// The node of a + b = c: keeps each value inside what the others allow and steers the digits so
+// that a carry happens exactly where the limits ask for one.
+class JXV_DRILLFORGE_EXPORT GraphGeneratorNodeAddition : public IGraphGeneratorNode
+{
+public:
+    GraphGeneratorNodeAddition();
+    ~GraphGeneratorNodeAddition() override;
+
+    DataStructures::PercentageValueRangeToUse percentageValueRangeToUse(bool relaxed) const override;
+
+protected:
+    int computeFirstNodeValue() override;
+    int computeMiddleNodeValue() override;
+    int computeLastNodeValue() override;
+    void adjustMinimum(int& value) const override;
+};
+
+} // namespace JXV::generator

@@ -1,0 +1,213 @@
+#include <Drillforge/DataStructures.h>
+#include <Drillforge/FormulaBasedNumber.h>
+#include <Drillforge/GenericTimesTableDrillforge.h>
+#include <Drillforge/GraphBased/GraphBasedDrillforge.h>
+#include <Drillforge/GraphBased/GraphBasedGeneratorComponent.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <limits>
+
+namespace JXV::generator {
+
+using exercise::ArithmeticOperation;
+using exercise::GraphBasedExerciseConfig;
+using exercise::VariantValueList;
+using ExerciseResult = GraphBasedGeneratorComponent::ExerciseResult;
+using Int64 = std::int64_t;
+
+namespace {
+
+bool contains(const std::vector<ArithmeticOperation>& operations, ArithmeticOperation operation)
+{
+    return std::find(operations.begin(), operations.end(), operation) != operations.end();
+}
+
+std::string lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+} // namespace
+
+ExerciseResult::ExerciseResult(VariantValueList resultValues, ArithmeticOperation resultOperation)
+    : values(std::move(resultValues)), operation(resultOperation)
+{
+}
+
+ExerciseResult ExerciseResult::fromValueResultSet(const exercise::DataStructures::ValueResultSet& set)
+{
+    ArithmeticOperation operation = ArithmeticOperation::Addition;
+    VariantValueList values = VariantValueList::fromValueResultSet(set, operation);
+    return {std::move(values), operation};
+}
+
+exercise::DataStructures::ValueResultSet ExerciseResult::toValueResultSet() const
+{
+    return values.toValueResultSet(operation);
+}
+
+ExerciseResult ExerciseResult::invalid()
+{
+    return {VariantValueList::invalidResult(), ArithmeticOperation::Addition};
+}
+
+bool ExerciseResult::operator==(const ExerciseResult& other) const
+{
+    return operation == other.operation && values.size() == other.values.size() &&
+           std::equal(values.begin(), values.end(), other.values.begin());
+}
+
+GraphBasedGeneratorComponent::GraphBasedGeneratorComponent()
+    : GraphBasedGeneratorComponent([] { return std::chrono::steady_clock::now(); })
+{
+}
+
+GraphBasedGeneratorComponent::GraphBasedGeneratorComponent(Clock clock) : m_clock(std::move(clock)) {}
+
+ExerciseResult GraphBasedGeneratorComponent::newResult(const GraphBasedExerciseConfig& config, ArithmeticOperation op,
+                                                       std::vector<ExerciseResult> excluded, bool* configInvalid) const
+{
+    if (!config.isActive())
+        return ExerciseResult::invalid();
+    const std::vector<ArithmeticOperation> active = config.arithmeticOperations();
+    if (op == ArithmeticOperation::Wildcard) {
+        if (active.empty())
+            return ExerciseResult::invalid();
+        op = active.front();
+    }
+    if (!contains(active, op))
+        return ExerciseResult::invalid();
+
+    GraphBasedDrillforge graph(op, config.configForArOpConst(op));
+    const bool timesTable = config.usesTimesTableGenerator(op);
+    if (!timesTable) {
+        const bool valid = graph.ensureConfigurationValid();
+        if (configInvalid)
+            *configInvalid = !valid;
+    }
+    GenericTimesTableDrillforge table;
+    table.addTimesRows(DataStructures::getTimesTableRowsFromFlag(config.genSetup().iTimesTableRowFlags));
+    if (op == ArithmeticOperation::Multiplication || op == ArithmeticOperation::Division) {
+        table.setArithmeticOperation(op);
+        for (const int column : config.genSetup().supressedTimesTableColumns)
+            table.addSuppressedColumn(column);
+    }
+
+    const auto start = m_clock();
+    ExerciseResult current = ExerciseResult::invalid();
+    for (int draw = 0; draw < kDraws; ++draw) {
+        if (timesTable) {
+            if (!table.execute())
+                break;
+            current = ExerciseResult::fromValueResultSet(table.m_result);
+        } else {
+            VariantValueList values = graph.execute();
+            if (values.empty())
+                break;
+            current = ExerciseResult(std::move(values), op);
+        }
+        if (std::find(excluded.begin(), excluded.end(), current) == excluded.end())
+            break;
+        if (draw >= kUntimedDraws && m_clock() - start >= kTimeBound)
+            break;
+    }
+    return current.values.isValid() ? current : ExerciseResult::invalid();
+}
+
+int GraphBasedGeneratorComponent::availableNumberRange(const GraphBasedExerciseConfig& config,
+                                                       ArithmeticOperation op) const
+{
+    if (op != ArithmeticOperation::Addition && op != ArithmeticOperation::Subtraction)
+        return -1;
+    const auto& range = config.configForArOpConst(op).minMaxRange;
+    const Int64 min = range.min;
+    const Int64 max = range.max;
+    Int64 smallest[3] = {0, 0, 0};
+    Int64 largest[3] = {0, 0, 0};
+    bool hasFormula[3] = {false, false, false};
+    for (int i = 0; i < 3; ++i) {
+        const std::string formula = config.limitingFormula(i);
+        if (formula.empty())
+            continue;
+        const FormulaBasedNumber number(formula, range.min, range.max);
+        // A formula that admits no value leaves no room for a term.
+        if (number.smallestAvailableValue() == -1)
+            return 0;
+        hasFormula[i] = true;
+        smallest[i] = number.smallestAvailableValue();
+        largest[i] = number.largestAvailableValue();
+    }
+    Int64 low = 0;
+    Int64 high = max;
+    if (op == ArithmeticOperation::Subtraction) {
+        low = std::max(smallest[1] + smallest[2], min);
+        if (hasFormula[0])
+            high = std::max(high, largest[0]);
+    } else {
+        low = std::max(smallest[0] + smallest[1], min);
+        if (hasFormula[2])
+            low = std::max(low, smallest[2]);
+    }
+    return static_cast<int>(std::clamp<Int64>(high - low, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+bool GraphBasedGeneratorComponent::areAllFormulasInNumberSpace(const GraphBasedExerciseConfig& config,
+                                                              ArithmeticOperation op) const
+{
+    const auto& range = config.configForArOpConst(op).minMaxRange;
+    for (int i = 0; i < 3; ++i) {
+        const std::string formula = lowered(config.limitingFormulaForSpecificArOp(op, i));
+        if (formula.size() < 2)
+            continue;
+        const FormulaBasedNumber number(config.limitingFormula(i), range.min, range.max);
+        const int smallest = number.smallestAvailableValue();
+        if (smallest == -1 || smallest > config.numberSpace() || number.formula() != formula)
+            return false;
+    }
+    return true;
+}
+
+void GraphBasedGeneratorComponent::ensureFormulasValid(GraphBasedExerciseConfig& config) const
+{
+    for (const ArithmeticOperation operation : config.arithmeticOperations()) {
+        for (int i = 0; i < 3; ++i) {
+            std::string formula = config.limitingFormulaForSpecificArOp(operation, i);
+            if (formula.size() < 2)
+                continue;
+            Int64 numberSpace = config.numberSpace();
+            // A value that is not the term's largest stays below the number space when the others are
+            // at least 1.
+            const bool belowLargest = (operation == ArithmeticOperation::Subtraction && (i == 1 || i == 2)) ||
+                                      (operation == ArithmeticOperation::Addition && (i == 0 || i == 1));
+            if (!config.zeroValuesAllowed() && belowLargest)
+                numberSpace -= 1;
+            const std::size_t digits = std::to_string(numberSpace).size();
+            if (formula.size() > digits)
+                formula.erase(0, formula.size() - digits);
+            config.setLimitingFormulaForSpecificArOp(operation, i, formula);
+        }
+    }
+}
+
+bool GraphBasedGeneratorComponent::ensureConfigurationValid(GraphBasedExerciseConfig& config,
+                                                            ArithmeticOperation op) const
+{
+    GraphBasedDrillforge graph(op, config.configForArOpConst(op));
+    if (graph.ensureConfigurationValid())
+        return false;
+    config.configForArOp(op) = graph.limitConfig();
+    return true;
+}
+
+bool GraphBasedGeneratorComponent::isConfigurationValid(const GraphBasedExerciseConfig& config,
+                                                        ArithmeticOperation op) const
+{
+    GraphBasedDrillforge graph(op, config.configForArOpConst(op));
+    return graph.ensureConfigurationValid();
+}
+
+} // namespace JXV::generator
