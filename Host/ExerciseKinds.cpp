@@ -3,12 +3,17 @@
 
 #include <Host/ExerciseJob.h>
 
+#include <Drillforge/ArrowImage/ArrowImageDrillforge.h>
+#include <Drillforge/NumberComparison/NumberComparisonDrillforge.h>
+
 namespace JXV::Host {
 
 const ExerciseKinds& hostExerciseKinds()
 {
     static const ExerciseKinds kinds = [] {
         ExerciseKinds result;
+        result.add(plainExerciseKind<generator::ArrowImageDrillforge, exercise::ArrowImageExerciseConfig>("ArrowImage", {{"-space", "numberSpace"}}));
+        result.add(plainExerciseKind<generator::NumberComparisonDrillforge, exercise::NumberComparisonExerciseConfig>("NumberComparison", {{"-count", "exerciseCount"}}));
         return result;
     }();
     return kinds;

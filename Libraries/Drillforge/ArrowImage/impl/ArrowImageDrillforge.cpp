@@ -298,9 +298,11 @@ bool ArrowImageDrillforge::applyMixedVisibilityScheme(IKindExercise& exercise) c
 bool ArrowImageDrillforge::determineUnsolvableFields(const IKindExercise& exercise, std::vector<int>& numbers,
                                                      std::vector<int>& operands) const
 {
-    const int n = configOf(exercise).numValues();
-    // A layout of n numbers needs at least n cells: checked before anything is sized by n.
-    if (n < 1 || static_cast<std::size_t>(n) > exercise.getElementCount())
+    const Config& config = configOf(exercise);
+    const int n = config.numValues();
+    // The layout must be complete; checked before anything is sized by n.
+    const std::int64_t layout = config.bothDirections() ? 3 * std::int64_t(n) - 2 : 2 * std::int64_t(n) - 1;
+    if (n < 1 || layout > static_cast<std::int64_t>(exercise.getElementCount()))
         JXV_THROW(BaseException, "ArrowImageExercise: " + std::to_string(n) + " numbers do not fit its " +
                                      std::to_string(exercise.getElementCount()) + " cells");
     std::vector<exercise::DataStructures::NumberValueVisPair> numberRecords(static_cast<std::size_t>(n));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace JXV::exercise::test {
@@ -240,6 +241,61 @@ TEST(ArrowImageExerciseTests, AnImageWithBothDirectionsRoundTripsThroughTheFacto
     EXPECT_TRUE(*read == exercise);
     EXPECT_TRUE(read->isEqual(exercise));
     EXPECT_EQ(read->lowerOperand(1).visibility, ItemVisibility::ResultOnly);
+}
+
+// Documents from outside: errors name the key, generator work on odd content fails cleanly, nothing
+// is sized by a stored count.
+TEST(ArrowImageExerciseTests, HostileDocumentsFailCleanly)
+{
+    using serialization::Json;
+    const Json good = readGolden("exercise-both-directions.json");
+    const generator::ArrowImageDrillforge generator;
+    struct Case
+    {
+        const char* what;
+        std::function<void(Json&)> change;
+        const char* key; // the key the read error names, or "" when reading succeeds
+    };
+    const std::vector<Case> cases{
+        {"a text flag", [](Json& j) { j["conf"]["bothDirections"] = "yes"; }, "bothDirections"},
+        {"a huge count", [](Json& j) { j["conf"]["numValues"] = 1e300; }, "numValues"},
+        {"a text scheme", [](Json& j) { j["conf"]["visibilityScheme"] = "Mixed"; }, "visibilityScheme"},
+        {"a text operand", [](Json& j) { j["elements"][3]["defaultValue"] = "+3"; }, "defaultValue"},
+        {"a billion numbers", [](Json& j) { j["conf"]["numValues"] = 1000000000; }, ""},
+        {"minus three numbers", [](Json& j) { j["conf"]["numValues"] = -3; }, ""},
+        {"a short list", [](Json& j) { j["elements"].erase(std::size_t(6)), j["elements"].erase(std::size_t(5)); }, ""},
+        {"a number cell for an operand", [](Json& j) { j["elements"][4] = Json{{"$(type)", "Element_int"}, {"defaultValue", 4}}; }, ""},
+        {"an operand cell for a number", [](Json& j) { j["elements"][0] = j["elements"][3]; }, ""},
+        {"an empty cell", [](Json& j) { j["elements"][1] = Json{{"$(type)", "Element_int"}}; }, ""},
+        {"no configuration", [](Json& j) { j.erase("conf"); }, ""},
+        {"no cells", [](Json& j) { j["elements"] = nullptr; }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json json = good;
+        c.change(json);
+        const auto started = std::chrono::steady_clock::now();
+        std::shared_ptr<ArrowImageExercise> read;
+        const std::string error = thrownMessage<BaseException>([&] { read = readThroughFactory<ArrowImageExercise>(json); });
+        if (*c.key) {
+            EXPECT_NE(error.find(std::string("'") + c.key + "'"), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_EQ(error, "");
+        ASSERT_NE(read, nullptr);
+        EXPECT_FALSE(generator.validate(*read));
+        Config wanted;
+        wanted.setNumberSpace(50);
+        const auto adjusted = generator.generateAdjustedExercise(wanted, *read);
+        if (adjusted) {
+            EXPECT_TRUE(adjusted->getElementCount() == 0 || generator.validate(*adjusted));
+        }
+        if (read->actualConfig()) {
+            const auto regenerated = generator.regenerate(*read->actualConfig(), *read);
+            EXPECT_TRUE(regenerated->getElementCount() == 0 || generator.validate(*regenerated));
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    }
 }
 
 } // namespace
