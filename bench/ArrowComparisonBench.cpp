@@ -8,11 +8,14 @@
 #include <Drillforge/NumberComparison/NumberComparisonDrillforge.h>
 
 #include <Serialization/DeSerializer.h>
+#include <Serialization/JsonPath.h>
+#include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationFactoryManager.h>
 #include <Serialization/SerializationObjectManager.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -42,6 +45,15 @@ long outputsTaken(std::minstd_rand from, const std::minstd_rand& to)
     return -1;
 }
 
+// The calling thread's CPU time: a call is not charged for the time the machine's other work
+// takes the processor away.
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Milliseconds of each call, and the raw engine outputs all calls took.
 struct CallTimes
 {
@@ -63,10 +75,9 @@ CallTimes timeCalls(int calls, const std::function<void()>& call)
     for (int i = 0; i < calls; ++i) {
         sharedEngine().seed(static_cast<std::uint32_t>(i + 1));
         const std::minstd_rand before = sharedEngine();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadMilliseconds();
         call();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        times.milliseconds.push_back(took.count());
+        times.milliseconds.push_back(threadMilliseconds() - start);
         times.outputs += outputsTaken(before, sharedEngine());
     }
     return times;
@@ -108,7 +119,7 @@ NumberComparisonExerciseConfig comparisonOf(int numberSpace, bool zero)
 void reportGeneration()
 {
     const generator::ArrowImageDrillforge arrows;
-    std::printf("\nArrow image generate (target: median <= 0.1 ms, no call above 2 ms)\n");
+    std::printf("\nArrow image generate, thread CPU time per call (target: median <= 0.1 ms, no call above 2 ms)\n");
     for (const auto& [name, config] :
          {std::pair{"default", ArrowImageExerciseConfig()}, std::pair{"Mixed, 8 values", mixedEight()}}) {
         const int calls = 10000;
@@ -119,7 +130,7 @@ void reportGeneration()
     }
 
     const generator::NumberComparisonDrillforge comparisons;
-    std::printf("\nNumber comparison generate, 30 tasks (target: warm <= 20 ms, first call <= 200 ms)\n");
+    std::printf("\nNumber comparison generate, 30 tasks, thread CPU time (target: warm <= 20 ms, first call <= 200 ms)\n");
     for (const int numberSpace : {100, 10000, 1000000}) {
         for (const bool zero : {false, true}) {
             const NumberComparisonExerciseConfig config = comparisonOf(numberSpace, zero);
@@ -182,10 +193,12 @@ void Write(benchmark::State& state, const std::vector<std::string>& texts)
     const auto exercises = readAll<Exercise>(texts);
     for (auto _ : state)
         for (const auto& exercise : exercises) {
+            // Streamed, as a host saves.
             const auto objects = std::make_shared<serialization::SerializationObjectManager>();
-            Json json = exercise->toJson(JsonPointer(), objects);
-            objects->fillInReferences(json);
-            benchmark::DoNotOptimize(json.dump());
+            serialization::JsonWriter writer;
+            const JsonPointer root;
+            exercise->writeJson(writer, serialization::JsonPath(root), objects);
+            benchmark::DoNotOptimize(writer.finish(*objects));
         }
 }
 

@@ -1,5 +1,7 @@
 #include "ArrowTestSupport.h"
 
+#include <Serialization/SerializationFactoryManager.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -177,7 +179,10 @@ TEST(ArrowImageExerciseTests, ACloneIsIndependentAndCopiesTheLayoutOnly)
 TEST(ArrowImageExerciseTests, ConfigurationsCopyCompareAndKeepUnknownNumbers)
 {
     Config config;
-    EXPECT_EQ(save(config), readGolden("config-default.json"));
+    EXPECT_EQ(save(config).dump(), readGolden("config-default.json").dump());
+    const auto readDefault = readThroughFactory<Config>(readGolden("config-default.json"));
+    ASSERT_NE(readDefault, nullptr);
+    EXPECT_TRUE(*readDefault == config);
     Config copy(config);
     EXPECT_TRUE(copy == config);
     const std::vector<std::function<void(Config&)>> changes{
@@ -208,6 +213,15 @@ TEST(ArrowImageExerciseTests, ConfigurationsCopyCompareAndKeepUnknownNumbers)
     EXPECT_EQ(static_cast<int>(read->visibilityScheme()), 7);
     EXPECT_EQ(read->numValues(), 0);
     EXPECT_EQ(save(*read), json);
+}
+
+TEST(ArrowImageExerciseTests, TheFactoriesKnowBothTypeIds)
+{
+    const serialization::SerializationFactoryManager manager(nullptr);
+    for (const char* id : {"ArrowImageExercise", "ArrowImageExerciseConfig"})
+        EXPECT_NE(manager.getFactory(typeid(serialization::ISerializationObject), serialization::Json{{"$(type)", id}}),
+                  nullptr)
+            << id;
 }
 
 TEST(ArrowImageExerciseTests, AnImageWithBothDirectionsRoundTripsThroughTheFactories)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace JXV::generator {
 namespace {
 
@@ -126,6 +128,22 @@ TEST(NumberComparisonDrillforgeTests, TooFewDistinctPairsRepeatAndLowerTheFlag)
     }
     EXPECT_LE(distinct.size(), 20u);
     EXPECT_TRUE(generator.validate(*exercise));
+}
+
+TEST(NumberComparisonDrillforgeTests, NumberSpacesUpToTheLargestIntGenerate)
+{
+    const SeededEngine seeded(64);
+    const NumberComparisonDrillforge generator;
+    for (const int numberSpace : {999999999, 1000000000, 2147483647}) {
+        SCOPED_TRACE(numberSpace);
+        const auto exercise = generator.generate(*configOf(numberSpace, 20, true, true));
+        ASSERT_EQ(exercise->getElementCount(), 20u);
+        EXPECT_TRUE(generator.validate(*exercise));
+        for (const auto& [left, right] : pairsOf(*exercise)) {
+            EXPECT_GE(left, 0);
+            EXPECT_GE(right, 0);
+        }
+    }
 }
 
 TEST(NumberComparisonDrillforgeTests, ValuesAreCheckedAgainstTheConfiguration)

@@ -1,5 +1,7 @@
 #include "ComparisonTestSupport.h"
 
+#include <Serialization/SerializationFactoryManager.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -140,8 +142,15 @@ TEST(NumberComparisonExerciseTests, ACloneCopiesEveryTaskAndNothingElse)
 TEST(NumberComparisonExerciseTests, ConfigurationsCopyAndCompareByEveryValue)
 {
     Config config;
-    EXPECT_EQ(save(config), readGolden("config-default.json"));
     EXPECT_EQ(save(config).dump(), readGolden("config-default.json").dump());
+    const auto readDefault = readThroughFactory<Config>(readGolden("config-default.json"));
+    ASSERT_NE(readDefault, nullptr);
+    EXPECT_TRUE(*readDefault == config);
+    const serialization::SerializationFactoryManager manager(nullptr);
+    for (const char* id : {"NumberComparisonExercise", "NumberComparisonExerciseConfig", "SingleNumberComparisonExercise"})
+        EXPECT_NE(manager.getFactory(typeid(serialization::ISerializationObject), serialization::Json{{"$(type)", id}}),
+                  nullptr)
+            << id;
     Config copy(config);
     EXPECT_TRUE(copy == config);
     copy.setLimitingFormulaRight("x5");
