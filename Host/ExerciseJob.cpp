@@ -1,6 +1,7 @@
 #include <Host/ExerciseJob.h>
 
 #include <Drillforge/MathUtils.h>
+#include <Drillforge/NumberComparison/ISingleNumberComparisonExercise.h>
 
 #include <Exercise/IElement.h>
 
@@ -128,6 +129,18 @@ std::shared_ptr<const serialization::ISerializationFactoryManager> factoryManage
     return std::make_shared<serialization::SerializationFactoryManager>(registry);
 }
 
+// A comparison task: "3 ? 25" when the relation is to be found, "45 > ?" when a number is.
+std::string comparisonText(const exercise::ISingleNumberComparisonExercise& task)
+{
+    std::string relation;
+    try {
+        relation = task.isOperatorSolution() ? "?" : std::string(1, "<=>"[task.getOperator()]);
+    } catch (const std::exception&) {
+        return "_"; // a task read without its two numbers
+    }
+    return "[" + exerciseCellText(task.element(0)) + " " + relation + " " + exerciseCellText(task.element(1)) + "]";
+}
+
 } // namespace
 
 // A given cell shows its value, a solution cell "?", an empty (or missing) one "_".
@@ -135,6 +148,8 @@ std::string exerciseCellText(const std::shared_ptr<const exercise::IElement>& ce
 {
     if (!cell)
         return "_";
+    if (const auto* task = dynamic_cast<const exercise::ISingleNumberComparisonExercise*>(cell.get()))
+        return comparisonText(*task);
     if (cell->isSolution())
         return "?";
     const Json json = cell->toJson(JsonPointer(), nullptr);

@@ -9,6 +9,8 @@
 #include <Drillforge/NumberHouse/impl/NumberHouseExercise.h>
 #include <Drillforge/NumberPyramid/impl/NumberPyramidDrillforge.h>
 #include <Drillforge/NumberPyramid/impl/NumberPyramidExercise.h>
+#include <Drillforge/ArrowImage/ArrowImageDrillforge.h>
+#include <Drillforge/NumberComparison/NumberComparisonDrillforge.h>
 
 namespace JXV::Host {
 
@@ -22,6 +24,8 @@ const ExerciseKinds& hostExerciseKinds()
         result.add(plainExerciseKind<generator::ArithmeticTableDrillforge, exercise::ArithmeticTableExerciseConfig>("ArithmeticTable", {{"-operation", "arithmeticOperation"}, {"-space", "numberSpace"}}));
         result.add(boundExerciseKind<NumberHouseDrillforge, NumberHouseExercise, NumberHouseExerciseConfig>("NumberHouse", {{"-levels", "numLevels"}, {"-scheme", "visibilityScheme"}}, numberHouseFigure));
         result.add(boundExerciseKind<NumberPyramidDrillforge, NumberPyramidExercise, NumberPyramidExerciseConfig>("NumberPyramid", {{"-levels", "numLevels"}, {"-scheme", "visibilityScheme"}}, numberPyramidFigure));
+        result.add(plainExerciseKind<generator::ArrowImageDrillforge, exercise::ArrowImageExerciseConfig>("ArrowImage", {{"-space", "numberSpace"}}));
+        result.add(plainExerciseKind<generator::NumberComparisonDrillforge, exercise::NumberComparisonExerciseConfig>("NumberComparison", {{"-count", "exerciseCount"}}));
         return result;
     }();
     return kinds;

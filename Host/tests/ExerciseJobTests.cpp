@@ -3,6 +3,8 @@
 #include <Host/ExerciseJob.h>
 
 #include <Drillforge/DrillforgeManager.h>
+#include <Drillforge/NumberComparison/impl/NumberComparisonExercise.h>
+#include <Drillforge/NumberComparison/impl/SingleNumberComparisonExercise.h>
 #include <Drillforge/tests/TestKind.h>
 
 #include <Core/LogCapture.h>
@@ -183,3 +185,38 @@ TEST_F(ExerciseJobTest, TheHostsNumberFiguresPrintTheirFigureAndJson)
 }
 
 } // namespace
+
+// Comparison tasks are cells that hold two numbers: the text shows the relation, or "?" for it.
+TEST(ExerciseJobTexts, ComparisonTasksShowTheirRelationOrWhatIsAsked)
+{
+    exercise::NumberComparisonExercise exercise(std::make_shared<exercise::NumberComparisonExerciseConfig>());
+    const auto task = [](int left, int right) {
+        auto made = std::make_shared<exercise::SingleNumberComparisonExercise>();
+        made->setLeftValue(left);
+        made->setRightValue(right);
+        return made;
+    };
+    const auto hidden = task(45, 15);
+    hidden->setRightAsSolution(true);
+    const auto empty = task(1, 2);
+    empty->reset();
+    exercise.setComparisonElements({task(3, 25), hidden, task(7, 7), empty});
+    EXPECT_EQ(Host::exerciseText(exercise), "[3 ? 25] [45 > ?] [7 ? 7] _");
+
+    const auto registry = std::make_shared<ObjectRegistry>();
+    registry->addRegisteredObject(drillforge::DrillforgeManager::ID,
+                                  std::make_shared<drillforge::DrillforgeManager>(registry));
+    for (const char* kind : {"ArrowImage", "NumberComparison"}) {
+        const std::vector<std::string> arguments{"-exercise", kind, "-seed", "5"};
+        const Host::CommandLine commandLine{
+            [&](const std::string& name) { return std::find(arguments.begin(), arguments.end(), name) != arguments.end(); },
+            [&](const std::string& name) -> std::optional<std::string> {
+                const auto it = std::find(arguments.begin(), arguments.end(), name);
+                return it == arguments.end() || it + 1 == arguments.end() ? std::nullopt : std::optional(*(it + 1));
+            }};
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(Host::runExerciseJob(registry, Host::hostExerciseKinds(), commandLine, out, err), 0) << err.str();
+        EXPECT_THAT(out.str(), HasSubstr("\"conf\""));
+    }
+}
