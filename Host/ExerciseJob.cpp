@@ -142,9 +142,11 @@ std::string cellText(const std::shared_ptr<const exercise::IElement>& cell)
     return value->is_string() ? value->get<std::string>() : value->dump();
 }
 
-void printExercise(const exercise::IExercise& exercise, std::ostream& out)
+void printExercise(const ExerciseKind& kind, const exercise::IExercise& exercise, std::ostream& out)
 {
     out << exerciseText(exercise) << '\n';
+    if (kind.describe)
+        kind.describe(exercise, out);
     const auto objectManager = std::make_shared<serialization::SerializationObjectManager>();
     Json json = exercise.toJson(JsonPointer(), objectManager);
     objectManager->fillInReferences(json);
@@ -202,7 +204,7 @@ int runExerciseJob(const std::shared_ptr<IObjectRegistry>& registry, const Exerc
             err << "No " << kind->name << " exercise could be generated from this configuration\n";
             return 1;
         }
-        printExercise(*exercise, out);
+        printExercise(*kind, *exercise, out);
         return 0;
     } catch (const BadInput& e) {
         err << e.what() << '\n';

@@ -2,6 +2,7 @@
 //   kinds.add(plainExerciseKind<NumberRayDrillforge, NumberRayExerciseConfig>("NumberRay", {{"-boxes", "numberOfBoxes"}}));
 
 #include <Host/ExerciseJob.h>
+#include <Host/GeoboardExerciseKind.h>
 
 namespace JXV::Host {
 
@@ -9,6 +10,7 @@ const ExerciseKinds& hostExerciseKinds()
 {
     static const ExerciseKinds kinds = [] {
         ExerciseKinds result;
+        result.add(geoboardExerciseKind());
         return result;
     }();
     return kinds;

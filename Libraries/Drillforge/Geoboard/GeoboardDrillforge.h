@@ -39,8 +39,11 @@ public:
     // The exercise's fixed bands equal to source bands are as many as the set source bands, and
     // every other band is a solution.
     bool checkSourceBandsAreFixedValuesOthersSolutions(const IExercise& exercise) const;
-    // Whether the teacher's bands can carry the task.
+    // Whether the teacher's bands can carry the task; false when they cannot be judged (no board).
     bool validateModelFitsExercise(const IExercise& exercise) const;
+
+private:
+    bool modelFitsExercise(const IExercise& exercise) const;
 };
 
 } // namespace JXV::generator

@@ -152,7 +152,8 @@ bool GeoboardDrillforge::computeValues(const std::shared_ptr<IExercise>& exercis
     };
     switch (config.exerciseType()) {
     case ExerciseType::CompleteMirrorImage:
-        if (isDiagonal(config.mirrorAxis()) && !config.isSquareBoard())
+        // A diagonal on a board that is not square, or a value that names no axis, makes no image.
+        if (!contains(allowedMirrorAxes(config), config.mirrorAxis()))
             return false;
         for (const auto& source : sources) {
             auto image = source->clone();
@@ -305,6 +306,15 @@ bool GeoboardDrillforge::validateVisibility(const IExercise& exercise) const
 }
 
 bool GeoboardDrillforge::validateModelFitsExercise(const IExercise& exercise) const
+{
+    try {
+        return modelFitsExercise(exercise);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool GeoboardDrillforge::modelFitsExercise(const IExercise& exercise) const
 {
     const GeoboardExerciseConfig& config = configOf(exercise);
     const ConstBands bands = GeoboardExercise::setBands(exercise.rubberBands());

@@ -15,25 +15,37 @@ namespace {
 const serialization::SerializationFactoryRegistrator<GeoboardExercise> GeoboardExerciseSerializationFactoryRegistrator(
     "GeoboardExercise");
 
-// Knot j of b matches knot (offset + j) of a, read forwards or backwards.
-bool sameRing(const std::vector<Point>& a, const std::vector<Point>& b)
+// Whether pattern occurs in the ring text read from some knot on (Knuth-Morris-Pratt over the ring
+// read twice), so that long bands are compared in linear time.
+bool occursInRing(const std::vector<Point>& ring, const std::vector<Point>& pattern)
 {
-    const std::size_t n = a.size();
-    if (n != b.size() || n == 0)
-        return false;
-    for (std::size_t offset = 0; offset < n; ++offset) {
-        bool forwards = true;
-        for (std::size_t j = 0; j < n && forwards; ++j)
-            forwards = a[(offset + j) % n] == b[j];
-        if (forwards)
-            return true;
-        bool backwards = true;
-        for (std::size_t k = 0; k < n && backwards; ++k)
-            backwards = a[(offset + k) % n] == b[n - 1 - k];
-        if (backwards)
+    const std::size_t n = pattern.size();
+    std::vector<std::size_t> border(n, 0);
+    for (std::size_t i = 1, k = 0; i < n; ++i) {
+        while (k > 0 && pattern[i] != pattern[k])
+            k = border[k - 1];
+        if (pattern[i] == pattern[k])
+            ++k;
+        border[i] = k;
+    }
+    for (std::size_t i = 0, k = 0; i + 1 < 2 * n; ++i) {
+        const Point& knot = ring[i % n];
+        while (k > 0 && knot != pattern[k])
+            k = border[k - 1];
+        if (knot == pattern[k])
+            ++k;
+        if (k == n)
             return true;
     }
     return false;
+}
+
+// The same closed polygon: b is a's knots from some knot on, read forwards or backwards.
+bool sameRing(const std::vector<Point>& a, const std::vector<Point>& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return false;
+    return occursInRing(a, b) || occursInRing(a, std::vector<Point>(b.rbegin(), b.rend()));
 }
 } // namespace
 
