@@ -108,4 +108,15 @@ protected:
     IGeoboardRubberBand(const IGeoboardRubberBand&) = default;
 };
 
+// A list of complete copies of the bands; an empty entry stays empty.
+inline std::vector<std::shared_ptr<IGeoboardRubberBand>> cloneBands(
+    const std::vector<std::shared_ptr<IGeoboardRubberBand>>& bands)
+{
+    std::vector<std::shared_ptr<IGeoboardRubberBand>> copies;
+    copies.reserve(bands.size());
+    for (const auto& band : bands)
+        copies.push_back(band ? band->clone() : nullptr);
+    return copies;
+}
+
 } // namespace JXV::exercise

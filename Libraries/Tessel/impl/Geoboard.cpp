@@ -39,11 +39,7 @@ Geoboard& Geoboard::operator=(const Geoboard& other)
         return *this;
     m_boardWidth = other.m_boardWidth;
     m_boardHeight = other.m_boardHeight;
-    RubberBands bands;
-    bands.reserve(other.m_rubberBands.size());
-    for (const auto& band : other.m_rubberBands)
-        bands.push_back(band ? band->clone() : nullptr);
-    m_rubberBands = std::move(bands);
+    m_rubberBands = exercise::cloneBands(other.m_rubberBands);
     m_selectedRubberBandIndex = other.m_selectedRubberBandIndex;
     m_axisVisibilities = other.m_axisVisibilities;
     m_rightAnglesAsResults = other.m_rightAnglesAsResults;

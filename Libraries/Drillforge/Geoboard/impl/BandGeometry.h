@@ -6,6 +6,7 @@
 
 #include <Core/BaseException.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -53,13 +54,9 @@ struct Extent
     std::int64_t spanY() const { return maxY - minY; }
 };
 
-inline Extent trueExtent(const std::vector<Point>& list)
+// start widened by every knot of list.
+inline Extent extended(Extent extent, const std::vector<Point>& list)
 {
-    Extent extent;
-    if (list.empty())
-        return extent;
-    extent.minX = extent.maxX = list.front().x;
-    extent.minY = extent.maxY = list.front().y;
     for (const Point& point : list) {
         extent.minX = std::min<std::int64_t>(extent.minX, point.x);
         extent.maxX = std::max<std::int64_t>(extent.maxX, point.x);
@@ -67,6 +64,14 @@ inline Extent trueExtent(const std::vector<Point>& list)
         extent.maxY = std::max<std::int64_t>(extent.maxY, point.y);
     }
     return extent;
+}
+
+inline Extent trueExtent(const std::vector<Point>& list)
+{
+    if (list.empty())
+        return {};
+    const Point& first = list.front();
+    return extended({first.x, first.y, first.x, first.y}, list);
 }
 
 // A 64-bit difference kept in 32 bits, as the coordinates' arithmetic wraps.

@@ -31,11 +31,7 @@ GeoboardExerciseConfig& GeoboardExerciseConfig::operator=(const GeoboardExercise
     m_mirrorAxis = other.m_mirrorAxis;
     m_rotationDir = other.m_rotationDir;
     m_anglesToShow = other.m_anglesToShow;
-    RubberBands bands;
-    bands.reserve(other.m_rubberBands.size());
-    for (const auto& band : other.m_rubberBands)
-        bands.push_back(band ? band->clone() : nullptr);
-    m_rubberBands = std::move(bands);
+    m_rubberBands = cloneBands(other.m_rubberBands);
     return *this;
 }
 

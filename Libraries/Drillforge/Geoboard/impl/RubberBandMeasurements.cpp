@@ -20,14 +20,8 @@ constexpr double kPi = 3.141592653589793;
 // The extremes as the size measurements take them: maxima from 0, minima from 2147483647.
 Extent extentFromZero(const std::vector<Point>& list)
 {
-    Extent extent{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(), 0, 0};
-    for (const Point& point : list) {
-        extent.minX = std::min<std::int64_t>(extent.minX, point.x);
-        extent.maxX = std::max<std::int64_t>(extent.maxX, point.x);
-        extent.minY = std::min<std::int64_t>(extent.minY, point.y);
-        extent.maxY = std::max<std::int64_t>(extent.maxY, point.y);
-    }
-    return extent;
+    constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max();
+    return extended({largest, largest, 0, 0}, list);
 }
 
 // One side of a band in doubles, from a to c.
