@@ -164,6 +164,8 @@ namespace {
 void printExercise(const ExerciseKind& kind, const exercise::IExercise& exercise, std::ostream& out)
 {
     out << (kind.figure ? kind.figure(exercise) : exerciseText(exercise)) << '\n';
+    if (kind.describe)
+        kind.describe(exercise, out);
     const auto objectManager = std::make_shared<serialization::SerializationObjectManager>();
     Json json = exercise.toJson(JsonPointer(), objectManager);
     objectManager->fillInReferences(json);

@@ -43,6 +43,8 @@ struct ExerciseKind
     std::function<std::shared_ptr<exercise::IExercise>(drillforge::DrillforgeManager&, const Configure&)> build;
     std::vector<std::pair<std::string, std::string>> options;
     Figure figure;
+    // Prints what the plain text of the cells does not show (a kind's own answers); may be empty.
+    std::function<void(const exercise::IExercise&, std::ostream&)> describe;
 };
 
 // A kind whose generator makes a new exercise from a default configuration (the plain kinds).

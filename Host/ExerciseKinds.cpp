@@ -3,6 +3,7 @@
 
 #include <Host/ExerciseFigures.h>
 #include <Host/ExerciseJob.h>
+#include <Host/GeoboardExerciseKind.h>
 
 #include <Drillforge/ArithmeticTable/ArithmeticTableDrillforge.h>
 #include <Drillforge/NumberHouse/impl/NumberHouseDrillforge.h>
@@ -26,6 +27,7 @@ const ExerciseKinds& hostExerciseKinds()
         result.add(boundExerciseKind<NumberPyramidDrillforge, NumberPyramidExercise, NumberPyramidExerciseConfig>("NumberPyramid", {{"-levels", "numLevels"}, {"-scheme", "visibilityScheme"}}, numberPyramidFigure));
         result.add(plainExerciseKind<generator::ArrowImageDrillforge, exercise::ArrowImageExerciseConfig>("ArrowImage", {{"-space", "numberSpace"}}));
         result.add(plainExerciseKind<generator::NumberComparisonDrillforge, exercise::NumberComparisonExerciseConfig>("NumberComparison", {{"-count", "exerciseCount"}}));
+        result.add(geoboardExerciseKind());
         return result;
     }();
     return kinds;

@@ -220,3 +220,22 @@ TEST(ExerciseJobTexts, ComparisonTasksShowTheirRelationOrWhatIsAsked)
         EXPECT_THAT(out.str(), HasSubstr("\"conf\""));
     }
 }
+
+namespace {
+
+// A kind's own description follows the cells: the geoboard prints its bands' roles and answers.
+TEST_F(ExerciseJobTest, TheGeoboardKindPrintsItsBandsAndAnswers)
+{
+    kinds = Host::hostExerciseKinds();
+    const JobResult mirror = run({"-exercise", "Geoboard", "-type", "FindMirrorAxis"});
+    ASSERT_EQ(mirror.status, 0) << mirror.err;
+    EXPECT_THAT(mirror.out, HasSubstr("band 0: shown   (0, 0) (2, 0) (2, 1) (1, 1) (1, 2) (0, 2)"));
+    EXPECT_THAT(mirror.out, HasSubstr("axes: DiagonalNWSE=ResultOnly\nright angles: none\nparallels: Never\n"));
+    EXPECT_THAT(mirror.out, HasSubstr("\"exerciseType\": \"FindMirrorAxis\""));
+
+    const JobResult rotation = run({"-exercise", "Geoboard", "-type", "RotateShapes"});
+    ASSERT_EQ(rotation.status, 0) << rotation.err;
+    EXPECT_THAT(rotation.out, HasSubstr("band 2: to draw (4, 0) (4, 2) (3, 2) (3, 1) (2, 1) (2, 0)"));
+}
+
+} // namespace
