@@ -94,6 +94,17 @@ TEST(OperatorFieldDrillforgeTests, AnOperationThatClosesNoRingGivesNoField)
     }
 }
 
+TEST(OperatorFieldDrillforgeTests, ASchemeOutsideTheTableHidesEverythingAndGivesNoField)
+{
+    const SeededEngine seeded(7);
+    Config config = *makeConfig(100);
+    config.setVisibilityScheme(static_cast<Scheme>(7));
+    const auto field = std::make_shared<OperatorFieldExercise>(std::make_shared<Config>(config));
+    EXPECT_FALSE(generatorUnderTest.execute(field));
+    EXPECT_EQ(givenCount(*field), 0);
+    EXPECT_EQ(generatorUnderTest.generate(config)->getElementCount(), 0u);
+}
+
 TEST(OperatorFieldDrillforgeTests, DetermineUnsolvableFieldsOnHandMadeFields)
 {
     struct Case

@@ -170,6 +170,15 @@ TEST(VerifiableNumberTableDrillforgeTests, GeneratedTablesKeepEveryRule)
     }
 }
 
+TEST(VerifiableNumberTableDrillforgeTests, ASchemeOutsideTheTableShowsTheCornerOnly)
+{
+    const SeededEngine seeded(7);
+    const auto table = tables.generate(*makeTableConfig(100, static_cast<TableScheme>(7)));
+    ASSERT_EQ(table->getElementCount(), 14u);
+    EXPECT_EQ(shownCells(*table), (std::vector<std::size_t>{0}));
+    EXPECT_TRUE(tables.validate(*table));
+}
+
 TEST(VerifiableNumberTableDrillforgeTests, AHiddenFactorNeedsAProductWithAPartnerOtherThanZero)
 {
     const auto mixed = makeTableConfig(100, TableScheme::MixedCells);
