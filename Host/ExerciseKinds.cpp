@@ -13,6 +13,9 @@
 #include <Drillforge/ArrowImage/ArrowImageDrillforge.h>
 #include <Drillforge/NumberComparison/NumberComparisonDrillforge.h>
 
+#include <Drillforge/OperatorField/OperatorFieldDrillforge.h>
+#include <Drillforge/VerifiableNumberTable/VerifiableNumberTableDrillforge.h>
+
 namespace JXV::Host {
 
 using namespace JXV::exercise;
@@ -28,6 +31,11 @@ const ExerciseKinds& hostExerciseKinds()
         result.add(plainExerciseKind<generator::ArrowImageDrillforge, exercise::ArrowImageExerciseConfig>("ArrowImage", {{"-space", "numberSpace"}}));
         result.add(plainExerciseKind<generator::NumberComparisonDrillforge, exercise::NumberComparisonExerciseConfig>("NumberComparison", {{"-count", "exerciseCount"}}));
         result.add(geoboardExerciseKind());
+        result.add(plainExerciseKind<generator::OperatorFieldDrillforge, exercise::OperatorFieldExerciseConfig>(
+            "OperatorField", {{"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}));
+        result.add(plainExerciseKind<generator::VerifiableNumberTableDrillforge,
+                                     exercise::VerifiableNumberTableExerciseConfig>(
+            "VerifiableNumberTable", {{"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}));
         return result;
     }();
     return kinds;
