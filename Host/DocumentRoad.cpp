@@ -60,6 +60,7 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
 {
     const Services road = services(*registry);
     const std::shared_ptr<INode> document = buildSampleDocument(*road.nodeFactory);
+    addSampleTextItems(*road.nodeFactory, *document);
     DocumentTree::save(document, fileName);
     std::cout << "Saved the sample document to " << fileName.toStdString() << '\n';
 

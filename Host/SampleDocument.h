@@ -16,6 +16,10 @@ namespace JXV::Host {
 std::shared_ptr<worksheet::model::INode> buildSampleDocument(worksheet::model::INodeFactory& factory,
                                                             int pageCount = 3, int itemsPerPage = 4);
 
+// One text item of every kind the model makes by node type, each with values other than its
+// defaults, appended to the first page of document.
+void addSampleTextItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
+
 // The saved text of a document of pageCount pages that hold nothing and store no values, the
 // widest tree a small file makes: for benchmarks and tests of large documents.
 std::string emptyPagesDocumentText(int pageCount);
