@@ -1,5 +1,5 @@
 #include "ContentFixtures.h"
-#include "ValueTestSupport.h"
+#include "ItemModelTestSupport.h"
 
 #include <Tessel/impl/ContentWrapper.h>
 
@@ -50,8 +50,8 @@ struct BaseContentLog
 TEST_F(ContentWrapperTest, NewWrapperIsEmptyAndGoldenWrapperReadsBack)
 {
     const auto empty = std::make_shared<ContentWrapper>();
-    EXPECT_EQ(writeJson(*empty), Json::parse(R"({"$(type)": "ContentWrapper", "contentPath": "",
-                                                  "usedVariantIDs": {}, "fallbackFileName": ""})"));
+    EXPECT_EQ(writeJson(*empty), Json::parse(R"J({"$(type)": "ContentWrapper", "contentPath": "",
+                                                  "usedVariantIDs": {}, "fallbackFileName": ""})J"));
     EXPECT_TRUE(empty->contentRefs().empty());
     EXPECT_TRUE(empty->isReferencingUserContent());
     EXPECT_EQ(empty->contentWrappers().size(), 1u);
@@ -64,10 +64,10 @@ TEST_F(ContentWrapperTest, NewWrapperIsEmptyAndGoldenWrapperReadsBack)
     EXPECT_EQ(writeJson(*expected).dump(), golden.dump());
     auto fresh = std::make_shared<ContentWrapper>();
     readJson(*fresh, golden);
-    EXPECT_TRUE(*fresh == *expected);
+    EXPECT_TRUE(sameValues(*fresh, *expected));
     const auto created = readThroughFactory<IContentWrapper>(golden);
     ASSERT_TRUE(created);
-    EXPECT_TRUE(*created == *expected);
+    EXPECT_TRUE(sameValues(*created, *expected));
     EXPECT_EQ(keysOf(readGolden("ContentWrapper.json")["usedVariantIDs"]),
               (std::vector<std::string>{"Size", "lang", "style"}))
         << "switches are written in byte order";
@@ -238,12 +238,12 @@ TEST_F(ContentWrapperTest, AssignmentAndEqualityConcernThePersistentValuesOnly)
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(target->fallbackContentRef(), fallback);
     EXPECT_EQ(target->contentPath(), "user/dog.jpg");
-    EXPECT_TRUE(*target == *source);
+    EXPECT_TRUE(sameValues(*target, *source));
     EXPECT_NE(target->originalContentRef(), source->originalContentRef());
 
     const auto unbound = std::make_shared<ContentWrapper>();
     *unbound = *source;
-    EXPECT_TRUE(*unbound == *source) << "references are not compared";
+    EXPECT_TRUE(sameValues(*unbound, *source)) << "references are not compared";
     unbound->setFallbackFileName("x");
-    EXPECT_FALSE(*unbound == *source);
+    EXPECT_FALSE(sameValues(*unbound, *source));
 }

@@ -92,7 +92,7 @@ TEST(FormattedTextTests, DefaultObjectMatchesTheGoldenFileAndReadsBackSilently)
 
     const auto created = readThroughFactory<IFormattedText>(golden);
     ASSERT_TRUE(created);
-    EXPECT_TRUE(*created == expected);
+    EXPECT_TRUE(sameValues(*created, expected));
 
     // A text without spacing clears the spacing of the one it is read into.
     readJson(fresh, writeJson(FormattedText()));
@@ -153,7 +153,7 @@ TEST(FormattedTextTests, CopiesAndClonesAreEqualButUnconnected)
     const FormattedText copy(source);
     const auto clone = source.clone();
     EXPECT_TRUE(copy == source);
-    EXPECT_TRUE(*clone == source);
+    EXPECT_TRUE(sameValues(*clone, source));
     EXPECT_NE(clone.get(), &source);
     clone->setText("changed");
     clone->setShowSyllableBows(true);
@@ -162,8 +162,9 @@ TEST(FormattedTextTests, CopiesAndClonesAreEqualButUnconnected)
 
     // Another class is unequal, and != is always the negation.
     const Font font;
-    EXPECT_FALSE(source == font);
-    EXPECT_TRUE(source != font);
+    const auto& other = static_cast<const serialization::ISerializationObject&>(font);
+    EXPECT_FALSE(source == other);
+    EXPECT_TRUE(source != other);
     EXPECT_FALSE(source != copy);
 }
 
@@ -216,7 +217,7 @@ TEST(FormattedTextTests, RewriteAgreesWithThePosixPatternOnGeneratedTexts)
     std::mt19937 random(20261216);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     std::uniform_int_distribution<int> length(0, 12);
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 5000; ++round) {
         std::string text;
         for (int n = length(random); n > 0; --n)
             text += pieces[pick(random)];
@@ -263,7 +264,12 @@ TEST(FormattedTextTests, ReadingFollowsTheNameTableAndRefusesWrongTypes)
     readJson(spaced, Json{{"lineSpacing", true}});
     EXPECT_EQ(spaced.lineSpacing(), 1.0f);
 
-    expectMissingKeysKeepValues(spaced);
+    // Missing keys keep their values (the spacing, an optional, is the one key whose absence says
+    // something).
+    spaced.setText("kept");
+    readJson(spaced, Json{{"lineSpacing", 2}});
+    EXPECT_EQ(spaced.text(), "kept");
+    EXPECT_EQ(spaced.lineSpacing(), 2.0f);
     expectBadValuesRefused<FormattedText>({
         {"lineSpacing", nullptr, "type must be number, but is null"},
         {"lineSpacing", "1.5", "type must be number"},

@@ -54,33 +54,33 @@ TEST(LegacyJsonMigrationTests, ComponentsBecomeTypedMembers)
         {"a shape, integers copied and the angle widened",
          R"({"Components": [{"Key": "shape", "Properties": {"x": 10, "y": 20, "width": 300, "height": 200,
                                                              "rotationAngle": 90}}]})",
-         R"({"Components": [], "shape": {"$(type)": "ItemShape", "x": 10, "y": 20, "width": 300, "height": 200,
-                                          "rotationAngle": 90.0}})"},
+         R"J({"Components": [], "shape": {"$(type)": "ItemShape", "x": 10, "y": 20, "width": 300, "height": 200,
+                                          "rotationAngle": 90.0}})J"},
         {"a non-integer width is left out",
          R"({"Components": [{"Key": "targetHandleRelative", "Properties": {"width": 12.5, "x": "1", "y": -3}}]})",
-         R"({"Components": [], "targetHandleRelative": {"$(type)": "ItemShape", "y": -3}})"},
+         R"J({"Components": [], "targetHandleRelative": {"$(type)": "ItemShape", "y": -3}})J"},
         {"the first of two font components is taken",
          R"({"Components": [{"Key": "fontProperties", "Properties": {"height": 12, "faceName": "Arial", "id": 1}},
                             {"Key": "fontProperties", "Properties": {"height": 20, "id": 2}}]})",
-         R"({"Components": [{"Key": "fontProperties", "Properties": {"height": 20}}],
-             "fontProperties": {"$(type)": "FontProperties", "height": 12, "faceName": "Arial"}})"},
+         R"J({"Components": [{"Key": "fontProperties", "Properties": {"height": 20}}],
+             "fontProperties": {"$(type)": "FontProperties", "height": 12, "faceName": "Arial"}})J"},
         {"font members in their order, integers narrowed to 32 bits",
          R"({"Components": [{"Key": "baseFontProperties", "Properties": {"color": 4294967297, "faceName": 5,
                                                                           "weight": 700, "italic": true}}]})",
-         R"({"Components": [], "baseFontProperties": {"$(type)": "FontProperties", "weight": 700, "color": 1}})"},
+         R"J({"Components": [], "baseFontProperties": {"$(type)": "FontProperties", "weight": 700, "color": 1}})J"},
         {"a key that is no text is never taken",
          R"({"Components": [{"Key": 5, "Properties": {}}, "shape", {"Properties": {}}]})",
          R"({"Components": [{"Key": 5, "Properties": {}}, "shape", {"Properties": {}}]})"},
         {"a component without properties",
-         R"({"Components": [{"Key": "shape"}]})", R"({"Components": [], "shape": {"$(type)": "ItemShape"}})"},
+         R"({"Components": [{"Key": "shape"}]})", R"J({"Components": [], "shape": {"$(type)": "ItemShape"}})J"},
         {"nested components are rewritten too",
          R"({"children": [{"Components": [{"Key": "shape", "Properties": {"x": 1}}]}],
              "Properties": {"Components": [{"Key": "fontProperties", "Properties": {"width": 2}}]}})",
-         R"({"children": [{"Components": [], "shape": {"$(type)": "ItemShape", "x": 1}}],
-             "Properties": {"Components": [], "fontProperties": {"$(type)": "FontProperties", "width": 2}}})"},
+         R"J({"children": [{"Components": [], "shape": {"$(type)": "ItemShape", "x": 1}}],
+             "Properties": {"Components": [], "fontProperties": {"$(type)": "FontProperties", "width": 2}}})J"},
         {"an existing member is replaced in its place",
          R"({"shape": {"x": 0}, "Components": [{"Key": "shape", "Properties": {"x": 4}}], "z": 1})",
-         R"({"shape": {"$(type)": "ItemShape", "x": 4}, "Components": [], "z": 1})"},
+         R"J({"shape": {"$(type)": "ItemShape", "x": 4}, "Components": [], "z": 1})J"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,24 +101,24 @@ TEST(LegacyJsonMigrationTests, LineNumberingValuesAreConvertedByType)
     const std::vector<Case> cases = {
         {"every value", R"({"isActive": true, "startValue": 3, "stepSize": 2, "fontFamilyMode": 1, "fontSizePt": 9,
                             "textColor": "#FF8000", "placement": 2})",
-         R"({"$(type)": "TextItemLineNumbering", "isActive": true, "startValue": 3, "stepSize": 2,
+         R"J({"$(type)": "TextItemLineNumbering", "isActive": true, "startValue": 3, "stepSize": 2,
              "fontFamilyMode": "ActiveFont", "fontSizePt": 9, "textColor": [255, 128, 0, 255],
-             "placement": "BothSides"})"},
-        {"the missing-step marker", R"({"stepSize": -12345})", R"({"$(type)": "TextItemLineNumbering"})"},
+             "placement": "BothSides"})J"},
+        {"the missing-step marker", R"({"stepSize": -12345})", R"J({"$(type)": "TextItemLineNumbering"})J"},
         {"numbers outside the tables", R"({"fontFamilyMode": 7, "placement": 7})",
-         R"({"$(type)": "TextItemLineNumbering", "fontFamilyMode": "Blockletters", "placement": "LeftSide"})"},
+         R"J({"$(type)": "TextItemLineNumbering", "fontFamilyMode": "Blockletters", "placement": "LeftSide"})J"},
         {"a colour with alpha", R"({"textColor": "#80FF8000"})",
-         R"({"$(type)": "TextItemLineNumbering", "textColor": [255, 128, 0, 128]})"},
-        {"texts that are no colour", R"({"textColor": "red"})", R"({"$(type)": "TextItemLineNumbering"})"},
-        {"a short colour", R"({"textColor": "#FF80"})", R"({"$(type)": "TextItemLineNumbering"})"},
-        {"an empty colour", R"({"textColor": ""})", R"({"$(type)": "TextItemLineNumbering"})"},
+         R"J({"$(type)": "TextItemLineNumbering", "textColor": [255, 128, 0, 128]})J"},
+        {"texts that are no colour", R"({"textColor": "red"})", R"J({"$(type)": "TextItemLineNumbering"})J"},
+        {"a short colour", R"({"textColor": "#FF80"})", R"J({"$(type)": "TextItemLineNumbering"})J"},
+        {"an empty colour", R"({"textColor": ""})", R"J({"$(type)": "TextItemLineNumbering"})J"},
         {"a pair as the standard conversion reads it", R"({"textColor": "#+F8000"})",
-         R"({"$(type)": "TextItemLineNumbering", "textColor": [15, 128, 0, 255]})"},
-        {"a pair that is no number", R"({"textColor": "#GG8000"})", R"({"$(type)": "TextItemLineNumbering"})"},
+         R"J({"$(type)": "TextItemLineNumbering", "textColor": [15, 128, 0, 255]})J"},
+        {"a pair that is no number", R"({"textColor": "#GG8000"})", R"J({"$(type)": "TextItemLineNumbering"})J"},
         {"wrong types are left out", R"({"isActive": 1, "startValue": 1.5, "stepSize": "2", "fontSizePt": null,
                                          "textColor": 16711680, "placement": "RightSide"})",
-         R"({"$(type)": "TextItemLineNumbering"})"},
-        {"no properties object", R"("none")", R"({"$(type)": "TextItemLineNumbering"})"},
+         R"J({"$(type)": "TextItemLineNumbering"})J"},
+        {"no properties object", R"("none")", R"J({"$(type)": "TextItemLineNumbering"})J"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +127,7 @@ TEST(LegacyJsonMigrationTests, LineNumberingValuesAreConvertedByType)
 
     Json item = parsed(R"({"Components": [{"Key": "lineNumbers"}]})");
     legacyJsonMigration::migrateTextBoxItemJson(item);
-    EXPECT_EQ(item, parsed(R"({"Components": [], "lineNumbers": {"$(type)": "TextItemLineNumbering"}})"));
+    EXPECT_EQ(item, parsed(R"J({"Components": [], "lineNumbers": {"$(type)": "TextItemLineNumbering"}})J"));
 }
 
 TEST(LegacyJsonMigrationTests, ReplacementImageComponentIsDroppedAlone)

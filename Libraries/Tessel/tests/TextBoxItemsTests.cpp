@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -283,7 +285,7 @@ TEST_F(TextBoxItemsTest, ComponentChangesReachTheItemOnceAndHeldObjectsKeepTheir
     copy->assignFrom(bubble.get());
     EXPECT_NE(copy->frame(), bubble->frame());
     EXPECT_EQ(copy->frame()->lineWidth(), 4);
-    EXPECT_TRUE(*copy == *bubble);
+    EXPECT_TRUE(*copy == static_cast<const INode&>(*bubble));
     expectEmissions(copy->changedSignal(), {{"own frame", [&] { copy->frame()->setLineWidth(8); }, 1},
                                             {"the other's frame", [&] { bubble->frame()->setLineWidth(9); }, 0}});
 }
@@ -315,11 +317,11 @@ TEST_F(TextBoxItemsTest, EditorItemKeepsItsTextAndSpellCheckerApartFromItsSignal
     // Items differing only in the flag are unequal; an assigned item holds copies.
     const auto other = std::dynamic_pointer_cast<TextBoxEditorItem>(create(kinds()[4]));
     other->assignFrom(editor.get());
-    EXPECT_TRUE(*other == *editor);
+    EXPECT_TRUE(*other == static_cast<const INode&>(*editor));
     EXPECT_NE(other->editorData(), editor->editorData());
     EXPECT_NE(other->spellChecker(), editor->spellChecker());
     other->setKeepDefaultIndentWidth(false);
-    EXPECT_FALSE(*other == *editor);
+    EXPECT_FALSE(*other == static_cast<const INode&>(*editor));
 }
 
 // Older documents kept line numbers and shapes as components: reading them gives the item that
