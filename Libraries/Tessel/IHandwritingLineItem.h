@@ -17,7 +17,7 @@ class JXV_TESSEL_EXPORT IHandwritingLineItem : public virtual ITextBoxItem
 public:
     static const QString NODE_TYPE_ID;
 
-    enum HandwritingLineType
+    enum HandwritingLineType : int
     {
         klasse1 = 0,
         klasse2 = 1,
@@ -25,7 +25,7 @@ public:
         klasse4 = 3
     };
 
-    enum HandwritingHouseVisibility
+    enum HandwritingHouseVisibility : int
     {
         none = 0,
         leftSide = 1,
@@ -33,7 +33,7 @@ public:
         bothSides = 3
     };
 
-    enum LineRatioType
+    enum LineRatioType : int
     {
         matchFont = 0,
         oneOneOne = 1,

@@ -16,7 +16,7 @@ class IItemColorTheme : public virtual serialization::ISerializationObject,
                         public serialization::PropertyEquality<IItemColorTheme>
 {
 public:
-    enum FillColor
+    enum FillColor : int
     {
         Base = 0,
         Dark = 1,
@@ -25,7 +25,7 @@ public:
         SecondBase = 4
     };
 
-    enum LineWidth
+    enum LineWidth : int
     {
         Normal = 0,
         Thick = 1,

@@ -22,7 +22,7 @@ class JXV_TESSEL_EXPORT ITextGridItem : public virtual IItem
 public:
     static const QString NODE_TYPE_ID;
 
-    enum FontSizeAdjustmentMode
+    enum FontSizeAdjustmentMode : int
     {
         AutoAdjustFontSize = 0,
         AutoAdjustGridSize = 1,

@@ -37,7 +37,7 @@ class JXV_TESSEL_EXPORT ITextLineItem : public virtual IItem
 public:
     static const QString NODE_TYPE_ID;
 
-    enum OutlineRenderingMode
+    enum OutlineRenderingMode : int
     {
         None = 0,
         DottedBoxIfSelected = 1,

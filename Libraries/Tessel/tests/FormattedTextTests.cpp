@@ -254,7 +254,8 @@ TEST(FormattedTextTests, ReadingFollowsTheNameTableAndRefusesWrongTypes)
         EXPECT_EQ(text.verticalTextAlignment(), expected)
             << value.dump();
     }
-    const auto* property = FormattedText().findProperty("verticalTextAlignment");
+    const FormattedText plain;
+    const auto* property = plain.findProperty("verticalTextAlignment");
     ASSERT_NE(property, nullptr);
     EXPECT_EQ(property->adjustJsonValue(2), "Bottom");
     EXPECT_EQ(property->adjustJsonValue(9), "Top");

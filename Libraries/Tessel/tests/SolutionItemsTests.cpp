@@ -12,6 +12,7 @@
 #include <Tessel/impl/VisualFrame.h>
 
 #include <Plinth/IContentRefCollector.h>
+#include <Plinth/impl/DefaultComponents.h>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ protected:
     std::shared_ptr<TextLineItem> line(const QString& text, bool solution = true) const
     {
         auto item = std::make_shared<TextLineItem>();
+        installDefaultComponents(item);
         auto state = std::make_shared<TextLineEditorTextState>();
         state->setText(text);
         item->setState(state);
@@ -183,10 +185,11 @@ TEST_F(SolutionItemsTest, ImageSolutionWrappersAreRegisteredGivenTheFactoryAndFo
     item->addIncorrectSolutionWrapper(nullptr);
     EXPECT_EQ(changes.count(), 2);
     EXPECT_EQ(item->incorrectSolutionImageWrappers(), (IImageSolutionItem::WrapperList{wrong, wrong}));
-    changes.reset();
     wrong->setContentPath("lib/cat.png");
-    EXPECT_EQ(changes.count(), 2);
     EXPECT_NE(wrong->originalContentRef(), nullptr) << "the item handed it the factory";
+    changes.reset();
+    wrong->setFallbackFileName("w.png");
+    EXPECT_EQ(changes.count(), 2);
 
     // Replacing the list: an old wrapper no longer reaches the item, a new one does; the same list
     // still signals once.

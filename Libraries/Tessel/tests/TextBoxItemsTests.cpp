@@ -164,7 +164,7 @@ TEST_F(TextBoxItemsTest, NewItemsWriteTheBaseKeysFirstAndTheirOwnDefaults)
     const auto editor = save(*create(kinds()[4]));
     EXPECT_EQ(editor["editorData"], writeJson(FormattedText()));
     EXPECT_EQ(editor["keepDefaultIndentWidth"], false);
-    EXPECT_EQ(editor["spellChecker"], Json{{"ignoreList", Json::array()}});
+    EXPECT_EQ(editor["spellChecker"], (Json{{"ignoreList", Json::array()}}));
 }
 
 TEST_F(TextBoxItemsTest, GoldenFilesReadBackEqualThroughTheFactories)
