@@ -71,6 +71,7 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
     const auto settingsFactory =
         registry->getObject<IInteractiveAssistanceSettingsFactory>(IInteractiveAssistanceSettingsFactory::ID);
     const std::shared_ptr<INode> document = buildTabletSampleDocument(*road.nodeFactory, *settingsFactory);
+    addSampleTextItems(*road.nodeFactory, *document);
     DocumentTree::save(document, fileName);
     out << "Saved the sample document to " << fileName.toStdString() << '\n';
 

@@ -2,9 +2,12 @@
 
 #include <Core/BaseException.h>
 #include <Plinth/INode.h>
+#include <Plinth/AbstractNodeFactory.h>
 #include <Plinth/INodeFactory.h>
 #include <Plinth/KeepsUnknownKeys.h>
+#include <Plinth/NodeFactoryRegistry.h>
 #include <Serialization/DeSerializer.h>
+#include <Serialization/ISerializationFactory.h>
 #include <Serialization/ISerializationObject.h>
 #include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationObjectManager.h>
@@ -13,7 +16,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <any>
 #include <cstddef>
+#include <map>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -248,12 +253,8 @@ public:
         if (nodeJson == entry.end() || !nodeJson->is_object())
             fail("has no \"node\" object");
 
-        const std::shared_ptr<INode> node = m_factory->createNode(typeId(type->get_ref<const Json::string_t&>()));
-        auto* object = dynamic_cast<ISerializationObject*>(node.get());
-        if (!object)
-            fail("names a type that cannot be read");
         m_path.push_back("node");
-        object->fromJson(m_path, *nodeJson, &m_deserializer);
+        const std::shared_ptr<INode> node = readNode(typeId(type->get_ref<const Json::string_t&>()), *nodeJson);
         m_path.pop_back();
 
         const auto children = entry.find("children");
@@ -273,6 +274,50 @@ public:
     }
 
 private:
+    // A node whose factory also reads its kind's "$(type)" is read through that face, which
+    // migrates older layouts; every other node is created and then reads its properties.
+    std::shared_ptr<INode> readNode(const QString& type, const Json& nodeJson)
+    {
+        if (const auto* face = serializationFace(type, nodeJson)) {
+            const std::any made = face->createDefaultObject(typeid(INode), nodeJson);
+            auto node = std::dynamic_pointer_cast<INode>(
+                face->deserialize(typeid(INode), made, m_path, nodeJson, &m_deserializer));
+            if (!node)
+                fail("names a type that cannot be read");
+            return node;
+        }
+        const std::shared_ptr<INode> node = m_factory->createNode(type);
+        auto* object = dynamic_cast<ISerializationObject*>(node.get());
+        if (!object)
+            fail("names a type that cannot be read");
+        object->fromJson(m_path, nodeJson, &m_deserializer);
+        return node;
+    }
+
+    // The node factory registered last for the type, made once per read, when it is a serialization
+    // factory that accepts the node's "$(type)".
+    const serialization::ISerializationFactory* serializationFace(const QString& type, const Json& nodeJson)
+    {
+        const auto typeText = nodeJson.find("$(type)");
+        if (typeText == nodeJson.end() || !typeText->is_string())
+            return nullptr;
+        auto found = m_kindFactories.find(type);
+        if (found == m_kindFactories.end()) {
+            std::shared_ptr<worksheet::model::INodeFactory> made;
+            const auto* base = dynamic_cast<const worksheet::model::AbstractNodeFactory*>(m_factory.get());
+            const auto registry = base ? base->objectRegistry() : nullptr;
+            if (registry)
+                for (const auto& [entryType, creator] : worksheet::model::NodeFactoryRegistry::instance().entries())
+                    if (entryType == type)
+                        made = creator(registry);
+            found = m_kindFactories.emplace(type, std::move(made)).first;
+        }
+        const auto* face = dynamic_cast<const serialization::ISerializationFactory*>(found->second.get());
+        if (!face || !face->isTypeSupported(typeText->get_ref<const Json::string_t&>()))
+            return nullptr;
+        return face;
+    }
+
     // Siblings are mostly of one type, so the last id is kept.
     const QString& typeId(const std::string& text)
     {
@@ -291,6 +336,7 @@ private:
 
     serialization::DeSerializer& m_deserializer;
     std::shared_ptr<worksheet::model::INodeFactory> m_factory;
+    std::map<QString, std::shared_ptr<worksheet::model::INodeFactory>> m_kindFactories;
     JsonPointer m_path{"/root"};
     std::string m_lastTypeText;
     QString m_lastTypeId;

@@ -6,7 +6,16 @@
 #include <Tessel/IDocumentPage.h>
 #include <Tessel/IHyperlinkItem.h>
 #include <Tessel/IInteractiveAssistanceSettingsFactory.h>
+#include <Tessel/IFormattedText.h>
+#include <Tessel/IHandwritingLineItem.h>
+#include <Tessel/IImageSolutionItem.h>
 #include <Tessel/IMarginComponent.h>
+#include <Tessel/INumberingItem.h>
+#include <Tessel/ISolutionItem.h>
+#include <Tessel/ISpeechBubbleItem.h>
+#include <Tessel/ITextBoxEditorItem.h>
+#include <Tessel/ITextBoxItem.h>
+#include <Tessel/ITextGridItem.h>
 
 #include <QByteArray>
 
@@ -60,6 +69,65 @@ std::shared_ptr<INode> buildTabletSampleDocument(INodeFactory& factory,
     const auto firstItem = std::dynamic_pointer_cast<BaseItem>(root->hierarchy()->child(0)->hierarchy()->child(0));
     firstItem->setReplacementImageData(std::make_shared<QByteArray>(png));
     return root;
+}
+
+void addSampleTextItems(INodeFactory& factory, INode& document)
+{
+    const auto page = document.hierarchy()->child(0);
+    const auto add = [&](const std::shared_ptr<IItem>& item, int row) {
+        if (const auto base = std::dynamic_pointer_cast<BaseItem>(item))
+            base->shape()->apply(QRect(500, 600 + 700 * row, 4000, 600), 0.0f);
+        page->hierarchy()->appendChild(item);
+    };
+
+    const auto box = INodeFactory::create<ITextBoxItem>(&factory, ITextBoxItem::NODE_TYPE_ID);
+    box->setVerticalAutoResize(false);
+    box->frame()->setLineWidth(25);
+    box->lineNumbers()->setIsActive(true);
+    add(box, 0);
+
+    const auto editor = INodeFactory::create<ITextBoxEditorItem>(&factory, ITextBoxEditorItem::NODE_TYPE_ID);
+    editor->editorData()->setText("<p style=\"margin:0; line-height:100%;\">Wie heißt das Tier?</p>");
+    editor->editorData()->setVerticalTextAlignment(VerticalAlignment::Center);
+    editor->editorData()->setLineSpacing(1.5f);
+    editor->setKeepDefaultIndentWidth(true);
+    add(editor, 1);
+
+    const auto numbering = INodeFactory::create<INumberingItem>(&factory, INumberingItem::NODE_TYPE_ID);
+    numbering->lineNumbers()->setStartValue(5);
+    add(numbering, 2);
+
+    const auto lines = INodeFactory::create<IHandwritingLineItem>(&factory, IHandwritingLineItem::NODE_TYPE_ID);
+    lines->setLineRatioType(IHandwritingLineItem::oneTwoOne);
+    lines->setHouseVis(IHandwritingLineItem::bothSides);
+    lines->setLineColor(QColor(0, 80, 160));
+    lines->setLastMatchedFontName(QStringLiteral("Grundschrift"));
+    add(lines, 3);
+
+    const auto bubble = INodeFactory::create<ISpeechBubbleItem>(&factory, ISpeechBubbleItem::NODE_TYPE_ID);
+    bubble->setShowThoughtCloud(true);
+    bubble->setFillBackground(true);
+    add(bubble, 4);
+
+    const auto grid = INodeFactory::create<ITextGridItem>(&factory, ITextGridItem::NODE_TYPE_ID);
+    grid->setCharSizeLP(QSize(600, 600));
+    grid->setFontSizeAdjustMode(ITextGridItem::AutoAdjustGridSize);
+    grid->content()->setSize(QSize(3, 2));
+    grid->content()->setTextBuffer({QChar('H'), QChar('U'), QChar('T'), QChar('O'), QChar('P'), QChar('A')});
+    add(grid, 5);
+
+    const auto solution = INodeFactory::create<ISolutionItem>(&factory, ISolutionItem::NODE_TYPE_ID);
+    solution->setIncorrectSolutionsAsString(QStringLiteral("Hund;Katze"));
+    solution->syllableColorizer()->setEnabled(true);
+    if (const auto frame = solution->visualFrame())
+        frame->setStyle(IVisualFrame::RoundedRect);
+    add(solution, 6);
+
+    const auto image = INodeFactory::create<IImageSolutionItem>(&factory, IImageSolutionItem::NODE_TYPE_ID);
+    image->setPreviewRadius(750);
+    image->frame()->setIsVisible(true);
+    image->addNewIncorrectSolutionWrapper()->setFallbackFileName("wrong-answer.png");
+    add(image, 7);
 }
 
 std::string emptyPagesDocumentText(int pageCount)

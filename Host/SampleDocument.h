@@ -23,6 +23,10 @@ std::shared_ptr<worksheet::model::INode> buildSampleDocument(worksheet::model::I
 std::shared_ptr<worksheet::model::INode> buildTabletSampleDocument(
     worksheet::model::INodeFactory& factory, const worksheet::model::IInteractiveAssistanceSettingsFactory& settingsFactory);
 
+// One text item of every kind the model makes by node type, each with values other than its
+// defaults, appended to the first page of document.
+void addSampleTextItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
+
 // The saved text of a document of pageCount pages that hold nothing and store no values, the
 // widest tree a small file makes: for benchmarks and tests of large documents.
 std::string emptyPagesDocumentText(int pageCount);

@@ -6,6 +6,7 @@
 #include <Host/SampleDocument.h>
 #include <Plinth/IGenericNodeFactory.h>
 #include <Plinth/INode.h>
+#include <Tessel/ITextBoxItem.h>
 #include <Serialization/ISerializationFactoryManager.h>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,37 @@ TEST_F(DocumentTreeTest, SampleDocumentRoundTripsThroughTheFileLayout)
     const auto item = readBack->hierarchy()->child(1)->hierarchy()->child(0);
     readBack->hierarchy()->child(1)->hierarchy()->removeChild(item);
     EXPECT_FALSE(Host::DocumentTree::equal(*document, *readBack));
+}
+
+// The text items of the sample worksheet come back equal; a text box saved in the older component
+// layout is read through its factory's migration.
+TEST_F(DocumentTreeTest, TextItemsRoundTripAndOlderTextBoxesMigrate)
+{
+    const auto document = Host::buildSampleDocument(*nodeFactory(), 2, 1);
+    Host::addSampleTextItems(*nodeFactory(), *document);
+    const Json saved = Host::DocumentTree::write(document);
+    const Json& items = saved.at("root").at("children").at(0).at("children");
+    std::vector<std::string> types;
+    for (const Json& item : items)
+        types.push_back(item.at("type").get<std::string>());
+    EXPECT_EQ(types, (std::vector<std::string>{"HYPERLINK_ITEM", "TEXTBOX_ITEM", "TEXTBOXEDITOR_ITEM", "NUMBERING_ITEM",
+                                               "HANDWRITINGLINE_ITEM", "SPEECHBUBBLE_ITEM", "TEXTGRID_ITEM",
+                                               "SOLUTION_ITEM", "IMAGESOLUTION_ITEM"}));
+    const auto readBack = read(Json::parse(saved.dump()));
+    EXPECT_TRUE(Host::DocumentTree::equal(*document, *readBack));
+    EXPECT_EQ(Host::DocumentTree::write(readBack), saved);
+
+    const Json old = Json::parse(R"J({"format": "VelmoraDocumentTree", "formatVersion": 1,
+        "root": {"type": "DOCUMENT", "node": {}, "children": [{"type": "DOCUMENTPAGE", "node": {}, "children": [
+          {"type": "NUMBERING_ITEM", "node": {"$(type)": "NumberingItem", "Components": [
+             {"Key": "lineNumbers", "Properties": {"isActive": true, "startValue": 6, "placement": 2}}]}}]}]}})J");
+    const auto migrated = read(old);
+    const auto numbering = std::dynamic_pointer_cast<ITextBoxItem>(migrated->hierarchy()->child(0)->hierarchy()->child(0));
+    ASSERT_NE(numbering, nullptr);
+    EXPECT_EQ(numbering->type(), "NUMBERING_ITEM");
+    EXPECT_TRUE(numbering->lineNumbers()->isActive());
+    EXPECT_EQ(numbering->lineNumbers()->startValue(), 6);
+    EXPECT_EQ(numbering->lineNumbers()->placement(), ITextItemLineNumbering::BothSides);
 }
 
 TEST_F(DocumentTreeTest, NodesOfUnknownTypesKeepTheirTypeAndKeys)

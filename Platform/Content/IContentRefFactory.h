@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Content/IBasicContent.h>
 #include <Content/IContentRef.h>
 #include <Core/IRegisteredObject.h>
 
@@ -17,6 +18,8 @@ public:
 
     virtual std::shared_ptr<IContentRef> createContentRef(const std::shared_ptr<IContent>& content) const = 0;
     virtual std::shared_ptr<IContentRef> createContentRef(const QString& path, const void* context) const = 0;
+    // A reference that holds the content itself, so it stays available while the reference lives.
+    virtual std::shared_ptr<IContentRef> createBasicContentRef(const std::shared_ptr<IBasicContent>& content) const = 0;
 };
 
 } // namespace JXV::content

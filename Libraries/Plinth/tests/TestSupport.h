@@ -12,6 +12,7 @@
 #include <Content/IContentFactory.h>
 #include <Content/IContentRefProvider.h>
 #include <Core/IObjectRegistry.h>
+#include <Core/impl/AbstractChangedSignaler.h>
 #include <Serialization/SerializationObject.h>
 #include <Serialization/SerializationPropertyUtils.h>
 #include <Trovia/IAssetPackageManager.h>
@@ -225,7 +226,8 @@ inline std::shared_ptr<content::IContentRef> makeRef(QString key, QString featur
     return std::make_shared<FakeContentRef>(FakeContentRef::Options{std::move(key), std::move(featureVersion), place, available});
 }
 
-class FakeWrapper : public IContentWrapper
+// A wrapper that only answers its two references; everything else is inert.
+class FakeWrapper : public IContentWrapper, public AbstractChangedSignaler, public content::AbstractContentRefProvider
 {
 public:
     FakeWrapper(std::shared_ptr<content::IContentRef> original, std::shared_ptr<content::IContentRef> fallback)
@@ -235,9 +237,55 @@ public:
     std::shared_ptr<content::IContentRef> originalContentRef() const override { return m_original; }
     std::shared_ptr<content::IContentRef> fallbackContentRef() const override { return m_fallback; }
 
+    const std::string& objectTypeID() const override { return m_noText; }
+    serialization::Json toJson(const serialization::JsonPointer&,
+                               std::shared_ptr<serialization::ISerializationObjectManager>) const override
+    {
+        return serialization::Json::object();
+    }
+    void fromJson(const serialization::JsonPointer&, const serialization::Json&, serialization::DeSerializer*) override {}
+    void assignFrom(const serialization::ISerializationObject*) override {}
+    content::ContentRefList contentRefs() const override { return {}; }
+    content::ContentWrapperList contentWrappers() const override { return {}; }
+    IContentWrapper& operator=(const IContentWrapper&) override { return *this; }
+    bool operator==(const serialization::ISerializationObject& other) const override { return &other == this; }
+    bool operator!=(const serialization::ISerializationObject& other) const override { return &other != this; }
+    std::string contentPath() const override { return {}; }
+    void setContentPath(const std::string&) override {}
+    const VariantMap& usedVariantIDs() const override { return m_variants; }
+    void setUsedVariantIDs(const VariantMap&) override {}
+    std::string fallbackFileName() const override { return {}; }
+    void setFallbackFileName(const std::string&) override {}
+    void setContentRefFactory(std::shared_ptr<content::IContentRefFactory>) override {}
+    void setContent(std::shared_ptr<content::IContent>) override {}
+    void setOriginalContentRef(std::shared_ptr<content::IContentRef>) override {}
+    void setOriginalContent(std::shared_ptr<content::IContent>) override {}
+    void setOriginalContent(const QString&) override {}
+    bool isReferencingUserContent() const override { return false; }
+    void setFallbackContentRef(std::shared_ptr<content::IContentRef>) override {}
+    std::shared_ptr<content::IBasicContent> baseContent() const override { return nullptr; }
+    nod::connection connectBaseContentChanged(const std::function<void(std::shared_ptr<content::IBasicContent>)>&) const override
+    {
+        return {};
+    }
+    std::size_t variantSwitchCount() const override { return 0; }
+    std::shared_ptr<content::IVariantContent> variantSwitch(const std::string&) const override { return nullptr; }
+    std::string variantSwitchID(std::size_t) const override { return {}; }
+    const std::vector<std::string>& variantSwitchIDs() const override { return m_switches; }
+    std::vector<std::string> variantIDs(std::size_t) const override { return {}; }
+    std::vector<std::string> variantIDs(const std::string&) const override { return {}; }
+    void setVariant(const std::string&, std::size_t) override {}
+    void setVariant(const std::string&, const std::string&) override {}
+    void setVariants(const std::vector<std::string>&) override {}
+    std::string usedVariantID(const std::string&) const override { return {}; }
+    void setVariantData(const std::vector<std::string>&, const std::vector<std::string>&) override {}
+
 private:
     std::shared_ptr<content::IContentRef> m_original;
     std::shared_ptr<content::IContentRef> m_fallback;
+    std::string m_noText;
+    VariantMap m_variants;
+    std::vector<std::string> m_switches;
 };
 
 // A source whose list is set from outside and that reports each change as (added, removed).

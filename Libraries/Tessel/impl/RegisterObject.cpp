@@ -2,6 +2,8 @@
 // a new object and registers it under the requested id; any other id is ignored.
 
 #include <Tessel/impl/InteractiveAssistanceSettingsFactory.h>
+#include <Tessel/impl/ItemColorTheme.h>
+#include <Tessel/impl/VisualFrame.h>
 #include <Tessel/impl/InternalLinkManager.h>
 
 #include <Serialization/SerializationFactoryManager.h>
@@ -14,7 +16,11 @@ JXV_REGISTER_OBJECT_ENTRY
     if (!registry)
         return;
     std::shared_ptr<JXV::IRegisteredObject> object;
-    if (id == IInteractiveAssistanceSettingsFactory::ID)
+    if (id == IItemColorThemeFactory::ID)
+        object = std::make_shared<ItemColorThemeFactory>(registry);
+    else if (id == IVisualFrameFactory::ID)
+        object = std::make_shared<VisualFrameFactory>(registry);
+    else if (id == IInteractiveAssistanceSettingsFactory::ID)
         object = std::make_shared<InteractiveAssistanceSettingsFactory>(registry);
     else if (id == IInternalLinkManager::ID)
         object = std::make_shared<InternalLinkManager>();

@@ -9,6 +9,14 @@
 #include <Tessel/IInternalLinkManager.h>
 #include <Tessel/impl/InteractiveAssistanceSettingsFactory.h>
 #include <Tessel/impl/InternalLinkManager.h>
+#include <Tessel/impl/ItemColorTheme.h>
+#include <Tessel/impl/VisualFrame.h>
+
+#include <Content/impl/ContentServices.h>
+
+#include <Hostwork/IAppStateParam.h>
+
+#include <Core/impl/ApplicationConfiguration.h>
 
 #include <Plinth/INodeFactory.h>
 #include <Plinth/impl/GenericNodeFactory.h>
@@ -61,6 +69,8 @@ struct ModelServices
     std::shared_ptr<ObjectRegistry> registry = std::make_shared<ObjectRegistry>();
     std::shared_ptr<ApplicationMemory> memory = std::make_shared<ApplicationMemory>();
     std::shared_ptr<InternalLinkManager> linkManager = std::make_shared<InternalLinkManager>();
+    std::shared_ptr<ApplicationConfiguration> configuration = std::make_shared<ApplicationConfiguration>();
+    std::shared_ptr<content::ContentRefFactory> contentRefFactory;
     std::shared_ptr<serialization::SerializationFactoryManager> factoryManager;
     std::shared_ptr<GenericNodeFactory> nodeFactory;
 
@@ -70,9 +80,21 @@ struct ModelServices
         registry->addRegisteredObject(IInteractiveAssistanceSettingsFactory::ID,
                                       std::make_shared<InteractiveAssistanceSettingsFactory>(registry));
         registry->addRegisteredObject(IInternalLinkManager::ID, linkManager);
+        registry->addRegisteredObject(IApplicationConfiguration::ID, configuration);
+        registry->addRegisteredObject(IVisualFrameFactory::ID, std::make_shared<VisualFrameFactory>(registry));
+        registry->addRegisteredObject(IItemColorThemeFactory::ID, std::make_shared<ItemColorThemeFactory>(registry));
+        contentRefFactory = std::make_shared<content::ContentRefFactory>(registry);
+        registry->addRegisteredObject(content::IContentRefFactory::ID, contentRefFactory);
         factoryManager = std::make_shared<serialization::SerializationFactoryManager>(registry);
         registry->addRegisteredObject(serialization::ISerializationFactoryManager::ID, factoryManager);
         nodeFactory = std::make_shared<GenericNodeFactory>(registry);
+    }
+
+    // The configuration's minimum pen thickness.
+    std::shared_ptr<Hostwork::IAppStateParam<int>> penThickness() const
+    {
+        return std::dynamic_pointer_cast<Hostwork::IAppStateParam<int>>(
+            configuration->appStateParam(IApplicationConfiguration::PEN_THICKNESS_LP));
     }
 
     template <class T>

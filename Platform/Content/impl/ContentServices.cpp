@@ -46,6 +46,21 @@ nod::connection FileContentRef::connectChanged(std::function<void(bool)> slot) c
     return m_changed.connect(std::move(slot));
 }
 
+bool HeldContentRef::isEqual(const std::shared_ptr<const IContentRef>& other) const
+{
+    return other && (other.get() == this || (m_content && other->content() == m_content));
+}
+
+nod::connection HeldContentRef::connectAvailabilityChanged(std::function<void(bool)> slot) const
+{
+    return m_availabilityChanged.connect(std::move(slot));
+}
+
+nod::connection HeldContentRef::connectChanged(std::function<void(bool)> slot) const
+{
+    return m_changed.connect(std::move(slot));
+}
+
 ContentRefFactory::ContentRefFactory(std::weak_ptr<IObjectRegistry> registry) : m_registry(std::move(registry)) {}
 
 std::shared_ptr<IContentRef> ContentRefFactory::createContentRef(const std::shared_ptr<IContent>& content) const
@@ -63,6 +78,13 @@ std::shared_ptr<IContentRef> ContentRefFactory::createContentRef(const QString& 
     if (!factory || path.isEmpty())
         return nullptr;
     return std::make_shared<FileContentRef>(factory->createPath(path), nullptr);
+}
+
+std::shared_ptr<IContentRef> ContentRefFactory::createBasicContentRef(const std::shared_ptr<IBasicContent>& content) const
+{
+    if (!content)
+        return nullptr;
+    return std::make_shared<HeldContentRef>(content);
 }
 
 std::string AudioContentFactory::contentType(const std::shared_ptr<FileSystem::IPath>& path, bool strict) const

@@ -40,6 +40,25 @@ private:
     nod::signal<void(bool)> m_changed;
 };
 
+// A reference to a content held in memory; available while it holds one.
+class HeldContentRef : public IContentRef
+{
+public:
+    explicit HeldContentRef(std::shared_ptr<IContent> content) : m_content(std::move(content)) {}
+
+    bool isEqual(const std::shared_ptr<const IContentRef>& other) const override;
+    std::shared_ptr<IContent> content() const override { return m_content; }
+    std::shared_ptr<FileSystem::IPath> path() const override { return m_content ? m_content->path() : nullptr; }
+    bool isAvailable() const override { return m_content != nullptr; }
+    nod::connection connectAvailabilityChanged(std::function<void(bool)> slot) const override;
+    nod::connection connectChanged(std::function<void(bool)> slot) const override;
+
+private:
+    std::shared_ptr<IContent> m_content;
+    nod::signal<void(bool)> m_availabilityChanged;
+    nod::signal<void(bool)> m_changed;
+};
+
 class ContentRefFactory : public IContentRefFactory, public AbstractRegisteredObject
 {
 public:
@@ -47,6 +66,7 @@ public:
 
     std::shared_ptr<IContentRef> createContentRef(const std::shared_ptr<IContent>& content) const override;
     std::shared_ptr<IContentRef> createContentRef(const QString& path, const void* context) const override;
+    std::shared_ptr<IContentRef> createBasicContentRef(const std::shared_ptr<IBasicContent>& content) const override;
 
 private:
     std::weak_ptr<IObjectRegistry> m_registry;

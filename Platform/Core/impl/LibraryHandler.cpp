@@ -2,6 +2,7 @@
 
 #include <Core/FileSystem/impl/PathFactory.h>
 #include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/impl/ApplicationConfiguration.h>
 #include <Core/impl/ApplicationMemory.h>
 #include <Core/impl/FeatureRegistry.h>
 #include <Core/impl/ObjectRegistry.h>
@@ -37,6 +38,8 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"Plinth", "GENERIC_MODEL_NODE_FACTORY"},
         {"Tessel", "INTERACTIVE_ASSISTANCE_SETTINGS_FACTORY"},
         {"Tessel", "INTERNAL_LINK_MANAGER"},
+        {"Tessel", "ITEM_COLOR_THEME_FACTORY"},
+        {"Tessel", "VISUAL_FRAME_FACTORY"},
         {"Wordling", "WORD_DICTIONARY_MODEL"},
         {"Wordling", "WORDS_BY_TOPIC_DB"},
         {"Drillforge", "EXERCISE_GENERATOR_MANAGER"},
@@ -86,6 +89,7 @@ struct LibraryHandler::Private
         else
             memory = std::make_shared<FileApplicationMemory>(memoryFile);
         registry->addRegisteredObject(IApplicationMemory::ID, memory);
+        registry->addRegisteredObject(IApplicationConfiguration::ID, std::make_shared<ApplicationConfiguration>());
 
         auto features = std::make_shared<FeatureRegistry>();
         features->addFeatures(configuration.features);

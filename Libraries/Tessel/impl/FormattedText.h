@@ -1,0 +1,83 @@
+#pragma once
+
+#include <Tessel/Font.h>
+#include <Tessel/IFormattedText.h>
+#include <Tessel/TesselExport.h>
+#include <Tessel/impl/FieldProperty.h>
+
+#include <Serialization/AbstractSerializationPropContainer.h>
+
+#include <Core/Signals/Signal.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace JXV::worksheet::model {
+
+class JXV_TESSEL_EXPORT FormattedText : public virtual IFormattedText,
+                                        public serialization::AbstractSerializationPropContainer
+{
+public:
+    static const std::string s_objectTypeID;
+
+    FormattedText();
+    // New signals, the other's values.
+    FormattedText(const FormattedText& other);
+    FormattedText& operator=(const FormattedText&) = delete;
+    ~FormattedText() override;
+
+    const std::string& objectTypeID() const override;
+
+    std::shared_ptr<IFormattedText> clone() const override;
+    bool operator==(const serialization::ISerializationObject& other) const override;
+    bool operator!=(const serialization::ISerializationObject& other) const override;
+
+    const std::string& text() const override;
+    void setText(const std::string& text) override;
+    Signals::Signal<>& textChangedSignal() override;
+    const Font& defaultFont() const override;
+    void setDefaultFont(const Font& font) override;
+    Signals::Signal<>& defaultFontChangedSignal() override;
+    VerticalAlignment verticalTextAlignment() const override;
+    void setVerticalTextAlignment(VerticalAlignment alignment) override;
+    Signals::Signal<>& verticalTextAlignmentChangedSignal() override;
+    std::optional<float> lineSpacing() const override;
+    void setLineSpacing(std::optional<float> spacing) override;
+    Signals::Signal<>& lineSpacingChangedSignal() override;
+    bool showSyllableBows() const override;
+    void setShowSyllableBows(bool show) override;
+    Signals::Signal<>& showSyllableBowsChangedSignal() override;
+    bool showSyllableVowels() const override;
+    void setShowSyllableVowels(bool show) override;
+    Signals::Signal<>& showSyllableVowelsChangedSignal() override;
+
+    // The text with every declaration " line-height:100%;" removed that stands inside a tag's style
+    // attribute, exactly as the POSIX extended pattern
+    //   (<[^>]+ style="[^"]*) line-height:100%;([^"]*"[^>]*>)
+    // replaced by "$1$2" removes it, in linear time and without recursion.
+    static std::string withoutFullLineHeight(const std::string& text);
+
+private:
+    std::shared_ptr<Signals::Signal<>> m_textChangedSignal = std::make_shared<Signals::Signal<>>();
+    std::shared_ptr<Signals::Signal<>> m_defaultFontChangedSignal = std::make_shared<Signals::Signal<>>();
+    std::shared_ptr<Signals::Signal<>> m_alignmentChangedSignal = std::make_shared<Signals::Signal<>>();
+    std::shared_ptr<Signals::Signal<>> m_lineSpacingChangedSignal = std::make_shared<Signals::Signal<>>();
+    std::shared_ptr<Signals::Signal<>> m_bowsChangedSignal = std::make_shared<Signals::Signal<>>();
+    std::shared_ptr<Signals::Signal<>> m_vowelsChangedSignal = std::make_shared<Signals::Signal<>>();
+
+    std::string m_text;
+    FieldProperty<std::string> m_textProperty{this, "text", m_text};
+    Font m_defaultFont;
+    FieldProperty<Font> m_defaultFontProperty{this, "defaultFont", m_defaultFont};
+    VerticalAlignment m_alignment = VerticalAlignment::Top;
+    FieldProperty<VerticalAlignment> m_alignmentProperty{this, "verticalTextAlignment", m_alignment};
+    std::optional<float> m_lineSpacing;
+    FieldProperty<std::optional<float>> m_lineSpacingProperty{this, "lineSpacing", m_lineSpacing};
+    bool m_showSyllableBows = false;
+    FieldProperty<bool> m_showSyllableBowsProperty{this, "showSyllableBows", m_showSyllableBows};
+    bool m_showSyllableVowels = false;
+    FieldProperty<bool> m_showSyllableVowelsProperty{this, "showSyllableVowels", m_showSyllableVowels};
+};
+
+} // namespace JXV::worksheet::model
