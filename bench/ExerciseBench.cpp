@@ -7,6 +7,7 @@
 
 #include <Serialization/DeSerializer.h>
 #include <Serialization/Json.h>
+#include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationFactoryManager.h>
 #include <Serialization/SerializationObjectManager.h>
 #include <Serialization/SerializationProperty.h>
@@ -136,8 +137,21 @@ void RawDump(benchmark::State& state)
         benchmark::DoNotOptimize(json.dump());
 }
 
+// Streamed, as a host saves.
 template <const Workload& (*load)()>
 void CellsWrite(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto objectManager = std::make_shared<SerializationObjectManager>();
+        JsonWriter writer;
+        load().cells.writeJson(writer, JsonPath(JsonPointer()), objectManager);
+        benchmark::DoNotOptimize(writer.finish(*objectManager));
+    }
+}
+
+// The JSON tree built through toJson, then dumped.
+template <const Workload& (*load)()>
+void CellsWriteThroughTree(benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(writeJson(load().cells).dump());
@@ -159,15 +173,17 @@ void CellsRead(benchmark::State& state)
 
 BENCHMARK(RawDump<ints>)->Name("IntRawDump")->Apply(measure);
 BENCHMARK(CellsWrite<ints>)->Name("IntCellsWrite")->Apply(measure);
+BENCHMARK(CellsWriteThroughTree<ints>)->Name("IntCellsWriteThroughTree")->Apply(measure);
 BENCHMARK(RawParse<ints>)->Name("IntRawParse")->Apply(measure);
 BENCHMARK(CellsRead<ints>)->Name("IntCellsRead")->Apply(measure);
 BENCHMARK(RawDump<operands>)->Name("OperandRawDump")->Apply(measure);
 BENCHMARK(CellsWrite<operands>)->Name("OperandCellsWrite")->Apply(measure);
+BENCHMARK(CellsWriteThroughTree<operands>)->Name("OperandCellsWriteThroughTree")->Apply(measure);
 BENCHMARK(RawParse<operands>)->Name("OperandRawParse")->Apply(measure);
 BENCHMARK(CellsRead<operands>)->Name("OperandCellsRead")->Apply(measure);
 
-// The hostile inputs of the cell tests, and a 10 MB text: each parsed and read as a document from
-// outside is (a read error counts as read), fastest of five.
+// The hostile inputs of the cell tests, each parsed and read as a document from outside is (a read
+// error counts as read), fastest of five.
 std::vector<std::pair<std::string, std::string>> hostileInputs()
 {
     std::vector<std::pair<std::string, std::string>> inputs;
@@ -178,9 +194,6 @@ std::vector<std::pair<std::string, std::string>> hostileInputs()
         inputs.emplace_back(entry.path().filename().string(), text.str());
     }
     std::sort(inputs.begin(), inputs.end());
-    inputs.emplace_back("10 MB text",
-                        R"J({"elements": [{"$(type)": "Element_text", "defaultValue": ")J" +
-                            std::string(10 << 20, 'a') + R"J("}]})J");
     return inputs;
 }
 
@@ -209,6 +222,10 @@ void reportSlowestHostileRead()
     }
     std::printf("\nSlowest hostile cell input (target: within 100 ms): %s, %.2f ms\n", slowest.first.c_str(),
                 slowest.second);
+    // Not a fixture: shows that a large text is read in time linear in its size.
+    const std::string tenMegabytes = R"J({"elements": [{"$(type)": "Element_text", "defaultValue": ")J" +
+                                     std::string(10 << 20, 'a') + R"J("}]})J";
+    std::printf("A 10 MB text cell: %.2f ms\n", readMilliseconds(tenMegabytes));
 }
 
 } // namespace bench
@@ -217,19 +234,21 @@ int main(int argc, char** argv)
 {
     // The warnings of the failing hostile reads are not part of the figures.
     JXV::Logger::setSink([](JXV::LogStream::Level, const std::string&) {});
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    std::printf("Integer cells: %d, %zu bytes of JSON; operand cells: %d, %zu bytes of JSON\n", bench::kIntCells,
-                bench::ints().text.size(), bench::kOperandCells, bench::operands().text.size());
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios("Cell cost over raw JSON, fastest runs (target: within 4x, goal 2x):",
-                         {{"IntCellsWrite", "IntRawDump"},
-                          {"IntCellsRead", "IntRawParse"},
-                          {"OperandCellsWrite", "OperandRawDump"},
-                          {"OperandCellsRead", "OperandRawParse"}});
-    bench::reportSlowestHostileRead();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnWarmHeap(
+        argc, argv,
+        [] {
+            std::printf("Integer cells: %d, %zu bytes of JSON; operand cells: %d, %zu bytes of JSON\n",
+                        bench::kIntCells, bench::ints().text.size(), bench::kOperandCells,
+                        bench::operands().text.size());
+        },
+        [](const bench::RatioReporter& reporter) {
+            reporter.printRatios("Cell cost over raw JSON, fastest runs (target: within 4x, goal 2x):",
+                                 {{"IntCellsWrite", "IntRawDump"},
+                                  {"IntCellsRead", "IntRawParse"},
+                                  {"OperandCellsWrite", "OperandRawDump"},
+                                  {"OperandCellsRead", "OperandRawParse"},
+                                  {"IntCellsWriteThroughTree", "IntRawDump"},
+                                  {"OperandCellsWriteThroughTree", "OperandRawDump"}});
+            bench::reportSlowestHostileRead();
+        });
 }
