@@ -6,7 +6,10 @@
 
 #include <Serialization/DeSerializer.h>
 #include <Serialization/Json.h>
+#include <Serialization/ISerializationObject.h>
+#include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationFactoryManager.h>
+#include <Serialization/SerializationObjectManager.h>
 
 #include <Core/BaseException.h>
 #include <Core/LogCapture.h>
@@ -81,6 +84,17 @@ std::shared_ptr<T> readThroughFactory(const serialization::Json& json)
     static const auto manager = std::make_shared<serialization::SerializationFactoryManager>(nullptr);
     serialization::DeSerializer deserializer(manager, json);
     return deserializer.deserializeObject<T>(serialization::JsonPointer());
+}
+
+// The JSON a document holds for object (sub-objects through an object manager); streamed saving
+// writes the same bytes.
+inline serialization::Json savedJson(const serialization::ISerializationObject& object)
+{
+    const auto objectManager = std::make_shared<serialization::SerializationObjectManager>();
+    serialization::Json json = object.toJson(serialization::JsonPointer(), objectManager);
+    objectManager->fillInReferences(json);
+    EXPECT_EQ(serialization::writeJsonText(object), json.dump());
+    return json;
 }
 
 } // namespace JXV::generator::test

@@ -139,7 +139,7 @@ TEST(OperatorFieldDrillforgeTests, DetermineUnsolvableFieldsOnHandMadeFields)
             field->setOperandVisibility(i, kGiven);
         if (c.givenCenter)
             field->setCenterOperandVisibility(kGiven);
-        const auto before = written(*field);
+        const auto before = savedJson(*field);
         std::vector<int> numbers{99}, operands{99};
         bool center = true;
         const bool open = generatorUnderTest.determineUnsolvableFields(numbers, operands, center, *field);
@@ -148,7 +148,7 @@ TEST(OperatorFieldDrillforgeTests, DetermineUnsolvableFieldsOnHandMadeFields)
         EXPECT_EQ(center, c.centerOpen) << c.name;
         EXPECT_EQ(open, !c.numbers.empty() || !c.operands.empty() || c.centerOpen) << c.name;
         EXPECT_EQ(generatorUnderTest.validateVisibility(*field), !open) << c.name;
-        EXPECT_EQ(written(*field), before) << c.name;
+        EXPECT_EQ(savedJson(*field), before) << c.name;
     }
 }
 
@@ -191,9 +191,9 @@ TEST(OperatorFieldDrillforgeTests, ApplyCenterRulesBalancesTheDiagonals)
     }
     // Other operations are left alone.
     auto product = makeField({2, 4, 8, 4}, makeConfig(100, Operation::MultiplicationAndDivision));
-    const auto before = written(*product);
+    const auto before = savedJson(*product);
     generatorUnderTest.applyCenterRules(*product);
-    EXPECT_EQ(written(*product), before);
+    EXPECT_EQ(savedJson(*product), before);
 }
 
 TEST(OperatorFieldDrillforgeTests, ValidateValuesChecksEveryRule)
@@ -362,7 +362,7 @@ TEST(OperatorFieldDrillforgeTests, AdjustedFieldsKeepWhatTheChangeAllows)
     config.setVisibilityScheme(Scheme::Mixed);
     const auto old = generatorUnderTest.generate(config);
     ASSERT_EQ(old->getElementCount(), 8u);
-    const auto oldJson = written(*old);
+    const auto oldJson = savedJson(*old);
     const auto values = [](const IOperatorFieldExercise& f) {
         std::vector<int> v;
         for (std::size_t i = 0; i < 4; ++i) {
@@ -426,7 +426,7 @@ TEST(OperatorFieldDrillforgeTests, AdjustedFieldsKeepWhatTheChangeAllows)
         OperatorFieldExercise bare;
         EXPECT_EQ(generatorUnderTest.generateAdjustedExercise(config, bare), nullptr);
     }
-    EXPECT_EQ(written(*old), oldJson);
+    EXPECT_EQ(savedJson(*old), oldJson);
 }
 
 TEST(OperatorFieldDrillforgeTests, HostileDocumentsFailCleanly)

@@ -79,7 +79,7 @@ TEST(OperatorFieldExerciseTests, GoldenDocumentsReadBackThroughTheFactories)
         SCOPED_TRACE(c.file);
         const auto object = c.make();
         const Json golden = readGolden(c.file);
-        EXPECT_EQ(written(*object).dump(), golden.dump());
+        EXPECT_EQ(savedJson(*object).dump(), golden.dump());
         std::shared_ptr<serialization::ISerializationObject> read;
         if (c.isConfig)
             read = readThroughFactory<Config>(golden);
@@ -87,7 +87,7 @@ TEST(OperatorFieldExerciseTests, GoldenDocumentsReadBackThroughTheFactories)
             read = readThroughFactory<OperatorFieldExercise>(golden);
         ASSERT_NE(read, nullptr);
         EXPECT_TRUE(*std::dynamic_pointer_cast<serialization::AbstractSerializationPropContainer>(read) == *object);
-        EXPECT_EQ(written(*read).dump(), golden.dump());
+        EXPECT_EQ(savedJson(*read).dump(), golden.dump());
     }
 }
 
@@ -202,9 +202,9 @@ TEST(OperatorFieldExerciseTests, AccessorsRefuseWhatTheFieldDoesNotHave)
          kUnsupported},
     };
     for (const Case& c : cases) {
-        const Json before = written(*c.field);
+        const Json before = savedJson(*c.field);
         EXPECT_EQ(thrownMessage<BaseException>([&] { c.call(*c.field); }), c.message) << c.name;
-        EXPECT_EQ(written(*c.field), before) << c.name;
+        EXPECT_EQ(savedJson(*c.field), before) << c.name;
     }
 }
 

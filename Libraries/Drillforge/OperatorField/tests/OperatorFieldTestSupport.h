@@ -6,8 +6,6 @@
 
 #include <Drillforge/OperatorField/OperatorFieldExercise.h>
 
-#include <Serialization/JsonWriter.h>
-#include <Serialization/SerializationObjectManager.h>
 
 #include <array>
 #include <memory>
@@ -57,14 +55,6 @@ inline std::shared_ptr<OperatorFieldExercise> makeField(const std::array<int, 4>
     return field;
 }
 
-// The object's JSON; streamed saving writes the same bytes.
-inline serialization::Json written(const serialization::ISerializationObject& object)
-{
-    const auto objectManager = std::make_shared<serialization::SerializationObjectManager>();
-    serialization::Json json = object.toJson(serialization::JsonPointer(), objectManager);
-    objectManager->fillInReferences(json);
-    EXPECT_EQ(serialization::writeJsonText(object), json.dump());
-    return json;
-}
+using generator::test::savedJson;
 
 } // namespace JXV::exercise::test

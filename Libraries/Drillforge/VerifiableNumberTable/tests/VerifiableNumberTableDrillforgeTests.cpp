@@ -211,10 +211,10 @@ TEST(VerifiableNumberTableDrillforgeTests, SolvabilityFollowsTheRulesAndLeavesTh
         auto table = makeTable(3, 2, 5, 4, {});
         for (const std::size_t cell : c.shown)
             table->actualElement(cell)->markAsFixedValue();
-        const auto before = writtenTable(*table);
+        const auto before = savedJson(*table);
         EXPECT_EQ(tables.isExerciseSolvable(*table, false), c.byProducts) << c.name;
         EXPECT_EQ(tables.isExerciseSolvable(*table, true), c.withSums) << c.name;
-        EXPECT_EQ(writtenTable(*table), before) << c.name;
+        EXPECT_EQ(savedJson(*table), before) << c.name;
     }
 }
 
@@ -223,7 +223,7 @@ TEST(VerifiableNumberTableDrillforgeTests, AdjustedTablesKeepWhatTheChangeAllows
     const SeededEngine seeded(8);
     const auto old = tables.generate(*makeTableConfig(100, TableScheme::FactorsGiven));
     ASSERT_EQ(old->getElementCount(), 14u);
-    const auto before = writtenTable(*old);
+    const auto before = savedJson(*old);
 
     struct Case
     {
@@ -259,7 +259,7 @@ TEST(VerifiableNumberTableDrillforgeTests, AdjustedTablesKeepWhatTheChangeAllows
         EXPECT_TRUE(tables.validate(*adjusted));
         checkPattern(*adjusted, c.scheme);
     }
-    EXPECT_EQ(writtenTable(*old), before);
+    EXPECT_EQ(savedJson(*old), before);
 
     // A table without cells gets fourteen shown cells with numbers, no pattern.
     const VerifiableNumberTableExercise empty(makeTableConfig(100));

@@ -27,7 +27,7 @@ TEST(VerifiableNumberTableExerciseTests, GoldenDocumentsReadBackThroughTheFactor
         SCOPED_TRACE("default configuration");
         const Json golden = readGolden("default-config.json");
         const TableConfig config;
-        EXPECT_EQ(writtenTable(config).dump(), golden.dump());
+        EXPECT_EQ(savedJson(config).dump(), golden.dump());
         const auto read = readThroughFactory<TableConfig>(golden);
         ASSERT_NE(read, nullptr);
         EXPECT_TRUE(*read == config);
@@ -38,18 +38,18 @@ TEST(VerifiableNumberTableExerciseTests, GoldenDocumentsReadBackThroughTheFactor
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->numberSpace(), 5);
         EXPECT_EQ(static_cast<int>(read->visibilityScheme()), 7);
-        EXPECT_EQ(writtenTable(*read).dump(), readGolden("stored-config.json").dump());
+        EXPECT_EQ(savedJson(*read).dump(), readGolden("stored-config.json").dump());
     }
     {
         SCOPED_TRACE("a table with scheme-2 marks");
         // Row factor 3 hidden and found from product 6 (3 x 4 = 12 with column factor 2 = 4).
         const auto table = makeTable(3, 2, 5, 4, {0, 1, 2, 4, 6}, makeTableConfig(100, TableScheme::MixedCells));
         const Json golden = readGolden("mixed-table.json");
-        EXPECT_EQ(writtenTable(*table).dump(), golden.dump());
+        EXPECT_EQ(savedJson(*table).dump(), golden.dump());
         const auto read = readThroughFactory<VerifiableNumberTableExercise>(golden);
         ASSERT_NE(read, nullptr);
         EXPECT_TRUE(*read == *table);
-        EXPECT_EQ(writtenTable(*read).dump(), golden.dump());
+        EXPECT_EQ(savedJson(*read).dump(), golden.dump());
     }
 }
 

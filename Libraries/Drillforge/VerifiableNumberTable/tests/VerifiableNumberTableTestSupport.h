@@ -6,8 +6,6 @@
 
 #include <Drillforge/VerifiableNumberTable/VerifiableNumberTableExercise.h>
 
-#include <Serialization/JsonWriter.h>
-#include <Serialization/SerializationObjectManager.h>
 
 #include <array>
 #include <initializer_list>
@@ -46,13 +44,6 @@ inline std::shared_ptr<VerifiableNumberTableExercise> makeTable(int f, int g, in
     return table;
 }
 
-inline serialization::Json writtenTable(const serialization::ISerializationObject& object)
-{
-    const auto objectManager = std::make_shared<serialization::SerializationObjectManager>();
-    serialization::Json json = object.toJson(serialization::JsonPointer(), objectManager);
-    objectManager->fillInReferences(json);
-    EXPECT_EQ(serialization::writeJsonText(object), json.dump());
-    return json;
-}
+using generator::test::savedJson;
 
 } // namespace JXV::exercise::test
