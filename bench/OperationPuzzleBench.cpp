@@ -9,6 +9,7 @@
 
 #include <Serialization/DeSerializer.h>
 #include <Serialization/Json.h>
+#include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationFactoryManager.h>
 #include <Serialization/SerializationObjectManager.h>
 
@@ -163,10 +164,22 @@ const auto& tableSet()
     return set;
 }
 
+// The streamed writer the host saves with, one exercise after the other into one array.
+std::string saveText(const std::vector<std::shared_ptr<serialization::ISerializationObject>>& set)
+{
+    std::string text = "[";
+    for (const auto& exercise : set) {
+        if (text.size() > 1)
+            text += ',';
+        text += serialization::writeJsonText(*exercise);
+    }
+    return text + "]";
+}
+
 void SaveFields(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(save(fieldSet()).dump());
+        benchmark::DoNotOptimize(saveText(fieldSet()));
 }
 void LoadFields(benchmark::State& state)
 {
@@ -177,7 +190,7 @@ void LoadFields(benchmark::State& state)
 void SaveTables(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(save(tableSet()).dump());
+        benchmark::DoNotOptimize(saveText(tableSet()));
 }
 void LoadTables(benchmark::State& state)
 {
