@@ -161,7 +161,8 @@ std::string exerciseCellText(const std::shared_ptr<const exercise::IElement>& ce
 
 namespace {
 
-void printExercise(const ExerciseKind& kind, const exercise::IExercise& exercise, std::ostream& out)
+void printExercise(const ExerciseKind& kind, drillforge::DrillforgeManager& manager, const exercise::IExercise& exercise,
+                   std::ostream& out)
 {
     out << (kind.figure ? kind.figure(exercise) : exerciseText(exercise)) << '\n';
     if (kind.describe)
@@ -170,6 +171,8 @@ void printExercise(const ExerciseKind& kind, const exercise::IExercise& exercise
     Json json = exercise.toJson(JsonPointer(), objectManager);
     objectManager->fillInReferences(json);
     out << json.dump(2) << '\n';
+    if (kind.validate)
+        out << "validate: " << (kind.validate(manager, exercise) ? "true" : "false") << '\n';
 }
 
 } // namespace
@@ -223,7 +226,7 @@ int runExerciseJob(const std::shared_ptr<IObjectRegistry>& registry, const Exerc
             err << "No " << kind->name << " exercise could be generated from this configuration\n";
             return 1;
         }
-        printExercise(*kind, *exercise, out);
+        printExercise(*kind, *manager, *exercise, out);
         return 0;
     } catch (const BadInput& e) {
         err << e.what() << '\n';

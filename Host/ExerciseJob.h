@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace JXV {
@@ -45,7 +46,21 @@ struct ExerciseKind
     Figure figure;
     // Prints what the plain text of the cells does not show (a kind's own answers); may be empty.
     std::function<void(const exercise::IExercise&, std::ostream&)> describe;
+    // The kind generator's verdict on an exercise, printed after it; may be empty.
+    std::function<bool(drillforge::DrillforgeManager&, const exercise::IExercise&)> validate;
 };
+
+// The check of a kind whose generator makes its exercises from a Config.
+template <class Drillforge, class Config>
+std::function<bool(drillforge::DrillforgeManager&, const exercise::IExercise&)> typedValidation()
+{
+    return [](drillforge::DrillforgeManager& manager, const exercise::IExercise& exercise) {
+        using Made = typename decltype(std::declval<const Drillforge&>().generate(std::declval<const Config&>()))::element_type;
+        const auto generator = manager.generator<Drillforge>();
+        const auto* typed = dynamic_cast<const Made*>(&exercise);
+        return generator && typed && generator->validate(*typed);
+    };
+}
 
 // A kind whose generator makes a new exercise from a default configuration (the plain kinds).
 template <class Drillforge, class Config>
@@ -54,6 +69,7 @@ ExerciseKind plainExerciseKind(std::string name, std::vector<std::pair<std::stri
     ExerciseKind kind;
     kind.name = std::move(name);
     kind.options = std::move(options);
+    kind.validate = typedValidation<Drillforge, Config>();
     kind.build = [](drillforge::DrillforgeManager& manager, const Configure& configure) {
         Config config;
         configure(config);

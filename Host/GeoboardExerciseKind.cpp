@@ -71,6 +71,7 @@ ExerciseKind geoboardExerciseKind()
         return std::shared_ptr<IExercise>(generator ? generator->generate(config) : nullptr);
     };
     kind.describe = describeGeoboard;
+    kind.validate = typedValidation<generator::GeoboardDrillforge, GeoboardExerciseConfig>();
     return kind;
 }
 

@@ -91,7 +91,10 @@ TEST_F(ExerciseJobTest, BuildsOneExerciseAndPrintsItAsTextAndJson)
     std::string text;
     std::getline(lines, text);
     EXPECT_THAT(text, ::testing::MatchesRegex("[0-9] [0-9] \\?"));
-    const auto json = serialization::parseJson(first.out.substr(text.size() + 1));
+    // The JSON, then the generator's verdict.
+    const std::string rest = first.out.substr(text.size() + 1);
+    EXPECT_THAT(rest, ::testing::ContainsRegex("\nvalidate: (true|false)\n$"));
+    const auto json = serialization::parseJson(rest.substr(0, rest.rfind("validate: ")));
     EXPECT_EQ(json["elements"].size(), 3u);
     EXPECT_EQ(json["config"]["cellCount"], 3);
 
@@ -218,6 +221,7 @@ TEST(ExerciseJobTexts, ComparisonTasksShowTheirRelationOrWhatIsAsked)
         std::ostringstream err;
         EXPECT_EQ(Host::runExerciseJob(registry, Host::hostExerciseKinds(), commandLine, out, err), 0) << err.str();
         EXPECT_THAT(out.str(), HasSubstr("\"conf\""));
+        EXPECT_THAT(out.str(), HasSubstr("\nvalidate: true\n"));
     }
 }
 
