@@ -33,6 +33,7 @@
 namespace {
 
 using namespace JXV;
+using bench::outputsTaken;
 using exercise::ArithmeticOperation;
 using exercise::ArithmeticTableExercise;
 using exercise::ArithmeticTableExerciseConfig;
@@ -112,12 +113,9 @@ long outputsPerRound(int which)
         sharedEngine().seed(1);
         long outputs = 0;
         for (int i = 0; i < kCallsPerRound; ++i) {
-            std::minstd_rand before = sharedEngine();
+            const std::minstd_rand before = sharedEngine();
             drillforge().generate(config);
-            while (before != sharedEngine()) {
-                before();
-                ++outputs;
-            }
+            outputs += outputsTaken(before, sharedEngine());
         }
         known[which] = outputs;
     }

@@ -25,6 +25,7 @@
 namespace {
 
 using namespace JXV;
+using bench::outputsTaken;
 using exercise::ArrowImageExerciseConfig;
 using exercise::NumberComparisonExerciseConfig;
 using serialization::Json;
@@ -33,16 +34,6 @@ using serialization::JsonPointer;
 std::minstd_rand& sharedEngine()
 {
     return generator::MathUtils::DefaultRandomEngineProvider::instance().engine();
-}
-
-long outputsTaken(std::minstd_rand from, const std::minstd_rand& to)
-{
-    for (long steps = 0; steps < 100000000; ++steps) {
-        if (from == to)
-            return steps;
-        from();
-    }
-    return -1;
 }
 
 // The calling thread's CPU time: a call is not charged for the time the machine's other work

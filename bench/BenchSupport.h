@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,6 +116,17 @@ int runOnWarmHeap(int argc, char** argv, Intro&& intro, Report&& report)
     report(reporter);
     benchmark::Shutdown();
     return 0;
+}
+
+// The engine outputs taken between two states of one engine, found by stepping a copy of the first.
+inline long outputsTaken(std::minstd_rand from, const std::minstd_rand& to)
+{
+    long steps = 0;
+    while (from != to) {
+        from();
+        ++steps;
+    }
+    return steps;
 }
 
 } // namespace bench

@@ -27,6 +27,7 @@
 namespace {
 
 using namespace JXV;
+using bench::outputsTaken;
 using generator::GenericDrillforge;
 using exercise::ArithmeticOperation;
 
@@ -65,17 +66,6 @@ GenericDrillforge chainSetting(int count, std::uint32_t seed)
     if (below(8) == 0)
         g.m_startSpread = 0.8f;
     return g;
-}
-
-// The engine outputs one call takes, found by stepping a copy of the engine to the new state.
-long outputsTaken(std::minstd_rand from, const std::minstd_rand& to)
-{
-    long steps = 0;
-    while (from != to) {
-        from();
-        ++steps;
-    }
-    return steps;
 }
 
 struct Timing

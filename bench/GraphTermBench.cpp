@@ -24,6 +24,7 @@
 namespace {
 
 using namespace JXV;
+using bench::outputsTaken;
 using exercise::ArithmeticOperation;
 using exercise::DecadicOverrunLevel;
 using exercise::DecadicOverrunStatus;
@@ -93,12 +94,7 @@ long outputsPerRound(int index)
         std::minstd_rand from = sharedEngine();
         for (int i = 0; i < kCallsPerRound; ++i)
             component.newResult(setting.config, setting.op, {}, nullptr);
-        long steps = 0;
-        while (from != sharedEngine()) {
-            from();
-            ++steps;
-        }
-        known[index] = steps;
+        known[index] = outputsTaken(from, sharedEngine());
     }
     return known[index];
 }

@@ -30,6 +30,7 @@
 namespace {
 
 using namespace JXV;
+using bench::outputsTaken;
 using exercise::ExerciseCreationMode;
 using exercise::NumberHouseExercise;
 using exercise::NumberHouseExerciseConfig;
@@ -42,16 +43,6 @@ constexpr int kStoredExercises = 1000;
 std::minstd_rand& sharedEngine()
 {
     return generator::MathUtils::DefaultRandomEngineProvider::instance().engine();
-}
-
-long outputsTaken(std::minstd_rand from, const std::minstd_rand& to)
-{
-    long steps = 0;
-    while (from != to) {
-        from();
-        ++steps;
-    }
-    return steps;
 }
 
 const auto houseGenerator = std::make_shared<generator::NumberHouseDrillforge>();
