@@ -22,9 +22,10 @@ namespace JXV::exercise {
 // that is being read. Exercise is built from a default Config and the generator; Drillforge is the
 // generator class the manager is asked for.
 //
-// Without a registry (tools and tests build the factory manager without one) the factory keeps no
-// generator, and its exercises never regenerate themselves. A registry without the generator
-// manager throws BaseException out of the constructor.
+// Without a registry (tools and tests build the factory manager without one), or without the
+// generator manager in it, the factory keeps no generator and its exercises never regenerate
+// themselves: every factory manager of a process that loads this library builds this factory, so
+// throwing here would make every document unreadable where no generator manager is served.
 template <class Exercise, class Config, class Drillforge>
 class GeneratorBoundExerciseSerializationFactory : public serialization::ISerializationFactory
 {
@@ -36,8 +37,9 @@ public:
     {
         if (!registry)
             return;
-        const auto manager = registry->getObject<drillforge::DrillforgeManager>(drillforge::DrillforgeManager::ID);
-        m_generator = manager->template generator<Drillforge>();
+        if (const auto manager =
+                registry->getObjectIfAvailable<drillforge::DrillforgeManager>(drillforge::DrillforgeManager::ID))
+            m_generator = manager->template generator<Drillforge>();
     }
 
     bool isTypeSupported(const std::string& type) const override

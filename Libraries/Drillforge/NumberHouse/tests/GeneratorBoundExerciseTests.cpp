@@ -4,6 +4,7 @@
 
 #include <Drillforge/NumberHouse/impl/NumberHouseExerciseSerializationFactory.h>
 
+#include <Serialization/SerializationFactoryManager.h>
 #include <Serialization/SerializationFactoryRegistry.h>
 
 #include <gmock/gmock.h>
@@ -268,9 +269,11 @@ TEST(GeneratorBoundExerciseTests, TheFactoryAnswersToItsTypeAndHandsOutTheManage
     orphan->actualConfig()->setCreationMode(Mode::Automatic);
     EXPECT_FALSE(orphan->hasSolutions());
 
-    // A registry without the generator manager fails the construction.
+    // A registry without the generator manager, as in a process that only reads documents: no
+    // generator either, and a factory manager of that registry still reads documents.
     const auto bare = std::make_shared<ObjectRegistry>();
-    EXPECT_THROW(NumberHouseExerciseSerializationFactory{bare}, BaseException);
+    EXPECT_EQ(NumberHouseExerciseSerializationFactory{bare}.generator(), nullptr);
+    EXPECT_NO_THROW(serialization::SerializationFactoryManager{bare});
 }
 
 TEST(GeneratorBoundExerciseTests, AFailingCreatorLeavesNoPartialFactoryList)
