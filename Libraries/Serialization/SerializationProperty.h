@@ -127,7 +127,8 @@ public:
     virtual T value() const = 0;
 
 protected:
-    BasicSerializationProperty(AbstractSerializationPropContainer* owner, std::string name) : m_name(std::move(name))
+    BasicSerializationProperty(AbstractSerializationPropContainer* owner, std::string name)
+        : m_name(AbstractSerializationPropContainer::sharedPropertyName(std::move(name)))
     {
         owner->addSerializationProperty(this);
     }
@@ -139,7 +140,7 @@ protected:
         return dynamic_cast<const BasicSerializationProperty<T>*>(other);
     }
 
-    std::string m_name;
+    const std::string& m_name;
 };
 
 // The owner's value through a getter and a setter, usually the owner's own (so that changes are

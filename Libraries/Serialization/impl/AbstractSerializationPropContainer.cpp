@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
+#include <unordered_set>
 #include <utility>
 #include <typeinfo>
 
@@ -14,21 +16,16 @@ namespace JXV::serialization {
 
 const std::string AbstractSerializationPropContainer::s_dummyObjectTypeID;
 
-// Room for the properties of a typical class, so that they register without reallocations.
-constexpr std::size_t kUsualPropertyCount = 16;
-
-AbstractSerializationPropContainer::AbstractSerializationPropContainer()
-{
-    m_properties.reserve(kUsualPropertyCount);
-}
-
-AbstractSerializationPropContainer::AbstractSerializationPropContainer(const AbstractSerializationPropContainer&)
-    : ISerializationObject()
-{
-    m_properties.reserve(kUsualPropertyCount);
-}
-
 AbstractSerializationPropContainer::~AbstractSerializationPropContainer() = default;
+
+const std::string& AbstractSerializationPropContainer::sharedPropertyName(std::string name)
+{
+    // Keys come from the classes' declarations, so the set stays small; its nodes never move.
+    static std::mutex lock;
+    static std::unordered_set<std::string> names;
+    const std::lock_guard guard(lock);
+    return *names.insert(std::move(name)).first;
+}
 
 const std::string& AbstractSerializationPropContainer::objectTypeID() const
 {
@@ -40,11 +37,11 @@ Json AbstractSerializationPropContainer::toJson(const JsonPointer& path,
 {
     Json object = Json::object();
     auto& members = object.get_ref<Json::object_t&>();
-    members.reserve(m_properties.size() + 1);
+    members.reserve(serializationProperties().size() + 1);
     const std::string& typeID = objectTypeID();
     if (!typeID.empty())
         members.emplace_back("$(type)", typeID);
-    for (const ISerializationProperty* property : m_properties)
+    for (const ISerializationProperty* property : serializationProperties())
         property->toJson(object, path, objectManager);
     return object;
 }
@@ -58,7 +55,7 @@ void AbstractSerializationPropContainer::writeJson(JsonWriter& out, const JsonPa
         out.key("$(type)");
         out.value(typeID);
     }
-    for (const ISerializationProperty* property : m_properties)
+    for (const ISerializationProperty* property : serializationProperties())
         property->writeJson(out, path, objectManager);
     out.endObject();
 }
@@ -67,7 +64,7 @@ void AbstractSerializationPropContainer::fromJson(const JsonPointer& path, const
 {
     if (json.is_null())
         return;
-    for (ISerializationProperty* property : m_properties) {
+    for (ISerializationProperty* property : serializationProperties()) {
         try {
             property->fromJson(path, json, deserializer);
         } catch (const std::exception& error) {
@@ -84,7 +81,7 @@ void AbstractSerializationPropContainer::assignFrom(const ISerializationObject* 
     const auto* source = dynamic_cast<const AbstractSerializationPropContainer*>(other);
     if (!source)
         return;
-    for (ISerializationProperty* property : m_properties)
+    for (ISerializationProperty* property : serializationProperties())
         if (const ISerializationProperty* counterpart = source->findProperty(property->name()))
             property->assignFrom(counterpart);
     initAfterDeserialization();
@@ -96,7 +93,7 @@ void AbstractSerializationPropContainer::initAfterDeserialization()
 
 ISerializationProperty* AbstractSerializationPropContainer::findProperty(std::string_view name)
 {
-    for (ISerializationProperty* property : m_properties)
+    for (ISerializationProperty* property : serializationProperties())
         if (property->name() == name)
             return property;
     return nullptr;
@@ -123,7 +120,7 @@ std::vector<std::string> AbstractSerializationPropContainer::differingProperties
     {
         ~Done() { comparing.pop_back(); }
     } done;
-    for (const ISerializationProperty* property : m_properties) {
+    for (const ISerializationProperty* property : serializationProperties()) {
         const ISerializationProperty* counterpart = container.findProperty(property->name());
         if (!counterpart || !property->equals(counterpart)) {
             names.push_back(property->name());

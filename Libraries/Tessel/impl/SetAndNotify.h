@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Core/Signals/LazySignal.h>
 #include <Core/Signals/Signal.h>
 
 #include <utility>
@@ -10,6 +11,16 @@ namespace JXV::worksheet::model {
 // emitted. True when the value changed.
 template <class T, class U>
 bool setAndNotify(T& field, U&& value, Signals::Signal<>& signal)
+{
+    if (field == value)
+        return false;
+    field = std::forward<U>(value);
+    signal.emit();
+    return true;
+}
+
+template <class T, class U>
+bool setAndNotify(T& field, U&& value, Signals::LazySignal<>& signal)
 {
     if (field == value)
         return false;
