@@ -100,7 +100,7 @@ public:
 
     // The one lasting copy of a property key, shared by every property of that key in the process:
     // a property refers to its key instead of holding a copy.
-    static const std::string& sharedPropertyName(std::string name);
+    static const std::string& sharedPropertyName(std::string_view name);
 
     // Called by each property's constructor.
     void addSerializationProperty(ISerializationProperty* property)

@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -127,7 +128,7 @@ public:
     virtual T value() const = 0;
 
 protected:
-    BasicSerializationProperty(AbstractSerializationPropContainer* owner, std::string name)
+    BasicSerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name)
         : m_name(AbstractSerializationPropContainer::sharedPropertyName(std::move(name)))
     {
         owner->addSerializationProperty(this);
@@ -200,7 +201,7 @@ public:
     T value() const override { return m_access.get(); }
 
 protected:
-    AccessSerializationProperty(AbstractSerializationPropContainer* owner, std::string name, Access access)
+    AccessSerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name, Access access)
         : BasicSerializationProperty<T>(owner, std::move(name)), m_access(std::move(access))
     {
     }
@@ -221,7 +222,7 @@ template <class T, class Access>
 class ValueSerializationProperty : public AccessSerializationProperty<T, Access>
 {
 public:
-    ValueSerializationProperty(AbstractSerializationPropContainer* owner, std::string name, Access access,
+    ValueSerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name, Access access,
                                EmptyList emptyList)
         : AccessSerializationProperty<T, Access>(owner, std::move(name), std::move(access)), m_emptyList(emptyList)
     {
@@ -283,14 +284,14 @@ class SerializationProperty : public ValueSerializationProperty<T, Access>
     using Base = BasicSerializationProperty<T>;
 
 public:
-    SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, typename Base::Getter getter,
+    SerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name, typename Base::Getter getter,
                           typename Base::Setter setter, EmptyList emptyList = EmptyList::AsNull)
         : ValueSerializationProperty<T, Access>(owner, std::move(name), Access(std::move(getter), std::move(setter)),
                                                 emptyList)
     {
     }
 
-    SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, Access access,
+    SerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name, Access access,
                           EmptyList emptyList = EmptyList::AsNull)
         : ValueSerializationProperty<T, Access>(owner, std::move(name), std::move(access), emptyList)
     {
@@ -321,14 +322,14 @@ class SerializationProperty<std::optional<U>, Access> : public AccessSerializati
     using Base = BasicSerializationProperty<std::optional<U>>;
 
 public:
-    SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, typename Base::Getter getter,
+    SerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name, typename Base::Getter getter,
                           typename Base::Setter setter)
         : AccessSerializationProperty<std::optional<U>, Access>(owner, std::move(name),
                                                                 Access(std::move(getter), std::move(setter)))
     {
     }
 
-    SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, Access access)
+    SerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name, Access access)
         : AccessSerializationProperty<std::optional<U>, Access>(owner, std::move(name), std::move(access))
     {
     }
@@ -389,14 +390,14 @@ class SerializationProperty<std::shared_ptr<T>, Access> : public AccessSerializa
     using Base = BasicSerializationProperty<std::shared_ptr<T>>;
 
 public:
-    SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, typename Base::Getter getter,
+    SerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name, typename Base::Getter getter,
                           typename Base::Setter setter, int compareByIdentity = 0, int resetIfMissing = 0)
         : SerializationProperty(owner, std::move(name), Access(std::move(getter), std::move(setter)),
                                 compareByIdentity, resetIfMissing)
     {
     }
 
-    SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, Access access,
+    SerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name, Access access,
                           int compareByIdentity = 0, int resetIfMissing = 0)
         : AccessSerializationProperty<std::shared_ptr<T>, Access>(owner, std::move(name), std::move(access)),
           m_compareByIdentity(compareByIdentity),
@@ -475,7 +476,7 @@ class SerializationProperty<std::vector<std::shared_ptr<T>>>
     using Value = ValueSerializationProperty<List, FunctionAccess<List>>;
 
 public:
-    SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, typename Base::Getter getter,
+    SerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name, typename Base::Getter getter,
                           typename Base::Setter setter, int compareByIdentity = 0,
                           EmptyList emptyList = EmptyList::AsNull)
         : Value(owner, std::move(name), {std::move(getter), std::move(setter)}, emptyList),
@@ -509,7 +510,7 @@ class SerializationProperty<std::vector<std::weak_ptr<T>>>
     using Base = BasicSerializationProperty<List>;
 
 public:
-    SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, typename Base::Getter getter,
+    SerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name, typename Base::Getter getter,
                           typename Base::Setter setter, int compareByIdentity = 0)
         : AccessSerializationProperty<List, FunctionAccess<List>>(owner, std::move(name),
                                                                   {std::move(getter), std::move(setter)}),
@@ -642,7 +643,7 @@ class MemberProperty
 
 public:
     template <class... Options>
-    MemberProperty(Owner* owner, std::string name, Options... options)
+    MemberProperty(Owner* owner, std::string_view name, Options... options)
         : SerializationProperty<T, Access>(owner, std::move(name), Access(owner), options...)
     {
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <typeinfo>
@@ -18,13 +19,26 @@ const std::string AbstractSerializationPropContainer::s_dummyObjectTypeID;
 
 AbstractSerializationPropContainer::~AbstractSerializationPropContainer() = default;
 
-const std::string& AbstractSerializationPropContainer::sharedPropertyName(std::string name)
+const std::string& AbstractSerializationPropContainer::sharedPropertyName(std::string_view name)
 {
+    // Keys are mostly literals of the classes' declarations, met again at the same address with
+    // every object made: each thread remembers the key it found for an address, and checks the
+    // text before it trusts it.
+    thread_local std::unordered_map<const char*, const std::string*> known;
+    // Keys built at run time come from ever new addresses: the memory is kept bounded.
+    if (known.size() > 4096)
+        known.clear();
+    const auto [remembered, isNew] = known.try_emplace(name.data(), nullptr);
+    if (!isNew && *remembered->second == name)
+        return *remembered->second;
+
     // Keys come from the classes' declarations, so the set stays small; its nodes never move.
     static std::mutex lock;
     static std::unordered_set<std::string> names;
     const std::lock_guard guard(lock);
-    return *names.insert(std::move(name)).first;
+    const std::string& shared = *names.emplace(name).first;
+    remembered->second = &shared;
+    return shared;
 }
 
 const std::string& AbstractSerializationPropContainer::objectTypeID() const
