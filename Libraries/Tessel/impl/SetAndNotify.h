@@ -8,19 +8,9 @@
 namespace JXV::worksheet::model {
 
 // The public setters' rule: an equal value changes nothing; otherwise it is stored and the signal
-// emitted. True when the value changed.
-template <class T, class U>
-bool setAndNotify(T& field, U&& value, Signals::Signal<>& signal)
-{
-    if (field == value)
-        return false;
-    field = std::forward<U>(value);
-    signal.emit();
-    return true;
-}
-
-template <class T, class U>
-bool setAndNotify(T& field, U&& value, Signals::LazySignal<>& signal)
+// (a Signals::Signal<> or a LazySignal<>) emitted. True when the value changed.
+template <class T, class U, class SignalType>
+bool setAndNotify(T& field, U&& value, SignalType& signal)
 {
     if (field == value)
         return false;
