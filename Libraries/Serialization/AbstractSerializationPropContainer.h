@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <cstddef>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +24,49 @@ namespace JXV::serialization {
 class JXV_SERIALIZATION_EXPORT AbstractSerializationPropContainer : public virtual ISerializationObject
 {
 public:
+    // The properties in list order, walked through the links the properties hold.
+    class PropertyList
+    {
+    public:
+        class iterator
+        {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = ISerializationProperty*;
+            using difference_type = std::ptrdiff_t;
+            using pointer = ISerializationProperty* const*;
+            using reference = ISerializationProperty* const&;
+
+            iterator() = default;
+            explicit iterator(ISerializationProperty* property) : m_property(property) {}
+            reference operator*() const { return m_property; }
+            iterator& operator++()
+            {
+                m_property = m_property->m_nextProperty;
+                return *this;
+            }
+            iterator operator++(int)
+            {
+                iterator before = *this;
+                ++*this;
+                return before;
+            }
+            bool operator==(const iterator&) const = default;
+
+        private:
+            ISerializationProperty* m_property = nullptr;
+        };
+
+        explicit PropertyList(ISerializationProperty* first) : m_first(first) {}
+        iterator begin() const { return iterator(m_first); }
+        iterator end() const { return iterator(); }
+        bool empty() const { return !m_first; }
+        std::size_t size() const { return static_cast<std::size_t>(std::distance(begin(), end())); }
+
+    private:
+        ISerializationProperty* m_first;
+    };
+
     static const std::string s_dummyObjectTypeID;
 
     ~AbstractSerializationPropContainer() override;
@@ -53,18 +98,28 @@ public:
     bool operator==(const ISerializationObject& other) const;
     bool operator!=(const ISerializationObject& other) const { return !(*this == other); }
 
+    // The one lasting copy of a property key, shared by every property of that key in the process:
+    // a property refers to its key instead of holding a copy.
+    static const std::string& sharedPropertyName(std::string_view name);
+
     // Called by each property's constructor.
-    void addSerializationProperty(ISerializationProperty* property) { m_properties.push_back(property); }
-    const std::vector<ISerializationProperty*>& serializationProperties() const { return m_properties; }
+    void addSerializationProperty(ISerializationProperty* property)
+    {
+        property->m_nextProperty = nullptr;
+        (m_lastProperty ? m_lastProperty->m_nextProperty : m_firstProperty) = property;
+        m_lastProperty = property;
+    }
+    PropertyList serializationProperties() const { return PropertyList(m_firstProperty); }
 
 protected:
-    AbstractSerializationPropContainer();
+    AbstractSerializationPropContainer() = default;
     // A copy starts with an empty list: the copy's own properties add themselves.
-    AbstractSerializationPropContainer(const AbstractSerializationPropContainer&);
+    AbstractSerializationPropContainer(const AbstractSerializationPropContainer&) : ISerializationObject() {}
     AbstractSerializationPropContainer& operator=(const AbstractSerializationPropContainer&) { return *this; }
 
 private:
-    std::vector<ISerializationProperty*> m_properties;
+    ISerializationProperty* m_firstProperty = nullptr;
+    ISerializationProperty* m_lastProperty = nullptr;
 };
 
 } // namespace JXV::serialization

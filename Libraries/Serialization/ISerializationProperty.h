@@ -41,6 +41,12 @@ public:
 
 protected:
     ~ISerializationProperty() = default;
+
+private:
+    // The owner's properties form a list through the properties themselves, so that an object
+    // allocates nothing to know its properties.
+    friend class AbstractSerializationPropContainer;
+    ISerializationProperty* m_nextProperty = nullptr;
 };
 
 } // namespace JXV::serialization

@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -127,7 +128,8 @@ public:
     virtual T value() const = 0;
 
 protected:
-    BasicSerializationProperty(AbstractSerializationPropContainer* owner, std::string name) : m_name(std::move(name))
+    BasicSerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name)
+        : m_name(AbstractSerializationPropContainer::sharedPropertyName(std::move(name)))
     {
         owner->addSerializationProperty(this);
     }
@@ -139,7 +141,7 @@ protected:
         return dynamic_cast<const BasicSerializationProperty<T>*>(other);
     }
 
-    std::string m_name;
+    const std::string& m_name;
 };
 
 // The owner's value through a getter and a setter, usually the owner's own (so that changes are
@@ -199,7 +201,7 @@ public:
     T value() const override { return m_access.get(); }
 
 protected:
-    AccessSerializationProperty(AbstractSerializationPropContainer* owner, std::string name, Access access)
+    AccessSerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name, Access access)
         : BasicSerializationProperty<T>(owner, std::move(name)), m_access(std::move(access))
     {
     }
@@ -220,7 +222,7 @@ template <class T, class Access>
 class ValueSerializationProperty : public AccessSerializationProperty<T, Access>
 {
 public:
-    ValueSerializationProperty(AbstractSerializationPropContainer* owner, std::string name, Access access,
+    ValueSerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name, Access access,
                                EmptyList emptyList)
         : AccessSerializationProperty<T, Access>(owner, std::move(name), std::move(access)), m_emptyList(emptyList)
     {
@@ -282,14 +284,14 @@ class SerializationProperty : public ValueSerializationProperty<T, Access>
     using Base = BasicSerializationProperty<T>;
 
 public:
-    SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, typename Base::Getter getter,
+    SerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name, typename Base::Getter getter,
                           typename Base::Setter setter, EmptyList emptyList = EmptyList::AsNull)
         : ValueSerializationProperty<T, Access>(owner, std::move(name), Access(std::move(getter), std::move(setter)),
                                                 emptyList)
     {
     }
 
-    SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, Access access,
+    SerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name, Access access,
                           EmptyList emptyList = EmptyList::AsNull)
         : ValueSerializationProperty<T, Access>(owner, std::move(name), std::move(access), emptyList)
     {
@@ -320,14 +322,14 @@ class SerializationProperty<std::optional<U>, Access> : public AccessSerializati
     using Base = BasicSerializationProperty<std::optional<U>>;
 
 public:
-    SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, typename Base::Getter getter,
+    SerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name, typename Base::Getter getter,
                           typename Base::Setter setter)
         : AccessSerializationProperty<std::optional<U>, Access>(owner, std::move(name),
                                                                 Access(std::move(getter), std::move(setter)))
     {
     }
 
-    SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, Access access)
+    SerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name, Access access)
         : AccessSerializationProperty<std::optional<U>, Access>(owner, std::move(name), std::move(access))
     {
     }
@@ -388,14 +390,14 @@ class SerializationProperty<std::shared_ptr<T>, Access> : public AccessSerializa
     using Base = BasicSerializationProperty<std::shared_ptr<T>>;
 
 public:
-    SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, typename Base::Getter getter,
+    SerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name, typename Base::Getter getter,
                           typename Base::Setter setter, int compareByIdentity = 0, int resetIfMissing = 0)
         : SerializationProperty(owner, std::move(name), Access(std::move(getter), std::move(setter)),
                                 compareByIdentity, resetIfMissing)
     {
     }
 
-    SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, Access access,
+    SerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name, Access access,
                           int compareByIdentity = 0, int resetIfMissing = 0)
         : AccessSerializationProperty<std::shared_ptr<T>, Access>(owner, std::move(name), std::move(access)),
           m_compareByIdentity(compareByIdentity),
@@ -474,7 +476,7 @@ class SerializationProperty<std::vector<std::shared_ptr<T>>>
     using Value = ValueSerializationProperty<List, FunctionAccess<List>>;
 
 public:
-    SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, typename Base::Getter getter,
+    SerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name, typename Base::Getter getter,
                           typename Base::Setter setter, int compareByIdentity = 0,
                           EmptyList emptyList = EmptyList::AsNull)
         : Value(owner, std::move(name), {std::move(getter), std::move(setter)}, emptyList),
@@ -508,7 +510,7 @@ class SerializationProperty<std::vector<std::weak_ptr<T>>>
     using Base = BasicSerializationProperty<List>;
 
 public:
-    SerializationProperty(AbstractSerializationPropContainer* owner, std::string name, typename Base::Getter getter,
+    SerializationProperty(AbstractSerializationPropContainer* owner, std::string_view name, typename Base::Getter getter,
                           typename Base::Setter setter, int compareByIdentity = 0)
         : AccessSerializationProperty<List, FunctionAccess<List>>(owner, std::move(name),
                                                                   {std::move(getter), std::move(setter)}),
@@ -641,7 +643,7 @@ class MemberProperty
 
 public:
     template <class... Options>
-    MemberProperty(Owner* owner, std::string name, Options... options)
+    MemberProperty(Owner* owner, std::string_view name, Options... options)
         : SerializationProperty<T, Access>(owner, std::move(name), Access(owner), options...)
     {
     }

@@ -11,6 +11,7 @@
 
 #include <Serialization/SerializationProperty.h>
 
+#include <Core/Signals/LazySignal.h>
 #include <Core/Signals/Signal.h>
 
 #include <nod/nod.hpp>
@@ -112,10 +113,10 @@ private:
     template <class Visit>
     void forEachChildItem(Visit&& visit) const;
 
-    std::shared_ptr<Signals::Signal<>> m_invisibleAtStartChangedSignal;
-    std::shared_ptr<Signals::Signal<>> m_visibilityToggleChangedSignal;
-    std::shared_ptr<Signals::Signal<>> m_draggableChangedSignal;
-    std::shared_ptr<Signals::Signal<>> m_invalidationSignal;
+    Signals::LazySignal<> m_invisibleAtStartChangedSignal;
+    Signals::LazySignal<> m_visibilityToggleChangedSignal;
+    Signals::LazySignal<> m_draggableChangedSignal;
+    Signals::LazySignal<> m_invalidationSignal;
     SupportedDrillforgeMode m_generatorMode;
 
     // The setters run when a document is read (a kind's override among them), so reading signals.

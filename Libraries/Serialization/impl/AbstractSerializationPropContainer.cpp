@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <typeinfo>
 
@@ -14,21 +17,29 @@ namespace JXV::serialization {
 
 const std::string AbstractSerializationPropContainer::s_dummyObjectTypeID;
 
-// Room for the properties of a typical class, so that they register without reallocations.
-constexpr std::size_t kUsualPropertyCount = 16;
-
-AbstractSerializationPropContainer::AbstractSerializationPropContainer()
-{
-    m_properties.reserve(kUsualPropertyCount);
-}
-
-AbstractSerializationPropContainer::AbstractSerializationPropContainer(const AbstractSerializationPropContainer&)
-    : ISerializationObject()
-{
-    m_properties.reserve(kUsualPropertyCount);
-}
-
 AbstractSerializationPropContainer::~AbstractSerializationPropContainer() = default;
+
+const std::string& AbstractSerializationPropContainer::sharedPropertyName(std::string_view name)
+{
+    // Keys are mostly literals of the classes' declarations, met again at the same address with
+    // every object made: each thread remembers the key it found for an address, and checks the
+    // text before it trusts it.
+    thread_local std::unordered_map<const char*, const std::string*> known;
+    // Keys built at run time come from ever new addresses: the memory is kept bounded.
+    if (known.size() > 4096)
+        known.clear();
+    const auto [remembered, isNew] = known.try_emplace(name.data(), nullptr);
+    if (!isNew && *remembered->second == name)
+        return *remembered->second;
+
+    // Keys come from the classes' declarations, so the set stays small; its nodes never move.
+    static std::mutex lock;
+    static std::unordered_set<std::string> names;
+    const std::lock_guard guard(lock);
+    const std::string& shared = *names.emplace(name).first;
+    remembered->second = &shared;
+    return shared;
+}
 
 const std::string& AbstractSerializationPropContainer::objectTypeID() const
 {
@@ -40,11 +51,11 @@ Json AbstractSerializationPropContainer::toJson(const JsonPointer& path,
 {
     Json object = Json::object();
     auto& members = object.get_ref<Json::object_t&>();
-    members.reserve(m_properties.size() + 1);
+    members.reserve(serializationProperties().size() + 1);
     const std::string& typeID = objectTypeID();
     if (!typeID.empty())
         members.emplace_back("$(type)", typeID);
-    for (const ISerializationProperty* property : m_properties)
+    for (const ISerializationProperty* property : serializationProperties())
         property->toJson(object, path, objectManager);
     return object;
 }
@@ -58,7 +69,7 @@ void AbstractSerializationPropContainer::writeJson(JsonWriter& out, const JsonPa
         out.key("$(type)");
         out.value(typeID);
     }
-    for (const ISerializationProperty* property : m_properties)
+    for (const ISerializationProperty* property : serializationProperties())
         property->writeJson(out, path, objectManager);
     out.endObject();
 }
@@ -67,7 +78,7 @@ void AbstractSerializationPropContainer::fromJson(const JsonPointer& path, const
 {
     if (json.is_null())
         return;
-    for (ISerializationProperty* property : m_properties) {
+    for (ISerializationProperty* property : serializationProperties()) {
         try {
             property->fromJson(path, json, deserializer);
         } catch (const std::exception& error) {
@@ -84,7 +95,7 @@ void AbstractSerializationPropContainer::assignFrom(const ISerializationObject* 
     const auto* source = dynamic_cast<const AbstractSerializationPropContainer*>(other);
     if (!source)
         return;
-    for (ISerializationProperty* property : m_properties)
+    for (ISerializationProperty* property : serializationProperties())
         if (const ISerializationProperty* counterpart = source->findProperty(property->name()))
             property->assignFrom(counterpart);
     initAfterDeserialization();
@@ -96,7 +107,7 @@ void AbstractSerializationPropContainer::initAfterDeserialization()
 
 ISerializationProperty* AbstractSerializationPropContainer::findProperty(std::string_view name)
 {
-    for (ISerializationProperty* property : m_properties)
+    for (ISerializationProperty* property : serializationProperties())
         if (property->name() == name)
             return property;
     return nullptr;
@@ -123,7 +134,7 @@ std::vector<std::string> AbstractSerializationPropContainer::differingProperties
     {
         ~Done() { comparing.pop_back(); }
     } done;
-    for (const ISerializationProperty* property : m_properties) {
+    for (const ISerializationProperty* property : serializationProperties()) {
         const ISerializationProperty* counterpart = container.findProperty(property->name());
         if (!counterpart || !property->equals(counterpart)) {
             names.push_back(property->name());

@@ -337,5 +337,30 @@ TEST(PropertyContainer, CopiesGetPropertiesOfTheirOwn)
     EXPECT_EQ(copy.serializationProperties().size(), 2u);
 }
 
+// Keys are kept once per text: a key built at run time outlives its source, and a later key built
+// at the same address with another text is not taken for the first.
+TEST(PropertyContainer, KeysBuiltAtRunTimeKeepTheirOwnText)
+{
+    class Keyed : public AbstractSerializationPropContainer
+    {
+    public:
+        explicit Keyed(const std::string& key) : m_value(this, key, [] { return 1; }, [](const int&) {}) {}
+
+    private:
+        SerializationProperty<int> m_value;
+    };
+
+    std::string key(40, 'a');
+    const Keyed first(key);
+    key.assign(40, 'b');
+    const Keyed second(key);
+    key.clear();
+    EXPECT_EQ(keys(first.toJson(JsonPointer(), nullptr)), std::vector<std::string>{std::string(40, 'a')});
+    EXPECT_EQ(keys(second.toJson(JsonPointer(), nullptr)), std::vector<std::string>{std::string(40, 'b')});
+    // Objects of one class share their keys.
+    const Margins a, b;
+    EXPECT_EQ(&a.findProperty("left")->name(), &b.findProperty("left")->name());
+}
+
 } // namespace
 } // namespace JXV::serialization::test

@@ -13,11 +13,7 @@
 namespace JXV::worksheet::model {
 
 BaseItem::BaseItem(SupportedDrillforgeMode mode)
-    : m_invisibleAtStartChangedSignal(std::make_shared<Signals::Signal<>>()),
-      m_visibilityToggleChangedSignal(std::make_shared<Signals::Signal<>>()),
-      m_draggableChangedSignal(std::make_shared<Signals::Signal<>>()),
-      m_invalidationSignal(std::make_shared<Signals::Signal<>>()),
-      m_generatorMode(mode),
+    : m_generatorMode(mode),
       m_baseFontProperties(std::make_shared<FontProperties>()),
       m_shape(std::make_shared<ItemShape>())
 {
@@ -106,7 +102,7 @@ void BaseItem::setInvisibleAtStartInZapt(bool value)
 
 Signals::Signal<>& BaseItem::invisibleAtStartInZaptChangedSignal()
 {
-    return *m_invisibleAtStartChangedSignal;
+    return m_invisibleAtStartChangedSignal.get();
 }
 
 bool BaseItem::visibilityToggleInZapt() const
@@ -121,7 +117,7 @@ void BaseItem::setVisibilityToggleInZapt(bool value)
 
 Signals::Signal<>& BaseItem::visibilityToggleInZaptChangedSignal()
 {
-    return *m_visibilityToggleChangedSignal;
+    return m_visibilityToggleChangedSignal.get();
 }
 
 bool BaseItem::draggableInZapt() const
@@ -136,7 +132,7 @@ void BaseItem::setDraggableInZapt(bool value)
 
 Signals::Signal<>& BaseItem::draggableInZaptChangedSignal()
 {
-    return *m_draggableChangedSignal;
+    return m_draggableChangedSignal.get();
 }
 
 // The record forwards the flag's change; a record left with three false flags goes.
@@ -155,12 +151,12 @@ void BaseItem::setBehaviorFlag(bool value, void (ZaptBehavior::*set)(bool))
 
 void BaseItem::triggerInvalidation()
 {
-    m_invalidationSignal->emit();
+    m_invalidationSignal.emit();
 }
 
 Signals::Signal<>& BaseItem::invalidationSignal()
 {
-    return *m_invalidationSignal;
+    return m_invalidationSignal.get();
 }
 
 std::shared_ptr<IDocumentPage> BaseItem::page() const
@@ -263,15 +259,15 @@ void BaseItem::addMissingBehavior()
     if (m_behavior)
         return;
     m_behavior.emplace();
-    const auto forward = [this](const Signals::Signal<>& from, Signals::Signal<>& itemSignal) {
+    const auto forward = [this](const Signals::Signal<>& from, Signals::LazySignal<>& itemSignal) {
         return from.connect([this, &itemSignal] {
             itemSignal.emit();
             changedSignal().emit();
         });
     };
-    m_invisibleAtStartConnection = forward(m_behavior->invisibleAtStartChangedSignal(), *m_invisibleAtStartChangedSignal);
-    m_visibilityToggleConnection = forward(m_behavior->visibilityToggleChangedSignal(), *m_visibilityToggleChangedSignal);
-    m_draggableConnection = forward(m_behavior->draggableChangedSignal(), *m_draggableChangedSignal);
+    m_invisibleAtStartConnection = forward(m_behavior->invisibleAtStartChangedSignal(), m_invisibleAtStartChangedSignal);
+    m_visibilityToggleConnection = forward(m_behavior->visibilityToggleChangedSignal(), m_visibilityToggleChangedSignal);
+    m_draggableConnection = forward(m_behavior->draggableChangedSignal(), m_draggableChangedSignal);
 }
 
 void BaseItem::removeObsoleteBehavior()

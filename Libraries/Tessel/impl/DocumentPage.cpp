@@ -31,9 +31,7 @@ std::mt19937_64& pageIdEngine()
 } // namespace
 
 DocumentPage::DocumentPage()
-    : m_lineThicknessChangedSignal(std::make_shared<Signals::Signal<>>()),
-      m_handDrawnRenderingChangedSignal(std::make_shared<Signals::Signal<>>()),
-      m_margin(std::make_shared<MarginComponent>()),
+    : m_margin(std::make_shared<MarginComponent>()),
       m_marginProperty(
           this, "margin", [this] { return m_margin; },
           [this](const std::shared_ptr<IMarginComponent>& margin) { setMargin(margin); }),
@@ -68,13 +66,13 @@ int DocumentPage::lineThickness() const
 
 void DocumentPage::setLineThickness(int thickness)
 {
-    if (setAndNotify(m_lineThickness, thickness, *m_lineThicknessChangedSignal))
+    if (setAndNotify(m_lineThickness, thickness, m_lineThicknessChangedSignal))
         changedSignal().emit();
 }
 
 Signals::Signal<>& DocumentPage::lineThicknessChangedSignal()
 {
-    return *m_lineThicknessChangedSignal;
+    return m_lineThicknessChangedSignal.get();
 }
 
 PageFormat DocumentPage::format() const
@@ -118,13 +116,13 @@ bool DocumentPage::isHandDrawnRendering() const
 
 void DocumentPage::setIsHandDrawnRendering(bool handDrawn)
 {
-    if (setAndNotify(m_handDrawnRendering, handDrawn, *m_handDrawnRenderingChangedSignal))
+    if (setAndNotify(m_handDrawnRendering, handDrawn, m_handDrawnRenderingChangedSignal))
         changedSignal().emit();
 }
 
 Signals::Signal<>& DocumentPage::handDrawnRenderingChangedSignal()
 {
-    return *m_handDrawnRenderingChangedSignal;
+    return m_handDrawnRenderingChangedSignal.get();
 }
 
 bool DocumentPage::syncSolutionItemSizes() const

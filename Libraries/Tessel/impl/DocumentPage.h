@@ -14,6 +14,7 @@
 
 #include <Lexica/UniString.h>
 
+#include <Core/Signals/LazySignal.h>
 #include <Core/Signals/Signal.h>
 
 #include <nod/nod.hpp>
@@ -77,8 +78,8 @@ public:
     using Comparable<DocumentPage, INode>::operator!=;
 
 private:
-    std::shared_ptr<Signals::Signal<>> m_lineThicknessChangedSignal;
-    std::shared_ptr<Signals::Signal<>> m_handDrawnRenderingChangedSignal;
+    Signals::LazySignal<> m_lineThicknessChangedSignal;
+    Signals::LazySignal<> m_handDrawnRenderingChangedSignal;
     nod::scoped_connection m_marginConnection;
     std::string m_pageId;
     std::shared_ptr<IMarginComponent> m_margin;

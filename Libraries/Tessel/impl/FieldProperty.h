@@ -3,6 +3,7 @@
 #include <Serialization/SerializationProperty.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace JXV::worksheet::model {
@@ -14,14 +15,14 @@ template <class T>
 class FieldProperty : public serialization::SerializationProperty<T, serialization::FieldAccess<T>>
 {
 public:
-    FieldProperty(serialization::AbstractSerializationPropContainer* owner, std::string name, T& field)
+    FieldProperty(serialization::AbstractSerializationPropContainer* owner, std::string_view name, T& field)
         : serialization::SerializationProperty<T, serialization::FieldAccess<T>>(
               owner, std::move(name), serialization::FieldAccess<T>(field))
     {
     }
 
     // For a list whose stored form shows an empty list as [] rather than null.
-    FieldProperty(serialization::AbstractSerializationPropContainer* owner, std::string name, T& field,
+    FieldProperty(serialization::AbstractSerializationPropContainer* owner, std::string_view name, T& field,
                   serialization::EmptyList emptyList)
         : serialization::SerializationProperty<T, serialization::FieldAccess<T>>(
               owner, std::move(name), serialization::FieldAccess<T>(field), emptyList)

@@ -38,7 +38,6 @@ Json SecurityLevelProperty::adjustJsonValue(const Json& value) const
 
 HyperlinkItem::HyperlinkItem(const std::shared_ptr<IInternalLinkManager>& linkManager)
     : BaseItem(NoGeneratorMode),
-      m_urlChangedSignal(std::make_shared<Signals::Signal<>>()),
       m_linkManager(linkManager)
 {
 }
@@ -102,13 +101,13 @@ void HyperlinkItem::setUrl(const QString& url)
                 manager->unregisterHyperlinkItem(shared_from_this());
         }
     }
-    m_urlChangedSignal->emit();
+    m_urlChangedSignal.emit();
     changedSignal().emit();
 }
 
 Signals::Signal<>& HyperlinkItem::urlChangedSignal()
 {
-    return *m_urlChangedSignal;
+    return m_urlChangedSignal.get();
 }
 
 IHyperlinkItem::SecurityLevel HyperlinkItem::securityLevel() const

@@ -10,6 +10,7 @@
 
 #include <Lexica/UniString.h>
 
+#include <Core/Signals/LazySignal.h>
 #include <Core/Signals/Signal.h>
 
 #include <memory>
@@ -62,7 +63,7 @@ public:
     using Comparable<HyperlinkItem, INode>::operator!=;
 
 private:
-    std::shared_ptr<Signals::Signal<>> m_urlChangedSignal;
+    Signals::LazySignal<> m_urlChangedSignal;
     std::weak_ptr<IInternalLinkManager> m_linkManager;
     UniString m_url;
     FieldProperty<UniString> m_urlProperty{this, "url", m_url};

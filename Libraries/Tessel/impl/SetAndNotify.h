@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Core/Signals/LazySignal.h>
 #include <Core/Signals/Signal.h>
 
 #include <utility>
@@ -7,9 +8,9 @@
 namespace JXV::worksheet::model {
 
 // The public setters' rule: an equal value changes nothing; otherwise it is stored and the signal
-// emitted. True when the value changed.
-template <class T, class U>
-bool setAndNotify(T& field, U&& value, Signals::Signal<>& signal)
+// (a Signals::Signal<> or a LazySignal<>) emitted. True when the value changed.
+template <class T, class U, class SignalType>
+bool setAndNotify(T& field, U&& value, SignalType& signal)
 {
     if (field == value)
         return false;
