@@ -343,7 +343,8 @@ std::shared_ptr<NumberTriangleDrillforge::Exercise> NumberTriangleDrillforge::ge
     ensureNumberSpaceValid(*wanted);
     ensureAllowedValuesValid(*wanted);
     const auto own = exercise.actualConfig();
-    if (!own)
+    // Without a configuration or six cells there is nothing to keep.
+    if (!own || exercise.getElementCount() != exercise::NumberTriangleExercise::kCellCount)
         return regenerate(*wanted, exercise);
     const bool valuesChanged = wanted->arithmeticOperation() != own->arithmeticOperation() ||
                                wanted->numberSpace() != own->numberSpace() ||
