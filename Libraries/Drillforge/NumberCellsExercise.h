@@ -42,15 +42,36 @@ struct NumberIndexSites
 inline constexpr std::int64_t kMaxNumberCells = 4096;
 
 // An exercise of integer cells whose count follows from its configuration (number rays, number
-// wheels). The count is computed in 64 bits; a count of 0 or less means no cell, and every index at
-// or past it is refused before a cell is touched.
-template <class IKindExercise, class Config>
+// wheels), Kind being the exercise class itself. The count is computed in 64 bits; a count of 0 or
+// less means no cell, and every index at or past it is refused before a cell is touched.
+template <class IKindExercise, class Config, class Kind>
 class JXV_DRILLFORGE_EXPORT NumberCellsExercise : public AbstractExercise<IKindExercise, Config, ConfigKey::Conf>
 {
 public:
     using Base = AbstractExercise<IKindExercise, Config, ConfigKey::Conf>;
     using Elements = typename Base::Elements;
     using Base::Base;
+    using Base::actualConfig;
+    using Base::operator==;
+    using Base::operator!=;
+
+    // An independent copy: a copy of the configuration and of the first numberCount() cells (a
+    // shorter list throws its range error).
+    std::shared_ptr<IKindExercise> clone() const override
+    {
+        const auto config = this->actualConfig();
+        auto copy = std::make_shared<Kind>(config ? std::make_shared<Config>(*config) : nullptr);
+        copy->setElements(copiedCells());
+        return copy;
+    }
+
+    // Cells and configurations compare equal.
+    bool operator==(const IKindExercise& other) const override
+    {
+        return serialization::AbstractSerializationPropContainer::operator==(
+            static_cast<const serialization::ISerializationObject&>(other));
+    }
+    bool operator!=(const IKindExercise& other) const override { return !(*this == other); }
 
     // The number shown, or the one to find.
     int numberValue(std::size_t index) const override
@@ -99,7 +120,7 @@ public:
 protected:
     virtual const NumberIndexSites& sites() const = 0;
 
-    // Copies of the first numberCount() cells; a shorter list throws its range error.
+private:
     Elements copiedCells() const
     {
         const std::int64_t count = numberCount();
@@ -110,7 +131,6 @@ protected:
         return cells;
     }
 
-private:
     std::shared_ptr<Element<int>> checkedCell(std::size_t index, const char* line, const char* function) const
     {
         const std::int64_t count = numberCount();

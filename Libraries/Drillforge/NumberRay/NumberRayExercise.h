@@ -12,7 +12,8 @@ namespace JXV::exercise {
 
 // The boxes of a number ray as integer cells ("elements"), its configuration under "conf". Writes no
 // "$(type)"; read through the factories "NumberRayExercise" and "NumberRayExerciseConfig".
-class JXV_DRILLFORGE_EXPORT NumberRayExercise : public NumberCellsExercise<INumberRayExercise, NumberRayExerciseConfig>
+class JXV_DRILLFORGE_EXPORT NumberRayExercise
+    : public NumberCellsExercise<INumberRayExercise, NumberRayExerciseConfig, NumberRayExercise>
 {
 public:
     // For the serialization factory: no configuration and no cells until read.
@@ -20,14 +21,6 @@ public:
     // Keeps the configuration itself, shared; no cells.
     explicit NumberRayExercise(std::shared_ptr<NumberRayExerciseConfig> config);
     ~NumberRayExercise() override;
-
-    std::shared_ptr<INumberRayExercise> clone() const override;
-    using Base::actualConfig;
-
-    bool operator==(const INumberRayExercise& other) const override;
-    bool operator!=(const INumberRayExercise& other) const override { return !(*this == other); }
-    using Base::operator==;
-    using Base::operator!=;
 
     // numberOfBoxes; 0 without a configuration.
     std::int64_t numberCount() const override;

@@ -14,7 +14,7 @@ namespace JXV::exercise {
 // Writes no "$(type)"; read through the factories "NumberWheelExercise" and
 // "NumberWheelExerciseConfig".
 class JXV_DRILLFORGE_EXPORT NumberWheelExercise
-    : public NumberCellsExercise<INumberWheelExercise, NumberWheelExerciseConfig>
+    : public NumberCellsExercise<INumberWheelExercise, NumberWheelExerciseConfig, NumberWheelExercise>
 {
 public:
     // For the serialization factory: no configuration and no cells until read.
@@ -22,14 +22,6 @@ public:
     // Keeps the configuration itself, shared; no cells.
     explicit NumberWheelExercise(std::shared_ptr<NumberWheelExerciseConfig> config);
     ~NumberWheelExercise() override;
-
-    std::shared_ptr<INumberWheelExercise> clone() const override;
-    using Base::actualConfig;
-
-    bool operator==(const INumberWheelExercise& other) const override;
-    bool operator!=(const INumberWheelExercise& other) const override { return !(*this == other); }
-    using Base::operator==;
-    using Base::operator!=;
 
     // numSegments * numRings + 1 in 64 bits (0 or less for negative counts); 0 without a configuration.
     std::int64_t numberCount() const override;

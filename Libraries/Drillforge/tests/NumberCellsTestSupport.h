@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,9 +62,60 @@ std::shared_ptr<T> expectGoldenRoundTrip(const std::string& file, const T& objec
     EXPECT_NE(read, nullptr);
     if (!read)
         return nullptr;
-    EXPECT_TRUE(*read == object);
+    EXPECT_EQ(read->differingProperties(object, false), std::vector<std::string>());
     EXPECT_EQ(savedJson(*read).dump(), golden.dump());
     return read;
+}
+
+// Both classes' factories answer to their type texts and to the run-time type names.
+template <class Config, class Exercise>
+void expectFactoriesAnswer(const std::string& configText, const std::string& exerciseText)
+{
+    const auto manager = std::make_shared<serialization::SerializationFactoryManager>(nullptr);
+    for (const auto& [type, key] : std::vector<std::pair<const std::type_info*, std::string>>{
+             {&typeid(Config), configText},
+             {&typeid(Config), typeid(Config).name()},
+             {&typeid(Exercise), exerciseText},
+             {&typeid(Exercise), typeid(Exercise).name()}})
+        EXPECT_NE(manager->getFactory(*type, serialization::Json{{"$(type)", key}}), nullptr) << key;
+}
+
+// The four indexed operations of an exercise of counted number cells, each with the line of its
+// site: the last index inside works, the first outside (and the largest) throws at that site, logs
+// the throw-site warning and changes nothing.
+template <class Exercise>
+void expectNumberIndexSites(const std::function<std::shared_ptr<Exercise>()>& make, std::size_t firstOutside,
+                            const std::string& source, const std::array<std::string, 4>& lines)
+{
+    struct Operation
+    {
+        const char* function;
+        std::function<void(Exercise&, std::size_t)> call;
+    };
+    const std::vector<Operation> operations = {
+        {"numberValue", [](Exercise& e, std::size_t i) { e.numberValue(i); }},
+        {"isNumberSolution", [](Exercise& e, std::size_t i) { e.isNumberSolution(i); }},
+        {"setNumberValue", [](Exercise& e, std::size_t i) { e.setNumberValue(i, 1); }},
+        {"markNumberAsSolution", [](Exercise& e, std::size_t i) { e.markNumberAsSolution(i, true); }},
+    };
+    for (std::size_t op = 0; op < operations.size(); ++op) {
+        const Operation& operation = operations[op];
+        SCOPED_TRACE(operation.function);
+        EXPECT_EQ(thrownBy([&] { operation.call(*make(), firstOutside - 1); }).message, "");
+        for (const std::size_t index : {firstOutside, firstOutside + 1, SIZE_MAX}) {
+            const auto exercise = make();
+            const auto before = savedJson(*exercise);
+            const auto thrown = thrownBy([&] { operation.call(*exercise, index); });
+            EXPECT_EQ(thrown.message, "Number index out of range");
+            EXPECT_EQ(thrown.sourceFile.rfind(source, 0), 0u) << thrown.sourceFile;
+            EXPECT_EQ(thrown.line, lines[op]);
+            EXPECT_EQ(thrown.function, operation.function);
+            ASSERT_EQ(thrown.warnings.size(), 1u);
+            EXPECT_EQ(thrown.warnings[0], source + ".cpp(" + lines[op] + "): [" + operation.function +
+                                              "] Exception thrown! Number index out of range");
+            EXPECT_EQ(savedJson(*exercise), before);
+        }
+    }
 }
 
 inline std::shared_ptr<exercise::Element<int>> givenCell(int value)

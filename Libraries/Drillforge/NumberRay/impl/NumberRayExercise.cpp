@@ -63,19 +63,6 @@ const NumberIndexSites& NumberRayExercise::sites() const
     return kSites;
 }
 
-std::shared_ptr<INumberRayExercise> NumberRayExercise::clone() const
-{
-    const auto config = actualConfig();
-    auto copy = std::make_shared<NumberRayExercise>(config ? std::make_shared<NumberRayExerciseConfig>(*config) : nullptr);
-    copy->setElements(copiedCells());
-    return copy;
-}
-
-bool NumberRayExercise::operator==(const INumberRayExercise& other) const
-{
-    return AbstractSerializationPropContainer::operator==(static_cast<const serialization::ISerializationObject&>(other));
-}
-
 static const serialization::SerializationFactoryRegistrator<NumberRayExercise>
     NumberRayExerciseSerializationFactoryRegistrator("NumberRayExercise");
 static const serialization::SerializationFactoryRegistrator<NumberRayExerciseConfig>

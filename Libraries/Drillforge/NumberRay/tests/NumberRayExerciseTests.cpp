@@ -65,13 +65,7 @@ TEST(NumberRayExerciseTests, GoldenDocumentsReadBackThroughTheFactories)
 
 TEST(NumberRayExerciseTests, FactoriesAnswerToTheirTypeTextsAndClassNames)
 {
-    const auto manager = std::make_shared<serialization::SerializationFactoryManager>(nullptr);
-    for (const auto& [type, key] : std::vector<std::pair<const std::type_info*, std::string>>{
-             {&typeid(Config), "NumberRayExerciseConfig"},
-             {&typeid(Config), typeid(Config).name()},
-             {&typeid(NumberRayExercise), "NumberRayExercise"},
-             {&typeid(NumberRayExercise), typeid(NumberRayExercise).name()}})
-        EXPECT_NE(manager->getFactory(*type, serialization::Json{{"$(type)", key}}), nullptr) << key;
+    generator::test::expectFactoriesAnswer<Config, NumberRayExercise>("NumberRayExerciseConfig", "NumberRayExercise");
 }
 
 TEST(NumberRayExerciseTests, StepSizeReadsAnyNumberAndRefusesText)
@@ -115,41 +109,15 @@ TEST(NumberRayExerciseTests, CopiesCompareEqualUntilAnyValueChanges)
 
 TEST(NumberRayExerciseTests, IndexErrorsNameTheirSiteInTheLog)
 {
-    struct Case
-    {
-        const char* function;
-        const char* line;
-        std::function<void(NumberRayExercise&, std::size_t)> call;
-    };
-    const std::vector<Case> cases = {
-        {"numberValue", "59", [](auto& r, std::size_t i) { r.numberValue(i); }},
-        {"isNumberSolution", "69", [](auto& r, std::size_t i) { r.isNumberSolution(i); }},
-        {"setNumberValue", "79", [](auto& r, std::size_t i) { r.setNumberValue(i, 1); }},
-        {"markNumberAsSolution", "90", [](auto& r, std::size_t i) { r.markNumberAsSolution(i, true); }},
-    };
-    const std::string source = "Libraries/Drillforge/NumberRay/impl/NumberRayExercise";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.function);
-        for (const std::size_t index : {std::size_t{3}, std::size_t{4}, SIZE_MAX}) {
-            auto ray = smallRay();
-            const auto before = savedJson(*ray);
-            const auto thrown = thrownBy([&] { c.call(*ray, index); });
-            EXPECT_EQ(thrown.message, "Number index out of range");
-            EXPECT_EQ(thrown.sourceFile.rfind(source, 0), 0u) << thrown.sourceFile;
-            EXPECT_EQ(thrown.line, c.line);
-            EXPECT_EQ(thrown.function, c.function);
-            ASSERT_EQ(thrown.warnings.size(), 1u);
-            EXPECT_EQ(thrown.warnings[0], source + ".cpp(" + c.line + "): [" + c.function +
-                                              "] Exception thrown! Number index out of range");
-            EXPECT_EQ(savedJson(*ray), before);
-        }
-        // No boxes configured: every index is out of range, also on an empty exercise.
-        NumberRayExercise empty(std::make_shared<Config>());
-        EXPECT_EQ(thrownBy([&] { c.call(empty, 0); }).message, "Number index out of range");
-        // Within the count but past the cells: the cell list's own range error.
-        auto shortList = rayWithBoxes({}, 3);
-        EXPECT_EQ(thrownBy([&] { c.call(*shortList, 2); }).message, "other: vector");
-    }
+    generator::test::expectNumberIndexSites<NumberRayExercise>(
+        smallRay, 3, "Libraries/Drillforge/NumberRay/impl/NumberRayExercise", {"59", "69", "79", "90"});
+
+    // No boxes configured: every index is out of range, also on an empty exercise.
+    NumberRayExercise empty(std::make_shared<Config>());
+    EXPECT_EQ(thrownBy([&] { empty.markNumberAsSolution(0, false); }).message, "Number index out of range");
+    // Within the count but past the cells: the cell list's own range error.
+    auto shortList = rayWithBoxes({}, 3);
+    EXPECT_EQ(thrownBy([&] { shortList->setNumberValue(2, 1); }).message, "other: vector");
 }
 
 TEST(NumberRayExerciseTests, CellsOfAnotherClassAreRefusedByIndex)

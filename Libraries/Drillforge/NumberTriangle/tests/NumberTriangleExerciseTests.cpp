@@ -50,13 +50,8 @@ TEST(NumberTriangleExerciseTests, GoldenDocumentsReadBackThroughTheFactories)
 
 TEST(NumberTriangleExerciseTests, FactoriesAnswerToTheirTypeTextsAndClassNames)
 {
-    const auto manager = std::make_shared<serialization::SerializationFactoryManager>(nullptr);
-    for (const auto& [type, key] : std::vector<std::pair<const std::type_info*, std::string>>{
-             {&typeid(Config), "NumberTriangleExerciseConfig"},
-             {&typeid(Config), typeid(Config).name()},
-             {&typeid(NumberTriangleExercise), "NumberTriangleExercise"},
-             {&typeid(NumberTriangleExercise), typeid(NumberTriangleExercise).name()}})
-        EXPECT_NE(manager->getFactory(*type, serialization::Json{{"$(type)", key}}), nullptr) << key;
+    generator::test::expectFactoriesAnswer<Config, NumberTriangleExercise>("NumberTriangleExerciseConfig",
+                                                                           "NumberTriangleExercise");
 }
 
 TEST(NumberTriangleExerciseTests, NamesOutsideTheTablesReadAsTheFirstEntry)

@@ -72,19 +72,6 @@ const NumberIndexSites& NumberWheelExercise::sites() const
     return kSites;
 }
 
-std::shared_ptr<INumberWheelExercise> NumberWheelExercise::clone() const
-{
-    const auto config = actualConfig();
-    auto copy = std::make_shared<NumberWheelExercise>(config ? std::make_shared<NumberWheelExerciseConfig>(*config) : nullptr);
-    copy->setElements(copiedCells());
-    return copy;
-}
-
-bool NumberWheelExercise::operator==(const INumberWheelExercise& other) const
-{
-    return AbstractSerializationPropContainer::operator==(static_cast<const serialization::ISerializationObject&>(other));
-}
-
 static const serialization::SerializationFactoryRegistrator<NumberWheelExercise>
     NumberWheelExerciseSerializationFactoryRegistrator("NumberWheelExercise");
 static const serialization::SerializationFactoryRegistrator<NumberWheelExerciseConfig>

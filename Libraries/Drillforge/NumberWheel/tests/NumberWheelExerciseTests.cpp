@@ -78,13 +78,8 @@ TEST(NumberWheelExerciseTests, GoldenDocumentsReadBackThroughTheFactories)
 
 TEST(NumberWheelExerciseTests, FactoriesAnswerToTheirTypeTextsAndClassNames)
 {
-    const auto manager = std::make_shared<serialization::SerializationFactoryManager>(nullptr);
-    for (const auto& [type, key] : std::vector<std::pair<const std::type_info*, std::string>>{
-             {&typeid(Config), "NumberWheelExerciseConfig"},
-             {&typeid(Config), typeid(Config).name()},
-             {&typeid(NumberWheelExercise), "NumberWheelExercise"},
-             {&typeid(NumberWheelExercise), typeid(NumberWheelExercise).name()}})
-        EXPECT_NE(manager->getFactory(*type, serialization::Json{{"$(type)", key}}), nullptr) << key;
+    generator::test::expectFactoriesAnswer<Config, NumberWheelExercise>("NumberWheelExerciseConfig",
+                                                                        "NumberWheelExercise");
 }
 
 TEST(NumberWheelExerciseTests, CopiesCompareEqualUntilAnyValueChanges)
@@ -115,42 +110,17 @@ TEST(NumberWheelExerciseTests, CopiesCompareEqualUntilAnyValueChanges)
 
 TEST(NumberWheelExerciseTests, IndexErrorsNameTheirSiteInTheLog)
 {
-    struct Case
-    {
-        const char* function;
-        const char* line;
-        std::function<void(NumberWheelExercise&, std::size_t)> call;
-    };
-    const std::vector<Case> cases = {
-        {"numberValue", "61", [](auto& w, std::size_t i) { w.numberValue(i); }},
-        {"isNumberSolution", "71", [](auto& w, std::size_t i) { w.isNumberSolution(i); }},
-        {"setNumberValue", "81", [](auto& w, std::size_t i) { w.setNumberValue(i, 1); }},
-        {"markNumberAsSolution", "92", [](auto& w, std::size_t i) { w.markNumberAsSolution(i, true); }},
-    };
-    const std::string source = "Libraries/Drillforge/NumberWheel/impl/NumberWheelExercise";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.function);
-        auto wheel = wheelOf(6, 2);
-        ASSERT_EQ(wheel->getElementCount(), 13u);
-        EXPECT_EQ(thrownBy([&] { c.call(*wheel, 12); }).message, "");
-        const auto before = savedJson(*wheel);
-        const auto thrown = thrownBy([&] { c.call(*wheel, 13); });
-        EXPECT_EQ(thrown.message, "Number index out of range");
-        EXPECT_EQ(thrown.sourceFile.rfind(source, 0), 0u) << thrown.sourceFile;
-        EXPECT_EQ(thrown.line, c.line);
-        EXPECT_EQ(thrown.function, c.function);
-        ASSERT_EQ(thrown.warnings.size(), 1u);
-        EXPECT_EQ(thrown.warnings[0],
-                  source + ".cpp(" + c.line + "): [" + c.function + "] Exception thrown! Number index out of range");
-        EXPECT_EQ(savedJson(*wheel), before);
+    // The default shape: 13 cells, index 12 is ring 1 of segment 5.
+    generator::test::expectNumberIndexSites<NumberWheelExercise>(
+        [] { return wheelOf(6, 2); }, 13, "Libraries/Drillforge/NumberWheel/impl/NumberWheelExercise",
+        {"61", "71", "81", "92"});
 
-        // A fresh wheel has no cells: the cell list's own range error.
-        NumberWheelExercise fresh(std::make_shared<Config>());
-        EXPECT_EQ(thrownBy([&] { c.call(fresh, 0); }).message, "other: vector");
-        // Negative counts reach no cell at all.
-        auto negative = wheelOf(6, -1);
-        EXPECT_EQ(thrownBy([&] { c.call(*negative, 0); }).message, "Number index out of range");
-    }
+    // A fresh wheel has no cells: the cell list's own range error.
+    NumberWheelExercise fresh(std::make_shared<Config>());
+    EXPECT_EQ(thrownBy([&] { fresh.numberValue(0); }).message, "other: vector");
+    // Negative counts reach no cell at all.
+    auto negative = wheelOf(6, -1);
+    EXPECT_EQ(thrownBy([&] { negative->isNumberSolution(0); }).message, "Number index out of range");
 }
 
 TEST(NumberWheelExerciseTests, CellCountsFollowTheConfiguration)
