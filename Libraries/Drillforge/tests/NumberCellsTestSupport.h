@@ -80,6 +80,23 @@ void expectFactoriesAnswer(const std::string& configText, const std::string& exe
         EXPECT_NE(manager->getFactory(*type, serialization::Json{{"$(type)", key}}), nullptr) << key;
 }
 
+// Every change makes a copy of a default configuration differ from it; a copy and an assignment
+// compare equal.
+template <class Config>
+void expectEachChangeDiffers(const std::vector<std::pair<const char*, std::function<void(Config&)>>>& changes)
+{
+    const Config source;
+    for (const auto& [name, change] : changes) {
+        Config copy(source);
+        EXPECT_TRUE(copy == source) << name;
+        change(copy);
+        EXPECT_FALSE(copy == source) << name;
+        Config assigned;
+        assigned = copy;
+        EXPECT_TRUE(assigned == copy) << name;
+    }
+}
+
 // The four indexed operations of an exercise of counted number cells, each with the line of its
 // site: the last index inside works, the first outside (and the largest) throws at that site, logs
 // the throw-site warning and changes nothing.

@@ -95,16 +95,7 @@ TEST(NumberRayExerciseTests, CopiesCompareEqualUntilAnyValueChanges)
         {"numberOfBoxes", [](Config& c) { c.setNumberOfBoxes(6); }},
         {"variant count", [](Config& c) { c.setVariantCountForZapt(3); }},
     };
-    const Config source;
-    for (const auto& [name, change] : changes) {
-        Config copy(source);
-        EXPECT_TRUE(copy == source) << name;
-        change(copy);
-        EXPECT_FALSE(copy == source) << name;
-        Config assigned;
-        assigned = copy;
-        EXPECT_TRUE(assigned == copy) << name;
-    }
+    generator::test::expectEachChangeDiffers(changes);
 }
 
 TEST(NumberRayExerciseTests, IndexErrorsNameTheirSiteInTheLog)

@@ -76,13 +76,7 @@ TEST(NumberTriangleExerciseTests, CopiesCompareEqualUntilAnyValueChanges)
         {"allowed", [](Config& c) { c.setAllowedValues(AllowedValueInNumberSpace::AllDiv10Only); }},
         {"variant count", [](Config& c) { c.setVariantCountForZapt(3); }},
     };
-    const Config source;
-    for (const auto& [name, change] : changes) {
-        Config copy(source);
-        EXPECT_TRUE(copy == source) << name;
-        change(copy);
-        EXPECT_FALSE(copy == source) << name;
-    }
+    generator::test::expectEachChangeDiffers(changes);
     Config raised;
     raised.setNumberSpace(3);
     EXPECT_EQ(raised.numberSpace(), 3);

@@ -96,16 +96,7 @@ TEST(NumberWheelExerciseTests, CopiesCompareEqualUntilAnyValueChanges)
         {"ns10000", [](Config& c) { c.setAllowedValuesInNS10000(AllowedValueInNumberSpace::AllDiv10Only); }},
         {"variant count", [](Config& c) { c.setVariantCountForZapt(3); }},
     };
-    const Config source;
-    for (const auto& [name, change] : changes) {
-        Config copy(source);
-        EXPECT_TRUE(copy == source) << name;
-        change(copy);
-        EXPECT_FALSE(copy == source) << name;
-        Config assigned;
-        assigned = copy;
-        EXPECT_TRUE(assigned == copy) << name;
-    }
+    generator::test::expectEachChangeDiffers(changes);
 }
 
 TEST(NumberWheelExerciseTests, IndexErrorsNameTheirSiteInTheLog)
