@@ -14,6 +14,9 @@
 #include <Drillforge/NumberComparison/NumberComparisonDrillforge.h>
 
 #include <Drillforge/OperatorField/OperatorFieldDrillforge.h>
+#include <Drillforge/NumberRay/NumberRayDrillforge.h>
+#include <Drillforge/NumberTriangle/NumberTriangleDrillforge.h>
+#include <Drillforge/NumberWheel/NumberWheelDrillforge.h>
 #include <Drillforge/VerifiableNumberTable/VerifiableNumberTableDrillforge.h>
 
 namespace JXV::Host {
@@ -36,6 +39,9 @@ const ExerciseKinds& hostExerciseKinds()
         result.add(plainExerciseKind<generator::VerifiableNumberTableDrillforge,
                                      exercise::VerifiableNumberTableExerciseConfig>(
             "VerifiableNumberTable", {{"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}));
+        result.add(plainExerciseKind<NumberRayDrillforge, NumberRayExerciseConfig>("NumberRay", {{"-space", "numberSpace"}, {"-step", "stepSize"}}));
+        result.add(plainExerciseKind<NumberTriangleDrillforge, NumberTriangleExerciseConfig>("NumberTriangle", {{"-operation", "arithmeticOperation"}, {"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}));
+        result.add(plainExerciseKind<NumberWheelDrillforge, NumberWheelExerciseConfig>("NumberWheel", {{"-rings", "numRings"}, {"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}));
         return result;
     }();
     return kinds;

@@ -1,7 +1,10 @@
 // Number houses and pyramids: 10,000 Automatic createAnew runs of a 12-level house and of a 6-level
 // pyramid beside the raw engine outputs they take (target: median at most 1.6 ms per exercise); the
 // scheme-1 visibility of a 30-level pyramid beside its raw draws (target: at most 50 ms); writing and
-// reading 1,000 exercises against the JSON library's own dump and parse (target: within 4x).
+// reading 1,000 exercises against the JSON library's own dump and parse (target: within 4x). Number
+// rays, triangles and wheels: 10,000 default generate calls each beside the raw engine outputs they
+// take (target: median at most 1.6 ms per exercise, no call over 10 ms, the slowest printed), and
+// 1,000 of them written and read against the JSON library (target: within 4x).
 
 #include "BenchSupport.h"
 
@@ -11,6 +14,9 @@
 #include <Drillforge/NumberHouse/impl/NumberHouseExercise.h>
 #include <Drillforge/NumberPyramid/impl/NumberPyramidDrillforge.h>
 #include <Drillforge/NumberPyramid/impl/NumberPyramidExercise.h>
+#include <Drillforge/NumberRay/NumberRayDrillforge.h>
+#include <Drillforge/NumberTriangle/NumberTriangleDrillforge.h>
+#include <Drillforge/NumberWheel/NumberWheelDrillforge.h>
 
 #include <Serialization/DeSerializer.h>
 #include <Serialization/JsonWriter.h>
@@ -20,7 +26,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -231,6 +240,165 @@ BENCHMARK(RawDump)->Apply(bench::measure);
 BENCHMARK(ExercisesRead)->Apply(bench::measure);
 BENCHMARK(RawParse)->Apply(bench::measure);
 
+// Number rays, triangles and wheels: default generate calls, as a worksheet asks for them.
+const auto rayGenerator = std::make_shared<generator::NumberRayDrillforge>();
+const auto triangleGenerator = std::make_shared<generator::NumberTriangleDrillforge>();
+const auto wheelGenerator = std::make_shared<generator::NumberWheelDrillforge>();
+
+struct PlainKind
+{
+    const char* name;
+    std::function<std::shared_ptr<exercise::IExercise>()> generate;
+};
+
+const std::vector<PlainKind>& plainKinds()
+{
+    static const std::vector<PlainKind> kinds = {
+        {"Ray", [] { return std::shared_ptr<exercise::IExercise>(rayGenerator->generate(exercise::NumberRayExerciseConfig())); }},
+        {"Triangle",
+         [] { return std::shared_ptr<exercise::IExercise>(triangleGenerator->generate(exercise::NumberTriangleExerciseConfig())); }},
+        {"Wheel", [] { return std::shared_ptr<exercise::IExercise>(wheelGenerator->generate(exercise::NumberWheelExerciseConfig())); }},
+    };
+    return kinds;
+}
+
+void plainGenerateRuns(benchmark::State& state, const PlainKind& kind)
+{
+    for (auto _ : state) {
+        sharedEngine().seed(4);
+        for (int i = 0; i < kRuns; ++i)
+            benchmark::DoNotOptimize(kind.generate());
+    }
+}
+
+// The engine outputs of kRuns generate calls, drawn straight from the engine.
+void plainRawDraws(benchmark::State& state, const PlainKind& kind)
+{
+    sharedEngine().seed(4);
+    const std::minstd_rand before = sharedEngine();
+    for (int i = 0; i < kRuns; ++i)
+        kind.generate();
+    const long outputs = outputsTaken(before, sharedEngine());
+    std::minstd_rand engine(4);
+    for (auto _ : state) {
+        std::uint64_t sum = 0;
+        for (long i = 0; i < outputs; ++i)
+            sum += engine();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["outputs/run"] = static_cast<double>(outputs) / kRuns;
+}
+
+void RayGenerate(benchmark::State& state) { plainGenerateRuns(state, plainKinds()[0]); }
+void RayRaw(benchmark::State& state) { plainRawDraws(state, plainKinds()[0]); }
+void TriangleGenerate(benchmark::State& state) { plainGenerateRuns(state, plainKinds()[1]); }
+void TriangleRaw(benchmark::State& state) { plainRawDraws(state, plainKinds()[1]); }
+void WheelGenerate(benchmark::State& state) { plainGenerateRuns(state, plainKinds()[2]); }
+void WheelRaw(benchmark::State& state) { plainRawDraws(state, plainKinds()[2]); }
+
+BENCHMARK(RayGenerate)->Apply(bench::measure);
+BENCHMARK(RayRaw)->Apply(bench::measure);
+BENCHMARK(TriangleGenerate)->Apply(bench::measure);
+BENCHMARK(TriangleRaw)->Apply(bench::measure);
+BENCHMARK(WheelGenerate)->Apply(bench::measure);
+BENCHMARK(WheelRaw)->Apply(bench::measure);
+
+// Each generate call timed alone: the median and the slowest of kRuns per kind.
+void reportPlainCallTimes()
+{
+    std::printf("\nNumber rays, triangles and wheels per default generate (target: median at most 1.6 ms, "
+                "none over 10 ms):\n");
+    for (const PlainKind& kind : plainKinds()) {
+        std::vector<double> times;
+        times.reserve(kRuns);
+        sharedEngine().seed(5);
+        for (int i = 0; i < kRuns; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(kind.generate());
+            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("  %-9s median %.4f ms, slowest %.3f ms%s\n", kind.name, times[times.size() / 2], times.back(),
+                    times.back() > 10.0 ? "  (over 10 ms)" : "");
+    }
+}
+
+// 1,000 rays, triangles and wheels in turn, as a worksheet holds them; each kind is read through the
+// factory of its class, as the item that holds it asks for it.
+struct PlainStore
+{
+    std::vector<std::shared_ptr<exercise::IExercise>> exercises;
+    std::vector<std::string> texts;
+};
+
+const PlainStore& plainStore()
+{
+    static const PlainStore made = [] {
+        PlainStore store;
+        sharedEngine().seed(6);
+        for (int i = 0; i < kStoredExercises; ++i)
+            store.exercises.push_back(plainKinds()[static_cast<std::size_t>(i % 3)].generate());
+        for (const auto& figure : store.exercises)
+            store.texts.push_back(serialization::writeJsonText(*figure));
+        return store;
+    }();
+    return made;
+}
+
+void PlainWrite(benchmark::State& state)
+{
+    for (auto _ : state)
+        for (const auto& figure : plainStore().exercises)
+            benchmark::DoNotOptimize(serialization::writeJsonText(*figure));
+}
+
+void PlainRawDump(benchmark::State& state)
+{
+    std::vector<serialization::Json> parsed;
+    for (const std::string& text : plainStore().texts)
+        parsed.push_back(serialization::Json::parse(text));
+    for (auto _ : state)
+        for (const auto& json : parsed)
+            benchmark::DoNotOptimize(json.dump());
+}
+
+template <class Exercise>
+std::shared_ptr<serialization::ISerializationObject> readPlain(const std::string& text)
+{
+    serialization::DeSerializer deserializer(services().factories, serialization::Json::parse(text));
+    return deserializer.deserializeObject<Exercise>(serialization::JsonPointer());
+}
+
+void PlainRead(benchmark::State& state)
+{
+    const auto& texts = plainStore().texts;
+    for (auto _ : state)
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            switch (i % 3) {
+            case 0:
+                benchmark::DoNotOptimize(readPlain<exercise::NumberRayExercise>(texts[i]));
+                break;
+            case 1:
+                benchmark::DoNotOptimize(readPlain<exercise::NumberTriangleExercise>(texts[i]));
+                break;
+            default:
+                benchmark::DoNotOptimize(readPlain<exercise::NumberWheelExercise>(texts[i]));
+            }
+        }
+}
+
+void PlainRawParse(benchmark::State& state)
+{
+    for (auto _ : state)
+        for (const std::string& text : plainStore().texts)
+            benchmark::DoNotOptimize(serialization::Json::parse(text));
+}
+
+BENCHMARK(PlainWrite)->Apply(bench::measure);
+BENCHMARK(PlainRawDump)->Apply(bench::measure);
+BENCHMARK(PlainRead)->Apply(bench::measure);
+BENCHMARK(PlainRawParse)->Apply(bench::measure);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -240,6 +408,9 @@ int main(int argc, char** argv)
         [] {
             std::printf("%d Automatic createAnew runs per iteration of a 12-level house and a 6-level pyramid; "
                         "the scheme-1 visibility of a 30-level pyramid; %d exercises written and read.\n",
+                        kRuns, kStoredExercises);
+            std::printf("%d default generate calls per iteration of a number ray, triangle and wheel; %d of "
+                        "them written and read.\n",
                         kRuns, kStoredExercises);
         },
         [](const bench::RatioReporter& reporter) {
@@ -253,5 +424,16 @@ int main(int argc, char** argv)
                         reporter.median("Pyramid30Visibility"), reporter.median("Pyramid30Raw"));
             reporter.printRatios("Exercises over raw JSON, fastest runs (target: within 4x):",
                                  {{"ExercisesWrite", "RawDump"}, {"ExercisesRead", "RawParse"}});
+
+            std::printf("\nMedian per number ray, triangle and wheel (target: at most 1.6 ms):\n");
+            for (const char* name : {"RayGenerate", "TriangleGenerate", "WheelGenerate"})
+                std::printf("  %-20s %.4f ms\n", name, reporter.median(name) / kRuns);
+            reporter.printMedianRatios("generate over the raw engine outputs it takes (reported):",
+                                       {{"RayGenerate", "RayRaw"},
+                                        {"TriangleGenerate", "TriangleRaw"},
+                                        {"WheelGenerate", "WheelRaw"}});
+            reporter.printRatios("Rays, triangles and wheels over raw JSON, fastest runs (target: within 4x):",
+                                 {{"PlainWrite", "PlainRawDump"}, {"PlainRead", "PlainRawParse"}});
+            reportPlainCallTimes();
         });
 }
