@@ -310,6 +310,10 @@ std::vector<int> WrittenMethodsDrillforge::computeExerciseResults(IKindExercise&
         }
         if (flags != 0)
             continue;
+        // A task the value check would refuse (a carry from a fixed digit, a result below the
+        // minimum) is drawn again like a failed one, without a warning.
+        if (!isTaskValid(values, config, false))
+            continue;
         if (attempt < kAnyDuplicateAttempt) {
             bool duplicate = false;
             for (std::size_t i = 0; i < config.numExercises() && !duplicate; ++i) {

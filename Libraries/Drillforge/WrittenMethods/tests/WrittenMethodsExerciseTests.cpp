@@ -13,8 +13,6 @@
 namespace JXV::exercise::test {
 namespace {
 
-using serialization::Json;
-
 constexpr const char* kIndex = "Number index out of range";
 constexpr const char* kCount = "Wrong number of values";
 

@@ -4,6 +4,7 @@
 
 #include "../../tests/TestSupport.h"
 
+#include <Drillforge/FormulaBasedNumber.h>
 #include <Drillforge/WrittenMethods/WrittenMethodsDrillforge.h>
 #include <Drillforge/WrittenMethods/impl/SingleWrittenMethodsExercise.h>
 #include <Drillforge/WrittenMethods/impl/WrittenMethodsExercise.h>
@@ -16,6 +17,7 @@ namespace JXV::exercise::test {
 using Config = WrittenMethodsExerciseConfig;
 using Operation = ArithmeticOperation;
 using generator::WrittenMethodsDrillforge;
+using serialization::Json;
 
 inline std::shared_ptr<Config> makeConfig(Operation operation = Operation::Addition, int maxValue = 100,
                                           std::size_t tasks = 1, std::size_t inputs = 2)
