@@ -213,13 +213,19 @@ TEST(PartialWrittenMethodExerciseTests, HostileDocumentsGiveClearErrorsWithoutCo
     EXPECT_NE(thrownMessage<BaseException>([&] { huge->ensureElements(); }), "");
     EXPECT_EQ(huge->getElementCount(), 1u);
     EXPECT_FALSE(generator.validate(*huge));
-    EXPECT_EQ(generator.generateAdjustedExercise(*huge->actualConfig(), *huge), nullptr);
+    // Its own configuration gives an unchanged clone; any change regenerates and fails clearly.
+    EXPECT_EQ(generator.generateAdjustedExercise(*huge->actualConfig(), *huge)->getElementCount(), 1u);
+    Config changed(*huge->actualConfig());
+    changed.setVariantCountForZapt(2);
+    EXPECT_EQ(generator.generateAdjustedExercise(changed, *huge), nullptr);
 
     const auto nullTerms = read("nullTerms");
     EXPECT_EQ(nullTerms->actualConfig()->graphBasedExerciseConfig(), nullptr);
     EXPECT_FALSE(generator.validateConfiguration(*nullTerms->actualConfig()));
     EXPECT_EQ(generator.generate(*nullTerms->actualConfig())->getElementCount(), 0u);
-    EXPECT_EQ(generator.generateAdjustedExercise(*nullTerms->actualConfig(), *nullTerms), nullptr);
+    Config changedTerms(*nullTerms->actualConfig());
+    changedTerms.setExerciseCount(3);
+    EXPECT_EQ(generator.generateAdjustedExercise(changedTerms, *nullTerms), nullptr);
     const Config copy(*nullTerms->actualConfig());
     EXPECT_TRUE(copy == *nullTerms->actualConfig());
 
