@@ -15,6 +15,8 @@
 
 #include <Drillforge/OperatorField/OperatorFieldDrillforge.h>
 #include <Drillforge/VerifiableNumberTable/VerifiableNumberTableDrillforge.h>
+#include <Drillforge/WrittenMethods/WrittenMethodsDrillforge.h>
+#include <Drillforge/PartialWrittenMethod/PartialWrittenMethodDrillforge.h>
 
 namespace JXV::Host {
 
@@ -36,6 +38,8 @@ const ExerciseKinds& hostExerciseKinds()
         result.add(plainExerciseKind<generator::VerifiableNumberTableDrillforge,
                                      exercise::VerifiableNumberTableExerciseConfig>(
             "VerifiableNumberTable", {{"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}));
+        result.add(plainExerciseKind<generator::WrittenMethodsDrillforge, exercise::WrittenMethodsExerciseConfig>("WrittenMethods", {{"-operation", "arithmeticOperation"}, {"-max", "maxValue"}, {"-count", "numExercises"}}));
+        result.add(plainExerciseKind<generator::PartialWrittenMethodDrillforge, exercise::PartialWrittenMethodExerciseConfig>("PartialWrittenMethod", {{"-count", "exerciseCount"}}));
         return result;
     }();
     return kinds;
