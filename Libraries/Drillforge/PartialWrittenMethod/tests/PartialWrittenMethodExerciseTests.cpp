@@ -49,17 +49,14 @@ TEST(PartialWrittenMethodExerciseTests, GoldenDocumentsReadBackThroughTheFactori
 
 TEST(PartialWrittenMethodExerciseTests, FactoriesAnswerToTheirTypeTextsAndClassNames)
 {
-    const auto manager = std::make_shared<serialization::SerializationFactoryManager>(nullptr);
-    const std::vector<std::pair<const std::type_info*, std::string>> keys = {
+    generator::test::expectFactoriesAnswer({
         {&typeid(Config), "PartialWrittenMethodExerciseConfig"},
         {&typeid(Config), typeid(Config).name()},
         {&typeid(PartialWrittenMethodExercise), "PartialWrittenMethodExercise"},
         {&typeid(PartialWrittenMethodExercise), typeid(PartialWrittenMethodExercise).name()},
         {&typeid(Task), "SinglePartialWrittenMethodExercise"},
         {&typeid(Task), typeid(Task).name()},
-    };
-    for (const auto& [type, key] : keys)
-        EXPECT_NE(manager->getFactory(*type, Json{{"$(type)", key}}), nullptr) << key;
+    });
 }
 
 TEST(PartialWrittenMethodExerciseTests, DefaultConfigurationAndCopies)

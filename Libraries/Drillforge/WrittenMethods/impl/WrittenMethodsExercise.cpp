@@ -17,7 +17,7 @@ static const serialization::SerializationFactoryRegistrator<WrittenMethodsExerci
 WrittenMethodsExercise::WrittenMethodsExercise() = default;
 
 WrittenMethodsExercise::WrittenMethodsExercise(std::shared_ptr<WrittenMethodsExerciseConfig> config)
-    : AbstractExercise(std::move(config))
+    : AbstractTaskListExercise(std::move(config))
 {
 }
 
@@ -25,17 +25,12 @@ WrittenMethodsExercise::~WrittenMethodsExercise() = default;
 
 void WrittenMethodsExercise::ensureElements()
 {
-    const auto config = actualConfig();
-    if (!config)
-        JXV_THROW(BaseException, "WrittenMethodsExercise has no configuration");
-    const std::uint64_t count = config->numExercises();
-    if (count > kMaxExercises)
-        JXV_THROW(BaseException, "WrittenMethodsExercise: " + std::to_string(count) + " tasks are more than " +
-                                     std::to_string(kMaxExercises));
+    const auto config = checkedConfig();
+    const std::size_t count = checkedTaskCount(config->numExercises(), kMaxExercises);
     if (count != getElementCount()) {
         Elements tasks;
         tasks.reserve(count);
-        for (std::uint64_t i = 0; i < count; ++i)
+        for (std::size_t i = 0; i < count; ++i)
             tasks.push_back(std::make_shared<SingleWrittenMethodsExercise>(config));
         setElements(tasks);
     }
@@ -45,10 +40,7 @@ void WrittenMethodsExercise::ensureElements()
 
 std::shared_ptr<IWrittenMethodsExercise> WrittenMethodsExercise::clone() const
 {
-    const auto config = actualConfig();
-    if (!config)
-        JXV_THROW(BaseException, "WrittenMethodsExercise has no configuration");
-    auto copy = std::make_shared<WrittenMethodsExercise>(std::make_shared<WrittenMethodsExerciseConfig>(*config));
+    auto copy = std::make_shared<WrittenMethodsExercise>(std::make_shared<WrittenMethodsExerciseConfig>(*checkedConfig()));
     Elements tasks;
     tasks.reserve(getElementCount());
     for (std::size_t i = 0; i < getElementCount(); ++i)
@@ -57,41 +49,6 @@ std::shared_ptr<IWrittenMethodsExercise> WrittenMethodsExercise::clone() const
     copy->setFormulaNotPossibleFirstValue(m_formulaNotPossibleFirstValue);
     copy->setFormulaNotPossibleFollowingValues(m_formulaNotPossibleFollowingValues);
     return copy;
-}
-
-std::shared_ptr<const ISingleWrittenMethodsExercise> WrittenMethodsExercise::getSingleExerciseElement(
-    std::size_t index) const
-{
-    return std::dynamic_pointer_cast<const ISingleWrittenMethodsExercise>(element(index));
-}
-
-std::shared_ptr<ISingleWrittenMethodsExercise> WrittenMethodsExercise::getSingleExerciseElement(std::size_t index)
-{
-    return std::dynamic_pointer_cast<ISingleWrittenMethodsExercise>(element(index));
-}
-
-std::shared_ptr<const ISingleWrittenMethodsExercise> WrittenMethodsExercise::checkedTask(std::size_t index) const
-{
-    auto task = getSingleExerciseElement(index);
-    if (!task)
-        JXV_THROW(BaseException, "WrittenMethodsExercise: cell " + std::to_string(index) + " is no written task");
-    return task;
-}
-
-std::shared_ptr<ISingleWrittenMethodsExercise> WrittenMethodsExercise::checkedTask(std::size_t index)
-{
-    return std::const_pointer_cast<ISingleWrittenMethodsExercise>(std::as_const(*this).checkedTask(index));
-}
-
-void WrittenMethodsExercise::setExerciseElements(
-    const std::vector<std::shared_ptr<ISingleWrittenMethodsExercise>>& tasks)
-{
-    setElements(Elements(tasks.begin(), tasks.end()));
-}
-
-bool WrittenMethodsExercise::operator==(const IWrittenMethodsExercise& other) const
-{
-    return AbstractSerializationPropContainer::operator==(other);
 }
 
 } // namespace JXV::exercise

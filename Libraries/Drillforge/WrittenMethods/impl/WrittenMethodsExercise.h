@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Drillforge/AbstractExercise.h>
+#include <Drillforge/AbstractTaskListExercise.h>
 #include <Drillforge/DrillforgeExport.h>
 #include <Drillforge/WrittenMethods/IWrittenMethodsExercise.h>
 
@@ -11,9 +11,11 @@ namespace JXV::exercise {
 // The tasks of a written calculation as the exercise's cells, made on the exercise's own
 // configuration, and the two formula warnings.
 class JXV_DRILLFORGE_EXPORT WrittenMethodsExercise
-    : public AbstractExercise<IWrittenMethodsExercise, WrittenMethodsExerciseConfig, ConfigKey::Conf>
+    : public AbstractTaskListExercise<WrittenMethodsExercise, IWrittenMethodsExercise, WrittenMethodsExerciseConfig,
+                                      ISingleWrittenMethodsExercise>
 {
 public:
+    static constexpr const char* s_kindName = "WrittenMethodsExercise";
     // The most tasks an exercise is made with; a larger stored count is never allocated.
     static constexpr std::uint64_t kMaxExercises = 1000;
 
@@ -23,12 +25,9 @@ public:
     explicit WrittenMethodsExercise(std::shared_ptr<WrittenMethodsExerciseConfig> config);
     ~WrittenMethodsExercise() override;
 
-    using AbstractExercise::actualConfig;
+    using AbstractTaskListExercise::actualConfig;
 
     std::shared_ptr<IWrittenMethodsExercise> clone() const override;
-    std::shared_ptr<const ISingleWrittenMethodsExercise> getSingleExerciseElement(std::size_t index) const override;
-    std::shared_ptr<ISingleWrittenMethodsExercise> getSingleExerciseElement(std::size_t index) override;
-    void setExerciseElements(const std::vector<std::shared_ptr<ISingleWrittenMethodsExercise>>& tasks) override;
     bool formulaNotPossibleFirstValue() const override { return m_formulaNotPossibleFirstValue; }
     void setFormulaNotPossibleFirstValue(bool notPossible) override { m_formulaNotPossibleFirstValue = notPossible; }
     bool formulaNotPossibleFollowingValues() const override { return m_formulaNotPossibleFollowingValues; }
@@ -36,17 +35,9 @@ public:
     {
         m_formulaNotPossibleFollowingValues = notPossible;
     }
-    bool operator==(const IWrittenMethodsExercise& other) const override;
-    bool operator!=(const IWrittenMethodsExercise& other) const override { return !(*this == other); }
-    using AbstractExercise::operator==;
-    using AbstractExercise::operator!=;
     // Throws a BaseException without a configuration or for more than kMaxExercises tasks, before
     // anything changes.
     void ensureElements() override;
-
-    // The task at index; a BaseException when the cell there is no task of this kind.
-    std::shared_ptr<const ISingleWrittenMethodsExercise> checkedTask(std::size_t index) const;
-    std::shared_ptr<ISingleWrittenMethodsExercise> checkedTask(std::size_t index);
 
 private:
     bool m_formulaNotPossibleFirstValue = false;

@@ -57,17 +57,14 @@ TEST(WrittenMethodsExerciseTests, GoldenDocumentsReadBackThroughTheFactories)
 
 TEST(WrittenMethodsExerciseTests, FactoriesAnswerToTheirTypeTextsAndClassNames)
 {
-    const auto manager = std::make_shared<serialization::SerializationFactoryManager>(nullptr);
-    const std::vector<std::pair<const std::type_info*, std::string>> keys = {
+    generator::test::expectFactoriesAnswer({
         {&typeid(Config), "WrittenMethodsExerciseConfig"},
         {&typeid(Config), typeid(Config).name()},
         {&typeid(WrittenMethodsExercise), "WrittenMethodsExercise"},
         {&typeid(WrittenMethodsExercise), typeid(WrittenMethodsExercise).name()},
         {&typeid(SingleWrittenMethodsExercise), "SingleWrittenMethodsExercise"},
         {&typeid(SingleWrittenMethodsExercise), typeid(SingleWrittenMethodsExercise).name()},
-    };
-    for (const auto& [type, key] : keys)
-        EXPECT_NE(manager->getFactory(*type, Json{{"$(type)", key}}), nullptr) << key;
+    });
 }
 
 TEST(WrittenMethodsExerciseTests, InputValueCountFollowsTheOperation)
