@@ -2,6 +2,7 @@
 
 #include <Drillforge/FormulaBasedNumber.h>
 #include <Drillforge/MathUtils.h>
+#include <Drillforge/WrittenMethods/impl/SingleWrittenMethodsExercise.h>
 
 #include <Core/BaseException.h>
 
@@ -104,6 +105,13 @@ std::int64_t pow10Saturated(std::size_t exponent)
         value *= 10;
     }
     return value;
+}
+
+// The input values of one attempt; an unrepaired stored count never sizes a list beyond a task's.
+int inputCount(const exercise::WrittenMethodsExerciseConfig& config)
+{
+    return static_cast<int>(std::min<std::size_t>(config.numInputValues(),
+                                                   exercise::SingleWrittenMethodsExercise::kMaxInputValues));
 }
 
 bool isComputedOperation(ArithmeticOperation operation)
@@ -332,7 +340,7 @@ std::vector<int> WrittenMethodsDrillforge::computeExerciseResults(IKindExercise&
 
 std::vector<int> WrittenMethodsDrillforge::computeAdditionExerciseResults(int& flags, const Config& config) const
 {
-    const int count = static_cast<int>(config.numInputValues());
+    const int count = inputCount(config);
     const float ratio = newValueRange(config);
     const int minimum = config.minimumValue();
     std::vector<int> values;
@@ -361,7 +369,7 @@ std::vector<int> WrittenMethodsDrillforge::computeAdditionExerciseResults(int& f
 
 std::vector<int> WrittenMethodsDrillforge::computeSubtractionExerciseResults(int& flags, const Config& config) const
 {
-    const int count = static_cast<int>(config.numInputValues());
+    const int count = inputCount(config);
     const float first = m_relaxed ? 0.2f : newValueRange(config);
     const float following = m_relaxed ? 0.3f : newValueRange(config);
     const int maximum = config.maxValue();
