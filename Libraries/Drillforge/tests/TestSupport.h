@@ -23,9 +23,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <typeinfo>
-#include <utility>
-#include <vector>
 
 namespace JXV::generator::test {
 
@@ -98,14 +95,6 @@ inline serialization::Json savedJson(const serialization::ISerializationObject& 
     objectManager->fillInReferences(json);
     EXPECT_EQ(serialization::writeJsonText(object), json.dump());
     return json;
-}
-
-// Each type's factory answers to each given "$(type)" text (its type id, its class name).
-inline void expectFactoriesAnswer(const std::vector<std::pair<const std::type_info*, std::string>>& keys)
-{
-    const auto manager = std::make_shared<serialization::SerializationFactoryManager>(nullptr);
-    for (const auto& [type, key] : keys)
-        EXPECT_NE(manager->getFactory(*type, serialization::Json{{"$(type)", key}}), nullptr) << key;
 }
 
 } // namespace JXV::generator::test

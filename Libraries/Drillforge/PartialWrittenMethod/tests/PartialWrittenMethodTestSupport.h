@@ -2,6 +2,7 @@
 
 // Hand-made partial written methods for the tests of the exercise and its generator.
 
+#include "../../tests/FactoryTestSupport.h"
 #include "../../tests/TestSupport.h"
 
 #include <Drillforge/PartialWrittenMethod/PartialWrittenMethodDrillforge.h>
