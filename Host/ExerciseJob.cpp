@@ -150,6 +150,8 @@ std::string exerciseCellText(const std::shared_ptr<const exercise::IElement>& ce
         return "_";
     if (const auto* task = dynamic_cast<const exercise::ISingleNumberComparisonExercise*>(cell.get()))
         return comparisonText(*task);
+    if (const auto* task = dynamic_cast<const exercise::IExercise*>(cell.get()))
+        return "[" + exerciseText(*task) + "]"; // a task of its own cells
     if (cell->isSolution())
         return "?";
     const Json json = cell->toJson(JsonPointer(), nullptr);

@@ -18,6 +18,8 @@
 #include <Drillforge/NumberTriangle/NumberTriangleDrillforge.h>
 #include <Drillforge/NumberWheel/NumberWheelDrillforge.h>
 #include <Drillforge/VerifiableNumberTable/VerifiableNumberTableDrillforge.h>
+#include <Drillforge/WrittenMethods/WrittenMethodsDrillforge.h>
+#include <Drillforge/PartialWrittenMethod/PartialWrittenMethodDrillforge.h>
 
 namespace JXV::Host {
 
@@ -42,6 +44,8 @@ const ExerciseKinds& hostExerciseKinds()
         result.add(plainExerciseKind<NumberRayDrillforge, NumberRayExerciseConfig>("NumberRay", {{"-space", "numberSpace"}, {"-step", "stepSize"}}));
         result.add(plainExerciseKind<NumberTriangleDrillforge, NumberTriangleExerciseConfig>("NumberTriangle", {{"-operation", "arithmeticOperation"}, {"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}));
         result.add(plainExerciseKind<NumberWheelDrillforge, NumberWheelExerciseConfig>("NumberWheel", {{"-rings", "numRings"}, {"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}));
+        result.add(plainExerciseKind<generator::WrittenMethodsDrillforge, exercise::WrittenMethodsExerciseConfig>("WrittenMethods", {{"-operation", "arithmeticOperation"}, {"-max", "maxValue"}, {"-count", "numExercises"}}));
+        result.add(plainExerciseKind<generator::PartialWrittenMethodDrillforge, exercise::PartialWrittenMethodExerciseConfig>("PartialWrittenMethod", {{"-count", "exerciseCount"}}));
         return result;
     }();
     return kinds;

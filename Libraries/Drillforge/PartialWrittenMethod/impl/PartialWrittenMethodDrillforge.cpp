@@ -1,0 +1,159 @@
+#include <Drillforge/PartialWrittenMethod/PartialWrittenMethodDrillforge.h>
+
+#include <Drillforge/GraphBased/GraphBasedGeneratorComponent.h>
+
+#include <Core/BaseException.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <vector>
+
+namespace JXV::generator {
+
+using exercise::ArithmeticOperation;
+using exercise::GraphBasedExerciseConfig;
+
+namespace {
+
+GraphBasedExerciseConfig& termsOf(const exercise::PartialWrittenMethodExerciseConfig& config)
+{
+    const auto terms = config.graphBasedExerciseConfig();
+    if (!terms)
+        JXV_THROW(BaseException, "PartialWrittenMethodExerciseConfig has no graph-based configuration");
+    return *terms;
+}
+
+} // namespace
+
+bool PartialWrittenMethodDrillforge::isValidSecondTerm(const std::string& text)
+{
+    return text.empty() || std::count_if(text.begin(), text.end(), [](char c) { return c != '0'; }) >= 2;
+}
+
+bool PartialWrittenMethodDrillforge::isValidSecondTerm(int number)
+{
+    return isValidSecondTerm(std::to_string(number));
+}
+
+bool PartialWrittenMethodDrillforge::ensureValidConfiguration(Config& config) const
+{
+    GraphBasedExerciseConfig& terms = termsOf(config);
+    const bool overrunChanged = terms.ensureOverrunRequirement();
+    if (terms.zeroValuesAllowed() || terms.minimumValueOfNode(kSecondTermNode) < kSmallestSecondTerm) {
+        terms.setZeroValuesAllowed(false);
+        terms.setMinimumValueOfNode(kSecondTermNode, kSmallestSecondTerm);
+        return true;
+    }
+    return overrunChanged;
+}
+
+bool PartialWrittenMethodDrillforge::validateConfiguration(const Config& config) const
+{
+    try {
+        const auto terms = config.graphBasedExerciseConfig();
+        if (!terms || config.exerciseCount() > exercise::PartialWrittenMethodExercise::kMaxExercises)
+            return false;
+        if (!terms->isOverrunRequirementFulfilled() || terms->zeroValuesAllowed() ||
+            terms->minimumValueOfNode(kSecondTermNode) < kSmallestSecondTerm)
+            return false;
+        return GraphBasedGeneratorComponent().isConfigurationValid(*terms, config.arithmeticOperation());
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool PartialWrittenMethodDrillforge::execute(const std::shared_ptr<IKindExercise>& exercise) const
+{
+    const auto config = exercise->actualConfig();
+    if (!config)
+        JXV_THROW(BaseException, "PartialWrittenMethodExercise has no configuration");
+    ensureValidConfiguration(*config);
+    exercise->ensureElements();
+    return computeValues(*exercise) && validateValues(*exercise);
+}
+
+bool PartialWrittenMethodDrillforge::computeValues(IKindExercise& exercise) const
+{
+    const auto config = exercise.actualConfig();
+    if (!config)
+        JXV_THROW(BaseException, "PartialWrittenMethodExercise has no configuration");
+    if (!isValidSecondTerm(termsOf(*config).limitingFormula(kSecondTermNode)))
+        return false;
+    std::vector<GraphBasedGeneratorComponent::ExerciseResult> used;
+    const GraphBasedGeneratorComponent component;
+    for (std::uint64_t i = 0; i < config->exerciseCount(); ++i) {
+        for (int counter = 0;; ++counter) {
+            const auto term = component.newResult(termsOf(*config), config->arithmeticOperation(), used, nullptr);
+            if (!term.values.isValid()) {
+                if (counter < kInvalidTermDraws)
+                    continue;
+                return false;
+            }
+            const int first = term.values.at(0).toInt();
+            const int second = term.values.at(1).toInt();
+            used.push_back(term);
+            if (!isValidSecondTerm(second)) {
+                if (counter == kDrawsPerTask - 1)
+                    return false;
+                continue;
+            }
+            const auto task = exercise.getSingleExerciseElement(static_cast<std::size_t>(i));
+            if (!task)
+                JXV_THROW(BaseException, "PartialWrittenMethodExercise: cell " + std::to_string(i) +
+                                             " is no partial written task");
+            task->setLeftValue(first);
+            task->setRightValue(second);
+            break;
+        }
+    }
+    return true;
+}
+
+bool PartialWrittenMethodDrillforge::validateValues(const IKindExercise& exercise) const
+{
+    const auto config = exercise.actualConfig();
+    if (!config || !config->graphBasedExerciseConfig())
+        return false;
+    const std::uint64_t count = config->exerciseCount();
+    if (exercise.getElementCount() != count)
+        return false;
+    const std::int64_t numberSpace = config->graphBasedExerciseConfig()->numberSpace();
+    const bool addition = config->arithmeticOperation() == ArithmeticOperation::Addition;
+    std::vector<std::shared_ptr<const exercise::ISinglePartialWrittenMethodExercise>> tasks;
+    tasks.reserve(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto task = exercise.getSingleExerciseElement(i);
+        if (!task)
+            return false;
+        const std::int64_t left = task->getLeftValue();
+        const std::int64_t right = task->getRightValue();
+        const std::int64_t result = addition ? left + right : left - right;
+        if (left < 0 || left > numberSpace || right < kSmallestSecondTerm || right > numberSpace || result < 0 ||
+            result > numberSpace)
+            return false;
+        tasks.push_back(task);
+    }
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        for (std::size_t j = i + 1; j < tasks.size(); ++j)
+            if (tasks[i]->hasEqualValues(*tasks[j]))
+                return false;
+    return true;
+}
+
+std::shared_ptr<PartialWrittenMethodDrillforge::IKindExercise>
+PartialWrittenMethodDrillforge::generateAdjustedExercise(const Config& config, const IKindExercise& exercise) const
+{
+    try {
+        const auto current = exercise.actualConfig();
+        auto copy = std::make_shared<Config>(config);
+        if (current && *current == *copy)
+            return exercise.clone();
+        ensureValidConfiguration(*copy);
+        return regenerate(*copy, exercise);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace JXV::generator

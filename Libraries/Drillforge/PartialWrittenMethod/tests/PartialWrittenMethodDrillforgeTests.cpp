@@ -1,0 +1,197 @@
+#include "PartialWrittenMethodTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace JXV::exercise::test {
+namespace {
+
+TEST(PartialWrittenMethodDrillforgeTests, SecondTermsNeedTwoDigitsOtherThanZero)
+{
+    const std::vector<std::pair<const char*, bool>> texts = {
+        {"", true},  {"11", true},  {"xx", true}, {"1x", true},  {"x", false},  {"0", false},
+        {"00", false}, {"5", false}, {"05", false}, {"x0", false}, {"100", false}, {"101", true},
+    };
+    for (const auto& [text, valid] : texts)
+        EXPECT_EQ(PartialWrittenMethodDrillforge::isValidSecondTerm(std::string(text)), valid) << text;
+    const std::vector<std::pair<int, bool>> numbers = {{11, true},  {12, true},   {101, true}, {10, false},
+                                                       {20, false}, {100, false}, {1000, false}, {0, false}};
+    for (const auto& [number, valid] : numbers)
+        EXPECT_EQ(PartialWrittenMethodDrillforge::isValidSecondTerm(number), valid) << number;
+}
+
+TEST(PartialWrittenMethodDrillforgeTests, ValueCheckTable)
+{
+    struct Case
+    {
+        Operation operation;
+        std::vector<std::pair<int, int>> pairs;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {Operation::Addition, {{40, 60}}, true},
+        {Operation::Addition, {{0, 11}}, true},
+        {Operation::Addition, {{50, 60}}, false},
+        {Operation::Addition, {{5, 10}}, false},
+        {Operation::Addition, {{23, 45}, {23, 45}}, false},
+        {Operation::Addition, {{23, 45}, {45, 23}}, true},
+        {Operation::Addition, {{-1, 45}}, false},
+        {Operation::Addition, {{0, 101}}, false},
+        {Operation::Addition, {{20, 20}}, true}, // the digit rule belongs to generation only
+        {Operation::Subtraction, {{30, 12}}, true},
+        {Operation::Subtraction, {{20, 30}}, false},
+        {Operation::Subtraction, {{101, 12}}, false},
+    };
+    const PartialWrittenMethodDrillforge generator;
+    for (const auto& [operation, pairs, valid] : cases) {
+        const auto exercise = makeExercise(makeConfig(operation), pairs);
+        EXPECT_EQ(generator.validateValues(*exercise), valid)
+            << static_cast<int>(operation) << " " << pairs.back().first << ", " << pairs.back().second;
+    }
+
+    const auto counted = makeExercise(makeConfig(), {{40, 60}});
+    counted->actualConfig()->setExerciseCount(2);
+    EXPECT_FALSE(generator.validateValues(*counted));
+    counted->actualConfig()->setExerciseCount(0);
+    EXPECT_FALSE(generator.validateValues(*counted));
+    counted->setExerciseElements({});
+    EXPECT_TRUE(generator.validateValues(*counted));
+    EXPECT_TRUE(generator.validateVisibility(*counted));
+}
+
+TEST(PartialWrittenMethodDrillforgeTests, FormulaOfTheSecondTermGatesGeneration)
+{
+    const SeededEngine seed(21);
+    const PartialWrittenMethodDrillforge generator;
+    for (const auto& [formula, fills] : std::vector<std::pair<const char*, bool>>{
+             {"", true}, {"1x", true}, {"0", false}, {"00", false}, {"5x", true}, {"05", false}, {"x", false}}) {
+        const auto exercise = makeExercise(makeConfig(Operation::Addition, 100), {{1, 2}, {3, 4}});
+        exercise->actualConfig()->graphBasedExerciseConfig()->setLimitingFormula(1, formula);
+        EXPECT_EQ(generator.computeValues(*exercise), fills) << formula;
+        if (!fills) {
+            EXPECT_EQ(exercise->getSingleExerciseElement(1)->getRightValue(), 4) << formula;
+        }
+    }
+
+    auto empty = makeConfig();
+    empty->setExerciseCount(0);
+    PartialWrittenMethodExercise none(empty);
+    EXPECT_TRUE(generator.computeValues(none));
+    EXPECT_TRUE(generator.validateValues(none));
+}
+
+TEST(PartialWrittenMethodDrillforgeTests, RepairAndCheckOfConfigurations)
+{
+    const PartialWrittenMethodDrillforge generator;
+    for (const auto& [name, change] : std::vector<std::pair<const char*, std::function<void(Config&)>>>{
+             {"zero values", [](Config& c) { c.graphBasedExerciseConfig()->setZeroValuesAllowed(true); }},
+             {"minimum 5", [](Config& c) { c.graphBasedExerciseConfig()->setMinimumValueOfNode(1, 5); }}}) {
+        Config config;
+        change(config);
+        EXPECT_FALSE(generator.validateConfiguration(config)) << name;
+        EXPECT_TRUE(generator.ensureValidConfiguration(config)) << name;
+        EXPECT_FALSE(config.graphBasedExerciseConfig()->zeroValuesAllowed()) << name;
+        EXPECT_EQ(config.graphBasedExerciseConfig()->minimumValueOfNode(1), 11) << name;
+        EXPECT_TRUE(generator.validateConfiguration(config)) << name;
+    }
+    Config repaired;
+    const bool changed = generator.ensureValidConfiguration(repaired);
+    EXPECT_EQ(changed, !(repaired == Config()));
+    EXPECT_TRUE(generator.validateConfiguration(Config()));
+
+    Config many;
+    many.setExerciseCount(1000);
+    EXPECT_TRUE(generator.validateConfiguration(many));
+    many.setExerciseCount(1001);
+    EXPECT_FALSE(generator.validateConfiguration(many));
+    Config inactive;
+    inactive.setArithmeticOperation(Operation::Subtraction);
+    // Subtraction is not active in the nested terms: no term, no exercise.
+    EXPECT_EQ(generator.generate(inactive)->getElementCount(), 0u);
+}
+
+TEST(PartialWrittenMethodDrillforgeTests, AdjustingKeepsValuesOrRegenerates)
+{
+    const SeededEngine seed(22);
+    const PartialWrittenMethodDrillforge generator;
+    const auto config = makeConfig(Operation::Addition, 1000, 4);
+    const auto exercise = generator.generate(*config);
+    ASSERT_EQ(exercise->getElementCount(), 4u);
+
+    const std::minstd_rand before = generator::test::sharedEngine();
+    const auto same = generator.generateAdjustedExercise(*config, *exercise);
+    ASSERT_NE(same, nullptr);
+    EXPECT_TRUE(same->hasEqualValues(*exercise));
+    EXPECT_TRUE(before == generator::test::sharedEngine());
+
+    Config subtraction(*config);
+    subtraction.setArithmeticOperation(Operation::Subtraction);
+    subtraction.graphBasedExerciseConfig()->setArithmeticOperation(Operation::Subtraction);
+    const auto changed = generator.generateAdjustedExercise(subtraction, *exercise);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->actualConfig()->arithmeticOperation(), Operation::Subtraction);
+    EXPECT_TRUE(generator.validate(*changed));
+
+    // An exception of the regeneration itself gives an empty pointer too.
+    Config tooMany(*config);
+    tooMany.setExerciseCount(5000);
+    EXPECT_EQ(generator.generateAdjustedExercise(tooMany, *exercise), nullptr);
+}
+
+TEST(PartialWrittenMethodDrillforgeTests, SeededPropertyLoop)
+{
+    const SeededEngine seed(23);
+    const PartialWrittenMethodDrillforge generator;
+    int filled = 0;
+    int empty = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (const Operation operation : {Operation::Addition, Operation::Subtraction}) {
+        for (const int numberSpace : {100, 1000, 100000}) {
+            for (const char* formula : {"", "xx", "1x"}) {
+                for (const std::uint64_t tasks : {1u, 5u, 20u}) {
+                    const auto config = makeConfig(operation, numberSpace, tasks);
+                    config->graphBasedExerciseConfig()->setLimitingFormula(1, formula);
+                    const std::string name = std::to_string(static_cast<int>(operation)) + " space " +
+                                             std::to_string(numberSpace) + " [" + formula + "] tasks " +
+                                             std::to_string(tasks);
+                    EXPECT_TRUE(generator.validateConfiguration(*config)) << name;
+                    const auto exercise = generator.generate(*config);
+                    if (exercise->getElementCount() == 0) {
+                        ++empty;
+                        continue;
+                    }
+                    ++filled;
+                    ASSERT_EQ(exercise->getElementCount(), tasks) << name;
+                    std::set<std::pair<int, int>> pairs;
+                    for (std::size_t i = 0; i < tasks; ++i) {
+                        const auto task = exercise->getSingleExerciseElement(i);
+                        const int first = task->getLeftValue();
+                        const int second = task->getRightValue();
+                        const int result = operation == Operation::Addition ? first + second : first - second;
+                        EXPECT_GE(second, 11) << name;
+                        EXPECT_TRUE(PartialWrittenMethodDrillforge::isValidSecondTerm(second)) << name << " " << second;
+                        EXPECT_GE(first, 0) << name;
+                        EXPECT_TRUE(result >= 0 && result <= numberSpace) << name << " " << first << ", " << second;
+                        pairs.emplace(first, second);
+                    }
+                    EXPECT_EQ(pairs.size(), tasks) << name;
+                    EXPECT_TRUE(generator.validate(*exercise)) << name;
+                }
+            }
+        }
+    }
+    EXPECT_GT(filled, 0);
+    EXPECT_LE(empty, filled / 10);
+    std::printf("partial property loop: %d filled, %d empty, %.1f s\n", filled, empty,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
+} // namespace
+} // namespace JXV::exercise::test

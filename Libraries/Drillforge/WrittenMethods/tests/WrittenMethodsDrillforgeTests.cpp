@@ -1,0 +1,489 @@
+#include "WrittenMethodsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace JXV::exercise::test {
+namespace {
+
+using Values = std::vector<int>;
+
+constexpr int kDraws = 300;
+
+Config plain(Operation operation, int maxValue, std::size_t inputs = 2)
+{
+    return *makeConfig(operation, maxValue, 1, inputs);
+}
+
+// A generator whose widened bounds are in force: every attempt of a task whose following values
+// need four digits below 100 fails, so the last ones run relaxed.
+void relax(const WrittenMethodsDrillforge& generator)
+{
+    auto config = makeConfig(Operation::Subtraction, 100);
+    config->setFollowingValuesFormula("xxxx");
+    WrittenMethodsExercise exercise(config);
+    exercise.ensureElements();
+    generator.computeExerciseResults(exercise);
+    ASSERT_TRUE(generator.isRelaxed());
+}
+
+TEST(WrittenMethodsDrillforgeTests, AdditionAndSubtractionStayWithinTheirBounds)
+{
+    const SeededEngine seed(11);
+    const WrittenMethodsDrillforge generator;
+    for (int i = 0; i < kDraws; ++i) {
+        int flags = 0;
+        const Values pair = generator.computeAdditionExerciseResults(flags, plain(Operation::Addition, 100));
+        ASSERT_EQ(flags, 0);
+        EXPECT_TRUE(pair[0] >= 1 && pair[0] <= 90) << pair[0];
+        EXPECT_TRUE(pair[1] >= std::max(1, 10 - pair[0]) && pair[1] <= 100 - pair[0]) << pair[0] << "+" << pair[1];
+
+        const Values three = generator.computeAdditionExerciseResults(flags, plain(Operation::Addition, 1000, 3));
+        EXPECT_TRUE(three[0] >= 1 && three[0] <= 660) << three[0];
+
+        const Values difference = generator.computeSubtractionExerciseResults(flags, plain(Operation::Subtraction, 100));
+        EXPECT_TRUE(difference[0] >= 19 && difference[0] <= 100) << difference[0];
+        EXPECT_TRUE(difference[1] >= 1 && difference[1] <= difference[0] - 1) << difference[1];
+    }
+
+    relax(generator);
+    for (int i = 0; i < kDraws; ++i) {
+        int flags = 0;
+        const Values difference = generator.computeSubtractionExerciseResults(flags, plain(Operation::Subtraction, 100));
+        EXPECT_TRUE(difference[0] >= 82 && difference[0] <= 100) << difference[0];
+        const Values four = generator.computeSubtractionExerciseResults(flags, plain(Operation::Subtraction, 1000, 4));
+        // Before the last subtrahend: lo + trunc(0.3 (hi - lo)) of what is left.
+        int rest = four[0];
+        for (std::size_t k = 1; k + 1 < four.size(); ++k) {
+            EXPECT_LE(four[k], 1 + static_cast<int>(0.3f * static_cast<float>(rest - 2))) << k;
+            rest -= four[k];
+        }
+    }
+}
+
+TEST(WrittenMethodsDrillforgeTests, FactorsStayWithinTheirBoundsAndSwapInAboutHalf)
+{
+    const SeededEngine seed(12);
+    const WrittenMethodsDrillforge generator;
+    int drawnOnly = 0;
+    int swappedOnly = 0;
+    for (int i = 0; i < kDraws; ++i) {
+        int flags = 0;
+        const Values factors = generator.computeMultiplicationExerciseResults(flags, plain(Operation::Multiplication, 100));
+        ASSERT_EQ(flags, 0);
+        // The factor bounded by the square root stands first unless swapped.
+        const bool asDrawn = factors[0] <= 10 && factors[1] >= std::max(2, (10 + factors[0] - 1) / factors[0]) &&
+                             factors[1] <= 100 / factors[0];
+        const bool reversed = factors[1] <= 10 && factors[0] >= std::max(2, (10 + factors[1] - 1) / factors[1]) &&
+                              factors[0] <= 100 / factors[1];
+        EXPECT_TRUE(asDrawn || reversed) << factors[0] << "x" << factors[1];
+        if (asDrawn != reversed)
+            ++(asDrawn ? drawnOnly : swappedOnly);
+        EXPECT_GE(std::min(factors[0], factors[1]), 2);
+    }
+    EXPECT_GT(swappedOnly, (drawnOnly + swappedOnly) / 4);
+    EXPECT_GT(drawnOnly, (drawnOnly + swappedOnly) / 4);
+
+    Config withFormula = plain(Operation::Multiplication, 1000);
+    withFormula.setFirstValueFormula("1x");
+    for (int i = 0; i < kDraws; ++i) {
+        int flags = 0;
+        const Values factors = generator.computeMultiplicationExerciseResults(flags, withFormula);
+        EXPECT_TRUE(factors[0] >= 10 && factors[0] <= 19) << factors[0];
+        EXPECT_LE(factors[0] * factors[1], 1000);
+    }
+}
+
+TEST(WrittenMethodsDrillforgeTests, DivisionsLeaveOrAvoidRemainders)
+{
+    const SeededEngine seed(13);
+    const WrittenMethodsDrillforge generator;
+    Config withRemainder = plain(Operation::Division, 100);
+    withRemainder.setDivisionWithRemainder(true);
+    int remainders = 0;
+    for (int i = 0; i < kDraws; ++i) {
+        int flags = 0;
+        const Values exact = generator.computeDivisionExerciseResults(flags, plain(Operation::Division, 100), 0);
+        EXPECT_TRUE(exact[1] >= 2 && exact[1] <= 10) << exact[1];
+        EXPECT_EQ(exact[0] % exact[1], 0);
+        EXPECT_LE(exact[0], 100);
+
+        const Values left = generator.computeDivisionExerciseResults(flags, withRemainder, 0);
+        EXPECT_TRUE(left[0] >= 2 * left[1] && left[0] <= std::max(100, 2 * left[1])) << left[0] << ":" << left[1];
+        if (left[0] % left[1] != 0)
+            ++remainders;
+    }
+    EXPECT_GT(remainders, kDraws * 9 / 10);
+
+    // "x5" under 1000: the dividend is a two-digit number ending in 5, so an even divisor fails.
+    Config fives = plain(Operation::Division, 1000);
+    fives.setFirstValueFormula("x5");
+    for (int i = 0; i < kDraws; ++i) {
+        int flags = 0;
+        const Values v = generator.computeDivisionExerciseResults(flags, fives, 0);
+        EXPECT_TRUE(v[1] >= 2 && v[1] <= 9) << v[1];
+        if (v[1] % 2 == 0) {
+            EXPECT_EQ(flags, 1) << v[1];
+        } else if (flags == 0) {
+            EXPECT_TRUE(v[0] >= 15 && v[0] <= 95 && v[0] % 10 == 5 && v[0] % v[1] == 0) << v[0] << ":" << v[1];
+        }
+    }
+}
+
+TEST(WrittenMethodsDrillforgeTests, AttemptsTheValueCheckRefusesAreDrawnAgain)
+{
+    // A dividend with remainder may fall below the minimum, and a fixed "5" may carry: such
+    // attempts are drawn again, so these exercises fill.
+    const SeededEngine seed(19);
+    const WrittenMethodsDrillforge generator;
+    auto remainders = makeConfig(Operation::Division, 1000, 20);
+    remainders->setDivisionWithRemainder(true);
+    auto fives = makeConfig(Operation::Addition, 100000, 20);
+    fives->setAllowOverruns(false);
+    fives->setFollowingValuesFormula("x5");
+    for (const auto& config : {remainders, fives}) {
+        for (int run = 0; run < 5; ++run) {
+            const auto exercise = generator.generate(*config);
+            ASSERT_EQ(exercise->getElementCount(), 20u) << static_cast<int>(config->arithmeticOperation());
+            EXPECT_FALSE(exercise->formulaNotPossibleFollowingValues());
+        }
+    }
+}
+
+TEST(WrittenMethodsDrillforgeTests, MatchingQuotientsAreThoseAPlainSearchFinds)
+{
+    struct Case
+    {
+        int low;
+        int qMax;
+        int divisor;
+        const char* formula;
+    };
+    const std::vector<Case> cases = {
+        {2, 49, 2, "x5"},   {2, 33, 3, "x5"},     {1, 5000, 7, "xx7"}, {2, 99999, 13, "xxxxx7"},
+        {2, 500, 4, "1x"},  {1, 1000, 1, "x0x"},  {2, 20, 5, "5"},     {3, 3, 5, "15"},
+        {2, 100, 9, "05"},  {2, 1000, 11, "xxX"}, {9, 2, 3, "x"},
+    };
+    for (const auto& [low, qMax, divisor, formula] : cases) {
+        std::vector<int> plainSearch;
+        for (int q = low; q <= qMax; ++q)
+            if (generator::FormulaBasedNumber::matchesFormula(q * divisor, formula))
+                plainSearch.push_back(q);
+        EXPECT_EQ(WrittenMethodsDrillforge::matchingQuotients(low, qMax, divisor, formula), plainSearch)
+            << formula << " / " << divisor;
+    }
+}
+
+TEST(WrittenMethodsDrillforgeTests, TightBoundsRepeatTasksOnlyWhenNothingElseIsLeft)
+{
+    const SeededEngine seed(14);
+    const WrittenMethodsDrillforge generator;
+    const auto exercise = generator.generate(*makeConfig(Operation::Addition, 2, 2));
+    ASSERT_EQ(exercise->getElementCount(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(exercise->getSingleExerciseElement(i)->inputValues(), (Values{1, 1}));
+    EXPECT_TRUE(generator.validate(*exercise));
+}
+
+TEST(WrittenMethodsDrillforgeTests, RepairAndCheckOfConfigurations)
+{
+    const WrittenMethodsDrillforge generator;
+    Config broken = plain(Operation::Division, 1);
+    broken.setNumExercises(0);
+    Json json = savedJson(broken);
+    json["numInputValues"] = 5;
+    auto read = readThroughFactory<Config>(json);
+    EXPECT_TRUE(generator.ensureValidConfiguration(*read));
+    EXPECT_EQ(read->maxValue(), 2);
+    EXPECT_EQ(read->numExercises(), 1u);
+    EXPECT_EQ(read->numInputValues(), 2u);
+    EXPECT_FALSE(generator.ensureValidConfiguration(*read));
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(Config&)> change;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {"default", [](Config&) {}, true},
+        {"x5x and X0", [](Config& c) { c.setFirstValueFormula("x5x"); c.setFollowingValuesFormula("X0"); }, true},
+        {"1a", [](Config& c) { c.setFirstValueFormula("1a"); }, false},
+        {"o for zero", [](Config& c) { c.setFollowingValuesFormula("1o"); }, false},
+        {"maxValue 1", [](Config& c) { c.setMaxValue(1); }, false},
+        {"no task", [](Config& c) { c.setNumExercises(0); }, false},
+        {"1000 tasks", [](Config& c) { c.setNumExercises(1000); }, true},
+        {"1001 tasks", [](Config& c) { c.setNumExercises(1001); }, false},
+        {"nine characters", [](Config& c) { c.setFirstValueFormula("xxxxxxxx5"); }, true},
+        {"ten characters", [](Config& c) { c.setFirstValueFormula("xxxxxxxxx5"); }, false},
+        {"mixed operation", [](Config& c) { c.setArithmeticOperation(Operation::AdditionAndSubtraction); }, false},
+        {"wildcard operation", [](Config& c) { c.setArithmeticOperation(Operation::Wildcard); }, false},
+    };
+    for (const auto& [name, change, valid] : cases) {
+        Config config;
+        change(config);
+        EXPECT_EQ(generator.validateConfiguration(config), valid) << name;
+    }
+    Json seven = savedJson(Config());
+    seven["numInputValues"] = 7;
+    EXPECT_FALSE(generator.validateConfiguration(*readThroughFactory<Config>(seven)));
+}
+
+TEST(WrittenMethodsDrillforgeTests, ValueCheckTable)
+{
+    struct Case
+    {
+        Operation operation;
+        bool allowOverruns;
+        bool remainder;
+        std::vector<Values> tasks;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {Operation::Addition, false, false, {{45, 37}}, false},
+        {Operation::Addition, false, false, {{45, 32}}, true},
+        {Operation::Addition, true, false, {{45, 37}}, true},
+        {Operation::Addition, true, false, {{60, 41}}, false},     // above the bound
+        {Operation::Addition, true, false, {{3, 4}}, false},       // below the minimum
+        {Operation::Addition, true, false, {{-1, 50}}, false},     // a failed draw
+        {Operation::Subtraction, false, false, {{52, 17}}, false},
+        {Operation::Subtraction, true, false, {{52, 17}}, true},
+        {Operation::Subtraction, true, false, {{52, 60}}, false},
+        {Operation::Multiplication, true, false, {{7, 8}}, true},
+        {Operation::Multiplication, true, false, {{0, 8}}, false},
+        {Operation::Multiplication, true, false, {{11, 10}}, false},
+        {Operation::Division, true, false, {{12, 5}}, false},
+        {Operation::Division, true, true, {{12, 5}}, true},
+        {Operation::Division, true, false, {{12, 4}}, true},
+        {Operation::Division, true, true, {{12, 4}}, false},
+        {Operation::Division, true, false, {{4, 12}}, false},
+        {Operation::Division, true, false, {{12, 0}}, false},
+        {Operation::Addition, true, false, {{45, 32}, {12, 30}, {50, 51}}, false}, // the third task
+    };
+    const WrittenMethodsDrillforge generator;
+    for (const auto& [operation, overruns, remainder, tasks, valid] : cases) {
+        auto config = makeConfig(operation, 100);
+        config->setAllowOverruns(overruns);
+        config->setDivisionWithRemainder(remainder);
+        const auto exercise = makeExercise(config, tasks);
+        EXPECT_EQ(generator.validateValues(*exercise), valid)
+            << static_cast<int>(operation) << " " << tasks.back()[0] << ", " << tasks.back()[1];
+    }
+
+    // A warning lifts the division's order and remainder rules, nothing else.
+    auto division = makeConfig(Operation::Division, 100);
+    division->setFirstValueFormula("x5");
+    const auto warned = makeExercise(division, {{4, 12}});
+    EXPECT_FALSE(generator.validateValues(*warned));
+    warned->setFormulaNotPossibleFirstValue(true);
+    EXPECT_TRUE(generator.validateValues(*warned));
+
+    // Fewer tasks than configured are an invalid exercise, not a crash.
+    auto config = makeConfig(Operation::Addition, 100);
+    const auto shortOne = makeExercise(config, {{45, 32}});
+    config->setNumExercises(2);
+    EXPECT_FALSE(generator.validate(*shortOne));
+}
+
+TEST(WrittenMethodsDrillforgeTests, DrawsBelowOneFailBeforeAnyDivision)
+{
+    const SeededEngine seed(15);
+    const WrittenMethodsDrillforge generator;
+    Config factors = plain(Operation::Multiplication, 100);
+    factors.setFirstValueFormula("a");
+    int flags = 0;
+    EXPECT_EQ(generator.computeMultiplicationExerciseResults(flags, factors)[0], -1);
+    EXPECT_EQ(flags & 1, 1);
+
+    Config divisions = plain(Operation::Division, 100);
+    divisions.setFollowingValuesFormula("a");
+    flags = 0;
+    EXPECT_EQ(generator.computeDivisionExerciseResults(flags, divisions, 0)[1], -1);
+    EXPECT_EQ(flags & 2, 2);
+
+    // Such exercises are failures, not tasks holding -1.
+    for (const Config& config : {factors, divisions}) {
+        const auto exercise = generator.generate(config);
+        EXPECT_EQ(exercise->getElementCount(), 0u);
+    }
+}
+
+TEST(WrittenMethodsDrillforgeTests, AdjustingKeepsValuesOrDrawsNewOnes)
+{
+    const SeededEngine seed(16);
+    const WrittenMethodsDrillforge generator;
+    const auto config = makeConfig(Operation::Addition, 100, 3);
+    const auto exercise = generator.generate(*config);
+    ASSERT_EQ(exercise->getElementCount(), 3u);
+    const Json before = savedJson(*exercise);
+
+    Config counted(*config);
+    counted.setVariantCountForZapt(4);
+    const auto kept = generator.generateAdjustedExercise(counted, *exercise);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->hasEqualValues(*exercise));
+    EXPECT_EQ(kept->actualConfig()->effectiveVariantCountForZapt(), 4u);
+    EXPECT_EQ(exercise->actualConfig()->effectiveVariantCountForZapt(), 1u);
+
+    Config larger(*config);
+    larger.setMaxValue(1000);
+    const auto redrawn = generator.generateAdjustedExercise(larger, *exercise);
+    ASSERT_NE(redrawn, nullptr);
+    EXPECT_EQ(redrawn->actualConfig()->maxValue(), 1000);
+    EXPECT_TRUE(generator.validate(*redrawn));
+    EXPECT_FALSE(redrawn->hasEqualValues(*exercise));
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(redrawn->getSingleExerciseElement(i)->actualConfig(), redrawn->actualConfig());
+    EXPECT_EQ(savedJson(*exercise).dump(), before.dump());
+
+    Config mixed(*config);
+    mixed.setArithmeticOperation(Operation::AdditionAndSubtraction);
+    EXPECT_EQ(generator.generateAdjustedExercise(mixed, *exercise), nullptr);
+    EXPECT_EQ(generator.generate(mixed)->getElementCount(), 0u);
+}
+
+TEST(WrittenMethodsDrillforgeTests, StressDivisionStaysFast)
+{
+    const SeededEngine seed(17);
+    const WrittenMethodsDrillforge generator;
+    auto config = makeConfig(Operation::Division, 999999, 20);
+    config->setFirstValueFormula("xxxxx7");
+    config->setFollowingValuesFormula("xx");
+    const auto start = std::chrono::steady_clock::now();
+    const auto exercise = generator.generate(*config);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ASSERT_EQ(exercise->getElementCount(), 20u);
+    for (std::size_t i = 0; i < 20; ++i) {
+        const Values v = exercise->getSingleExerciseElement(i)->inputValues();
+        EXPECT_TRUE(generator::FormulaBasedNumber::matchesFormula(v[0], "xxxxx7")) << v[0];
+        EXPECT_EQ(v[0] % v[1], 0);
+    }
+}
+
+// The decimal text of value ends in a completion of the formula (leading wildcards may be added when
+// the bounds ask for more digits).
+bool fitsFormula(int value, const std::string& formula)
+{
+    const std::string text = std::to_string(value);
+    if (formula.empty())
+        return true;
+    if (text.size() < formula.size())
+        return false;
+    const std::string tail = text.substr(text.size() - formula.size());
+    for (std::size_t i = 0; i < formula.size(); ++i)
+        if (formula[i] != 'x' && formula[i] != tail[i])
+            return false;
+    return text.size() == formula.size() || formula.front() != '0';
+}
+
+int digitAt(int value, int place)
+{
+    for (int i = 0; i < place; ++i)
+        value /= 10;
+    return value % 10;
+}
+
+bool hasColumnCarryOrBorrow(Operation operation, const Values& v)
+{
+    for (int place = 0; place < 10; ++place) {
+        int column = operation == Operation::Subtraction ? digitAt(v[0], place) : 0;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (operation == Operation::Addition)
+                column += digitAt(v[i], place);
+            else if (i > 0)
+                column -= digitAt(v[i], place);
+        }
+        if (column >= 10 || column < 0)
+            return true;
+    }
+    return false;
+}
+
+TEST(WrittenMethodsDrillforgeTests, SeededPropertyLoop)
+{
+    const SeededEngine seed(18);
+    const WrittenMethodsDrillforge generator;
+    const std::vector<std::string> formulas = {"x5", "xx0", "1x"};
+    std::vector<std::pair<std::string, std::string>> formulaPairs = {{"", ""}};
+    for (const std::string& f : formulas)
+        formulaPairs.insert(formulaPairs.end(), {{f, ""}, {"", f}, {f, f}});
+    int filled = 0;
+    int failed = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (const Operation operation :
+         {Operation::Addition, Operation::Subtraction, Operation::Multiplication, Operation::Division}) {
+        const bool additive = operation == Operation::Addition || operation == Operation::Subtraction;
+        for (const int maxValue : {10, 100, 1000, 100000}) {
+            for (std::size_t inputs = 2; inputs <= (additive ? 6u : 2u); inputs += additive ? 2 : 1) {
+                for (const bool overruns : {true, false}) {
+                    for (const bool remainder : {false, true}) {
+                        if (remainder && operation != Operation::Division)
+                            continue;
+                        for (const auto& [first, following] : formulaPairs) {
+                            for (const std::size_t tasks : {1u, 5u, 20u}) {
+                                auto config = makeConfig(operation, maxValue, tasks, inputs);
+                                config->setAllowOverruns(overruns);
+                                config->setDivisionWithRemainder(remainder);
+                                config->setFirstValueFormula(first);
+                                config->setFollowingValuesFormula(following);
+                                const auto exercise = generator.generate(*config);
+                                const std::string name = std::to_string(static_cast<int>(operation)) + " max " +
+                                                         std::to_string(maxValue) + " n " + std::to_string(inputs) +
+                                                         " overruns " + std::to_string(overruns) + " remainder " +
+                                                         std::to_string(remainder) + " [" + first + "|" + following +
+                                                         "] tasks " + std::to_string(tasks);
+                                if (exercise->getElementCount() == 0) {
+                                    if (std::getenv("VELMORA_SHOW_FAILED"))
+                                        std::printf("failed: %s\n", name.c_str());
+                                    ++failed;
+                                    continue;
+                                }
+                                ++filled;
+                                ASSERT_TRUE(generator.validateValues(*exercise)) << name;
+                                const bool warned = exercise->formulaNotPossibleFirstValue() ||
+                                                    exercise->formulaNotPossibleFollowingValues();
+                                std::set<Values> distinct;
+                                for (std::size_t i = 0; i < tasks; ++i) {
+                                    const Values v = exercise->getSingleExerciseElement(i)->inputValues();
+                                    distinct.insert(v);
+                                    if (!overruns && additive) {
+                                        EXPECT_FALSE(hasColumnCarryOrBorrow(operation, v)) << name;
+                                    }
+                                    // A minuend that misses its formula raises no warning.
+                                    const bool minuendUnchecked = operation == Operation::Subtraction;
+                                    if (!warned) {
+                                        for (std::size_t k = minuendUnchecked ? 1 : 0; k < v.size(); ++k)
+                                            EXPECT_TRUE(fitsFormula(v[k], k == 0 ? first : following))
+                                                << name << " value " << v[k];
+                                    }
+                                }
+                                // Two-digit formulas leave only a dozen products or quotients.
+                                const bool roomy = maxValue >= 1000 &&
+                                                   (additive || (first.empty() && following.empty()) ||
+                                                    (maxValue >= 100000 && operation != Operation::Division));
+                                if (!warned && roomy) {
+                                    EXPECT_EQ(distinct.size(), tasks) << name;
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(filled, failed);
+    std::printf("written property loop: %d filled, %d failed, %.1f s\n", filled, failed,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
+} // namespace
+} // namespace JXV::exercise::test

@@ -1,0 +1,243 @@
+// Written calculations and partial written methods: the division stress case and the default
+// configuration per generate call, 1,000 partial exercises of 20 tasks beside the raw engine
+// outputs they took, and saving and loading 1,000 exercises of each kind beside raw JSON.
+
+#include "BenchSupport.h"
+
+#include <Drillforge/MathUtils.h>
+#include <Drillforge/PartialWrittenMethod/PartialWrittenMethodDrillforge.h>
+#include <Drillforge/WrittenMethods/WrittenMethodsDrillforge.h>
+
+#include <Serialization/DeSerializer.h>
+#include <Serialization/JsonPath.h>
+#include <Serialization/JsonWriter.h>
+#include <Serialization/SerializationFactoryManager.h>
+#include <Serialization/SerializationObjectManager.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace JXV;
+using exercise::PartialWrittenMethodExerciseConfig;
+using exercise::WrittenMethodsExerciseConfig;
+using serialization::Json;
+using serialization::JsonPointer;
+using Clock = std::chrono::steady_clock;
+
+std::minstd_rand& engine()
+{
+    return generator::MathUtils::DefaultRandomEngineProvider::instance().engine();
+}
+
+WrittenMethodsExerciseConfig stressDivision()
+{
+    WrittenMethodsExerciseConfig config;
+    config.setArithmeticOperation(exercise::ArithmeticOperation::Division);
+    config.setMaxValue(999999);
+    config.setNumExercises(20);
+    config.setFirstValueFormula("xxxxx7");
+    config.setFollowingValuesFormula("xx");
+    return config;
+}
+
+WrittenMethodsExerciseConfig twentyAdditions()
+{
+    WrittenMethodsExerciseConfig config;
+    config.setMaxValue(10000);
+    config.setNumExercises(20);
+    config.setNumInputValues(3);
+    return config;
+}
+
+PartialWrittenMethodExerciseConfig twentyPartials()
+{
+    PartialWrittenMethodExerciseConfig config;
+    config.setExerciseCount(20);
+    config.graphBasedExerciseConfig()->setNumberSpace(1000);
+    return config;
+}
+
+// Milliseconds per call of each seeded call, with the engine outputs all of them took.
+struct Calls
+{
+    std::vector<double> milliseconds;
+    long outputs = 0;
+
+    double slowest() const { return *std::max_element(milliseconds.begin(), milliseconds.end()); }
+    double median() const
+    {
+        std::vector<double> sorted = milliseconds;
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+};
+
+Calls seededCalls(int count, const std::function<void()>& call)
+{
+    Calls calls;
+    for (int i = 0; i < count; ++i) {
+        engine().seed(static_cast<std::uint32_t>(1000 + i));
+        const std::minstd_rand before = engine();
+        const auto start = Clock::now();
+        call();
+        calls.milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        calls.outputs += bench::outputsTaken(before, engine());
+    }
+    return calls;
+}
+
+// The raw engine's time for that many outputs.
+double rawEngineMilliseconds(long outputs)
+{
+    std::minstd_rand raw(3);
+    std::uint64_t sum = 0;
+    const auto start = Clock::now();
+    for (long i = 0; i < outputs; ++i)
+        sum += raw();
+    benchmark::DoNotOptimize(sum);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void reportGeneration()
+{
+    const generator::WrittenMethodsDrillforge written;
+    const Calls stress = seededCalls(20, [&] { benchmark::DoNotOptimize(written.generate(stressDivision())); });
+    std::printf("\nDivision stress case (\"xxxxx7\" / \"xx\", maxValue 999999, 20 tasks), per generate: median "
+                "%.2f ms, slowest %.2f ms (target: below 500 ms)\n",
+                stress.median(), stress.slowest());
+    const Calls plain = seededCalls(1000, [&] { benchmark::DoNotOptimize(written.generate(WrittenMethodsExerciseConfig())); });
+    std::printf("Default written calculation, per generate: median %.4f ms, slowest %.3f ms (target: below 1 ms)\n",
+                plain.median(), plain.slowest());
+
+    const generator::PartialWrittenMethodDrillforge partial;
+    const PartialWrittenMethodExerciseConfig config = twentyPartials();
+    const auto start = Clock::now();
+    const Calls partials = seededCalls(1000, [&] { benchmark::DoNotOptimize(partial.generate(config)); });
+    const double total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::printf("1,000 partial written methods of 20 tasks: %.1f ms in all (median %.3f ms, slowest %.3f ms per "
+                "exercise); their %ld engine outputs take the raw engine %.3f ms\n",
+                total, partials.median(), partials.slowest(), partials.outputs, rawEngineMilliseconds(partials.outputs));
+    const PartialWrittenMethodExerciseConfig defaults;
+    const Calls single = seededCalls(1000, [&] { benchmark::DoNotOptimize(partial.generate(defaults)); });
+    std::printf("Default partial written method, per generate: median %.4f ms, slowest %.3f ms (target: below 1 ms)\n",
+                single.median(), single.slowest());
+}
+
+// A thousand generated exercises of a kind as written JSON texts.
+template <class Generator, class Config>
+std::vector<std::string> generatedTexts(const Config& config)
+{
+    const Generator generator;
+    engine().seed(11);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 1000; ++i) {
+        const auto objects = std::make_shared<serialization::SerializationObjectManager>();
+        Json json = generator.generate(config)->toJson(JsonPointer(), objects);
+        objects->fillInReferences(json);
+        texts.push_back(json.dump());
+    }
+    return texts;
+}
+
+const std::vector<std::string>& writtenTexts()
+{
+    static const auto texts = generatedTexts<generator::WrittenMethodsDrillforge>(twentyAdditions());
+    return texts;
+}
+
+const std::vector<std::string>& partialTexts()
+{
+    static const auto texts = generatedTexts<generator::PartialWrittenMethodDrillforge>(twentyPartials());
+    return texts;
+}
+
+template <class Exercise>
+std::vector<std::shared_ptr<Exercise>> loadAll(const std::vector<std::string>& texts)
+{
+    static const auto factories = std::make_shared<serialization::SerializationFactoryManager>(nullptr);
+    std::vector<std::shared_ptr<Exercise>> loaded;
+    loaded.reserve(texts.size());
+    for (const std::string& text : texts)
+        loaded.push_back(serialization::DeSerializer(factories, Json::parse(text)).deserializeObject<Exercise>(JsonPointer()));
+    return loaded;
+}
+
+template <class Exercise>
+void Save(benchmark::State& state, const std::vector<std::string>& texts)
+{
+    const auto exercises = loadAll<Exercise>(texts);
+    for (auto _ : state) {
+        for (const auto& exercise : exercises) {
+            const auto objects = std::make_shared<serialization::SerializationObjectManager>();
+            serialization::JsonWriter writer;
+            exercise->writeJson(writer, serialization::JsonPath(JsonPointer()), objects);
+            benchmark::DoNotOptimize(writer.finish(*objects));
+        }
+    }
+}
+
+template <class Exercise>
+void Load(benchmark::State& state, const std::vector<std::string>& texts)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(loadAll<Exercise>(texts));
+}
+
+void Dump(benchmark::State& state, const std::vector<std::string>& texts)
+{
+    std::vector<Json> documents;
+    for (const std::string& text : texts)
+        documents.push_back(Json::parse(text));
+    for (auto _ : state)
+        for (const Json& document : documents)
+            benchmark::DoNotOptimize(document.dump());
+}
+
+void Parse(benchmark::State& state, const std::vector<std::string>& texts)
+{
+    for (auto _ : state)
+        for (const std::string& text : texts)
+            benchmark::DoNotOptimize(Json::parse(text));
+}
+
+void WrittenSave(benchmark::State& state) { Save<exercise::WrittenMethodsExercise>(state, writtenTexts()); }
+void WrittenLoad(benchmark::State& state) { Load<exercise::WrittenMethodsExercise>(state, writtenTexts()); }
+void WrittenDump(benchmark::State& state) { Dump(state, writtenTexts()); }
+void WrittenParse(benchmark::State& state) { Parse(state, writtenTexts()); }
+void PartialSave(benchmark::State& state) { Save<exercise::PartialWrittenMethodExercise>(state, partialTexts()); }
+void PartialLoad(benchmark::State& state) { Load<exercise::PartialWrittenMethodExercise>(state, partialTexts()); }
+void PartialDump(benchmark::State& state) { Dump(state, partialTexts()); }
+void PartialParse(benchmark::State& state) { Parse(state, partialTexts()); }
+
+BENCHMARK(WrittenSave)->Apply(bench::measure);
+BENCHMARK(WrittenDump)->Apply(bench::measure);
+BENCHMARK(WrittenLoad)->Apply(bench::measure);
+BENCHMARK(WrittenParse)->Apply(bench::measure);
+BENCHMARK(PartialSave)->Apply(bench::measure);
+BENCHMARK(PartialDump)->Apply(bench::measure);
+BENCHMARK(PartialLoad)->Apply(bench::measure);
+BENCHMARK(PartialParse)->Apply(bench::measure);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runOnWarmHeap(
+        argc, argv,
+        [] { std::printf("1,000 exercises of 20 tasks per kind saved and loaded, beside nlohmann's dump and parse\n"); },
+        [](const bench::RatioReporter& reporter) {
+            reporter.printRatios("Exercises over raw JSON, fastest runs (target: within 4x):",
+                                 {{"WrittenSave", "WrittenDump"},
+                                  {"WrittenLoad", "WrittenParse"},
+                                  {"PartialSave", "PartialDump"},
+                                  {"PartialLoad", "PartialParse"}});
+            reportGeneration();
+        });
+}
