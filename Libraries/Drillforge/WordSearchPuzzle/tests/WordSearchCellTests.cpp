@@ -1,0 +1,3 @@
+#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleCell.h>
+
+#include <gtest/gtest.h>
