@@ -172,15 +172,7 @@ bool WordSearchPuzzleDrillforge::execute(const std::shared_ptr<IWordSearchPuzzle
 
     while (!placeAllWordsInCurrentGrid(*exercise)) {
         const GridSize current = config->gridSize();
-        GridSize next = current;
-        if (current.width < current.height)
-            ++next.width;
-        else if (current.width > current.height)
-            ++next.height;
-        else
-            next = GridSize{current.width + 1, current.height + 1};
-        const auto clamp = [](int side) { return side < 3 ? 2 : std::min(side, kMaxGrownSide); };
-        next = GridSize{clamp(next.width), clamp(next.height)};
+        const GridSize next = nextGridSize(current);
         if (next == current) {
             exercise->setResultComputationStatus(Status::ComputationFailed);
             return false;
@@ -191,6 +183,18 @@ bool WordSearchPuzzleDrillforge::execute(const std::shared_ptr<IWordSearchPuzzle
     exercise->setResultComputationStatus(Status::ValidResult);
     config->setWordFilterChanged(false);
     return true;
+}
+
+GridSize WordSearchPuzzleDrillforge::nextGridSize(GridSize current)
+{
+    std::int64_t width = current.width;
+    std::int64_t height = current.height;
+    if (width <= height)
+        ++width;
+    if (height <= static_cast<std::int64_t>(current.width))
+        ++height;
+    const auto clamp = [](std::int64_t side) { return static_cast<int>(side < 3 ? 2 : std::min<std::int64_t>(side, kMaxGrownSide)); };
+    return GridSize{clamp(width), clamp(height)};
 }
 
 std::vector<UniString> WordSearchPuzzleDrillforge::allWordsAfterPropertyFiltersApplied(

@@ -87,6 +87,9 @@ public:
     bool isWordInFillLettersAtCell(const IWordSearchPuzzleExercise& exercise, const UniString& word,
                                    DiscretePoint start) const;
 
+    // The next grid to try when the words do not fit: the shorter side (both when equal) one
+    // longer, each side within 2 to 40.
+    static GridSize nextGridSize(GridSize current);
     // How many fills of the last fillEmptyCells spelled a dictionary word (at most 200).
     int refillCount() const { return m_refillCount; }
     // The fill alphabet of a spelling option: A-Z, a-z or both, then again the 17 less frequent.
