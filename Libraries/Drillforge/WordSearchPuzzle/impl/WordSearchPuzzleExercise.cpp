@@ -139,6 +139,12 @@ IWordSearchPuzzleExercise& WordSearchPuzzleExercise::operator=(const IWordSearch
     return *this;
 }
 
+WordSearchPuzzleExercise& WordSearchPuzzleExercise::operator=(const WordSearchPuzzleExercise& other)
+{
+    *this = static_cast<const IWordSearchPuzzleExercise&>(other);
+    return *this;
+}
+
 WordSearchPuzzleExercise::Base& WordSearchPuzzleExercise::operator=(const Base& other)
 {
     if (const auto* exercise = dynamic_cast<const IWordSearchPuzzleExercise*>(&other))

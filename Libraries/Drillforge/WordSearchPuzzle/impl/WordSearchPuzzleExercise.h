@@ -51,6 +51,8 @@ public:
     std::shared_ptr<IWordSearchPuzzleExercise> clone() const override;
     IWordSearchPuzzleExercise& operator=(const IWordSearchPuzzleExercise& other) override;
     Base& operator=(const Base& other) override;
+    // The assignment through the interface.
+    WordSearchPuzzleExercise& operator=(const WordSearchPuzzleExercise& other);
 
     const IWordSearchPuzzleCell* cell(std::size_t index) const override;
     IWordSearchPuzzleCell* cell(std::size_t index) override;
