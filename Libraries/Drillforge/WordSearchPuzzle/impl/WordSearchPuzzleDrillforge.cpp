@@ -357,7 +357,7 @@ bool WordSearchPuzzleDrillforge::placeLetters(IWordSearchPuzzleExercise& exercis
     std::vector<DiscretePoint> candidates;
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x)
-            if (fits(exercise, letters, DiscretePoint{x, y}, method))
+            if (fits(exercise, size, letters, DiscretePoint{x, y}, method))
                 candidates.push_back(DiscretePoint{x, y});
     if (candidates.empty())
         return false;
@@ -369,13 +369,13 @@ bool WordSearchPuzzleDrillforge::placeLetters(IWordSearchPuzzleExercise& exercis
 bool WordSearchPuzzleDrillforge::doesWordFitIntoPuzzle(const IWordSearchPuzzleExercise& exercise, const UniString& word,
                                                        DiscretePoint start, PlacementMethod method) const
 {
-    return fits(exercise, spelledLetters(word, exercise.actualConfig()->spellingOption()), start, method);
+    const auto config = exercise.actualConfig();
+    return fits(exercise, config->gridSize(), spelledLetters(word, config->spellingOption()), start, method);
 }
 
-bool WordSearchPuzzleDrillforge::fits(const IWordSearchPuzzleExercise& exercise, const Letters& letters,
+bool WordSearchPuzzleDrillforge::fits(const IWordSearchPuzzleExercise& exercise, GridSize size, const Letters& letters,
                                       DiscretePoint start, PlacementMethod method) const
 {
-    const GridSize size = exercise.actualConfig()->gridSize();
     const Step step = stepOf(method);
     const int n = static_cast<int>(letters.size());
     const auto at = [&](int i) { return DiscretePoint{start.x + i * step.dx, start.y + i * step.dy}; };
@@ -394,8 +394,9 @@ bool WordSearchPuzzleDrillforge::fits(const IWordSearchPuzzleExercise& exercise,
                 return false;
             ++crossings;
         } else {
-            const GridSize delta{step.dx, step.dy};
-            for (const DiscretePoint neighbour : getOrthogonalNeighborCellsForPos(exercise, p, delta, method)) {
+            const Neighbours neighbours = neighboursOf(size, p, GridSize{step.dx, step.dy}, method);
+            for (std::size_t k = 0; k < neighbours.count; ++k) {
+                const DiscretePoint neighbour = neighbours.cells[k];
                 const exercise::IWordSearchPuzzleCell* beside = cellAt(neighbour);
                 if (isPlacedEnd(beside) && beside->placementMethod() &&
                     directionForPlacementMethod(*beside->placementMethod()) != directionForPlacementMethod(method))
@@ -453,17 +454,26 @@ void WordSearchPuzzleDrillforge::writeLetters(IWordSearchPuzzleExercise& exercis
 std::vector<DiscretePoint> WordSearchPuzzleDrillforge::getOrthogonalNeighborCellsForPos(
     const IWordSearchPuzzleExercise& exercise, DiscretePoint cell, GridSize step, PlacementMethod method) const
 {
-    const GridSize size = exercise.actualConfig()->gridSize();
+    const Neighbours found = neighboursOf(exercise.actualConfig()->gridSize(), cell, step, method);
+    return std::vector<DiscretePoint>(found.cells.begin(), found.cells.begin() + found.count);
+}
+
+WordSearchPuzzleDrillforge::Neighbours WordSearchPuzzleDrillforge::neighboursOf(GridSize size, DiscretePoint cell,
+                                                                                GridSize step, PlacementMethod method)
+{
     const int dx = step.width;
     const int dy = step.height;
-    std::vector<DiscretePoint> candidates{{cell.x + dy, cell.y - dx}, {cell.x - dy, cell.y + dx}};
-    if (isDiagonal(method))
-        candidates.insert(candidates.end(),
-                          {{cell.x + 1, cell.y}, {cell.x - 1, cell.y}, {cell.x, cell.y + 1}, {cell.x, cell.y - 1}});
-    std::vector<DiscretePoint> inside;
-    for (const DiscretePoint p : candidates)
-        if (isCellPosInPuzzle(p, size))
-            inside.push_back(p);
+    const std::array<DiscretePoint, 6> candidates{DiscretePoint{cell.x + dy, cell.y - dx},
+                                                  DiscretePoint{cell.x - dy, cell.y + dx},
+                                                  DiscretePoint{cell.x + 1, cell.y},
+                                                  DiscretePoint{cell.x - 1, cell.y},
+                                                  DiscretePoint{cell.x, cell.y + 1},
+                                                  DiscretePoint{cell.x, cell.y - 1}};
+    Neighbours inside;
+    const std::size_t considered = isDiagonal(method) ? 6 : 2;
+    for (std::size_t i = 0; i < considered; ++i)
+        if (isCellPosInPuzzle(candidates[i], size))
+            inside.cells[inside.count++] = candidates[i];
     return inside;
 }
 

@@ -13,6 +13,7 @@
 #include <Lexica/UniString.h>
 #include <Lexica/UniSymbol.h>
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -99,9 +100,17 @@ public:
 
 private:
     using Letters = std::vector<UniSymbol>;
+    // Up to six cells inside the grid, without allocating.
+    struct Neighbours
+    {
+        std::array<DiscretePoint, 6> cells{};
+        std::size_t count = 0;
+    };
+
+    static Neighbours neighboursOf(GridSize size, DiscretePoint cell, GridSize step, PlacementMethod method);
 
     Letters spelledLetters(const UniString& word, Config::SpellingOption option) const;
-    bool fits(const IWordSearchPuzzleExercise& exercise, const Letters& letters, DiscretePoint start,
+    bool fits(const IWordSearchPuzzleExercise& exercise, GridSize size, const Letters& letters, DiscretePoint start,
               PlacementMethod method) const;
     bool placeLetters(IWordSearchPuzzleExercise& exercise, const Letters& letters, PlacementMethod method) const;
     void writeLetters(IWordSearchPuzzleExercise& exercise, const Letters& letters, DiscretePoint start,

@@ -75,8 +75,9 @@ TEST(WordSearchBadInputTest, HostileDocumentsFailCleanlyOrGiveADefinedResult)
         auto& exercise = dynamic_cast<WordSearchPuzzleExercise&>(*read);
         const std::size_t before = exercise.getElementCount();
         exercise.syncElements();
-        if (exercise.elementCountBasedOnConfig() > 10000)
+        if (exercise.elementCountBasedOnConfig() > 10000) {
             EXPECT_EQ(exercise.getElementCount(), before) << row.name;
+        }
         exercise.actualConfig()->setWordFilterChanged(true);
         services.generator()->updateValues(exercise);
         EXPECT_EQ(exercise.hasValidResult(), row.generates) << row.name;

@@ -33,8 +33,9 @@ TEST(WordSearchCellTest, PlacementMethodsAreStoredByTheirNames)
     for (const auto& [value, name] : rows) {
         const serialization::Json json = static_cast<PlacementMethod>(value);
         EXPECT_EQ(json, name) << value;
-        if (value >= 1 && value <= 8)
+        if (value >= 1 && value <= 8) {
             EXPECT_EQ(static_cast<int>(serialization::Json(name).get<PlacementMethod>()), value);
+        }
     }
     for (const serialization::Json& odd : {serialization::Json("vertical"), serialization::Json(5),
                                            serialization::Json(nullptr), serialization::Json("Diagonal")})

@@ -182,8 +182,9 @@ TEST(WordSearchConfigTest, WordPoolIdAppliesTheTenWordStartOnlyFromNoPool)
         EXPECT_EQ(reports.all, row.reported.empty() ? std::vector<Changes>{} : std::vector<Changes>{row.reported})
             << row.name;
         EXPECT_EQ(config->numWordsToUse(), row.count) << row.name;
-        if (!row.id)
+        if (!row.id) {
             EXPECT_EQ(config->languageCode(), language) << "an empty id keeps the language";
+        }
     }
 }
 

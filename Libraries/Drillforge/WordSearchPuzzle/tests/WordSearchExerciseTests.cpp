@@ -127,12 +127,14 @@ TEST(WordSearchExerciseTest, ConfigurationReportsRegenerateOnlyWhatTheyTouch)
         const EmissionCounter emissions(fixture.exercise->exerciseChangedSignal());
         fixture.config->changedSignal().emit(row.report);
         EXPECT_EQ(fixture.generator->flags.size(), row.generations) << row.name;
-        if (row.generations == 1)
+        if (row.generations == 1) {
             EXPECT_EQ(fixture.generator->flags.front(), row.sameSeed) << row.name;
+        }
         EXPECT_EQ(emissions.count(), row.emissions) << row.name;
         EXPECT_EQ(fixture.exercise->usedSeed() == seed, row.sameSeed) << row.name;
-        if (row.generations == 0)
+        if (row.generations == 0) {
             EXPECT_EQ(gridText(*fixture.exercise), grid) << row.name;
+        }
         EXPECT_FALSE(fixture.config->wordFilterChanged()) << row.name;
     }
 }
