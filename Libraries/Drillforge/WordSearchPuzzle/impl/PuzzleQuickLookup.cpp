@@ -17,7 +17,6 @@ const UniSymbol PuzzleQuickLookup::s_space(" ");
 PuzzleQuickLookup::PuzzleQuickLookup(const exercise::IWordSearchPuzzleExercise& exercise, int lineSelection)
     : m_exercise(exercise), m_reversedLines((lineSelection & Reversed) != 0)
 {
-    m_cellPositions.reserve(10000);
     const auto config = exercise.actualConfig();
     const exercise::GridSize size = config ? config->gridSize() : exercise::GridSize{0, 0};
     const auto& cells = exercise.cells();
@@ -30,6 +29,12 @@ PuzzleQuickLookup::PuzzleQuickLookup(const exercise::IWordSearchPuzzleExercise& 
     }
     m_width = size.width;
     m_height = size.height;
+    // Every cell lies on at most four runs, each also read backwards, and each run adds at most two
+    // separators: room for all of it at once.
+    const std::size_t most = 8 * cells.size() + 12 * static_cast<std::size_t>(m_width + m_height);
+    m_cellPositions.reserve(most);
+    m_bytePositions.reserve(most);
+    m_text.reserve(most);
     m_cellLetters.reserve(cells.size());
     for (const auto& cell : cells)
         m_cellLetters.push_back(cell && cell->letter() ? std::optional(cell->letter()->toUtf8StdString())

@@ -12,7 +12,9 @@ namespace {
 using generator::PuzzleQuickLookup;
 using generator::WordSearchPuzzleDrillforge;
 
-const int kRounds = std::getenv("WORDSEARCH_ROUNDS") ? std::atoi(std::getenv("WORDSEARCH_ROUNDS")) : 10000;
+// 10,000 generations in five shards, so that each stays well within a test's time limit.
+constexpr int kShards = 5;
+const int kRounds = std::getenv("WORDSEARCH_ROUNDS") ? std::atoi(std::getenv("WORDSEARCH_ROUNDS")) : 10000 / kShards;
 
 const std::vector<UniString> kGermanPool = words({"Hund", "Katze", "Maus", "Bär", "Öl", "Straße", "Tür", "Igel",
                                                   "Schildkröte", "Apfel", "Birne", "Ei", "Fuß", "Ähre", "Übung",
@@ -101,19 +103,23 @@ void checkGrid(const WordSearchPuzzleDrillforge& drillforge, const IWordSearchPu
     }
 }
 
-TEST(WordSearchPropertyTest, SeededGenerationsKeepTheirRulesAndReplay)
+class WordSearchPropertyTest : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(WordSearchPropertyTest, SeededGenerationsKeepTheirRulesAndReplay)
 {
     WordSearchServices services;
     services.dictionary->byLanguage["de"] = kGermanDictionary;
     services.dictionary->byLanguage["en"] = kEnglishDictionary;
     const auto& drillforge = services.drillforge();
-    std::mt19937 settings(2026);
+    std::mt19937 settings(2026 + GetParam());
     const auto pick = [&settings](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(settings);
     };
     const auto started = std::chrono::steady_clock::now();
     int placed = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = GetParam() * kRounds; round < (GetParam() + 1) * kRounds; ++round) {
         const bool german = round % 2 == 0;
         const auto& pool = german ? kGermanPool : kEnglishPool;
         const std::vector<UniString> subset(pool.begin(), pool.begin() + pick(1, static_cast<int>(pool.size())));
@@ -163,8 +169,10 @@ TEST(WordSearchPropertyTest, SeededGenerationsKeepTheirRulesAndReplay)
             break;
     }
     EXPECT_GT(placed, kRounds * 9 / 10);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(100));
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, WordSearchPropertyTest, ::testing::Range(0, kShards));
 
 } // namespace
 } // namespace JXV::exercise::test
