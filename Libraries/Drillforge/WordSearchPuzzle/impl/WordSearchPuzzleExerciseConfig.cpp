@@ -411,22 +411,6 @@ std::any WordSearchPuzzleExerciseConfigSerializationFactory::createDefaultObject
     return std::make_shared<WordSearchPuzzleExerciseConfig>(wordsByTopicDatabase(m_registry, m_database));
 }
 
-std::shared_ptr<serialization::ISerializationObject> WordSearchPuzzleExerciseConfigSerializationFactory::extractObject(
-    const std::type_info&, const serialization::Json&, const std::any& value) const
-{
-    return std::any_cast<const std::shared_ptr<WordSearchPuzzleExerciseConfig>&>(value);
-}
-
-std::shared_ptr<serialization::ISerializationObject> WordSearchPuzzleExerciseConfigSerializationFactory::deserialize(
-    const std::type_info&, const std::any& value, const serialization::JsonPointer& path, const serialization::Json& json,
-    serialization::DeSerializer* deserializer) const
-{
-    const auto& config = std::any_cast<const std::shared_ptr<WordSearchPuzzleExerciseConfig>&>(value);
-    if (config)
-        config->fromJson(path, json, deserializer);
-    return config;
-}
-
 WordSearchPuzzleExerciseConfigSerializationFactoryRegistrator::WordSearchPuzzleExerciseConfigSerializationFactoryRegistrator()
 {
     serialization::SerializationFactoryRegistry::instance().addCreator([](std::shared_ptr<IObjectRegistry> registry) {

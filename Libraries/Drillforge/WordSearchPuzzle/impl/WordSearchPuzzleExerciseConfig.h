@@ -4,6 +4,7 @@
 #include <Drillforge/DrillforgeExport.h>
 #include <Drillforge/ExerciseCreationMode.h>
 #include <Drillforge/WordSearchPuzzle/GridSize.h>
+#include <Drillforge/WordSearchPuzzle/impl/HeldObjectSerializationFactory.h>
 
 #include <Wordling/IWordsByTopicDB.h>
 
@@ -189,7 +190,8 @@ private:
 
 // Reads configurations ("WordSearchPuzzleExerciseConfig" or the class's run-time type name), each
 // bound to the words-by-topic database it fetches once and then keeps weakly.
-class JXV_DRILLFORGE_EXPORT WordSearchPuzzleExerciseConfigSerializationFactory : public serialization::ISerializationFactory
+class JXV_DRILLFORGE_EXPORT WordSearchPuzzleExerciseConfigSerializationFactory
+    : public HeldObjectSerializationFactory<WordSearchPuzzleExerciseConfig>
 {
 public:
     static constexpr const char* kTypeId = "WordSearchPuzzleExerciseConfig";
@@ -199,13 +201,6 @@ public:
 
     bool isTypeSupported(const std::string& typeId) const override;
     std::any createDefaultObject(const std::type_info&, const serialization::Json&) const override;
-    // The std::any must hold a shared_ptr<WordSearchPuzzleExerciseConfig>, else std::bad_any_cast.
-    std::shared_ptr<serialization::ISerializationObject> extractObject(const std::type_info&, const serialization::Json&,
-                                                                       const std::any& value) const override;
-    std::shared_ptr<serialization::ISerializationObject> deserialize(const std::type_info&, const std::any& value,
-                                                                     const serialization::JsonPointer& path,
-                                                                     const serialization::Json& json,
-                                                                     serialization::DeSerializer* deserializer) const override;
 
 private:
     std::weak_ptr<IObjectRegistry> m_registry;

@@ -42,22 +42,6 @@ std::any WordSearchPuzzleExerciseSerializationFactory::createDefaultObject(const
     return std::make_shared<WordSearchPuzzleExercise>(std::move(config), sharedGenerator());
 }
 
-std::shared_ptr<serialization::ISerializationObject> WordSearchPuzzleExerciseSerializationFactory::extractObject(
-    const std::type_info&, const serialization::Json&, const std::any& value) const
-{
-    return std::any_cast<const std::shared_ptr<WordSearchPuzzleExercise>&>(value);
-}
-
-std::shared_ptr<serialization::ISerializationObject> WordSearchPuzzleExerciseSerializationFactory::deserialize(
-    const std::type_info&, const std::any& value, const serialization::JsonPointer& path, const serialization::Json& json,
-    serialization::DeSerializer* deserializer) const
-{
-    const auto& exercise = std::any_cast<const std::shared_ptr<WordSearchPuzzleExercise>&>(value);
-    if (exercise)
-        exercise->fromJson(path, json, deserializer);
-    return exercise;
-}
-
 ExerciseClassSerializationFactoryRegistrator::ExerciseClassSerializationFactoryRegistrator()
 {
     serialization::SerializationFactoryRegistry::instance().addCreator([](std::shared_ptr<IObjectRegistry> registry) {

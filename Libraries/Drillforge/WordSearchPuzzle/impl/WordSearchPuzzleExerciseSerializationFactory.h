@@ -2,6 +2,8 @@
 
 #include <Drillforge/DrillforgeExport.h>
 #include <Drillforge/WordSearchPuzzle/IWordSearchPuzzleDrillforge.h>
+#include <Drillforge/WordSearchPuzzle/impl/HeldObjectSerializationFactory.h>
+#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleExercise.h>
 
 #include <Wordling/IWordsByTopicDB.h>
 
@@ -18,7 +20,8 @@ namespace JXV::exercise {
 // gets a configuration bound to the words-by-topic database and the shared generator, both fetched
 // on first need and kept weakly, so the registry is searched again only when one of them is gone.
 // Without a registry the exercises have neither.
-class JXV_DRILLFORGE_EXPORT WordSearchPuzzleExerciseSerializationFactory : public serialization::ISerializationFactory
+class JXV_DRILLFORGE_EXPORT WordSearchPuzzleExerciseSerializationFactory
+    : public HeldObjectSerializationFactory<WordSearchPuzzleExercise>
 {
 public:
     explicit WordSearchPuzzleExerciseSerializationFactory(const std::shared_ptr<IObjectRegistry>& registry);
@@ -27,12 +30,6 @@ public:
     bool isTypeSupported(const std::string& typeId) const override;
     // A missing service throws the registry's BaseException; the caches keep what they held.
     std::any createDefaultObject(const std::type_info&, const serialization::Json&) const override;
-    std::shared_ptr<serialization::ISerializationObject> extractObject(const std::type_info&, const serialization::Json&,
-                                                                       const std::any& value) const override;
-    std::shared_ptr<serialization::ISerializationObject> deserialize(const std::type_info&, const std::any& value,
-                                                                     const serialization::JsonPointer& path,
-                                                                     const serialization::Json& json,
-                                                                     serialization::DeSerializer* deserializer) const override;
 
 private:
     std::shared_ptr<const generator::IWordSearchPuzzleDrillforge> sharedGenerator() const;
