@@ -4,6 +4,7 @@
 #include <Host/ExerciseFigures.h>
 #include <Host/ExerciseJob.h>
 #include <Host/GeoboardExerciseKind.h>
+#include <Host/WordSearchExerciseKind.h>
 
 #include <Drillforge/ArithmeticTable/ArithmeticTableDrillforge.h>
 #include <Drillforge/NumberHouse/impl/NumberHouseDrillforge.h>
@@ -46,6 +47,7 @@ const ExerciseKinds& hostExerciseKinds()
         result.add(plainExerciseKind<NumberWheelDrillforge, NumberWheelExerciseConfig>("NumberWheel", {{"-rings", "numRings"}, {"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}));
         result.add(plainExerciseKind<generator::WrittenMethodsDrillforge, exercise::WrittenMethodsExerciseConfig>("WrittenMethods", {{"-operation", "arithmeticOperation"}, {"-max", "maxValue"}, {"-count", "numExercises"}}));
         result.add(plainExerciseKind<generator::PartialWrittenMethodDrillforge, exercise::PartialWrittenMethodExerciseConfig>("PartialWrittenMethod", {{"-count", "exerciseCount"}}));
+        result.add(wordSearchExerciseKind());
         return result;
     }();
     return kinds;

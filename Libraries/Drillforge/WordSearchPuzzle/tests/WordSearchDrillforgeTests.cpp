@@ -1,0 +1,297 @@
+#include "WordSearchTestSupport.h"
+
+#include <Drillforge/WordSearchPuzzle/impl/PuzzleQuickLookup.h>
+
+#include <gmock/gmock.h>
+
+#include <map>
+#include <random>
+
+namespace JXV::exercise::test {
+namespace {
+
+using generator::WordSearchPuzzleDrillforge;
+using generator::test::savedJson;
+
+// An exercise without generator (so that nothing regenerates behind the test's back) over the
+// custom words, with the given grid and directions, seeded by seed.
+std::shared_ptr<WordSearchPuzzleExercise> puzzle(const std::vector<UniString>& pool, GridSize grid, int options,
+                                                 const std::string& seed = "7")
+{
+    auto config = std::make_shared<Config>(nullptr);
+    config->setCustomWordPool(pool);
+    config->fromJson(serialization::JsonPointer(),
+                     serialization::Json{{"gridSize", {grid.width, grid.height}}, {"difficultyOptions", options}},
+                     nullptr);
+    config->setWordFilterChanged(true);
+    auto exercise = std::make_shared<WordSearchPuzzleExercise>(config);
+    exercise->setUsedSeed(seed);
+    return exercise;
+}
+
+// The placed cells' directions.
+std::set<PlacementMethod> directionsOf(const IWordSearchPuzzleExercise& exercise)
+{
+    std::set<PlacementMethod> found;
+    for (const auto& cell : exercise.cells())
+        if (cell->isPartOfSolution() && cell->placementMethod())
+            found.insert(*cell->placementMethod());
+    return found;
+}
+
+TEST(WordSearchDrillforgeTest, FillAlphabetsDoubleTheSeventeenLessFrequentLetters)
+{
+    const std::vector<std::tuple<Spelling, std::size_t, std::string>> rows{
+        {Spelling::UpperCase, 43, "ABCDEFGHIJKLMNOPQRSTUVWXYZBCFGJKLMOPQUVWXYZ"},
+        {Spelling::LowerCase, 43, "abcdefghijklmnopqrstuvwxyzbcfgjklmopquvwxyz"},
+        {Spelling::AsWritten, 86, ""},
+        {static_cast<Spelling>(7), 86, ""}};
+    for (const auto& [spelling, size, letters] : rows) {
+        const auto alphabet = WordSearchPuzzleDrillforge::fillAlphabet(spelling);
+        ASSERT_EQ(alphabet.size(), size) << int(spelling);
+        std::string text;
+        for (const UniSymbol& letter : alphabet)
+            text += letter.toUtf8StdString();
+        if (!letters.empty())
+            EXPECT_EQ(text, letters);
+        else
+            EXPECT_EQ(text.substr(0, 6), "AaBbCc");
+    }
+}
+
+TEST(WordSearchDrillforgeTest, GridGrowsByTheShorterSideWithinTwoToForty)
+{
+    const std::vector<std::pair<GridSize, GridSize>> rows{
+        {{2, 2}, {3, 3}},     {{10, 6}, {10, 7}},   {{10, 10}, {11, 11}}, {{50, 30}, {40, 31}}, {{40, 31}, {40, 32}},
+        {{40, 40}, {40, 40}}, {{1, 1}, {2, 2}},     {{6, 10}, {7, 10}},   {{2147483647, 5}, {40, 6}}};
+    for (const auto& [from, to] : rows)
+        EXPECT_EQ(WordSearchPuzzleDrillforge::nextGridSize(from), to) << from.width << "x" << from.height;
+}
+
+TEST(WordSearchDrillforgeTest, GenerationGrowsTheGridUntilTheWordsFit)
+{
+    WordSearchServices services;
+    const auto& drillforge = services.drillforge();
+    struct Row
+    {
+        std::vector<UniString> pool;
+        GridSize start;
+        int options;
+        bool placed;
+        GridSize end;
+    };
+    std::mt19937 letters(5);
+    std::vector<UniString> tooMany;
+    for (int i = 0; i < 41; ++i) {
+        std::string word;
+        for (int k = 0; k < 40; ++k)
+            word += static_cast<char>('A' + letters() % 26);
+        tooMany.emplace_back(word.c_str());
+    }
+    const std::vector<Row> rows{{words({"HALLO"}), {2, 2}, 1 | 2 | 4 | 8, true, {5, 5}},
+                                {words({"ABCDEFGHIJK"}), {10, 6}, 1, true, {11, 11}},
+                                {tooMany, {50, 30}, 1, false, {40, 40}}};
+    for (const Row& row : rows) {
+        const auto exercise = puzzle(row.pool, row.start, row.options);
+        exercise->actualConfig()->setMaxWordLength(40);
+        exercise->actualConfig()->setWordFilterChanged(true);
+        EXPECT_EQ(drillforge.execute(exercise), row.placed);
+        EXPECT_EQ(exercise->actualConfig()->gridSize(), row.end);
+        EXPECT_EQ(exercise->resultComputationStatus(), row.placed ? Status::ValidResult : Status::ComputationFailed);
+    }
+}
+
+TEST(WordSearchDrillforgeTest, NextPlacementMethodWalksTheAllowedMethodsCyclically)
+{
+    const std::vector<std::tuple<PlacementMethod, int, PlacementMethod>> rows{
+        {PlacementMethod::Vertical, 1 | 2, PlacementMethod::Horizontal},
+        {PlacementMethod::Vertical, 1 | 2 | 8, PlacementMethod::VerticalReversed},
+        {PlacementMethod::Horizontal, 1, PlacementMethod::Horizontal},
+        {PlacementMethod::DiagonalLlUrReversed, 15, PlacementMethod::Horizontal},
+        {PlacementMethod::HorizontalReversed, 4, PlacementMethod::DiagonalUlLr},
+        {PlacementMethod::Horizontal, 8, PlacementMethod::Horizontal}};
+    for (const auto& [from, options, to] : rows)
+        EXPECT_EQ(WordSearchPuzzleDrillforge::nextPlacementMethod(from, options), to) << int(from) << " " << options;
+}
+
+TEST(WordSearchDrillforgeTest, ChooseWordsToUseKeepsThePoolOrder)
+{
+    WordSearchServices services;
+    const auto& drillforge = services.drillforge();
+    const auto ten = words({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"});
+    EXPECT_EQ(texts(drillforge.chooseWordsToUse(ten, 0, {})), texts(ten));
+    EXPECT_EQ(texts(drillforge.chooseWordsToUse(ten, 10, {})), texts(ten));
+    EXPECT_EQ(texts(drillforge.chooseWordsToUse(ten, 12, {})), texts(ten));
+    for (int round = 0; round < 20; ++round) {
+        const auto chosen = texts(drillforge.chooseWordsToUse(ten, 3, {}));
+        ASSERT_EQ(chosen.size(), 3u);
+        EXPECT_TRUE(std::is_sorted(chosen.begin(), chosen.end()));
+        EXPECT_EQ(std::set<std::string>(chosen.begin(), chosen.end()).size(), 3u);
+    }
+    // With one other choice only, the previous words are avoided.
+    EXPECT_EQ(texts(drillforge.chooseWordsToUse(words({"a", "b"}), 1, words({"a"}))), std::vector<std::string>{"b"});
+}
+
+TEST(WordSearchDrillforgeTest, FiltersReplaceUmlautsAndSharpS)
+{
+    WordSearchServices services;
+    const auto& drillforge = services.drillforge();
+    struct Row
+    {
+        Umlauts umlauts;
+        Spelling spelling;
+        int maxLength;
+        std::vector<std::string> kept;
+    };
+    const std::vector<Row> rows{{Umlauts::Keep, Spelling::UpperCase, 20, {"Bär", "Strasse", "Öl", "ÜBER"}},
+                                {Umlauts::Replace, Spelling::UpperCase, 20, {"Baer", "Strasse", "Oel", "UeBER"}},
+                                {Umlauts::Exclude, Spelling::AsWritten, 20, {"Straße"}},
+                                {Umlauts::Replace, Spelling::LowerCase, 3, {"Oel"}},
+                                {static_cast<Umlauts>(9), Spelling::LowerCase, 20, {"Straße"}}};
+    for (const Row& row : rows) {
+        const auto exercise = puzzle(words({"Bär", "Straße", "Öl", "ÜBER"}), {10, 10}, 1);
+        auto config = exercise->actualConfig();
+        config->fromJson(serialization::JsonPointer(),
+                         serialization::Json{{"umlautBehavior", int(row.umlauts)},
+                                             {"spellingOption", int(row.spelling)},
+                                             {"maxWordLength", row.maxLength}},
+                         nullptr);
+        EXPECT_EQ(texts(drillforge.allWordsAfterPropertyFiltersApplied(*exercise)), row.kept) << int(row.umlauts);
+    }
+    const auto strasse = puzzle(words({"Straße"}), {7, 7}, 1);
+    ASSERT_TRUE(drillforge.execute(strasse));
+    EXPECT_THAT(gridText(*strasse), ::testing::HasSubstr("STRASSE"));
+}
+
+TEST(WordSearchDrillforgeTest, LettersWhoseCaseIsTwoSymbolsStayAsWritten)
+{
+    const std::vector<std::tuple<const char*, Spelling, const char*>> rows{
+        {"a", Spelling::UpperCase, "A"}, {"Ä", Spelling::LowerCase, "ä"}, {"ŉ", Spelling::UpperCase, "ŉ"},
+        {"ﬁ", Spelling::UpperCase, "ﬁ"}, {"b", static_cast<Spelling>(5), "b"}, {"ß", Spelling::UpperCase, "ẞ"}};
+    for (const auto& [letter, spelling, expected] : rows)
+        EXPECT_EQ(WordSearchPuzzleDrillforge::applySpellingOptionToLetter(UniSymbol(letter), spelling).toUtf8StdString(),
+                  expected)
+            << letter;
+}
+
+TEST(WordSearchDrillforgeTest, DirectionsFollowTheDifficultyOptions)
+{
+    WordSearchServices services;
+    const auto& drillforge = services.drillforge();
+    const auto pool = words({"HUND", "KATZE", "MAUS", "PFERD", "ESEL", "ZIEGE"});
+    const std::vector<std::pair<int, std::set<PlacementMethod>>> rows{
+        {1, {PlacementMethod::Horizontal}},
+        {0, {PlacementMethod::Horizontal}},
+        {2, {PlacementMethod::Vertical}},
+        {8, {PlacementMethod::Horizontal, PlacementMethod::HorizontalReversed}},
+        {4, {PlacementMethod::DiagonalUlLr, PlacementMethod::DiagonalLlUr}}};
+    for (const auto& [options, allowed] : rows)
+        for (const std::string seed : {"1", "2", "3", "4"}) {
+            const auto exercise = puzzle(pool, {12, 12}, options, seed);
+            ASSERT_TRUE(drillforge.execute(exercise)) << options;
+            for (const PlacementMethod method : directionsOf(*exercise))
+                EXPECT_EQ(allowed.count(method), 1u) << options << " " << int(method);
+        }
+}
+
+TEST(WordSearchDrillforgeTest, TooLongWordFailsAtOnceAndUpdateValuesKeepsTheExercise)
+{
+    WordSearchServices services;
+    const auto& drillforge = services.drillforge();
+    const auto exercise = puzzle(words({"Donaudampfschifffahrtsgesellschaftskapitaen"}), {10, 10}, 1);
+    exercise->actualConfig()->setMaxWordLength(60);
+    exercise->actualConfig()->setWordFilterChanged(true);
+    exercise->resetAllCells();
+    exercise->cell(0)->setLetter(UniSymbol("Q"));
+    const serialization::Json before = savedJson(*exercise);
+    drillforge.updateValues(*exercise);
+    EXPECT_EQ(savedJson(*exercise), before);
+    EXPECT_FALSE(drillforge.execute(exercise));
+    EXPECT_EQ(exercise->resultComputationStatus(), Status::ComputationFailed);
+    EXPECT_EQ(exercise->actualConfig()->gridSize(), (GridSize{10, 10}));
+    EXPECT_TRUE(exercise->actualConfig()->placedWords().empty()) << "nothing was chosen";
+}
+
+TEST(WordSearchDrillforgeTest, StoredSeedReplaysTheSameGridAndAGoldenGridPinsOne)
+{
+    WordSearchServices services;
+    services.dictionary->byLanguage["de"] = words({"Tor", "Ei", "Rat", "Eis"});
+    const auto& drillforge = services.drillforge();
+    const auto pool = words({"Hund", "Katze", "Maus", "Igel"});
+    const auto first = puzzle(pool, {8, 8}, 15, "20261216");
+    const auto second = puzzle(pool, {8, 8}, 15, "20261216");
+    ASSERT_TRUE(drillforge.execute(first));
+    ASSERT_TRUE(drillforge.execute(second));
+    EXPECT_EQ(savedJson(*first).dump(), savedJson(*second).dump());
+    EXPECT_EQ(first->usedSeed(), "20261216");
+    EXPECT_EQ(gridText(*first), "CKKAEZWV/KKTBZPJL/AVHUNDTO/TWQYZFZV/ZMGBLBZX/EYQEMPOB/AVGLKRCX/LIQLSUAM");
+    const auto other = puzzle(pool, {8, 8}, 15, "20261217");
+    ASSERT_TRUE(drillforge.execute(other));
+    EXPECT_NE(gridText(*other), gridText(*first));
+}
+
+TEST(WordSearchDrillforgeTest, NewSeedsComeFromTheDeviceAndLeaveTheSharedEngineAlone)
+{
+    WordSearchServices services;
+    const auto& drillforge = services.drillforge();
+    const std::minstd_rand shared = generator::MathUtils::DefaultRandomEngineProvider::instance().engine();
+    const auto exercise = puzzle(words({"Hund", "Katze"}), {8, 8}, 15);
+    exercise->actualConfig()->setWordFilterChanged(false);
+    ASSERT_TRUE(drillforge.execute(exercise));
+    EXPECT_NE(exercise->usedSeed(), "7");
+    EXPECT_EQ(std::to_string(std::stoll(exercise->usedSeed())), exercise->usedSeed());
+    EXPECT_TRUE(shared == generator::MathUtils::DefaultRandomEngineProvider::instance().engine());
+    EXPECT_FALSE(exercise->actualConfig()->wordFilterChanged());
+}
+
+TEST(WordSearchDrillforgeTest, NoWordHidesInsideAnotherAndEndsStayClear)
+{
+    WordSearchServices services;
+    const auto& drillforge = services.drillforge();
+    // "AB" could only ever lie on top of "ABAB"'s letters in a 4 x 2 grid with one direction.
+    for (const std::string seed : {"1", "2", "3", "4", "5", "6"}) {
+        const auto exercise = puzzle(words({"ABAB", "BAB"}), {4, 2}, 1, seed);
+        ASSERT_TRUE(drillforge.execute(exercise));
+        int initials = 0;
+        for (const auto& cell : exercise->cells())
+            initials += cell->isInitialLetter() ? 1 : 0;
+        EXPECT_EQ(initials, 2) << "each word starts in a cell of its own, " << gridText(*exercise);
+    }
+}
+
+TEST(WordSearchDrillforgeTest, DictionaryIsCachedPerLanguageAndALostModelGivesNone)
+{
+    auto model = std::make_shared<StubDictionary>();
+    model->byLanguage["de"] = words({"Haus", "Ei", "Baum"});
+    model->byLanguage["en"] = words({"tree"});
+    const WordSearchPuzzleDrillforge drillforge(model);
+    EXPECT_EQ(texts(drillforge.wordDictionary("de")), (std::vector<std::string>{"Haus", "Baum"}));
+    drillforge.wordDictionary("de");
+    EXPECT_EQ(model->requests, 1);
+    EXPECT_EQ(texts(drillforge.wordDictionary("en")), std::vector<std::string>{"tree"});
+    EXPECT_EQ(model->requests, 2);
+    model.reset();
+    EXPECT_EQ(drillforge.wordDictionary("en").size(), 1u) << "the cached language stays";
+    EXPECT_TRUE(drillforge.wordDictionary("de").empty());
+    EXPECT_TRUE(drillforge.wordDictionary("de").empty());
+}
+
+TEST(WordSearchDrillforgeTest, IsWordInFillLettersAtCellWalksEveryDirection)
+{
+    WordSearchServices services;
+    const auto& drillforge = services.drillforge();
+    const auto exercise = puzzle({}, {3, 3}, 1);
+    exercise->resetAllCells();
+    setGridLetters(*exercise, {"ABC", "DEF", "GHI"});
+    exercise->cell(0)->setPartOfSolution(true);
+    exercise->cell(1)->setPartOfSolution(true);
+    exercise->cell(2)->setPartOfSolution(true);
+    const std::vector<std::tuple<const char*, DiscretePoint, bool>> rows{
+        {"abc", {0, 0}, false}, {"aei", {0, 0}, true}, {"CBA", {2, 0}, false}, {"ceg", {2, 0}, true},
+        {"ihg", {2, 2}, true},  {"adgx", {0, 0}, false}, {"fed", {2, 1}, true}};
+    for (const auto& [word, start, found] : rows)
+        EXPECT_EQ(drillforge.isWordInFillLettersAtCell(*exercise, word, start), found) << word;
+}
+
+} // namespace
+} // namespace JXV::exercise::test

@@ -1,0 +1,284 @@
+// Word search generation on a 10 x 10 grid with 10 words and a 40 x 40 grid with 30 words, against a
+// 5,000-word dictionary and against ngerman (Debian's wngerman list, from Dictionaries.rcc beside the
+// host), each with the refills it took and the cost of building one quick lookup of its grid; the
+// one-time build of a dictionary's search; reading 20 stored word searches through the factory
+// manager.
+
+#include "BenchSupport.h"
+
+#include <Drillforge/DrillforgeManager.h>
+#include <Drillforge/WordSearchPuzzle/impl/PuzzleQuickLookup.h>
+#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleDrillforge.h>
+#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleExercise.h>
+
+#include <Serialization/DeSerializer.h>
+#include <Serialization/SerializationFactoryManager.h>
+#include <Serialization/SerializationObjectManager.h>
+
+#include <Core/impl/ObjectRegistry.h>
+
+#include <QFile>
+#include <QResource>
+#include <QTextStream>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bench {
+namespace {
+
+using namespace JXV;
+using Clock = std::chrono::steady_clock;
+
+// The words of a dictionary, served as the word dictionary model serves them.
+class Dictionary : public Wordling::IWordDictionaryModel, public AbstractRegisteredObject
+{
+public:
+    explicit Dictionary(std::vector<UniString> words) : m_words(std::move(words)) {}
+    bool loadDictionary(std::shared_ptr<const FileSystem::IPath>, const std::string&) override { return false; }
+    std::vector<std::string> dictionaryList() const override { return {"base_de"}; }
+    std::vector<UniString> allWords(std::size_t minimumSymbols, const std::string&) const override
+    {
+        std::vector<UniString> result;
+        for (const UniString& word : m_words)
+            if (word.symbolCount() >= minimumSymbols)
+                result.push_back(word);
+        return result;
+    }
+    std::size_t wordCount() const override { return m_words.size(); }
+    const UniString& word(std::size_t index) const override { return m_words.at(index); }
+    const std::string& wordDictionaryID(std::size_t) const override { return m_id; }
+
+private:
+    std::vector<UniString> m_words;
+    std::string m_id = "base_de";
+};
+
+const std::vector<UniString>& ngerman()
+{
+    static const std::vector<UniString> words = [] {
+        std::vector<UniString> list;
+        QResource::registerResource(QStringLiteral(VELMORA_DICTIONARIES));
+        QFile file(QStringLiteral(":/Dictionaries/Dictionaries/WordDictionary_base_de.txt"));
+        if (!file.open(QIODevice::ReadOnly))
+            return list;
+        QTextStream stream(&file);
+        stream.setCodec("UTF-8");
+        while (!stream.atEnd()) {
+            const QString line = stream.readLine().trimmed();
+            if (!line.isEmpty())
+                list.emplace_back(line.toUtf8().constData());
+        }
+        return list;
+    }();
+    return words;
+}
+
+// Every n-th ngerman word, 5,000 in all.
+const std::vector<UniString>& fiveThousand()
+{
+    static const std::vector<UniString> words = [] {
+        std::vector<UniString> list;
+        const auto& all = ngerman();
+        const std::size_t step = std::max<std::size_t>(1, all.size() / 5000);
+        for (std::size_t i = 0; i < all.size() && list.size() < 5000; i += step)
+            list.push_back(all[i]);
+        return list;
+    }();
+    return words;
+}
+
+const std::vector<UniString> kWords = {
+    "Hund",   "Katze", "Maus",  "Igel",   "Pferd",   "Esel",    "Ziege", "Schaf", "Kuh",    "Huhn",
+    "Ente",   "Gans",  "Biene", "Fuchs",  "Hase",    "Reh",     "Wolf",  "Baer",  "Luchs",  "Dachs",
+    "Otter",  "Adler", "Eule",  "Falke",  "Taube",   "Spatz",   "Amsel", "Meise", "Elster", "Kraehe"};
+
+struct Generator
+{
+    explicit Generator(const std::vector<UniString>& words)
+        : dictionary(std::make_shared<Dictionary>(words)), drillforge(dictionary)
+    {
+    }
+    std::shared_ptr<Dictionary> dictionary;
+    generator::WordSearchPuzzleDrillforge drillforge;
+};
+
+Generator& generatorFor(int dictionary)
+{
+    static Generator small(fiveThousand());
+    static Generator large(ngerman());
+    return dictionary == 0 ? small : large;
+}
+
+// Per case: each generation's time, the refills it took and one lookup's build time.
+struct Figures
+{
+    std::vector<double> milliseconds;
+    std::vector<int> refills;
+    std::vector<double> lookupMilliseconds;
+};
+std::map<std::string, Figures> g_figures;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void Generate(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    const int count = static_cast<int>(state.range(1));
+    const int dictionary = static_cast<int>(state.range(2));
+    Generator& generator = generatorFor(dictionary);
+    generator.drillforge.dictionarySearch("de");
+    Figures& figures = g_figures[std::to_string(side) + "x" + std::to_string(side) + (dictionary ? " ngerman" : " 5000")];
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto config = std::make_shared<exercise::WordSearchPuzzleExerciseConfig>(nullptr);
+        config->setCustomWordPool(std::vector<UniString>(kWords.begin(), kWords.begin() + count));
+        config->setGridSize({side, side});
+        config->setDifficultyOptions(15);
+        auto exercise = std::make_shared<exercise::WordSearchPuzzleExercise>(config);
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        const bool placed = generator.drillforge.execute(exercise);
+        figures.milliseconds.push_back(millisecondsSince(start));
+        state.PauseTiming();
+        figures.refills.push_back(generator.drillforge.refillCount());
+        const auto lookupStart = Clock::now();
+        const generator::PuzzleQuickLookup lookup(*exercise, generator::PuzzleQuickLookup::Everything);
+        benchmark::DoNotOptimize(lookup.stlLetterList(true));
+        figures.lookupMilliseconds.push_back(millisecondsSince(lookupStart));
+        if (!placed)
+            state.SkipWithError("a generation failed");
+        state.ResumeTiming();
+    }
+}
+
+double g_searchBuild = 0;
+std::size_t g_searchNodes = 0;
+
+void BuildNgermanSearch(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto dictionary = std::make_shared<Dictionary>(ngerman());
+        const generator::WordSearchPuzzleDrillforge drillforge(dictionary);
+        const auto start = Clock::now();
+        g_searchNodes = drillforge.dictionarySearch("de").nodeCount();
+        g_searchBuild = std::max(g_searchBuild, millisecondsSince(start));
+    }
+}
+
+// A registry with the generator manager, the topic lists (none) and ngerman, and its factories.
+struct ReadingServices
+{
+    class NoTopics : public Wordling::IWordsByTopicDB, public AbstractRegisteredObject
+    {
+    public:
+        void reload() override {}
+        bool save() const override { return true; }
+        std::vector<UniString> allTopicTitles(const Wordling::LanguageCode&) const override { return {}; }
+        bool topicTitlesContain(const UniString&, const Wordling::LanguageCode&) const override { return false; }
+        std::vector<UniString> wordsForTopic(const UniString&, const Wordling::LanguageCode&) const override { return {}; }
+        QList<Wordling::WordListByTopic> allLists(const Wordling::LanguageCode&) const override { return {}; }
+        void replaceUserDefinedLists(const QList<Wordling::WordListByTopic>&, const Wordling::LanguageCode&) override {}
+    };
+
+    ReadingServices()
+    {
+        registry->addRegisteredObject(drillforge::DrillforgeManager::ID, manager);
+        registry->addRegisteredObject(Wordling::IWordsByTopicDB::ID, std::make_shared<NoTopics>());
+        registry->addRegisteredObject(Wordling::IWordDictionaryModel::ID, std::make_shared<Dictionary>(ngerman()));
+        factories = std::make_shared<serialization::SerializationFactoryManager>(registry);
+        manager->generator<generator::IWordSearchPuzzleDrillforge>();
+        // Twenty stored puzzles of 10 x 10 with 10 words each.
+        const auto& drillforge = dynamic_cast<const generator::WordSearchPuzzleDrillforge&>(
+            *manager->generator<generator::IWordSearchPuzzleDrillforge>());
+        for (int i = 0; i < 20; ++i) {
+            auto config = std::make_shared<exercise::WordSearchPuzzleExerciseConfig>(nullptr);
+            config->setCustomWordPool(std::vector<UniString>(kWords.begin() + i % 10, kWords.begin() + i % 10 + 10));
+            auto exercise = std::make_shared<exercise::WordSearchPuzzleExercise>(config);
+            drillforge.updateValues(*exercise);
+            stored.push_back(exercise->toJson(serialization::JsonPointer(),
+                                              std::make_shared<serialization::SerializationObjectManager>())
+                                 .dump());
+        }
+    }
+
+    std::shared_ptr<ObjectRegistry> registry = std::make_shared<ObjectRegistry>();
+    std::shared_ptr<drillforge::DrillforgeManager> manager = std::make_shared<drillforge::DrillforgeManager>(registry);
+    std::shared_ptr<serialization::SerializationFactoryManager> factories;
+    std::vector<std::string> stored;
+};
+
+void ReadTwentyStored(benchmark::State& state)
+{
+    static ReadingServices services;
+    for (auto _ : state)
+        for (const std::string& text : services.stored) {
+            serialization::DeSerializer deserializer(services.factories, serialization::Json::parse(text));
+            benchmark::DoNotOptimize(
+                deserializer.deserializeObject<exercise::IWordSearchPuzzleExercise>(serialization::JsonPointer()));
+        }
+}
+
+void ParseTwentyStored(benchmark::State& state)
+{
+    static ReadingServices services;
+    for (auto _ : state)
+        for (const std::string& text : services.stored)
+            benchmark::DoNotOptimize(serialization::Json::parse(text));
+}
+
+BENCHMARK(Generate)->Args({10, 10, 0})->Args({10, 10, 1})->Iterations(20)->Apply(bench::measure);
+BENCHMARK(Generate)->Args({40, 30, 0})->Args({40, 30, 1})->Iterations(4)->Apply(bench::measure);
+BENCHMARK(BuildNgermanSearch)->Iterations(1)->Apply(bench::measure);
+BENCHMARK(ReadTwentyStored)->Iterations(3)->Apply(bench::measure);
+BENCHMARK(ParseTwentyStored)->Apply(bench::measure);
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+} // namespace bench
+
+int main(int argc, char** argv)
+{
+    return bench::runOnWarmHeap(
+        argc, argv,
+        [] {
+            std::printf("ngerman: %zu words; the 5,000-word dictionary takes every n-th of them.\n",
+                        bench::ngerman().size());
+        },
+        [](const bench::RatioReporter& reporter) {
+            std::printf("\nGeneration per grid (targets: 10x10 median at most 100 ms, 40x40 on ngerman at most 1 s, "
+                        "no run above 3 s):\n");
+            for (const auto& [name, figures] : bench::g_figures) {
+                double refills = 0;
+                for (const int count : figures.refills)
+                    refills += count;
+                std::printf("  %-16s median %8.2f ms  slowest %8.2f ms  refillCount() mean %6.1f max %3d  "
+                            "lookup build %.3f ms\n",
+                            name.c_str(), bench::median(figures.milliseconds),
+                            *std::max_element(figures.milliseconds.begin(), figures.milliseconds.end()),
+                            refills / double(figures.refills.size()),
+                            *std::max_element(figures.refills.begin(), figures.refills.end()),
+                            bench::median(figures.lookupMilliseconds));
+            }
+            std::printf("\nngerman's search built once: %.0f ms, %zu nodes (target: at most 2 s)\n",
+                        bench::g_searchBuild, bench::g_searchNodes);
+            std::printf("Reading 20 stored word searches through the factory manager: median %.1f ms "
+                        "(target: at most 1 s); their raw parse %.2f ms\n",
+                        reporter.median("ReadTwentyStored"), reporter.median("ParseTwentyStored"));
+        });
+}
