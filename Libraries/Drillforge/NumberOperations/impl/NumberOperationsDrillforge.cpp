@@ -157,8 +157,13 @@ bool NumberOperationsDrillforge::validateConfiguration(const Config& config) con
         const auto scheme = static_cast<std::int32_t>(config.visibilityScheme());
         if (scheme < 1 || scheme > 5)
             return false;
+        // Only the remainder to find: there must be remainders, on every task. The series of
+        // analogies, reverse and neighbour tasks never carry one, whatever the switch says.
+        const Advantage advantage = config.compAdvantage();
+        const bool remainders = config.divWithRemainder() && advantage != Advantage::Analogies &&
+                                advantage != Advantage::Reversion && advantage != Advantage::Neighbor;
         if (config.visibilityScheme() == Scheme::RemainderMissing &&
-            !(config.divWithRemainder() && config.arithmeticOperationFlags() == Config::DivisionFlag))
+            !(remainders && config.arithmeticOperationFlags() == Config::DivisionFlag))
             return false;
         const bool mulDiv = hasBit(config, Config::MultiplicationFlag) || hasBit(config, Config::DivisionFlag);
         if (config.compAdvantage() == Advantage::Analogies && mulDiv)

@@ -277,6 +277,14 @@ TEST(NumberOperationsDrillforgeTests, ConfigurationChecks)
              c.setVisibilityScheme(Scheme::RemainderMissing);
          },
          true},
+        {"scheme 5 with reverse tasks, which carry no remainder",
+         [](Config& c) {
+             c.setArithmeticOperations(flags(8));
+             c.setComputationalAdvantage(Advantage::Reversion);
+             c.setDivWithRemainder(true);
+             c.setVisibilityScheme(Scheme::RemainderMissing);
+         },
+         false},
         {"scheme 0", [](Config& c) { c.setVisibilityScheme(static_cast<Scheme>(0)); }, false},
         {"scheme 6", [](Config& c) { c.setVisibilityScheme(static_cast<Scheme>(6)); }, false},
         {"advantage 7", [](Config& c) { c.setComputationalAdvantage(static_cast<Advantage>(7)); }, true},
