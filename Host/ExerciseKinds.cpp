@@ -4,6 +4,7 @@
 #include <Host/ExerciseFigures.h>
 #include <Host/ExerciseJob.h>
 #include <Host/GeoboardExerciseKind.h>
+#include <Host/NumberOperationsExerciseKind.h>
 
 #include <Drillforge/ArithmeticTable/ArithmeticTableDrillforge.h>
 #include <Drillforge/NumberHouse/impl/NumberHouseDrillforge.h>
@@ -36,6 +37,7 @@ const ExerciseKinds& hostExerciseKinds()
         result.add(plainExerciseKind<generator::VerifiableNumberTableDrillforge,
                                      exercise::VerifiableNumberTableExerciseConfig>(
             "VerifiableNumberTable", {{"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}));
+        result.add(numberOperationsExerciseKind());
         return result;
     }();
     return kinds;
