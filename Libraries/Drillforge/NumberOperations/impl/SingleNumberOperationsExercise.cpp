@@ -1,5 +1,7 @@
 #include <Drillforge/NumberOperations/impl/SingleNumberOperationsExercise.h>
 
+#include <Drillforge/TaskCells.h>
+
 #include <Serialization/DefaultSerializationFactory.h>
 
 #include <Core/BaseException.h>
@@ -260,62 +262,34 @@ std::shared_ptr<IElement> SingleNumberOperationsExercise::cloneElement() const
     return std::make_shared<SingleNumberOperationsExercise>(*this);
 }
 
-bool SingleNumberOperationsExercise::allCellPairs(const IElement& other,
-                                                  bool (*test)(const IElement&, const IElement&)) const
-{
-    const auto* task = dynamic_cast<const ISingleNumberOperationsExercise*>(&other);
-    if (!task || task->getElementCount() != getElementCount())
-        return false;
-    for (std::size_t i = 0; i < getElementCount(); ++i) {
-        const auto mine = element(i);
-        const auto theirs = task->element(i);
-        if (!mine || !theirs) {
-            if (mine || theirs)
-                return false;
-            continue;
-        }
-        if (!test(*mine, *theirs))
-            return false;
-    }
-    return true;
-}
-
 bool SingleNumberOperationsExercise::operator==(const IElement& other) const
 {
-    return allCellPairs(other, [](const IElement& a, const IElement& b) { return a == b; });
+    return taskCells::allPairs<ISingleNumberOperationsExercise>(*this, other, taskCells::equal);
 }
 
 bool SingleNumberOperationsExercise::equalsValue(const IElement& other) const
 {
-    return allCellPairs(other, [](const IElement& a, const IElement& b) { return a.equalsValue(b); });
+    return taskCells::allPairs<ISingleNumberOperationsExercise>(*this, other, taskCells::equalValue);
 }
 
 bool SingleNumberOperationsExercise::equalsVisibility(const IElement& other) const
 {
-    return allCellPairs(other, [](const IElement& a, const IElement& b) { return a.equalsVisibility(b); });
+    return taskCells::allPairs<ISingleNumberOperationsExercise>(*this, other, taskCells::equalVisibility);
 }
 
 bool SingleNumberOperationsExercise::reset()
 {
-    bool changed = false;
-    for (std::size_t i = 0; i < getElementCount(); ++i)
-        if (const auto cell = element(i); cell && cell->reset())
-            changed = true;
-    return changed;
+    return taskCells::reset(*this);
 }
 
 void SingleNumberOperationsExercise::resetCorrectValue()
 {
-    for (std::size_t i = 0; i < getElementCount(); ++i)
-        if (const auto cell = element(i))
-            cell->resetCorrectValue();
+    taskCells::resetCorrectValues(*this);
 }
 
 void SingleNumberOperationsExercise::resetIncorrectValues()
 {
-    for (std::size_t i = 0; i < getElementCount(); ++i)
-        if (const auto cell = element(i))
-            cell->resetIncorrectValues();
+    taskCells::resetIncorrectValues(*this);
 }
 
 bool SingleNumberOperationsExercise::isSolution() const

@@ -76,7 +76,6 @@ public:
 private:
     const Element<int>& numberCell(std::size_t index) const;
     Element<int>& numberCell(std::size_t index);
-    bool allCellPairs(const IElement& other, bool (*test)(const IElement&, const IElement&)) const;
     void takeResultOf(const SingleNumberOperationsExercise& other);
 
     bool m_markedAsInvalid = false;

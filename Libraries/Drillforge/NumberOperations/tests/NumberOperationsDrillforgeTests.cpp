@@ -154,8 +154,9 @@ TEST(NumberOperationsDrillforgeTests, AnOpenFactorOrDivisorIsNeverTheNumberToFin
         generatorUnderTest.computeVisibility(*exercise);
         const auto single = exercise->getSingleExerciseElement(0);
         EXPECT_EQ(single->isResultMarkedAsSolution(), c.resultToFind);
-        if (c.remainder && !c.resultToFind)
+        if (c.remainder && !c.resultToFind) {
             EXPECT_FALSE(single->isRemainderMarkedAsSolution());
+        }
         EXPECT_TRUE(generatorUnderTest.validateVisibility(*exercise));
     }
 }
@@ -671,8 +672,9 @@ TEST(NumberOperationsDrillforgeTests, HostileDocumentsFailCleanly)
             // An equal configuration asks for a clone, whatever the set holds.
             generatorUnderTest.generateAdjustedExercise(*config, *exercise);
             const auto fresh = generatorUnderTest.generate(*config);
-            if (fresh->getElementCount() != 0)
+            if (fresh->getElementCount() != 0) {
                 EXPECT_TRUE(generatorUnderTest.validate(*fresh));
+            }
         }
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     }
