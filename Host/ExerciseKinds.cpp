@@ -5,6 +5,7 @@
 #include <Host/ExerciseJob.h>
 #include <Host/GeoboardExerciseKind.h>
 #include <Host/WordSearchExerciseKind.h>
+#include <Host/NumberOperationsExerciseKind.h>
 
 #include <Drillforge/ArithmeticTable/ArithmeticTableDrillforge.h>
 #include <Drillforge/NumberHouse/impl/NumberHouseDrillforge.h>
@@ -48,6 +49,7 @@ const ExerciseKinds& hostExerciseKinds()
         result.add(plainExerciseKind<generator::WrittenMethodsDrillforge, exercise::WrittenMethodsExerciseConfig>("WrittenMethods", {{"-operation", "arithmeticOperation"}, {"-max", "maxValue"}, {"-count", "numExercises"}}));
         result.add(plainExerciseKind<generator::PartialWrittenMethodDrillforge, exercise::PartialWrittenMethodExerciseConfig>("PartialWrittenMethod", {{"-count", "exerciseCount"}}));
         result.add(wordSearchExerciseKind());
+        result.add(numberOperationsExerciseKind());
         return result;
     }();
     return kinds;

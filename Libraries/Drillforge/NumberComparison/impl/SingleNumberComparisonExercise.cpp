@@ -1,5 +1,7 @@
 #include <Drillforge/NumberComparison/impl/SingleNumberComparisonExercise.h>
 
+#include <Drillforge/TaskCells.h>
+
 #include <Serialization/DefaultSerializationFactory.h>
 
 #include <Core/BaseException.h>
@@ -172,62 +174,34 @@ std::shared_ptr<IElement> SingleNumberComparisonExercise::cloneElement() const
     return std::make_shared<SingleNumberComparisonExercise>(*this);
 }
 
-bool SingleNumberComparisonExercise::allCellPairs(const IElement& other,
-                                                  bool (*test)(const IElement&, const IElement&)) const
-{
-    const auto* task = dynamic_cast<const ISingleNumberComparisonExercise*>(&other);
-    if (!task || task->getElementCount() != getElementCount())
-        return false;
-    for (std::size_t i = 0; i < getElementCount(); ++i) {
-        const auto mine = element(i);
-        const auto theirs = task->element(i);
-        if (!mine || !theirs) {
-            if (mine || theirs)
-                return false;
-            continue;
-        }
-        if (!test(*mine, *theirs))
-            return false;
-    }
-    return true;
-}
-
 bool SingleNumberComparisonExercise::operator==(const IElement& other) const
 {
-    return allCellPairs(other, [](const IElement& a, const IElement& b) { return a == b; });
+    return taskCells::allPairs<ISingleNumberComparisonExercise>(*this, other, taskCells::equal);
 }
 
 bool SingleNumberComparisonExercise::equalsValue(const IElement& other) const
 {
-    return allCellPairs(other, [](const IElement& a, const IElement& b) { return a.equalsValue(b); });
+    return taskCells::allPairs<ISingleNumberComparisonExercise>(*this, other, taskCells::equalValue);
 }
 
 bool SingleNumberComparisonExercise::equalsVisibility(const IElement& other) const
 {
-    return allCellPairs(other, [](const IElement& a, const IElement& b) { return a.equalsVisibility(b); });
+    return taskCells::allPairs<ISingleNumberComparisonExercise>(*this, other, taskCells::equalVisibility);
 }
 
 bool SingleNumberComparisonExercise::reset()
 {
-    bool changed = false;
-    for (std::size_t i = 0; i < getElementCount(); ++i)
-        if (const auto cell = element(i); cell && cell->reset())
-            changed = true;
-    return changed;
+    return taskCells::reset(*this);
 }
 
 void SingleNumberComparisonExercise::resetCorrectValue()
 {
-    for (std::size_t i = 0; i < getElementCount(); ++i)
-        if (const auto cell = element(i))
-            cell->resetCorrectValue();
+    taskCells::resetCorrectValues(*this);
 }
 
 void SingleNumberComparisonExercise::resetIncorrectValues()
 {
-    for (std::size_t i = 0; i < getElementCount(); ++i)
-        if (const auto cell = element(i))
-            cell->resetIncorrectValues();
+    taskCells::resetIncorrectValues(*this);
 }
 
 bool SingleNumberComparisonExercise::isSolution() const

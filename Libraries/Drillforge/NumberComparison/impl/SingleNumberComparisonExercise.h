@@ -73,8 +73,6 @@ private:
     Element<int>& cell(std::size_t index);
     Element<int>* cellIfAny(std::size_t index);
     void copyCellsOf(const SingleNumberComparisonExercise& other);
-    // Both tasks hold as many cells and every pair passes the test.
-    bool allCellPairs(const IElement& other, bool (*test)(const IElement&, const IElement&)) const;
 };
 
 } // namespace JXV::exercise

@@ -1,0 +1,645 @@
+#include <Drillforge/NumberOperations/NumberOperationsDrillforge.h>
+#include <Drillforge/NumberOperations/impl/ComputationVisitors.h>
+#include <Drillforge/NumberOperations/impl/SingleNumberOperationsExercise.h>
+
+#include <Drillforge/DataStructures.h>
+#include <Drillforge/GraphBased/GraphBasedGeneratorDataStructures.h>
+#include <Drillforge/MathUtils.h>
+
+#include <Exercise/VariantValueList.h>
+
+#include <Core/BaseException.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstdint>
+#include <exception>
+#include <string>
+
+namespace JXV::generator {
+
+using exercise::ArithmeticOperation;
+using exercise::DecadicOverrunLevel;
+using exercise::DecadicOverrunStatus;
+using exercise::GraphBasedExerciseConfig;
+using exercise::ISingleNumberOperationsExercise;
+using exercise::MulDivNumberSpaceType;
+using exercise::OperandSign;
+using exercise::SingleNumberOperationsExercise;
+using NumberOperationsDataStructures::ExerciseIndex;
+using NumberOperationsDataStructures::ExerciseIterator;
+using Advantage = NumberOperationsDrillforge::Config::ComputationalAdvantage;
+using Scheme = NumberOperationsDrillforge::Config::VisibilityScheme;
+using Flags = NumberOperationsDrillforge::Config::ArithmeticOperationFlags;
+using Task = NumberOperationsDrillforge::Task;
+
+namespace {
+
+bool hasBit(const NumberOperationsDrillforge::Config& config, Flags bit)
+{
+    return (static_cast<std::int32_t>(config.arithmeticOperationFlags()) & bit) != 0;
+}
+
+bool equalTermConfigs(const std::shared_ptr<const GraphBasedExerciseConfig>& a,
+                      const std::shared_ptr<const GraphBasedExerciseConfig>& b)
+{
+    return a && b ? *a == *b : !a && !b;
+}
+
+const NumberOperationsDrillforge::Config& configOf(const NumberOperationsDrillforge::Exercise& exercise)
+{
+    const auto config = exercise.actualConfig();
+    if (!config)
+        JXV_THROW(BaseException, "NumberOperationsExercise has no configuration");
+    return *config;
+}
+
+std::shared_ptr<ISingleNumberOperationsExercise> taskAt(NumberOperationsDrillforge::Exercise& exercise,
+                                                        std::size_t index)
+{
+    auto task = exercise.getSingleExerciseElement(index);
+    if (!task)
+        JXV_THROW(BaseException, "NumberOperationsExercise: cell " + std::to_string(index) + " is not a task");
+    return task;
+}
+
+std::shared_ptr<const ISingleNumberOperationsExercise> taskAt(const NumberOperationsDrillforge::Exercise& exercise,
+                                                              std::size_t index)
+{
+    auto task = exercise.getSingleExerciseElement(index);
+    if (!task)
+        JXV_THROW(BaseException, "NumberOperationsExercise: cell " + std::to_string(index) + " is not a task");
+    return task;
+}
+
+std::shared_ptr<exercise::IElement> newTask(const Task& result)
+{
+    auto task = std::make_shared<SingleNumberOperationsExercise>();
+    task->setExerciseResult(result);
+    return task;
+}
+
+// Which number of a task is to be found: 1 the result, 2 the left operand, 3 the right operand. A
+// factor next to a 0, or a divisor beside a quotient of 0, could be any number: the result is found
+// instead.
+int answerableTarget(const Task& task, int target)
+{
+    const OperandSign sign = task.operand.value.sign;
+    if (sign == OperandSign::Multiply) {
+        if ((target == 2 && task.operand.value.absoluteValue == 0) || (target == 3 && task.firstValue.value == 0))
+            return 1;
+    } else if (sign == OperandSign::Divide) {
+        if (target == 3 && task.result.value == 0)
+            return 1;
+    }
+    return target;
+}
+
+// a op b = c holds (a remainder only on a division, below the divisor).
+bool isArithmeticRight(const Task& task)
+{
+    const std::int64_t a = task.firstValue.value;
+    const std::int64_t b = task.operand.value.absoluteValue;
+    const std::int64_t c = task.result.value;
+    const OperandSign sign = task.operand.value.sign;
+    if (task.remainder && sign != OperandSign::Divide)
+        return false;
+    switch (sign) {
+    case OperandSign::Add:
+        return a + b == c;
+    case OperandSign::Subtract:
+        return a - b == c;
+    case OperandSign::Multiply:
+        return a * b == c;
+    case OperandSign::Divide: {
+        const std::int64_t r = task.remainder ? task.remainder->value : 0;
+        return b > 0 && r >= 0 && r < b && a == c * b + r;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+NumberOperationsDrillforge::ExerciseComputationVisitor::~ExerciseComputationVisitor() = default;
+
+NumberOperationsDrillforge::GeneratorSetupScopeSaver::GeneratorSetupScopeSaver(
+    const std::shared_ptr<GraphBasedExerciseConfig>& config)
+    : m_config(config), m_saved(config ? *config : GraphBasedExerciseConfig())
+{
+}
+
+NumberOperationsDrillforge::GeneratorSetupScopeSaver::~GeneratorSetupScopeSaver()
+{
+    if (const auto config = m_config.lock())
+        *config = m_saved;
+}
+
+bool NumberOperationsDrillforge::isLayoutUsable(const Config& config)
+{
+    if (config.numColumns() == 0 || config.numBlocksPerColumn() == 0 || config.numRowsPerBlock() == 0)
+        return false;
+    const auto count = config.checkedExerciseCount();
+    if (!count || *count > Config::kMaxExerciseCount)
+        return false;
+    // Values past the table fall back to the plain visitor, which makes one row per block.
+    const std::uint64_t rows = Config::rowsPerBlockFor(config.compAdvantage()).value_or(1);
+    return config.numRowsPerBlock() == rows && config.genCompAddSubConfig() && config.genCompMulDivConfig();
+}
+
+bool NumberOperationsDrillforge::validateConfiguration(const Config& config) const
+{
+    try {
+        if (!isLayoutUsable(config))
+            return false;
+        const auto scheme = static_cast<std::int32_t>(config.visibilityScheme());
+        if (scheme < 1 || scheme > 5)
+            return false;
+        // Only the remainder to find: there must be remainders, on every task. The series of
+        // analogies, reverse and neighbour tasks never carry one, whatever the switch says.
+        const Advantage advantage = config.compAdvantage();
+        const bool remainders = config.divWithRemainder() && advantage != Advantage::Analogies &&
+                                advantage != Advantage::Reversion && advantage != Advantage::Neighbor;
+        if (config.visibilityScheme() == Scheme::RemainderMissing &&
+            !(remainders && config.arithmeticOperationFlags() == Config::DivisionFlag))
+            return false;
+        const bool mulDiv = hasBit(config, Config::MultiplicationFlag) || hasBit(config, Config::DivisionFlag);
+        if (config.compAdvantage() == Advantage::Analogies && mulDiv)
+            return false;
+        if (config.compAdvantage() == Advantage::Neighbor && hasBit(config, Config::DivisionFlag))
+            return false;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::unique_ptr<NumberOperationsDrillforge::ExerciseComputationVisitor>
+NumberOperationsDrillforge::createVisitor(const std::shared_ptr<Config>& config)
+{
+    switch (config->compAdvantage()) {
+    case Advantage::Analogies:
+        return std::make_unique<AnalogiesExerciseComputationVisitor>(config);
+    case Advantage::Reversion:
+        return std::make_unique<ReversionExerciseComputationVisitor>();
+    case Advantage::Swapped:
+        return std::make_unique<SwappedExerciseComputationVisitor>();
+    case Advantage::Neighbor:
+        return std::make_unique<NeighborExerciseComputationVisitor>();
+    default:
+        return std::make_unique<SimpleExerciseComputationVisitor>();
+    }
+}
+
+bool NumberOperationsDrillforge::execute(const std::shared_ptr<Exercise>& exercise) const
+{
+    const auto config = exercise->actualConfig();
+    // A stored layout may ask for any number of tasks: nothing is allocated for an unusable one.
+    if (!config || !isLayoutUsable(*config)) {
+        exercise->setValueComputationValid(false);
+        return false;
+    }
+    const bool computed = computeValues(*exercise);
+    exercise->setValueComputationValid(computed);
+    if (computed)
+        computeVisibility(*exercise);
+    return computed;
+}
+
+bool NumberOperationsDrillforge::computeValues(Exercise& exercise) const
+{
+    const auto config = exercise.actualConfig();
+    if (!config || !isLayoutUsable(*config))
+        JXV_THROW(BaseException, "NumberOperationsExercise: the layout cannot be filled");
+    const std::uint64_t count = config->exerciseCount();
+    const auto visitor = createVisitor(config);
+    Tasks tasks;
+    tasks.reserve(count);
+    bool hadConflicts = false;
+    bool computed = computeExerciseValues(*visitor, config, tasks, hadConflicts);
+    if (tasks.size() > count) {
+        computed = false;
+        tasks.resize(count);
+    }
+    if (computed && tasks.size() != count)
+        computed = false;
+    while (tasks.size() < count)
+        tasks.push_back(newTask(Task::invalidResult()));
+    exercise.setElements(tasks);
+    exercise.setGraphBasedConfigHadConflicts(hadConflicts);
+    return computed;
+}
+
+bool NumberOperationsDrillforge::computeExerciseValues(ExerciseComputationVisitor& visitor,
+                                                       const std::shared_ptr<Config>& config, Tasks& tasks,
+                                                       bool& hadConflicts) const
+{
+    ExerciseIterator iterator(config, visitor.iterationMode());
+    std::vector<ArithmeticOperation> drawnOperations;
+    std::vector<GraphBasedGeneratorComponent::ExerciseResult> accepted;
+    bool drawConflict = false;
+    while (iterator.hasNext()) {
+        const ArithmeticOperation operation = DataStructures::getRandomArithmeticOperationFromFlags(
+            static_cast<int>(config->arithmeticOperationFlags()), drawnOperations);
+        const bool addSub = operation == ArithmeticOperation::Addition || operation == ArithmeticOperation::Subtraction;
+        const std::shared_ptr<GraphBasedExerciseConfig> termConfig =
+            addSub ? config->genCompAddSubConfig() : config->genCompMulDivConfig();
+        if (!termConfig)
+            return false;
+        // Whatever this position changes in the term configuration, the drawn operation moved to the
+        // front included, is undone before the next one, so the set's configuration stays as given.
+        const GeneratorSetupScopeSaver saver(termConfig);
+
+        std::vector<ArithmeticOperation> operations = termConfig->arithmeticOperations();
+        if (operations.size() >= 2 && operations.back() == operation) {
+            operations.pop_back();
+            operations.insert(operations.begin(), operation);
+        }
+        termConfig->setArithmeticOperations(operations);
+
+        if (config->hasComputationalAdvantage() &&
+            !m_component.newResult(*termConfig, operation, accepted, nullptr).values.isValid())
+            return false;
+        drawnOperations.push_back(operation);
+        if (!visitor.prepareGraphConfig(operation, termConfig))
+            return false;
+
+        GraphBasedGeneratorComponent::ExerciseResult term =
+            m_component.newResult(*termConfig, operation, accepted, &drawConflict);
+        if (drawConflict)
+            hadConflicts = true;
+        Task task = Task::fromValueSet(term.toValueResultSet());
+        for (int redraws = 0; visitor.requiresRedraw(task, *config) && redraws < kMaxRedraws; ++redraws) {
+            term = m_component.newResult(*termConfig, operation, accepted, nullptr);
+            task = Task::fromValueSet(term.toValueResultSet());
+        }
+        if (!term.values.isValid())
+            return false;
+
+        for (const Task& made : visitor.computeTasks(task, *config))
+            tasks.push_back(newTask(made));
+        accepted.push_back(term);
+        iterator.next();
+    }
+    return true;
+}
+
+void NumberOperationsDrillforge::computeVisibility(Exercise& exercise) const
+{
+    const Config& config = configOf(exercise);
+    const Scheme scheme = config.visibilityScheme();
+    for (std::size_t i = 0; i < exercise.getElementCount(); ++i) {
+        const auto task = taskAt(exercise, i);
+        task->markAllNumbersAsSolution(false);
+        int target = static_cast<int>(scheme);
+        if (scheme == Scheme::RandomMissing)
+            target = MathUtils::randomValue(1, 3);
+        if (target == 2 || target == 3)
+            target = answerableTarget(task->exerciseResult(), target);
+        if (target == 1)
+            task->markResultAsSolution(true);
+        else if (target == 2)
+            task->markLeftOperandAsSolution(true);
+        else if (target == 3)
+            task->markRightOperandAsSolution(true);
+
+        if (!task->isDivisionWithRemainder() || target == 3)
+            continue; // a divisor to find needs its remainder shown
+        if (scheme == Scheme::RandomMissing) {
+            if (target != 2 && MathUtils::randomValue(0, 1) == 0)
+                task->markRemainderAsSolution(true);
+        } else if (!config.remainderAlwaysVisible()) {
+            task->markRemainderAsSolution(true);
+        }
+    }
+
+    if (config.showCompleteExercise())
+        return;
+    const auto configPtr = exercise.actualConfig();
+    const auto at = [&](const ExerciseIndex& index) { return taskAt(exercise, index.toLinearIndex(configPtr)); };
+    const Advantage advantage = config.compAdvantage();
+    if (advantage == Advantage::Reversion || advantage == Advantage::Swapped || advantage == Advantage::Neighbor) {
+        ExerciseIterator blocks(configPtr, IterationMode::Blocks);
+        bool first = true;
+        while (blocks.hasNext()) {
+            ExerciseIndex index = blocks.next();
+            if (first) {
+                first = false;
+                continue;
+            }
+            for (index.row = 1; index.row < config.numRowsPerBlock(); ++index.row)
+                at(index)->markAllNumbersAsSolution(true);
+        }
+    } else if (advantage == Advantage::Analogies) {
+        ExerciseIterator columns(configPtr, IterationMode::Columns);
+        bool firstColumn = true;
+        while (columns.hasNext()) {
+            const ExerciseIndex reference = columns.next();
+            ExerciseIndex comparison = reference;
+            for (int step = 0; step < (firstColumn ? 2 : 1) && comparison.hasNextBlock(configPtr); ++step)
+                ++comparison.block;
+            firstColumn = false;
+            const bool differs = at(comparison)->leftOperandDiffersFrom(at(reference));
+            ExerciseIndex index = comparison;
+            for (index.block = comparison.block + 1; index.block < config.numBlocksPerColumn(); ++index.block) {
+                for (index.row = 0; index.row < config.numRowsPerBlock(); ++index.row) {
+                    const auto task = at(index);
+                    if (!differs) {
+                        if (task->isRightOperandMarkedAsSolution())
+                            task->markLeftOperandAsSolution(true);
+                        else
+                            task->markRightOperandAsSolution(true);
+                    } else if (task->isLeftOperandMarkedAsSolution()) {
+                        task->markResultAsSolution(true);
+                    } else {
+                        task->markLeftOperandAsSolution(true);
+                    }
+                }
+            }
+        }
+    }
+}
+
+std::shared_ptr<NumberOperationsDrillforge::Exercise>
+NumberOperationsDrillforge::generateAdjustedExercise(const Config& config, const Exercise& exercise) const
+{
+    try {
+        const Config& old = configOf(exercise);
+        const std::shared_ptr<Config> copy = cloneConfig(config);
+        if (old == *copy)
+            return exercise.clone();
+        const bool sameValues = old.numColumns() == copy->numColumns() &&
+                                old.numBlocksPerColumn() == copy->numBlocksPerColumn() &&
+                                old.numRowsPerBlock() == copy->numRowsPerBlock() &&
+                                old.compAdvantage() == copy->compAdvantage() &&
+                                old.arithmeticOperationFlags() == copy->arithmeticOperationFlags() &&
+                                old.divWithRemainder() == copy->divWithRemainder() &&
+                                old.avoidRemainderZero() == copy->avoidRemainderZero() &&
+                                equalTermConfigs(old.genCompAddSubConfig(), copy->genCompAddSubConfig()) &&
+                                equalTermConfigs(old.genCompMulDivConfig(), copy->genCompMulDivConfig());
+        if (sameValues) {
+            const std::shared_ptr<Exercise> clone = exercise.clone();
+            *clone->actualConfig() = *copy;
+            computeVisibility(*clone);
+            return clone;
+        }
+        return regenerate(*copy, exercise);
+    } catch (const std::exception& e) {
+        JXV_WARN(std::string("A number-operations set could not be adjusted: ") + e.what());
+        return nullptr;
+    }
+}
+
+bool NumberOperationsDrillforge::validateValues(const Exercise& exercise) const
+{
+    const Config& config = configOf(exercise);
+    if (!validateConfiguration(config) || !exercise.valueComputationValid())
+        return false;
+    const std::uint64_t count = config.exerciseCount();
+    if (exercise.getElementCount() != count)
+        return false;
+    std::vector<Task> tasks;
+    tasks.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        tasks.push_back(taskAt(exercise, i)->exerciseResult());
+
+    const GraphBasedExerciseConfig& addSub = *config.genCompAddSubConfig();
+    const GraphBasedExerciseConfig& mulDiv = *config.genCompMulDivConfig();
+    const Advantage advantage = config.compAdvantage();
+
+    // Ranges and arithmetic of every task that is not a padding task.
+    for (const Task& task : tasks) {
+        if (task.markedAsInvalid)
+            return false;
+        if (task.markedAsHidden)
+            continue;
+        if (!isArithmeticRight(task))
+            return false;
+        const OperandSign sign = task.operand.value.sign;
+        if (sign == OperandSign::Multiply || sign == OperandSign::Divide) {
+            int minimum = 0;
+            int maximum = 200;
+            if (mulDiv.mulDivNumSpaceType() != MulDivNumberSpaceType::TimesTable) {
+                maximum = mulDiv.numberSpace();
+                minimum = !mulDiv.zeroValuesAllowed() && mulDiv.numberSpace() >= 8 ? 1 : 0;
+            }
+            if (!task.allValuesInRange(minimum, maximum))
+                return false;
+        } else {
+            int minimum = addSub.zeroValuesAllowed() ? 0 : 1;
+            if (sign == OperandSign::Subtract && advantage == Advantage::Neighbor && addSub.numberSpace() < 11)
+                minimum = 0;
+            if (!task.allValuesInRange(minimum, addSub.numberSpace()))
+                return false;
+        }
+    }
+
+    const auto operationOf = [](const Task& task) {
+        return DataStructures::arithmeticOperationForOperandSign(task.operand.value.sign);
+    };
+    const auto isAddSub = [](const Task& task) {
+        return task.operand.value.sign == OperandSign::Add || task.operand.value.sign == OperandSign::Subtract;
+    };
+
+    // Carry and borrow rules.
+    if ((advantage == Advantage::Neighbor || advantage == Advantage::Analogies) && addSub.isOverrunStateSetForAnyLevel() &&
+        addSub.numOverrunLimitationsSet() == 1) {
+        for (const int position : GraphBasedGeneratorDataStructures::supportedDigitsForOverrunRestrictions()) {
+            const DecadicOverrunLevel level = DataStructures::overrunLevelForDigitPos(position);
+            const DecadicOverrunStatus status = addSub.overrunState(level);
+            if (status == DecadicOverrunStatus::Random)
+                continue;
+            for (const Task& task : tasks) {
+                if (!isAddSub(task))
+                    continue;
+                ArithmeticOperation operation = operationOf(task);
+                const exercise::VariantValueList term =
+                    exercise::VariantValueList::fromValueResultSet(task.toValueSet(), operation);
+                if (term.size() < 2)
+                    return false;
+                const int a = term[0].toInt();
+                const int b = term[1].toInt();
+                if (!GraphBasedGeneratorDataStructures::hasDigitAtPos(a, position) ||
+                    !GraphBasedGeneratorDataStructures::hasDigitAtPos(b, position))
+                    continue;
+                if (status == DecadicOverrunStatus::OnlyWithoutOverrun &&
+                    GraphBasedGeneratorDataStructures::hasOverrunAtDigitPos(term, position, operation, 0))
+                    return false;
+                if (status == DecadicOverrunStatus::OnlyWithOverrun && task == tasks.front() &&
+                    !DataStructures::validateExerciseValueAgainstOverrunStatus(a, b, operation, level,
+                                                                              DecadicOverrunStatus::OnlyWithOverrun))
+                    return false;
+            }
+        }
+    }
+    if (advantage == Advantage::NoAdvantage && addSub.isOverrunStateSetForAnyLevel()) {
+        for (const Task& task : tasks)
+            if (isAddSub(task) &&
+                !DataStructures::validateExerciseValueAgainstOverrunStatus(
+                    task.firstValue.value, task.operand.value.absoluteValue, operationOf(task),
+                    DecadicOverrunLevel::Hundred, config.overrunStatus(DecadicOverrunLevel::Hundred)))
+                return false;
+    }
+
+    // The series relations.
+    const std::uint64_t blocks = config.numBlocksPerColumn();
+    const std::uint64_t rows = config.numRowsPerBlock();
+    const auto at = [&](std::uint64_t column, std::uint64_t block, std::uint64_t row) -> const Task& {
+        return tasks[(column * blocks + block) * rows + row];
+    };
+    for (std::uint64_t column = 0; column < config.numColumns(); ++column) {
+        if (advantage == Advantage::Analogies) {
+            if (blocks == 1)
+                continue;
+            const Task& first = at(column, 0, 0);
+            const bool sameFirstValues = first.firstValue.value == at(column, 1, 0).firstValue.value;
+            int step = 0;
+            for (std::uint64_t block = 1; block < blocks; ++block) {
+                const Task& task = at(column, block, 0);
+                if (task.markedAsInvalid || task.markedAsHidden)
+                    break;
+                const int stepHere = at(column, block - 1, 0).stepSizeTo(task);
+                if (block == 1) {
+                    step = stepHere;
+                    if (step != 1 && step != -1 && step % 5 != 0)
+                        return false;
+                    static constexpr std::array<int, 6> kFives{5, 50, 500, 5000, 50000, 500000};
+                    if (std::find(kFives.begin(), kFives.end(), std::abs(step)) != kFives.end()) {
+                        const int changing = sameFirstValues ? first.operand.value.absoluteValue : first.firstValue.value;
+                        if (changing % step != 0)
+                            return false;
+                    }
+                } else if (stepHere != step) {
+                    return false;
+                }
+                const bool firstShown = task.firstValue.visibility == exercise::ItemVisibility::Always;
+                const bool operandShown = task.operand.visibility == exercise::ItemVisibility::Always;
+                const bool resultShown = task.result.visibility == exercise::ItemVisibility::Always;
+                const int shown = int(firstShown) + int(operandShown) + int(resultShown);
+                if (shown < 1 || shown > 2)
+                    return false;
+                if (shown == 1 && sameFirstValues && operandShown)
+                    return false;
+            }
+            continue;
+        }
+        for (std::uint64_t block = 0; block < blocks; ++block) {
+            if (advantage == Advantage::Reversion || advantage == Advantage::Swapped) {
+                if (rows != 2)
+                    return false;
+                const Task& second = at(column, block, 1);
+                if (!at(column, block, 0).equalsValues(advantage == Advantage::Reversion ? second.reversed()
+                                                                                          : second.swapped()))
+                    return false;
+            } else if (advantage == Advantage::Neighbor) {
+                if (rows != 5)
+                    return false;
+                for (std::uint64_t row = 1; row < 5; ++row)
+                    if (!at(column, block, row).isNeighborTo(at(column, block, 0)))
+                        return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool NumberOperationsDrillforge::validateVisibility(const Exercise& exercise) const
+{
+    const Config& config = configOf(exercise);
+    const bool complete = config.showCompleteExercise();
+    std::size_t counted = 0;
+    bool anyToFind = false;
+    for (std::size_t i = 0; i < exercise.getElementCount(); ++i) {
+        const auto task = taskAt(exercise, i);
+        const bool left = task->isLeftOperandMarkedAsSolution();
+        const bool right = task->isRightOperandMarkedAsSolution();
+        const bool result = task->isResultMarkedAsSolution();
+        anyToFind = anyToFind || task->isSolution();
+        const int marked = int(left) + int(right) + int(result);
+        if (marked == 1 && !result) {
+            const Task values = task->exerciseResult();
+            if (answerableTarget(values, left ? 2 : 3) == 1)
+                return false; // the number to find could be any number
+        }
+        bool counts = marked < 2;
+        if (task->isDivisionWithRemainder()) {
+            const bool remainder = task->isRemainderMarkedAsSolution();
+            if (marked == 1 && right && remainder)
+                return false; // a : ? = q R ? has more than one answer
+            counts = !((right && (left || result)) || (left && (result || remainder)));
+            if (complete && config.visibilityScheme() != Scheme::RandomMissing &&
+                remainder != (!config.remainderAlwaysVisible() && !right))
+                return false;
+        }
+        if (counts)
+            ++counted;
+    }
+    if (!anyToFind)
+        return false;
+    return complete ? counted == exercise.getElementCount() : counted >= 1;
+}
+
+int NumberOperationsDrillforge::drawRemainder(const Task& task, const Config& config, bool bothDirections)
+{
+    const int dividend = task.firstValue.value;
+    const int divisor = task.operand.value.absoluteValue;
+    const int quotient = task.result.value;
+    const auto mulDiv = config.genCompMulDivConfig();
+    const bool timesTable = mulDiv && mulDiv->mulDivNumSpaceType() == MulDivNumberSpaceType::TimesTable;
+    const int numberSpace = mulDiv ? mulDiv->numberSpace() : 0;
+
+    int least = timesTable || dividend != numberSpace ? 1 : 0;
+    if ((bothDirections && quotient == 1) || divisor == 1)
+        least = 0;
+    int lower = least;
+    if (!config.avoidRemainderZero()) {
+        if (timesTable || config.numberSpace() > 20 || least == 0)
+            lower = 0;
+        else
+            lower = MathUtils::randomValue(0, least);
+    }
+    std::int64_t upper = static_cast<std::int64_t>(divisor) - 1;
+    if (bothDirections)
+        upper = std::min<std::int64_t>(upper, static_cast<std::int64_t>(quotient) - 1);
+    if (!timesTable)
+        upper = std::min<std::int64_t>(upper, static_cast<std::int64_t>(numberSpace) - dividend);
+    const int top = static_cast<int>(std::clamp<std::int64_t>(upper, INT32_MIN, INT32_MAX));
+    return lower == top ? lower : MathUtils::randomValue(lower, top);
+}
+
+bool NumberOperationsDrillforge::isRemainderImpossible(const Task& task, const Config& config, bool quotientTest)
+{
+    const auto mulDiv = config.genCompMulDivConfig();
+    if (!config.divWithRemainder() || task.operand.value.sign != OperandSign::Divide || !mulDiv ||
+        mulDiv->mulDivNumSpaceType() != MulDivNumberSpaceType::NumberSpace || !config.avoidRemainderZero())
+        return false;
+    return task.operand.value.absoluteValue == 1 || (quotientTest && task.result.value == 1) ||
+           task.firstValue.value == mulDiv->numberSpace();
+}
+
+bool SimpleExerciseComputationVisitor::prepareGraphConfig(ArithmeticOperation,
+                                                          std::shared_ptr<GraphBasedExerciseConfig>)
+{
+    return true;
+}
+
+std::vector<Task> SimpleExerciseComputationVisitor::computeTasks(const Task& task, const NumberOperationsDrillforge::Config& config)
+{
+    if (config.divWithRemainder() && task.operand.value.sign == OperandSign::Divide)
+        return {task.exerciseWithRemainder(NumberOperationsDrillforge::drawRemainder(task, config, false))};
+    return {task};
+}
+
+NumberOperationsDrillforge::IterationMode SimpleExerciseComputationVisitor::iterationMode() const
+{
+    return NumberOperationsDrillforge::IterationMode::Blocks;
+}
+
+bool SimpleExerciseComputationVisitor::requiresRedraw(const Task& task, const NumberOperationsDrillforge::Config& config)
+{
+    return NumberOperationsDrillforge::isRemainderImpossible(task, config, false);
+}
+
+} // namespace JXV::generator

@@ -1,0 +1,693 @@
+#include "NumberOperationsTestSupport.h"
+
+#include <Drillforge/NumberOperations/impl/ComputationVisitors.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace JXV::exercise::test {
+namespace {
+
+using generator::AnalogiesExerciseComputationVisitor;
+using generator::NeighborExerciseComputationVisitor;
+using generator::ReversionExerciseComputationVisitor;
+using generator::SimpleExerciseComputationVisitor;
+using generator::SwappedExerciseComputationVisitor;
+using serialization::Json;
+
+const NumberOperationsDrillforge generatorUnderTest;
+
+std::shared_ptr<NumberOperationsExercise> generated(const Config& config)
+{
+    return std::dynamic_pointer_cast<NumberOperationsExercise>(generatorUnderTest.generate(config));
+}
+
+std::map<OperandSign, int> signCounts(const INumberOperationsExercise& exercise)
+{
+    std::map<OperandSign, int> counts;
+    for (const Task& values : resultsOf(exercise))
+        ++counts[values.operand.value.sign];
+    return counts;
+}
+
+TEST(NumberOperationsDrillforgeTests, DefaultConfigurationGivesFourAdditionsWithTheResultToFind)
+{
+    for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        SeededEngine seeded(seed);
+        const auto exercise = generated(Config());
+        ASSERT_EQ(exercise->getElementCount(), 4u);
+        EXPECT_TRUE(exercise->valueComputationValid());
+        for (std::size_t i = 0; i < 4; ++i) {
+            const auto single = exercise->getSingleExerciseElement(i);
+            const Task values = single->exerciseResult();
+            EXPECT_EQ(values.operand.value.sign, OperandSign::Add);
+            EXPECT_EQ(values.firstValue.value + values.operand.value.absoluteValue, values.result.value);
+            EXPECT_TRUE(single->isResultMarkedAsSolution());
+            EXPECT_FALSE(single->isLeftOperandMarkedAsSolution());
+            EXPECT_FALSE(single->isRightOperandMarkedAsSolution());
+        }
+        EXPECT_TRUE(generatorUnderTest.validate(*exercise));
+    }
+}
+
+TEST(NumberOperationsDrillforgeTests, EveryFlaggedOperationComesOncePerRound)
+{
+    for (const std::uint32_t seed : {11u, 12u, 13u}) {
+        SeededEngine seeded(seed);
+        const auto mixed = generated(*configWith(3));
+        EXPECT_EQ(signCounts(*mixed), (std::map<OperandSign, int>{{OperandSign::Add, 2}, {OperandSign::Subtract, 2}}));
+        const auto all = generated(*configWith(15));
+        EXPECT_EQ(signCounts(*all), (std::map<OperandSign, int>{{OperandSign::Add, 1},
+                                                                {OperandSign::Subtract, 1},
+                                                                {OperandSign::Multiply, 1},
+                                                                {OperandSign::Divide, 1}}));
+    }
+}
+
+TEST(NumberOperationsDrillforgeTests, GenerationLeavesTheTermConfigurationsAsGiven)
+{
+    SeededEngine seeded(21);
+    auto config = configWith(15);
+    const auto exercise = generated(*config);
+    ASSERT_EQ(exercise->getElementCount(), 4u);
+    EXPECT_EQ(*exercise->actualConfig(), *config);
+    EXPECT_EQ(exercise->actualConfig()->genCompAddSubConfig()->arithmeticOperations(),
+              (std::vector{ArithmeticOperation::Addition, ArithmeticOperation::Subtraction}));
+    // So a change of the scheme alone keeps the values.
+    auto schemeOnly = *exercise->actualConfig();
+    schemeOnly.setVisibilityScheme(Scheme::LeftOperandMissing);
+    const auto adjusted = generatorUnderTest.generateAdjustedExercise(schemeOnly, *exercise);
+    ASSERT_NE(adjusted, nullptr);
+    EXPECT_TRUE(adjusted->hasEqualValues(*exercise));
+}
+
+TEST(NumberOperationsDrillforgeTests, RemainderMarksFollowTheScheme)
+{
+    SeededEngine seeded(31);
+    auto random = configWith(8, Advantage::NoAdvantage, Scheme::RandomMissing, true);
+    random->setNumberSpace(100);
+    random->setLayoutConfiguration(3, 10, 1);
+    int remaindersToFind = 0;
+    int remaindersCounted = 0;
+    for (int run = 0; run < 10; ++run) {
+        const auto exercise = generated(*random);
+        ASSERT_EQ(exercise->getElementCount(), 30u);
+        for (std::size_t i = 0; i < 30; ++i) {
+            const auto single = exercise->getSingleExerciseElement(i);
+            ASSERT_TRUE(single->isDivisionWithRemainder());
+            if (single->isLeftOperandMarkedAsSolution() || single->isRightOperandMarkedAsSolution()) {
+                EXPECT_FALSE(single->isRemainderMarkedAsSolution());
+            } else {
+                ++remaindersCounted;
+                remaindersToFind += single->isRemainderMarkedAsSolution() ? 1 : 0;
+            }
+        }
+        EXPECT_TRUE(generatorUnderTest.validate(*exercise));
+    }
+    EXPECT_GT(remaindersToFind, remaindersCounted / 4);
+    EXPECT_LT(remaindersToFind, remaindersCounted * 3 / 4);
+
+    auto onlyRemainder = configWith(8, Advantage::NoAdvantage, Scheme::RemainderMissing, true);
+    onlyRemainder->setNumberSpace(100);
+    const auto exercise = generated(*onlyRemainder);
+    ASSERT_EQ(exercise->getElementCount(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto single = exercise->getSingleExerciseElement(i);
+        EXPECT_TRUE(single->isRemainderMarkedAsSolution());
+        EXPECT_FALSE(single->isResultMarkedAsSolution() || single->isLeftOperandMarkedAsSolution() ||
+                     single->isRightOperandMarkedAsSolution());
+    }
+    EXPECT_TRUE(generatorUnderTest.validate(*exercise));
+}
+
+TEST(NumberOperationsDrillforgeTests, AnOpenFactorOrDivisorIsNeverTheNumberToFind)
+{
+    // ? x 0 = 0, 0 x ? = 0 and 0 : ? = 0 could be any number: the result is found instead, and a
+    // divisor to find keeps its remainder shown.
+    struct Case
+    {
+        const char* name;
+        Task values;
+        Scheme scheme;
+        bool remainder;
+        bool resultToFind;
+    };
+    const std::vector<Case> cases = {
+        {"? x 0", task(4, OperandSign::Multiply, 0, 0), Scheme::LeftOperandMissing, false, true},
+        {"0 x ?", task(0, OperandSign::Multiply, 4, 0), Scheme::RightOperandMissing, false, true},
+        {"0 : ?", task(0, OperandSign::Divide, 4, 0), Scheme::RightOperandMissing, false, true},
+        {"3 : ? = 0 R 3", task(3, OperandSign::Divide, 4, 0, 3), Scheme::RightOperandMissing, true, true},
+        {"? x 4", task(0, OperandSign::Multiply, 4, 0), Scheme::LeftOperandMissing, false, false},
+        {"17 : ? = 3 R 2", task(17, OperandSign::Divide, 5, 3, 2), Scheme::RightOperandMissing, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto config = configWith(12, Advantage::NoAdvantage, c.scheme, c.remainder);
+        config->setLayoutConfiguration(1, 1, 1);
+        auto exercise = setOf(config, {c.values});
+        exercise->setValueComputationValid(true);
+        generatorUnderTest.computeVisibility(*exercise);
+        const auto single = exercise->getSingleExerciseElement(0);
+        EXPECT_EQ(single->isResultMarkedAsSolution(), c.resultToFind);
+        if (c.remainder && !c.resultToFind) {
+            EXPECT_FALSE(single->isRemainderMarkedAsSolution());
+        }
+        EXPECT_TRUE(generatorUnderTest.validateVisibility(*exercise));
+    }
+}
+
+TEST(NumberOperationsDrillforgeTests, FillInCompletelyMarksTheLaterTasksOfEachSeries)
+{
+    SeededEngine seeded(41);
+    auto config = configWith(3, Advantage::Reversion);
+    config->setLayoutConfiguration(1, 3, 2);
+    config->setNumberSpace(100);
+    config->setShowCompleteExercise(false);
+    const auto exercise = generated(*config);
+    ASSERT_EQ(exercise->getElementCount(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        const auto single = exercise->getSingleExerciseElement(i);
+        const bool all = single->isLeftOperandMarkedAsSolution() && single->isRightOperandMarkedAsSolution() &&
+                         single->isResultMarkedAsSolution();
+        EXPECT_EQ(all, i == 3 || i == 5) << i;
+        if (i < 2) {
+            EXPECT_TRUE(single->isResultMarkedAsSolution());
+            EXPECT_FALSE(single->isLeftOperandMarkedAsSolution());
+        }
+    }
+    EXPECT_TRUE(generatorUnderTest.validate(*exercise));
+}
+
+TEST(NumberOperationsDrillforgeTests, AdjustedExercises)
+{
+    SeededEngine seeded(51);
+    auto config = configWith(3);
+    config->setNumberSpace(100);
+    const auto old = generated(*config);
+    old->setGraphBasedConfigHadConflicts(true);
+    const Json oldJson = savedJson(*old);
+
+    const auto same = generatorUnderTest.generateAdjustedExercise(*config, *old);
+    ASSERT_NE(same, nullptr);
+    EXPECT_NE(same.get(), old.get());
+    EXPECT_TRUE(*std::dynamic_pointer_cast<NumberOperationsExercise>(same) == *old);
+    EXPECT_TRUE(same->graphBasedConfigHadConflicts());
+    EXPECT_TRUE(same->valueComputationValid());
+
+    Config scheme(*config);
+    scheme.setVisibilityScheme(Scheme::LeftOperandMissing);
+    const auto marks = generatorUnderTest.generateAdjustedExercise(scheme, *old);
+    ASSERT_NE(marks, nullptr);
+    EXPECT_TRUE(marks->hasEqualValues(*old));
+    EXPECT_EQ(*marks->actualConfig(), scheme);
+    for (std::size_t i = 0; i < marks->getElementCount(); ++i)
+        EXPECT_TRUE(marks->getSingleExerciseElement(i)->isLeftOperandMarkedAsSolution());
+
+    Config columns(*config);
+    columns.setNumColumns(2);
+    const auto fresh = generatorUnderTest.generateAdjustedExercise(columns, *old);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->getElementCount(), 8u);
+    EXPECT_TRUE(generatorUnderTest.validate(*fresh));
+
+    NumberOperationsExercise bare;
+    EXPECT_EQ(generatorUnderTest.generateAdjustedExercise(*config, bare), nullptr);
+    auto foreign = std::make_shared<NumberOperationsExercise>(std::make_shared<Config>(*config));
+    foreign->setElements({std::make_shared<Element<int>>(1)});
+    EXPECT_EQ(generatorUnderTest.generateAdjustedExercise(*config, *foreign), nullptr);
+
+    EXPECT_EQ(savedJson(*old), oldJson);
+    EXPECT_EQ(*old->actualConfig(), *config);
+}
+
+TEST(NumberOperationsDrillforgeTests, ConfigurationChecks)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Config&)> change;
+        bool valid;
+    };
+    const auto raw = [](const char* key, Json value) {
+        return [key, value](Config& config) {
+            Json json = savedJson(config);
+            json[key] = value;
+            config = *readThroughFactory<Config>(json);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"default", [](Config&) {}, true},
+        {"analogies with flags 5", raw("compAdvantage", 0) , true},
+        {"analogies with multiplication",
+         [](Config& c) {
+             c.setComputationalAdvantage(Advantage::Analogies);
+             c.setArithmeticOperations(flags(5));
+         },
+         false},
+        {"neighbours with division",
+         [](Config& c) {
+             c.setComputationalAdvantage(Advantage::Neighbor);
+             c.setArithmeticOperations(flags(9));
+         },
+         false},
+        {"neighbours with multiplication",
+         [](Config& c) {
+             c.setArithmeticOperations(flags(4));
+             c.setComputationalAdvantage(Advantage::Neighbor);
+         },
+         true},
+        {"scheme 5 without remainder", [](Config& c) { c.setVisibilityScheme(Scheme::RemainderMissing); }, false},
+        {"scheme 5 with remainder beside another operation",
+         [](Config& c) {
+             c.setArithmeticOperations(flags(8));
+             c.setDivWithRemainder(true);
+             c.setVisibilityScheme(Scheme::RemainderMissing);
+             c.setArithmeticOperations(flags(12));
+             c.setVisibilityScheme(Scheme::RemainderMissing);
+         },
+         false},
+        {"scheme 5 with division alone",
+         [](Config& c) {
+             c.setArithmeticOperations(flags(8));
+             c.setDivWithRemainder(true);
+             c.setVisibilityScheme(Scheme::RemainderMissing);
+         },
+         true},
+        {"scheme 5 with reverse tasks, which carry no remainder",
+         [](Config& c) {
+             c.setArithmeticOperations(flags(8));
+             c.setComputationalAdvantage(Advantage::Reversion);
+             c.setDivWithRemainder(true);
+             c.setVisibilityScheme(Scheme::RemainderMissing);
+         },
+         false},
+        {"scheme 0", [](Config& c) { c.setVisibilityScheme(static_cast<Scheme>(0)); }, false},
+        {"scheme 6", [](Config& c) { c.setVisibilityScheme(static_cast<Scheme>(6)); }, false},
+        {"advantage 7", [](Config& c) { c.setComputationalAdvantage(static_cast<Advantage>(7)); }, true},
+        {"no columns", raw("numColumns", 0), false},
+        {"no blocks", raw("numBlocksPerColumn", 0), false},
+        {"two rows without advantage", raw("numRowsPerBlock", 2), false},
+        {"one row for reversion",
+         [&](Config& c) {
+             c.setComputationalAdvantage(Advantage::Reversion);
+             raw("numRowsPerBlock", 1)(c);
+         },
+         false},
+        {"1,000 tasks", [](Config& c) { c.setLayoutConfiguration(10, 100, 1); }, true},
+        {"1,001 tasks", [](Config& c) { c.setLayoutConfiguration(7, 143, 1); }, false},
+        {"a product past 64 bits", raw("numColumns", std::uint64_t(1) << 62), false},
+        {"no add/sub configuration", raw("genCompAddSubConfig", nullptr), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Config config;
+        c.change(config);
+        EXPECT_EQ(generatorUnderTest.validateConfiguration(config), c.valid);
+        if (!NumberOperationsDrillforge::isLayoutUsable(config)) {
+            const auto exercise = generatorUnderTest.generate(config);
+            EXPECT_EQ(exercise->getElementCount(), 0u);
+        }
+    }
+}
+
+TEST(NumberOperationsDrillforgeTests, VisibilityChecks)
+{
+    struct Case
+    {
+        const char* name;
+        bool complete;
+        Scheme scheme;
+        Task values;
+        std::function<void(ISingleNumberOperationsExercise&)> mark;
+        bool valid;
+    };
+    const Task addition = task(7, OperandSign::Add, 5, 12);
+    const Task division = task(17, OperandSign::Divide, 5, 3, 2);
+    const std::vector<Case> cases = {
+        {"result to find", true, Scheme::ResultMissing, addition, [](auto& t) { t.markResultAsSolution(true); }, true},
+        {"both operands to find", true, Scheme::ResultMissing, addition,
+         [](auto& t) {
+             t.markLeftOperandAsSolution(true);
+             t.markRightOperandAsSolution(true);
+         },
+         false},
+        {"nothing to find", true, Scheme::ResultMissing, addition, [](auto&) {}, false},
+        {"everything to find, nothing easy", false, Scheme::ResultMissing, addition,
+         [](auto& t) { t.markAllNumbersAsSolution(true); }, false},
+        {"? x 0", true, Scheme::LeftOperandMissing, task(4, OperandSign::Multiply, 0, 0),
+         [](auto& t) { t.markLeftOperandAsSolution(true); }, false},
+        {"17 : ? = 3 R ?", true, Scheme::RandomMissing, division,
+         [](auto& t) {
+             t.markRightOperandAsSolution(true);
+             t.markRemainderAsSolution(true);
+         },
+         false},
+        {"17 : 5 = ? R ?", true, Scheme::ResultMissing, division,
+         [](auto& t) {
+             t.markResultAsSolution(true);
+             t.markRemainderAsSolution(true);
+         },
+         true},
+        {"17 : 5 = ? R 2 with remainders to find", true, Scheme::ResultMissing, division,
+         [](auto& t) { t.markResultAsSolution(true); }, false},
+        {"? : 5 = 3 R ?", true, Scheme::RandomMissing, division,
+         [](auto& t) {
+             t.markLeftOperandAsSolution(true);
+             t.markRemainderAsSolution(true);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto config = configWith(c.values.remainder ? 8 : 15, Advantage::NoAdvantage, c.scheme, c.values.remainder.has_value());
+        config->setShowCompleteExercise(c.complete);
+        config->setLayoutConfiguration(1, 1, 1);
+        auto exercise = setOf(config, {c.values});
+        c.mark(*exercise->getSingleExerciseElement(0));
+        EXPECT_EQ(generatorUnderTest.validateVisibility(*exercise), c.valid);
+    }
+}
+
+TEST(NumberOperationsDrillforgeTests, StoredSetsAreCheckedTaskByTask)
+{
+    SeededEngine seeded(61);
+    auto config = configWith(15);
+    config->setNumberSpace(100);
+    const auto exercise = generated(*config);
+    ASSERT_TRUE(generatorUnderTest.validate(*exercise));
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(NumberOperationsExercise&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"a wrong result",
+         [](NumberOperationsExercise& e) {
+             Task values = e.getSingleExerciseElement(0)->exerciseResult();
+             values.result.value += 1;
+             e.getSingleExerciseElement(0)->setExerciseResult(values);
+         }},
+        {"a remainder on an addition",
+         [](NumberOperationsExercise& e) {
+             Task values = e.getSingleExerciseElement(0)->exerciseResult();
+             values.remainder = DataStructures::NumberValueVisPair{0, kGiven};
+             e.getSingleExerciseElement(0)->setExerciseResult(values);
+         }},
+        {"a task too few", [](NumberOperationsExercise& e) { e.shrinkToElementSize(3); }},
+        {"a placeholder", [](NumberOperationsExercise& e) { e.getSingleExerciseElement(1)->setExerciseResult(Task::invalidResult()); }},
+        {"computation failed", [](NumberOperationsExercise& e) { e.setValueComputationValid(false); }},
+        {"a value past the number space",
+         [](NumberOperationsExercise& e) {
+             e.getSingleExerciseElement(0)->setExerciseResult(task(100, OperandSign::Add, 1, 101));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto damaged = std::dynamic_pointer_cast<NumberOperationsExercise>(exercise->clone());
+        c.damage(*damaged);
+        EXPECT_FALSE(generatorUnderTest.validateValues(*damaged));
+        EXPECT_FALSE(generatorUnderTest.validate(*damaged));
+    }
+}
+
+TEST(NumberOperationsDrillforgeTests, RemainderDraws)
+{
+    struct Case
+    {
+        const char* name;
+        Task values;
+        bool avoidZero;
+        MulDivNumberSpaceType type;
+        bool bothDirections;
+        int lowest;
+        int highest;
+    };
+    const std::vector<Case> cases = {
+        {"21 : 7, one direction", task(21, OperandSign::Divide, 7, 3), true, MulDivNumberSpaceType::NumberSpace, false, 1, 6},
+        {"21 : 7, both directions", task(21, OperandSign::Divide, 7, 3), true, MulDivNumberSpaceType::NumberSpace, true, 1, 2},
+        {"divisor 1", task(21, OperandSign::Divide, 1, 21), true, MulDivNumberSpaceType::NumberSpace, false, 0, 0},
+        {"dividend at the number space", task(100, OperandSign::Divide, 10, 10), false, MulDivNumberSpaceType::NumberSpace,
+         false, 0, 0},
+        {"close to the number space", task(96, OperandSign::Divide, 8, 12), true, MulDivNumberSpaceType::NumberSpace, false, 1, 4},
+        {"zero allowed", task(21, OperandSign::Divide, 7, 3), false, MulDivNumberSpaceType::NumberSpace, false, 0, 6},
+        {"times table", task(21, OperandSign::Divide, 7, 3), true, MulDivNumberSpaceType::TimesTable, false, 1, 6},
+        {"times table, quotient 1 both ways", task(7, OperandSign::Divide, 7, 1), true, MulDivNumberSpaceType::TimesTable,
+         true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto config = configWith(8, Advantage::NoAdvantage, Scheme::ResultMissing, true);
+        config->setNumberSpace(100);
+        config->setAvoidRemainderZero(c.avoidZero);
+        config->setMulDivNumberSpaceType(c.type);
+        std::set<int> seen;
+        SeededEngine seeded(71);
+        for (int i = 0; i < 200; ++i)
+            seen.insert(NumberOperationsDrillforge::drawRemainder(c.values, *config, c.bothDirections));
+        EXPECT_EQ(*seen.begin(), c.lowest);
+        EXPECT_EQ(*seen.rbegin(), c.highest);
+    }
+
+    auto config = configWith(8, Advantage::NoAdvantage, Scheme::ResultMissing, true);
+    config->setNumberSpace(100);
+    const Task byOne = task(7, OperandSign::Divide, 1, 7);
+    EXPECT_TRUE(NumberOperationsDrillforge::isRemainderImpossible(byOne, *config, false));
+    EXPECT_TRUE(SimpleExerciseComputationVisitor().requiresRedraw(byOne, *config));
+    EXPECT_TRUE(SwappedExerciseComputationVisitor().requiresRedraw(byOne, *config));
+    EXPECT_TRUE(NumberOperationsDrillforge::isRemainderImpossible(task(100, OperandSign::Divide, 4, 25), *config, false));
+    EXPECT_FALSE(NumberOperationsDrillforge::isRemainderImpossible(task(7, OperandSign::Divide, 7, 1), *config, false));
+    EXPECT_TRUE(NumberOperationsDrillforge::isRemainderImpossible(task(7, OperandSign::Divide, 7, 1), *config, true));
+    config->setAvoidRemainderZero(false);
+    EXPECT_FALSE(NumberOperationsDrillforge::isRemainderImpossible(byOne, *config, false));
+}
+
+TEST(NumberOperationsDrillforgeTests, ReverseAndExchangeTasks)
+{
+    const Config config;
+    ReversionExerciseComputationVisitor reversion;
+    EXPECT_EQ(reversion.computeTasks(task(6, OperandSign::Multiply, 4, 24), config),
+              (std::vector<Task>{task(6, OperandSign::Multiply, 4, 24), task(24, OperandSign::Divide, 4, 6)}));
+    EXPECT_TRUE(reversion.requiresRedraw(task(5, OperandSign::Add, 5, 10), config));
+    EXPECT_FALSE(reversion.requiresRedraw(task(5, OperandSign::Add, 4, 9), config));
+    auto term = std::make_shared<GraphBasedExerciseConfig>();
+    term->setArithmeticOperation(ArithmeticOperation::Multiplication);
+    reversion.prepareGraphConfig(ArithmeticOperation::Multiplication, term);
+    EXPECT_EQ(term->minimumValueOfNode(1), 1);
+
+    SwappedExerciseComputationVisitor swapped;
+    EXPECT_EQ(swapped.computeTasks(task(12, OperandSign::Subtract, 5, 7), config),
+              (std::vector<Task>{task(12, OperandSign::Subtract, 5, 7), task(12, OperandSign::Subtract, 7, 5)}));
+    EXPECT_EQ(swapped.computeTasks(task(3, OperandSign::Add, 9, 12), config),
+              (std::vector<Task>{task(3, OperandSign::Add, 9, 12), task(9, OperandSign::Add, 3, 12)}));
+    EXPECT_TRUE(swapped.requiresRedraw(task(3, OperandSign::Multiply, 3, 9), config));
+
+    auto remainder = configWith(8, Advantage::Swapped, Scheme::ResultMissing, true);
+    remainder->setNumberSpace(100);
+    SeededEngine seeded(81);
+    std::set<int> remainders;
+    for (int i = 0; i < 100; ++i) {
+        const auto tasks = swapped.computeTasks(task(20, OperandSign::Divide, 4, 5), *remainder);
+        ASSERT_EQ(tasks.size(), 2u);
+        ASSERT_TRUE(tasks[0].remainder && tasks[1].remainder);
+        const int r = tasks[0].remainder->value;
+        remainders.insert(r);
+        EXPECT_EQ(tasks[0], task(20 + r, OperandSign::Divide, 4, 5, r));
+        EXPECT_EQ(tasks[1], task(20 + r, OperandSign::Divide, 5, 4, r));
+    }
+    EXPECT_EQ(remainders, (std::set<int>{1, 2, 3}));
+}
+
+TEST(NumberOperationsDrillforgeTests, NeighbourTasks)
+{
+    const Config config;
+    NeighborExerciseComputationVisitor neighbours;
+    EXPECT_EQ(neighbours.computeTasks(task(7, OperandSign::Add, 5, 12), config),
+              (std::vector<Task>{task(7, OperandSign::Add, 5, 12), task(6, OperandSign::Add, 5, 11),
+                                 task(8, OperandSign::Add, 5, 13), task(7, OperandSign::Add, 4, 11),
+                                 task(7, OperandSign::Add, 6, 13)}));
+
+    // Addition in 100 without tens carries: drawn in 99 with a margin, multiples of 10 redrawn.
+    auto addition = std::make_shared<GraphBasedExerciseConfig>();
+    addition->setNumberSpace(100);
+    addition->setOverrunState(DecadicOverrunLevel::Ten, DecadicOverrunStatus::OnlyWithoutOverrun);
+    EXPECT_TRUE(neighbours.prepareGraphConfig(ArithmeticOperation::Addition, addition));
+    EXPECT_EQ(addition->numberSpace(), 99);
+    EXPECT_EQ(addition->minMarginToOverrun(DecadicOverrunLevel::Ten), 1);
+    EXPECT_TRUE(neighbours.requiresRedraw(task(30, OperandSign::Add, 4, 34), config));
+    EXPECT_TRUE(neighbours.requiresRedraw(task(26, OperandSign::Add, 4, 30), config));
+    EXPECT_FALSE(neighbours.requiresRedraw(task(31, OperandSign::Add, 4, 35), config));
+
+    // Subtraction without zero values: first value and operand at least 2, a result of 1 redrawn.
+    auto subtraction = std::make_shared<GraphBasedExerciseConfig>();
+    subtraction->setArithmeticOperation(ArithmeticOperation::Subtraction);
+    EXPECT_TRUE(neighbours.prepareGraphConfig(ArithmeticOperation::Subtraction, subtraction));
+    EXPECT_EQ(subtraction->minimumValueOfNode(0), 2);
+    EXPECT_EQ(subtraction->minimumValueOfNode(1), 2);
+    EXPECT_TRUE(neighbours.requiresRedraw(task(5, OperandSign::Subtract, 4, 1), config));
+    EXPECT_FALSE(neighbours.requiresRedraw(task(6, OperandSign::Subtract, 4, 2), config));
+
+    auto timesTable = std::make_shared<GraphBasedExerciseConfig>();
+    timesTable->setArithmeticOperation(ArithmeticOperation::Multiplication);
+    timesTable->setMulDivNumberSpaceType(MulDivNumberSpaceType::TimesTable);
+    neighbours.prepareGraphConfig(ArithmeticOperation::Multiplication, timesTable);
+    EXPECT_EQ(timesTable->genSetup().supressedTimesTableColumns, std::vector<int>{10});
+
+    auto numberSpace = std::make_shared<GraphBasedExerciseConfig>();
+    numberSpace->setArithmeticOperation(ArithmeticOperation::Multiplication);
+    numberSpace->setNumberSpace(100);
+    neighbours.prepareGraphConfig(ArithmeticOperation::Multiplication, numberSpace);
+    EXPECT_EQ(numberSpace->numberSpace(), 50);
+}
+
+TEST(NumberOperationsDrillforgeTests, AnalogySeries)
+{
+    {
+        auto config = configWith(1, Advantage::Analogies);
+        config->setLayoutConfiguration(1, 1, 1);
+        AnalogiesExerciseComputationVisitor lone(config);
+        auto term = std::make_shared<GraphBasedExerciseConfig>(*config->genCompAddSubConfig());
+        lone.prepareGraphConfig(ArithmeticOperation::Addition, term);
+        EXPECT_EQ(lone.computeTasks(task(3, OperandSign::Add, 4, 7), *config), std::vector<Task>{task(3, OperandSign::Add, 4, 7)});
+    }
+    auto config = configWith(1, Advantage::Analogies);
+    {
+        AnalogiesExerciseComputationVisitor small(config);
+        auto term = std::make_shared<GraphBasedExerciseConfig>(*config->genCompAddSubConfig());
+        small.prepareGraphConfig(ArithmeticOperation::Addition, term);
+        EXPECT_EQ(small.stepSize(), 1);
+    }
+    config->setNumberSpace(1000);
+    config->genCompAddSubConfig()->setMinimumNumberSpace(0);
+    std::set<int> steps;
+    SeededEngine seeded(91);
+    for (int i = 0; i < 60; ++i) {
+        AnalogiesExerciseComputationVisitor visitor(config);
+        auto term = std::make_shared<GraphBasedExerciseConfig>(*config->genCompAddSubConfig());
+        visitor.prepareGraphConfig(ArithmeticOperation::Addition, term);
+        steps.insert(visitor.stepSize());
+    }
+    EXPECT_EQ(steps, (std::set<int>{10, 50, 100}));
+
+    // The worked series: 23 + 5 with step 10 on the first value.
+    for (int i = 0; i < 200; ++i) {
+        AnalogiesExerciseComputationVisitor visitor(config);
+        auto term = std::make_shared<GraphBasedExerciseConfig>(*config->genCompAddSubConfig());
+        visitor.prepareGraphConfig(ArithmeticOperation::Addition, term);
+        if (visitor.stepSize() != 10 || !visitor.varyFirstValue() || visitor.seriesLength() != 4)
+            continue;
+        EXPECT_EQ(visitor.computeTasks(task(23, OperandSign::Add, 5, 28), *config),
+                  (std::vector<Task>{task(23, OperandSign::Add, 5, 28), task(33, OperandSign::Add, 5, 38),
+                                     task(43, OperandSign::Add, 5, 48), task(53, OperandSign::Add, 5, 58)}));
+        break;
+    }
+
+    // Subtraction without zero values whose series reaches 0 ends in a hidden task.
+    auto subtraction = configWith(2, Advantage::Analogies);
+    subtraction->setLayoutConfiguration(1, 4, 1);
+    for (int i = 0; i < 200; ++i) {
+        AnalogiesExerciseComputationVisitor visitor(subtraction);
+        auto term = std::make_shared<GraphBasedExerciseConfig>(*subtraction->genCompAddSubConfig());
+        term->setArithmeticOperation(ArithmeticOperation::Subtraction);
+        visitor.prepareGraphConfig(ArithmeticOperation::Subtraction, term);
+        if (visitor.stepSize() != 1 || visitor.varyFirstValue() || visitor.seriesLength() != 4)
+            continue;
+        const auto tasks = visitor.computeTasks(task(8, OperandSign::Subtract, 5, 3), *subtraction);
+        EXPECT_EQ(tasks, (std::vector<Task>{task(8, OperandSign::Subtract, 5, 3), task(8, OperandSign::Subtract, 4, 4),
+                                            task(8, OperandSign::Subtract, 3, 5), task(8, OperandSign::Subtract, 2, 6)}));
+        const auto reachingZero = visitor.computeTasks(task(8, OperandSign::Subtract, 3, 5), *subtraction);
+        ASSERT_EQ(reachingZero.size(), 4u);
+        EXPECT_EQ(reachingZero[2], task(8, OperandSign::Subtract, 1, 7));
+        EXPECT_TRUE(reachingZero[3].markedAsHidden);
+        return;
+    }
+    ADD_FAILURE() << "no series of four with the operand varying by 1";
+}
+
+TEST(NumberOperationsDrillforgeTests, ATermConfigurationWithoutTermsGivesPlaceholders)
+{
+    auto config = configWith(2);
+    // Read from a document whose term configuration was switched off.
+    config->genCompAddSubConfig()->setActive(false);
+    auto exercise = std::make_shared<NumberOperationsExercise>(std::make_shared<Config>(*config));
+    EXPECT_FALSE(generatorUnderTest.execute(exercise));
+    ASSERT_EQ(exercise->getElementCount(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_TRUE(exercise->getSingleExerciseElement(i)->exerciseResult().markedAsInvalid);
+        EXPECT_FALSE(exercise->getSingleExerciseElement(i)->isSolution());
+    }
+    EXPECT_FALSE(exercise->valueComputationValid());
+    EXPECT_FALSE(generatorUnderTest.validate(*exercise));
+    EXPECT_EQ(generatorUnderTest.generate(*config)->getElementCount(), 0u);
+}
+
+TEST(NumberOperationsDrillforgeTests, HostileDocumentsFailCleanly)
+{
+    const std::string number = R"j({"$(type)": "Element_int", "defaultValue": 4})j";
+    const std::string sign = R"j({"$(type)": "Element_OperandSign", "defaultValue": "add"})j";
+    const auto single = [](const std::string& cells) {
+        return R"j({"$(type)": "SingleNumberOperationsExercise", "elements": [)j" + cells + "]}";
+    };
+    const std::string goodTask = single(number + "," + sign + "," + number + "," + R"j({"$(type)": "Element_int", "defaultValue": 8})j");
+    Json conf = savedJson(Config());
+    const auto with = [&](const char* key, Json value) {
+        Json changed = conf;
+        changed[key] = std::move(value);
+        return changed.dump();
+    };
+    const auto set = [](const std::string& elements, const std::string& confText) {
+        return R"j({"elements": [)j" + elements + R"j(], "valueComputationValid": true)j" +
+               (confText.empty() ? std::string() : ", \"conf\": " + confText) + "}";
+    };
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"no conf", set(goodTask, "")},
+        {"a task of three cells", set(single(number + "," + sign + "," + number), conf.dump())},
+        {"an int cell at index 1", set(single(number + "," + number + "," + number + "," + number), conf.dump())},
+        {"cells of another kind", set(number + "," + number, conf.dump())},
+        {"numColumns 10^12", set(goodTask, with("numColumns", 1000000000000ull))},
+        {"no term configurations", set(goodTask, with("genCompMulDivConfig", nullptr))},
+        {"a negative number space", set(goodTask, [&] {
+             Json changed = conf;
+             changed["genCompAddSubConfig"]["genSetup"]["limitConfigForArOps"][0]["minMaxRange"] = Json::array({1, -5});
+             return changed.dump();
+         }())},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        const auto start = std::chrono::steady_clock::now();
+        std::shared_ptr<NumberOperationsExercise> exercise;
+        try {
+            exercise = readThroughFactory<NumberOperationsExercise>(serialization::parseJson(text));
+        } catch (const BaseException&) {
+            continue;
+        }
+        ASSERT_NE(exercise, nullptr);
+        EXPECT_FALSE(generatorUnderTest.validate(*exercise));
+        if (const auto config = exercise->actualConfig()) {
+            // An equal configuration asks for a clone, whatever the set holds.
+            generatorUnderTest.generateAdjustedExercise(*config, *exercise);
+            const auto fresh = generatorUnderTest.generate(*config);
+            if (fresh->getElementCount() != 0) {
+                EXPECT_TRUE(generatorUnderTest.validate(*fresh));
+            }
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    }
+
+    // Wrong types name the key.
+    for (const auto& [key, value] : std::vector<std::pair<const char*, Json>>{
+             {"numColumns", "many"}, {"compAdvantage", true}, {"genCompAddSubConfig", 3}, {"numColumns", -1}}) {
+        SCOPED_TRACE(key);
+        const std::string message =
+            thrownMessage<BaseException>([&] { readThroughFactory<Config>(serialization::parseJson(with(key, value))); });
+        EXPECT_NE(message.find(key), std::string::npos) << message;
+    }
+}
+
+} // namespace
+} // namespace JXV::exercise::test
