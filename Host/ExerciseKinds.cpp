@@ -15,6 +15,8 @@
 
 #include <Drillforge/OperatorField/OperatorFieldDrillforge.h>
 #include <Drillforge/VerifiableNumberTable/VerifiableNumberTableDrillforge.h>
+#include <Drillforge/HundredNumber/HundredNumberDrillforge.h>
+#include <Drillforge/MagicSquare/MagicSquareDrillforge.h>
 
 namespace JXV::Host {
 
@@ -36,6 +38,8 @@ const ExerciseKinds& hostExerciseKinds()
         result.add(plainExerciseKind<generator::VerifiableNumberTableDrillforge,
                                      exercise::VerifiableNumberTableExerciseConfig>(
             "VerifiableNumberTable", {{"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}));
+        result.add(plainExerciseKind<generator::HundredNumberDrillforge, exercise::HundredNumberExerciseConfig>("HundredNumber", {{"-cells", "cellVisScheme"}, {"-values", "valueVisScheme"}}));
+        result.add(plainExerciseKind<generator::MagicSquareDrillforge, exercise::MagicSquareExerciseConfig>("MagicSquare", {{"-space", "numberSpace"}}));
         return result;
     }();
     return kinds;
