@@ -52,12 +52,7 @@ TEST(HundredNumberConfigTest, WrongTypesFailWithTheContainerMessage)
     for (const char* text : {R"({"gridWidth": "10"})", R"({"indexMapper": [1, "2"]})", R"({"cellVisScheme": true})"}) {
         SCOPED_TRACE(text);
         HundredNumberExerciseConfig config;
-        const std::string message = thrownMessage<BaseException>([&] {
-            const Json json = parseJson(text);
-            serialization::DeSerializer deserializer(std::make_shared<serialization::SerializationFactoryManager>(nullptr),
-                                                     json);
-            config.fromJson(serialization::JsonPointer(), json, &deserializer);
-        });
+        const std::string message = readingFailure(config, text);
         EXPECT_EQ(message.rfind("Failed to deserialize Framework B property '", 0), 0u) << message;
     }
 }

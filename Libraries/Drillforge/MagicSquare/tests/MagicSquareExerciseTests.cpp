@@ -54,12 +54,7 @@ TEST(MagicSquareConfigTest, WrongTypesFailWithTheContainerMessage)
     for (const char* text : {R"({"edgeLength": "3"})", R"({"randomEdgeLength": 1})", R"({"numberSpace": [100]})"}) {
         SCOPED_TRACE(text);
         MagicSquareExerciseConfig config;
-        const std::string message = thrownMessage<BaseException>([&] {
-            const Json json = parseJson(text);
-            serialization::DeSerializer deserializer(std::make_shared<serialization::SerializationFactoryManager>(nullptr),
-                                                     json);
-            config.fromJson(serialization::JsonPointer(), json, &deserializer);
-        });
+        const std::string message = readingFailure(config, text);
         EXPECT_EQ(message.rfind("Failed to deserialize Framework B property '", 0), 0u) << message;
     }
 }
