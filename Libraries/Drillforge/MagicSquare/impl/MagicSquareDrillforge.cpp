@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <string>
 
 namespace JXV::generator {
@@ -101,15 +102,19 @@ bool MagicSquareDrillforge::validateConfiguration(const Config& config) const
     return validateEdgeLength(config);
 }
 
+// Products of stored values saturate instead of overflowing.
 int MagicSquareDrillforge::GetNumValues(const Exercise& exercise) const
 {
-    const int n = edgeLengthOf(exercise);
-    return n * n;
+    const std::int64_t n = edgeLengthOf(exercise);
+    if (n <= 0)
+        return 0;
+    return static_cast<int>(std::min<std::int64_t>(n * n, std::numeric_limits<int>::max()));
 }
 
 int MagicSquareDrillforge::ColRow2Index(int column, int row, const Exercise& exercise) const
 {
-    return row * edgeLengthOf(exercise) + column;
+    const std::int64_t index = std::int64_t{row} * edgeLengthOf(exercise) + column;
+    return static_cast<int>(std::clamp<std::int64_t>(index, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int MagicSquareDrillforge::ColRow2Index(const RowCol& cell, const Exercise& exercise) const

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <map>
 #include <set>
 #include <string>
@@ -243,6 +244,13 @@ TEST(MagicSquareDrillforgeTest, CellListingsAndIndexes)
     EXPECT_EQ(generator.GetInvisibleCellsInDiagonal(0, *square, cells), 2);
     EXPECT_EQ(generator.GetInvisibleCellsInDiagonal(1, *square, cells), 1);
     EXPECT_EQ(cells, (std::vector<RowCol>{RowCol{1, 1}}));
+
+    // Stored edge lengths far outside the square neither overflow nor count negative cells.
+    square->actualConfig()->setEdgeLength(-50000);
+    EXPECT_EQ(generator.GetNumValues(*square), 0);
+    square->actualConfig()->setEdgeLength(50000);
+    EXPECT_EQ(generator.GetNumValues(*square), INT_MAX);
+    EXPECT_EQ(generator.ColRow2Index(0, 50000, *square), INT_MAX);
 }
 
 TEST(MagicSquareDrillforgeTest, AdjustedSquaresKeepWhatTheyCan)
