@@ -22,6 +22,8 @@
 #include <Drillforge/VerifiableNumberTable/VerifiableNumberTableDrillforge.h>
 #include <Drillforge/WrittenMethods/WrittenMethodsDrillforge.h>
 #include <Drillforge/PartialWrittenMethod/PartialWrittenMethodDrillforge.h>
+#include <Drillforge/HundredNumber/HundredNumberDrillforge.h>
+#include <Drillforge/MagicSquare/MagicSquareDrillforge.h>
 
 namespace JXV::Host {
 
@@ -50,6 +52,8 @@ const ExerciseKinds& hostExerciseKinds()
         result.add(plainExerciseKind<generator::PartialWrittenMethodDrillforge, exercise::PartialWrittenMethodExerciseConfig>("PartialWrittenMethod", {{"-count", "exerciseCount"}}));
         result.add(wordSearchExerciseKind());
         result.add(numberOperationsExerciseKind());
+        result.add(plainExerciseKind<generator::HundredNumberDrillforge, exercise::HundredNumberExerciseConfig>("HundredNumber", {{"-cells", "cellVisScheme"}, {"-values", "valueVisScheme"}}));
+        result.add(plainExerciseKind<generator::MagicSquareDrillforge, exercise::MagicSquareExerciseConfig>("MagicSquare", {{"-space", "numberSpace"}}));
         return result;
     }();
     return kinds;

@@ -68,6 +68,16 @@ std::string thrownMessage(const std::function<void()>& call)
     return {};
 }
 
+// The message of reading text into object, or "" when reading succeeds.
+inline std::string readingFailure(serialization::ISerializationObject& object, const std::string& text)
+{
+    return thrownMessage<BaseException>([&] {
+        const serialization::Json json = serialization::parseJson(text);
+        serialization::DeSerializer deserializer(std::make_shared<serialization::SerializationFactoryManager>(nullptr), json);
+        object.fromJson(serialization::JsonPointer(), json, &deserializer);
+    });
+}
+
 // A golden file of tests/data.
 inline serialization::Json readGolden(const std::string& name)
 {
