@@ -35,6 +35,8 @@ public:
     bool validateConfiguration(const Config& config) const override;
     // Replaces an unsupported operation of the exercise's own configuration by Addition.
     bool execute(const std::shared_ptr<IKindExercise>& exercise) const override;
+    // The cells are the four task cells and one per configured point.
+    bool validateValues(const IKindExercise& exercise) const override;
     bool validateVisibility(const IKindExercise& exercise) const override;
 
     // True when it replaced an unsupported operation by Addition.

@@ -192,6 +192,13 @@ void TenTwentyFrameDrillforge::ComputeVisibility(IKindExercise& exercise) const
     exercise.setExerciseResult(task);
 }
 
+bool TenTwentyFrameDrillforge::validateValues(const IKindExercise& exercise) const
+{
+    const std::int64_t points = configOf(exercise).numberOfPoints();
+    return static_cast<std::int64_t>(exercise.getElementCount()) ==
+           static_cast<std::int64_t>(exercise::TenTwentyFrameExercise::kTaskCells) + std::max<std::int64_t>(points, 0);
+}
+
 bool TenTwentyFrameDrillforge::validateVisibility(const IKindExercise& exercise) const
 {
     const Config& config = configOf(exercise);
