@@ -28,6 +28,7 @@ public:
     bool validateConfiguration(const Config& config) const override;
     // Corrects the exercise's own configuration, then draws and marks; the exercise's failures pass.
     bool execute(const std::shared_ptr<IKindExercise>& exercise) const override;
+    // False also for a clock of more or fewer than six cells.
     bool validateValues(const IKindExercise& exercise) const override;
     // At least one part given and at least one to be found.
     bool validateVisibility(const IKindExercise& exercise) const override;

@@ -140,6 +140,9 @@ void TimeDrillforge::computeVisibility(IKindExercise& exercise) const
 bool TimeDrillforge::validateValues(const IKindExercise& exercise) const
 {
     const Config& config = configOf(exercise);
+    // A clock read from a document may hold another number of cells.
+    if (exercise.getElementCount() != exercise::TimeExercise::kCellCount)
+        return false;
     const exercise::TimeValue time = exercise.time();
     if (time.hour < 0 || time.hour > 23 || time.minute < 0 || time.minute > 59)
         return false;
