@@ -3,6 +3,7 @@
 
 #include <Host/ExerciseFigures.h>
 #include <Host/ExerciseJob.h>
+#include <Host/FrameClockExerciseKinds.h>
 #include <Host/GeoboardExerciseKind.h>
 
 #include <Drillforge/ArithmeticTable/ArithmeticTableDrillforge.h>
@@ -36,6 +37,8 @@ const ExerciseKinds& hostExerciseKinds()
         result.add(plainExerciseKind<generator::VerifiableNumberTableDrillforge,
                                      exercise::VerifiableNumberTableExerciseConfig>(
             "VerifiableNumberTable", {{"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}));
+        result.add(tenTwentyFrameExerciseKind());
+        result.add(clockExerciseKind());
         return result;
     }();
     return kinds;
