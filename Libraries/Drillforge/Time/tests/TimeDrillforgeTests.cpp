@@ -1,5 +1,10 @@
 #include "ClockTestSupport.h"
 
+#include <Drillforge/DrillforgeManager.h>
+#include <Drillforge/TenTwentyFrame/TenTwentyFrameDrillforge.h>
+
+#include <Core/impl/ObjectRegistry.h>
+
 #include <array>
 #include <chrono>
 #include <functional>
@@ -306,6 +311,20 @@ TEST(TimePropertyTests, GeneratedClocksKeepEveryRule)
         chiSquare += difference * difference / expected;
     }
     EXPECT_LT(chiSquare, 60.0);
+}
+
+// Both kinds' generators are built directly or handed out, one per process, by the manager.
+TEST(TimeDrillforgeTests, TheManagerHandsOutOneGeneratorPerKind)
+{
+    drillforge::DrillforgeManager manager(std::make_shared<ObjectRegistry>());
+    const auto clocks = manager.generator<TimeDrillforge>();
+    const auto frames = manager.generator<generator::TenTwentyFrameDrillforge>();
+    ASSERT_NE(clocks, nullptr);
+    ASSERT_NE(frames, nullptr);
+    EXPECT_EQ(manager.generator<TimeDrillforge>(), clocks);
+    EXPECT_EQ(manager.generatorCount(), 2u);
+    EXPECT_EQ(clocks->generate(Config())->getElementCount(), 6u);
+    EXPECT_EQ(frames->generate(TenTwentyFrameExerciseConfig())->getElementCount(), 14u);
 }
 
 TEST(TimeDrillforgeTests, HostileDocumentsFailCleanly)
