@@ -6,7 +6,10 @@
 #include <Drillforge/TenTwentyFrame/TenTwentyFrameDrillforge.h>
 #include <Drillforge/Time/TimeDrillforge.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,11 +41,36 @@ TimeExerciseConfig twoLabels()
     return config;
 }
 
-void printTimes(const char* name, const CallTimes& times, int calls)
+// The slowest calls timed again from their own seeds, five times each, keeping each one's fastest
+// run: what a call itself costs, apart from a disturbance of the machine during its first run.
+double slowestOnRerun(const CallTimes& times, const std::function<void()>& call)
 {
-    std::printf("  %-22s median %.2f us, slowest %.1f us; %.1f engine outputs per call (raw %.3f us)\n", name,
-                times.median() * 1e3, times.slowest() * 1e3, static_cast<double>(times.outputs) / calls,
-                rawMilliseconds(times.outputs, calls) * 1e3);
+    std::vector<std::size_t> order(times.milliseconds.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return times.milliseconds[a] > times.milliseconds[b]; });
+    double slowest = 0.0;
+    for (std::size_t k = 0; k < std::min<std::size_t>(20, order.size()); ++k) {
+        double fastest = times.milliseconds[order[k]];
+        for (int run = 0; run < 5; ++run) {
+            sharedEngine().seed(static_cast<std::uint32_t>(order[k] + 1));
+            const double start = threadMilliseconds();
+            call();
+            fastest = std::min(fastest, threadMilliseconds() - start);
+        }
+        slowest = std::max(slowest, fastest);
+    }
+    return slowest;
+}
+
+void printTimes(const char* name, int calls, const std::function<void()>& call)
+{
+    const CallTimes times = timeCalls(calls, call);
+    std::printf("  %-22s median %.2f us, slowest %.1f us (%.1f us on a rerun of the 20 slowest); %.1f engine "
+                "outputs per call (raw %.3f us)\n",
+                name, times.median() * 1e3, times.slowest() * 1e3, slowestOnRerun(times, call) * 1e3,
+                static_cast<double>(times.outputs) / calls, rawMilliseconds(times.outputs, calls) * 1e3);
 }
 
 void reportGeneration()
@@ -53,13 +81,13 @@ void reportGeneration()
                 "1 ms)\n");
     for (const auto& [name, config] : {std::pair{"default", TenTwentyFrameExerciseConfig()},
                                        std::pair{"20, minus, no overrun", twentyWithoutOverrun()}})
-        printTimes(name, timeCalls(calls, [&] { benchmark::DoNotOptimize(frames.generate(config)); }), calls);
+        printTimes(name, calls, [&] { benchmark::DoNotOptimize(frames.generate(config)); });
 
     const generator::TimeDrillforge clocks;
     std::printf("\nClock time generate, thread CPU time per call (target: median <= 10 us, no call above 1 ms)\n");
     for (const auto& [name, config] :
          {std::pair{"default", TimeExerciseConfig()}, std::pair{"two labels, 5 minutes", twoLabels()}})
-        printTimes(name, timeCalls(calls, [&] { benchmark::DoNotOptimize(clocks.generate(config)); }), calls);
+        printTimes(name, calls, [&] { benchmark::DoNotOptimize(clocks.generate(config)); });
 }
 
 const std::vector<std::string>& frameTexts()
