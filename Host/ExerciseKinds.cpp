@@ -3,6 +3,7 @@
 
 #include <Host/ExerciseFigures.h>
 #include <Host/ExerciseJob.h>
+#include <Host/FrameClockExerciseKinds.h>
 #include <Host/GeoboardExerciseKind.h>
 #include <Host/WordSearchExerciseKind.h>
 #include <Host/NumberOperationsExerciseKind.h>
@@ -54,6 +55,8 @@ const ExerciseKinds& hostExerciseKinds()
         result.add(numberOperationsExerciseKind());
         result.add(plainExerciseKind<generator::HundredNumberDrillforge, exercise::HundredNumberExerciseConfig>("HundredNumber", {{"-cells", "cellVisScheme"}, {"-values", "valueVisScheme"}}));
         result.add(plainExerciseKind<generator::MagicSquareDrillforge, exercise::MagicSquareExerciseConfig>("MagicSquare", {{"-space", "numberSpace"}}));
+        result.add(tenTwentyFrameExerciseKind());
+        result.add(clockExerciseKind());
         return result;
     }();
     return kinds;
