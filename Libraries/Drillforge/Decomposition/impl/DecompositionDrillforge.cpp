@@ -64,6 +64,29 @@ void setLevel(exercise::DecompositionExerciseConfig& config, DecadicOverrunLevel
         config.updateOverrunState(each);
 }
 
+// The number space, the three relations and the boundary the level gives; true for cells that
+// keep them all.
+bool keepsRelations(ArithmeticOperation op, DecadicOverrunLevel level, Int64 space, const std::array<Int64, 6>& v)
+{
+    if (std::any_of(v.begin(), v.end(), [space](Int64 value) { return (value < 0 ? -value : value) > space; }))
+        return false;
+    const auto [F, R, I, S, P, Q] = v;
+    if (op == ArithmeticOperation::Addition) {
+        if (!(F <= I && I <= R && S + F == R && P + F == I && Q + I == R))
+            return false;
+    } else if (op == ArithmeticOperation::Subtraction) {
+        if (!(F >= I && I >= R && F - S == R && F - P == I && I - Q == R))
+            return false;
+    } else {
+        return false;
+    }
+    if (!isModelLevel(level))
+        return false;
+    resolver::DecompositionExerciseResolver boundary(op);
+    boundary.setOverrunLevel(static_cast<int>(level));
+    return boundary.validate({std::to_string(F), std::to_string(R), std::to_string(I)});
+}
+
 unsigned position(Index index)
 {
     return static_cast<unsigned>(static_cast<int>(index));
@@ -211,12 +234,14 @@ bool DecompositionDrillforge::computeValues(IKindExercise& exercise) const
         if (!decomposed)
             continue;
 
-        exercise.setNumberValue(Index::FirstOperand, static_cast<int>(a));
-        exercise.setNumberValue(Index::Result, static_cast<int>(r));
-        exercise.setNumberValue(Index::IntermediateResult, found[Index::IntermediateResult]);
-        exercise.setNumberValue(Index::SecondOperand, static_cast<int>(b));
-        exercise.setNumberValue(Index::FirstPart, found[Index::FirstPart]);
-        exercise.setNumberValue(Index::SecondPart, found[Index::SecondPart]);
+        const std::array<Int64, 6> cells{a, r, found[Index::IntermediateResult], b, found[Index::FirstPart],
+                                         found[Index::SecondPart]};
+        // The draw can pass the first operand (a subtraction starting below the level): such cells
+        // break the task's own rules, so the attempt fails.
+        if (!keepsRelations(op, config.overrunLevel(), active.numberSpace(), cells))
+            continue;
+        for (unsigned i = 0; i < cells.size(); ++i)
+            exercise.setNumberValue(i, static_cast<int>(cells[i]));
         return true;
     }
     return false;
@@ -241,31 +266,12 @@ bool DecompositionDrillforge::validateValues(const IKindExercise& exercise) cons
     std::array<Int64, 6> v{};
     for (unsigned i = 0; i < v.size(); ++i)
         v[i] = exercise.numberValue(i);
-    const Int64 space = active.numberSpace();
-    if (std::any_of(v.begin(), v.end(), [space](Int64 value) { return (value < 0 ? -value : value) > space; }))
+    if (!keepsRelations(op, config.overrunLevel(), active.numberSpace(), v))
         return false;
+    // Single-digit first operands must not pass the twenty by more than nine.
     const Int64 F = v[position(Index::FirstOperand)];
     const Int64 R = v[position(Index::Result)];
-    const Int64 I = v[position(Index::IntermediateResult)];
-    const Int64 S = v[position(Index::SecondOperand)];
-    const Int64 P = v[position(Index::FirstPart)];
-    const Int64 Q = v[position(Index::SecondPart)];
-    if (op == ArithmeticOperation::Addition) {
-        if (!(F <= I && I <= R && S + F == R && P + F == I && Q + I == R))
-            return false;
-        if (F <= 9 && F + 9 < R && R <= 20)
-            return false;
-    } else if (op == ArithmeticOperation::Subtraction) {
-        if (!(F >= I && I >= R && F - S == R && F - P == I && I - Q == R))
-            return false;
-    } else {
-        return false;
-    }
-    if (!isModelLevel(config.overrunLevel()))
-        return false;
-    resolver::DecompositionExerciseResolver boundary(op);
-    boundary.setOverrunLevel(static_cast<int>(config.overrunLevel()));
-    if (!boundary.validate({std::to_string(F), std::to_string(R), std::to_string(I)}))
+    if (op == ArithmeticOperation::Addition && F <= 9 && F + 9 < R && R <= 20)
         return false;
     const GraphBasedGeneratorComponent component;
     return component.isConfigurationValid(active, op) && component.areAllFormulasInNumberSpace(active, op);
