@@ -31,6 +31,7 @@ public:
     std::shared_ptr<IKindExercise> generateAdjustedExercise(const Config& config,
                                                             const IKindExercise& exercise) const override;
     bool validateConfiguration(const Config& config) const override;
+    // False when the rings break the chain rules (only settings no setter makes get there).
     bool execute(const std::shared_ptr<IKindExercise>& exercise) const override;
     bool validateValues(const IKindExercise& exercise) const override;
     bool validateVisibility(const IKindExercise& exercise) const override;

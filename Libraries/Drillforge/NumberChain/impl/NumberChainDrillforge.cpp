@@ -118,7 +118,9 @@ bool NumberChainDrillforge::execute(const std::shared_ptr<IKindExercise>& exerci
     ensureValidProperties(config);
     exercise->setElements(computeValues(*config));
     computeVisibility(exercise);
-    return true;
+    // Settings no setter makes (a negative number space) give rings outside the space: a failure,
+    // not a chain.
+    return validateValues(*exercise);
 }
 
 NumberChainDrillforge::Elements NumberChainDrillforge::computeValues(const Config& config) const
