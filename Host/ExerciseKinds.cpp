@@ -15,6 +15,8 @@
 
 #include <Drillforge/OperatorField/OperatorFieldDrillforge.h>
 #include <Drillforge/VerifiableNumberTable/VerifiableNumberTableDrillforge.h>
+#include <Drillforge/Decomposition/DecompositionDrillforge.h>
+#include <Drillforge/NumberChain/NumberChainDrillforge.h>
 
 namespace JXV::Host {
 
@@ -36,6 +38,8 @@ const ExerciseKinds& hostExerciseKinds()
         result.add(plainExerciseKind<generator::VerifiableNumberTableDrillforge,
                                      exercise::VerifiableNumberTableExerciseConfig>(
             "VerifiableNumberTable", {{"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}));
+        result.add(plainExerciseKind<generator::DecompositionDrillforge, exercise::DecompositionExerciseConfig>("Decomposition", {{"-scheme", "visibilityScheme"}}));
+        result.add(plainExerciseKind<generator::NumberChainDrillforge, exercise::NumberChainExerciseConfig>("NumberChain", {{"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}));
         return result;
     }();
     return kinds;
