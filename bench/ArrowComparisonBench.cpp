@@ -1,90 +1,34 @@
 // Arrow images and number comparisons: generation call by call beside the raw engine draws each
 // call took, and writing and reading a thousand exercises per kind over raw JSON.
 
-#include "BenchSupport.h"
+#include "ExerciseJsonBench.h"
 
 #include <Drillforge/ArrowImage/ArrowImageDrillforge.h>
 #include <Drillforge/MathUtils.h>
 #include <Drillforge/NumberComparison/NumberComparisonDrillforge.h>
 
-#include <Serialization/DeSerializer.h>
-#include <Serialization/JsonPath.h>
-#include <Serialization/JsonWriter.h>
-#include <Serialization/SerializationFactoryManager.h>
-#include <Serialization/SerializationObjectManager.h>
-
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace JXV;
-using bench::outputsTaken;
+using bench::CallTimes;
+using bench::rawMilliseconds;
 using exercise::ArrowImageExerciseConfig;
 using exercise::NumberComparisonExerciseConfig;
-using serialization::Json;
-using serialization::JsonPointer;
 
 std::minstd_rand& sharedEngine()
 {
     return generator::MathUtils::DefaultRandomEngineProvider::instance().engine();
 }
 
-// The calling thread's CPU time: a call is not charged for the time the machine's other work
-// takes the processor away.
-double threadMilliseconds()
+bench::CallTimes timeCalls(int calls, const std::function<void()>& call)
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-// Milliseconds of each call, and the raw engine outputs all calls took.
-struct CallTimes
-{
-    std::vector<double> milliseconds;
-    long outputs = 0;
-
-    double median() const
-    {
-        std::vector<double> sorted = milliseconds;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[sorted.size() / 2];
-    }
-    double slowest() const { return *std::max_element(milliseconds.begin(), milliseconds.end()); }
-};
-
-CallTimes timeCalls(int calls, const std::function<void()>& call)
-{
-    CallTimes times;
-    for (int i = 0; i < calls; ++i) {
-        sharedEngine().seed(static_cast<std::uint32_t>(i + 1));
-        const std::minstd_rand before = sharedEngine();
-        const double start = threadMilliseconds();
-        call();
-        times.milliseconds.push_back(threadMilliseconds() - start);
-        times.outputs += outputsTaken(before, sharedEngine());
-    }
-    return times;
-}
-
-// The time the raw engine takes for the outputs, per call.
-double rawMilliseconds(long outputs, int calls)
-{
-    std::minstd_rand engine(1);
-    std::uint64_t sum = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (long i = 0; i < outputs; ++i)
-        sum += engine();
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    benchmark::DoNotOptimize(sum);
-    return took.count() / calls;
+    return bench::timeCalls(calls, sharedEngine(), call);
 }
 
 ArrowImageExerciseConfig mixedEight()
@@ -136,95 +80,30 @@ void reportGeneration()
     }
 }
 
-// A thousand generated exercises of each kind, as written JSON texts.
-template <class Generator, class Config>
-const std::vector<std::string>& textsOf(const Config& config)
-{
-    static const std::vector<std::string> texts = [&] {
-        const Generator generator;
-        sharedEngine().seed(7);
-        std::vector<std::string> made;
-        for (int i = 0; i < 1000; ++i) {
-            const auto exercise = generator.generate(config);
-            const auto objects = std::make_shared<serialization::SerializationObjectManager>();
-            Json json = exercise->toJson(JsonPointer(), objects);
-            objects->fillInReferences(json);
-            made.push_back(json.dump());
-        }
-        return made;
-    }();
-    return texts;
-}
-
 const std::vector<std::string>& arrowTexts()
 {
-    return textsOf<generator::ArrowImageDrillforge>(mixedEight());
+    return bench::exerciseTexts<generator::ArrowImageDrillforge>(mixedEight());
 }
 
 const std::vector<std::string>& comparisonTexts()
 {
-    return textsOf<generator::NumberComparisonDrillforge>(comparisonOf(10000, false));
+    return bench::exerciseTexts<generator::NumberComparisonDrillforge>(comparisonOf(10000, false));
 }
 
-template <class Exercise>
-std::vector<std::shared_ptr<Exercise>> readAll(const std::vector<std::string>& texts)
+void ArrowWrite(benchmark::State& state) { bench::writeExercises<exercise::ArrowImageExercise>(state, arrowTexts()); }
+void ArrowRead(benchmark::State& state) { bench::readExercises<exercise::ArrowImageExercise>(state, arrowTexts()); }
+void ArrowRawDump(benchmark::State& state) { bench::rawDump(state, arrowTexts()); }
+void ArrowRawParse(benchmark::State& state) { bench::rawParse(state, arrowTexts()); }
+void ComparisonWrite(benchmark::State& state)
 {
-    static const auto manager = std::make_shared<serialization::SerializationFactoryManager>(nullptr);
-    std::vector<std::shared_ptr<Exercise>> read;
-    for (const std::string& text : texts) {
-        serialization::DeSerializer deserializer(manager, Json::parse(text));
-        read.push_back(deserializer.deserializeObject<Exercise>(JsonPointer()));
-    }
-    return read;
+    bench::writeExercises<exercise::NumberComparisonExercise>(state, comparisonTexts());
 }
-
-template <class Exercise>
-void Write(benchmark::State& state, const std::vector<std::string>& texts)
+void ComparisonRead(benchmark::State& state)
 {
-    const auto exercises = readAll<Exercise>(texts);
-    for (auto _ : state)
-        for (const auto& exercise : exercises) {
-            // Streamed, as a host saves.
-            const auto objects = std::make_shared<serialization::SerializationObjectManager>();
-            serialization::JsonWriter writer;
-            const JsonPointer root;
-            exercise->writeJson(writer, serialization::JsonPath(root), objects);
-            benchmark::DoNotOptimize(writer.finish(*objects));
-        }
+    bench::readExercises<exercise::NumberComparisonExercise>(state, comparisonTexts());
 }
-
-template <class Exercise>
-void Read(benchmark::State& state, const std::vector<std::string>& texts)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(readAll<Exercise>(texts));
-}
-
-void RawDump(benchmark::State& state, const std::vector<std::string>& texts)
-{
-    std::vector<Json> parsed;
-    for (const std::string& text : texts)
-        parsed.push_back(Json::parse(text));
-    for (auto _ : state)
-        for (const Json& json : parsed)
-            benchmark::DoNotOptimize(json.dump());
-}
-
-void RawParse(benchmark::State& state, const std::vector<std::string>& texts)
-{
-    for (auto _ : state)
-        for (const std::string& text : texts)
-            benchmark::DoNotOptimize(Json::parse(text));
-}
-
-void ArrowWrite(benchmark::State& state) { Write<exercise::ArrowImageExercise>(state, arrowTexts()); }
-void ArrowRead(benchmark::State& state) { Read<exercise::ArrowImageExercise>(state, arrowTexts()); }
-void ArrowRawDump(benchmark::State& state) { RawDump(state, arrowTexts()); }
-void ArrowRawParse(benchmark::State& state) { RawParse(state, arrowTexts()); }
-void ComparisonWrite(benchmark::State& state) { Write<exercise::NumberComparisonExercise>(state, comparisonTexts()); }
-void ComparisonRead(benchmark::State& state) { Read<exercise::NumberComparisonExercise>(state, comparisonTexts()); }
-void ComparisonRawDump(benchmark::State& state) { RawDump(state, comparisonTexts()); }
-void ComparisonRawParse(benchmark::State& state) { RawParse(state, comparisonTexts()); }
+void ComparisonRawDump(benchmark::State& state) { bench::rawDump(state, comparisonTexts()); }
+void ComparisonRawParse(benchmark::State& state) { bench::rawParse(state, comparisonTexts()); }
 
 BENCHMARK(ArrowWrite)->Apply(bench::measure);
 BENCHMARK(ArrowRawDump)->Apply(bench::measure);

@@ -51,10 +51,27 @@ DecompositionExerciseConfig::DecompositionExerciseConfig()
     applyArithmeticOperation(ArithmeticOperation::Addition);
 }
 
-DecompositionExerciseConfig::DecompositionExerciseConfig(const DecompositionExerciseConfig& other)
-    : IExerciseConfig(), AbstractExerciseConfig(other)
+namespace {
+
+// An own object with the source's values; a missing one (a document's null) stays missing.
+std::shared_ptr<GraphBasedExerciseConfig> copiedNested(const std::shared_ptr<GraphBasedExerciseConfig>& source)
 {
-    *this = other;
+    return source ? std::make_shared<GraphBasedExerciseConfig>(*source) : nullptr;
+}
+
+} // namespace
+
+// The nested configurations are copied directly, never built with their defaults first.
+DecompositionExerciseConfig::DecompositionExerciseConfig(const DecompositionExerciseConfig& other)
+    : IExerciseConfig(),
+      AbstractExerciseConfig(other),
+      m_extendedMode(other.m_extendedMode),
+      m_arithmeticOperation(other.m_arithmeticOperation),
+      m_overrunLevel(other.m_overrunLevel),
+      m_visibilityScheme(other.m_visibilityScheme),
+      m_genCompAdditionConfig(copiedNested(other.m_genCompAdditionConfig)),
+      m_genCompSubtractionConfig(copiedNested(other.m_genCompSubtractionConfig))
+{
 }
 
 DecompositionExerciseConfig& DecompositionExerciseConfig::operator=(const DecompositionExerciseConfig& other)
@@ -66,12 +83,8 @@ DecompositionExerciseConfig& DecompositionExerciseConfig::operator=(const Decomp
     m_arithmeticOperation = other.m_arithmeticOperation;
     m_overrunLevel = other.m_overrunLevel;
     m_visibilityScheme = other.m_visibilityScheme;
-    // Own objects with the other's values; a missing one (a document's null) stays missing.
-    const auto copied = [](const Nested& source) {
-        return source ? std::make_shared<GraphBasedExerciseConfig>(*source) : nullptr;
-    };
-    m_genCompAdditionConfig = copied(other.m_genCompAdditionConfig);
-    m_genCompSubtractionConfig = copied(other.m_genCompSubtractionConfig);
+    m_genCompAdditionConfig = copiedNested(other.m_genCompAdditionConfig);
+    m_genCompSubtractionConfig = copiedNested(other.m_genCompSubtractionConfig);
     return *this;
 }
 
