@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <map>
 #include <optional>
 #include <vector>
@@ -191,10 +192,13 @@ bool DecompositionDrillforge::computeValues(IKindExercise& exercise) const
             Int64 upper = std::min<Int64>(lower + level, active.numberSpace());
             if (op == ArithmeticOperation::Addition && a < 10)
                 upper = std::min(upper, a + level - 1);
-            // Terms stay within the number space, which is at most 10^6: both ends fit in int.
-            r = lower == upper ? lower
-                               : MathUtils::randomValue(static_cast<std::int32_t>(std::min(lower, upper)),
-                                                        static_cast<std::int32_t>(std::max(lower, upper)));
+            // Only an unrepaired number space near the int limits takes the ends out of int.
+            const Int64 low = std::min(lower, upper);
+            const Int64 high = std::max(lower, upper);
+            if (low < std::numeric_limits<std::int32_t>::min() || high > std::numeric_limits<std::int32_t>::max())
+                continue;
+            r = low == high ? low
+                            : MathUtils::randomValue(static_cast<std::int32_t>(low), static_cast<std::int32_t>(high));
             b = a > r ? a - r : r - a;
         }
 
