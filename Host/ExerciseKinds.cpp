@@ -25,6 +25,8 @@
 #include <Drillforge/PartialWrittenMethod/PartialWrittenMethodDrillforge.h>
 #include <Drillforge/HundredNumber/HundredNumberDrillforge.h>
 #include <Drillforge/MagicSquare/MagicSquareDrillforge.h>
+#include <Drillforge/Decomposition/DecompositionDrillforge.h>
+#include <Drillforge/NumberChain/NumberChainDrillforge.h>
 
 namespace JXV::Host {
 
@@ -57,6 +59,8 @@ const ExerciseKinds& hostExerciseKinds()
         result.add(plainExerciseKind<generator::MagicSquareDrillforge, exercise::MagicSquareExerciseConfig>("MagicSquare", {{"-space", "numberSpace"}}));
         result.add(tenTwentyFrameExerciseKind());
         result.add(clockExerciseKind());
+        result.add(plainExerciseKind<generator::DecompositionDrillforge, exercise::DecompositionExerciseConfig>("Decomposition", {{"-scheme", "visibilityScheme"}}));
+        result.add(plainExerciseKind<generator::NumberChainDrillforge, exercise::NumberChainExerciseConfig>("NumberChain", {{"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}));
         return result;
     }();
     return kinds;

@@ -69,23 +69,23 @@ void reportGeneration()
 
 const std::vector<std::string>& arrowTexts()
 {
-    return textsOf<generator::ArrowImageDrillforge>(mixedEight());
+    return exerciseTexts<generator::ArrowImageDrillforge>(mixedEight());
 }
 
 const std::vector<std::string>& comparisonTexts()
 {
-    return textsOf<generator::NumberComparisonDrillforge>(comparisonOf(10000, false));
+    return exerciseTexts<generator::NumberComparisonDrillforge>(comparisonOf(10000, false));
 }
 
 
-void ArrowWrite(benchmark::State& state) { Write<exercise::ArrowImageExercise>(state, arrowTexts()); }
-void ArrowRead(benchmark::State& state) { Read<exercise::ArrowImageExercise>(state, arrowTexts()); }
-void ArrowRawDump(benchmark::State& state) { RawDump(state, arrowTexts()); }
-void ArrowRawParse(benchmark::State& state) { RawParse(state, arrowTexts()); }
-void ComparisonWrite(benchmark::State& state) { Write<exercise::NumberComparisonExercise>(state, comparisonTexts()); }
-void ComparisonRead(benchmark::State& state) { Read<exercise::NumberComparisonExercise>(state, comparisonTexts()); }
-void ComparisonRawDump(benchmark::State& state) { RawDump(state, comparisonTexts()); }
-void ComparisonRawParse(benchmark::State& state) { RawParse(state, comparisonTexts()); }
+void ArrowWrite(benchmark::State& state) { writeExercises<exercise::ArrowImageExercise>(state, arrowTexts()); }
+void ArrowRead(benchmark::State& state) { readExercises<exercise::ArrowImageExercise>(state, arrowTexts()); }
+void ArrowRawDump(benchmark::State& state) { rawDump(state, arrowTexts()); }
+void ArrowRawParse(benchmark::State& state) { rawParse(state, arrowTexts()); }
+void ComparisonWrite(benchmark::State& state) { writeExercises<exercise::NumberComparisonExercise>(state, comparisonTexts()); }
+void ComparisonRead(benchmark::State& state) { readExercises<exercise::NumberComparisonExercise>(state, comparisonTexts()); }
+void ComparisonRawDump(benchmark::State& state) { rawDump(state, comparisonTexts()); }
+void ComparisonRawParse(benchmark::State& state) { rawParse(state, comparisonTexts()); }
 
 BENCHMARK(ArrowWrite)->Apply(bench::measure);
 BENCHMARK(ArrowRawDump)->Apply(bench::measure);

@@ -8,7 +8,11 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -127,6 +131,58 @@ inline long outputsTaken(std::minstd_rand from, const std::minstd_rand& to)
         ++steps;
     }
     return steps;
+}
+
+// The calling thread's CPU time: a call is not charged for the time the machine's other work
+// takes the processor away.
+inline double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Milliseconds of each call, and the raw engine outputs all calls took.
+struct CallTimes
+{
+    std::vector<double> milliseconds;
+    long outputs = 0;
+
+    double median() const
+    {
+        std::vector<double> sorted = milliseconds;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+    double slowest() const { return *std::max_element(milliseconds.begin(), milliseconds.end()); }
+};
+
+// Times each call alone, the engine seeded anew before each (1, 2, ...).
+inline CallTimes timeCalls(int calls, std::minstd_rand& engine, const std::function<void()>& call)
+{
+    CallTimes times;
+    for (int i = 0; i < calls; ++i) {
+        engine.seed(static_cast<std::uint32_t>(i + 1));
+        const std::minstd_rand before = engine;
+        const double start = threadMilliseconds();
+        call();
+        times.milliseconds.push_back(threadMilliseconds() - start);
+        times.outputs += outputsTaken(before, engine);
+    }
+    return times;
+}
+
+// The time the raw engine takes for the outputs, per call.
+inline double rawMilliseconds(long outputs, int calls)
+{
+    std::minstd_rand engine(1);
+    std::uint64_t sum = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (long i = 0; i < outputs; ++i)
+        sum += engine();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    benchmark::DoNotOptimize(sum);
+    return took.count() / calls;
 }
 
 } // namespace bench

@@ -92,22 +92,22 @@ void reportGeneration()
 
 const std::vector<std::string>& frameTexts()
 {
-    return textsOf<generator::TenTwentyFrameDrillforge>(twentyWithoutOverrun());
+    return exerciseTexts<generator::TenTwentyFrameDrillforge>(twentyWithoutOverrun());
 }
 
 const std::vector<std::string>& clockTexts()
 {
-    return textsOf<generator::TimeDrillforge>(twoLabels());
+    return exerciseTexts<generator::TimeDrillforge>(twoLabels());
 }
 
-void FrameWrite(benchmark::State& state) { Write<exercise::TenTwentyFrameExercise>(state, frameTexts()); }
-void FrameRead(benchmark::State& state) { Read<exercise::TenTwentyFrameExercise>(state, frameTexts()); }
-void FrameRawDump(benchmark::State& state) { RawDump(state, frameTexts()); }
-void FrameRawParse(benchmark::State& state) { RawParse(state, frameTexts()); }
-void ClockWrite(benchmark::State& state) { Write<exercise::TimeExercise>(state, clockTexts()); }
-void ClockRead(benchmark::State& state) { Read<exercise::TimeExercise>(state, clockTexts()); }
-void ClockRawDump(benchmark::State& state) { RawDump(state, clockTexts()); }
-void ClockRawParse(benchmark::State& state) { RawParse(state, clockTexts()); }
+void FrameWrite(benchmark::State& state) { writeExercises<exercise::TenTwentyFrameExercise>(state, frameTexts()); }
+void FrameRead(benchmark::State& state) { readExercises<exercise::TenTwentyFrameExercise>(state, frameTexts()); }
+void FrameRawDump(benchmark::State& state) { rawDump(state, frameTexts()); }
+void FrameRawParse(benchmark::State& state) { rawParse(state, frameTexts()); }
+void ClockWrite(benchmark::State& state) { writeExercises<exercise::TimeExercise>(state, clockTexts()); }
+void ClockRead(benchmark::State& state) { readExercises<exercise::TimeExercise>(state, clockTexts()); }
+void ClockRawDump(benchmark::State& state) { rawDump(state, clockTexts()); }
+void ClockRawParse(benchmark::State& state) { rawParse(state, clockTexts()); }
 
 BENCHMARK(FrameWrite)->Apply(bench::measure);
 BENCHMARK(FrameRawDump)->Apply(bench::measure);
