@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Drillforge/AbstractExercise.h>
+#include <Drillforge/TaskCells.h>
 
 #include <Exercise/Element.h>
 
@@ -27,38 +28,21 @@ public:
 
     bool operator==(const IElement& other) const override
     {
-        return allCellPairs(other, [](const IElement& a, const IElement& b) { return a == b; });
+        return taskCells::allPairs<Task>(*this, other, taskCells::equal);
     }
     bool operator!=(const IElement& other) const override { return !(*this == other); }
     bool equalsValue(const IElement& other) const override
     {
-        return allCellPairs(other, [](const IElement& a, const IElement& b) { return a.equalsValue(b); });
+        return taskCells::allPairs<Task>(*this, other, taskCells::equalValue);
     }
     bool equalsVisibility(const IElement& other) const override
     {
-        return allCellPairs(other, [](const IElement& a, const IElement& b) { return a.equalsVisibility(b); });
+        return taskCells::allPairs<Task>(*this, other, taskCells::equalVisibility);
     }
     // Resets every cell without the exercise's change signal.
-    bool reset() override
-    {
-        bool changed = false;
-        for (std::size_t i = 0; i < this->getElementCount(); ++i)
-            if (const auto cell = this->element(i); cell && cell->reset())
-                changed = true;
-        return changed;
-    }
-    void resetCorrectValue() override
-    {
-        for (std::size_t i = 0; i < this->getElementCount(); ++i)
-            if (const auto cell = this->element(i))
-                cell->resetCorrectValue();
-    }
-    void resetIncorrectValues() override
-    {
-        for (std::size_t i = 0; i < this->getElementCount(); ++i)
-            if (const auto cell = this->element(i))
-                cell->resetIncorrectValues();
-    }
+    bool reset() override { return taskCells::reset(*this); }
+    void resetCorrectValue() override { taskCells::resetCorrectValues(*this); }
+    void resetIncorrectValues() override { taskCells::resetIncorrectValues(*this); }
     bool isSolution() const override { return this->hasSolutions(); }
 
     using Base::operator==;
@@ -92,26 +76,6 @@ protected:
         return cells;
     }
 
-private:
-    // Both are tasks of this class with as many cells, and every pair passes the test.
-    bool allCellPairs(const IElement& other, bool (*test)(const IElement&, const IElement&)) const
-    {
-        const auto* task = dynamic_cast<const Task*>(&other);
-        if (!task || task->getElementCount() != this->getElementCount())
-            return false;
-        for (std::size_t i = 0; i < this->getElementCount(); ++i) {
-            const auto mine = this->element(i);
-            const auto theirs = task->element(i);
-            if (!mine || !theirs) {
-                if (mine || theirs)
-                    return false;
-                continue;
-            }
-            if (!test(*mine, *theirs))
-                return false;
-        }
-        return true;
-    }
 };
 
 } // namespace JXV::exercise
