@@ -10,7 +10,8 @@ function(velmora_library name)
 endfunction()
 
 # velmora_test(<target> SOURCES ... LINK ...)
-# A GoogleTest binary registered with CTest; Qt widget tests run offscreen.
+# A GoogleTest binary registered with CTest in shards; Qt widget tests run offscreen.
+# One test alone: run the binary with --gtest_filter.
 function(velmora_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -19,9 +20,18 @@ function(velmora_test name)
     # Test code spends its time in the libraries it calls: unoptimised, it compiles a third faster.
     target_compile_options(${name} PRIVATE -O0)
   endif()
-  gtest_discover_tests(${name}
-    TEST_PREFIX "${name}."
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_LIBRARY_PATH=${CMAKE_BINARY_DIR}/lib"
-    TIMEOUT 120)
+  # A few shards per binary, each one process: starting an instrumented binary that loads Qt costs
+  # more than most tests, so a process per test spent more time starting than testing.
+  list(LENGTH ARG_SOURCES files)
+  math(EXPR shards "(${files} + 2) / 3")
+  if(shards GREATER 6)
+    set(shards 6)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    add_test(NAME ${name}.${index} COMMAND ${name})
+    set_tests_properties(${name}.${index} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_LIBRARY_PATH=${CMAKE_BINARY_DIR}/lib;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
+      TIMEOUT 900)
+  endforeach()
 endfunction()

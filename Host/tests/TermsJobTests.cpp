@@ -9,7 +9,7 @@
 using namespace JXV;
 using ::testing::HasSubstr;
 
-namespace {
+namespace terms_job {
 
 struct JobResult
 {
@@ -93,4 +93,4 @@ TEST(TermsJobTests, BadCommandLinesAreRefused)
     }
 }
 
-} // namespace
+} // namespace terms_job

@@ -12,7 +12,7 @@ using JXV::InvalidStringException;
 using JXV::InvalidSymbolException;
 using JXV::UniSymbol;
 
-namespace {
+namespace symbol {
 
 constexpr size_t npos = UniSymbol::npos;
 
@@ -59,7 +59,6 @@ Failure stringError(const std::string& message)
     return Failure{false, message};
 }
 
-} // namespace
 
 static_assert(!std::is_default_constructible_v<UniSymbol>);
 static_assert(std::is_base_of_v<std::runtime_error, InvalidSymbolException>);
@@ -170,3 +169,5 @@ TEST(LexicaUniSymbol, ComparesAndMapsCaseLikeStrings)
     EXPECT_EQ(sharpS.toUpper().toUtf8StdString(), "\xE1\xBA\x9E");
     EXPECT_EQ(sharpS.toLower().toUtf8StdString(), "\xC3\x9F");
 }
+
+} // namespace symbol

@@ -12,7 +12,7 @@ namespace JXV::worksheet::model {
 
 namespace {
 
-const char* const kSourceFile = "Libraries/Plinth/impl/FeatureVersionExtractor.cpp";
+const char* const kFeatureVersionExtractorSource = "Libraries/Plinth/impl/FeatureVersionExtractor.cpp";
 
 void raise(Version& result, const Version& version)
 {
@@ -54,11 +54,11 @@ FeatureVersionExtractor::FeatureVersionExtractor(const std::shared_ptr<IFeatureR
                 if (auto checker = nodeCheckerFactory ? nodeCheckerFactory->create(description) : nullptr)
                     checkers.push_back(std::move(checker));
                 else
-                    warnAt(kSourceFile, "122", "FeatureVersionExtractor",
+                    warnAt(kFeatureVersionExtractorSource, "122", "FeatureVersionExtractor",
                            "Unable to create atomic checker for feature '" + id + "'");
             }
             if (checkers.empty())
-                warnAt(kSourceFile, "126", "FeatureVersionExtractor",
+                warnAt(kFeatureVersionExtractorSource, "126", "FeatureVersionExtractor",
                        "Unable to create checker for feature '" + id + "' - no atomic checkers available");
             else
                 m_featureCheckers.push_back(std::make_shared<FeatureAffectedNodeChecker>(feature, version, checkers));

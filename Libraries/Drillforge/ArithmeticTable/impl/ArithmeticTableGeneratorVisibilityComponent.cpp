@@ -13,7 +13,7 @@ using exercise::ArithmeticOperation;
 
 namespace {
 
-constexpr int kAttempts = 20;
+constexpr int kVisibilityAttempts = 20;
 constexpr int kMaxFailures = 20;
 
 std::vector<bool> negated(const std::vector<bool>& flags)
@@ -62,7 +62,7 @@ bool ArithmeticTableGeneratorVisibilityComponent::computeResult(Exercise& exerci
     ensureValidConfiguration(configOf(exercise));
     ArithmeticTableFlags record;
     bool valid = false;
-    for (int attempt = 0; attempt < kAttempts && !valid; ++attempt) {
+    for (int attempt = 0; attempt < kVisibilityAttempts && !valid; ++attempt) {
         record = computeSingleResult(exercise);
         valid = validateResult(record, exercise);
     }

@@ -14,6 +14,10 @@
 
 namespace JXV::exercise::bandGeometry {
 
+// Tolerance of the band's floating-point comparisons.
+inline constexpr double kEpsilon = 1e-5;
+inline constexpr double kPi = 3.141592653589793;
+
 // A board side as the signed 32-bit number the coordinates are compared with.
 inline std::int64_t side(std::uint64_t size)
 {

@@ -14,9 +14,6 @@ double GeoboardRubberBand::s_lastComputedArea = 0;
 
 namespace {
 
-constexpr double kEpsilon = 1e-5;
-constexpr double kPi = 3.141592653589793;
-
 // The extremes as the size measurements take them: maxima from 0, minima from 2147483647.
 Extent extentFromZero(const std::vector<Point>& list)
 {

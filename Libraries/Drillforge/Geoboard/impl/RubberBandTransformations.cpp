@@ -15,9 +15,6 @@ using namespace bandGeometry;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kEpsilon = 1e-5;
-
 // Whether b lies within kEpsilon of the segment a-c.
 bool liesOnSegment(const PointF& a, const PointF& b, const PointF& c)
 {

@@ -4,6 +4,8 @@
 #include <Drillforge/GraphBased/GraphBasedGeneratorDataStructures.h>
 #include <Drillforge/MathUtils.h>
 #include <Drillforge/Resolver/SimplePlaceholderExerciseResolver.h>
+#include <Drillforge/GraphBased/impl/FormulaText.h>
+#include <Drillforge/impl/Decimal.h>
 
 #include <algorithm>
 #include <cctype>
@@ -51,26 +53,13 @@ int fixedCharacters(const std::string& formula)
     return static_cast<int>(formula.size() - std::count_if(formula.begin(), formula.end(), isWildcard));
 }
 
-std::string lowered(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // The character count digits from the end, NUL when the formula is shorter.
 char fromEnd(const std::string& formula, std::size_t digits)
 {
     return formula.size() >= digits ? formula[formula.size() - digits] : '\0';
 }
 
-Int64 pow10(int exponent)
-{
-    Int64 result = 1;
-    for (int i = 0; i < exponent; ++i)
-        result *= 10;
-    return result;
-}
+using decimal::pow10;
 
 // The smallest range maximum that lets a level (hundred: digit position 1) carry at all.
 constexpr int kLevelStart[] = {12, 111, 1101};

@@ -3,6 +3,7 @@
 #include <Drillforge/GenericTimesTableDrillforge.h>
 #include <Drillforge/GraphBased/GraphBasedDrillforge.h>
 #include <Drillforge/GraphBased/GraphBasedGeneratorComponent.h>
+#include <Drillforge/GraphBased/impl/FormulaText.h>
 
 #include <algorithm>
 #include <cctype>
@@ -22,13 +23,6 @@ namespace {
 bool contains(const std::vector<ArithmeticOperation>& operations, ArithmeticOperation operation)
 {
     return std::find(operations.begin(), operations.end(), operation) != operations.end();
-}
-
-std::string lowered(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <Drillforge/GraphBased/GraphBasedGeneratorDataStructures.h>
+#include <Drillforge/impl/Decimal.h>
 
 #include <Core/BaseException.h>
 #include <Core/Logger.h>
@@ -31,13 +32,7 @@ bool isDigitPosition(int pos)
     return pos >= 0 && pos <= 9;
 }
 
-std::int64_t pow10(int pos)
-{
-    std::int64_t result = 1;
-    for (int i = 0; i < pos; ++i)
-        result *= 10;
-    return result;
-}
+using decimal::pow10;
 
 std::vector<int> digitsFromTo(int first, int last)
 {

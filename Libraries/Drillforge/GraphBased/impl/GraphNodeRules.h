@@ -4,6 +4,7 @@
 
 #include <Drillforge/GraphBased/GraphBasedGeneratorDataStructures.h>
 #include <Drillforge/GraphBased/IGraphGeneratorNode.h>
+#include <Drillforge/impl/Decimal.h>
 
 #include <algorithm>
 #include <functional>
@@ -71,13 +72,7 @@ inline void applyRange(const DataStructures::PercentageValueRangeToUse& range, I
     hi = max;
 }
 
-inline Int64 pow10(int exponent)
-{
-    Int64 result = 1;
-    for (int i = 0; i < exponent; ++i)
-        result *= 10;
-    return result;
-}
+using decimal::pow10;
 
 // One restricted digit position: whether an overrun is wanted there, and its margin.
 struct Position

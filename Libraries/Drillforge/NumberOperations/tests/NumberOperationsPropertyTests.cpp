@@ -9,7 +9,7 @@
 #include <string>
 
 namespace JXV::exercise::test {
-namespace {
+namespace properties {
 
 const NumberOperationsDrillforge generatorUnderTest;
 
@@ -234,5 +234,5 @@ TEST(NumberOperationsPropertyTests, TheDefaultConfigurationAlwaysValidates)
     }
 }
 
-} // namespace
+} // namespace properties
 } // namespace JXV::exercise::test

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace JXV::exercise::test {
-namespace {
+namespace visibility {
 
 using generator::test::SeededEngine;
 using generator::test::sharedEngine;
@@ -195,5 +195,5 @@ TEST(NumberPyramidVisibilityTests, ThirtyLevelsAreShownQuickly)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
-} // namespace
+} // namespace visibility
 } // namespace JXV::exercise::test
