@@ -45,6 +45,7 @@ public:
 protected:
     void emitContentRefsChangedSignal(const ContentRefList& added, const ContentRefList& removed) const;
     void emitContentWrappersChangedSignal(const ContentWrapperList& added, const ContentWrapperList& removed) const;
+    bool hasContentRefsListeners() const { return m_contentRefsChanged.slot_count() > 0; }
 
 private:
     nod::signal<void(const ContentRefList&, const ContentRefList&)> m_contentRefsChanged;

@@ -28,25 +28,88 @@ ContentRefCollector::ContentRefCollector(const std::shared_ptr<IHierarchy<INode>
 {
     if (!hierarchy)
         return;
-    m_childAdded = hierarchy->connectChildAdded([this](const INodePtr& child, std::size_t, bool) {
-        if (child)
-            addRefProvider(child->contentRefProvider());
-    });
-    m_childRemoved = hierarchy->connectChildRemoved([this](const INodePtr& child, bool) {
-        if (child)
-            removeRefProvider(child->contentRefProvider());
-    });
+    if (auto* watched = dynamic_cast<Watched*>(hierarchy.get()); watched && watched->watchChildren(*this)) {
+        m_watched = hierarchy;
+    } else {
+        Tables& own = tables();
+        own.childAdded = hierarchy->connectChildAdded([this](const INodePtr& child, std::size_t, bool) { childAdded(child); });
+        own.childRemoved = hierarchy->connectChildRemoved([this](const INodePtr& child, bool) { childRemoved(child); });
+    }
     for (std::size_t index = 0; index < hierarchy->childCount(); ++index)
         addRefProvider(hierarchy->child(index)->contentRefProvider());
 }
 
-ContentRefCollector::~ContentRefCollector() = default;
+ContentRefCollector::~ContentRefCollector()
+{
+    if (const auto watched = m_watched.lock())
+        static_cast<Watched*>(watched.get())->unwatchChildren(*this);
+    unlink();
+    // The sources that reported here directly stay without a receiver.
+    for (ContentRefCollector* source = m_firstLinked; source;) {
+        ContentRefCollector* const next = source->m_nextLinked;
+        source->m_receiver = source->m_previousLinked = source->m_nextLinked = nullptr;
+        source = next;
+    }
+}
+
+void ContentRefCollector::childAdded(const INodePtr& child)
+{
+    if (child)
+        addRefProvider(child->contentRefProvider());
+}
+
+void ContentRefCollector::childRemoved(const INodePtr& child)
+{
+    if (child)
+        removeRefProvider(child->contentRefProvider());
+}
+
+ContentRefCollector::Tables& ContentRefCollector::tables()
+{
+    if (!m_tables)
+        m_tables = std::make_unique<Tables>();
+    return *m_tables;
+}
+
+void ContentRefCollector::report(const ContentRefList& added, const ContentRefList& removed)
+{
+    if (m_receiver)
+        m_receiver->adaptReferences(added, removed);
+    emitContentRefsChangedSignal(added, removed);
+}
+
+bool ContentRefCollector::linkTo(ContentRefCollector& receiver)
+{
+    if (m_receiver || hasContentRefsListeners())
+        return false;
+    m_receiver = &receiver;
+    m_nextLinked = receiver.m_firstLinked;
+    if (m_nextLinked)
+        m_nextLinked->m_previousLinked = this;
+    receiver.m_firstLinked = this;
+    return true;
+}
+
+void ContentRefCollector::unlink()
+{
+    if (!m_receiver)
+        return;
+    if (m_previousLinked)
+        m_previousLinked->m_nextLinked = m_nextLinked;
+    else
+        m_receiver->m_firstLinked = m_nextLinked;
+    if (m_nextLinked)
+        m_nextLinked->m_previousLinked = m_previousLinked;
+    m_receiver = m_previousLinked = m_nextLinked = nullptr;
+}
 
 ContentRefList ContentRefCollector::contentRefs() const
 {
     ContentRefList references;
-    references.reserve(m_references.size());
-    for (const auto& entry : m_references) {
+    if (!m_tables)
+        return references;
+    references.reserve(m_tables->references.size());
+    for (const auto& entry : m_tables->references) {
         if (ReferencePtr reference = entry.lock())
             references.push_back(std::move(reference));
         else
@@ -58,11 +121,16 @@ ContentRefList ContentRefCollector::contentRefs() const
 content::ContentWrapperList ContentRefCollector::contentWrappers() const
 {
     content::ContentWrapperList wrappers;
-    for (const auto& [key, source] : m_providers)
-        if (const auto provider = source.provider.lock()) {
-            const content::ContentWrapperList own = provider->contentWrappers();
-            wrappers.insert(wrappers.end(), own.begin(), own.end());
-        }
+    const auto gather = [&wrappers](const IContentRefProvider& provider) {
+        const content::ContentWrapperList own = provider.contentWrappers();
+        wrappers.insert(wrappers.end(), own.begin(), own.end());
+    };
+    if (m_tables)
+        for (const auto& [key, source] : m_tables->providers)
+            if (const auto provider = source.provider.lock())
+                gather(*provider);
+    for (const ContentRefCollector* source = m_firstLinked; source; source = source->m_nextLinked)
+        gather(*source);
     return wrappers;
 }
 
@@ -71,13 +139,16 @@ void ContentRefCollector::addRefProvider(const std::shared_ptr<IContentRefProvid
     if (!provider)
         return;
     const IContentRefProvider* key = provider.get();
-    if (findSource(key))
+    auto* const collector = dynamic_cast<ContentRefCollector*>(provider.get());
+    if ((collector && collector->m_receiver == this) || findSource(key))
         return;
-    // A stale entry belonged to a provider that died at this address.
-    Source& source = m_providers[key];
-    source.provider = provider;
-    source.connection = provider->connectContentRefsChanged(
-        [this](const ContentRefList& added, const ContentRefList& removed) { adaptReferences(added, removed); });
+    if (!collector || !collector->linkTo(*this)) {
+        // A stale entry belonged to a provider that died at this address.
+        Source& source = tables().providers[key];
+        source.provider = provider;
+        source.connection = provider->connectContentRefsChanged(
+            [this](const ContentRefList& added, const ContentRefList& removed) { adaptReferences(added, removed); });
+    }
     adaptReferences(provider->contentRefs(), {});
 }
 
@@ -85,11 +156,19 @@ void ContentRefCollector::removeRefProvider(const std::shared_ptr<IContentRefPro
 {
     if (!provider)
         return;
-    const auto found = m_providers.find(provider.get());
-    if (found == m_providers.end())
+    if (auto* const collector = dynamic_cast<ContentRefCollector*>(provider.get());
+        collector && collector->m_receiver == this) {
+        collector->unlink();
+        adaptReferences({}, provider->contentRefs());
+        return;
+    }
+    if (!m_tables)
+        return;
+    const auto found = m_tables->providers.find(provider.get());
+    if (found == m_tables->providers.end())
         return;
     const bool added = !found->second.provider.expired();
-    m_providers.erase(found);
+    m_tables->providers.erase(found);
     if (added)
         adaptReferences({}, provider->contentRefs());
 }
@@ -101,9 +180,9 @@ bool ContentRefCollector::addReference(const ReferencePtr& reference, std::int32
     const std::int32_t counted = updateReference(reference, count, true);
     if (counted != 1)
         return false;
-    m_references.push_back(reference);
+    tables().references.push_back(reference);
     if (notify)
-        emitContentRefsChangedSignal({reference}, {});
+        report({reference}, {});
     return true;
 }
 
@@ -113,7 +192,7 @@ bool ContentRefCollector::removeReference(const ReferencePtr& reference, std::in
         return false;
     unlist(reference);
     if (notify)
-        emitContentRefsChangedSignal({}, {reference});
+        report({}, {reference});
     return true;
 }
 
@@ -127,7 +206,7 @@ std::int32_t ContentRefCollector::updateReference(const ReferencePtr& reference,
     Count* entry = findCount(key);
     if (add) {
         if (!entry) {
-            m_counts[key] = Count{reference, count};
+            tables().counts[key] = Count{reference, count};
             return count;
         }
         entry->value = saturatingAdd(entry->value, count);
@@ -137,7 +216,7 @@ std::int32_t ContentRefCollector::updateReference(const ReferencePtr& reference,
         return 0;
     const std::int32_t remaining = entry->value - count;
     if (remaining < 1)
-        m_counts.erase(key);
+        m_tables->counts.erase(key);
     else
         entry->value = remaining;
     return remaining;
@@ -152,9 +231,11 @@ std::int32_t ContentRefCollector::refCount(const ReferencePtr& reference) const
 void ContentRefCollector::reset()
 {
     const ContentRefList old = contentRefs();
-    m_counts.clear();
-    m_references.clear();
-    emitContentRefsChangedSignal({}, old);
+    if (m_tables) {
+        m_tables->counts.clear();
+        m_tables->references.clear();
+    }
+    report({}, old);
 }
 
 void ContentRefCollector::adaptReferences(const ContentRefList& added, const ContentRefList& removed)
@@ -167,20 +248,22 @@ void ContentRefCollector::adaptReferences(const ContentRefList& added, const Con
     ContentRefList fresh;
     for (const auto& reference : added)
         if (reference && updateReference(reference, 1, true) == 1) {
-            m_references.push_back(reference);
+            tables().references.push_back(reference);
             fresh.push_back(reference);
         }
     if (!fresh.empty() || !gone.empty())
-        emitContentRefsChangedSignal(fresh, gone);
+        report(fresh, gone);
 }
 
 ContentRefCollector::Count* ContentRefCollector::findCount(const IContentRef* reference)
 {
-    const auto found = m_counts.find(reference);
-    if (found == m_counts.end())
+    if (!m_tables)
+        return nullptr;
+    const auto found = m_tables->counts.find(reference);
+    if (found == m_tables->counts.end())
         return nullptr;
     if (found->second.reference.expired()) {
-        m_counts.erase(found);
+        m_tables->counts.erase(found);
         return nullptr;
     }
     return &found->second;
@@ -188,18 +271,24 @@ ContentRefCollector::Count* ContentRefCollector::findCount(const IContentRef* re
 
 const ContentRefCollector::Count* ContentRefCollector::findCount(const IContentRef* reference) const
 {
-    const auto found = m_counts.find(reference);
-    return found == m_counts.end() || found->second.reference.expired() ? nullptr : &found->second;
+    if (!m_tables)
+        return nullptr;
+    const auto found = m_tables->counts.find(reference);
+    return found == m_tables->counts.end() || found->second.reference.expired() ? nullptr : &found->second;
 }
 
 ContentRefCollector::Source* ContentRefCollector::findSource(const IContentRefProvider* provider)
 {
-    const auto found = m_providers.find(provider);
-    return found == m_providers.end() || found->second.provider.expired() ? nullptr : &found->second;
+    if (!m_tables)
+        return nullptr;
+    const auto found = m_tables->providers.find(provider);
+    return found == m_tables->providers.end() || found->second.provider.expired() ? nullptr : &found->second;
 }
 
 void ContentRefCollector::unlist(const ReferencePtr& reference)
 {
+    if (!m_tables)
+        return;
     // Entries equal to the reference leave with it, unless their own object is still counted.
     const auto matches = [&](const std::weak_ptr<IContentRef>& entry) {
         const ReferencePtr listed = entry.lock();
@@ -209,7 +298,8 @@ void ContentRefCollector::unlist(const ReferencePtr& reference)
             return false;
         return !listed || !findCount(listed.get());
     };
-    m_references.erase(std::remove_if(m_references.begin(), m_references.end(), matches), m_references.end());
+    auto& references = m_tables->references;
+    references.erase(std::remove_if(references.begin(), references.end(), matches), references.end());
 }
 
 } // namespace JXV::worksheet::model

@@ -6,6 +6,7 @@
 
 #include <Content/IContentRefProvider.h>
 #include <Core/IHierarchy.h>
+#include <Core/impl/Hierarchy.h>
 
 #include <nod/nod.hpp>
 
@@ -25,8 +26,14 @@ namespace JXV::worksheet::model {
 // Neither sources nor references are owned. Both are keyed by the address of their object with a
 // weak pointer beside it: an entry whose object has died is stale and never mistaken for a new
 // object that took over the address.
+//
+// A document holds one collector per node, so the common case costs no connection: the collector
+// watches its own hierarchy directly, and a collector whose changes nobody else listens to reports
+// them to the one collector it is a source of by a direct call. Both calls come first, where the
+// connection made first would be. The tables are made when first needed.
 class JXV_PLINTH_EXPORT ContentRefCollector : public content::AbstractContentRefProvider,
-                                              public virtual IContentRefCollector
+                                              public virtual IContentRefCollector,
+                                              private Hierarchy<INode>::ChildWatcher
 {
 public:
     using ReferencePtr = std::shared_ptr<content::IContentRef>;
@@ -61,6 +68,8 @@ public:
     void adaptReferences(const content::ContentRefList& added, const content::ContentRefList& removed);
 
 private:
+    using Watched = Hierarchy<INode>;
+
     struct Count
     {
         std::weak_ptr<content::IContentRef> reference;
@@ -72,6 +81,26 @@ private:
         nod::scoped_connection connection;
     };
 
+    struct Tables
+    {
+        std::map<const content::IContentRef*, Count> counts;
+        std::vector<std::weak_ptr<content::IContentRef>> references;
+        std::unordered_map<const content::IContentRefProvider*, Source> providers;
+        // Only when the hierarchy could not be watched directly.
+        nod::scoped_connection childAdded;
+        nod::scoped_connection childRemoved;
+    };
+
+    void childAdded(const INodePtr& child) override;
+    void childRemoved(const INodePtr& child) override;
+
+    Tables& tables();
+    // Tells the direct receiver, then the connected listeners.
+    void report(const content::ContentRefList& added, const content::ContentRefList& removed);
+    // Makes this collector report to receiver directly; false when it has listeners or a receiver.
+    bool linkTo(ContentRefCollector& receiver);
+    void unlink();
+
     // The live count entry of the reference, or null.
     Count* findCount(const content::IContentRef* reference);
     const Count* findCount(const content::IContentRef* reference) const;
@@ -80,11 +109,14 @@ private:
     // Drops from the list the entries of a reference that left the counts.
     void unlist(const ReferencePtr& reference);
 
-    std::map<const content::IContentRef*, Count> m_counts;
-    std::vector<std::weak_ptr<content::IContentRef>> m_references;
-    std::unordered_map<const content::IContentRefProvider*, Source> m_providers;
-    nod::scoped_connection m_childAdded;
-    nod::scoped_connection m_childRemoved;
+    std::unique_ptr<Tables> m_tables;
+    std::weak_ptr<IHierarchy<INode>> m_watched;
+    // The collector this one reports to directly, and its neighbours among that one's direct sources.
+    ContentRefCollector* m_receiver = nullptr;
+    ContentRefCollector* m_previousLinked = nullptr;
+    ContentRefCollector* m_nextLinked = nullptr;
+    // The first of the sources that report to this collector directly.
+    ContentRefCollector* m_firstLinked = nullptr;
 };
 
 } // namespace JXV::worksheet::model

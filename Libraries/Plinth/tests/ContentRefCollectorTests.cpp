@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace JXV;
 using namespace JXV::worksheet::model;
 using namespace JXV::worksheet::model::test;
@@ -271,4 +274,112 @@ TEST(ContentRefCollector, WrappersComeFromLiveProviders)
     EXPECT_EQ(collector->contentWrappers(), content::ContentWrapperList{wrapper});
     provider.reset();
     EXPECT_TRUE(collector->contentWrappers().empty());
+}
+
+// A collector hears of its hierarchy's children and tells the collector it reports to without
+// connections when it can; the order listeners are called in stays the order they connected in.
+class ContentRefCollectorListenerOrderTest : public testing::TestWithParam<bool>
+{
+protected:
+    bool listenerFirst() const { return GetParam(); }
+};
+
+TEST_P(ContentRefCollectorListenerOrderTest, AHierarchysListenersAndTheCollectorHearOfChildrenInTurn)
+{
+    const auto r = makeRef("R");
+    const auto holder = makeNode();
+    const auto hierarchy = std::make_shared<Hierarchy<INode>>(holder);
+    std::shared_ptr<ContentRefCollector> collector;
+    std::vector<std::int32_t> seen;
+    nod::scoped_connection added;
+    nod::scoped_connection removed;
+    const auto listen = [&] {
+        added = hierarchy->connectChildAdded([&](const INodePtr&, std::size_t, bool) { seen.push_back(collector->refCount(r)); });
+        removed = hierarchy->connectChildRemoved([&](const INodePtr&, bool) { seen.push_back(collector->refCount(r)); });
+    };
+    if (listenerFirst())
+        listen();
+    collector = std::make_shared<ContentRefCollector>(hierarchy);
+    if (!listenerFirst())
+        listen();
+
+    const auto child = nodeWithContent(std::make_shared<FakeProvider>(ContentRefList{r}));
+    hierarchy->appendChild(child);
+    EXPECT_EQ(collector->refCount(r), 1);
+    hierarchy->removeChild(child);
+    EXPECT_EQ(collector->refCount(r), 0);
+    EXPECT_EQ(seen, listenerFirst() ? (std::vector<std::int32_t>{0, 1}) : (std::vector<std::int32_t>{1, 0}));
+}
+
+TEST_P(ContentRefCollectorListenerOrderTest, ASourcesListenersAndItsReceiverHearOfChangesInTurn)
+{
+    const auto r = makeRef("R");
+    auto parent = makeNode();
+    const auto provider = std::make_shared<FakeProvider>();
+    auto child = nodeWithContent(provider);
+    std::vector<std::string> calls;
+    const auto log = [&calls](const char* who) {
+        return [&calls, who](const ContentRefList&, const ContentRefList&) { calls.emplace_back(who); };
+    };
+    nod::scoped_connection parentListener = parent->contentRefProvider()->connectContentRefsChanged(log("parent"));
+    nod::scoped_connection childListener;
+    if (listenerFirst())
+        childListener = child->contentRefProvider()->connectContentRefsChanged(log("child"));
+    parent->hierarchy()->appendChild(child);
+    if (!listenerFirst())
+        childListener = child->contentRefProvider()->connectContentRefsChanged(log("child"));
+
+    provider->setReferences({r});
+    EXPECT_EQ(calls, listenerFirst() ? (std::vector<std::string>{"child", "parent"})
+                                     : (std::vector<std::string>{"parent", "child"}));
+    EXPECT_EQ(parent->contentRefProvider()->contentRefs(), ContentRefList{r});
+    calls.clear();
+    parent->hierarchy()->removeChild(child);
+    EXPECT_EQ(calls, std::vector<std::string>{"parent"});
+    // A removed source no longer reaches its former receiver.
+    calls.clear();
+    provider->setReferences({});
+    EXPECT_EQ(calls, std::vector<std::string>{"child"});
+    EXPECT_TRUE(parent->contentRefProvider()->contentRefs().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ContentRefCollectorListenerOrderTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ListenerFirst" : "ListenerLater";
+                         });
+
+TEST(ContentRefCollector, ASourceOfTwoCollectorsOutlivesEitherAndReportsToTheOther)
+{
+    const auto r = makeRef("R");
+    const auto wrapper = std::make_shared<FakeWrapper>(makeRef("O"), makeRef("F"));
+    auto parent = makeNode();
+    auto other = makeNode();
+    const auto provider = std::make_shared<FakeProvider>(ContentRefList{}, content::ContentWrapperList{wrapper});
+    auto child = nodeWithContent(provider);
+    parent->hierarchy()->appendChild(child);
+    other->contentRefCollector()->addRefProvider(child->contentRefProvider());
+    // Added again through either way, it is still one source.
+    parent->contentRefCollector()->addRefProvider(child->contentRefProvider());
+    other->contentRefCollector()->addRefProvider(child->contentRefProvider());
+
+    provider->setReferences({r});
+    EXPECT_EQ(collectorOf(parent)->refCount(r), 1);
+    EXPECT_EQ(collectorOf(other)->refCount(r), 1);
+    EXPECT_EQ(parent->contentRefProvider()->contentWrappers(), content::ContentWrapperList{wrapper});
+    EXPECT_EQ(other->contentRefProvider()->contentWrappers(), content::ContentWrapperList{wrapper});
+
+    // The receivers go first, then the source: nothing reaches a collector that is gone.
+    const std::weak_ptr<IContentRefCollector> parentCollector = parent->contentRefCollector();
+    parent.reset();
+    EXPECT_TRUE(parentCollector.expired());
+    provider->setReferences({});
+    EXPECT_EQ(collectorOf(other)->refCount(r), 0);
+
+    auto receiver = makeNode();
+    receiver->contentRefCollector()->addRefProvider(child->contentRefProvider());
+    provider->setReferences({r});
+    EXPECT_EQ(collectorOf(receiver)->refCount(r), 1);
+    child.reset();
+    EXPECT_TRUE(receiver->contentRefProvider()->contentWrappers().empty());
+    EXPECT_TRUE(other->contentRefProvider()->contentWrappers().empty());
 }

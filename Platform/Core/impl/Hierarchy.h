@@ -39,6 +39,18 @@ public:
     using typename Base::NodePtr;
     using typename Base::NodeSignal;
 
+    // Told of every child added and removed ahead of the connected listeners, without a connection:
+    // a node's own parts watch its hierarchy this way.
+    class ChildWatcher
+    {
+    public:
+        virtual void childAdded(const NodePtr& child) = 0;
+        virtual void childRemoved(const NodePtr& child) = 0;
+
+    protected:
+        ~ChildWatcher() = default;
+    };
+
     explicit Hierarchy(std::weak_ptr<Node> owner) : m_owner(owner), m_root(std::move(owner)) {}
     Hierarchy(const Hierarchy&) = delete;
     Hierarchy& operator=(const Hierarchy&) = delete;
@@ -46,6 +58,23 @@ public:
     ~Hierarchy() override = default;
 
     NodePtr owner() const override { return m_owner.lock(); }
+
+    // Makes watcher the first to hear of added and removed children. False when a watcher or a
+    // connected listener is there already: then it connects like any listener, which keeps the
+    // order listeners are called in.
+    bool watchChildren(ChildWatcher& watcher)
+    {
+        if (m_watcher || m_childAdded.slot_count() > 0 || m_childRemoved.slot_count() > 0)
+            return false;
+        m_watcher = &watcher;
+        return true;
+    }
+
+    void unwatchChildren(const ChildWatcher& watcher)
+    {
+        if (m_watcher == &watcher)
+            m_watcher = nullptr;
+    }
 
     void setParent(const NodePtr& parent) override
     {
@@ -134,7 +163,7 @@ public:
     {
         Signals::ListenerSteps steps;
         if (internalAddChild(node, index, steps)) {
-            steps.run([&] { m_childAdded(node, index, false); });
+            steps.run([&] { emitChildAdded(node, index, false); });
             steps.run([&] {
                 NodeList added{node};
                 node->hierarchy()->collectDescendants(added);
@@ -168,7 +197,7 @@ public:
     {
         Signals::ListenerSteps steps;
         if (internalRemoveChild(node, steps))
-            steps.run([&] { m_childRemoved(node, false); });
+            steps.run([&] { emitChildRemoved(node, false); });
         steps.finish();
     }
 
@@ -186,7 +215,7 @@ public:
         for (const auto& child : removed)
             steps.run([&] { child->hierarchy()->resetParent(); });
         for (const auto& child : removed)
-            steps.run([&] { m_childRemoved(child, false); });
+            steps.run([&] { emitChildRemoved(child, false); });
         steps.finish();
     }
 
@@ -216,9 +245,9 @@ public:
 
         steps.run([&] { m_childReplaced(oldNode, newNode); });
         if (removed)
-            steps.run([&] { m_childRemoved(oldNode, true); });
+            steps.run([&] { emitChildRemoved(oldNode, true); });
         if (added)
-            steps.run([&] { m_childAdded(newNode, static_cast<std::size_t>(index), true); });
+            steps.run([&] { emitChildAdded(newNode, static_cast<std::size_t>(index), true); });
 
         // Releasing a delayer never throws: a failing listener of a held signal is logged.
         newRootDelayer.reset();
@@ -288,7 +317,7 @@ protected:
 
         steps.run([&] { nodeHierarchy->setParent(self); });
         if (dropped)
-            steps.run([&] { oldList->m_childRemoved(node, false); });
+            steps.run([&] { oldList->emitChildRemoved(node, false); });
         else if (oldHierarchy && !oldList)
             // Another kind of hierarchy: the node's parent already points here, so it only drops
             // the node from its list.
@@ -316,6 +345,22 @@ private:
             return false;
         m_children.erase(m_children.begin() + index);
         return true;
+    }
+
+    // The watcher comes first, as the listener connected before all others; when it throws, the
+    // later listeners are not called, as with a throwing slot.
+    void emitChildAdded(const NodePtr& node, std::size_t index, bool replace)
+    {
+        if (m_watcher)
+            m_watcher->childAdded(node);
+        m_childAdded(node, index, replace);
+    }
+
+    void emitChildRemoved(const NodePtr& node, bool replace)
+    {
+        if (m_watcher)
+            m_watcher->childRemoved(node);
+        m_childRemoved(node, replace);
     }
 
     void emitAncestryChanged()
@@ -360,6 +405,7 @@ private:
     nod::scoped_connection m_rootConnection;
     nod::scoped_connection m_ancestryConnection;
     NodeList m_children;
+    ChildWatcher* m_watcher = nullptr;
     NodSignal<void(const NodePtr&, std::size_t, bool)> m_childAdded;
     NodSignal<void(const NodePtr&, std::size_t)> m_childMoved;
     NodSignal<void(const NodePtr&, bool)> m_childRemoved;
