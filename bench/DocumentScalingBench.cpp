@@ -1,6 +1,6 @@
 // Save, load and destroy of documents of 1,000, 10,000 and 100,000 empty pages: the time per page
 // should not grow with the document. Also the peak memory of loading the largest one beside a raw
-// parse of the same text.
+// parse of the same text. Each figure is the median of five runs.
 
 #include "BenchSupport.h"
 #include "ModelBenchSupport.h"
@@ -96,7 +96,7 @@ void pageCounts(benchmark::internal::Benchmark* benchmark)
 {
     for (const int pages : kPageCounts)
         benchmark->Arg(pages);
-    benchmark->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->Iterations(1);
+    benchmark->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Iterations(1);
 }
 BENCHMARK(Save)->Apply(pageCounts);
 BENCHMARK(Load)->Apply(pageCounts);
@@ -119,6 +119,16 @@ long peakKilobytes(const char* job, const std::string& fileName)
     if (std::fscanf(run, "%ld", &kilobytes) != 1)
         kilobytes = -1;
     return pclose(run) == 0 ? kilobytes : -1;
+}
+
+// The median of five runs of a job, as the times are taken.
+long medianPeakKilobytes(const char* job, const std::string& fileName)
+{
+    long runs[5];
+    for (long& run : runs)
+        run = peakKilobytes(job, fileName);
+    std::sort(std::begin(runs), std::end(runs));
+    return runs[2];
 }
 
 // The high-water mark of this process's resident memory.
@@ -176,8 +186,9 @@ void report(const RatioReporter& reporter)
     char fileName[] = "/tmp/DocumentScalingBench-XXXXXX";
     const int descriptor = mkstemp(fileName);
     if (descriptor >= 0 && write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size())) {
-        const long raw = bench::peakKilobytes("raw", fileName) - bench::peakKilobytes("text", fileName);
-        const long load = bench::peakKilobytes("load", fileName) - bench::peakKilobytes("libraries", fileName);
+        const long raw = bench::medianPeakKilobytes("raw", fileName) - bench::medianPeakKilobytes("text", fileName);
+        const long load =
+            bench::medianPeakKilobytes("load", fileName) - bench::medianPeakKilobytes("libraries", fileName);
         std::printf("\nPeak memory of loading %d empty pages (%zu bytes): %ld KB, a raw parse %ld KB: %.2fx "
                     "(target: within 4x)\n",
                     largest, text.size(), load, raw, raw > 0 ? double(load) / double(raw) : 0.0);
@@ -194,5 +205,11 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--peak-job")
         return bench::runPeakJob(argv[2], argv[3]);
-    return bench::runOnWarmHeap(argc, argv, [] {}, bench::report);
+    // One untimed load and save of the largest document first: every size then meets a heap that
+    // has already grown to it.
+    const auto warmUp = [] {
+        const int largest = bench::kPageCounts[std::size(bench::kPageCounts) - 1];
+        benchmark::DoNotOptimize(JXV::Host::DocumentTree::writeText(bench::road().load(largest)));
+    };
+    return bench::runOnWarmHeap(argc, argv, warmUp, bench::report);
 }

@@ -1,6 +1,6 @@
 // Wide node trees: 100,000 nodes a run, built, emptied, filled again and destroyed as trees of
-// 1,000, 10,000 or 100,000 children of one node. Every child keeps two connections to its
-// parent's signals, so per-node costs that grow with the width show up as a ratio above 1.
+// 1,000, 10,000 or 100,000 children of one node. Every child follows its parent's root and
+// ancestry, so per-node costs that grow with the width show up as a ratio above 1.
 
 #include "BenchSupport.h"
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <utility>
 
 namespace JXV::worksheet::model {
 
@@ -30,8 +31,37 @@ std::mt19937_64& pageIdEngine()
 
 } // namespace
 
-DocumentPage::DocumentPage()
-    : m_margin(std::make_shared<MarginComponent>()),
+// The page's own margin component. Most pages' margins are never listened to nor changed, so the
+// forwarding slot is connected when the component's change signal is first asked for: before any
+// other listener, where the page's constructor would have put it.
+class DocumentPage::PageMargin final : public MarginComponent
+{
+public:
+    explicit PageMargin(DocumentPage& page) : m_page(&page) {}
+
+    const Signals::Signal<>& changedSignal() const override { return forwarded(); }
+    Signals::Signal<>& changedSignal() override { return forwarded(); }
+
+    // The page is going: nothing is connected for it any more.
+    void release() { m_page = nullptr; }
+
+private:
+    Signals::Signal<>& forwarded() const
+    {
+        auto& own = const_cast<PageMargin&>(*this);
+        if (DocumentPage* const page = std::exchange(own.m_page, nullptr))
+            page->connectSignals();
+        return own.MarginComponent::changedSignal();
+    }
+
+    DocumentPage* m_page;
+};
+
+DocumentPage::DocumentPage() : DocumentPage(std::make_shared<PageMargin>(*this)) {}
+
+DocumentPage::DocumentPage(std::shared_ptr<PageMargin> margin)
+    : m_pageMargin(margin.get()),
+      m_margin(std::move(margin)),
       m_marginProperty(
           this, "margin", [this] { return m_margin; },
           [this](const std::shared_ptr<IMarginComponent>& margin) { setMargin(margin); }),
@@ -39,10 +69,12 @@ DocumentPage::DocumentPage()
           this, "sizeLP", [this] { return exercise::Size{m_size.width(), m_size.height()}; },
           [this](const exercise::Size& size) { m_size = QSize(size.width, size.height); })
 {
-    connectSignals();
 }
 
-DocumentPage::~DocumentPage() = default;
+DocumentPage::~DocumentPage()
+{
+    m_pageMargin->release();
+}
 
 const QString& DocumentPage::type() const
 {
@@ -192,7 +224,9 @@ void DocumentPage::ensureDistinctPageId()
 
 void DocumentPage::connectSignals()
 {
-    m_marginConnection = forwardChanges(m_margin->changedSignal(), *this);
+    // Asking for the signal may connect the forward first (see PageMargin); this one replaces it.
+    Signals::Signal<>& marginSignal = m_margin->changedSignal();
+    m_marginConnection = forwardChanges(marginSignal, *this);
 }
 
 void DocumentPage::setMargin(const std::shared_ptr<IMarginComponent>& margin)

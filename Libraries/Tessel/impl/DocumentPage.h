@@ -78,6 +78,12 @@ public:
     using Comparable<DocumentPage, INode>::operator!=;
 
 private:
+    class PageMargin;
+
+    explicit DocumentPage(std::shared_ptr<PageMargin> margin);
+
+    // The held margin component as its own class; it lives at least as long as the page.
+    PageMargin* m_pageMargin;
     Signals::LazySignal<> m_lineThicknessChangedSignal;
     Signals::LazySignal<> m_handDrawnRenderingChangedSignal;
     nod::scoped_connection m_marginConnection;

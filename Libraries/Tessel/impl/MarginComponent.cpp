@@ -69,6 +69,9 @@ void MarginComponent::setBottom(int bottom)
 
 void MarginComponent::set(const Margin& margin)
 {
+    // Nothing would be emitted: no signal is made for it (a read page copies its margins here).
+    if (margin.left == m_left && margin.right == m_right && margin.top == m_top && margin.bottom == m_bottom)
+        return;
     const auto delayer = Signals::SignalDelayer::create(changedSignal());
     setLeft(margin.left);
     setRight(margin.right);

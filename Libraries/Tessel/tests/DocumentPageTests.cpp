@@ -245,6 +245,57 @@ TEST_F(DocumentPageTest, MarginValuesAreCopiedIntoTheHeldComponent)
     EXPECT_EQ(changes.count(), 2);
 }
 
+// The page hears of its margins before any listener of the margin component does, whoever asks
+// for which signal first, and exactly once however often the forward is connected.
+TEST_F(DocumentPageTest, MarginChangesReachThePageFirstAndOnce)
+{
+    enum class First { MarginListener, PageListener, Delayer, ConnectSignals };
+    for (const First first : {First::MarginListener, First::PageListener, First::Delayer, First::ConnectSignals}) {
+        const auto page = newPage();
+        const auto margin = page->margin();
+        SignalLog log;
+        switch (first) {
+        case First::MarginListener:
+            log.watch(margin->changedSignal(), "margin");
+            log.watch(page->changedSignal(), "page");
+            break;
+        case First::PageListener:
+            log.watch(page->changedSignal(), "page");
+            log.watch(margin->changedSignal(), "margin");
+            break;
+        case First::Delayer:
+            Signals::SignalDelayer::create(margin->changedSignal());
+            log.watch(margin->changedSignal(), "margin");
+            log.watch(page->changedSignal(), "page");
+            break;
+        case First::ConnectSignals:
+            page->connectSignals();
+            page->connectSignals();
+            log.watch(margin->changedSignal(), "margin");
+            log.watch(page->changedSignal(), "page");
+            break;
+        }
+        margin->setLeft(3);
+        EXPECT_EQ(log.take(), (std::vector<std::string>{"page", "margin"})) << static_cast<int>(first);
+    }
+}
+
+TEST_F(DocumentPageTest, AMarginThatOutlivesItsPageNoLongerReachesIt)
+{
+    for (const bool listened : {false, true}) {
+        auto page = newPage();
+        const auto margin = page->margin();
+        SignalLog log;
+        if (listened)
+            log.watch(page->changedSignal(), "page");
+        page.reset();
+        margin->setLeft(3);
+        log.watch(margin->changedSignal(), "margin");
+        margin->setRight(4);
+        EXPECT_EQ(log.take(), std::vector<std::string>{"margin"}) << listened;
+    }
+}
+
 TEST_F(DocumentPageTest, PageIdsAreThirtyTwoHexDigitsAndStable)
 {
     const auto page = newPage();

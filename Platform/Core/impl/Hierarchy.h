@@ -55,7 +55,19 @@ public:
     Hierarchy(const Hierarchy&) = delete;
     Hierarchy& operator=(const Hierarchy&) = delete;
     // Releases the children, whose parent pointers then expire; emits nothing.
-    ~Hierarchy() override = default;
+    ~Hierarchy() override
+    {
+        unfollow();
+        for (Hierarchy* follower = m_firstFollower; follower;) {
+            Hierarchy* const next = follower->m_nextFollower;
+            follower->m_followed = follower->m_previousFollower = follower->m_nextFollower = nullptr;
+            follower = next;
+        }
+        for (Walk* walk = m_walks; walk; walk = walk->outer) {
+            walk->next = nullptr;
+            walk->ended = true;
+        }
+    }
 
     NodePtr owner() const override { return m_owner.lock(); }
 
@@ -85,10 +97,15 @@ public:
 
         // The root signal goes out last, once, with the final root.
         const auto rootDelayer = m_rootChangedSignal ? Signals::SignalDelayer::create(*m_rootChangedSignal) : nullptr;
+        unfollow();
         if (parent) {
             const auto parentHierarchy = parent->hierarchy();
-            m_rootConnection = parentHierarchy->rootChangedSignal().connect([this](const NodePtr& root) { setRoot(root); });
-            m_ancestryConnection = parentHierarchy->ancestryChangedSignal().connect([this] { emitAncestryChanged(); });
+            if (auto* const followed = dynamic_cast<Hierarchy*>(parentHierarchy.get())) {
+                follow(*followed);
+            } else {
+                m_rootConnection = parentHierarchy->rootChangedSignal().connect([this](const NodePtr& root) { setRoot(root); });
+                m_ancestryConnection = parentHierarchy->ancestryChangedSignal().connect([this] { emitAncestryChanged(); });
+            }
             setRoot(parentHierarchy->root());
         } else {
             m_rootConnection.disconnect();
@@ -105,9 +122,26 @@ public:
     void resetParent() override { setParent(nullptr); }
     NodePtr parent() const override { return m_parent.lock(); }
     const NodeSignal& parentChangedSignal() const override { return made(m_parentChangedSignal); }
-    const Signals::Signal<>& ancestryChangedSignal() const override { return made(m_ancestryChangedSignal); }
+    const Signals::Signal<>& ancestryChangedSignal() const override
+    {
+        if (!m_ancestryChangedSignal) {
+            made(m_ancestryChangedSignal);
+            for (Hierarchy* follower = m_firstFollower; follower; follower = follower->m_nextFollower)
+                follower->m_ancestryConnection = m_ancestryChangedSignal->connect([follower] { follower->emitAncestryChanged(); });
+        }
+        return *m_ancestryChangedSignal;
+    }
     NodePtr root() const override { return m_root.lock(); }
-    const NodeSignal& rootChangedSignal() const override { return made(m_rootChangedSignal); }
+    const NodeSignal& rootChangedSignal() const override
+    {
+        if (!m_rootChangedSignal) {
+            made(m_rootChangedSignal);
+            for (Hierarchy* follower = m_firstFollower; follower; follower = follower->m_nextFollower)
+                follower->m_rootConnection =
+                    m_rootChangedSignal->connect([follower](const NodePtr& root) { follower->setRoot(root); });
+        }
+        return *m_rootChangedSignal;
+    }
 
     bool hasChild(const NodePtr& node, bool recursive = false) const override
     {
@@ -288,6 +322,8 @@ protected:
         m_root = root;
         if (m_rootChangedSignal)
             m_rootChangedSignal->emit(oldRoot, root);
+        else
+            forEachFollower([&root](Hierarchy& follower) { follower.setRoot(root); });
     }
 
     // Adds node before index (appends past the end) and takes it from its previous parent.
@@ -367,6 +403,74 @@ private:
     {
         if (m_ancestryChangedSignal)
             m_ancestryChangedSignal->emit();
+        else
+            forEachFollower([](Hierarchy& follower) { follower.emitAncestryChanged(); });
+    }
+
+    // A hierarchy follows its parent's root and ancestry. While the parent has not made the signal
+    // for one of them (nobody asked for it, so nobody listens, blocks or delays it), the parent
+    // passes that change on to its followers itself, in the order they came; once it makes the
+    // signal, each follower connects to it, in that order, as each would have when it came.
+    void follow(Hierarchy& followed)
+    {
+        m_followed = &followed;
+        m_previousFollower = followed.m_lastFollower;
+        (m_previousFollower ? m_previousFollower->m_nextFollower : followed.m_firstFollower) = this;
+        followed.m_lastFollower = this;
+        if (followed.m_rootChangedSignal)
+            m_rootConnection = followed.m_rootChangedSignal->connect([this](const NodePtr& root) { setRoot(root); });
+        else
+            m_rootConnection.disconnect();
+        if (followed.m_ancestryChangedSignal)
+            m_ancestryConnection = followed.m_ancestryChangedSignal->connect([this] { emitAncestryChanged(); });
+        else
+            m_ancestryConnection.disconnect();
+    }
+
+    void unfollow()
+    {
+        Hierarchy* const followed = std::exchange(m_followed, nullptr);
+        if (!followed)
+            return;
+        // A running walk skips a follower that leaves before its turn, as a running emission skips
+        // a slot disconnected before its turn.
+        for (Walk* walk = followed->m_walks; walk; walk = walk->outer) {
+            if (walk->next != this)
+                continue;
+            walk->next = walk->last == this ? nullptr : m_nextFollower;
+        }
+        for (Walk* walk = followed->m_walks; walk; walk = walk->outer)
+            if (walk->last == this)
+                walk->last = m_previousFollower;
+        (m_previousFollower ? m_previousFollower->m_nextFollower : followed->m_firstFollower) = m_nextFollower;
+        (m_nextFollower ? m_nextFollower->m_previousFollower : followed->m_lastFollower) = m_previousFollower;
+        m_previousFollower = m_nextFollower = nullptr;
+    }
+
+    // Calls step with every follower there at the start and still there at its turn, in order.
+    template <class Step>
+    void forEachFollower(Step&& step)
+    {
+        if (!m_firstFollower)
+            return;
+        Walk walk{m_firstFollower, m_lastFollower, m_walks};
+        m_walks = &walk;
+        struct Done
+        {
+            Hierarchy* self;
+            Walk* walk;
+            // A step may have destroyed this hierarchy, which ended the walk.
+            ~Done()
+            {
+                if (!walk->ended)
+                    self->m_walks = walk->outer;
+            }
+        } done{this, &walk};
+        while (walk.next) {
+            Hierarchy* const current = walk.next;
+            walk.next = current == walk.last ? nullptr : current->m_nextFollower;
+            step(*current);
+        }
     }
 
     // The signal in field, made at the first call and named after the owner's class.
@@ -392,6 +496,15 @@ private:
         return false;
     }
 
+    // One running pass over the followers: the next to call and the last one to call.
+    struct Walk
+    {
+        Hierarchy* next;
+        Hierarchy* last;
+        Walk* outer;
+        bool ended = false;
+    };
+
     template <class Signature>
     using NodSignal = nod::signal_type<nod::multithread_policy, Signature>;
 
@@ -406,6 +519,13 @@ private:
     nod::scoped_connection m_ancestryConnection;
     NodeList m_children;
     ChildWatcher* m_watcher = nullptr;
+    // The hierarchy this one follows, its own followers and its neighbours among its parent's.
+    Hierarchy* m_followed = nullptr;
+    Hierarchy* m_firstFollower = nullptr;
+    Hierarchy* m_lastFollower = nullptr;
+    Hierarchy* m_previousFollower = nullptr;
+    Hierarchy* m_nextFollower = nullptr;
+    Walk* m_walks = nullptr;
     NodSignal<void(const NodePtr&, std::size_t, bool)> m_childAdded;
     NodSignal<void(const NodePtr&, std::size_t)> m_childMoved;
     NodSignal<void(const NodePtr&, bool)> m_childRemoved;

@@ -614,10 +614,83 @@ TEST(HierarchyTest, ANodeTakenOutWhileItsTreeGetsANewRootKeepsItsOwnRoot)
     }
 }
 
+// A node whose root and ancestry signals nobody asked for passes those changes on to its children
+// itself; asked for later, the signals reach the children before any listener connected then.
+TEST(HierarchyTest, RootAndAncestryReachEveryDescendantWhenEverTheSignalsAreAskedFor)
+{
+    enum class Asked { Never, BeforeTheChildren, AfterTheChildren };
+    for (const Asked asked : {Asked::Never, Asked::BeforeTheChildren, Asked::AfterTheChildren}) {
+        SCOPED_TRACE(static_cast<int>(asked));
+        const auto mid = makeNode("mid");
+        const auto leaf = makeNode("leaf");
+        const auto sibling = makeNode("sibling");
+        Events seen;
+        std::vector<nod::scoped_connection> connections;
+        const auto listen = [&] {
+            const auto hierarchy = mid->hierarchy();
+            connections.emplace_back(hierarchy->rootChangedSignal().connect([&](const NodePtr& root) {
+                seen.push_back("mid.root=" + nameOf(root) + " leaf.root=" + nameOf(leaf->hierarchy()->root()));
+            }));
+            connections.emplace_back(hierarchy->ancestryChangedSignal().connect([&] { seen.push_back("mid.ancestry"); }));
+        };
+        if (asked == Asked::BeforeTheChildren)
+            listen();
+        mid->hierarchy()->appendChild(leaf);
+        mid->hierarchy()->appendChild(sibling);
+        leaf->hierarchy()->appendChild(makeNode("grandchild"));
+        if (asked == Asked::AfterTheChildren)
+            listen();
+        connections.emplace_back(leaf->hierarchy()->ancestryChangedSignal().connect([&] { seen.push_back("leaf.ancestry"); }));
+        const auto grandchild = leaf->hierarchy()->child(0);
+
+        const auto top = makeTree("top", {mid});
+        for (const auto& node : {mid, leaf, sibling, grandchild})
+            EXPECT_EQ(node->hierarchy()->root(), top) << node->name();
+        // Listeners hear in the order they connected: the children connected when they came, or
+        // when the signal was made after them.
+        const std::map<Asked, Events> moved{
+            {Asked::Never, {"leaf.ancestry"}},
+            {Asked::BeforeTheChildren, {"mid.ancestry", "leaf.ancestry", "mid.root=top leaf.root=mid"}},
+            {Asked::AfterTheChildren, {"leaf.ancestry", "mid.ancestry", "mid.root=top leaf.root=top"}}};
+        EXPECT_EQ(seen, moved.at(asked));
+
+        seen.clear();
+        mid->hierarchy()->removeChild(leaf);
+        top->hierarchy()->removeChild(mid);
+        EXPECT_EQ(grandchild->hierarchy()->root(), leaf);
+        EXPECT_EQ(sibling->hierarchy()->root(), mid);
+        const Events removed = asked == Asked::Never
+                                   ? Events{"leaf.ancestry"}
+                                   : Events{"leaf.ancestry", "mid.ancestry", "mid.root=mid leaf.root=leaf"};
+        EXPECT_EQ(seen, removed);
+    }
+}
+
+TEST(HierarchyTest, ANodeDestroyedWhileItPassesOnANewRootStopsThere)
+{
+    const auto first = makeNode("first");
+    const auto second = makeNode("second");
+    const auto q = makeNode("q");
+    q->hierarchy()->appendChild(makeTree("p", {first, second}));
+    std::weak_ptr<ITestNode> p = q->hierarchy()->child(0);
+    // first hears of the new root and takes p, held by nothing else, out of the tree.
+    const nod::scoped_connection remover = first->hierarchy()->rootChangedSignal().connect([&](const NodePtr&) {
+        if (const auto node = p.lock())
+            q->hierarchy()->removeChild(node);
+    });
+
+    const auto top = makeTree("top", {q});
+    EXPECT_TRUE(p.expired());
+    EXPECT_EQ(q->hierarchy()->root(), top);
+    EXPECT_EQ(q->hierarchy()->childCount(), 0u);
+    EXPECT_EQ(first->hierarchy()->parent(), nullptr);
+    EXPECT_EQ(second->hierarchy()->parent(), nullptr);
+}
+
 TEST(HierarchyTest, AWideTreeIsBuiltMovedEmptiedAndDestroyedInLinearTime)
 {
-    // Every child holds two connections to its parent's signals. Dropping one used to scan the
-    // parent's whole slot list: about 100 s for this width in the sanitizer build; now under one.
+    // Every child follows its parent's root and ancestry. Dropping a child's connection used to scan
+    // the parent's whole slot list: about 100 s for this width in the sanitizer build; now under one.
     constexpr int kWidth = 20000;
     const auto start = std::chrono::steady_clock::now();
     NodeList removed;
