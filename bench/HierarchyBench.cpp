@@ -60,6 +60,8 @@ BENCHMARK_TEMPLATE(WideTrees, 100000)->Apply(measure);
 
 int main(int argc, char** argv)
 {
+    // Otherwise freeing a narrow tree hands its pages back and the next one faults them in again.
+    bench::warmHeap();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

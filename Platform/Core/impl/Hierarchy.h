@@ -453,19 +453,7 @@ private:
     {
         if (!m_firstFollower)
             return;
-        Walk walk{m_firstFollower, m_lastFollower, m_walks};
-        m_walks = &walk;
-        struct Done
-        {
-            Hierarchy* self;
-            Walk* walk;
-            // A step may have destroyed this hierarchy, which ended the walk.
-            ~Done()
-            {
-                if (!walk->ended)
-                    self->m_walks = walk->outer;
-            }
-        } done{this, &walk};
+        Walk walk(*this);
         while (walk.next) {
             Hierarchy* const current = walk.next;
             walk.next = current == walk.last ? nullptr : current->m_nextFollower;
@@ -496,9 +484,33 @@ private:
         return false;
     }
 
-    // One running pass over the followers: the next to call and the last one to call.
+    // One running pass over the followers: the next to call and the last one to call. Passes nest.
     struct Walk
     {
+// The pass takes itself off the list when it ends, unless the hierarchy is gone: the compiler
+// cannot see that and warns of a dangling pointer.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
+        explicit Walk(Hierarchy& walked)
+            : self(walked), next(walked.m_firstFollower), last(walked.m_lastFollower), outer(walked.m_walks)
+        {
+            walked.m_walks = this;
+        }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+        // A step may have destroyed the hierarchy, which ended the pass.
+        ~Walk()
+        {
+            if (!ended)
+                self.m_walks = outer;
+        }
+
+        Hierarchy& self;
         Hierarchy* next;
         Hierarchy* last;
         Walk* outer;
