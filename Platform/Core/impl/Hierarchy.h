@@ -22,8 +22,8 @@ namespace JXV {
 //
 // A change updates the child lists before any listener hears of it, and its later steps still run
 // when a listener throws (the first failure then reaches the caller): the lists, the parents and
-// the listeners never disagree. The three value signals are made when first asked for, so a node
-// that nobody listens to carries none.
+// the listeners never disagree. The signals are made when first asked for, so a node that nobody
+// listens to carries none, and follows its parent without a connection.
 template <class Node>
 class Hierarchy : public IHierarchy<Node>
 {
@@ -76,7 +76,7 @@ public:
     // order listeners are called in.
     bool watchChildren(ChildWatcher& watcher)
     {
-        if (m_watcher || m_childAdded.slot_count() > 0 || m_childRemoved.slot_count() > 0)
+        if (m_watcher || (m_listening && (m_listening->childAdded.slot_count() > 0 || m_listening->childRemoved.slot_count() > 0)))
             return false;
         m_watcher = &watcher;
         return true;
@@ -96,51 +96,57 @@ public:
         m_parent = parent;
 
         // The root signal goes out last, once, with the final root.
-        const auto rootDelayer = m_rootChangedSignal ? Signals::SignalDelayer::create(*m_rootChangedSignal) : nullptr;
+        NodeSignal* const rootSignal = m_listening ? m_listening->rootChanged.get() : nullptr;
+        const auto rootDelayer = rootSignal ? Signals::SignalDelayer::create(*rootSignal) : nullptr;
         unfollow();
         if (parent) {
             const auto parentHierarchy = parent->hierarchy();
             if (auto* const followed = dynamic_cast<Hierarchy*>(parentHierarchy.get())) {
                 follow(*followed);
             } else {
-                m_rootConnection = parentHierarchy->rootChangedSignal().connect([this](const NodePtr& root) { setRoot(root); });
-                m_ancestryConnection = parentHierarchy->ancestryChangedSignal().connect([this] { emitAncestryChanged(); });
+                Listening& own = listening();
+                own.rootConnection = parentHierarchy->rootChangedSignal().connect([this](const NodePtr& root) { setRoot(root); });
+                own.ancestryConnection = parentHierarchy->ancestryChangedSignal().connect([this] { emitAncestryChanged(); });
             }
             setRoot(parentHierarchy->root());
         } else {
-            m_rootConnection.disconnect();
-            m_ancestryConnection.disconnect();
+            if (m_listening) {
+                m_listening->rootConnection.disconnect();
+                m_listening->ancestryConnection.disconnect();
+            }
             setRoot(owner());
         }
         Signals::ListenerSteps steps;
-        if (m_parentChangedSignal)
-            steps.run([&] { m_parentChangedSignal->emit(oldParent, parent); });
+        if (NodeSignal* const parentSignal = m_listening ? m_listening->parentChanged.get() : nullptr)
+            steps.run([&] { parentSignal->emit(oldParent, parent); });
         steps.run([&] { emitAncestryChanged(); });
         steps.finish();
     }
 
     void resetParent() override { setParent(nullptr); }
     NodePtr parent() const override { return m_parent.lock(); }
-    const NodeSignal& parentChangedSignal() const override { return made(m_parentChangedSignal); }
+    const NodeSignal& parentChangedSignal() const override { return made(listening().parentChanged); }
     const Signals::Signal<>& ancestryChangedSignal() const override
     {
-        if (!m_ancestryChangedSignal) {
-            made(m_ancestryChangedSignal);
+        auto& signal = listening().ancestryChanged;
+        if (!signal) {
+            made(signal);
             for (Hierarchy* follower = m_firstFollower; follower; follower = follower->m_nextFollower)
-                follower->m_ancestryConnection = m_ancestryChangedSignal->connect([follower] { follower->emitAncestryChanged(); });
+                follower->listening().ancestryConnection = signal->connect([follower] { follower->emitAncestryChanged(); });
         }
-        return *m_ancestryChangedSignal;
+        return *signal;
     }
     NodePtr root() const override { return m_root.lock(); }
     const NodeSignal& rootChangedSignal() const override
     {
-        if (!m_rootChangedSignal) {
-            made(m_rootChangedSignal);
+        auto& signal = listening().rootChanged;
+        if (!signal) {
+            made(signal);
             for (Hierarchy* follower = m_firstFollower; follower; follower = follower->m_nextFollower)
-                follower->m_rootConnection =
-                    m_rootChangedSignal->connect([follower](const NodePtr& root) { follower->setRoot(root); });
+                follower->listening().rootConnection =
+                    signal->connect([follower](const NodePtr& root) { follower->setRoot(root); });
         }
-        return *m_rootChangedSignal;
+        return *signal;
     }
 
     bool hasChild(const NodePtr& node, bool recursive = false) const override
@@ -224,7 +230,8 @@ public:
             std::rotate(begin + from, begin + from + 1, begin + to + 1);
         else
             std::rotate(begin + to, begin + from, begin + from + 1);
-        m_childMoved(node, index);
+        if (m_listening)
+            m_listening->childMoved(node, index);
     }
 
     void removeChild(const NodePtr& node) override
@@ -277,7 +284,8 @@ public:
         const bool removed = internalRemoveChild(oldNode, steps);
         const bool added = internalAddChild(newNode, static_cast<std::size_t>(index), steps);
 
-        steps.run([&] { m_childReplaced(oldNode, newNode); });
+        if (m_listening)
+            steps.run([&] { m_listening->childReplaced(oldNode, newNode); });
         if (removed)
             steps.run([&] { emitChildRemoved(oldNode, true); });
         if (added)
@@ -293,24 +301,25 @@ public:
         steps.finish();
     }
 
-    nod::connection connectChildAdded(const ChildAddedSlot& slot) const override { return m_childAdded.connect(slot); }
-    nod::connection connectChildMoved(const ChildMovedSlot& slot) const override { return m_childMoved.connect(slot); }
-    nod::connection connectChildRemoved(const ChildRemovedSlot& slot) const override { return m_childRemoved.connect(slot); }
+    nod::connection connectChildAdded(const ChildAddedSlot& slot) const override { return listening().childAdded.connect(slot); }
+    nod::connection connectChildMoved(const ChildMovedSlot& slot) const override { return listening().childMoved.connect(slot); }
+    nod::connection connectChildRemoved(const ChildRemovedSlot& slot) const override { return listening().childRemoved.connect(slot); }
     nod::connection connectChildReplaced(const ChildReplacedSlot& slot) const override
     {
-        return m_childReplaced.connect(slot);
+        return listening().childReplaced.connect(slot);
     }
 
     void notifyDescendantsAdded(const NodeList& descendants) override
     {
-        m_descendantsAdded(descendants);
+        if (m_listening)
+            m_listening->descendantsAdded(descendants);
         if (const auto parentNode = parent())
             parentNode->hierarchy()->notifyDescendantsAdded(descendants);
     }
 
     nod::connection connectDescendantsAdded(const DescendantsAddedSlot& slot) const override
     {
-        return m_descendantsAdded.connect(slot);
+        return listening().descendantsAdded.connect(slot);
     }
 
 protected:
@@ -320,8 +329,8 @@ protected:
         if (oldRoot == root)
             return;
         m_root = root;
-        if (m_rootChangedSignal)
-            m_rootChangedSignal->emit(oldRoot, root);
+        if (NodeSignal* const rootSignal = m_listening ? m_listening->rootChanged.get() : nullptr)
+            rootSignal->emit(oldRoot, root);
         else
             forEachFollower([&root](Hierarchy& follower) { follower.setRoot(root); });
     }
@@ -389,20 +398,22 @@ private:
     {
         if (m_watcher)
             m_watcher->childAdded(node);
-        m_childAdded(node, index, replace);
+        if (m_listening)
+            m_listening->childAdded(node, index, replace);
     }
 
     void emitChildRemoved(const NodePtr& node, bool replace)
     {
         if (m_watcher)
             m_watcher->childRemoved(node);
-        m_childRemoved(node, replace);
+        if (m_listening)
+            m_listening->childRemoved(node, replace);
     }
 
     void emitAncestryChanged()
     {
-        if (m_ancestryChangedSignal)
-            m_ancestryChangedSignal->emit();
+        if (Signals::Signal<>* const ancestrySignal = m_listening ? m_listening->ancestryChanged.get() : nullptr)
+            ancestrySignal->emit();
         else
             forEachFollower([](Hierarchy& follower) { follower.emitAncestryChanged(); });
     }
@@ -417,14 +428,15 @@ private:
         m_previousFollower = followed.m_lastFollower;
         (m_previousFollower ? m_previousFollower->m_nextFollower : followed.m_firstFollower) = this;
         followed.m_lastFollower = this;
-        if (followed.m_rootChangedSignal)
-            m_rootConnection = followed.m_rootChangedSignal->connect([this](const NodePtr& root) { setRoot(root); });
-        else
-            m_rootConnection.disconnect();
-        if (followed.m_ancestryChangedSignal)
-            m_ancestryConnection = followed.m_ancestryChangedSignal->connect([this] { emitAncestryChanged(); });
-        else
-            m_ancestryConnection.disconnect();
+        Listening* const theirs = followed.m_listening.get();
+        if (theirs && theirs->rootChanged)
+            listening().rootConnection = theirs->rootChanged->connect([this](const NodePtr& root) { setRoot(root); });
+        else if (m_listening)
+            m_listening->rootConnection.disconnect();
+        if (theirs && theirs->ancestryChanged)
+            listening().ancestryConnection = theirs->ancestryChanged->connect([this] { emitAncestryChanged(); });
+        else if (m_listening)
+            m_listening->ancestryConnection.disconnect();
     }
 
     void unfollow()
@@ -520,15 +532,32 @@ private:
     template <class Signature>
     using NodSignal = nod::signal_type<nod::multithread_policy, Signature>;
 
-    // Made at the first call of their accessors; like the whole hierarchy, used from one thread.
-    mutable std::shared_ptr<NodeSignal> m_parentChangedSignal;
-    mutable std::shared_ptr<Signals::Signal<>> m_ancestryChangedSignal;
-    mutable std::shared_ptr<NodeSignal> m_rootChangedSignal;
+    // The signals and the connections of a hierarchy that is listened to or listens itself.
+    struct Listening
+    {
+        std::shared_ptr<NodeSignal> parentChanged;
+        std::shared_ptr<Signals::Signal<>> ancestryChanged;
+        std::shared_ptr<NodeSignal> rootChanged;
+        // To the parent's signals, once they are made.
+        nod::scoped_connection rootConnection;
+        nod::scoped_connection ancestryConnection;
+        NodSignal<void(const NodePtr&, std::size_t, bool)> childAdded;
+        NodSignal<void(const NodePtr&, std::size_t)> childMoved;
+        NodSignal<void(const NodePtr&, bool)> childRemoved;
+        NodSignal<void(const NodePtr&, const NodePtr&)> childReplaced;
+        NodSignal<void(const NodeList&)> descendantsAdded;
+    };
+
+    Listening& listening() const
+    {
+        if (!m_listening)
+            m_listening = std::make_unique<Listening>();
+        return *m_listening;
+    }
+
     std::weak_ptr<Node> m_owner;
     std::weak_ptr<Node> m_parent;
     std::weak_ptr<Node> m_root;
-    nod::scoped_connection m_rootConnection;
-    nod::scoped_connection m_ancestryConnection;
     NodeList m_children;
     ChildWatcher* m_watcher = nullptr;
     // The hierarchy this one follows, its own followers and its neighbours among its parent's.
@@ -538,11 +567,9 @@ private:
     Hierarchy* m_previousFollower = nullptr;
     Hierarchy* m_nextFollower = nullptr;
     Walk* m_walks = nullptr;
-    NodSignal<void(const NodePtr&, std::size_t, bool)> m_childAdded;
-    NodSignal<void(const NodePtr&, std::size_t)> m_childMoved;
-    NodSignal<void(const NodePtr&, bool)> m_childRemoved;
-    NodSignal<void(const NodePtr&, const NodePtr&)> m_childReplaced;
-    NodSignal<void(const NodeList&)> m_descendantsAdded;
+    // Made when first needed: most nodes are never listened to. Like the whole hierarchy, used from
+    // one thread.
+    mutable std::unique_ptr<Listening> m_listening;
 };
 
 } // namespace JXV
