@@ -59,15 +59,7 @@ private:
 
 DocumentPage::DocumentPage() : DocumentPage(std::make_shared<PageMargin>(*this)) {}
 
-DocumentPage::DocumentPage(std::shared_ptr<PageMargin> margin)
-    : m_pageMargin(margin.get()),
-      m_margin(std::move(margin)),
-      m_marginProperty(
-          this, "margin", [this] { return m_margin; },
-          [this](const std::shared_ptr<IMarginComponent>& margin) { setMargin(margin); }),
-      m_sizeProperty(
-          this, "sizeLP", [this] { return exercise::Size{m_size.width(), m_size.height()}; },
-          [this](const exercise::Size& size) { m_size = QSize(size.width, size.height); })
+DocumentPage::DocumentPage(std::shared_ptr<PageMargin> margin) : m_pageMargin(margin.get()), m_margin(std::move(margin))
 {
 }
 
@@ -83,12 +75,12 @@ const QString& DocumentPage::type() const
 
 QSize DocumentPage::sizeLP() const
 {
-    return m_size;
+    return QSize(m_size.width, m_size.height);
 }
 
 void DocumentPage::setSizeLP(const QSize& size)
 {
-    setAndNotify(m_size, size, changedSignal());
+    setAndNotify(m_size, exercise::Size{size.width(), size.height()}, changedSignal());
 }
 
 int DocumentPage::lineThickness() const

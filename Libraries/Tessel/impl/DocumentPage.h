@@ -89,9 +89,14 @@ private:
     nod::scoped_connection m_marginConnection;
     std::string m_pageId;
     std::shared_ptr<IMarginComponent> m_margin;
-    serialization::SerializationProperty<std::shared_ptr<IMarginComponent>> m_marginProperty;
-    QSize m_size;
-    serialization::SerializationProperty<exercise::Size> m_sizeProperty;
+    // Read in place, stored by the setMargin rule.
+    using MarginAccess = serialization::MemberAccess<DocumentPage, std::shared_ptr<IMarginComponent>,
+                                                     &DocumentPage::m_margin, &DocumentPage::setMargin>;
+    serialization::SerializationProperty<std::shared_ptr<IMarginComponent>, MarginAccess> m_marginProperty{
+        this, "margin", MarginAccess(this)};
+    // QSize() is (-1, -1); kept as the stored record, so the property reads it in place.
+    exercise::Size m_size{-1, -1};
+    FieldProperty<exercise::Size> m_sizeProperty{this, "sizeLP", m_size};
     int m_lineThickness = 2;
     FieldProperty<int> m_lineThicknessProperty{this, "lineThickness", m_lineThickness};
     PageFormat m_format = PageFormat::Portrait;
