@@ -62,10 +62,11 @@ protected:
     // Takes text that is already known to be valid.
     explicit UniStringBase(icu::UnicodeString&& text);
 
-    icu::UnicodeString& text() { return *m_text; }
-    const icu::UnicodeString& text() const { return *m_text; }
+    icu::UnicodeString& text();
+    const icu::UnicodeString& text() const;
 
 private:
+    // Null while the text is empty: documents hold many empty texts, and they cost no allocation.
     std::unique_ptr<icu::UnicodeString> m_text;
 };
 

@@ -82,63 +82,63 @@ void throwIfInvalid(const char16_t* utf16, size_t length)
     throwIfInvalidCharacter(status);
 }
 
-UniStringBase::UniStringBase() : m_text(std::make_unique<icu::UnicodeString>()) {}
+namespace {
 
-UniStringBase::UniStringBase(const char* utf8, size_t length)
-    : m_text(std::make_unique<icu::UnicodeString>(convert(utf8, length)))
+// Empty text is held as no text at all.
+std::unique_ptr<icu::UnicodeString> held(icu::UnicodeString&& text)
 {
+    return text.isEmpty() ? nullptr : std::make_unique<icu::UnicodeString>(std::move(text));
 }
+
+std::unique_ptr<icu::UnicodeString> copied(const std::unique_ptr<icu::UnicodeString>& text)
+{
+    return text && !text->isEmpty() ? std::make_unique<icu::UnicodeString>(*text) : nullptr;
+}
+
+} // namespace
+
+UniStringBase::UniStringBase() = default;
+
+UniStringBase::UniStringBase(const char* utf8, size_t length) : m_text(held(convert(utf8, length))) {}
 
 UniStringBase::UniStringBase(const char8_t* utf8, size_t length)
     : UniStringBase(reinterpret_cast<const char*>(utf8), length)
 {
 }
 
-UniStringBase::UniStringBase(const char16_t* utf16, size_t length)
-    : m_text(std::make_unique<icu::UnicodeString>(convert(utf16, length)))
-{
-}
+UniStringBase::UniStringBase(const char16_t* utf16, size_t length) : m_text(held(convert(utf16, length))) {}
 
-UniStringBase::UniStringBase(icu::UnicodeString&& text)
-    : m_text(std::make_unique<icu::UnicodeString>(std::move(text)))
-{
-}
+UniStringBase::UniStringBase(icu::UnicodeString&& text) : m_text(held(std::move(text))) {}
 
-UniStringBase::UniStringBase(const UniStringBase& other)
-    : m_text(std::make_unique<icu::UnicodeString>(*other.m_text))
-{
-}
+UniStringBase::UniStringBase(const UniStringBase& other) : m_text(copied(other.m_text)) {}
 
-UniStringBase::UniStringBase(UniStringBase&& other) noexcept
-    : m_text(std::exchange(other.m_text, std::make_unique<icu::UnicodeString>()))
-{
-}
+UniStringBase::UniStringBase(UniStringBase&& other) noexcept : m_text(std::move(other.m_text)) {}
 
 UniStringBase::~UniStringBase() = default;
 
 UniStringBase& UniStringBase::operator=(const UniStringBase& other)
 {
     if (this != &other)
-        m_text = std::make_unique<icu::UnicodeString>(*other.m_text);
+        m_text = copied(other.m_text);
     return *this;
 }
 
 UniStringBase& UniStringBase::operator=(UniStringBase&& other) noexcept
 {
     if (this != &other)
-        m_text = std::exchange(other.m_text, std::make_unique<icu::UnicodeString>());
+        m_text = std::move(other.m_text);
     return *this;
 }
 
 UniStringBase& UniStringBase::operator=(const char* utf8)
 {
-    *m_text = convert(utf8, npos);
+    m_text = held(convert(utf8, npos));
     return *this;
 }
 
 UniStringBase& UniStringBase::operator=(const char16_t* utf16)
 {
-    *m_text = convert(utf16, npos);
+    m_text = held(convert(utf16, npos));
     return *this;
 }
 
@@ -147,19 +147,32 @@ void UniStringBase::swap(UniStringBase& other) noexcept
     m_text.swap(other.m_text);
 }
 
+icu::UnicodeString& UniStringBase::text()
+{
+    if (!m_text)
+        m_text = std::make_unique<icu::UnicodeString>();
+    return *m_text;
+}
+
+const icu::UnicodeString& UniStringBase::text() const
+{
+    static const icu::UnicodeString empty;
+    return m_text ? *m_text : empty;
+}
+
 size_t UniStringBase::codePointCount() const
 {
-    return static_cast<size_t>(m_text->countChar32());
+    return static_cast<size_t>(text().countChar32());
 }
 
 size_t UniStringBase::codeUnitCount() const
 {
-    return static_cast<size_t>(m_text->length());
+    return static_cast<size_t>(text().length());
 }
 
 const char16_t* UniStringBase::data() const
 {
-    return m_text->getTerminatedBuffer();
+    return m_text ? m_text->getTerminatedBuffer() : u"";
 }
 
 std::string UniStringBase::toUtf8StdString() const
@@ -167,18 +180,18 @@ std::string UniStringBase::toUtf8StdString() const
     std::string utf8;
     utf8.reserve(codeUnitCount());
     icu::StringByteSink<std::string> sink(&utf8);
-    m_text->toUTF8(sink);
+    text().toUTF8(sink);
     return utf8;
 }
 
 int UniStringBase::compare(const UniStringBase& other, bool caseSensitive) const
 {
-    return collatorCompare(*m_text, *other.m_text, caseSensitive);
+    return collatorCompare(text(), other.text(), caseSensitive);
 }
 
 UniStringBase& UniStringBase::toUpper()
 {
-    upperCase(*m_text);
+    upperCase(text());
     return *this;
 }
 
@@ -191,7 +204,7 @@ UniStringBase UniStringBase::upper() const
 
 UniStringBase& UniStringBase::toLower()
 {
-    m_text->toLower(getLocale());
+    text().toLower(getLocale());
     return *this;
 }
 

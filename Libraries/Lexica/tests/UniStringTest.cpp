@@ -393,3 +393,40 @@ TEST(LexicaUniString, BuildsFromStringViews)
     EXPECT_TRUE(UniString::fromUtf8(std::string_view()).isEmpty());
     EXPECT_THROW(UniString::fromUtf8("\xC3"), JXV::InvalidStringException);
 }
+
+TEST(LexicaUniString, EveryEmptyTextReadsAndChangesLikeAnyOther)
+{
+    UniString movedFrom("moved");
+    UniString moved(std::move(movedFrom));
+    UniString assigned("before");
+    assigned = "";
+    UniString cleared("before");
+    cleared.clear();
+    const UniString defaulted;
+    const std::vector<std::pair<const char*, UniString>> empties = {
+        {"default", UniString()},        {"from empty UTF-8", UniString("")}, {"from empty UTF-16", UniString(u"")},
+        {"moved from", std::move(movedFrom)}, {"copy of empty", UniString(defaulted)},
+        {"assigned empty", assigned},    {"cleared", cleared},               {"left(0)", UniString("abc").left(0)},
+    };
+    for (const auto& [name, empty] : empties) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(empty.isEmpty());
+        EXPECT_EQ(empty.codeUnitCount(), 0u);
+        EXPECT_EQ(empty.symbolCount(), 0u);
+        ASSERT_NE(empty.data(), nullptr);
+        EXPECT_EQ(empty.data()[0], u'\0');
+        EXPECT_EQ(empty.toUtf8StdString(), "");
+        EXPECT_FALSE(empty.symbolAt(0).has_value());
+        EXPECT_EQ(empty.compare(UniString(), true), 0);
+        EXPECT_EQ(empty.compare(UniString("a"), true), -1);
+        EXPECT_TRUE(empty.split(UniString(",")).size() <= 1);
+
+        UniString changed(empty);
+        changed.append(UniString("x")).prepend(UniString("w"));
+        EXPECT_EQ(changed.toUtf8StdString(), "wx");
+        UniString upper(empty);
+        upper.toUpper();
+        EXPECT_TRUE(upper.isEmpty());
+    }
+    EXPECT_EQ(moved.toUtf8StdString(), "moved");
+}
