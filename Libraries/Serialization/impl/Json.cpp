@@ -35,9 +35,10 @@ std::string numberText(const Json& value)
 }
 
 // Checks size, nesting depth, object member counts and NUL bytes in one pass over the text, before
-// the parser builds anything. For valid JSON the counts are exact; invalid JSON is rejected by the
-// parser afterwards.
-void checkJsonLimits(std::string_view text, const JsonLimits& limits)
+// the parser builds anything, and returns the size of every object and array in the order they
+// open, so that each is built at its final size. For valid JSON the counts are exact; invalid JSON
+// is rejected by the parser afterwards (a size is never more than the text is long).
+std::vector<std::size_t> checkJsonLimits(std::string_view text, const JsonLimits& limits)
 {
     if (text.size() > limits.maxBytes)
         throwTooLarge(text.size(), limits.maxBytes);
@@ -45,8 +46,13 @@ void checkJsonLimits(std::string_view text, const JsonLimits& limits)
     {
         bool isObject;
         std::size_t members;
+        // For arrays: the separators met, and whether any element began.
+        std::size_t commas;
+        bool hasElement;
+        std::size_t sizeIndex;
     };
     std::vector<Level> levels;
+    std::vector<std::size_t> sizes;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -61,30 +67,51 @@ void checkJsonLimits(std::string_view text, const JsonLimits& limits)
             continue;
         }
         switch (c) {
+        case ' ':
+        case '\t':
+        case '\n':
+        case '\r':
+            break;
         case '"':
             inString = true;
+            if (!levels.empty())
+                levels.back().hasElement = true;
             break;
         case '{':
         case '[':
             if (static_cast<int>(levels.size()) >= limits.maxDepth)
                 JXV_THROW(BaseException, "JSON nesting exceeds the limit of " + std::to_string(limits.maxDepth) +
                                              " levels at byte " + std::to_string(i));
-            levels.push_back({c == '{', 0});
+            if (!levels.empty())
+                levels.back().hasElement = true;
+            levels.push_back({c == '{', 0, 0, false, sizes.size()});
+            sizes.push_back(0);
             break;
         case '}':
         case ']':
-            if (!levels.empty())
+            if (!levels.empty()) {
+                const Level& level = levels.back();
+                sizes[level.sizeIndex] =
+                    level.isObject ? level.members : (level.hasElement ? level.commas + 1 : 0);
                 levels.pop_back();
+            }
             break;
         case ':':
             if (!levels.empty() && levels.back().isObject && ++levels.back().members > limits.maxObjectMembers)
                 JXV_THROW(BaseException, "JSON object with more than " + std::to_string(limits.maxObjectMembers) +
                                              " members at byte " + std::to_string(i));
             break;
+        case ',':
+            if (!levels.empty())
+                ++levels.back().commas;
+            break;
         default:
+            if (!levels.empty())
+                levels.back().hasElement = true;
             break;
         }
     }
+    return sizes;
 }
 
 // Builds the document from the parser's events. The JSON library's own builder looks each key up
@@ -108,9 +135,14 @@ public:
     bool string(string_t& value) { return add(Json(std::move(value))); }
     bool binary(binary_t& value) { return add(Json::binary(std::move(value))); }
 
+    // sizes: the size of each object and array in the order they open.
+    explicit DocumentBuilder(std::vector<std::size_t> sizes) : m_sizes(std::move(sizes)) {}
+
     bool start_object(std::size_t)
     {
-        m_open.push_back({place(Json(Json::value_t::object)), {}, {}});
+        Json* object = place(Json(Json::value_t::object));
+        object->get_ref<Json::object_t&>().reserve(nextSize());
+        m_open.push_back({object, {}, {}});
         return true;
     }
     bool key(string_t& name)
@@ -125,7 +157,9 @@ public:
     }
     bool start_array(std::size_t)
     {
-        m_open.push_back({place(Json(Json::value_t::array)), {}, {}});
+        Json* array = place(Json(Json::value_t::array));
+        array->get_ref<Json::array_t&>().reserve(nextSize());
+        m_open.push_back({array, {}, {}});
         return true;
     }
     bool end_array()
@@ -153,6 +187,8 @@ private:
         // The hash of each key of a larger object, to the member's position.
         std::unordered_multimap<std::size_t, std::size_t> index;
     };
+
+    std::size_t nextSize() { return m_nextSize < m_sizes.size() ? m_sizes[m_nextSize++] : 0; }
 
     bool add(Json&& value)
     {
@@ -195,6 +231,8 @@ private:
         return members.emplace_back(std::move(open.key), std::move(value)).second;
     }
 
+    std::vector<std::size_t> m_sizes;
+    std::size_t m_nextSize = 0;
     Json m_root;
     std::vector<Open> m_open;
     std::string m_error;
@@ -204,8 +242,7 @@ private:
 
 Json parseJson(std::string_view text, const JsonLimits& limits)
 {
-    checkJsonLimits(text, limits);
-    DocumentBuilder builder;
+    DocumentBuilder builder(checkJsonLimits(text, limits));
     if (!Json::sax_parse(text.begin(), text.end(), &builder))
         JXV_THROW(BaseException, "Invalid JSON: " + builder.error());
     return std::move(builder.result());

@@ -10,6 +10,8 @@
 
 #include <Core/Signals/SignalDelayer.h>
 
+#include <Serialization/DefaultSerializationFactory.h>
+
 namespace JXV::worksheet::model {
 
 BaseItem::BaseItem(SupportedDrillforgeMode mode)
@@ -340,6 +342,20 @@ void BaseItem::setBaseFontProperties(const std::shared_ptr<IFontProperties>& pro
 {
     if (properties && properties != m_baseFontProperties)
         *m_baseFontProperties = *properties;
+}
+
+bool BaseItem::readBaseFontPropertiesInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
+                                             serialization::DeSerializer& reader)
+{
+    auto* held = dynamic_cast<FontProperties*>(m_baseFontProperties.get());
+    return held && serialization::readInPlace(reader, typeid(IFontProperties), path, json, *held);
+}
+
+bool BaseItem::readShapeInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
+                                serialization::DeSerializer& reader)
+{
+    auto* held = dynamic_cast<ItemShape*>(m_shape.get());
+    return held && serialization::readInPlace(reader, typeid(IItemShape), path, json, *held);
 }
 
 std::shared_ptr<IItemShape> BaseItem::shape() const

@@ -7,6 +7,8 @@
 
 #include <QVariant>
 
+#include <algorithm>
+
 namespace JXV::worksheet::model {
 
 namespace {
@@ -97,6 +99,25 @@ FontProperties& FontProperties::operator=(const IFontProperties& other)
     setFaceName(other.faceName());
     setColor(other.color());
     return *this;
+}
+
+void FontProperties::readInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
+                                 serialization::DeSerializer* reader)
+{
+    Values before = std::move(m_values);
+    m_values = Values();
+    try {
+        fromJson(path, json, reader);
+    } catch (...) {
+        m_values = std::move(before);
+        throw;
+    }
+    // Assigning passes the face name through QString, which drops a leading byte order mark.
+    const std::string& name = m_values.faceName;
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        m_values.faceName = toUtf8(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+    if (!(m_values == before))
+        changedSignal().emit();
 }
 
 std::shared_ptr<IFontProperties> FontProperties::copy() const
