@@ -36,9 +36,9 @@ std::string numberText(const Json& value)
 
 // Checks size, nesting depth, object member counts and NUL bytes in one pass over the text, before
 // the parser builds anything, and returns the size of every object and array in the order they
-// open, so that each is built at its final size. For valid JSON the counts are exact; invalid JSON
-// is rejected by the parser afterwards (a size is never more than the text is long).
-std::vector<std::size_t> checkJsonLimits(std::string_view text, const JsonLimits& limits)
+// open into sizes, so that each is built at its final size. For valid JSON the counts are exact;
+// invalid JSON is rejected by the parser afterwards (a size is never more than the text is long).
+void checkJsonLimits(std::string_view text, const JsonLimits& limits, std::vector<std::uint32_t>& sizes)
 {
     if (text.size() > limits.maxBytes)
         throwTooLarge(text.size(), limits.maxBytes);
@@ -52,7 +52,7 @@ std::vector<std::size_t> checkJsonLimits(std::string_view text, const JsonLimits
         std::size_t sizeIndex;
     };
     std::vector<Level> levels;
-    std::vector<std::size_t> sizes;
+    sizes.clear();
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -91,8 +91,9 @@ std::vector<std::size_t> checkJsonLimits(std::string_view text, const JsonLimits
         case ']':
             if (!levels.empty()) {
                 const Level& level = levels.back();
-                sizes[level.sizeIndex] =
-                    level.isObject ? level.members : (level.hasElement ? level.commas + 1 : 0);
+                // Within the byte limit, so within 32 bits.
+                sizes[level.sizeIndex] = static_cast<std::uint32_t>(
+                    level.isObject ? level.members : (level.hasElement ? level.commas + 1 : 0));
                 levels.pop_back();
             }
             break;
@@ -111,7 +112,6 @@ std::vector<std::size_t> checkJsonLimits(std::string_view text, const JsonLimits
             break;
         }
     }
-    return sizes;
 }
 
 // Builds the document from the parser's events. The JSON library's own builder looks each key up
@@ -136,7 +136,7 @@ public:
     bool binary(binary_t& value) { return add(Json::binary(std::move(value))); }
 
     // sizes: the size of each object and array in the order they open.
-    explicit DocumentBuilder(std::vector<std::size_t> sizes) : m_sizes(std::move(sizes)) {}
+    explicit DocumentBuilder(const std::vector<std::uint32_t>& sizes) : m_sizes(sizes) {}
 
     bool start_object(std::size_t)
     {
@@ -231,7 +231,7 @@ private:
         return members.emplace_back(std::move(open.key), std::move(value)).second;
     }
 
-    std::vector<std::size_t> m_sizes;
+    const std::vector<std::uint32_t>& m_sizes;
     std::size_t m_nextSize = 0;
     Json m_root;
     std::vector<Open> m_open;
@@ -242,7 +242,21 @@ private:
 
 Json parseJson(std::string_view text, const JsonLimits& limits)
 {
-    DocumentBuilder builder(checkJsonLimits(text, limits));
+    // The sizes' buffer stays with the thread: a large block taken anew for every document would make
+    // the allocator sort all the small blocks the previous one freed.
+    // What a huge one took is given back.
+    thread_local std::vector<std::uint32_t> sizes;
+    struct Trim
+    {
+        std::vector<std::uint32_t>& sizes;
+        ~Trim()
+        {
+            if (sizes.capacity() > (std::size_t(1) << 20))
+                std::vector<std::uint32_t>().swap(sizes);
+        }
+    } trim{sizes};
+    checkJsonLimits(text, limits, sizes);
+    DocumentBuilder builder(sizes);
     if (!Json::sax_parse(text.begin(), text.end(), &builder))
         JXV_THROW(BaseException, "Invalid JSON: " + builder.error());
     return std::move(builder.result());
