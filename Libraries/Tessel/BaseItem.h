@@ -142,9 +142,16 @@ private:
         m_renderInForegroundProperty{this, "renderInForeground"};
     std::int32_t m_selectedSubItemNo = -1;
 
-    std::optional<ZaptBehavior> m_behavior;
-    serialization::MemberProperty<&BaseItem::m_behavior, &BaseItem::setBehavior>
-        m_behaviorProperty{this, "behavior"};
+    // Held apart: in place it would make every item too large for the allocator's small blocks.
+    std::unique_ptr<ZaptBehavior> m_behavior;
+    struct BehaviorAccess
+    {
+        BaseItem* item;
+        std::optional<ZaptBehavior> get() const { return item->behavior(); }
+        void set(const std::optional<ZaptBehavior>& value) const { item->setBehavior(value); }
+    };
+    serialization::SerializationProperty<std::optional<ZaptBehavior>, BehaviorAccess> m_behaviorProperty{
+        this, "behavior", BehaviorAccess{this}};
     nod::scoped_connection m_invisibleAtStartConnection;
     nod::scoped_connection m_visibilityToggleConnection;
     nod::scoped_connection m_draggableConnection;

@@ -239,7 +239,9 @@ void BaseItem::setSelectedSubItemNo(std::int32_t number)
 
 std::optional<ZaptBehavior> BaseItem::behavior() const
 {
-    return m_behavior;
+    if (!m_behavior)
+        return std::nullopt;
+    return *m_behavior;
 }
 
 void BaseItem::setBehavior(const std::optional<ZaptBehavior>& behavior)
@@ -260,7 +262,7 @@ void BaseItem::addMissingBehavior()
 {
     if (m_behavior)
         return;
-    m_behavior.emplace();
+    m_behavior = std::make_unique<ZaptBehavior>();
     const auto forward = [this](const Signals::Signal<>& from, Signals::LazySignal<>& itemSignal) {
         return from.connect([this, &itemSignal] {
             itemSignal.emit();
