@@ -485,27 +485,33 @@ TEST_F(BaseItemTest, ReadingFillsTheHeldObjectsAsCopyingNewOnesWould)
 }
 
 // A value that cannot be read fails as before, naming the key and its path, and leaves the held
-// object as it was, without a change signal.
+// object as it was (values read before the failing one stay read), without a change signal.
 TEST_F(BaseItemTest, ReadingAHeldObjectThatFailsLeavesItAsItWas)
 {
     const std::vector<std::tuple<const char*, std::function<void(Json&)>, std::vector<std::string>>> cases = {
-        {"wrong-typed shape value", [](Json& json) { json["shape"]["width"] = "wide"; },
+        {"wrong-typed shape value",
+         [](Json& json) {
+             json["shape"]["x"] = 1234;
+             json["shape"]["width"] = "wide";
+         },
          {"property 'shape'", "property 'width' of 'ItemShape' at /shape"}},
-        {"wrong-typed font value", [](Json& json) { json["baseFontProperties"]["faceName"] = 12; },
+        {"wrong-typed font value",
+         [](Json& json) {
+             json["baseFontProperties"]["height"] = 40;
+             json["baseFontProperties"]["faceName"] = 12;
+         },
          {"property 'baseFontProperties'", "property 'faceName' of 'FontProperties' at /baseFontProperties"}},
         {"object of another class", [](Json& json) { json["shape"] = json["baseFontProperties"]; },
          {"property 'shape'", "holds a 'FontProperties'"}},
     };
     for (const auto& [name, edit, parts] : cases) {
         SCOPED_TRACE(name);
-        Json json = save(*newItem());
-        json["shape"]["x"] = 1234;
-        json["baseFontProperties"]["height"] = 40;
-        edit(json);
-
         const auto item = newItem();
         item->shape()->setRectangle(QRect(3, 4, 50, 60));
         item->baseFontProperties()->setFaceName(QStringLiteral("Courier"));
+        Json json = save(*item);
+        edit(json);
+
         const auto shapeBefore = shapeValues(*item->shape());
         const auto fontBefore = item->baseFontProperties()->copy();
         SignalCounter changes(item->changedSignal());
