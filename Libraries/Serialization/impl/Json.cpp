@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <sstream>
@@ -188,7 +189,13 @@ private:
         std::unordered_multimap<std::size_t, std::size_t> index;
     };
 
-    std::size_t nextSize() { return m_nextSize < m_sizes.size() ? m_sizes[m_nextSize++] : 0; }
+    // Invalid text can claim more than the parser will meet before it stops: a container is given at
+    // most kMaxReserved places ahead, and grows beyond them.
+    static constexpr std::size_t kMaxReserved = 1024;
+    std::size_t nextSize()
+    {
+        return m_nextSize < m_sizes.size() ? std::min<std::size_t>(m_sizes[m_nextSize++], kMaxReserved) : 0;
+    }
 
     bool add(Json&& value)
     {
