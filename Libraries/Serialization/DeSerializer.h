@@ -79,6 +79,26 @@ public:
     // The place whose JSON must be read for path: the pointer of a {"$(ref)": text} object, else path.
     JsonPointer referencedPath(const JsonPointer& path) const;
 
+    // Whether json, the value at path, may be read into an object its owner already holds rather than
+    // into a new one: an object with a "$(type)" text, no reference, and no place a reference of this
+    // pass has led to (whose object would be shared). readInPlace (DefaultSerializationFactory.h)
+    // adds the test of the class.
+    bool mayReadInPlace(const JsonPointer& path, const Json& json) const;
+
+    // One more level of sub-objects being read, for as long as it lives; beyond maxObjectNesting its
+    // construction throws BaseException naming path.
+    class Nesting
+    {
+    public:
+        Nesting(DeSerializer& reader, const JsonPointer& path);
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+        ~Nesting() { --m_level; }
+
+    private:
+        int& m_level;
+    };
+
     const Json& root() const { return m_root; }
     const ISerializationFactoryManager* factoryManager() const { return m_factoryManager.get(); }
 
@@ -114,6 +134,8 @@ private:
     std::pmr::monotonic_buffer_resource m_arena;
     std::pmr::unordered_map<std::pmr::string, Made> m_objectsByPath{&m_arena};
     int m_nesting = 0;
+    // References followed so far: until the first, no place has been reached through one.
+    std::size_t m_referencesFollowed = 0;
     std::size_t m_copiedValues = 0;
 
     Json copyResolving(const Json& json, const std::string& where, std::vector<std::string>& resolving, int depth);

@@ -58,6 +58,25 @@ private:
     std::optional<std::string> m_typeText;
 };
 
+// Reads json, the value at path, into object, which its owner holds and keeps, where the reading
+// context would make a new C for it (the factory of its "$(type)" is C's default factory, object is
+// exactly a C) and nothing of this pass refers to its place; false, with nothing read, otherwise. It
+// counts as a level of sub-objects being read. object.readInPlace(path, json, reader) must leave the
+// object as reading a new C and assigning it would.
+template <class C>
+bool readInPlace(DeSerializer& reader, const std::type_info& type, const JsonPointer& path, const Json& json,
+                 C& object)
+{
+    if (typeid(object) != typeid(C) || !reader.mayReadInPlace(path, json) || !reader.factoryManager())
+        return false;
+    const std::shared_ptr<ISerializationFactory> factory = reader.factoryManager()->getFactory(type, json);
+    if (!factory || typeid(*factory) != typeid(DefaultSerializationFactory<C>))
+        return false;
+    const DeSerializer::Nesting nesting(reader, path);
+    object.readInPlace(path, json, &reader);
+    return true;
+}
+
 // A static object per class adds the class's DefaultSerializationFactory to the registry while its
 // library loads:
 //   static const serialization::SerializationFactoryRegistrator<ItemShape> ItemShapeSerializationFactoryRegistrator;

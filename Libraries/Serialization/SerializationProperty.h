@@ -186,6 +186,8 @@ class MemberAccess
 public:
     explicit MemberAccess(Owner* owner) : m_owner(owner) {}
 
+    Owner* owner() const { return m_owner; }
+
     const T& get() const { return m_owner->*Field; }
     void set(const T& value) const { (m_owner->*Setter)(value); }
 
@@ -207,6 +209,8 @@ protected:
     }
 
     void setValue(const T& value) override { m_access.set(value); }
+
+    const Access& access() const { return m_access; }
 
     // The value itself where the access holds it (a field), else a copy.
     decltype(auto) get() const { return m_access.get(); }
@@ -646,6 +650,26 @@ public:
     MemberProperty(Owner* owner, std::string_view name, Options... options)
         : SerializationProperty<T, Access>(owner, std::move(name), Access(owner), options...)
     {
+    }
+};
+
+// A sub-object the owner holds for good, whose setter copies the values of the object it is given:
+// the owner's ReadInPlace member, bool (const JsonPointer& path, const Json& json, DeSerializer&),
+// may read the key's JSON straight into the held object instead of a new one, and returns false
+// where it does not; the key is then read as any sub-object.
+template <auto Field, auto Setter, auto ReadInPlace>
+class HeldObjectProperty : public MemberProperty<Field, Setter>
+{
+public:
+    using MemberProperty<Field, Setter>::MemberProperty;
+
+    void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) override
+    {
+        if (deserializer)
+            if (const Json* member = detail::findMemberIfObject(json, this->m_name))
+                if ((this->access().owner()->*ReadInPlace)(childPointer(path, this->m_name), *member, *deserializer))
+                    return;
+        MemberProperty<Field, Setter>::fromJson(path, json, deserializer);
     }
 };
 

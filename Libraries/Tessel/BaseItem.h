@@ -109,6 +109,11 @@ private:
     void setBehaviorFlag(bool value, void (ZaptBehavior::*set)(bool));
     // Reading and assigning from another item never make two items share one image.
     void adoptReplacementImage(const std::shared_ptr<IReplacementImage>& image);
+    // Reading fills the held shape and font properties where it can, instead of copying new ones.
+    bool readBaseFontPropertiesInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
+                                       serialization::DeSerializer& reader);
+    bool readShapeInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
+                          serialization::DeSerializer& reader);
     // Visits the child items in order while visit returns true.
     template <class Visit>
     void forEachChildItem(Visit&& visit) const;
@@ -137,9 +142,16 @@ private:
         m_renderInForegroundProperty{this, "renderInForeground"};
     std::int32_t m_selectedSubItemNo = -1;
 
-    std::optional<ZaptBehavior> m_behavior;
-    serialization::MemberProperty<&BaseItem::m_behavior, &BaseItem::setBehavior>
-        m_behaviorProperty{this, "behavior"};
+    // Held apart: in place it would make every item too large for the allocator's small blocks.
+    std::unique_ptr<ZaptBehavior> m_behavior;
+    struct BehaviorAccess
+    {
+        BaseItem* item;
+        std::optional<ZaptBehavior> get() const { return item->behavior(); }
+        void set(const std::optional<ZaptBehavior>& value) const { item->setBehavior(value); }
+    };
+    serialization::SerializationProperty<std::optional<ZaptBehavior>, BehaviorAccess> m_behaviorProperty{
+        this, "behavior", BehaviorAccess{this}};
     nod::scoped_connection m_invisibleAtStartConnection;
     nod::scoped_connection m_visibilityToggleConnection;
     nod::scoped_connection m_draggableConnection;
@@ -152,12 +164,14 @@ private:
 
     nod::scoped_connection m_fontPropertiesConnection;
     std::shared_ptr<IFontProperties> m_baseFontProperties;
-    serialization::MemberProperty<&BaseItem::m_baseFontProperties, &BaseItem::setBaseFontProperties>
+    serialization::HeldObjectProperty<&BaseItem::m_baseFontProperties, &BaseItem::setBaseFontProperties,
+                                      &BaseItem::readBaseFontPropertiesInPlace>
         m_baseFontPropertiesProperty{this, "baseFontProperties"};
 
     nod::scoped_connection m_shapeConnection;
     std::shared_ptr<IItemShape> m_shape;
-    serialization::MemberProperty<&BaseItem::m_shape, &BaseItem::setShape> m_shapeProperty{this, "shape"};
+    serialization::HeldObjectProperty<&BaseItem::m_shape, &BaseItem::setShape, &BaseItem::readShapeInPlace>
+        m_shapeProperty{this, "shape"};
 };
 
 } // namespace JXV::worksheet::model

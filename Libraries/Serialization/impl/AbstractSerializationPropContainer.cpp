@@ -6,6 +6,7 @@
 #include <Core/BaseException.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <unordered_map>
@@ -22,22 +23,25 @@ AbstractSerializationPropContainer::~AbstractSerializationPropContainer() = defa
 const std::string& AbstractSerializationPropContainer::sharedPropertyName(std::string_view name)
 {
     // Keys are mostly literals of the classes' declarations, met again at the same address with
-    // every object made: each thread remembers the key it found for an address, and checks the
-    // text before it trusts it.
-    thread_local std::unordered_map<const char*, const std::string*> known;
-    // Keys built at run time come from ever new addresses: the memory is kept bounded.
-    if (known.size() > 4096)
-        known.clear();
-    const auto [remembered, isNew] = known.try_emplace(name.data(), nullptr);
-    if (!isNew && *remembered->second == name)
-        return *remembered->second;
+    // every object made: each thread remembers, in a table indexed by the address, the key it found
+    // there last, and checks the text before it trusts it. Keys built at run time only take the
+    // slow way more often; the table never grows.
+    struct Remembered
+    {
+        const char* address;
+        const std::string* shared;
+    };
+    thread_local Remembered remembered[1024];
+    Remembered& slot = remembered[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % 1024];
+    if (slot.address == name.data() && *slot.shared == name)
+        return *slot.shared;
 
     // Keys come from the classes' declarations, so the set stays small; its nodes never move.
     static std::mutex lock;
     static std::unordered_set<std::string> names;
     const std::lock_guard guard(lock);
     const std::string& shared = *names.emplace(name).first;
-    remembered->second = &shared;
+    slot = {name.data(), &shared};
     return shared;
 }
 

@@ -123,6 +123,30 @@ Json DeSerializer::copyResolving(const Json& json, const std::string& where, std
     return json;
 }
 
+DeSerializer::Nesting::Nesting(DeSerializer& reader, const JsonPointer& path) : m_level(reader.m_nesting)
+{
+    if (m_level >= maxObjectNesting)
+        JXV_THROW(BaseException, "Sub-objects nest deeper than " + std::to_string(maxObjectNesting) + " levels at " +
+                                     path.to_string());
+    ++m_level;
+}
+
+bool DeSerializer::mayReadInPlace(const JsonPointer& path, const Json& json) const
+{
+    if (!json.is_object())
+        return false;
+    const auto type = json.find("$(type)");
+    if (type == json.end() || !type->is_string())
+        return false;
+    // A {"$(ref)": ...} object has that key alone; an object of "$(type)" alone reads as usual too.
+    if (json.size() == 1)
+        return false;
+    if (m_referencesFollowed == 0)
+        return true;
+    const std::string text = path.to_string();
+    return !m_objectsByPath.contains(std::pmr::string(text.begin(), text.end()));
+}
+
 JsonPointer DeSerializer::referencedPath(const JsonPointer& path) const
 {
     if (const Json* target = referenceTarget(m_root.at(path)))
@@ -134,15 +158,7 @@ std::shared_ptr<ISerializationObject> DeSerializer::deserializeObject(const std:
                                                                       const JsonPointer& path, const Json* json,
                                                                       bool strict)
 {
-    if (m_nesting >= maxObjectNesting)
-        JXV_THROW(BaseException, "Sub-objects nest deeper than " + std::to_string(maxObjectNesting) + " levels at " +
-                                     path.to_string());
-    struct NestingGuard
-    {
-        int& nesting;
-        explicit NestingGuard(int& level) : nesting(level) { ++nesting; }
-        ~NestingGuard() { --nesting; }
-    } guard(m_nesting);
+    const Nesting nesting(*this, path);
 
     // One "$(ref)" step; the JSON at the referenced place is used as it is.
     if (!json)
@@ -151,6 +167,7 @@ std::shared_ptr<ISerializationObject> DeSerializer::deserializeObject(const std:
     const JsonPointer* referrer = nullptr;
     JsonPointer referenced;
     if (const Json* target = referenceTarget(*json)) {
+        ++m_referencesFollowed;
         referenced = JsonPointer(target->get_ref<const Json::string_t&>());
         referrer = &path;
         place = &referenced;

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <sstream>
@@ -35,9 +36,10 @@ std::string numberText(const Json& value)
 }
 
 // Checks size, nesting depth, object member counts and NUL bytes in one pass over the text, before
-// the parser builds anything. For valid JSON the counts are exact; invalid JSON is rejected by the
-// parser afterwards.
-void checkJsonLimits(std::string_view text, const JsonLimits& limits)
+// the parser builds anything, and returns the size of every object and array in the order they
+// open into sizes, so that each is built at its final size. For valid JSON the counts are exact;
+// invalid JSON is rejected by the parser afterwards (a size is never more than the text is long).
+void checkJsonLimits(std::string_view text, const JsonLimits& limits, std::vector<std::uint32_t>& sizes)
 {
     if (text.size() > limits.maxBytes)
         throwTooLarge(text.size(), limits.maxBytes);
@@ -45,8 +47,13 @@ void checkJsonLimits(std::string_view text, const JsonLimits& limits)
     {
         bool isObject;
         std::size_t members;
+        // For arrays: the separators met, and whether any element began.
+        std::size_t commas;
+        bool hasElement;
+        std::size_t sizeIndex;
     };
     std::vector<Level> levels;
+    sizes.clear();
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -61,27 +68,48 @@ void checkJsonLimits(std::string_view text, const JsonLimits& limits)
             continue;
         }
         switch (c) {
+        case ' ':
+        case '\t':
+        case '\n':
+        case '\r':
+            break;
         case '"':
             inString = true;
+            if (!levels.empty())
+                levels.back().hasElement = true;
             break;
         case '{':
         case '[':
             if (static_cast<int>(levels.size()) >= limits.maxDepth)
                 JXV_THROW(BaseException, "JSON nesting exceeds the limit of " + std::to_string(limits.maxDepth) +
                                              " levels at byte " + std::to_string(i));
-            levels.push_back({c == '{', 0});
+            if (!levels.empty())
+                levels.back().hasElement = true;
+            levels.push_back({c == '{', 0, 0, false, sizes.size()});
+            sizes.push_back(0);
             break;
         case '}':
         case ']':
-            if (!levels.empty())
+            if (!levels.empty()) {
+                const Level& level = levels.back();
+                // Within the byte limit, so within 32 bits.
+                sizes[level.sizeIndex] = static_cast<std::uint32_t>(
+                    level.isObject ? level.members : (level.hasElement ? level.commas + 1 : 0));
                 levels.pop_back();
+            }
             break;
         case ':':
             if (!levels.empty() && levels.back().isObject && ++levels.back().members > limits.maxObjectMembers)
                 JXV_THROW(BaseException, "JSON object with more than " + std::to_string(limits.maxObjectMembers) +
                                              " members at byte " + std::to_string(i));
             break;
+        case ',':
+            if (!levels.empty())
+                ++levels.back().commas;
+            break;
         default:
+            if (!levels.empty())
+                levels.back().hasElement = true;
             break;
         }
     }
@@ -108,9 +136,14 @@ public:
     bool string(string_t& value) { return add(Json(std::move(value))); }
     bool binary(binary_t& value) { return add(Json::binary(std::move(value))); }
 
+    // sizes: the size of each object and array in the order they open.
+    explicit DocumentBuilder(const std::vector<std::uint32_t>& sizes) : m_sizes(sizes) {}
+
     bool start_object(std::size_t)
     {
-        m_open.push_back({place(Json(Json::value_t::object)), {}, {}});
+        Json* object = place(Json(Json::value_t::object));
+        object->get_ref<Json::object_t&>().reserve(nextSize());
+        m_open.push_back({object, {}, {}});
         return true;
     }
     bool key(string_t& name)
@@ -125,7 +158,9 @@ public:
     }
     bool start_array(std::size_t)
     {
-        m_open.push_back({place(Json(Json::value_t::array)), {}, {}});
+        Json* array = place(Json(Json::value_t::array));
+        array->get_ref<Json::array_t&>().reserve(nextSize());
+        m_open.push_back({array, {}, {}});
         return true;
     }
     bool end_array()
@@ -153,6 +188,14 @@ private:
         // The hash of each key of a larger object, to the member's position.
         std::unordered_multimap<std::size_t, std::size_t> index;
     };
+
+    // Invalid text can claim more than the parser will meet before it stops: a container is given at
+    // most kMaxReserved places ahead, and grows beyond them.
+    static constexpr std::size_t kMaxReserved = 1024;
+    std::size_t nextSize()
+    {
+        return m_nextSize < m_sizes.size() ? std::min<std::size_t>(m_sizes[m_nextSize++], kMaxReserved) : 0;
+    }
 
     bool add(Json&& value)
     {
@@ -195,6 +238,8 @@ private:
         return members.emplace_back(std::move(open.key), std::move(value)).second;
     }
 
+    const std::vector<std::uint32_t>& m_sizes;
+    std::size_t m_nextSize = 0;
     Json m_root;
     std::vector<Open> m_open;
     std::string m_error;
@@ -204,8 +249,21 @@ private:
 
 Json parseJson(std::string_view text, const JsonLimits& limits)
 {
-    checkJsonLimits(text, limits);
-    DocumentBuilder builder;
+    // The sizes' buffer stays with the thread: a large block taken anew for every document would make
+    // the allocator sort all the small blocks the previous one freed.
+    // What a huge one took is given back.
+    thread_local std::vector<std::uint32_t> sizes;
+    struct Trim
+    {
+        std::vector<std::uint32_t>& sizes;
+        ~Trim()
+        {
+            if (sizes.capacity() > (std::size_t(1) << 20))
+                std::vector<std::uint32_t>().swap(sizes);
+        }
+    } trim{sizes};
+    checkJsonLimits(text, limits, sizes);
+    DocumentBuilder builder(sizes);
     if (!Json::sax_parse(text.begin(), text.end(), &builder))
         JXV_THROW(BaseException, "Invalid JSON: " + builder.error());
     return std::move(builder.result());

@@ -189,6 +189,37 @@ TEST(SharedObjects, ResolveWhicheverReferenceIsReadFirst)
     EXPECT_EQ(std::dynamic_pointer_cast<Style>(read.style)->initCount, 1);
 }
 
+// An owner may read into the object it holds only where a new object would be made and no reference
+// shares it: a typed object that is no reference, at a place no reference has led to.
+TEST(SharedObjects, OnlyUnreferencedTypedObjectsMayBeReadInPlace)
+{
+    DeSerializer deserializer(factoryManager(), Json::parse(R"J({
+        "a": {"$(type)": "Style", "weight": 1},
+        "b": {"$(ref)": "/a"},
+        "c": {"$(type)": "Style", "weight": 2},
+        "d": {"$(type)": 5, "weight": 1},
+        "e": {"weight": 1},
+        "f": {"$(type)": "Style"},
+        "g": [1],
+        "h": null
+    })J"));
+    const auto mayReadInPlace = [&deserializer](const std::string& place) {
+        const JsonPointer path(place);
+        return deserializer.mayReadInPlace(path, deserializer.root().at(path));
+    };
+    const std::vector<std::pair<std::string, bool>> before = {{"/a", true},  {"/b", false}, {"/c", true},
+                                                              {"/d", false}, {"/e", false}, {"/f", false},
+                                                              {"/g", false}, {"/h", false}};
+    for (const auto& [place, expected] : before)
+        EXPECT_EQ(mayReadInPlace(place), expected) << place;
+
+    // Once a reference has led to /a, its object is shared; other places stay as they were.
+    const auto shared = deserializer.deserializeObject<IStyle>(JsonPointer("/b"));
+    ASSERT_NE(shared, nullptr);
+    EXPECT_FALSE(mayReadInPlace("/a"));
+    EXPECT_TRUE(mayReadInPlace("/c"));
+}
+
 TEST(SharedObjects, ReferencesEscapeTheirPointers)
 {
     Gallery gallery;

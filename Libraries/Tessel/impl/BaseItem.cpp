@@ -10,6 +10,8 @@
 
 #include <Core/Signals/SignalDelayer.h>
 
+#include <Serialization/DefaultSerializationFactory.h>
+
 namespace JXV::worksheet::model {
 
 BaseItem::BaseItem(SupportedDrillforgeMode mode)
@@ -237,7 +239,9 @@ void BaseItem::setSelectedSubItemNo(std::int32_t number)
 
 std::optional<ZaptBehavior> BaseItem::behavior() const
 {
-    return m_behavior;
+    if (!m_behavior)
+        return std::nullopt;
+    return *m_behavior;
 }
 
 void BaseItem::setBehavior(const std::optional<ZaptBehavior>& behavior)
@@ -258,7 +262,7 @@ void BaseItem::addMissingBehavior()
 {
     if (m_behavior)
         return;
-    m_behavior.emplace();
+    m_behavior = std::make_unique<ZaptBehavior>();
     const auto forward = [this](const Signals::Signal<>& from, Signals::LazySignal<>& itemSignal) {
         return from.connect([this, &itemSignal] {
             itemSignal.emit();
@@ -340,6 +344,20 @@ void BaseItem::setBaseFontProperties(const std::shared_ptr<IFontProperties>& pro
 {
     if (properties && properties != m_baseFontProperties)
         *m_baseFontProperties = *properties;
+}
+
+bool BaseItem::readBaseFontPropertiesInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
+                                             serialization::DeSerializer& reader)
+{
+    auto* held = dynamic_cast<FontProperties*>(m_baseFontProperties.get());
+    return held && serialization::readInPlace(reader, typeid(IFontProperties), path, json, *held);
+}
+
+bool BaseItem::readShapeInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
+                                serialization::DeSerializer& reader)
+{
+    auto* held = dynamic_cast<ItemShape*>(m_shape.get());
+    return held && serialization::readInPlace(reader, typeid(IItemShape), path, json, *held);
 }
 
 std::shared_ptr<IItemShape> BaseItem::shape() const

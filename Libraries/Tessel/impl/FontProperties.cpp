@@ -7,6 +7,9 @@
 
 #include <QVariant>
 
+#include <algorithm>
+#include <typeinfo>
+
 namespace JXV::worksheet::model {
 
 namespace {
@@ -15,6 +18,12 @@ std::string toUtf8(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// A text that QString gives back unchanged.
+bool isAscii(const std::string& text)
+{
+    return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 } // namespace
@@ -43,6 +52,10 @@ FontProperties::Values FontProperties::rememberedValues(const std::shared_ptr<IA
 
 void FontProperties::assign(IFontProperties& font, const Values& values)
 {
+    // Every item made is given the remembered values, which are mostly the ones it holds.
+    if (typeid(font) == typeid(FontProperties) && isAscii(values.faceName) &&
+        dynamic_cast<const FontProperties&>(font).m_values == values)
+        return;
     const auto delayer = Signals::SignalDelayer::create(font.changedSignal());
     font.setHeight(values.height);
     font.setWidth(values.width);
@@ -97,6 +110,25 @@ FontProperties& FontProperties::operator=(const IFontProperties& other)
     setFaceName(other.faceName());
     setColor(other.color());
     return *this;
+}
+
+void FontProperties::readInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
+                                 serialization::DeSerializer* reader)
+{
+    Values before = std::move(m_values);
+    m_values = Values();
+    try {
+        fromJson(path, json, reader);
+    } catch (...) {
+        m_values = std::move(before);
+        throw;
+    }
+    // Assigning passes the face name through QString, which drops a leading byte order mark.
+    const std::string& name = m_values.faceName;
+    if (!isAscii(name))
+        m_values.faceName = toUtf8(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+    if (!(m_values == before))
+        changedSignal().emit();
 }
 
 std::shared_ptr<IFontProperties> FontProperties::copy() const

@@ -52,6 +52,8 @@ public:
         // UTF-8.
         std::string faceName = "Arial";
         std::uint32_t color = 0;
+
+        bool operator==(const Values&) const = default;
     };
 
     // What a record constructed from the memory holds.
@@ -61,6 +63,11 @@ public:
     static void assign(IFontProperties& font, const Values& values);
 
     const std::string& objectTypeID() const override;
+
+    // Reads json as reading a new record and assigning it would: keys it lacks get a new record's
+    // values, a change emits once, and a failure leaves the record as it was.
+    void readInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
+                     serialization::DeSerializer* reader);
 
     FontProperties& operator=(const IFontProperties& other) override;
     std::shared_ptr<IFontProperties> copy() const override;

@@ -172,6 +172,33 @@ ItemShape& ItemShape::operator=(const IItemShape& other)
     return *this;
 }
 
+void ItemShape::readInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
+                            serialization::DeSerializer* reader)
+{
+    const int x = m_x, y = m_y, width = m_width, height = m_height;
+    const float angle = m_rotationAngle;
+    m_x = 0;
+    m_y = 0;
+    m_width = kDefaultWidth;
+    m_height = kDefaultHeight;
+    m_rotationAngle = 0.0f;
+    try {
+        fromJson(path, json, reader);
+    } catch (...) {
+        m_x = x;
+        m_y = y;
+        m_width = width;
+        m_height = height;
+        m_rotationAngle = angle;
+        throw;
+    }
+    // An equal angle keeps its stored form (0 against -0), as the setter would.
+    if (m_rotationAngle == angle)
+        m_rotationAngle = angle;
+    if (m_x != x || m_y != y || m_width != width || m_height != height || m_rotationAngle != angle)
+        changedSignal().emit();
+}
+
 bool ItemShape::operator==(const IItemShape& other) const
 {
     return rectangle() == other.rectangle() && std::fabs(m_rotationAngle - other.rotationAngle()) <= kAngleEpsilon;

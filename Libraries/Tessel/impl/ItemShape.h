@@ -68,7 +68,15 @@ public:
     QTransform transformToRotatedSpace() const override;
     QTransform transformToNonRotatedSpace() const override;
 
+    // Reads json as reading a new shape and assigning it would: keys it lacks get a new shape's
+    // values, a change emits once, and a failure leaves the shape as it was.
+    void readInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
+                     serialization::DeSerializer* reader);
+
 private:
+    static constexpr int kDefaultWidth = 6300;
+    static constexpr int kDefaultHeight = 2960;
+
     QTransform rotationAboutCentre(float angle) const;
     void moveTo(int x, int y);
 
@@ -76,9 +84,9 @@ private:
     FieldProperty<int> m_propYx{this, "x", m_x};
     int m_y = 0;
     FieldProperty<int> m_propYy{this, "y", m_y};
-    int m_width = 6300;
+    int m_width = kDefaultWidth;
     FieldProperty<int> m_propYwidth{this, "width", m_width};
-    int m_height = 2960;
+    int m_height = kDefaultHeight;
     FieldProperty<int> m_propYheight{this, "height", m_height};
     float m_rotationAngle = 0.0f;
     FieldProperty<float> m_propYrotationAngle{this, "rotationAngle", m_rotationAngle};

@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <tuple>
+
 using namespace JXV;
 using namespace JXV::worksheet::model;
 using namespace JXV::worksheet::model::test;
@@ -383,6 +387,148 @@ TEST_F(BaseItemTest, ShapeAndFontValuesAreCopiedIntoTheHeldObjects)
     EXPECT_EQ(item->baseFontProperties(), font);
     EXPECT_EQ(font->height(), 30);
     EXPECT_EQ(changes.count(), 2);
+}
+
+namespace {
+
+// What a shape holds, down to the sign of a zero angle.
+std::tuple<int, int, int, int, float, bool> shapeValues(const IItemShape& shape)
+{
+    return {shape.x(), shape.y(), shape.width(), shape.height(), shape.rotationAngle(),
+            std::signbit(shape.rotationAngle())};
+}
+
+} // namespace
+
+// Reading fills the item's own shape and font properties; the values they end with and the change
+// signals are those of reading new objects and copying them in, key by key.
+TEST_F(BaseItemTest, ReadingFillsTheHeldObjectsAsCopyingNewOnesWould)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(BaseItem&)> before;
+        std::function<void(Json&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", nullptr, nullptr},
+        {"every value differs", nullptr,
+         [](Json& json) {
+             json["shape"]["x"] = 5;
+             json["shape"]["width"] = 7;
+             json["shape"]["rotationAngle"] = 30.5;
+             json["baseFontProperties"]["height"] = 20;
+             json["baseFontProperties"]["faceName"] = "Verdana";
+         }},
+        {"missing keys give a new object's values",
+         [](BaseItem& item) {
+             item.shape()->setWidth(99);
+             item.baseFontProperties()->setHeight(30);
+             item.baseFontProperties()->setFaceName(QStringLiteral("Courier"));
+         },
+         [](Json& json) {
+             json["shape"].erase("width");
+             json["baseFontProperties"].erase("height");
+             json["baseFontProperties"].erase("faceName");
+         }},
+        {"negative zero angle", nullptr, [](Json& json) { json["shape"]["rotationAngle"] = -0.0; }},
+        {"face name with a byte order mark", nullptr,
+         [](Json& json) { json["baseFontProperties"]["faceName"] = "\xEF\xBB\xBFVerdana"; }},
+        {"non-ASCII face name", nullptr,
+         [](Json& json) { json["baseFontProperties"]["faceName"] = "Schrift \xC3\xA4"; }},
+        {"null", nullptr,
+         [](Json& json) {
+             json["shape"] = nullptr;
+             json["baseFontProperties"] = nullptr;
+         }},
+        {"references", nullptr,
+         [](Json& json) {
+             json["spareShape"] = json["shape"];
+             json["spareShape"]["y"] = 77;
+             json["spareFont"] = json["baseFontProperties"];
+             json["spareFont"]["weight"] = 700;
+             json["shape"] = {{"$(ref)", "/spareShape"}};
+             json["baseFontProperties"] = {{"$(ref)", "/spareFont"}};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json json = save(*newItem());
+        if (c.edit)
+            c.edit(json);
+
+        const auto item = newItem();
+        const auto copied = newItem();
+        if (c.before) {
+            c.before(*item);
+            c.before(*copied);
+        }
+        const auto shape = item->shape();
+        const auto font = item->baseFontProperties();
+        SignalCounter itemChanges(item->changedSignal());
+        SignalCounter copiedChanges(copied->changedSignal());
+
+        load(*item, json, services);
+        {
+            serialization::DeSerializer reader(services.factoryManager, json);
+            copied->setShape(reader.readSubObject<IItemShape>(JsonPointer("/shape"), json["shape"]));
+            copied->setBaseFontProperties(
+                reader.readSubObject<IFontProperties>(JsonPointer("/baseFontProperties"), json["baseFontProperties"]));
+        }
+
+        EXPECT_EQ(item->shape(), shape);
+        EXPECT_EQ(item->baseFontProperties(), font);
+        EXPECT_EQ(shapeValues(*shape), shapeValues(*copied->shape()));
+        EXPECT_TRUE(*font == *copied->baseFontProperties()) << font->faceName().toStdString();
+        EXPECT_EQ(itemChanges.count(), copiedChanges.count());
+    }
+}
+
+// A value that cannot be read fails as before, naming the key and its path, and leaves the held
+// object as it was (values read before the failing one stay read), without a change signal.
+TEST_F(BaseItemTest, ReadingAHeldObjectThatFailsLeavesItAsItWas)
+{
+    const std::vector<std::tuple<const char*, std::function<void(Json&)>, std::vector<std::string>>> cases = {
+        {"wrong-typed shape value",
+         [](Json& json) {
+             json["shape"]["x"] = 1234;
+             json["shape"]["width"] = "wide";
+         },
+         {"property 'shape'", "property 'width' of 'ItemShape' at /shape"}},
+        {"wrong-typed font value",
+         [](Json& json) {
+             json["baseFontProperties"]["height"] = 40;
+             json["baseFontProperties"]["faceName"] = 12;
+         },
+         {"property 'baseFontProperties'", "property 'faceName' of 'FontProperties' at /baseFontProperties"}},
+        {"object of another class", [](Json& json) { json["shape"] = json["baseFontProperties"]; },
+         {"property 'shape'", "holds a 'FontProperties'"}},
+    };
+    for (const auto& [name, edit, parts] : cases) {
+        SCOPED_TRACE(name);
+        const auto item = newItem();
+        item->shape()->setRectangle(QRect(3, 4, 50, 60));
+        item->baseFontProperties()->setFaceName(QStringLiteral("Courier"));
+        Json json = save(*item);
+        edit(json);
+
+        const auto shapeBefore = shapeValues(*item->shape());
+        const auto fontBefore = item->baseFontProperties()->copy();
+        SignalCounter changes(item->changedSignal());
+
+        std::string message;
+        try {
+            LogCapture log;
+            load(*item, json, services);
+        } catch (const BaseException& error) {
+            message = error.what();
+        }
+        for (const std::string& part : parts)
+            EXPECT_NE(message.find(part), std::string::npos) << message;
+        EXPECT_EQ(shapeValues(*item->shape()), shapeBefore);
+        EXPECT_TRUE(*item->baseFontProperties() == *fontBefore);
+        EXPECT_EQ(changes.count(), 0);
+    }
 }
 
 TEST_F(BaseItemTest, InvalidationIsOnlyTheInvalidationSignal)
