@@ -42,7 +42,7 @@ public:
     const Signals::Signal<>& changedSignal() const override { return forwarded(); }
     Signals::Signal<>& changedSignal() override { return forwarded(); }
 
-    // The page is going: nothing is connected for it any more.
+    // The page is going, or has connected its forward itself.
     void release() { m_page = nullptr; }
 
 private:
@@ -216,9 +216,9 @@ void DocumentPage::ensureDistinctPageId()
 
 void DocumentPage::connectSignals()
 {
-    // Asking for the signal may connect the forward first (see PageMargin); this one replaces it.
-    Signals::Signal<>& marginSignal = m_margin->changedSignal();
-    m_marginConnection = forwardChanges(marginSignal, *this);
+    // This is the forward PageMargin would otherwise connect when its signal is first asked for.
+    m_pageMargin->release();
+    m_marginConnection = forwardChanges(m_margin->changedSignal(), *this);
 }
 
 void DocumentPage::setMargin(const std::shared_ptr<IMarginComponent>& margin)
