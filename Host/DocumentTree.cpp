@@ -79,7 +79,8 @@ public:
             JXV_THROW(BaseException, "The document has more than " + std::to_string(DocumentTree::MAX_NODES) +
                                          " nodes (MAX_NODES) and could not be read back");
         push("node");
-        m_manager->registerObjectPath(node, m_path);
+        // Kept as text: most nodes are never referred to, and a pointer would cost an allocation a token.
+        m_manager->placeForWriting(node, place());
         visit();
         pop();
     }
@@ -267,6 +268,8 @@ public:
         for (std::size_t i = 0; i < children->size(); ++i) {
             m_path.push_back(std::to_string(i));
             hierarchy->appendChild(readEntry((*children)[i], depth + 1));
+            // A wide document would otherwise hold its whole JSON beside the model it became.
+            m_deserializer.releaseRead(m_path);
             m_path.pop_back();
         }
         m_path.pop_back();

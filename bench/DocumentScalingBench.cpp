@@ -1,6 +1,7 @@
 // Save, load and destroy of documents of 1,000, 10,000 and 100,000 empty pages: the time per page
-// should not grow with the document. Also the peak memory of loading the largest one beside a raw
-// parse of the same text. Each figure is the median of five runs.
+// should not grow with the document. Each figure covers 100,000 pages (a hundred documents of 1,000,
+// ten of 10,000, one of 100,000) and is the median of five runs. Also the peak memory of loading the
+// largest one beside a raw parse of the same text.
 
 #include "BenchSupport.h"
 #include "ModelBenchSupport.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace bench {
 
@@ -52,29 +54,45 @@ Road& road()
     return instance;
 }
 
+// Every figure covers as many pages as the largest document holds: a smaller size is taken over
+// that many documents, so each size meets the caches and the heap alike and only the cost of the
+// document's own size can differ.
+int documents(const benchmark::State& state)
+{
+    return kPageCounts[std::size(kPageCounts) - 1] / static_cast<int>(state.range(0));
+}
+
 void perPage(benchmark::State& state)
 {
     state.counters["per_page"] =
-        benchmark::Counter(static_cast<double>(state.range(0)),
+        benchmark::Counter(static_cast<double>(state.range(0) * documents(state)),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+std::vector<std::shared_ptr<INode>> loadAll(const benchmark::State& state)
+{
+    std::vector<std::shared_ptr<INode>> loaded;
+    for (int i = 0; i < documents(state); ++i)
+        loaded.push_back(road().load(static_cast<int>(state.range(0))));
+    return loaded;
 }
 
 void Save(benchmark::State& state)
 {
-    const auto document = road().load(static_cast<int>(state.range(0)));
+    const auto loaded = loadAll(state);
     for (auto _ : state)
-        benchmark::DoNotOptimize(JXV::Host::DocumentTree::writeText(document));
+        for (const auto& document : loaded)
+            benchmark::DoNotOptimize(JXV::Host::DocumentTree::writeText(document));
     perPage(state);
 }
 
 void Load(benchmark::State& state)
 {
-    const int pages = static_cast<int>(state.range(0));
-    road().text(pages);
+    road().text(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto document = road().load(pages);
+        auto loaded = loadAll(state);
         state.PauseTiming();
-        document.reset();
+        loaded.clear();
         state.ResumeTiming();
     }
     perPage(state);
@@ -82,12 +100,11 @@ void Load(benchmark::State& state)
 
 void Destroy(benchmark::State& state)
 {
-    const int pages = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        auto document = road().load(pages);
+        auto loaded = loadAll(state);
         state.ResumeTiming();
-        document.reset();
+        loaded.clear();
     }
     perPage(state);
 }
@@ -171,13 +188,14 @@ void report(const RatioReporter& reporter)
 {
     std::printf("\nTime per page over the smallest document's, median CPU time (target: flat within 1.3x):\n");
     for (const char* operation : {"Save", "Load", "Destroy"}) {
-        const double smallest = reporter.median(std::string(operation) + "/1000") / 1000;
+        // Every size covers the same number of pages.
+        const double smallest = reporter.median(std::string(operation) + "/" + std::to_string(bench::kPageCounts[0]));
         if (smallest <= 0)
             continue;
         for (const int pages : bench::kPageCounts) {
             const double time = reporter.median(std::string(operation) + "/" + std::to_string(pages));
             if (time > 0)
-                std::printf("%-8s %7d pages: %.2fx\n", operation, pages, time / pages / smallest);
+                std::printf("%-8s %7d pages: %.2fx\n", operation, pages, time / smallest);
         }
     }
 

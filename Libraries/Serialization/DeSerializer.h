@@ -7,6 +7,7 @@
 #include <any>
 #include <memory>
 #include <memory_resource>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -99,6 +100,12 @@ public:
         int& m_level;
     };
 
+    // Frees the JSON at place, which has been read in full, where nothing later can need it: a
+    // "$(ref)" is the only way back to a place already read, so the JSON is freed only in a
+    // document that holds none (looked for once, at the first call) and kept otherwise. A later
+    // lookup of a freed place finds null.
+    void releaseRead(const JsonPointer& place);
+
     const Json& root() const { return m_root; }
     const ISerializationFactoryManager* factoryManager() const { return m_factoryManager.get(); }
 
@@ -128,7 +135,9 @@ private:
                                              const ISerializationObject& object);
 
     std::shared_ptr<const ISerializationFactoryManager> m_factoryManager;
-    const Json m_root;
+    Json m_root;
+    // Whether the root holds a "$(ref)" key anywhere, once releaseRead has looked.
+    std::optional<bool> m_holdsReferences;
     // Keyed by the JSON pointer text of the place each object was read from. The entries come from
     // one arena, released at once with the context.
     std::pmr::monotonic_buffer_resource m_arena;

@@ -26,6 +26,30 @@ const Json* referenceTarget(const Json& value)
     return &*it;
 }
 
+// Whether any object in json has a "$(ref)" key, walked without recursion (the document may nest
+// deeper than the stack allows).
+bool holdsReferenceKey(const Json& json)
+{
+    std::vector<const Json*> pending{&json};
+    while (!pending.empty()) {
+        const Json& value = *pending.back();
+        pending.pop_back();
+        if (value.is_object()) {
+            for (const auto& [key, member] : value.get_ref<const Json::object_t&>()) {
+                if (key == "$(ref)")
+                    return true;
+                if (member.is_structured())
+                    pending.push_back(&member);
+            }
+        } else if (value.is_array()) {
+            for (const Json& element : value.get_ref<const Json::array_t&>())
+                if (element.is_structured())
+                    pending.push_back(&element);
+        }
+    }
+    return false;
+}
+
 std::string className(const std::type_info& type)
 {
     int status = 0;
@@ -67,6 +91,14 @@ DeSerializer::DeSerializer(std::shared_ptr<const ISerializationFactoryManager> f
 }
 
 DeSerializer::~DeSerializer() = default;
+
+void DeSerializer::releaseRead(const JsonPointer& place)
+{
+    if (!m_holdsReferences)
+        m_holdsReferences = holdsReferenceKey(m_root);
+    if (!*m_holdsReferences)
+        m_root.at(place) = nullptr;
+}
 
 Json DeSerializer::standaloneCopy(const Json& json, const JsonPointer& path)
 {

@@ -220,6 +220,31 @@ TEST(SharedObjects, OnlyUnreferencedTypedObjectsMayBeReadInPlace)
     EXPECT_TRUE(mayReadInPlace("/c"));
 }
 
+// What has been read is freed only where no reference can lead back to it; a "$(ref)" anywhere in the
+// document, however deep, keeps everything.
+TEST(SharedObjects, ReadJsonIsFreedOnlyInADocumentWithoutReferences)
+{
+    const std::vector<std::pair<const char*, bool>> documents = {
+        {R"J({"list": [{"$(type)": "Style", "weight": 1}, {"$(type)": "Style", "weight": 2}]})J", true},
+        {R"J({"list": [{"$(type)": "Style", "weight": 1}, {"$(ref)": "/list/0"}]})J", false},
+        {R"J({"list": [{"$(type)": "Style", "weight": 1}], "deep": [[{"x": [{"$(ref)": "/list/0"}]}]]})J", false},
+        {R"J({"list": [{"$(type)": "Style", "weight": 1}], "text": "$(ref)"})J", true},
+    };
+    for (const auto& [text, freed] : documents) {
+        DeSerializer deserializer(factoryManager(), Json::parse(text));
+        const JsonPointer first("/list/0");
+        const auto style = deserializer.readSubObject<IStyle>(first, deserializer.root().at(first));
+        ASSERT_NE(style, nullptr) << text;
+        deserializer.releaseRead(first);
+        EXPECT_EQ(deserializer.root().at(first).is_null(), freed) << text;
+        if (!freed) {
+            // A reference read afterwards still finds what it names.
+            const auto again = deserializer.deserializeObject<IStyle>(first);
+            EXPECT_EQ(again, style) << text;
+        }
+    }
+}
+
 TEST(SharedObjects, ReferencesEscapeTheirPointers)
 {
     Gallery gallery;

@@ -57,15 +57,71 @@ private:
     DocumentPage* m_page;
 };
 
-DocumentPage::DocumentPage() : DocumentPage(std::make_shared<PageMargin>(*this)) {}
+// The margins of a page whose component was never made.
+const MarginComponent& defaultMargin()
+{
+    static const MarginComponent margin;
+    return margin;
+}
 
-DocumentPage::DocumentPage(std::shared_ptr<PageMargin> margin) : m_pageMargin(margin.get()), m_margin(std::move(margin))
+DocumentPage::MarginProperty::MarginProperty(DocumentPage* page)
+    : SerializationProperty(page, "margin", MarginAccess(page)), m_page(page)
 {
 }
 
+// A margin never made is written as a default one at its place; no reference can lead to it, so
+// the object manager need not know it.
+void DocumentPage::MarginProperty::toJson(serialization::Json& target, const serialization::JsonPointer& path,
+                                          const serialization::ObjectManagerPtr& objectManager) const
+{
+    if (m_page->m_margin)
+        return SerializationProperty::toJson(target, path, objectManager);
+    serialization::detail::requireObjectManager(objectManager, name());
+    serialization::detail::memberSlot(target, name()) =
+        defaultMargin().toJson(serialization::childPointer(path, name()), objectManager);
+}
+
+void DocumentPage::MarginProperty::writeJson(serialization::JsonWriter& out, const serialization::JsonPath& path,
+                                             const serialization::ObjectManagerPtr& objectManager) const
+{
+    if (m_page->m_margin)
+        return SerializationProperty::writeJson(out, path, objectManager);
+    serialization::detail::requireObjectManager(objectManager, name());
+    out.key(name());
+    defaultMargin().writeJson(out, serialization::JsonPath(path, name()), objectManager);
+}
+
+bool DocumentPage::MarginProperty::equals(const ISerializationProperty* other) const
+{
+    const auto* page = dynamic_cast<const MarginProperty*>(other);
+    if (!page)
+        return SerializationProperty::equals(other);
+    return m_page->marginValue() == page->m_page->marginValue();
+}
+
+DocumentPage::DocumentPage() = default;
+
 DocumentPage::~DocumentPage()
 {
-    m_pageMargin->release();
+    if (m_pageMargin)
+        m_pageMargin->release();
+}
+
+const std::shared_ptr<IMarginComponent>& DocumentPage::heldMargin() const
+{
+    if (!m_margin) {
+        auto margin = std::make_shared<PageMargin>(const_cast<DocumentPage&>(*this));
+        m_pageMargin = margin.get();
+        m_margin = std::move(margin);
+    }
+    return m_margin;
+}
+
+const IMarginComponent& DocumentPage::marginValue() const
+{
+    if (m_margin)
+        return *m_margin;
+    return defaultMargin();
 }
 
 const QString& DocumentPage::type() const
@@ -174,7 +230,7 @@ void DocumentPage::setTeacherNote(const QString& note)
 
 std::shared_ptr<IMarginComponent> DocumentPage::margin() const
 {
-    return m_margin;
+    return heldMargin();
 }
 
 std::string DocumentPage::pageId() const
@@ -217,14 +273,19 @@ void DocumentPage::ensureDistinctPageId()
 void DocumentPage::connectSignals()
 {
     // This is the forward PageMargin would otherwise connect when its signal is first asked for.
+    heldMargin();
     m_pageMargin->release();
     m_marginConnection = forwardChanges(m_margin->changedSignal(), *this);
 }
 
 void DocumentPage::setMargin(const std::shared_ptr<IMarginComponent>& margin)
 {
-    if (margin && margin != m_margin)
-        *m_margin = *margin;
+    if (!margin || margin == m_margin)
+        return;
+    // Default margins read into a page that has none made change nothing.
+    if (!m_margin && *margin == static_cast<const IMarginComponent&>(defaultMargin()))
+        return;
+    *heldMargin() = *margin;
 }
 
 std::string DocumentPage::generatePageId() const

@@ -79,21 +79,47 @@ public:
 
 private:
     class PageMargin;
+    // The held margin component's way in for its property: made when first asked for.
+    class MarginAccess
+    {
+    public:
+        explicit MarginAccess(DocumentPage* page) : m_page(page) {}
+        const std::shared_ptr<IMarginComponent>& get() const { return m_page->heldMargin(); }
+        void set(const std::shared_ptr<IMarginComponent>& margin) const { m_page->setMargin(margin); }
 
-    explicit DocumentPage(std::shared_ptr<PageMargin> margin);
+    private:
+        DocumentPage* m_page;
+    };
 
-    // The held margin component as its own class; it lives at least as long as the page.
-    PageMargin* m_pageMargin;
+    // Most pages keep the default margins and are never asked for them: the component is made
+    // when first needed, and until then the page writes and compares as if it held a default one.
+    const std::shared_ptr<IMarginComponent>& heldMargin() const;
+    const IMarginComponent& marginValue() const;
+
+    // The held margin component as its own class, once made; it lives at least as long as the page.
+    mutable PageMargin* m_pageMargin = nullptr;
     Signals::LazySignal<> m_lineThicknessChangedSignal;
     Signals::LazySignal<> m_handDrawnRenderingChangedSignal;
     nod::scoped_connection m_marginConnection;
     std::string m_pageId;
-    std::shared_ptr<IMarginComponent> m_margin;
-    // Read in place, stored by the setMargin rule.
-    using MarginAccess = serialization::MemberAccess<DocumentPage, std::shared_ptr<IMarginComponent>,
-                                                     &DocumentPage::m_margin, &DocumentPage::setMargin>;
-    serialization::SerializationProperty<std::shared_ptr<IMarginComponent>, MarginAccess> m_marginProperty{
-        this, "margin", MarginAccess(this)};
+    mutable std::shared_ptr<IMarginComponent> m_margin;
+    // Read into the held component by the setMargin rule.
+    class MarginProperty final
+        : public serialization::SerializationProperty<std::shared_ptr<IMarginComponent>, MarginAccess>
+    {
+    public:
+        explicit MarginProperty(DocumentPage* page);
+
+        void toJson(serialization::Json& target, const serialization::JsonPointer& path,
+                    const serialization::ObjectManagerPtr& objectManager) const override;
+        void writeJson(serialization::JsonWriter& out, const serialization::JsonPath& path,
+                       const serialization::ObjectManagerPtr& objectManager) const override;
+        bool equals(const ISerializationProperty* other) const override;
+
+    private:
+        const DocumentPage* m_page;
+    };
+    MarginProperty m_marginProperty{this};
     // QSize() is (-1, -1); kept as the stored record, so the property reads it in place.
     exercise::Size m_size{-1, -1};
     FieldProperty<exercise::Size> m_sizeProperty{this, "sizeLP", m_size};

@@ -6,6 +6,8 @@
 #include <Tessel/impl/DocumentPageFactory.h>
 #include <Tessel/impl/MarginComponent.h>
 
+#include <Serialization/JsonWriter.h>
+
 #include <Core/LogCapture.h>
 #include <Core/Signals/SignalBlocker.h>
 #include <Core/Signals/SignalDelayer.h>
@@ -370,4 +372,36 @@ TEST_F(DocumentPageTest, EqualityComparesTheSetUpOnly)
     other->setTeacherNote(QStringLiteral("note"));
     EXPECT_FALSE(*page == static_cast<const INode&>(*other));
     EXPECT_FALSE(*page == static_cast<const INode&>(*services.create<INode>("DOCUMENT")));
+}
+
+// A page's margin component is made when first asked for; until then the page writes, compares,
+// reads and is assigned as if it held a default one.
+TEST_F(DocumentPageTest, AMarginNeverAskedForActsAsTheDefaultOne)
+{
+    const auto untouched = newPage();
+    const auto asked = newPage();
+    const auto held = asked->margin();
+    EXPECT_EQ(asked->margin(), held);
+    EXPECT_EQ(held->get().left, 0);
+
+    EXPECT_EQ(save(*untouched), save(*asked));
+    EXPECT_EQ(serialization::writeJsonText(*untouched), save(*untouched).dump());
+    EXPECT_TRUE(*untouched == static_cast<const INode&>(*asked));
+    held->setTop(4);
+    EXPECT_FALSE(*untouched == static_cast<const INode&>(*asked));
+    EXPECT_FALSE(*asked == static_cast<const INode&>(*untouched));
+
+    // Default margins read in change nothing; others reach the component.
+    Json json = save(*untouched);
+    load(*untouched, json, services);
+    EXPECT_TRUE(*untouched == static_cast<const INode&>(*newPage()));
+    json["margin"]["top"] = 4;
+    const auto read = newPage();
+    load(*read, json, services);
+    EXPECT_TRUE(*read == static_cast<const INode&>(*asked));
+
+    // Assignment from a page without a component brings the defaults back.
+    read->assignFrom(untouched.get());
+    EXPECT_EQ(read->margin()->top(), 0);
+    EXPECT_TRUE(*read == static_cast<const INode&>(*untouched));
 }
