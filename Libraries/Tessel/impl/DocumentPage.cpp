@@ -65,7 +65,7 @@ const MarginComponent& defaultMargin()
 }
 
 DocumentPage::MarginProperty::MarginProperty(DocumentPage* page)
-    : SerializationProperty(page, "margin", MarginAccess(page)), m_page(page)
+    : SerializationProperty(page, "margin", MarginAccess(page))
 {
 }
 
@@ -74,7 +74,7 @@ DocumentPage::MarginProperty::MarginProperty(DocumentPage* page)
 void DocumentPage::MarginProperty::toJson(serialization::Json& target, const serialization::JsonPointer& path,
                                           const serialization::ObjectManagerPtr& objectManager) const
 {
-    if (m_page->m_margin)
+    if (access().page().m_margin)
         return SerializationProperty::toJson(target, path, objectManager);
     serialization::detail::requireObjectManager(objectManager, name());
     serialization::detail::memberSlot(target, name()) =
@@ -84,7 +84,7 @@ void DocumentPage::MarginProperty::toJson(serialization::Json& target, const ser
 void DocumentPage::MarginProperty::writeJson(serialization::JsonWriter& out, const serialization::JsonPath& path,
                                              const serialization::ObjectManagerPtr& objectManager) const
 {
-    if (m_page->m_margin)
+    if (access().page().m_margin)
         return SerializationProperty::writeJson(out, path, objectManager);
     serialization::detail::requireObjectManager(objectManager, name());
     out.key(name());
@@ -96,7 +96,7 @@ bool DocumentPage::MarginProperty::equals(const ISerializationProperty* other) c
     const auto* page = dynamic_cast<const MarginProperty*>(other);
     if (!page)
         return SerializationProperty::equals(other);
-    return m_page->marginValue() == page->m_page->marginValue();
+    return access().page().marginValue() == page->access().page().marginValue();
 }
 
 DocumentPage::DocumentPage() = default;

@@ -86,6 +86,7 @@ private:
         explicit MarginAccess(DocumentPage* page) : m_page(page) {}
         const std::shared_ptr<IMarginComponent>& get() const { return m_page->heldMargin(); }
         void set(const std::shared_ptr<IMarginComponent>& margin) const { m_page->setMargin(margin); }
+        const DocumentPage& page() const { return *m_page; }
 
     private:
         DocumentPage* m_page;
@@ -115,9 +116,6 @@ private:
         void writeJson(serialization::JsonWriter& out, const serialization::JsonPath& path,
                        const serialization::ObjectManagerPtr& objectManager) const override;
         bool equals(const ISerializationProperty* other) const override;
-
-    private:
-        const DocumentPage* m_page;
     };
     MarginProperty m_marginProperty{this};
     // QSize() is (-1, -1); kept as the stored record, so the property reads it in place.
