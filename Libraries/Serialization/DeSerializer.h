@@ -107,6 +107,15 @@ public:
     void releaseRead(const JsonPointer& place);
 
     const Json& root() const { return m_root; }
+
+    // Where a key of the object being read is looked for first. Writers put an object's keys in
+    // the order of its properties, so each is found right after the one found before it.
+    struct KeyCursor
+    {
+        const Json* owner = nullptr;
+        std::size_t next = 0;
+    };
+    KeyCursor& keyCursor() { return m_keyCursor; }
     const ISerializationFactoryManager* factoryManager() const { return m_factoryManager.get(); }
 
 private:
@@ -143,6 +152,7 @@ private:
     std::pmr::monotonic_buffer_resource m_arena;
     std::pmr::unordered_map<std::pmr::string, Made> m_objectsByPath{&m_arena};
     int m_nesting = 0;
+    KeyCursor m_keyCursor;
     // References followed so far: until the first, no place has been reached through one.
     std::size_t m_referencesFollowed = 0;
     std::size_t m_copiedValues = 0;

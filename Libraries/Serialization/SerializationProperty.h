@@ -8,6 +8,7 @@
 
 #include <Core/BaseException.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,14 +34,35 @@ enum class EmptyList
 
 namespace detail {
 
+// The member of an object named name, or null: first where the reader's key cursor points, then by
+// a search, after which the cursor points past the member found.
+inline const Json* findKey(const Json& owner, const std::string& name, DeSerializer* reader)
+{
+    const auto& members = owner.get_ref<const Json::object_t&>();
+    DeSerializer::KeyCursor* cursor = reader && reader->keyCursor().owner == &owner ? &reader->keyCursor() : nullptr;
+    if (cursor && cursor->next < members.size()) {
+        const auto& expected = *(members.begin() + static_cast<std::ptrdiff_t>(cursor->next));
+        if (expected.first == name) {
+            ++cursor->next;
+            return &expected.second;
+        }
+    }
+    const auto found = std::find_if(members.begin(), members.end(),
+                                    [&name](const auto& member) { return member.first == name; });
+    if (found == members.end())
+        return nullptr;
+    if (cursor)
+        cursor->next = static_cast<std::size_t>(found - members.begin()) + 1;
+    return &found->second;
+}
+
 // The member of a property's owner JSON, or null when the key is missing (a missing key keeps the
 // value: older documents lack keys that came later). A non-object throws the JSON library's 305.
-inline const Json* findMember(const Json& owner, const std::string& name)
+inline const Json* findMember(const Json& owner, const std::string& name, DeSerializer* reader = nullptr)
 {
     if (!owner.is_object())
         throwNotAnObject(owner);
-    const auto it = owner.find(name);
-    return it == owner.end() ? nullptr : &*it;
+    return findKey(owner, name, reader);
 }
 
 // The owner JSON's member for a property to write: the existing one of that key, else a new null
@@ -53,12 +75,11 @@ inline Json& memberSlot(Json& owner, const std::string& name)
 }
 
 // Like findMember, for the kinds that treat a non-object owner as a missing key.
-inline const Json* findMemberIfObject(const Json& owner, const std::string& name)
+inline const Json* findMemberIfObject(const Json& owner, const std::string& name, DeSerializer* reader = nullptr)
 {
     if (!owner.is_object())
         return nullptr;
-    const auto it = owner.find(name);
-    return it == owner.end() ? nullptr : &*it;
+    return findKey(owner, name, reader);
 }
 
 inline void requireObjectManager(const std::shared_ptr<ISerializationObjectManager>& objectManager,
@@ -261,7 +282,7 @@ public:
 
     void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) override
     {
-        const Json* member = detail::findMember(json, this->m_name);
+        const Json* member = detail::findMember(json, this->m_name, deserializer);
         if (!member)
             return;
         const JsonPath owner(path);
@@ -360,7 +381,7 @@ public:
 
     void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) override
     {
-        const Json* member = detail::findMemberIfObject(json, this->m_name);
+        const Json* member = detail::findMemberIfObject(json, this->m_name, deserializer);
         if (!member) {
             this->set(std::nullopt);
             return;
@@ -436,7 +457,7 @@ public:
 
     void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) override
     {
-        if (const Json* member = detail::findMemberIfObject(json, this->m_name)) {
+        if (const Json* member = detail::findMemberIfObject(json, this->m_name, deserializer)) {
             DeSerializer* reader = detail::requireDeserializer(deserializer, this->m_name);
             this->set(reader->template readSubObject<T>(childPointer(path, this->m_name), *member));
         } else if (m_resetIfMissing) {
@@ -556,7 +577,7 @@ public:
 
     void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) override
     {
-        const Json* member = detail::findMember(json, this->m_name);
+        const Json* member = detail::findMember(json, this->m_name, deserializer);
         if (!member || member->empty())
             return;
         if (!member->is_array() && !member->is_object())
@@ -666,7 +687,7 @@ public:
     void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) override
     {
         if (deserializer)
-            if (const Json* member = detail::findMemberIfObject(json, this->m_name))
+            if (const Json* member = detail::findMemberIfObject(json, this->m_name, deserializer))
                 if ((this->access().owner()->*ReadInPlace)(childPointer(path, this->m_name), *member, *deserializer))
                     return;
         MemberProperty<Field, Setter>::fromJson(path, json, deserializer);

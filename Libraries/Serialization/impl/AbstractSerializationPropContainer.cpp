@@ -82,6 +82,19 @@ void AbstractSerializationPropContainer::fromJson(const JsonPointer& path, const
 {
     if (json.is_null())
         return;
+    // Each object read keeps its own key cursor; the object around it gets its own back.
+    struct Cursor
+    {
+        DeSerializer* reader;
+        DeSerializer::KeyCursor saved;
+        ~Cursor()
+        {
+            if (reader)
+                reader->keyCursor() = saved;
+        }
+    } cursor{deserializer, deserializer ? deserializer->keyCursor() : DeSerializer::KeyCursor()};
+    if (deserializer)
+        deserializer->keyCursor() = {&json, 0};
     for (ISerializationProperty* property : serializationProperties()) {
         try {
             property->fromJson(path, json, deserializer);

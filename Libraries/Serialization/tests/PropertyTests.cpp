@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -89,6 +90,59 @@ TEST(PropertyContainer, RoundTripsEveryValueKind)
     EXPECT_EQ(copy.initCount, 1);
     ASSERT_TRUE(copy.steps.has_value());
     EXPECT_TRUE(copy.steps->empty());
+}
+
+// Keys are looked for where the writer puts them first; any other order, keys the class does not
+// know and keys left out read as they would in order.
+TEST(PropertyContainer, KeysReadTheSameInAnyOrder)
+{
+    Node node;
+    node.name = "n";
+    node.count = 3;
+    node.tags = {"t"};
+    node.style = std::make_shared<Style>();
+    node.frame.top = 7;
+    node.frames.resize(2);
+    node.frames[1].left = 11;
+    const Json json = writeDocument(node);
+
+    const auto reordered = [](const Json& object, auto&& arrange) {
+        std::vector<std::pair<std::string, Json>> members;
+        for (const auto& [key, value] : object.items())
+            members.emplace_back(key, value);
+        arrange(members);
+        Json result = Json::object();
+        for (const auto& [key, value] : members)
+            result[key] = value;
+        return result;
+    };
+    const auto reversed = [](auto& members) { std::reverse(members.begin(), members.end()); };
+    const auto unknownBetween = [](auto& members) {
+        for (std::size_t i = members.size(); i > 0; --i)
+            members.insert(members.begin() + static_cast<std::ptrdiff_t>(i), {"unknown" + std::to_string(i), i});
+    };
+    const auto rotated = [](auto& members) { std::rotate(members.begin(), members.begin() + 5, members.end()); };
+
+    Json nestedReversed = reordered(json, reversed);
+    nestedReversed["frame"] = reordered(json["frame"], reversed);
+    Json withoutCount = json;
+    withoutCount.erase("count");
+    const std::vector<std::pair<std::string, Json>> variants = {
+        {"reversed", reordered(json, reversed)},
+        {"unknown keys between", reordered(json, unknownBetween)},
+        {"rotated", reordered(json, rotated)},
+        {"nested reversed", nestedReversed},
+    };
+    for (const auto& [name, variant] : variants) {
+        Node read;
+        readDocument(read, variant);
+        EXPECT_TRUE(read == node) << name << ::testing::PrintToString(read.differingProperties(node, false));
+    }
+    Node read;
+    read.count = 9;
+    readDocument(read, withoutCount);
+    EXPECT_EQ(read.count, 9);
+    EXPECT_EQ(read.differingProperties(node, false), std::vector<std::string>{"count"});
 }
 
 TEST(PropertyContainer, EmptyListsAreNullUnlessTheOwnerAsksForArrays)

@@ -23,9 +23,10 @@ IHyperlinkItem::SecurityLevel SecurityLevelProperty::levelOf(const Json& value)
     return table.rows().front().first;
 }
 
-void SecurityLevelProperty::fromJson(const serialization::JsonPointer&, const Json& json, serialization::DeSerializer*)
+void SecurityLevelProperty::fromJson(const serialization::JsonPointer&, const Json& json,
+                                     serialization::DeSerializer* deserializer)
 {
-    if (const Json* member = serialization::detail::findMember(json, name()))
+    if (const Json* member = serialization::detail::findMember(json, name(), deserializer))
         set(levelOf(*member));
 }
 

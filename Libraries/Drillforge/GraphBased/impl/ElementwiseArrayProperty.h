@@ -29,7 +29,7 @@ public:
     void fromJson(const serialization::JsonPointer& path, const serialization::Json& json,
                   serialization::DeSerializer* deserializer) override
     {
-        const serialization::Json* member = serialization::detail::findMember(json, this->m_name);
+        const serialization::Json* member = serialization::detail::findMember(json, this->m_name, deserializer);
         if (!member)
             return;
         const serialization::JsonPath owner(path);
