@@ -57,12 +57,16 @@ private:
     DocumentPage* m_page;
 };
 
+namespace {
+
 // The margins of a page whose component was never made.
 const MarginComponent& defaultMargin()
 {
     static const MarginComponent margin;
     return margin;
 }
+
+} // namespace
 
 DocumentPage::MarginProperty::MarginProperty(DocumentPage* page)
     : SerializationProperty(page, "margin", MarginAccess(page))
