@@ -1,11 +1,13 @@
-# velmora_library(<Name> SOURCES ... [PUBLIC_LINK ...] [PRIVATE_LINK ...])
-# One shared library per folder; headers are reached as <Name/Header.h>.
+# velmora_library(<Name> [PLATFORM] SOURCES ... [PUBLIC_LINK ...] [PRIVATE_LINK ...])
+# One shared library per folder; headers are reached as <Name/Header.h>. A PLATFORM layer sees
+# only the Platform headers (and those of what it links), so it cannot include a library above it.
 function(velmora_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LINK;PRIVATE_LINK" ${ARGN})
+  cmake_parse_arguments(ARG "PLATFORM" "" "SOURCES;PUBLIC_LINK;PRIVATE_LINK" ${ARGN})
   add_library(${name} SHARED ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC
-    $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/Libraries>
-    $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/Platform>)
+  if(NOT ARG_PLATFORM)
+    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/Libraries>)
+  endif()
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/Platform>)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINK} PRIVATE ${ARG_PRIVATE_LINK})
 endfunction()
 

@@ -1,8 +1,7 @@
 #pragma once
 
+#include <Core/IGenericAppStateParam.h>
 #include <Core/IRegisteredObject.h>
-
-#include <Hostwork/IGenericAppStateParam.h>
 
 #include <memory>
 #include <string>

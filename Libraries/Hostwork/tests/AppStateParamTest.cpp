@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 
-#include <Hostwork/impl/AbstractAppStateParam.h>
 #include <Hostwork/impl/Params/AppStateParamFactory.h>
 #include <Hostwork/impl/Params/GloballyShowLimitedlyVisibleContent.h>
 
 #include <Content/IContentSearchFilterCompare.h>
+#include <Core/AbstractAppStateParam.h>
 #include <Core/impl/ObjectRegistry.h>
 
 #include <gtest/gtest.h>

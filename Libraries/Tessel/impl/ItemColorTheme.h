@@ -9,7 +9,7 @@
 
 #include <Serialization/PropertyValue.h>
 
-#include <Hostwork/IAppStateParam.h>
+#include <Core/IAppStateParam.h>
 
 #include <memory>
 #include <string>

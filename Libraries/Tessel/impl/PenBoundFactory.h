@@ -4,8 +4,7 @@
 #include <Serialization/ISerializationFactory.h>
 #include <Serialization/SerializationFactoryRegistry.h>
 
-#include <Hostwork/IAppStateParam.h>
-
+#include <Core/IAppStateParam.h>
 #include <Core/IApplicationConfiguration.h>
 #include <Core/IObjectRegistry.h>
 

@@ -14,8 +14,7 @@
 
 #include <Content/impl/ContentServices.h>
 
-#include <Hostwork/IAppStateParam.h>
-
+#include <Core/IAppStateParam.h>
 #include <Core/impl/ApplicationConfiguration.h>
 
 #include <Plinth/INodeFactory.h>

@@ -1,6 +1,6 @@
 #include <Core/impl/ApplicationConfiguration.h>
 
-#include <Hostwork/impl/AbstractAppStateParam.h>
+#include <Core/AbstractAppStateParam.h>
 
 namespace JXV {
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <Hostwork/HostworkExport.h>
-#include <Hostwork/IGenericAppStateParam.h>
+
+#include <Core/IGenericAppStateParam.h>
 
 #include <QString>
 

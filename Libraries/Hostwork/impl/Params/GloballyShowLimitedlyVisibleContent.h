@@ -1,7 +1,8 @@
 #pragma once
 
 #include <Hostwork/HostworkExport.h>
-#include <Hostwork/impl/AbstractAppStateParam.h>
+
+#include <Core/AbstractAppStateParam.h>
 
 #include <memory>
 

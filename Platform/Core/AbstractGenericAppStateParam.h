@@ -1,8 +1,7 @@
 #pragma once
 
-#include <Hostwork/IGenericAppStateParam.h>
-
 #include <Core/IApplicationMemory.h>
+#include <Core/IGenericAppStateParam.h>
 
 #include <QString>
 

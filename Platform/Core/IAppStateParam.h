@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Hostwork/IGenericAppStateParam.h>
+#include <Core/IGenericAppStateParam.h>
 
 #include <functional>
 

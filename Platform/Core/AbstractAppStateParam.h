@@ -1,7 +1,7 @@
 #pragma once
 
-#include <Hostwork/IAppStateParam.h>
-#include <Hostwork/impl/AbstractGenericAppStateParam.h>
+#include <Core/IAppStateParam.h>
+#include <Core/AbstractGenericAppStateParam.h>
 
 #include <utility>
 

@@ -8,8 +8,9 @@
 
 namespace JXV::Hostwork {
 
-// One value of the application's state, seen without its type. Header-only, so the
-// Core layer can hand parameters out without linking this library.
+// One value of the application's state, seen without its type. The parameters keep the
+// application layer's namespace but live here, header-only, because the configuration hands
+// them out and the application layer builds its own parameters on them.
 class IGenericAppStateParam
 {
 public:
