@@ -120,6 +120,33 @@ std::vector<Json> configurationLayers(const ExerciseKind& kind, const CommandLin
     return layers;
 }
 
+// The settings the command line gave, each key once with the value applied last: "key": value, or
+// the key alone for a list or an object.
+std::string givenSettings(const std::vector<Json>& layers)
+{
+    Json given = Json::object();
+    for (const Json& layer : layers)
+        for (const auto& [key, value] : layer.items())
+            given[key] = value;
+    std::string text;
+    for (const auto& [key, value] : given.items()) {
+        text += (text.empty() ? "" : ", ") + Json(key).dump();
+        if (value.is_primitive())
+            text += ": " + value.dump();
+    }
+    return text;
+}
+
+std::string unusableSettingsText(const UnusableSettings& unusable, const std::string& kindName,
+                                 const std::vector<Json>& layers)
+{
+    const std::string given = givenSettings(layers);
+    const std::string settings = given.empty() ? "its default settings" : "the settings " + given;
+    return "The configuration does not fit '" + kindName + "': " +
+           (unusable.isRefusal() ? "the kind refuses " + settings
+                                 : settings + " cannot be used: " + unusable.what());
+}
+
 std::shared_ptr<const serialization::ISerializationFactoryManager> factoryManager(
     const std::shared_ptr<IObjectRegistry>& registry)
 {
@@ -223,7 +250,12 @@ int runExerciseJob(const std::shared_ptr<IObjectRegistry>& registry, const Exerc
             }
         };
         const auto manager = registry->getObject<drillforge::DrillforgeManager>(drillforge::DrillforgeManager::ID);
-        const std::shared_ptr<exercise::IExercise> exercise = kind->build(*manager, configure);
+        std::shared_ptr<exercise::IExercise> exercise;
+        try {
+            exercise = kind->build(*manager, configure);
+        } catch (const UnusableSettings& unusable) {
+            throw BadInput(unusableSettingsText(unusable, kind->name, layers));
+        }
         if (!exercise || exercise->getElementCount() == 0) {
             err << "No " << kind->name << " exercise could be generated from this configuration\n";
             return 1;

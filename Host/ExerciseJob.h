@@ -11,11 +11,13 @@
 
 #include <Serialization/Json.h>
 
+#include <exception>
 #include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +52,48 @@ struct ExerciseKind
     std::function<bool(drillforge::DrillforgeManager&, const exercise::IExercise&)> validate;
 };
 
+// Thrown by a kind's build when the settings cannot be used: the kind refuses them, or copying them
+// or making the exercise on them threw. The job reports it as bad input, naming the settings given.
+class UnusableSettings : public std::runtime_error
+{
+public:
+    static UnusableSettings refused() { return UnusableSettings(true, "refused"); }
+    static UnusableSettings thrown(const std::exception& cause) { return UnusableSettings(false, cause.what()); }
+
+    // False when a throw is the cause (what()).
+    bool isRefusal() const { return m_refused; }
+
+private:
+    UnusableSettings(bool refused, const std::string& text) : std::runtime_error(text), m_refused(refused) {}
+
+    bool m_refused;
+};
+
+// Generates through a plain kind's generator. The generator copies the settings and makes the
+// exercise on the copy before it generates, and a throw of the generation itself counts as a failed
+// run: a throw that comes out is the settings' fault. The kind's validateConfiguration is asked only
+// when no exercise came out, so a kind that repairs its settings while it generates still does.
+template <class Generator, class Config>
+std::shared_ptr<exercise::IExercise> generateChecked(const Generator& generator, const Config& config)
+{
+    std::shared_ptr<exercise::IExercise> exercise;
+    try {
+        exercise = generator.generate(config);
+    } catch (const std::exception& e) {
+        throw UnusableSettings::thrown(e);
+    }
+    if (exercise && exercise->getElementCount() == 0) {
+        bool accepted = false;
+        try {
+            accepted = generator.validateConfiguration(config);
+        } catch (const std::exception&) {
+        }
+        if (!accepted)
+            throw UnusableSettings::refused();
+    }
+    return exercise;
+}
+
 // The check of a kind whose generator makes its exercises from a Config.
 template <class Drillforge, class Config>
 std::function<bool(drillforge::DrillforgeManager&, const exercise::IExercise&)> typedValidation()
@@ -74,7 +118,7 @@ ExerciseKind plainExerciseKind(std::string name, std::vector<std::pair<std::stri
         Config config;
         configure(config);
         const auto generator = manager.generator<Drillforge>();
-        return std::shared_ptr<exercise::IExercise>(generator ? generator->generate(config) : nullptr);
+        return generator ? generateChecked(*generator, config) : nullptr;
     };
     return kind;
 }
@@ -97,6 +141,9 @@ ExerciseKind boundExerciseKind(std::string name, std::vector<std::pair<std::stri
             return std::shared_ptr<exercise::IExercise>();
         auto exercise = std::make_shared<Exercise>(config, generator);
         generator->generate(*exercise);
+        // The exercise lays out no cells for a count its kind does not accept.
+        if (exercise->getElementCount() == 0 && exercise->elementCountBasedOnConfig() != 0)
+            throw UnusableSettings::refused();
         return std::shared_ptr<exercise::IExercise>(exercise);
     };
     return kind;
@@ -128,8 +175,9 @@ struct CommandLine
 CommandLine commandLineOf(const Hostwork::IDorvaneApplication& application);
 
 // -exercise alone lists the kinds; -exercise <Kind> [-seed S] [-config FILE] [kind options] builds
-// one. Returns the exit status: 0 done, 1 no exercise could be generated, 2 bad input (one error
-// line on err).
+// one. Returns the exit status: 0 done, 1 no exercise could be generated from usable settings, 2 bad
+// input (one error line on err): the command line, or settings that cannot be read, that the kind
+// refuses or that throw before generation.
 int runExerciseJob(const std::shared_ptr<IObjectRegistry>& registry, const ExerciseKinds& kinds,
                    const CommandLine& commandLine, std::ostream& out, std::ostream& err);
 

@@ -68,7 +68,7 @@ ExerciseKind geoboardExerciseKind()
         config.setRubberBands(builtInBands());
         configure(config);
         const auto generator = manager.generator<generator::GeoboardDrillforge>();
-        return std::shared_ptr<IExercise>(generator ? generator->generate(config) : nullptr);
+        return generator ? generateChecked(*generator, config) : nullptr;
     };
     kind.describe = describeGeoboard;
     kind.validate = typedValidation<generator::GeoboardDrillforge, GeoboardExerciseConfig>();

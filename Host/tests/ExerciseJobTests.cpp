@@ -133,9 +133,11 @@ TEST_F(ExerciseJobTest, BadInputGivesOneErrorLineAndStatusTwo)
         {{"-exercise", "TestKind", "-config", "/no/such/file.json"}, "could not be opened"},
         {{"-exercise", "TestKind", "-config", notJson}, "is no valid JSON"},
         {{"-exercise", "TestKind", "-config", array}, "holds no JSON object"},
-        {{"-exercise", "TestKind", "-config", wrongType}, "Failed to deserialize Framework B property 'cellCount'"},
+        {{"-exercise", "TestKind", "-config", wrongType},
+         "Failed to deserialize Framework B property 'cellCount' of 'TestKindConfig' at : "},
         {{"-exercise", "TestKind", "-cells"}, "-cells needs a value"},
-        {{"-exercise", "TestKind", "-cells", "lots"}, "Failed to deserialize Framework B property 'cellCount'"},
+        {{"-exercise", "TestKind", "-cells", "lots"},
+         "Failed to deserialize Framework B property 'cellCount' of 'TestKindConfig' at : "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.back());
@@ -148,11 +150,71 @@ TEST_F(ExerciseJobTest, BadInputGivesOneErrorLineAndStatusTwo)
     }
 }
 
-TEST_F(ExerciseJobTest, AnExerciseThatCannotBeGeneratedIsReported)
+// Settings the kind refuses are bad input; a generation that fails on settings it accepts is not.
+TEST_F(ExerciseJobTest, RefusedSettingsAreBadInputAndAFailedGenerationIsNot)
 {
-    const JobResult result = run({"-exercise", "TestKind", "-cells", "0"});
+    const std::string file = writeFile("config.json", R"({"cellCount": 0, "maximum": 5})");
+    JobResult result = run({"-exercise", "TestKind", "-config", file, "-cells", "-2"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "The configuration does not fit 'TestKind': the kind refuses the settings \"cellCount\": -2, "
+                          "\"maximum\": 5\n");
+    EXPECT_EQ(result.out, "");
+
+    const auto manager = registry->getObject<drillforge::DrillforgeManager>(drillforge::DrillforgeManager::ID);
+    manager->generator<TestKindDrillforge>()->script = [](int) { return TestKindDrillforge::Step::Fail; };
+    LogCapture log;
+    result = run({"-exercise", "TestKind", "-cells", "2"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "No TestKind exercise could be generated from this configuration\n");
+}
+
+// The host's kinds: the settings a kind refuses, or that throw while they are copied or the exercise
+// is made on them, give one line that names them and status 2.
+TEST_F(ExerciseJobTest, TheHostsKindsNameTheSettingsTheyCannotUse)
+{
+    kinds = Host::hostExerciseKinds();
+    const std::string bandWithoutPoints = writeFile("band.json", R"j({"rubberBands":[{"$(type)":"GeoboardRubberBand"}]})j");
+    const std::string triangle =
+        writeFile("triangle.json", R"j({"rubberBands":[{"$(type)":"GeoboardRubberBand","defaultValue":[[0,0],[2,0],[0,2]]}]})j");
+    const std::string hugeCount = writeFile("huge.json", R"({"exerciseCount":100000000})");
+    const std::string fewTasks = writeFile("few.json", R"({"exerciseCount":3})");
+    const struct
+    {
+        std::vector<std::string> arguments;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{"-exercise", "NumberHouse", "-levels", "99"}, 2,
+         "The configuration does not fit 'NumberHouse': the kind refuses the settings \"numLevels\": 99\n"},
+        {{"-exercise", "NumberHouse", "-levels", "0", "-scheme", "1"}, 2,
+         "The configuration does not fit 'NumberHouse': the kind refuses the settings \"numLevels\": 0, "
+         "\"visibilityScheme\": 1\n"},
+        {{"-exercise", "Geoboard", "-config", bandWithoutPoints}, 2,
+         "The configuration does not fit 'Geoboard': the settings \"rubberBands\" cannot be used: "},
+        {{"-exercise", "PartialWrittenMethod", "-config", hugeCount}, 2,
+         "The configuration does not fit 'PartialWrittenMethod': the settings \"exerciseCount\": 100000000 cannot "
+         "be used: "},
+        {{"-exercise", "NumberHouse", "-levels", "-1"}, 2,
+         "The configuration does not fit 'NumberHouse': Failed to deserialize Framework B property 'numLevels' of "
+         "'NumberHouseExerciseConfig' at : "},
+        {{"-exercise", "NumberHouse", "-levels", "30"}, 0, ""},
+        {{"-exercise", "Geoboard", "-config", triangle}, 0, ""},
+        {{"-exercise", "PartialWrittenMethod", "-config", fewTasks}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        LogCapture log;
+        const JobResult result = run(c.arguments);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        if (c.status == 0) {
+            EXPECT_EQ(result.err, "");
+            EXPECT_NE(result.out, "");
+            continue;
+        }
+        EXPECT_THAT(result.err, StartsWith(c.message));
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
+        EXPECT_EQ(result.out, "");
+    }
 }
 
 TEST_F(ExerciseJobTest, TheHostsNumberFiguresPrintTheirFigureAndJson)
@@ -182,9 +244,10 @@ TEST_F(ExerciseJobTest, TheHostsNumberFiguresPrintTheirFigureAndJson)
     }
     EXPECT_THAT(pyramid.out, HasSubstr("\"$(type)\": \"NumberPyramidExercise\""));
 
-    // Beyond the limits nothing is generated.
+    // Beyond the limits nothing is generated: the pyramid refuses the count.
     const JobResult refused = run({"-exercise", "NumberPyramid", "-levels", "40"});
-    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_THAT(refused.err, HasSubstr("the kind refuses the settings \"numLevels\": 40"));
 }
 
 } // namespace

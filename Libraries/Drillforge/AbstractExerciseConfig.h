@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace JXV::exercise {
 
@@ -24,6 +25,9 @@ public:
     void resetVariantCountForZapt() override;
     std::uint64_t effectiveVariantCountForZapt() const override;
     void setVariantCountForZapt(std::uint64_t count) override;
+
+    // Written without a type id, a configuration names its class in a reading error.
+    std::string readErrorTypeName() const override;
 
 protected:
     AbstractExerciseConfig();

@@ -77,9 +77,11 @@ public:
     void writeJson(JsonWriter& out, const JsonPath& path,
                    const std::shared_ptr<ISerializationObjectManager>& objectManager) const override;
     // Null reads nothing. A property that fails stops the reading with a BaseException naming the
-    // property, the object's type and path; the properties read before keep their new values.
-    // initAfterDeserialization runs after the last property.
+    // property, the object's type (readErrorTypeName) and path; the properties read before keep their
+    // new values. initAfterDeserialization runs after the last property.
     void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) override;
+    // The type a reading error names: objectTypeID() unless a class says otherwise.
+    virtual std::string readErrorTypeName() const;
     // Takes the value of every same-named property of another container, then runs
     // initAfterDeserialization; anything else is ignored.
     void assignFrom(const ISerializationObject* other) override;
@@ -113,6 +115,8 @@ public:
 
 protected:
     AbstractSerializationPropContainer() = default;
+    // The object's class name without its namespaces, for classes written without a type id.
+    std::string unqualifiedClassName() const;
     // A copy starts with an empty list: the copy's own properties add themselves.
     AbstractSerializationPropContainer(const AbstractSerializationPropContainer&) : ISerializationObject() {}
     AbstractSerializationPropContainer& operator=(const AbstractSerializationPropContainer&) { return *this; }

@@ -40,4 +40,9 @@ void AbstractExerciseConfig::setVariantCountForZapt(std::uint64_t count)
         m_variantCountForZapt.reset();
 }
 
+std::string AbstractExerciseConfig::readErrorTypeName() const
+{
+    return objectTypeID().empty() ? unqualifiedClassName() : objectTypeID();
+}
+
 } // namespace JXV::exercise

@@ -364,7 +364,8 @@ TEST(FrameworkTests, TheVariantCountIsReadAsStored)
     const Json negative = {{"variantCountForZapt", -2}};
     TestKindConfig target;
     EXPECT_THAT(thrownMessage<BaseException>([&] { target.fromJson(JsonPointer(), negative, nullptr); }),
-                ::testing::HasSubstr("Failed to deserialize Framework B property 'variantCountForZapt'"));
+                ::testing::HasSubstr("Failed to deserialize Framework B property 'variantCountForZapt' of "
+                                     "'TestKindConfig' at : "));
 }
 
 TEST(FrameworkTests, CreationModesAreStoredByName)

@@ -2,6 +2,7 @@
 #include <Serialization/JsonValue.h>
 #include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationProperty.h>
+#include <Serialization/impl/ClassName.h>
 
 #include <Core/BaseException.h>
 
@@ -100,11 +101,24 @@ void AbstractSerializationPropContainer::fromJson(const JsonPointer& path, const
             property->fromJson(path, json, deserializer);
         } catch (const std::exception& error) {
             throwAt(kSerializationObjectSource, "217", "fromJson",
-                    "Failed to deserialize Framework B property '" + property->name() + "' of '" + objectTypeID() +
+                    "Failed to deserialize Framework B property '" + property->name() + "' of '" + readErrorTypeName() +
                         "' at " + path.to_string() + ": " + error.what());
         }
     }
     initAfterDeserialization();
+}
+
+std::string AbstractSerializationPropContainer::readErrorTypeName() const
+{
+    return objectTypeID();
+}
+
+std::string AbstractSerializationPropContainer::unqualifiedClassName() const
+{
+    const std::string name = className(typeid(*this));
+    // Namespaces inside template arguments stay.
+    const std::size_t scope = name.rfind("::", name.find('<'));
+    return scope == std::string::npos ? name : name.substr(scope + 2);
 }
 
 void AbstractSerializationPropContainer::assignFrom(const ISerializationObject* other)

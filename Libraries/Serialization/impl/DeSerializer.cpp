@@ -1,13 +1,11 @@
 #include <Serialization/DeSerializer.h>
 #include <Serialization/ISerializationFactory.h>
 #include <Serialization/ISerializationObject.h>
+#include <Serialization/impl/ClassName.h>
 
 #include <Core/BaseException.h>
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 
 namespace JXV::serialization {
 
@@ -48,15 +46,6 @@ bool holdsReferenceKey(const Json& json)
         }
     }
     return false;
-}
-
-std::string className(const std::type_info& type)
-{
-    int status = 0;
-    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && readable ? readable : type.name();
-    std::free(readable);
-    return name;
 }
 
 // Where a sub-object was read from, for error texts: its place, and the reference that led there.
