@@ -1,15 +1,20 @@
 // Ten-and-twenty frames and clock times: generation call by call beside the raw engine draws each
-// call took, and writing and reading a thousand exercises per kind over raw JSON.
+// call took, the first call of a fresh process, and writing and reading a thousand exercises per kind
+// over raw JSON.
 
 #include "ExerciseBenchSupport.h"
 
 #include <Drillforge/TenTwentyFrame/TenTwentyFrameDrillforge.h>
 #include <Drillforge/Time/TimeDrillforge.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,30 +69,95 @@ double slowestOnRerun(const CallTimes& times, const std::function<void()>& call)
     return slowest;
 }
 
-void printTimes(const char* name, int calls, const std::function<void()>& call)
+// A generation the report times: one shared generator of the kind on one configuration.
+template <class Drillforge, class Config>
+std::function<void()> generation(Config config)
 {
-    const CallTimes times = timeCalls(calls, call);
-    std::printf("  %-22s median %.2f us, slowest %.1f us (%.1f us on a rerun of the 20 slowest); %.1f engine "
-                "outputs per call (raw %.3f us)\n",
-                name, times.median() * 1e3, times.slowest() * 1e3, slowestOnRerun(times, call) * 1e3,
-                static_cast<double>(times.outputs) / calls, rawMilliseconds(times.outputs, calls) * 1e3);
+    return [drillforge = std::make_shared<const Drillforge>(), config = std::move(config)] {
+        benchmark::DoNotOptimize(drillforge->generate(config));
+    };
+}
+
+// A case of the report; a run of this program for its first call finds it by its id.
+struct Case
+{
+    const char* id;
+    const char* name;
+    std::function<void()> call;
+};
+
+const std::vector<Case>& frameCases()
+{
+    using Frames = generator::TenTwentyFrameDrillforge;
+    static const std::vector<Case> cases{
+        {"frame-default", "default", generation<Frames>(TenTwentyFrameExerciseConfig())},
+        {"frame-minus", "20, minus, no overrun", generation<Frames>(twentyWithoutOverrun())}};
+    return cases;
+}
+
+const std::vector<Case>& clockCases()
+{
+    static const std::vector<Case> cases{
+        {"clock-default", "default", generation<generator::TimeDrillforge>(TimeExerciseConfig())},
+        {"clock-labels", "two labels, 5 minutes", generation<generator::TimeDrillforge>(twoLabels())}};
+    return cases;
+}
+
+// Run as a child: the first generation of the process, with nothing generated before it (only the
+// configurations of its kind are built). Prints its thread CPU time in milliseconds.
+int runFirstCall(const char* id)
+{
+    const std::vector<Case>& cases = std::strncmp(id, "frame", 5) == 0 ? frameCases() : clockCases();
+    const auto found =
+        std::find_if(cases.begin(), cases.end(), [id](const Case& c) { return std::strcmp(c.id, id) == 0; });
+    if (found == cases.end())
+        return 1;
+    const double start = threadMilliseconds();
+    found->call();
+    std::printf("%.6f\n", threadMilliseconds() - start);
+    return 0;
+}
+
+// The first call's time in a fresh run of this program; -1 when the run failed.
+double firstCallMilliseconds(const char* id)
+{
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
+        return -1;
+    std::FILE* run = popen((std::string(self) + " --first-call " + id).c_str(), "r");
+    if (!run)
+        return -1;
+    double milliseconds = -1;
+    if (std::fscanf(run, "%lf", &milliseconds) != 1)
+        milliseconds = -1;
+    return pclose(run) == 0 ? milliseconds : -1;
+}
+
+void printTimes(const Case& c, int calls)
+{
+    std::vector<double> first(5);
+    for (double& run : first)
+        run = firstCallMilliseconds(c.id);
+    std::sort(first.begin(), first.end());
+    const CallTimes times = timeCalls(calls, c.call);
+    std::printf("  %-22s median %.2f us, first call %.1f us (median of 5 fresh runs, slowest %.1f us); slowest %.1f "
+                "us (%.1f us on a rerun of the 20 slowest); %.1f engine outputs per call (raw %.3f us)\n",
+                c.name, times.median() * 1e3, first[2] * 1e3, first.back() * 1e3, times.slowest() * 1e3,
+                slowestOnRerun(times, c.call) * 1e3, static_cast<double>(times.outputs) / calls,
+                rawMilliseconds(times.outputs, calls) * 1e3);
 }
 
 void reportGeneration()
 {
     const int calls = 10000;
-    const generator::TenTwentyFrameDrillforge frames;
-    std::printf("\nTen-and-twenty frame generate, thread CPU time per call (target: median <= 50 us, no call above "
-                "1 ms)\n");
-    for (const auto& [name, config] : {std::pair{"default", TenTwentyFrameExerciseConfig()},
-                                       std::pair{"20, minus, no overrun", twentyWithoutOverrun()}})
-        printTimes(name, calls, [&] { benchmark::DoNotOptimize(frames.generate(config)); });
-
-    const generator::TimeDrillforge clocks;
-    std::printf("\nClock time generate, thread CPU time per call (target: median <= 10 us, no call above 1 ms)\n");
-    for (const auto& [name, config] :
-         {std::pair{"default", TimeExerciseConfig()}, std::pair{"two labels, 5 minutes", twoLabels()}})
-        printTimes(name, calls, [&] { benchmark::DoNotOptimize(clocks.generate(config)); });
+    std::printf("\nTen-and-twenty frame generate, thread CPU time per call (target: median <= 50 us, first call and "
+                "every call <= 1 ms)\n");
+    for (const Case& c : frameCases())
+        printTimes(c, calls);
+    std::printf("\nClock time generate, thread CPU time per call (target: median <= 10 us, first call and every call "
+                "<= 1 ms)\n");
+    for (const Case& c : clockCases())
+        printTimes(c, calls);
 }
 
 const std::vector<std::string>& frameTexts()
@@ -122,6 +192,8 @@ BENCHMARK(ClockRawParse)->Apply(bench::measure);
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--first-call") == 0)
+        return runFirstCall(argv[2]);
     return bench::runOnWarmHeap(
         argc, argv, [] { std::printf("1,000 exercises per kind written and read, beside raw JSON\n"); },
         [](const bench::RatioReporter& reporter) {

@@ -3,7 +3,12 @@
 #include <Drillforge/DrillforgeExport.h>
 
 #include <compare>
+#include <cstddef>
+#include <functional>
+#include <list>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -60,7 +65,29 @@ public:
 
     // The statistics cache: formula, minimum, maximum and the limitations in force.
     using StatsKey = std::tuple<std::string, int, int, DigitLimitations>;
-    static std::map<StatsKey, FormulaStats> g_cachedStatsMap;
+
+    // The statistics of the keys asked for lately, at most kCapacity of them: a new key pushes out
+    // the one used least recently, which is counted again when it is next asked for. A host that
+    // generates over many ranges keeps no more. Safe from several threads.
+    class JXV_DRILLFORGE_EXPORT StatsCache
+    {
+    public:
+        static constexpr std::size_t kCapacity = 4096;
+
+        // The statistics stored for the key, now the most recently used.
+        std::optional<FormulaStats> find(const StatsKey& key);
+        void insert(StatsKey key, FormulaStats stats);
+        std::size_t size() const;
+        void clear();
+
+    private:
+        using Entries = std::list<std::pair<StatsKey, FormulaStats>>;
+
+        mutable std::mutex m_mutex;
+        Entries m_entries; // the most recently used first
+        std::map<std::reference_wrapper<const StatsKey>, Entries::iterator, std::less<StatsKey>> m_index;
+    };
+    static StatsCache g_cachedStatsMap;
 
     // Normalises and validates the formula against the range and the limitations (limitations may
     // be null). Reversed bounds are exchanged.

@@ -10,7 +10,7 @@
 
 namespace JXV::generator {
 
-std::map<FormulaBasedNumber::StatsKey, FormulaStats> FormulaBasedNumber::g_cachedStatsMap;
+FormulaBasedNumber::StatsCache FormulaBasedNumber::g_cachedStatsMap;
 
 namespace {
 
@@ -356,12 +356,51 @@ int FormulaBasedNumber::largestAvailableValue() const
 FormulaStats FormulaBasedNumber::formulaStats() const
 {
     StatsKey key{m_formula, m_minValue, m_maxValue, m_digitLimitations};
-    const auto found = g_cachedStatsMap.find(key);
-    if (found != g_cachedStatsMap.end())
-        return found->second;
+    if (const std::optional<FormulaStats> cached = g_cachedStatsMap.find(key))
+        return *cached;
     const FormulaStats stats = fetchFormulaValueStatsRecursively("");
-    g_cachedStatsMap.emplace(std::move(key), stats);
+    g_cachedStatsMap.insert(std::move(key), stats);
     return stats;
+}
+
+std::optional<FormulaStats> FormulaBasedNumber::StatsCache::find(const StatsKey& key)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_index.find(key);
+    if (found == m_index.end())
+        return std::nullopt;
+    m_entries.splice(m_entries.begin(), m_entries, found->second);
+    return found->second->second;
+}
+
+void FormulaBasedNumber::StatsCache::insert(StatsKey key, FormulaStats stats)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    // Another thread may have counted the same key meanwhile.
+    if (const auto found = m_index.find(key); found != m_index.end()) {
+        m_entries.splice(m_entries.begin(), m_entries, found->second);
+        found->second->second = stats;
+        return;
+    }
+    if (m_entries.size() >= kCapacity) {
+        m_index.erase(m_entries.back().first);
+        m_entries.pop_back();
+    }
+    m_entries.emplace_front(std::move(key), stats);
+    m_index.emplace(m_entries.front().first, m_entries.begin());
+}
+
+std::size_t FormulaBasedNumber::StatsCache::size() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_entries.size();
+}
+
+void FormulaBasedNumber::StatsCache::clear()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_index.clear();
+    m_entries.clear();
 }
 
 // Counted digit by digit over per-position digit sets instead of enumerating the 10^k strings.

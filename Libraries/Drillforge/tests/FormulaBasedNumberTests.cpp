@@ -4,11 +4,13 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace JXV::generator::test {
@@ -292,6 +294,99 @@ TEST(FormulaBasedNumberTests, StatisticsAreKeyedWithTheLimitationsInForce)
     const FormulaBasedNumber other("xx", 10, 99, &onesFromSeven);
     EXPECT_EQ(other.formulaStats(), (FormulaStats{17, 99, 27}));
     EXPECT_EQ(plain.formulaStats(), (FormulaStats{10, 99, 90}));
+}
+
+using StatsCache = FormulaBasedNumber::StatsCache;
+
+FormulaBasedNumber::StatsKey keyOf(const FormulaBasedNumber& number)
+{
+    return {number.formula(), number.minValue(), number.maxValue(), number.digitLimitations()};
+}
+
+// The i-th of many numbers with statistics of their own: "x5x" over [i mod 500, 1000 + i].
+FormulaBasedNumber rangeNumber(int i)
+{
+    return FormulaBasedNumber("x5x", i % 500, 1000 + i);
+}
+
+TEST(FormulaBasedNumberTests, TheStatisticsCacheDropsTheLeastRecentlyUsedBeyondItsCapacity)
+{
+    StatsCache& cache = FormulaBasedNumber::g_cachedStatsMap;
+    cache.clear();
+    const auto tensUpToSix = limitations({{1, 0, 6}});
+    const FormulaBasedNumber first("x5x", 100, 999, &tensUpToSix);
+    const FormulaBasedNumber kept("xx5", 100, 999);
+    const FormulaStats firstStats = first.formulaStats();
+    const FormulaStats keptStats = kept.formulaStats();
+
+    const int ranges = static_cast<int>(2 * StatsCache::kCapacity) + 7;
+    for (int i = 0; i < ranges; ++i) {
+        const FormulaBasedNumber number = rangeNumber(i);
+        ASSERT_EQ(number.formulaStats(), number.fetchFormulaValueStatsRecursively("")) << i;
+        ASSERT_LE(cache.size(), StatsCache::kCapacity) << i;
+        // Asked for now and then, it stays among the recently used.
+        if (i % 1000 == 0) {
+            ASSERT_EQ(cache.find(keyOf(kept)), keptStats) << i;
+        }
+    }
+    EXPECT_EQ(cache.size(), StatsCache::kCapacity);
+    EXPECT_EQ(cache.find(keyOf(kept)), keptStats);
+    EXPECT_EQ(cache.find(keyOf(first)), std::nullopt);
+    // Dropped and counted again, the same answer.
+    EXPECT_EQ(first.formulaStats(), firstStats);
+    EXPECT_EQ(firstStats, bruteForce(first));
+    EXPECT_EQ(cache.find(keyOf(first)), firstStats);
+}
+
+// What numbers answer and draw for a seed does not depend on whether their statistics were counted
+// anew, cached, or dropped and counted again.
+TEST(FormulaBasedNumberTests, AnswersAndDrawsForASeedDoNotDependOnTheCache)
+{
+    const auto onesFromThree = limitations({{0, 3, 9}});
+    const auto run = [&onesFromThree] {
+        const SeededEngine seeded(77);
+        std::vector<int> seen;
+        for (int i = 0; i < 40; ++i) {
+            const FormulaBasedNumber numbers[] = {FormulaBasedNumber("5x", 15, 57),
+                                                  FormulaBasedNumber("x0x", 120 + i, 987, &onesFromThree),
+                                                  FormulaBasedNumber("", 1, 500 + i), rangeNumber(i)};
+            for (const FormulaBasedNumber& number : numbers) {
+                seen.push_back(number.randomValue());
+                seen.push_back(number.smallestAvailableValue());
+                seen.push_back(number.largestAvailableValue());
+                seen.push_back(number.numPossibleValues());
+            }
+        }
+        return seen;
+    };
+    FormulaBasedNumber::g_cachedStatsMap.clear();
+    const std::vector<int> counted = run();
+    EXPECT_EQ(run(), counted);
+    for (int i = 0; i < static_cast<int>(StatsCache::kCapacity); ++i)
+        rangeNumber(100000 + i).formulaStats();
+    EXPECT_EQ(run(), counted);
+}
+
+// Numbers made on several threads at once share the cache; each still gets its own statistics.
+TEST(FormulaBasedNumberTests, TheStatisticsCacheServesSeveralThreads)
+{
+    FormulaBasedNumber::g_cachedStatsMap.clear();
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &wrong] {
+            // Overlapping ranges, so that threads hit, insert and push out the same keys.
+            for (int i = t * 500; i < t * 500 + static_cast<int>(StatsCache::kCapacity); ++i) {
+                const FormulaBasedNumber number = rangeNumber(i);
+                if (number.formulaStats() != number.fetchFormulaValueStatsRecursively(""))
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(FormulaBasedNumber::g_cachedStatsMap.size(), StatsCache::kCapacity);
 }
 
 TEST(FormulaBasedNumberTests, CountingMatchesEnumerationOnSmallFormulas)
