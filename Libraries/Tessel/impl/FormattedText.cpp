@@ -54,11 +54,11 @@ private:
 
 // The declarations the pattern
 //   (<[^>]+ style="[^"]*) line-height:100%;([^"]*"[^>]*>)
-// removes, one per match, in the order of the matches. A match reads: '<' at t, one or more
-// non-'>' (A), the style opening at a, non-quotes, the declaration, non-quotes, the closing quote c
-// (so the first quote after the opening), non-'>' and the first '>' after c. A ends before the
-// first '>' after t, so the openings a tag can use lie before that '>'; when none of them serves,
-// no '<' before that '>' starts a match either. The POSIX matcher takes the leftmost '<' with a
+// removes, one per match, in the order of the matches. A match reads: '<', one or more non-'>'
+// (A), the style opening, non-quotes, the declaration, non-quotes, the closing quote (so the first
+// quote after the opening), non-'>' and the first '>' after that quote. A ends before the first '>'
+// after the '<', so the openings a tag can use lie before that '>'; when none of them serves, no
+// '<' before that '>' starts a match either. The POSIX matcher takes the leftmost '<' with a
 // match, the longest match from it (the last usable opening before the '>') and, trying longer
 // repetitions first, the last declaration before the closing quote.
 class FullLineHeightMatches
