@@ -3,6 +3,7 @@
 #include <Serialization/DefaultSerializationFactory.h>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,96 +28,162 @@ void setAndSignal(T& field, const T& value, Signals::Signal<>& signal)
 
 constexpr std::string_view kStyleOpening = " style=\"";
 constexpr std::string_view kFullLineHeight = " line-height:100%;";
+constexpr std::size_t kNone = std::string_view::npos;
 
-std::vector<std::size_t> occurrences(const std::string& text, std::string_view what)
+// The next occurrence of a needle at or after a position. The matcher asks each finder for rising
+// positions, so an answer still ahead is kept and every finder reads the text about once.
+class ForwardFinder
 {
-    std::vector<std::size_t> found;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        found.push_back(at);
-    return found;
-}
+public:
+    ForwardFinder(std::string_view text, std::string_view needle) : m_text(text), m_needle(needle) {}
 
-// For every position, the first position at or after it that holds c (text.size() when none).
-std::vector<std::size_t> nextOf(const std::string& text, char c)
-{
-    std::vector<std::size_t> next(text.size() + 1, text.size());
-    for (std::size_t i = text.size(); i-- > 0;)
-        next[i] = text[i] == c ? i : next[i + 1];
-    return next;
-}
+    std::size_t from(std::size_t position)
+    {
+        if (position < m_asked || (m_found != kNone && m_found < position))
+            m_found = m_text.find(m_needle, position);
+        m_asked = position;
+        return m_found;
+    }
 
-// The largest element of sorted that is at most limit and at least lowest.
-std::optional<std::size_t> lastInRange(const std::vector<std::size_t>& sorted, std::size_t lowest, std::size_t limit)
+private:
+    std::string_view m_text;
+    std::string_view m_needle;
+    std::size_t m_asked = kNone;
+    std::size_t m_found = kNone;
+};
+
+// The declarations the pattern
+//   (<[^>]+ style="[^"]*) line-height:100%;([^"]*"[^>]*>)
+// removes, one per match, in the order of the matches. A match reads: '<', one or more non-'>'
+// (A), the style opening, non-quotes, the declaration, non-quotes, the closing quote (so the first
+// quote after the opening), non-'>' and the first '>' after that quote. A ends before the first '>'
+// after the '<', so the openings a tag can use lie before that '>'; when none of them serves, no
+// '<' before that '>' starts a match either. The POSIX matcher takes the leftmost '<' with a
+// match, the longest match from it (the last usable opening before the '>') and, trying longer
+// repetitions first, the last declaration before the closing quote.
+class FullLineHeightMatches
 {
-    if (limit < lowest)
-        return std::nullopt;
-    auto it = std::upper_bound(sorted.begin(), sorted.end(), limit);
-    if (it == sorted.begin())
-        return std::nullopt;
-    --it;
-    if (*it < lowest)
-        return std::nullopt;
-    return *it;
+public:
+    explicit FullLineHeightMatches(std::string_view text) : m_text(text), m_lastGreater(text.rfind('>')) {}
+
+    // The position of the declaration the next match removes; the text's size when none is left.
+    std::size_t next()
+    {
+        while (m_position < m_text.size()) {
+            const std::size_t tag = m_tags.from(m_position);
+            const std::size_t greater = tag == kNone ? kNone : m_greaters.from(tag + 1);
+            if (greater == kNone)
+                break;
+            if (const auto match = lastUsableOpening(tag, greater)) {
+                m_position = m_greaters.from(match->quote + 1) + 1;
+                return match->declaration;
+            }
+            m_position = greater + 1;
+        }
+        m_position = m_text.size();
+        return m_text.size();
+    }
+
+private:
+    struct Match
+    {
+        std::size_t declaration;
+        std::size_t quote;
+    };
+
+    std::optional<Match> lastUsableOpening(std::size_t tag, std::size_t greater)
+    {
+        std::optional<Match> usable;
+        for (std::size_t a = m_openings.from(tag + 2); a < greater; a = m_openings.from(a + 1)) {
+            const std::size_t valueStart = a + kStyleOpening.size();
+            const std::size_t quote = m_quotes.from(valueStart);
+            // A later opening has a later closing quote, with no '>' after it either.
+            if (quote == kNone || quote > m_lastGreater)
+                break;
+            if (const auto declaration = lastDeclaration(valueStart, quote))
+                usable = Match{*declaration, quote};
+        }
+        return usable;
+    }
+
+    // The last declaration that starts at or after begin and ends at or before end.
+    std::optional<std::size_t> lastDeclaration(std::size_t begin, std::size_t end)
+    {
+        std::optional<std::size_t> last;
+        for (std::size_t at = m_declarations.from(begin); at != kNone && at + kFullLineHeight.size() <= end;
+             at = m_declarations.from(at + 1))
+            last = at;
+        return last;
+    }
+
+    std::string_view m_text;
+    std::size_t m_lastGreater;
+    std::size_t m_position = 0;
+    ForwardFinder m_tags{m_text, "<"};
+    ForwardFinder m_greaters{m_text, ">"};
+    ForwardFinder m_quotes{m_text, "\""};
+    ForwardFinder m_openings{m_text, kStyleOpening};
+    ForwardFinder m_declarations{m_text, kFullLineHeight};
+};
+
+// The text as the rewrite leaves it, read span by span without building it.
+class KeptText
+{
+public:
+    explicit KeptText(std::string_view text) : m_text(text), m_matches(text), m_removed(m_matches.next())
+    {
+        skipRemoved();
+    }
+
+    bool atEnd() const { return m_position == m_text.size(); }
+
+    // The kept characters from the read position up to the next removed declaration.
+    std::string_view span() const { return m_text.substr(m_position, m_removed - m_position); }
+
+    void consume(std::size_t count)
+    {
+        m_position += count;
+        skipRemoved();
+    }
+
+private:
+    void skipRemoved()
+    {
+        while (m_position == m_removed && m_removed < m_text.size()) {
+            m_position += kFullLineHeight.size();
+            m_removed = m_matches.next();
+        }
+    }
+
+    std::string_view m_text;
+    FullLineHeightMatches m_matches;
+    std::size_t m_removed;
+    std::size_t m_position = 0;
+};
+
+// Whether two texts read the same once each has lost the declarations the rewrite removes.
+bool equalWithoutFullLineHeight(std::string_view first, std::string_view second)
+{
+    KeptText a(first);
+    KeptText b(second);
+    while (!a.atEnd() && !b.atEnd()) {
+        const std::size_t count = std::min(a.span().size(), b.span().size());
+        if (a.span().substr(0, count) != b.span().substr(0, count))
+            return false;
+        a.consume(count);
+        b.consume(count);
+    }
+    return a.atEnd() && b.atEnd();
 }
 
 } // namespace
 
-// The pattern reads: '<', one or more non-'>' (A), the style opening at a, non-quotes (B), the
-// declaration at b, non-quotes (C), the closing quote c, non-'>' (D) and the closing '>' d. B and C
-// hold no quote, so c is the first quote after the opening, and d the first '>' after c: a decides
-// where the match ends, later openings ending no earlier. The POSIX matcher takes the leftmost '<'
-// with a match, the longest match from it (the last usable opening in the tag) and, trying longer
-// repetitions first, the last declaration before the closing quote.
 std::string FormattedText::withoutFullLineHeight(const std::string& text)
 {
-    const std::size_t n = text.size();
-    const std::vector<std::size_t> nextGreater = nextOf(text, '>');
-    const std::vector<std::size_t> nextQuote = nextOf(text, '"');
-    const std::vector<std::size_t> declarations = occurrences(text, kFullLineHeight);
-    if (declarations.empty())
-        return text;
-
-    // The openings that can close a match, with the declaration each would remove.
-    std::vector<std::size_t> openings;
-    std::vector<std::size_t> removals;
-    for (const std::size_t a : occurrences(text, kStyleOpening)) {
-        const std::size_t valueStart = a + kStyleOpening.size();
-        const std::size_t quote = nextQuote[valueStart];
-        if (quote >= n || nextGreater[quote + 1] >= n || quote < valueStart + kFullLineHeight.size())
-            continue;
-        if (const auto b = lastInRange(declarations, valueStart, quote - kFullLineHeight.size())) {
-            openings.push_back(a);
-            removals.push_back(*b);
-        }
-    }
-
     std::string result;
-    result.reserve(n);
-    std::size_t copied = 0;
-    std::size_t position = 0;
-    while (position < n) {
-        const std::size_t tag = text.find('<', position);
-        if (tag == std::string::npos)
-            break;
-        // A may not cross a '>', nor may the opening itself.
-        const std::size_t greater = nextGreater[tag + 1];
-        std::optional<std::size_t> chosen;
-        if (greater >= tag + 2 + kStyleOpening.size())
-            chosen = lastInRange(openings, tag + 2, greater - kStyleOpening.size());
-        if (!chosen) {
-            position = tag + 1;
-            continue;
-        }
-        const std::size_t index =
-            static_cast<std::size_t>(std::lower_bound(openings.begin(), openings.end(), *chosen) - openings.begin());
-        const std::size_t b = removals[index];
-        const std::size_t quote = nextQuote[*chosen + kStyleOpening.size()];
-        const std::size_t end = nextGreater[quote + 1] + 1;
-        result.append(text, copied, b - copied);
-        copied = b + kFullLineHeight.size();
-        position = end;
-    }
-    result.append(text, copied, std::string::npos);
+    result.reserve(text.size());
+    for (KeptText kept(text); !kept.atEnd(); kept.consume(kept.span().size()))
+        result += kept.span();
     return result;
 }
 
@@ -157,7 +224,7 @@ bool FormattedText::operator==(const serialization::ISerializationObject& other)
         return true;
     if (differing.size() != 1 || differing.front() != "text")
         return false;
-    return withoutFullLineHeight(m_text) == withoutFullLineHeight(text->m_text);
+    return equalWithoutFullLineHeight(m_text, text->m_text);
 }
 
 bool FormattedText::operator!=(const serialization::ISerializationObject& other) const

@@ -193,6 +193,43 @@ TEST(FormattedTextTests, EqualityIgnoresAFullLineHeightInsideAStyleAttributeOnly
         {"another height", R"(<p style="a; line-height:120%;">x</p>)", R"(<p style="a;">x</p>)", false},
         {"any other difference", R"(<p style="a;">x</p>)", R"(<p style="a;">y</p>)", false},
         {"identical", R"(<p>x</p>)", R"(<p>x</p>)", true},
+        {"both empty", "", "", true},
+        {"empty and a lone declaration", R"(<p style=" line-height:100%;">)", R"(<p style="">)", true},
+        {"empty and an empty attribute", "", R"(<p style="">)", false},
+        {"only the height differs", R"(<p style="a; line-height:100%;">x</p>)",
+         R"(<p style="a; line-height:150%;">x</p>)", false},
+        {"moved to another tag", R"(<p style="a; line-height:100%;">x</p><p style="b;">y</p>)",
+         R"(<p style="a;">x</p><p style="b; line-height:100%;">y</p>)", true},
+        {"tag at the start, tag at the end", R"(<p style=" line-height:100%;">x<br style="a line-height:100%;">)",
+         R"(<p style="">x<br style="a">)", true},
+        {"no name between '<' and the attribute", R"(< style=" line-height:100%;">x)", R"(< style="">x)", false},
+        {"adjacent tags", R"(<b style=" line-height:100%;"><i style=" line-height:100%;">x)",
+         R"(<b style=""><i style="">x)", true},
+        {"adjacent declarations against one", R"(<p style=" line-height:100%; line-height:100%;">)",
+         R"(<p style=" line-height:100%;">)", false},
+        {"removed text then more text", R"(<p style="a; line-height:100%;">x</p>)", R"(<p style="a;">x</p>!)",
+         false},
+        {"declaration kept then less text", R"(<p style="a;">x</p>)", R"(<p style="a; line-height:100%;">x)",
+         false},
+        {"both with it, differing elsewhere", R"(<p style="a; line-height:100%;">x</p>)",
+         R"(<p style="a; line-height:100%;">y</p>)", false},
+        {"unterminated value", R"(<p style="a line-height:100%;>x</p>)", R"(<p style="a>x</p>)", false},
+        {"unterminated tag", R"(<p style="a line-height:100%;")", R"(<p style="a")", false},
+        {"tag closed by a later '>'", R"(<p style="a line-height:100%;" title=x <b>y)", R"(<p style="a" title=x <b>y)",
+         true},
+        {"'>' inside the value", R"(<p style="a>b line-height:100%;">x)", R"(<p style="a>b">x)", true},
+        {"'>' before the attribute", R"(<p> style="a line-height:100%;">x)", R"(<p> style="a">x)", false},
+        {"'<' twice", R"(a < b <<p style="x line-height:100%;">)", R"(a < b <<p style="x">)", true},
+        {"first of two attributes", R"(<p style="a line-height:100%;" style="b">)", R"(<p style="a" style="b">)",
+         true},
+        {"both of two attributes: only one goes", R"(<p style="a line-height:100%;" style="b line-height:100%;">)",
+         R"(<p style="a" style="b">)", false},
+        {"later attribute never closes", R"(<p style="a line-height:100%;" style="b>x)", R"(<p style="a" style="b>x)",
+         true},
+        {"upper case", R"(<p style="a LINE-HEIGHT:100%;">)", R"(<p style="a">)", false},
+        {"no blank before it", R"(<p style="line-height:100%;">)", R"(<p style="">)", false},
+        {"no semicolon", R"(<p style="a line-height:100%">)", R"(<p style="a">)", false},
+        {"single quotes", R"(<p style='a line-height:100%;'>)", R"(<p style='a'>)", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,6 +260,44 @@ TEST(FormattedTextTests, RewriteAgreesWithThePosixPatternOnGeneratedTexts)
             text += pieces[pick(random)];
         ASSERT_EQ(FormattedText::withoutFullLineHeight(text), rewrittenByRegex(text)) << text;
     }
+}
+
+// Equality agrees with comparing the texts as the POSIX pattern rewrites them, on pairs made of
+// the pattern's pieces: the second text is the first, or the first as rewritten, with declarations
+// added (often at the start of a style value) or dropped, and now and then another piece.
+TEST(FormattedTextTests, EqualityAgreesWithThePosixPatternOnGeneratedPairs)
+{
+    const std::string declaration = " line-height:100%;";
+    const std::string opening = " style=\"";
+    const std::vector<std::string> pieces = {"<p style=\"a; line-height:100%;\">", "<i style=\" line-height:100%;",
+                                             opening, declaration, "\">", "\"", ">", "<", "b;"};
+    std::mt19937 random(20270113);
+    const auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    int equalPairs = 0;
+    for (int round = 0; round < 5000; ++round) {
+        std::string a;
+        for (std::size_t n = below(12); n > 0; --n)
+            a += pieces[below(pieces.size())];
+        std::string b = below(2) == 0 ? a : rewrittenByRegex(a);
+        for (std::size_t n = below(3); n > 0; --n) {
+            const std::size_t kind = below(10);
+            const std::size_t value = b.find(opening, below(b.size() + 1));
+            const std::size_t found = b.find(declaration, below(b.size() + 1));
+            if (kind < 2 && value != std::string::npos)
+                b.insert(value + opening.size(), declaration);
+            else if (kind < 4)
+                b.insert(below(b.size() + 1), declaration);
+            else if (kind < 9 && found != std::string::npos)
+                b.erase(found, declaration.size());
+            else if (kind == 9)
+                b.insert(below(b.size() + 1), pieces[below(pieces.size())]);
+        }
+        const bool expected = rewrittenByRegex(a) == rewrittenByRegex(b);
+        ASSERT_EQ(withText(a) == withText(b), expected) << a << "\n" << b;
+        ASSERT_EQ(withText(b) == withText(a), expected) << a << "\n" << b;
+        equalPairs += expected && a != b ? 1 : 0;
+    }
+    EXPECT_GT(equalPairs, 300) << "pairs that differ yet compare equal are part of the mix";
 }
 
 TEST(FormattedTextTests, LongTextsCompareWithoutRecursion)
