@@ -2,7 +2,8 @@
 // settings, beside the raw draws each call makes (the same number of engine outputs); the median of
 // the default chain (target under 0.1 ms) and the slowest single calls (target: none over 100 ms up
 // to 6 values). Then writing and reading 10,000 graph-based configurations against the JSON
-// library's own dump and parse of the same JSON (target within 4x).
+// library's own dump and parse of the same JSON (target within 4x), and copying them per limit set
+// beside a deep copy, the way every copy was made before copies shared their limits.
 
 #include "BenchSupport.h"
 
@@ -206,6 +207,33 @@ void RawParse(benchmark::State& state)
             benchmark::DoNotOptimize(serialization::Json::parse(text));
 }
 
+// The same configurations after each handed out a mutable reference to its limits: a copy of such a
+// configuration copies the limits themselves.
+const std::vector<exercise::GraphBasedExerciseConfig>& lentConfigurations()
+{
+    static const auto made = [] {
+        std::vector<exercise::GraphBasedExerciseConfig> lent = configurations();
+        for (auto& config : lent)
+            benchmark::DoNotOptimize(&config.genSetup());
+        return lent;
+    }();
+    return made;
+}
+
+void copyEach(benchmark::State& state, const std::vector<exercise::GraphBasedExerciseConfig>& sources)
+{
+    for (auto _ : state)
+        for (const auto& source : sources) {
+            exercise::GraphBasedExerciseConfig copy(source);
+            benchmark::DoNotOptimize(&copy);
+        }
+}
+
+void ConfigCopy(benchmark::State& state) { copyEach(state, configurations()); }
+void ConfigDeepCopy(benchmark::State& state) { copyEach(state, lentConfigurations()); }
+
+BENCHMARK(ConfigCopy)->Apply(bench::measure);
+BENCHMARK(ConfigDeepCopy)->Apply(bench::measure);
 BENCHMARK(ConfigWrite)->Apply(bench::measure);
 BENCHMARK(RawDump)->Apply(bench::measure);
 BENCHMARK(ConfigRead)->Apply(bench::measure);
@@ -252,20 +280,31 @@ void reportCallTimes()
     }
 }
 
+// A configuration holds four limit sets; the figures are the median CPU times of the runs.
+void reportCopies(const bench::RatioReporter& reporter)
+{
+    constexpr double kLimitSets = 4.0 * kStoredConfigurations;
+    const double shared = reporter.median("ConfigCopy") * 1000.0 / kLimitSets;
+    const double deep = reporter.median("ConfigDeepCopy") * 1000.0 / kLimitSets;
+    if (shared <= 0 || deep <= 0)
+        return;
+    std::printf("\nGraph-based configuration copy per limit set, median: %.4f us; the deep copy every copy made "
+                "before, same run: %.4f us (%.1fx)\n",
+                shared, deep, deep / shared);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios("Chain calls over the raw engine outputs they take (reported):",
-                         {{"Chain3", "Raw3"}, {"Chain5", "Raw5"}, {"Chain8", "Raw8"}, {"Chain10", "Raw10"}});
-    reporter.printRatios("Graph-based configurations over raw JSON, fastest runs (target: within 4x):",
-                         {{"ConfigWrite", "RawDump"}, {"ConfigRead", "RawParse"}});
-    reportCallTimes();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnWarmHeap(
+        argc, argv, [] {},
+        [](const bench::RatioReporter& reporter) {
+            reporter.printRatios("Chain calls over the raw engine outputs they take (reported):",
+                                 {{"Chain3", "Raw3"}, {"Chain5", "Raw5"}, {"Chain8", "Raw8"}, {"Chain10", "Raw10"}});
+            reporter.printRatios("Graph-based configurations over raw JSON, fastest runs (target: within 4x):",
+                                 {{"ConfigWrite", "RawDump"}, {"ConfigRead", "RawParse"}});
+            reportCopies(reporter);
+            reportCallTimes();
+        });
 }

@@ -1,6 +1,6 @@
 // Decompositions and number chains: generation call by call (a decomposition beside the term it
-// draws, a chain beside the raw engine draws it took), and writing and reading a thousand exercises
-// per kind over raw JSON.
+// draws, the two taking turns, a chain beside the raw engine draws it took), and writing and reading
+// a thousand exercises per kind over raw JSON.
 
 #include "ExerciseBenchSupport.h"
 
@@ -9,8 +9,10 @@
 #include <Drillforge/MathUtils.h>
 #include <Drillforge/NumberChain/NumberChainDrillforge.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +36,25 @@ DecompositionExerciseConfig thousandsInAMillion()
     return config;
 }
 
+// Each call of the two alone, taking turns on the same seed (1, 2, ...), so that both sides meet the
+// machine in the same state: whatever else runs slows both alike.
+std::pair<CallTimes, CallTimes> timeInTurns(int calls, const std::function<void()>& first,
+                                            const std::function<void()>& second)
+{
+    std::pair<CallTimes, CallTimes> times;
+    std::minstd_rand& engine = bench::sharedEngine();
+    for (int i = 0; i < calls; ++i)
+        for (const auto& [call, into] : {std::pair{&first, &times.first}, std::pair{&second, &times.second}}) {
+            engine.seed(static_cast<std::uint32_t>(i + 1));
+            const std::minstd_rand before = engine;
+            const double start = bench::threadMilliseconds();
+            (*call)();
+            into->milliseconds.push_back(bench::threadMilliseconds() - start);
+            into->outputs += bench::outputsTaken(before, engine);
+        }
+    return times;
+}
+
 NumberChainExerciseConfig doublingByTens()
 {
     NumberChainExerciseConfig config;
@@ -47,16 +68,15 @@ void reportGeneration()
 {
     const generator::DecompositionDrillforge decompositions;
     const generator::GraphBasedGeneratorComponent terms;
-    std::printf("\nDecomposition generate beside newResult alone on the same nested configuration, thread CPU "
-                "time per call (target: median within 2x, no call above 50 ms)\n");
+    std::printf("\nDecomposition generate beside newResult alone on the same nested configuration, the two in "
+                "turns, thread CPU time per call (target: median within 2x, no call above 50 ms)\n");
     for (const auto& [name, config] : {std::pair{"default", DecompositionExerciseConfig()},
                                        std::pair{"1000 at 10^6", thousandsInAMillion()}}) {
         const int calls = 2000;
-        const CallTimes generated = timeCalls(calls, [&] { benchmark::DoNotOptimize(decompositions.generate(config)); });
         const auto nested = *config.activeGenCompConfig();
-        const CallTimes drawn = timeCalls(calls, [&] {
-            benchmark::DoNotOptimize(terms.newResult(nested, config.arithmeticOperation(), {}, nullptr));
-        });
+        const auto [generated, drawn] = timeInTurns(
+            calls, [&] { benchmark::DoNotOptimize(decompositions.generate(config)); },
+            [&] { benchmark::DoNotOptimize(terms.newResult(nested, config.arithmeticOperation(), {}, nullptr)); });
         std::printf("  %-14s generate median %.4f ms, slowest %.3f ms, %.1f engine outputs; newResult median %.4f "
                     "ms, slowest %.3f ms, %.1f engine outputs; ratio of medians %.2fx\n",
                     name, generated.median(), generated.slowest(), static_cast<double>(generated.outputs) / calls,

@@ -13,6 +13,7 @@
 #include <Serialization/DefaultSerializationFactory.h>
 #include <Serialization/SerializationProperty.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ namespace JXV::exercise {
 // No operation throws or signals. Reading stores the values as they stand in the document: no
 // clamp, no synchronisation. An empty stored operation list (possible only in a read document) is
 // answered as [Addition] and kept as it is.
+//
+// Copies share the setup (operations and limits) until one of them changes it, which then copies it
+// first: a copy costs no more than its plain settings. A configuration that has handed out a
+// mutable reference into its setup (genSetup(), activeConfig(), configForArOp()) keeps a setup of its
+// own from then on: its copies take a copy of the setup, and assigning to it writes into the setup
+// in place, so that the reference stays valid and changes nothing else. A reference from the const
+// accessors stays valid until the configuration next changes.
 class JXV_DRILLFORGE_EXPORT GraphBasedExerciseConfig : public virtual IExerciseConfig, public AbstractExerciseConfig
 {
 public:
@@ -57,10 +65,10 @@ public:
     generator::ValueRange availableNumberSpaceRange() const { return m_availableNumberSpaceRange; }
     void setAvailableNumberSpaceRange(generator::ValueRange range) { m_availableNumberSpaceRange = range; }
     void setAvailableNumberSpaceRange(int min, int max) { m_availableNumberSpaceRange = {min, max}; }
-    const GeneratorSetup& genSetup() const { return m_genSetup; }
-    GeneratorSetup& genSetup() { return m_genSetup; }
+    const GeneratorSetup& genSetup() const { return *m_genSetup; }
+    GeneratorSetup& genSetup();
     // The whole setup as given: nothing is tested or synchronised.
-    void setGenSetup(const GeneratorSetup& setup) { m_genSetup = setup; }
+    void setGenSetup(const GeneratorSetup& setup);
 
     // The active operations, the first of them the active one.
     ArithmeticOperation activeArithmeticOperation() const;
@@ -76,12 +84,12 @@ public:
     // Multiplication or Division is active (the mixed values do not count).
     bool isMulDivExercise() const;
 
-    MulDivNumberSpaceType mulDivNumSpaceType() const { return m_genSetup.mulDivNumSpaceType; }
-    void setMulDivNumberSpaceType(MulDivNumberSpaceType type) { m_genSetup.mulDivNumSpaceType = type; }
+    MulDivNumberSpaceType mulDivNumSpaceType() const { return m_genSetup->mulDivNumSpaceType; }
+    void setMulDivNumberSpaceType(MulDivNumberSpaceType type) { setupToChange().mulDivNumSpaceType = type; }
     // Multiplication or Division drawn from the times table.
     bool usesTimesTableGenerator(ArithmeticOperation operation) const;
-    int timesTableRowFlags() const { return m_genSetup.iTimesTableRowFlags; }
-    void setTimesTableRowFlags(int flags) { m_genSetup.iTimesTableRowFlags = flags; }
+    int timesTableRowFlags() const { return m_genSetup->iTimesTableRowFlags; }
+    void setTimesTableRowFlags(int flags) { setupToChange().iTimesTableRowFlags = flags; }
     // Appended as given; duplicates stay.
     void addSuppressedTimesTableColumn(int column);
 
@@ -142,8 +150,35 @@ private:
     template <class T>
     using Field = serialization::SerializationProperty<T, serialization::FieldAccess<T>>;
 
+    // The property's way to the setup: read in place, stored through setGenSetup.
+    class SetupAccess
+    {
+    public:
+        explicit SetupAccess(GraphBasedExerciseConfig* owner) : m_owner(owner) {}
+        const GeneratorSetup& get() const { return *m_owner->m_genSetup; }
+        void set(const GeneratorSetup& setup) const { m_owner->setGenSetup(setup); }
+
+    private:
+        GraphBasedExerciseConfig* m_owner;
+    };
+
+    // Compares the two setups where they are, instead of through a copy of the other's.
+    class SetupProperty : public serialization::SerializationProperty<GeneratorSetup, SetupAccess>
+    {
+    public:
+        using SerializationProperty::SerializationProperty;
+        bool equals(const ISerializationProperty* other) const override;
+    };
+
     bool isActiveOperation(ArithmeticOperation operation) const;
     static bool isTermNode(int node);
+
+    // The setup to change, copied first when another configuration shares it; nothing is lent.
+    GeneratorSetup& setupToChange();
+    LimitConfig& limitsToChange(ArithmeticOperation operation);
+    LimitConfig& activeLimitsToChange();
+    // What a copy of this configuration holds: the same setup, or a copy of a lent one.
+    std::shared_ptr<const GeneratorSetup> setupForCopy() const;
 
     bool m_isActive = true;
     Field<bool> m_propIsActive{this, "isActive", serialization::FieldAccess<bool>(m_isActive)};
@@ -156,8 +191,10 @@ private:
     Field<generator::ValueRange> m_propAvailableNumberSpaceRange{
         this, "availableNumberSpaceRange",
         serialization::FieldAccess<generator::ValueRange>(m_availableNumberSpaceRange)};
-    GeneratorSetup m_genSetup;
-    Field<GeneratorSetup> m_propGenSetup{this, "genSetup", serialization::FieldAccess<GeneratorSetup>(m_genSetup)};
+    std::shared_ptr<const GeneratorSetup> m_genSetup = std::make_shared<GeneratorSetup>();
+    // A mutable reference into the setup was handed out: it is never shared again.
+    bool m_setupLent = false;
+    SetupProperty m_propGenSetup{this, "genSetup", SetupAccess(this)};
 };
 
 // Adds the configuration's factory (type text "GraphBasedExerciseConfig", also found by the class's

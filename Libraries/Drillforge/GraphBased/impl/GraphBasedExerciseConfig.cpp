@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 
 namespace JXV::exercise {
@@ -70,9 +71,9 @@ int countedLevels(int numberSpace)
 GraphBasedExerciseConfig::GraphBasedExerciseConfig()
 {
     setArithmeticOperations({ArithmeticOperation::Addition});
-    activeConfig().minMaxRange.max = 20;
+    activeLimitsToChange().minMaxRange.max = 20;
     synchronizeConfigs();
-    activeConfig().setZeroValuesValid(false);
+    activeLimitsToChange().setZeroValuesValid(false);
     synchronizeConfigs();
 }
 
@@ -83,7 +84,7 @@ GraphBasedExerciseConfig::GraphBasedExerciseConfig(const GraphBasedExerciseConfi
       m_overrunRequired(other.m_overrunRequired),
       m_smallestAllowedNumberSpace(other.m_smallestAllowedNumberSpace),
       m_availableNumberSpaceRange(other.m_availableNumberSpaceRange),
-      m_genSetup(other.m_genSetup)
+      m_genSetup(other.setupForCopy())
 {
 }
 
@@ -94,7 +95,10 @@ GraphBasedExerciseConfig& GraphBasedExerciseConfig::operator=(const GraphBasedEx
     m_overrunRequired = other.m_overrunRequired;
     m_smallestAllowedNumberSpace = other.m_smallestAllowedNumberSpace;
     m_availableNumberSpaceRange = other.m_availableNumberSpaceRange;
-    m_genSetup = other.m_genSetup;
+    if (m_setupLent)
+        setupToChange() = *other.m_genSetup;
+    else
+        m_genSetup = other.setupForCopy();
     return *this;
 }
 
@@ -110,27 +114,41 @@ void GraphBasedExerciseConfig::setSmallestAllowedNumberSpace(int numberSpace)
     m_smallestAllowedNumberSpace = std::max(numberSpace, kMinimumNumberSpace);
 }
 
+GraphBasedExerciseConfig::GeneratorSetup& GraphBasedExerciseConfig::genSetup()
+{
+    m_setupLent = true;
+    return setupToChange();
+}
+
+void GraphBasedExerciseConfig::setGenSetup(const GeneratorSetup& setup)
+{
+    if (m_genSetup.use_count() == 1)
+        setupToChange() = setup;
+    else
+        m_genSetup = std::make_shared<GeneratorSetup>(setup);
+}
+
 ArithmeticOperation GraphBasedExerciseConfig::activeArithmeticOperation() const
 {
-    const auto& operations = m_genSetup.activeArOps;
+    const auto& operations = m_genSetup->activeArOps;
     return operations.empty() ? ArithmeticOperation::Addition : operations.front();
 }
 
 std::vector<ArithmeticOperation> GraphBasedExerciseConfig::arithmeticOperations() const
 {
-    if (m_genSetup.activeArOps.empty())
+    if (m_genSetup->activeArOps.empty())
         return {ArithmeticOperation::Addition};
-    return m_genSetup.activeArOps;
+    return m_genSetup->activeArOps;
 }
 
 void GraphBasedExerciseConfig::setArithmeticOperations(const std::vector<ArithmeticOperation>& operations)
 {
-    auto& active = m_genSetup.activeArOps;
-    if (active.empty())
-        active = {ArithmeticOperation::Addition};
-    if (hasAddSub(operations) && hasMulDiv(operations))
+    if (hasAddSub(operations) && hasMulDiv(operations)) {
+        if (m_genSetup->activeArOps.empty())
+            setupToChange().activeArOps = {ArithmeticOperation::Addition};
         return;
-    active = operations;
+    }
+    setupToChange().activeArOps = operations;
 }
 
 void GraphBasedExerciseConfig::setArithmeticOperation(ArithmeticOperation operation)
@@ -140,7 +158,8 @@ void GraphBasedExerciseConfig::setArithmeticOperation(ArithmeticOperation operat
 
 void GraphBasedExerciseConfig::sortArithmeticOperations()
 {
-    std::sort(m_genSetup.activeArOps.begin(), m_genSetup.activeArOps.end());
+    auto& operations = setupToChange().activeArOps;
+    std::sort(operations.begin(), operations.end());
 }
 
 bool GraphBasedExerciseConfig::isAddSubExercise() const
@@ -156,12 +175,12 @@ bool GraphBasedExerciseConfig::isMulDivExercise() const
 bool GraphBasedExerciseConfig::usesTimesTableGenerator(ArithmeticOperation operation) const
 {
     return (operation == ArithmeticOperation::Multiplication || operation == ArithmeticOperation::Division) &&
-           m_genSetup.mulDivNumSpaceType == MulDivNumberSpaceType::TimesTable;
+           m_genSetup->mulDivNumSpaceType == MulDivNumberSpaceType::TimesTable;
 }
 
 void GraphBasedExerciseConfig::addSuppressedTimesTableColumn(int column)
 {
-    m_genSetup.supressedTimesTableColumns.push_back(column);
+    setupToChange().supressedTimesTableColumns.push_back(column);
 }
 
 GraphBasedExerciseConfig::LimitConfig& GraphBasedExerciseConfig::activeConfig()
@@ -176,13 +195,13 @@ const GraphBasedExerciseConfig::LimitConfig& GraphBasedExerciseConfig::activeCon
 
 GraphBasedExerciseConfig::LimitConfig& GraphBasedExerciseConfig::configForArOp(ArithmeticOperation operation)
 {
-    return m_genSetup.limitConfigForArOps[slotOf(operation)];
+    return genSetup().limitConfigForArOps[slotOf(operation)];
 }
 
 const GraphBasedExerciseConfig::LimitConfig& GraphBasedExerciseConfig::configForArOpConst(
     ArithmeticOperation operation) const
 {
-    return m_genSetup.limitConfigForArOps[slotOf(operation)];
+    return m_genSetup->limitConfigForArOps[slotOf(operation)];
 }
 
 int GraphBasedExerciseConfig::numberSpace() const
@@ -192,7 +211,7 @@ int GraphBasedExerciseConfig::numberSpace() const
 
 void GraphBasedExerciseConfig::setNumberSpace(int numberSpace)
 {
-    activeConfig().minMaxRange.max = numberSpace;
+    activeLimitsToChange().minMaxRange.max = numberSpace;
     synchronizeConfigs();
 }
 
@@ -203,7 +222,7 @@ int GraphBasedExerciseConfig::minimumNumberSpace() const
 
 void GraphBasedExerciseConfig::setMinimumNumberSpace(int numberSpace)
 {
-    activeConfig().minMaxRange.min = numberSpace;
+    activeLimitsToChange().minMaxRange.min = numberSpace;
     synchronizeConfigs();
 }
 
@@ -214,13 +233,13 @@ int GraphBasedExerciseConfig::minimumValueOfNode(int node) const
 
 void GraphBasedExerciseConfig::setMinimumValueOfNode(int node, int value)
 {
-    activeConfig().setMinimumValueOfNode(node, value);
+    activeLimitsToChange().setMinimumValueOfNode(node, value);
     synchronizeConfigs();
 }
 
 void GraphBasedExerciseConfig::clearMinimumValuesForAllNodes()
 {
-    activeConfig().minimumValuesOfNodes.clear();
+    activeLimitsToChange().minimumValuesOfNodes.clear();
     synchronizeConfigs();
 }
 
@@ -231,7 +250,7 @@ bool GraphBasedExerciseConfig::zeroValuesAllowed() const
 
 void GraphBasedExerciseConfig::setZeroValuesAllowed(bool allowed)
 {
-    activeConfig().setZeroValuesValid(allowed);
+    activeLimitsToChange().setZeroValuesValid(allowed);
     synchronizeConfigs();
 }
 
@@ -242,7 +261,7 @@ DecadicOverrunStatus GraphBasedExerciseConfig::overrunState(DecadicOverrunLevel 
 
 void GraphBasedExerciseConfig::setOverrunState(DecadicOverrunLevel level, DecadicOverrunStatus status)
 {
-    activeConfig().setOverrunAtLevel(level, status);
+    activeLimitsToChange().setOverrunAtLevel(level, status);
     synchronizeConfigs();
 }
 
@@ -279,12 +298,12 @@ int GraphBasedExerciseConfig::minMarginToOverrun(DecadicOverrunLevel level) cons
 
 void GraphBasedExerciseConfig::setMinMarginToOverrun(DecadicOverrunLevel level, int margin)
 {
-    activeConfig().minMarginToOverrun[level] = std::clamp(margin, 0, kLargestMargin);
+    activeLimitsToChange().minMarginToOverrun[level] = std::clamp(margin, 0, kLargestMargin);
 }
 
 void GraphBasedExerciseConfig::clearAllMinMarginsToOverrun()
 {
-    activeConfig().minMarginToOverrun.clear();
+    activeLimitsToChange().minMarginToOverrun.clear();
 }
 
 std::string GraphBasedExerciseConfig::limitingFormula(int node) const
@@ -298,7 +317,7 @@ void GraphBasedExerciseConfig::setLimitingFormula(int node, const std::string& f
 {
     if (!isTermNode(node))
         return;
-    activeConfig().limitingFormulas[static_cast<std::size_t>(node)] = formula;
+    activeLimitsToChange().limitingFormulas[static_cast<std::size_t>(node)] = formula;
     synchronizeConfigs();
 }
 
@@ -314,7 +333,7 @@ void GraphBasedExerciseConfig::setLimitingFormulaForSpecificArOp(ArithmeticOpera
 {
     if (!isTermNode(node) || !isActiveOperation(operation))
         return;
-    configForArOp(operation).limitingFormulas[static_cast<std::size_t>(node)] = formula;
+    limitsToChange(operation).limitingFormulas[static_cast<std::size_t>(node)] = formula;
 }
 
 bool GraphBasedExerciseConfig::hasAnyFormulaSet() const
@@ -332,21 +351,22 @@ bool GraphBasedExerciseConfig::hasSpecificArOpAnyFormulaSet(ArithmeticOperation 
 void GraphBasedExerciseConfig::synchronizeConfigs()
 {
     const std::size_t source = slotOf(activeArithmeticOperation());
-    const LimitConfig active = m_genSetup.limitConfigForArOps[source];
-    for (std::size_t slot = 0; slot < m_genSetup.limitConfigForArOps.size(); ++slot)
+    auto& slots = setupToChange().limitConfigForArOps;
+    const LimitConfig active = slots[source];
+    for (std::size_t slot = 0; slot < slots.size(); ++slot)
         if (slot != source)
-            m_genSetup.limitConfigForArOps[slot].mergeAllExceptFormulasFrom(active);
+            slots[slot].mergeAllExceptFormulasFrom(active);
 }
 
 void GraphBasedExerciseConfig::resetConfiguration()
 {
-    for (LimitConfig& limits : m_genSetup.limitConfigForArOps) {
+    for (LimitConfig& limits : setupToChange().limitConfigForArOps) {
         const int numberSpace = limits.minMaxRange.max;
         limits = LimitConfig();
         limits.minMaxRange.max = numberSpace;
     }
     if (!isOverrunRequirementFulfilled()) {
-        activeConfig().setOverrunAtLevel(DecadicOverrunLevel::Ten, DecadicOverrunStatus::OnlyWithOverrun);
+        activeLimitsToChange().setOverrunAtLevel(DecadicOverrunLevel::Ten, DecadicOverrunStatus::OnlyWithOverrun);
         synchronizeConfigs();
     }
 }
@@ -366,7 +386,7 @@ bool GraphBasedExerciseConfig::ensureOverrunRequirement()
 {
     if (isOverrunRequirementFulfilled())
         return false;
-    activeConfig().setOverrunAtLevel(DecadicOverrunLevel::Ten, DecadicOverrunStatus::OnlyWithOverrun);
+    activeLimitsToChange().setOverrunAtLevel(DecadicOverrunLevel::Ten, DecadicOverrunStatus::OnlyWithOverrun);
     synchronizeConfigs();
     return true;
 }
@@ -379,6 +399,43 @@ bool GraphBasedExerciseConfig::isActiveOperation(ArithmeticOperation operation) 
 bool GraphBasedExerciseConfig::isTermNode(int node)
 {
     return node >= 0 && node <= 2;
+}
+
+GraphBasedExerciseConfig::GeneratorSetup& GraphBasedExerciseConfig::setupToChange()
+{
+    if (m_genSetup.use_count() != 1)
+        m_genSetup = std::make_shared<GeneratorSetup>(*m_genSetup);
+    else
+        // Copies that let go of the setup in another thread are done reading it.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    // Always made here as a changeable object, and held by this configuration alone.
+    return const_cast<GeneratorSetup&>(*m_genSetup);
+}
+
+GraphBasedExerciseConfig::LimitConfig& GraphBasedExerciseConfig::limitsToChange(ArithmeticOperation operation)
+{
+    return setupToChange().limitConfigForArOps[slotOf(operation)];
+}
+
+GraphBasedExerciseConfig::LimitConfig& GraphBasedExerciseConfig::activeLimitsToChange()
+{
+    return limitsToChange(activeArithmeticOperation());
+}
+
+std::shared_ptr<const GraphBasedExerciseConfig::GeneratorSetup> GraphBasedExerciseConfig::setupForCopy() const
+{
+    // A lent setup may change through its reference at any time, which no copy may see.
+    return m_setupLent ? std::make_shared<GeneratorSetup>(*m_genSetup) : m_genSetup;
+}
+
+bool GraphBasedExerciseConfig::SetupProperty::equals(const ISerializationProperty* other) const
+{
+    const auto* same = dynamic_cast<const SetupProperty*>(other);
+    if (!same)
+        return SerializationProperty::equals(other);
+    const GeneratorSetup& mine = access().get();
+    const GeneratorSetup& theirs = same->access().get();
+    return &mine == &theirs || mine == theirs;
 }
 
 GraphBasedExerciseConfigSerializationFactoryRegistrator::GraphBasedExerciseConfigSerializationFactoryRegistrator()
