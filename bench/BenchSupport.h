@@ -3,6 +3,8 @@
 // kept as its figures, an optional warm heap, and ratios of framework times over the raw library's
 // times printed after the runs.
 
+#include <Core/testing/CpuTime.h>
+
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -11,7 +13,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <map>
 #include <random>
@@ -137,9 +138,7 @@ inline long outputsTaken(std::minstd_rand from, const std::minstd_rand& to)
 // takes the processor away.
 inline double threadMilliseconds()
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    return JXV::threadCpuMilliseconds();
 }
 
 // Milliseconds of each call, and the raw engine outputs all calls took.

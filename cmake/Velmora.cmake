@@ -20,7 +20,10 @@ function(velmora_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main GTest::gmock)
   if(VELMORA_SANITIZE)
     # Test code spends its time in the libraries it calls: unoptimised, it compiles a third faster.
-    target_compile_options(${name} PRIVATE -O0)
+    # Its inline members stay its own: exported, its unoptimised copies of the templates it shares with
+    # the libraries (the JSON reader, the containers) would stand in for theirs, and the libraries
+    # would run two to three times slower under the tests.
+    target_compile_options(${name} PRIVATE -O0 -fvisibility-inlines-hidden)
   endif()
   # A few shards per binary, each one process: starting an instrumented binary that loads Qt costs
   # more than most tests, so a process per test spent more time starting than testing.

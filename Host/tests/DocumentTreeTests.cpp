@@ -2,6 +2,7 @@
 
 #include <Core/BaseException.h>
 #include <Core/LogCapture.h>
+#include <Core/testing/CpuTime.h>
 #include <Host/DocumentTree.h>
 #include <Host/SampleDocument.h>
 #include <Plinth/IGenericNodeFactory.h>
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -172,13 +172,7 @@ TEST_F(DocumentTreeTest, SavesWhatItReadsBackAndKeepsTheOldFileWhenItCannot)
 }
 
 // Hostile files: what would take minutes or unbounded memory is read quickly or refused with a clear
-// error. The time bounds are generous, to hold on a loaded machine and in instrumented builds.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kSlowdown = 10.0;
-#else
-constexpr double kSlowdown = 1.0;
-#endif
-
+// error. The bounds are on the test thread's CPU time, generous for the instrumented build.
 class HostileFileTest : public DocumentTreeTest
 {
 protected:
@@ -193,14 +187,14 @@ protected:
     {
         return Host::DocumentTree::load(fileName, factoryManager(), nodeFactory());
     }
-    void expectWithin(double seconds) const
+    void expectWithin(double cpuMilliseconds) const
     {
-        const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
-        EXPECT_LT(taken, seconds * kSlowdown) << "a cost that grows faster than the file takes many minutes here";
+        EXPECT_LT(m_cpu.milliseconds(), cpuMilliseconds)
+            << "a cost that grows faster than the file takes many minutes here";
     }
 
     QTemporaryDir m_folder;
-    std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
+    ThreadCpuTimer m_cpu;
 };
 
 // Wide: 200,000 pages read, saved, read again and closed.
@@ -214,7 +208,7 @@ TEST_F(HostileFileTest, AWideTreeIsReadSavedReopenedAndClosedInSeconds)
         document = load(wide);
         EXPECT_EQ(document->hierarchy()->childCount(), 200000u);
     }
-    expectWithin(20.0);
+    expectWithin(500'000.0);
 }
 
 TEST_F(HostileFileTest, ManyWideObjectsAreReadInSeconds)
@@ -229,7 +223,7 @@ TEST_F(HostileFileTest, ManyWideObjectsAreReadInSeconds)
     text += "]}}";
     const auto document = load(writeFile("members.json", text));
     EXPECT_EQ(document->hierarchy()->childCount(), 32u);
-    expectWithin(10.0);
+    expectWithin(50'000.0);
 }
 
 TEST_F(HostileFileTest, WhatCannotBeReadIsRefusedWithAClearError)
@@ -270,5 +264,5 @@ TEST_F(HostileFileTest, WhatCannotBeReadIsRefusedWithAClearError)
     } catch (const BaseException& e) {
         EXPECT_STREQ(e.what(), "JSON text of 3221225472 bytes exceeds the limit of 67108864 bytes");
     }
-    expectWithin(10.0);
+    expectWithin(50'000.0);
 }

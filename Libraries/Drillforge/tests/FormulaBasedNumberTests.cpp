@@ -2,10 +2,11 @@
 
 #include <Drillforge/FormulaBasedNumber.h>
 
+#include <Core/testing/CpuTime.h>
+
 #include <gmock/gmock.h>
 
 #include <atomic>
-#include <chrono>
 #include <map>
 #include <optional>
 #include <set>
@@ -469,7 +470,7 @@ TEST(FormulaBasedNumberTests, PropertiesHoldForTenThousandSeeds)
 
 TEST(FormulaBasedNumberTests, LongFormulasOverLargeRangesAnswerQuickly)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     const auto everyTens = limitations({{1, 2, 7}});
     const FormulaBasedNumber number("xxxxxxxxx5", 1, 2000000000, &everyTens);
     EXPECT_TRUE(number.m_formulaValid);
@@ -491,7 +492,7 @@ TEST(FormulaBasedNumberTests, LongFormulasOverLargeRangesAnswerQuickly)
     EXPECT_EQ(invalid.formulaStats(), FormulaStats{});
     EXPECT_EQ(invalid.smallestAvailableValue(), -1);
     EXPECT_EQ(invalid.largestAvailableValue(), -1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_LT(cpu.milliseconds(), 500.0);
 }
 
 TEST(FormulaBasedNumberTests, SmallOperations)

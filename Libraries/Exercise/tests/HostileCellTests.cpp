@@ -5,9 +5,10 @@
 
 #include <Serialization/SerializationObjectManager.h>
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -18,8 +19,8 @@ using namespace JXV::exercise::test;
 
 namespace {
 
-// Generous for sanitizer builds: the slowest input reads in well under 100 ms in a release build.
-constexpr auto kTimeBound = std::chrono::seconds(5);
+// CPU milliseconds of one reading; the slowest input reads in well under 100 ms in a release build.
+constexpr double kCpuBound = 1000.0;
 
 std::string fixtureText(const std::string& name)
 {
@@ -38,9 +39,9 @@ std::string readList(const std::string& text)
     CellList list;
     try {
         const Json json = serialization::parseJson(text);
-        const auto start = std::chrono::steady_clock::now();
+        const ThreadCpuTimer cpu;
         readDocument(list, json);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, kTimeBound);
+        EXPECT_LT(cpu.milliseconds(), kCpuBound);
     } catch (const BaseException& error) {
         return std::string("error: ") + error.what();
     }

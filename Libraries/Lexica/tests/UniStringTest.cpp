@@ -1,16 +1,18 @@
 #include <Lexica/UniString.h>
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
 
-#include <chrono>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+using JXV::ThreadCpuTimer;
 using JXV::UniString;
 using JXV::UniSymbol;
 
@@ -126,14 +128,13 @@ TEST(LexicaUniString, EndsOfALongTextAreReachedWithoutWalkingIt)
     std::string plain(1 << 20, 'x');
     plain.replace(plain.size() / 2, kDecomposedE.size(), kDecomposedE);
     const UniString text(plain.c_str());
-    const auto started = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     for (int i = 0; i < 2000; ++i) {
         ASSERT_EQ(text.left(10).codeUnitCount(), 10u);
         ASSERT_EQ(text.right(10).codeUnitCount(), 10u);
         ASSERT_EQ(text.symbolAt(10)->toUtf8StdString(), "x");
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    EXPECT_LT(seconds, 5.0) << "each call walked the whole text";
+    EXPECT_LT(cpu.milliseconds(), 200.0) << "each call walked the whole text";
     EXPECT_EQ(text.symbolCount(), plain.size() - 2);
 }
 

@@ -1,13 +1,13 @@
 #include "TestSupport.h"
 
 #include <Core/LogCapture.h>
+#include <Core/testing/CpuTime.h>
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <chrono>
 
 #include <cmath>
 #include <string>
@@ -80,15 +80,14 @@ TEST(ParseJson, HostileTextsAreReadOrRefusedQuickly)
     wide += "]";
     std::string deep = std::string(511, '[') + std::string(511, ']');
 
-    const auto started = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     const Json wideJson = parseJson(wide);
     ASSERT_EQ(wideJson.size(), 32u);
     EXPECT_EQ(wideJson[31].size(), 19999u);
     EXPECT_EQ(wideJson[31]["19998"], 19998);
     EXPECT_NO_THROW(parseJson(deep));
     EXPECT_NE(parseError(std::string(2000000, '[')).find("nesting exceeds the limit"), std::string::npos);
-    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    EXPECT_LT(seconds, 60.0) << "a parse quadratic in the members of one object takes minutes here";
+    EXPECT_LT(cpu.milliseconds(), 20'000.0) << "a parse quadratic in the members of one object takes minutes here";
 }
 
 TEST(ParseJson, RepeatedKeysKeepTheFirstPlaceAndTheLastValue)

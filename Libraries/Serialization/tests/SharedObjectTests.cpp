@@ -4,10 +4,10 @@
 #include <Serialization/SerializationFactoryRegistry.h>
 
 #include <Core/LogCapture.h>
+#include <Core/testing/CpuTime.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <stdexcept>
 
 namespace JXV::serialization::test {
@@ -167,10 +167,10 @@ TEST(StandaloneCopy, ReferencesThatMultiplyAreBounded)
         root["l" + std::to_string(level)] = Json::array({below, below});
     }
     DeSerializer deserializer(nullptr, root);
-    const auto started = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     const std::string message = errorOf([&] { deserializer.standaloneCopy(root["l40"], JsonPointer("/l40")); });
     EXPECT_NE(message.find("copy more than 1000000 values"), std::string::npos) << message;
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 60.0);
+    EXPECT_LT(cpu.milliseconds(), 50'000.0);
 }
 
 TEST(SharedObjects, ResolveWhicheverReferenceIsReadFirst)

@@ -2,9 +2,10 @@
 
 #include <Tessel/impl/FormattedText.h>
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -308,11 +309,11 @@ TEST(FormattedTextTests, LongTextsCompareWithoutRecursion)
         a += paragraph;
     const std::string b = FormattedText::withoutFullLineHeight(a);
     EXPECT_LT(b.size(), a.size());
-    const auto start = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     EXPECT_TRUE(withText(a) == withText(b));
     // Many openings without a closing '>' stay linear too.
     EXPECT_FALSE(withText(std::string(1 << 20, '<') + " line-height:100%;") == withText(std::string(1 << 20, '<')));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(cpu.milliseconds(), 5000.0);
 }
 
 TEST(FormattedTextTests, ReadingFollowsTheNameTableAndRefusesWrongTypes)

@@ -5,10 +5,10 @@
 
 #include <Core/BaseException.h>
 #include <Core/LogCapture.h>
+#include <Core/testing/CpuTime.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 
 using namespace JXV;
@@ -131,10 +131,10 @@ TEST(LayoutTests, GridSizesConvertBetweenCellsAndExtents)
     flat.setHorizontalSpacing(-5);
     flat.setVerticalSpacing(-1);
     addSpacer(flat, QSize(5, 5), 0, 0);
-    const auto start = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     EXPECT_EQ(flat.closestGridSizeForItemSize(QSize(1000, 1000), QSize(0, 0)), QSize(1, 1));
     EXPECT_EQ(flat.closestGridSizeForItemSize(QSize(INT_MAX, INT_MAX), QSize(5, 1)), QSize(1, 1));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(cpu.milliseconds(), 100.0);
 }
 
 TEST(LayoutTests, ContainerPlacesItsTreeAtAPoint)

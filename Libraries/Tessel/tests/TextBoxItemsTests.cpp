@@ -11,12 +11,13 @@
 #include <Tessel/impl/TextItemFrame.h>
 #include <Tessel/impl/TextItemLineNumbering.h>
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <any>
 #include <cctype>
-#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -417,7 +418,7 @@ TEST_F(TextBoxItemsTest, HostileDocumentsAreRefusedByKey)
         {4, "spellChecker", Json{{"ignoreList", Json{{"a", 1}}}}},
     };
     LogCapture capture;
-    const auto start = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     for (const Bad& c : cases) {
         const Kind& kind = kinds()[c.kind];
         SCOPED_TRACE(kind.typeId + " " + c.key + ": " + c.value.dump());
@@ -437,5 +438,5 @@ TEST_F(TextBoxItemsTest, HostileDocumentsAreRefusedByKey)
         load(*item, Json::object(), services);
         EXPECT_EQ(save(*item), before) << kind.typeId;
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_LT(cpu.milliseconds(), 500.0);
 }

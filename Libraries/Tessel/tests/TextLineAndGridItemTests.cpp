@@ -7,9 +7,10 @@
 #include <Tessel/impl/TextLineItem.h>
 #include <Tessel/impl/UserDataString.h>
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 
 using namespace JXV;
@@ -239,7 +240,7 @@ TEST_F(TextLineAndGridTest, HostileTextLineAndGridDocumentsAreRefusedByKey)
         {true, "currentAutoFontSizePt", nullptr},
     };
     LogCapture capture;
-    const auto start = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.key + ": " + c.value.dump());
         std::shared_ptr<INode> item = c.grid ? std::static_pointer_cast<INode>(newGrid())
@@ -254,5 +255,5 @@ TEST_F(TextLineAndGridTest, HostileTextLineAndGridDocumentsAreRefusedByKey)
     const Json before = save(*grid);
     load(*grid, Json::object(), services);
     EXPECT_EQ(save(*grid), before);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(cpu.milliseconds(), 500.0);
 }

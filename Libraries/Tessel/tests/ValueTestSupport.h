@@ -15,10 +15,10 @@
 #include <Core/Signals/Signal.h>
 #include <Core/Signals/SignalBlocker.h>
 #include <Core/Signals/SignalDelayer.h>
+#include <Core/testing/CpuTime.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -204,7 +204,7 @@ template <class C>
 void expectBadValuesRefused(const std::vector<BadValue>& cases)
 {
     LogCapture capture;
-    const auto start = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     for (const BadValue& c : cases) {
         SCOPED_TRACE(c.key + ": " + c.value.dump());
         C object;
@@ -217,7 +217,7 @@ void expectBadValuesRefused(const std::vector<BadValue>& cases)
         EXPECT_NE(message.find(c.cause), std::string::npos) << message;
         EXPECT_EQ(writeJson(object).value(c.key, Json()), before.value(c.key, Json()));
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(cpu.milliseconds(), 100.0);
 }
 
 } // namespace JXV::worksheet::model::test

@@ -3,10 +3,10 @@
 #include <Core/LogCapture.h>
 #include <Core/impl/Hierarchy.h>
 #include <Core/impl/HierarchyElement.h>
+#include <Core/testing/CpuTime.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -692,7 +692,7 @@ TEST(HierarchyTest, AWideTreeIsBuiltMovedEmptiedAndDestroyedInLinearTime)
     // Every child follows its parent's root and ancestry. Dropping a child's connection used to scan
     // the parent's whole slot list: about 100 s for this width in the sanitizer build; now under one.
     constexpr int kWidth = 20000;
-    const auto start = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     NodeList removed;
     {
         const auto wide = makeNode("wide");
@@ -710,8 +710,7 @@ TEST(HierarchyTest, AWideTreeIsBuiltMovedEmptiedAndDestroyedInLinearTime)
             wide->hierarchy()->appendChild(child);
         removed.clear();
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 10.0);
+    EXPECT_LT(cpu.milliseconds(), 10'000.0);
 }
 
 } // namespace

@@ -5,9 +5,10 @@
 
 #include <Exercise/Element.h>
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 namespace JXV::generator::test {
 namespace {
@@ -187,7 +188,7 @@ std::string goldenWith(const std::function<void(serialization::Json&)>& change)
 
 TEST(ArithmeticTableGeneratorTest, HostileStoredExercisesAreRefusedCleanly)
 {
-    const auto started = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     struct Case
     {
         const char* name;
@@ -246,7 +247,7 @@ TEST(ArithmeticTableGeneratorTest, HostileStoredExercisesAreRefusedCleanly)
             EXPECT_TRUE(drillforge.validate(*exercise));
         }
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    EXPECT_LT(cpu.milliseconds(), 500.0);
 }
 
 } // namespace

@@ -2,9 +2,10 @@
 
 #include <Serialization/SerializationFactoryManager.h>
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <stdexcept>
 
 namespace JXV::exercise::test {
@@ -288,7 +289,7 @@ TEST(ArrowImageExerciseTests, HostileDocumentsFailCleanly)
         SCOPED_TRACE(c.what);
         Json json = good;
         c.change(json);
-        const auto started = std::chrono::steady_clock::now();
+        const ThreadCpuTimer cpu;
         std::shared_ptr<ArrowImageExercise> read;
         const std::string error = thrownMessage<BaseException>([&] { read = readThroughFactory<ArrowImageExercise>(json); });
         if (*c.key) {
@@ -308,7 +309,7 @@ TEST(ArrowImageExerciseTests, HostileDocumentsFailCleanly)
             const auto regenerated = generator.regenerate(*read->actualConfig(), *read);
             EXPECT_TRUE(regenerated->getElementCount() == 0 || generator.validate(*regenerated));
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_LT(cpu.milliseconds(), 100.0);
     }
 }
 

@@ -2,9 +2,10 @@
 
 #include <Drillforge/DrillforgeManager.h>
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <set>
 
@@ -288,7 +289,7 @@ TEST(DecompositionDrillforgeTests, HostileDocumentsFailCleanly)
         SCOPED_TRACE(c.what);
         Json json = good;
         c.change(json);
-        const auto started = std::chrono::steady_clock::now();
+        const ThreadCpuTimer cpu;
         std::shared_ptr<DecompositionExercise> read;
         const std::string error =
             thrownMessage<BaseException>([&] { read = readThroughFactory<DecompositionExercise>(json); });
@@ -317,7 +318,7 @@ TEST(DecompositionDrillforgeTests, HostileDocumentsFailCleanly)
         if (!read->actualConfig()) {
             EXPECT_EQ(adjusted, nullptr);
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_LT(cpu.milliseconds(), 100.0);
     }
 
     // A cell of another kind is refused by its index.

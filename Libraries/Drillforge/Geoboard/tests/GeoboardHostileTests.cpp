@@ -1,6 +1,7 @@
 #include "GeoboardTestSupport.h"
 
-#include <chrono>
+#include <Core/testing/CpuTime.h>
+
 
 namespace JXV::exercise::test {
 namespace {
@@ -61,7 +62,7 @@ TEST(GeoboardHostileTests, HostileDocumentsFailCleanlyOrGiveTheDefinedResult)
     const std::vector<std::string> types = {"\"CompleteMirrorImage\"", "\"FindMirrorAxis\"", "\"RotateShapes\"",
                                             "\"FindRightAngles\"", "\"FindParallels\"", "\"CalculateArea\"",
                                             "\"CoordinateExercise\"", "\"Unknown\"", "5", "1e300"};
-    const auto started = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     int read = 0;
     int refused = 0;
     for (const auto& [width, height] : boards)
@@ -98,7 +99,7 @@ TEST(GeoboardHostileTests, HostileDocumentsFailCleanlyOrGiveTheDefinedResult)
             }
     EXPECT_GT(read, 0);
     EXPECT_GT(refused, 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(120));
+    EXPECT_LT(cpu.milliseconds(), 200'000.0);
 }
 
 TEST(GeoboardHostileTests, BrokenValuesNameTheirKey)
@@ -133,12 +134,12 @@ TEST(GeoboardHostileTests, LongBandsAreComparedInLinearTime)
     std::rotate(b.begin(), b.begin() + 777, b.end());
     Points c = a;
     c[99999] = {3, 3};
-    const auto started = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     EXPECT_TRUE(GeoboardExercise::haveSameShape(*band(a), *band(b)));
     std::reverse(b.begin(), b.end());
     EXPECT_TRUE(GeoboardExercise::haveSameShape(*band(a), *band(b)));
     EXPECT_FALSE(GeoboardExercise::haveSameShape(*band(a), *band(c)));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_LT(cpu.milliseconds(), 500.0);
 }
 
 } // namespace

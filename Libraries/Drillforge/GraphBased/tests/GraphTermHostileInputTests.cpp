@@ -4,9 +4,10 @@
 #include <Drillforge/GraphBased/GraphBasedGeneratorComponent.h>
 
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 
 namespace JXV::generator::test {
@@ -41,7 +42,7 @@ TEST(GraphTermHostileInputTests, LimitsFromDocumentsNeverHang)
                               ArithmeticOperation::Multiplication, ArithmeticOperation::Division,
                               ArithmeticOperation::Wildcard}) {
             SCOPED_TRACE(int(op));
-            const auto start = std::chrono::steady_clock::now();
+            const ThreadCpuTimer cpu;
             GraphBasedDrillforge graph(op, limits);
             graph.ensureConfigurationValid();
             EXPECT_LE(graph.repairCallsMade(), GraphBasedDrillforge::kRepairCalls);
@@ -65,7 +66,7 @@ TEST(GraphTermHostileInputTests, LimitsFromDocumentsNeverHang)
             component.areAllFormulasInNumberSpace(config, op);
             component.ensureFormulasValid(config);
             component.ensureConfigurationValid(config, op);
-            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+            EXPECT_LT(cpu.milliseconds(), 10'000.0);
         }
     }
 }

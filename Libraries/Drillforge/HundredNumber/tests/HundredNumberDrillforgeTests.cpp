@@ -8,10 +8,10 @@
 #include <Exercise/Element.h>
 
 #include <Core/BaseException.h>
+#include <Core/testing/CpuTime.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <string>
 
@@ -202,7 +202,7 @@ TEST(HundredNumberDrillforgeTest, ValueSelectionGivesUpAfterOneCycle)
     board->actualConfig()->setIndexMapper({0, -1, 1, -1, -1, -1, 2, -1, 3});
     board->initializeZeros();
     generator.computeValues(*board);
-    const auto start = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     generator.computeValueVisibility(*board);
     EXPECT_TRUE(shownPositions(*board).empty());
     EXPECT_EQ(board->actualConfig()->nextRowColCounter(), 6);
@@ -212,7 +212,7 @@ TEST(HundredNumberDrillforgeTest, ValueSelectionGivesUpAfterOneCycle)
     const auto [nothing, once] = selectValues(config, 0);
     EXPECT_TRUE(nothing.empty());
     EXPECT_EQ(once, 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(cpu.milliseconds(), 100.0);
 }
 
 TEST(HundredNumberDrillforgeTest, ClampsLowerCountsToTheBoard)
@@ -400,7 +400,7 @@ TEST(HundredNumberDrillforgeTest, HostileStoredBoardsFailClearly)
         {replaced(R"j({"$(type)":"Element_int","defaultValue":2})j", R"j({"$(type)":"Element_string","defaultValue":"2"})j"),
          false},
     };
-    const auto start = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
         std::shared_ptr<HundredNumberExercise> read;
@@ -423,7 +423,7 @@ TEST(HundredNumberDrillforgeTest, HostileStoredBoardsFailClearly)
             EXPECT_TRUE(generator.validate(*adjusted));
         }
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(cpu.milliseconds(), 200.0);
 }
 
 } // namespace

@@ -4,9 +4,10 @@
 
 #include "HundredNumberTestSupport.h"
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 #include <set>
 
@@ -60,7 +61,7 @@ TEST(HundredNumberPropertyTest, GeneratedBoardsKeepTheirRules)
     const std::vector<int> counters = {0, 13, -7};
 
     int succeeded = 0;
-    const auto begin = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     for (int round = 0; round < 10000; ++round) {
         auto config = boardConfig(2 + static_cast<int>(settings() % 9), 2 + static_cast<int>(settings() % 9),
                                   pick(kCellSchemes), static_cast<int>(settings() % 6), pick(starts));
@@ -92,7 +93,7 @@ TEST(HundredNumberPropertyTest, GeneratedBoardsKeepTheirRules)
     }
     // Most settings can be met; the loop must not pass by generating nothing.
     EXPECT_GT(succeeded, 7000);
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::minutes(3));
+    EXPECT_LT(cpu.milliseconds(), 20'000.0);
 }
 
 } // namespace

@@ -4,11 +4,11 @@
 #include "MagicSquareTestSupport.h"
 
 #include <Core/BaseException.h>
+#include <Core/testing/CpuTime.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <map>
 #include <set>
@@ -308,7 +308,7 @@ TEST(MagicSquareDrillforgeTest, HostileStoredSquaresFailClearly)
         replaced(R"j({"$(type)":"Element_int","defaultValue":1})j", R"j({"$(type)":"Element_int"})j"),
         replaced(R"j({"$(type)":"Element_int","defaultValue":1})j", R"j({"$(type)":"Element_int","defaultValue":2147483647})j"),
     };
-    const auto start = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
         const auto read = readThroughFactory<MagicSquareExercise>(parseJson(text));
@@ -327,7 +327,7 @@ TEST(MagicSquareDrillforgeTest, HostileStoredSquaresFailClearly)
             EXPECT_EQ(generator.validate(*adjusted), renewed);
         }
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(cpu.milliseconds(), 100.0);
 }
 
 } // namespace

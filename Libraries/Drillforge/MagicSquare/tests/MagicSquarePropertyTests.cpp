@@ -4,9 +4,10 @@
 
 #include "MagicSquareTestSupport.h"
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 namespace JXV::generator::test {
@@ -36,7 +37,7 @@ TEST(MagicSquarePropertyTest, GeneratedSquaresAreMagicAndSolvable)
 {
     const MagicSquareDrillforge generator;
     SeededEngine seed(1234);
-    const auto begin = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     int squares = 0;
     for (const int space : {15, 20, 50, 99, 100, 1000, 5000}) {
         for (const bool randomEdge : {false, true}) {
@@ -84,7 +85,7 @@ TEST(MagicSquarePropertyTest, GeneratedSquaresAreMagicAndSolvable)
         }
     }
     EXPECT_EQ(squares, 7 * 2 * 2 * 2 * 15);
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::minutes(3));
+    EXPECT_LT(cpu.milliseconds(), 20'000.0);
 }
 
 } // namespace

@@ -2,9 +2,10 @@
 
 #include <Drillforge/DrillforgeManager.h>
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <set>
 
@@ -290,7 +291,7 @@ TEST(NumberChainDrillforgeTests, HostileDocumentsFailCleanly)
         SCOPED_TRACE(c.what);
         Json json = good;
         c.change(json);
-        const auto started = std::chrono::steady_clock::now();
+        const ThreadCpuTimer cpu;
         std::shared_ptr<NumberChainExercise> read;
         const std::string error =
             thrownMessage<BaseException>([&] { read = readThroughFactory<NumberChainExercise>(json); });
@@ -316,7 +317,7 @@ TEST(NumberChainDrillforgeTests, HostileDocumentsFailCleanly)
         if (adjusted && adjusted->getElementCount() != 0) {
             EXPECT_TRUE(generator.validate(*adjusted));
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_LT(cpu.milliseconds(), 100.0);
     }
 
     // A cell of another kind is refused by its index.

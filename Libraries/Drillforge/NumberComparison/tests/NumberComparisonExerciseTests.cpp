@@ -2,9 +2,10 @@
 
 #include <Serialization/SerializationFactoryManager.h>
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <stdexcept>
 
 namespace JXV::exercise::test {
@@ -221,7 +222,7 @@ TEST(NumberComparisonExerciseTests, HostileDocumentsFailCleanly)
         SCOPED_TRACE(c.what);
         Json json = good;
         c.change(json);
-        const auto started = std::chrono::steady_clock::now();
+        const ThreadCpuTimer cpu;
         std::shared_ptr<NumberComparisonExercise> read;
         const std::string error = thrownMessage<BaseException>([&] { read = readThroughFactory<NumberComparisonExercise>(json); });
         if (*c.key) {
@@ -235,7 +236,7 @@ TEST(NumberComparisonExerciseTests, HostileDocumentsFailCleanly)
         if (adjusted) {
             EXPECT_TRUE(generator.validate(*adjusted));
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_LT(cpu.milliseconds(), 100.0);
     }
 }
 

@@ -1,10 +1,10 @@
 #include "HouseTestSupport.h"
 
 #include <Core/LogCapture.h>
+#include <Core/testing/CpuTime.h>
 
 #include <gmock/gmock.h>
 
-#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -56,7 +56,7 @@ TEST(NumberHouseBadInputTests, StoredHousesOutsideTheLimitsStayHarmless)
     };
     GeneratorServices services;
     const LogCapture log;
-    const auto start = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.file);
         const serialization::Json stored = readGolden(test.file);
@@ -70,7 +70,7 @@ TEST(NumberHouseBadInputTests, StoredHousesOutsideTheLimitsStayHarmless)
         house->updateVisibility();
         test.check(*house);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(cpu.milliseconds(), 100.0);
 }
 
 TEST(NumberHouseBadInputTests, ANegativeLevelCountIsAnErrorNamingTheKey)

@@ -1,11 +1,11 @@
 #include "HouseTestSupport.h"
 
 #include <Core/LogCapture.h>
+#include <Core/testing/CpuTime.h>
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <set>
 #include <vector>
@@ -279,7 +279,7 @@ TEST(NumberHouseDrillforgeTests, TooFewLeftNumbersLeaveZerosAndAWarningQuickly)
 {
     // 30 levels below a roof of at most 29 or 20 different numbers: the roof is drawn from 20 to 29.
     const LogCapture log;
-    const auto start = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     int refused = 0;
     for (std::uint32_t seed = 1; seed <= 50; ++seed) {
         const SeededEngine engine(seed);
@@ -291,7 +291,7 @@ TEST(NumberHouseDrillforgeTests, TooFewLeftNumbersLeaveZerosAndAWarningQuickly)
     EXPECT_GT(refused, 0);
     EXPECT_EQ(log.warnings().size(), static_cast<std::size_t>(refused));
     EXPECT_THAT(log.warnings().front(), ::testing::HasSubstr("cannot be filled"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(cpu.milliseconds(), 500.0);
 }
 
 TEST(NumberHouseDrillforgeTests, CountsBeyondTheLimitsLeaveTheCells)

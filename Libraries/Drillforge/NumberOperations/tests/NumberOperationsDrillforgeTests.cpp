@@ -2,9 +2,10 @@
 
 #include <Drillforge/NumberOperations/impl/ComputationVisitors.h>
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
 #include <set>
 #include <string>
@@ -659,7 +660,7 @@ TEST(NumberOperationsDrillforgeTests, HostileDocumentsFailCleanly)
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
-        const auto start = std::chrono::steady_clock::now();
+        const ThreadCpuTimer cpu;
         std::shared_ptr<NumberOperationsExercise> exercise;
         try {
             exercise = readThroughFactory<NumberOperationsExercise>(serialization::parseJson(text));
@@ -676,7 +677,7 @@ TEST(NumberOperationsDrillforgeTests, HostileDocumentsFailCleanly)
                 EXPECT_TRUE(generatorUnderTest.validate(*fresh));
             }
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        EXPECT_LT(cpu.milliseconds(), 200.0);
     }
 
     // Wrong types name the key.

@@ -210,16 +210,22 @@ TEST(NumberPyramidDrillforgeTests, ConfigurationsBeyondTheLimitsLeaveTheCells)
     }
 }
 
-// Every seed over the matrix of settings, and Manual generation up to 30 levels.
-TEST(NumberPyramidDrillforgeTests, PropertyLoopOverSeedsAndSettings)
+// Every seed over the matrix of settings, and Manual generation up to 30 levels. The 10,000 seeds run
+// in four tests, so that ctest's shards share them out.
+class PyramidSeedRunTest : public ::testing::TestWithParam<std::uint32_t>
 {
+};
+
+TEST_P(PyramidSeedRunTest, PropertyLoopOverSeedsAndSettings)
+{
+    constexpr std::uint32_t kSeedsPerRun = 2500;
     const std::vector<int> numberSpaces = {5, 7, 9, 10, 20, 50, 100, 999, 1000, 5000, 10000, 100000};
     const std::vector<Allowed> allowedValues = {Allowed::AnyValues, Allowed::AllDiv10Only, Allowed::AllDiv100Only,
                                                 Allowed::AllDiv1000Only, Allowed::AllDiv10000Only,
                                                 Allowed::AllDiv100000Only};
     const auto generator = std::make_shared<NumberPyramidDrillforge>();
     const LogCapture quiet;
-    for (std::uint32_t seed = 1; seed <= 10000; ++seed) {
+    for (std::uint32_t seed = GetParam() * kSeedsPerRun + 1; seed <= (GetParam() + 1) * kSeedsPerRun; ++seed) {
         const SeededEngine engine(seed);
         const int levels = 2 + static_cast<int>(seed % 5);
         const int numberSpace = numberSpaces[(seed / 5) % numberSpaces.size()];
@@ -256,6 +262,8 @@ TEST(NumberPyramidDrillforgeTests, PropertyLoopOverSeedsAndSettings)
         ASSERT_TRUE(solvableBySumRule(manual)) << "seed " << seed;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PyramidSeedRunTest, ::testing::Range(0u, 4u));
 
 } // namespace
 } // namespace JXV::exercise::test

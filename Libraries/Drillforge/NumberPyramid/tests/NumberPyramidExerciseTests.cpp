@@ -4,10 +4,10 @@
 
 #include <Core/LogCapture.h>
 #include <Core/Signals/SignalDelayer.h>
+#include <Core/testing/CpuTime.h>
 
 #include <gmock/gmock.h>
 
-#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -196,7 +196,7 @@ TEST(NumberPyramidExerciseTests, StoredPyramidsOutsideTheLimitsStayHarmless)
     };
     GeneratorServices services;
     const LogCapture log;
-    const auto start = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.file);
         const Json stored = readGolden(test.file);
@@ -218,7 +218,7 @@ TEST(NumberPyramidExerciseTests, StoredPyramidsOutsideTheLimitsStayHarmless)
             EXPECT_TRUE(solvableBySumRule(*pyramid));
         }
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(cpu.milliseconds(), 200.0);
 }
 
 } // namespace

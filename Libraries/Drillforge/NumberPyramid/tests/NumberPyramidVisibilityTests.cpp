@@ -1,9 +1,10 @@
 #include "PyramidTestSupport.h"
 
+#include <Core/testing/CpuTime.h>
+
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <chrono>
 #include <set>
 #include <vector>
 
@@ -185,14 +186,14 @@ TEST(NumberPyramidVisibilityTests, TheNextOpenerPrefersFewShownNeighboursAndTheF
 
 TEST(NumberPyramidVisibilityTests, ThirtyLevelsAreShownQuickly)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     for (const auto scheme : {PyramidScheme::ScatteredMinimal, PyramidScheme::ScatteredWithTopAndExtra}) {
         const SeededEngine engine(12);
         const Fixture fixture(30, scheme);
         EXPECT_EQ(shownCells(fixture.pyramid).size(), scheme == PyramidScheme::ScatteredMinimal ? 30u : 32u);
         EXPECT_TRUE(solvableBySumRule(fixture.pyramid));
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_LT(cpu.milliseconds(), 1000.0);
 }
 
 } // namespace visibility

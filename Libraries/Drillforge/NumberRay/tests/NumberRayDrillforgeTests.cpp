@@ -5,9 +5,10 @@
 
 #include <Exercise/TextElement.h>
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <memory>
 #include <set>
@@ -321,7 +322,7 @@ TEST(NumberRayDrillforgeTests, TheManagerHandsOutOneGenerator)
 // Hostile exercises, as documents may hold them: never a crash or a hang.
 TEST(NumberRayDrillforgeTests, HostileExercisesGiveFalseOrAnError)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     for (const char* file : {"ray-bad-negative-boxes.json", "ray-bad-huge-boxes.json", "ray-bad-step-zero.json",
                              "ray-bad-text-cell.json", "ray-bad-short-list.json", "ray-bad-no-config.json"}) {
         SCOPED_TRACE(file);
@@ -338,7 +339,7 @@ TEST(NumberRayDrillforgeTests, HostileExercisesGiveFalseOrAnError)
         const auto fresh = generatorUnderTest.generate(*ray->actualConfig());
         EXPECT_TRUE(fresh->getElementCount() == 0 || generatorUnderTest.validate(*fresh));
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_LT(cpu.milliseconds(), 100.0);
 }
 
 TEST(NumberRayDrillforgeTests, PropertyLoopOverSpacesAndSteps)

@@ -3,9 +3,10 @@
 #include <Drillforge/DrillforgeManager.h>
 #include <Drillforge/NumberTriangle/NumberTriangleDrillforge.h>
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -303,7 +304,7 @@ TEST(NumberTriangleDrillforgeTests, TheManagerHandsOutOneGenerator)
 
 TEST(NumberTriangleDrillforgeTests, HostileExercisesGiveFalseOrAnError)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     for (const char* file : {"triangle-bad-text-cells.json", "triangle-bad-short-list.json",
                              "triangle-bad-empty-cell.json", "triangle-bad-huge-space.json",
                              "triangle-bad-no-config.json"}) {
@@ -330,7 +331,7 @@ TEST(NumberTriangleDrillforgeTests, HostileExercisesGiveFalseOrAnError)
         EXPECT_EQ(fresh->getElementCount(), 6u);
         EXPECT_EQ(generatorUnderTest.validate(*fresh), knownScheme);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_LT(cpu.milliseconds(), 100.0);
 }
 
 TEST(NumberTriangleDrillforgeTests, PropertyLoopOverOperationsSpacesAllowedValuesAndSchemes)

@@ -3,9 +3,10 @@
 #include <Drillforge/DrillforgeManager.h>
 #include <Drillforge/NumberWheel/NumberWheelDrillforge.h>
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -269,7 +270,7 @@ TEST(NumberWheelDrillforgeTests, ShapesThatCannotBeFilledGiveNoWheel)
         {"scheme 0 with six segments", configOf(20, 2, 6, 0)},
         {"a number space too small for the rings", configOf(2, 3, 6)},
     };
-    const auto start = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Config config = c.config;
@@ -281,7 +282,7 @@ TEST(NumberWheelDrillforgeTests, ShapesThatCannotBeFilledGiveNoWheel)
         EXPECT_EQ(wheel->getElementCount(), 0u);
         EXPECT_FALSE(generatorUnderTest.validate(*wheel));
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_LT(cpu.milliseconds(), 100.0);
 }
 
 TEST(NumberWheelDrillforgeTests, SchemesHideTheirRings)
@@ -403,7 +404,7 @@ TEST(NumberWheelDrillforgeTests, TheManagerHandsOutOneGenerator)
 
 TEST(NumberWheelDrillforgeTests, HostileExercisesGiveFalseOrAnError)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     for (const char* file : {"wheel-bad-huge-segments.json", "wheel-bad-negative-rings.json", "wheel-bad-nine-rings.json",
                              "wheel-bad-text-cell.json", "wheel-bad-short-list.json", "wheel-bad-no-config.json"}) {
         SCOPED_TRACE(file);
@@ -421,7 +422,7 @@ TEST(NumberWheelDrillforgeTests, HostileExercisesGiveFalseOrAnError)
         const auto fresh = generatorUnderTest.generate(*wheel->actualConfig());
         EXPECT_TRUE(fresh->getElementCount() == 0 || generatorUnderTest.validate(*fresh));
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_LT(cpu.milliseconds(), 100.0);
 }
 
 TEST(NumberWheelDrillforgeTests, PropertyLoopOverTheMatrix)

@@ -2,9 +2,10 @@
 
 #include <Drillforge/OperatorField/OperatorFieldDrillforge.h>
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <functional>
 #include <string>
@@ -450,7 +451,7 @@ TEST(OperatorFieldDrillforgeTests, HostileDocumentsFailCleanly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto start = std::chrono::steady_clock::now();
+        const ThreadCpuTimer cpu;
         const auto field = readThroughFactory<OperatorFieldExercise>(serialization::parseJson(c.json));
         ASSERT_NE(field, nullptr);
         EXPECT_FALSE(generatorUnderTest.validate(*field));
@@ -464,7 +465,7 @@ TEST(OperatorFieldDrillforgeTests, HostileDocumentsFailCleanly)
                 EXPECT_TRUE(generatorUnderTest.validate(*fresh));
             }
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        EXPECT_LT(cpu.milliseconds(), 100.0);
     }
     // A configuration that breaks a property's type names it.
     const std::string message = generator::test::thrownMessage<BaseException>([] {

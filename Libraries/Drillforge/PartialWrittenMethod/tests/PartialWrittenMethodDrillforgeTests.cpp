@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -151,7 +150,6 @@ TEST(PartialWrittenMethodDrillforgeTests, SeededPropertyLoop)
     const PartialWrittenMethodDrillforge generator;
     int filled = 0;
     int empty = 0;
-    const auto start = std::chrono::steady_clock::now();
     for (const Operation operation : {Operation::Addition, Operation::Subtraction}) {
         for (const int numberSpace : {100, 1000, 100000}) {
             for (const char* formula : {"", "xx", "1x"}) {
@@ -189,8 +187,7 @@ TEST(PartialWrittenMethodDrillforgeTests, SeededPropertyLoop)
     }
     EXPECT_GT(filled, 0);
     EXPECT_LE(empty, filled / 10);
-    std::printf("partial property loop: %d filled, %d empty, %.1f s\n", filled, empty,
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    std::printf("partial property loop: %d filled, %d empty\n", filled, empty);
 }
 
 } // namespace

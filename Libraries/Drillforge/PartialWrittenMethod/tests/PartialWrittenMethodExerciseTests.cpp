@@ -2,9 +2,10 @@
 
 #include <Exercise/Element.h>
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -180,7 +181,7 @@ TEST(PartialWrittenMethodExerciseTests, HostileDocumentsGiveClearErrorsWithoutCo
 {
     const Json documents = readGolden("hostile-documents.json");
     const PartialWrittenMethodDrillforge generator;
-    const auto start = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     const auto read = [&](const char* name) {
         const auto exercise = readThroughFactory<PartialWrittenMethodExercise>(documents.at(name));
         EXPECT_NE(exercise, nullptr) << name;
@@ -232,7 +233,7 @@ TEST(PartialWrittenMethodExerciseTests, HostileDocumentsGiveClearErrorsWithoutCo
     EXPECT_NE(thrownMessage<BaseException>([&] { withoutConf->ensureElements(); }), "");
     EXPECT_NE(thrownMessage<BaseException>([&] { withoutConf->clone(); }), "");
     EXPECT_NE(generator.generateAdjustedExercise(Config(), *withoutConf), nullptr);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_LT(cpu.milliseconds(), 100.0);
 }
 
 } // namespace

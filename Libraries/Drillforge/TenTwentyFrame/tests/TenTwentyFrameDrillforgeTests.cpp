@@ -1,6 +1,7 @@
 #include "FrameTestSupport.h"
 
-#include <chrono>
+#include <Core/testing/CpuTime.h>
+
 #include <climits>
 #include <functional>
 #include <set>
@@ -419,7 +420,7 @@ TEST(TenTwentyFrameDrillforgeTests, HostileDocumentsFailCleanly)
         SCOPED_TRACE(c.what);
         Json json = good;
         c.change(json);
-        const auto started = std::chrono::steady_clock::now();
+        const ThreadCpuTimer cpu;
         std::shared_ptr<TenTwentyFrameExercise> read;
         const std::string error =
             thrownMessage<BaseException>([&] { read = readThroughFactory<TenTwentyFrameExercise>(json); });
@@ -441,7 +442,7 @@ TEST(TenTwentyFrameDrillforgeTests, HostileDocumentsFailCleanly)
             const auto regenerated = generator.regenerate(*read->actualConfig(), *read);
             EXPECT_TRUE(regenerated->getElementCount() == 0 || generator.validate(*regenerated));
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_LT(cpu.milliseconds(), 100.0);
     }
 }
 

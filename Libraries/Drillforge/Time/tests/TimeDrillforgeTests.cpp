@@ -4,9 +4,9 @@
 #include <Drillforge/TenTwentyFrame/TenTwentyFrameDrillforge.h>
 
 #include <Core/impl/ObjectRegistry.h>
+#include <Core/testing/CpuTime.h>
 
 #include <array>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
@@ -354,7 +354,7 @@ TEST(TimeDrillforgeTests, HostileDocumentsFailCleanly)
         SCOPED_TRACE(c.what);
         Json json = good;
         c.change(json);
-        const auto started = std::chrono::steady_clock::now();
+        const ThreadCpuTimer cpu;
         std::shared_ptr<TimeExercise> read;
         const std::string error = thrownMessage<BaseException>([&] { read = readThroughFactory<TimeExercise>(json); });
         if (*c.key) {
@@ -372,7 +372,7 @@ TEST(TimeDrillforgeTests, HostileDocumentsFailCleanly)
             const auto regenerated = generator.regenerate(*read->actualConfig(), *read);
             EXPECT_TRUE(regenerated->getElementCount() == 0 || generator.validateValues(*regenerated));
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_LT(cpu.milliseconds(), 100.0);
     }
 }
 

@@ -2,9 +2,10 @@
 
 #include <Drillforge/VerifiableNumberTable/VerifiableNumberTableDrillforge.h>
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <functional>
 #include <string>
@@ -51,10 +52,10 @@ TEST(VerifiableNumberTableDrillforgeTests, NumberSpacesOutsideTheBoundsGiveNoTab
     for (const auto& [space, valid] : cases) {
         const auto config = makeTableConfig(space);
         EXPECT_EQ(tables.validateConfiguration(*config), valid) << space;
-        const auto start = std::chrono::steady_clock::now();
+        const ThreadCpuTimer cpu;
         const auto table = tables.generate(*config);
         EXPECT_EQ(table->getElementCount() != 0, valid) << space;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << space;
+        EXPECT_LT(cpu.milliseconds(), 200.0) << space;
     }
 }
 
@@ -286,7 +287,7 @@ TEST(VerifiableNumberTableDrillforgeTests, HostileDocumentsFailCleanly)
     };
     for (const auto& [name, json] : cases) {
         SCOPED_TRACE(name);
-        const auto start = std::chrono::steady_clock::now();
+        const ThreadCpuTimer cpu;
         const auto table = readThroughFactory<VerifiableNumberTableExercise>(serialization::parseJson(json));
         ASSERT_NE(table, nullptr);
         EXPECT_FALSE(tables.validate(*table));
@@ -298,7 +299,7 @@ TEST(VerifiableNumberTableDrillforgeTests, HostileDocumentsFailCleanly)
                 EXPECT_TRUE(tables.validateValues(*adjusted));
             }
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        EXPECT_LT(cpu.milliseconds(), 100.0);
     }
 }
 

@@ -1,8 +1,9 @@
 #include "WordSearchTestSupport.h"
 
+#include <Core/testing/CpuTime.h>
+
 #include <gmock/gmock.h>
 
-#include <chrono>
 
 namespace JXV::exercise::test {
 namespace {
@@ -59,7 +60,7 @@ TEST(WordSearchBadInputTest, HostileDocumentsFailCleanlyOrGiveADefinedResult)
         {"five cells for 10 x 10", {}, cellsOf(5, kCell), "", true, 100},
         {"cells not a list", {}, serialization::Json("cells"), "", true, 100}};
     for (const Row& row : rows) {
-        const auto started = std::chrono::steady_clock::now();
+        const ThreadCpuTimer cpu;
         WordSearchServices services;
         const serialization::Json json = storedExercise(row.config, row.cells);
         std::shared_ptr<IWordSearchPuzzleExercise> read;
@@ -82,7 +83,7 @@ TEST(WordSearchBadInputTest, HostileDocumentsFailCleanlyOrGiveADefinedResult)
         services.generator()->updateValues(exercise);
         EXPECT_EQ(exercise.hasValidResult(), row.generates) << row.name;
         EXPECT_EQ(exercise.getElementCount(), row.cellsAfter) << row.name;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << row.name;
+        EXPECT_LT(cpu.milliseconds(), 500.0) << row.name;
     }
 }
 

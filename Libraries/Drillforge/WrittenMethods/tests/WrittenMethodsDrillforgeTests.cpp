@@ -1,9 +1,10 @@
 #include "WrittenMethodsTestSupport.h"
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -358,9 +359,9 @@ TEST(WrittenMethodsDrillforgeTests, StressDivisionStaysFast)
     auto config = makeConfig(Operation::Division, 999999, 20);
     config->setFirstValueFormula("xxxxx7");
     config->setFollowingValuesFormula("xx");
-    const auto start = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     const auto exercise = generator.generate(*config);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(cpu.milliseconds(), 200.0);
     ASSERT_EQ(exercise->getElementCount(), 20u);
     for (std::size_t i = 0; i < 20; ++i) {
         const Values v = exercise->getSingleExerciseElement(i)->inputValues();
@@ -418,7 +419,6 @@ TEST(WrittenMethodsDrillforgeTests, SeededPropertyLoop)
         formulaPairs.insert(formulaPairs.end(), {{f, ""}, {"", f}, {f, f}});
     int filled = 0;
     int failed = 0;
-    const auto start = std::chrono::steady_clock::now();
     for (const Operation operation :
          {Operation::Addition, Operation::Subtraction, Operation::Multiplication, Operation::Division}) {
         const bool additive = operation == Operation::Addition || operation == Operation::Subtraction;
@@ -481,8 +481,7 @@ TEST(WrittenMethodsDrillforgeTests, SeededPropertyLoop)
         }
     }
     EXPECT_GT(filled, failed);
-    std::printf("written property loop: %d filled, %d failed, %.1f s\n", filled, failed,
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    std::printf("written property loop: %d filled, %d failed\n", filled, failed);
 }
 
 } // namespace

@@ -2,9 +2,10 @@
 
 #include <Exercise/Element.h>
 
+#include <Core/testing/CpuTime.h>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -333,7 +334,7 @@ TEST(WrittenMethodsExerciseTests, HostileDocumentsGiveClearErrorsWithoutCountDri
 {
     const Json documents = readGolden("hostile-documents.json");
     const WrittenMethodsDrillforge generator;
-    const auto start = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     const auto read = [&](const char* name) {
         const auto exercise = readThroughFactory<WrittenMethodsExercise>(documents.at(name));
         EXPECT_NE(exercise, nullptr) << name;
@@ -386,7 +387,7 @@ TEST(WrittenMethodsExerciseTests, HostileDocumentsGiveClearErrorsWithoutCountDri
     EXPECT_NE(thrownMessage<BaseException>(
                   [&] { readThroughFactory<WrittenMethodsExercise>(documents.at("numberFormula")); }),
               "");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_LT(cpu.milliseconds(), 100.0);
 }
 
 } // namespace

@@ -5,9 +5,10 @@
 #include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationFactoryRegistry.h>
 
+#include <Core/testing/CpuTime.h>
+
 #include <gmock/gmock.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -263,7 +264,7 @@ TEST(GraphBasedPersistenceTests, HostileDocumentsNeverCrash)
         "[1, 2, 3]",
         "7",
     };
-    const auto started = std::chrono::steady_clock::now();
+    const ThreadCpuTimer cpu;
     int failures = 0;
     for (const std::string& document : documents) {
         SCOPED_TRACE(document);
@@ -281,7 +282,7 @@ TEST(GraphBasedPersistenceTests, HostileDocumentsNeverCrash)
         }
     }
     EXPECT_GT(failures, 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_LT(cpu.milliseconds(), 200.0);
 }
 
 } // namespace
