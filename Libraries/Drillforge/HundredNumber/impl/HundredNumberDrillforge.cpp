@@ -123,6 +123,12 @@ const HundredNumberExerciseConfig& configOf(const exercise::IHundredNumberExerci
     return *config;
 }
 
+bool showsANumber(const exercise::IHundredNumberExercise& exercise)
+{
+    const std::vector<std::size_t> mapped = mappedPositions(configOf(exercise));
+    return std::any_of(mapped.begin(), mapped.end(), [&](std::size_t p) { return !exercise.isSolution(p); });
+}
+
 } // namespace
 
 int HundredNumberDrillforge::maxNumVisibleValues(const Config& config)
@@ -519,6 +525,10 @@ HundredNumberDrillforge::generateAdjustedExercise(const Config& config, const Ex
             computeValues(*result);
         if (!sameShown)
             computeValueVisibility(*result);
+        // The kept layout may not serve the change (shown even numbers turned odd by the new start,
+        // no cell of the new parity): such a board is no success, so a new one is laid out.
+        if (!validateVisibility(*result) || !showsANumber(*result))
+            return regenerate(*adjusted, exercise);
         return result;
     } catch (const std::exception& e) {
         JXV_WARN(std::string("A hundred-number board could not be adjusted: ") + e.what());

@@ -357,6 +357,36 @@ TEST(HundredNumberDrillforgeTest, AdjustedBoardsRecomputeOnlyWhatChanged)
     EXPECT_FALSE(generator.generateAdjustedExercise(base, HundredNumberExercise()));
 }
 
+// Adjustments the kept layout cannot serve: a start moved by an odd amount turns the shown even
+// numbers odd, and an even scheme on a single odd cell has nothing to show. Both become new boards.
+TEST(HundredNumberDrillforgeTest, AdjustedBoardsTheLayoutCannotServeAreMadeAnew)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t seed;
+    };
+    const Case cases[] = {{"odd-start-shift", 1041}, {"parity-without-candidate", 991}};
+    for (const auto& [name, seedValue] : cases) {
+        SCOPED_TRACE(name);
+        SeededEngine seed(seedValue);
+        const auto before =
+            readThroughFactory<HundredNumberExerciseConfig>(readGolden(std::string(name) + "-before.json"));
+        const auto after = readThroughFactory<HundredNumberExerciseConfig>(readGolden(std::string(name) + "-after.json"));
+        ASSERT_TRUE(before && after);
+        const auto board = generator.generate(*before);
+        ASSERT_GT(board->getElementCount(), 0u);
+        const auto adjusted = generator.generateAdjustedExercise(*after, *board);
+        ASSERT_TRUE(adjusted);
+        ASSERT_GT(adjusted->getElementCount(), 0u);
+        EXPECT_TRUE(generator.validateVisibility(*adjusted));
+        EXPECT_TRUE(generator.validate(*adjusted));
+        EXPECT_FALSE(shownPositions(*adjusted).empty());
+        EXPECT_EQ(adjusted->actualConfig()->valueVisScheme(), after->valueVisScheme());
+        EXPECT_EQ(adjusted->actualConfig()->startValue(), after->startValue());
+    }
+}
+
 TEST(HundredNumberDrillforgeTest, PositionsAndRowColumnsConvert)
 {
     const auto board = numberedBoard(boardConfig(10, 10));

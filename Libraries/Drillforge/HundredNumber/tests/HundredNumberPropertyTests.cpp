@@ -96,5 +96,44 @@ TEST(HundredNumberPropertyTest, GeneratedBoardsKeepTheirRules)
     EXPECT_LT(cpu.milliseconds(), 20'000.0);
 }
 
+// Boards adjusted to a new start, value scheme or shown count keep their layout where it serves
+// and are made anew where it does not; whatever comes back with cells passes validation.
+TEST(HundredNumberPropertyTest, AdjustedBoardsKeepTheirRules)
+{
+    const HundredNumberDrillforge generator;
+    SeededEngine seed(2027);
+    std::mt19937 settings(78);
+    const auto pick = [&settings](const auto& list) { return list[settings() % list.size()]; };
+    const std::vector<int> starts = {1, -20, 51, 140, -333};
+    const std::vector<int> counts = {1, 3, 20, 88};
+
+    int adjustedCount = 0;
+    const ThreadCpuTimer cpu;
+    for (int round = 0; round < 2000; ++round) {
+        auto config = boardConfig(2 + static_cast<int>(settings() % 9), 2 + static_cast<int>(settings() % 9),
+                                  pick(kCellSchemes), static_cast<int>(settings() % 6), pick(starts));
+        config.setNumVisibleValues(pick(counts));
+        config.setNumVisibleCells(1 + static_cast<int>(settings() % 100));
+        const auto board = generator.generate(config);
+        if (board->getElementCount() == 0)
+            continue;
+        auto changed = *board->actualConfig();
+        changed.setStartValue(pick(starts));
+        changed.setValueVisScheme(valueScheme(static_cast<int>(settings() % 6)));
+        if (settings() % 2 == 0)
+            changed.setNumVisibleValues(pick(counts));
+        const auto adjusted = generator.generateAdjustedExercise(changed, *board);
+        if (!adjusted || adjusted->getElementCount() == 0)
+            continue;
+        ++adjustedCount;
+        SCOPED_TRACE(toJson(changed).dump());
+        ASSERT_TRUE(generator.validate(*adjusted));
+        ASSERT_FALSE(shownPositions(*adjusted).empty());
+        ASSERT_TRUE(shownFromScheme(*adjusted, shownPositions(*adjusted)));
+    }
+    EXPECT_GT(adjustedCount, 1400);
+    EXPECT_LT(cpu.milliseconds(), 20'000.0);
+}
+
 } // namespace
 } // namespace JXV::generator::test
