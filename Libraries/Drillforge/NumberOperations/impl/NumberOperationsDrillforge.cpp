@@ -96,6 +96,9 @@ int answerableTarget(const Task& task, int target)
     return target;
 }
 
+// The smallest number space at which generation counts the hundreds carry rule.
+constexpr int kHundredsRuleFrom = 111;
+
 // a op b = c holds (a remainder only on a division, below the divisor).
 bool isArithmeticRight(const Task& task)
 {
@@ -305,10 +308,10 @@ void NumberOperationsDrillforge::computeVisibility(Exercise& exercise) const
         else if (target == 3)
             task->markRightOperandAsSolution(true);
 
-        if (!task->isDivisionWithRemainder() || target == 3)
-            continue; // a divisor to find needs its remainder shown
+        if (!task->isDivisionWithRemainder() || target == 2 || target == 3)
+            continue; // a dividend or divisor to find needs its remainder shown
         if (scheme == Scheme::RandomMissing) {
-            if (target != 2 && MathUtils::randomValue(0, 1) == 0)
+            if (MathUtils::randomValue(0, 1) == 0)
                 task->markRemainderAsSolution(true);
         } else if (!config.remainderAlwaysVisible()) {
             task->markRemainderAsSolution(true);
@@ -474,7 +477,9 @@ bool NumberOperationsDrillforge::validateValues(const Exercise& exercise) const
             }
         }
     }
-    if (advantage == Advantage::NoAdvantage && addSub.isOverrunStateSetForAnyLevel()) {
+    // Generation heeds the hundreds rule only where the number space reaches that level.
+    if (advantage == Advantage::NoAdvantage && addSub.numberSpace() >= kHundredsRuleFrom &&
+        addSub.isOverrunStateSetForAnyLevel()) {
         for (const Task& task : tasks)
             if (isAddSub(task) &&
                 !DataStructures::validateExerciseValueAgainstOverrunStatus(
@@ -566,11 +571,11 @@ bool NumberOperationsDrillforge::validateVisibility(const Exercise& exercise) co
         bool counts = marked < 2;
         if (task->isDivisionWithRemainder()) {
             const bool remainder = task->isRemainderMarkedAsSolution();
-            if (marked == 1 && right && remainder)
-                return false; // a : ? = q R ? has more than one answer
+            if (marked == 1 && (left || right) && remainder)
+                return false; // ? : d = q R ? and a : ? = q R ? have more than one answer
             counts = !((right && (left || result)) || (left && (result || remainder)));
             if (complete && config.visibilityScheme() != Scheme::RandomMissing &&
-                remainder != (!config.remainderAlwaysVisible() && !right))
+                remainder != (!config.remainderAlwaysVisible() && !left && !right))
                 return false;
         }
         if (counts)

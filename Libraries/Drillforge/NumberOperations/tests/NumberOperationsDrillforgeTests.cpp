@@ -226,6 +226,99 @@ TEST(NumberOperationsDrillforgeTests, AdjustedExercises)
     EXPECT_EQ(*old->actualConfig(), *config);
 }
 
+TEST(NumberOperationsDrillforgeTests, TheHundredsCarryRuleHoldsWhereGenerationReachesIt)
+{
+    // Every addition must carry into the hundreds; below a number space of 111 generation ignores
+    // the rule, and so does the check.
+    struct Case
+    {
+        int numberSpace;
+        Task values;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {10, task(3, OperandSign::Add, 4, 7), true},
+        {110, task(30, OperandSign::Add, 40, 70), true},
+        {111, task(30, OperandSign::Add, 40, 70), false},
+        {111, task(60, OperandSign::Add, 50, 110), true},
+        {1000, task(230, OperandSign::Add, 140, 370), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.numberSpace);
+        auto config = configWith(1);
+        config->setNumberSpace(c.numberSpace);
+        config->setOverrunStatus(DecadicOverrunLevel::Hundred, DecadicOverrunStatus::OnlyWithOverrun);
+        config->setLayoutConfiguration(1, 1, 1);
+        ASSERT_EQ(config->overrunStatus(DecadicOverrunLevel::Hundred), DecadicOverrunStatus::OnlyWithOverrun);
+        auto exercise = setOf(config, {c.values});
+        exercise->setValueComputationValid(true);
+        EXPECT_EQ(generatorUnderTest.validateValues(*exercise), c.valid);
+    }
+}
+
+// A division whose dividend or divisor is to find needs its remainder shown: "? : 3 = 3 R ?" has
+// three answers.
+bool asksForOneNumberOfEachDivision(const INumberOperationsExercise& exercise)
+{
+    for (std::size_t i = 0; i < exercise.getElementCount(); ++i) {
+        const auto single = exercise.getSingleExerciseElement(i);
+        const bool operandToFind = single->isLeftOperandMarkedAsSolution() || single->isRightOperandMarkedAsSolution();
+        if (single->isDivisionWithRemainder() && !single->isResultMarkedAsSolution() && operandToFind &&
+            single->isRemainderMarkedAsSolution())
+            return false;
+    }
+    return true;
+}
+
+TEST(NumberOperationsDrillforgeTests, StoredConfigurationsGiveSetsThatPassTheirOwnChecks)
+{
+    // Each row: a configuration, the seed of the generation and, for an adjusted set, the changed
+    // configuration with the seed of the adjustment.
+    struct Case
+    {
+        const char* config;
+        std::uint32_t seed;
+        const char* adjusted;
+        std::uint32_t adjustSeed;
+    };
+    const std::vector<Case> cases = {
+        // A hundreds carry rule in a number space of 10, which generation does not reach.
+        {"number-operations-level-100.json", 22, nullptr, 0},
+        // Swapped divisions with the dividend to find, then the remainder no longer always shown.
+        {"number-operations-hidden-remainder-before.json", 2911, "number-operations-hidden-remainder-after.json",
+         10688},
+    };
+    constexpr int kSetsPerCase = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config);
+        const auto config = readThroughFactory<Config>(readGolden(c.config));
+        ASSERT_NE(config, nullptr);
+        ASSERT_TRUE(generatorUnderTest.validateConfiguration(*config));
+        SeededEngine seeded(c.seed);
+        int made = 0;
+        for (int run = 0; run < kSetsPerCase; ++run) {
+            SCOPED_TRACE(run);
+            const auto exercise = generated(*config);
+            if (exercise->getElementCount() == 0)
+                continue;
+            ++made;
+            EXPECT_TRUE(generatorUnderTest.validate(*exercise));
+            EXPECT_TRUE(asksForOneNumberOfEachDivision(*exercise));
+            if (!c.adjusted)
+                continue;
+            const auto changed = readThroughFactory<Config>(readGolden(c.adjusted));
+            ASSERT_NE(changed, nullptr);
+            SeededEngine adjusting(c.adjustSeed);
+            const auto adjusted = std::dynamic_pointer_cast<NumberOperationsExercise>(
+                generatorUnderTest.generateAdjustedExercise(*changed, *exercise));
+            ASSERT_NE(adjusted, nullptr);
+            EXPECT_TRUE(generatorUnderTest.validate(*adjusted));
+            EXPECT_TRUE(asksForOneNumberOfEachDivision(*adjusted));
+        }
+        EXPECT_GT(made, 0);
+    }
+}
+
 TEST(NumberOperationsDrillforgeTests, ConfigurationChecks)
 {
     struct Case
@@ -372,6 +465,19 @@ TEST(NumberOperationsDrillforgeTests, VisibilityChecks)
         c.mark(*exercise->getSingleExerciseElement(0));
         EXPECT_EQ(generatorUnderTest.validateVisibility(*exercise), c.valid);
     }
+
+    // In a set to fill in, one division with more than one answer spoils the set, however many
+    // other tasks are sound.
+    auto config = configWith(9, Advantage::NoAdvantage, Scheme::LeftOperandMissing, true);
+    config->setRemainderAlwaysVisible(false);
+    config->setShowCompleteExercise(false);
+    config->setLayoutConfiguration(1, 2, 1);
+    auto exercise = setOf(config, {addition, division});
+    for (std::size_t i = 0; i < 2; ++i)
+        exercise->getSingleExerciseElement(i)->markLeftOperandAsSolution(true);
+    EXPECT_TRUE(generatorUnderTest.validateVisibility(*exercise));
+    exercise->getSingleExerciseElement(1)->markRemainderAsSolution(true);
+    EXPECT_FALSE(generatorUnderTest.validateVisibility(*exercise));
 }
 
 TEST(NumberOperationsDrillforgeTests, StoredSetsAreCheckedTaskByTask)
