@@ -42,7 +42,10 @@ struct Draw
     bool failed;
 };
 
-// One value of the formula within [lo, hi], after the optional digit restriction.
+// One value of the formula within [lo, hi], after the optional digit restriction. A digit
+// restriction can leave the formula's leading places at zero without the number noticing, so a
+// value that misses the formula the bounds hold (widened with leading wildcards where the bounds
+// ask for more digits) counts as failed too.
 Draw drawValue(const std::string& formula, int lo, int hi,
                const std::function<void(FormulaBasedNumber&)>& restrict = {})
 {
@@ -50,7 +53,8 @@ Draw drawValue(const std::string& formula, int lo, int hi,
     if (restrict)
         restrict(number);
     const int value = number.randomValue();
-    return {value, !number.m_formulaValid || number.m_formulaAdjusted || number.m_zeroFormulaDropped};
+    const bool missed = !formula.empty() && !FormulaBasedNumber::matchesFormula(value, number.formula());
+    return {value, !number.m_formulaValid || number.m_formulaAdjusted || number.m_zeroFormulaDropped || missed};
 }
 
 // The formula is shorter than the lower bound, so the number would add leading wildcards.
@@ -377,11 +381,13 @@ std::vector<int> WrittenMethodsDrillforge::computeSubtractionExerciseResults(int
     int lo = clampToInt(maximum - static_cast<std::int64_t>(first * static_cast<float>(span)));
     if (widensFormula(config.firstValueFormula(), lo, maximum))
         lo = 1;
-    // A minuend that misses its formula raises no warning of its own.
     const Draw minuend = drawValue(config.firstValueFormula(), lo, maximum, [&](FormulaBasedNumber& number) {
         if (!config.allowOverruns() && !m_relaxed)
             number.disallowUndercuts(0, count - 1);
     });
+    // A minuend without a formula draws again only through the value check.
+    if (minuend.failed && !config.firstValueFormula().empty())
+        flags |= kFirstBit;
     std::vector<int> values{minuend.value};
     std::int64_t rest = minuend.value;
     for (int i = 1; i < count; ++i) {

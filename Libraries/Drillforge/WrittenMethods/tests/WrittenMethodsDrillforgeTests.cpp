@@ -1,11 +1,13 @@
 #include "WrittenMethodsTestSupport.h"
 
 #include <Core/testing/CpuTime.h>
+#include <Drillforge/DrillforgeManager.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -458,10 +460,8 @@ TEST(WrittenMethodsDrillforgeTests, SeededPropertyLoop)
                                     if (!overruns && additive) {
                                         EXPECT_FALSE(hasColumnCarryOrBorrow(operation, v)) << name;
                                     }
-                                    // A minuend that misses its formula raises no warning.
-                                    const bool minuendUnchecked = operation == Operation::Subtraction;
                                     if (!warned) {
-                                        for (std::size_t k = minuendUnchecked ? 1 : 0; k < v.size(); ++k)
+                                        for (std::size_t k = 0; k < v.size(); ++k)
                                             EXPECT_TRUE(fitsFormula(v[k], k == 0 ? first : following))
                                                 << name << " value " << v[k];
                                     }
@@ -482,6 +482,44 @@ TEST(WrittenMethodsDrillforgeTests, SeededPropertyLoop)
     }
     EXPECT_GT(filled, failed);
     std::printf("written property loop: %d filled, %d failed\n", filled, failed);
+}
+
+// Stored settings, laid over the defaults as a configuration file is.
+std::shared_ptr<Config> configFromFile(const std::string& name)
+{
+    Json json = savedJson(Config());
+    json.update(readGolden(name));
+    return readThroughFactory<Config>(json);
+}
+
+TEST(WrittenMethodsDrillforgeTests, UnwarnedTasksMatchTheirFormulas)
+{
+    struct Case
+    {
+        const char* file;
+        std::uint32_t seed;
+    };
+    // Subtrahends of "xxx" under a minuend of 1001 without borrows leave only zero digits above the
+    // ones, so such a draw has to count as missing its formula.
+    const Case cases[] = {{"subtrahends-three-digits.json", 736}};
+    drillforge::DrillforgeManager manager(nullptr);
+    const auto generator = manager.generator<WrittenMethodsDrillforge>();
+    ASSERT_NE(generator, nullptr);
+    for (const Case& c : cases) {
+        const SeededEngine seed(c.seed);
+        const auto config = configFromFile(c.file);
+        const auto exercise = generator->generate(*config);
+        ASSERT_EQ(exercise->getElementCount(), config->numExercises()) << c.file;
+        EXPECT_TRUE(generator->validate(*exercise)) << c.file;
+        if (exercise->formulaNotPossibleFirstValue() || exercise->formulaNotPossibleFollowingValues())
+            continue;
+        for (std::size_t i = 0; i < config->numExercises(); ++i) {
+            const Values v = exercise->getSingleExerciseElement(i)->inputValues();
+            for (std::size_t k = 0; k < v.size(); ++k)
+                EXPECT_TRUE(fitsFormula(v[k], k == 0 ? config->firstValueFormula() : config->followingValuesFormula()))
+                    << c.file << " seed " << c.seed << " task " << i << " value " << k << ": " << v[k];
+        }
+    }
 }
 
 } // namespace
