@@ -26,7 +26,7 @@ public:
     std::shared_ptr<IKindExercise> generateAdjustedExercise(const Config& config,
                                                             const IKindExercise& exercise) const override;
     // A number space of at least 5, at most the most tasks an exercise is made with, two usable
-    // formulas.
+    // formulas, each admitting a value of the number space.
     bool validateConfiguration(const Config& config) const override;
     bool execute(const std::shared_ptr<IKindExercise>& exercise) const override;
     bool validateValues(const IKindExercise& exercise) const override;

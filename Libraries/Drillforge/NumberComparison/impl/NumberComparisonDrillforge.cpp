@@ -40,6 +40,12 @@ int overlapWeight(int d, int a)
     return 2520 / d;
 }
 
+// A formula that fits no value of the range would fail every draw; the smallest value is -1 then.
+bool admitsAnyValue(const FormulaBasedNumber& number)
+{
+    return number.smallestAvailableValue() >= 0;
+}
+
 const Config& configOf(const exercise::INumberComparisonExercise& exercise)
 {
     const auto config = exercise.actualConfig();
@@ -93,7 +99,7 @@ bool NumberComparisonDrillforge::isFormulaLeftValid(const Config& config) const
         return false;
     const int smallest = left.smallestAvailableValue();
     const int largest = left.largestAvailableValue();
-    if (largest > ns || largest < smallest)
+    if (!admitsAnyValue(left) || largest > ns || largest < smallest)
         return false;
     return !(smallest == largest && largest == right.smallestAvailableValue() &&
              largest == right.largestAvailableValue());
@@ -105,7 +111,7 @@ bool NumberComparisonDrillforge::isFormulaRightValid(const Config& config) const
     if (!right.m_formulaValid || right.m_formulaAdjusted || right.m_zeroFormulaDropped)
         return false;
     const int largest = right.largestAvailableValue();
-    return largest <= config.numberSpace() && largest >= right.smallestAvailableValue();
+    return admitsAnyValue(right) && largest <= config.numberSpace() && largest >= right.smallestAvailableValue();
 }
 
 bool NumberComparisonDrillforge::validateConfiguration(const Config& config) const

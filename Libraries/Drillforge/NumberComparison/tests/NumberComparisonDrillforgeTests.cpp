@@ -28,6 +28,11 @@ TEST(NumberComparisonDrillforgeTests, ConfigurationsAreAcceptedWhenTheyCanBeGene
              std::tuple{100, 1, "xx", "x", true},
              std::tuple{100, 1, "x?", "", false},
              std::tuple{100, 1, "00", "", false},
+             std::tuple{10, 1, "12", "", false},
+             std::tuple{10, 1, "", "12", false},
+             std::tuple{15, 1, "2x", "", false},
+             std::tuple{25, 1, "x", "2x", true},
+             std::tuple{10, 1, "x0", "", true},
              std::tuple{100, 1000, "", "", true},
              std::tuple{100, 1001, "", "", false},
              std::tuple{2147483647, 5, "", "", true},
@@ -39,6 +44,24 @@ TEST(NumberComparisonDrillforgeTests, ConfigurationsAreAcceptedWhenTheyCanBeGene
     }
     EXPECT_TRUE(generator.isNumberSpaceValid(*configOf(5, 1)));
     EXPECT_FALSE(generator.isNumberSpaceValid(*configOf(4, 1)));
+}
+
+// A stored configuration that validateConfiguration refuses never gives an exercise.
+TEST(NumberComparisonDrillforgeTests, StoredConfigurationsGenerateExactlyWhenAccepted)
+{
+    const NumberComparisonDrillforge generator;
+    for (const auto& [file, valid] : {
+             std::pair{"config-default.json", true},
+             std::pair{"config-empty-formula.json", false},
+         }) {
+        SCOPED_TRACE(file);
+        const auto config = test::readThroughFactory<Config>(test::readGolden(file));
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(generator.validateConfiguration(*config), valid);
+        const auto exercise = generator.generate(*config);
+        EXPECT_EQ(exercise->getElementCount(), valid ? config->exerciseCount() : 0u);
+        EXPECT_EQ(generator.validate(*exercise), valid);
+    }
 }
 
 TEST(NumberComparisonDrillforgeTests, TheTreeSpreadsTheTasksOverTheComparisons)

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace JXV::generator {
 
@@ -48,6 +49,13 @@ NumTriValueIndex takeRandom(std::vector<NumTriValueIndex>& list)
     const NumTriValueIndex entry = list[at];
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
     return entry;
+}
+
+// A missing factor beside a factor of 0 could be any number, so the relation solves nothing.
+bool isFactorBesideZero(ArithmeticOperation operation, const std::vector<std::string>& texts)
+{
+    return operation == ArithmeticOperation::Multiplication &&
+           ((texts[0].empty() && texts[1] == "0") || (texts[1].empty() && texts[0] == "0"));
 }
 
 NumTriValueIndex outerBetween(NumTriValueIndex a, NumTriValueIndex b)
@@ -271,15 +279,21 @@ bool NumberTriangleDrillforge::isSolvable(const Exercise& exercise) const
         const auto cell = exercise::integerCellAt(*copy, index);
         return cell->isFixedValue() ? std::to_string(cell->value()) : std::string();
     };
+    // Each round that solves anything gives one more cell, so the rounds end within the cell count.
     bool solvedAny = true;
-    while (solvedAny) {
+    for (std::size_t round = 0; solvedAny && round < exercise::NumberTriangleExercise::kCellCount; ++round) {
         solvedAny = false;
         for (const Relation& relation : kRelations) {
+            const std::vector<std::string> texts{text(relation.first), text(relation.second), text(relation.outer)};
             resolver::SimplePlaceholderExerciseResolver resolver(operation);
-            if (!resolver.execute({text(relation.first), text(relation.second), text(relation.outer)}))
+            if (isFactorBesideZero(operation, texts) || !resolver.execute(texts))
                 continue;
             const NumTriValueIndex places[] = {relation.first, relation.second, relation.outer};
-            exercise::integerCellAt(*copy, places[resolver.solutionIndex()])->markAsFixedValue();
+            const auto cell = exercise::integerCellAt(*copy, places[resolver.solutionIndex()]);
+            cell->markAsFixedValue();
+            // A cell without a value (read from a file) is unknown: it takes the number solved.
+            if (!cell->isFixedValue())
+                cell->setValue(resolver.solutionValueAsInt());
             solvedAny = true;
         }
     }
@@ -356,10 +370,14 @@ std::shared_ptr<NumberTriangleDrillforge::Exercise> NumberTriangleDrillforge::ge
     if (!valuesChanged && !visibilityChanged)
         return adjusted;
     *adjusted->actualConfig() = *wanted;
-    if (visibilityChanged)
+    if (visibilityChanged) {
         computeVisibility(*adjusted);
-    else
-        computeValues(*adjusted);
+        return adjusted;
+    }
+    computeValues(*adjusted);
+    // A cell read without a value comes out given; the scheme then chooses the given cells anew.
+    if (!validateVisibility(*adjusted))
+        computeVisibility(*adjusted);
     return adjusted;
 }
 

@@ -307,7 +307,9 @@ TEST(NumberTriangleDrillforgeTests, HostileExercisesGiveFalseOrAnError)
     const ThreadCpuTimer cpu;
     for (const char* file : {"triangle-bad-text-cells.json", "triangle-bad-short-list.json",
                              "triangle-bad-empty-cell.json", "triangle-bad-huge-space.json",
-                             "triangle-bad-no-config.json"}) {
+                             "triangle-bad-no-config.json", "triangle-bad-cell-without-value.json",
+                             "triangle-bad-all-cells-empty.json", "triangle-bad-outer-cells-empty.json",
+                             "triangle-bad-contradictory-outer.json", "triangle-bad-zero-factors.json"}) {
         SCOPED_TRACE(file);
         const auto exercise = readThroughFactory<NumberTriangleExercise>(readGolden(file));
         ASSERT_NE(exercise, nullptr);
@@ -331,7 +333,7 @@ TEST(NumberTriangleDrillforgeTests, HostileExercisesGiveFalseOrAnError)
         EXPECT_EQ(fresh->getElementCount(), 6u);
         EXPECT_EQ(generatorUnderTest.validate(*fresh), knownScheme);
     }
-    EXPECT_LT(cpu.milliseconds(), 100.0);
+    EXPECT_LT(cpu.milliseconds(), 200.0);
 }
 
 TEST(NumberTriangleDrillforgeTests, PropertyLoopOverOperationsSpacesAllowedValuesAndSchemes)
