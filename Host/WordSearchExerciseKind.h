@@ -1,8 +1,9 @@
 #pragma once
 
-// Word searches for the host's -exercise job: -words a,b,c hides the teacher's words, -seed S is the
-// seed text the grid is generated (and replayed) from. The grid prints with the hidden words'
-// letters in brackets.
+// Word searches for the host's -exercise job: -words a,b,c hides the teacher's words (without words
+// and without a topic list in the configuration, the first built-in topic list of its language),
+// -seed S is the seed text the grid is generated (and replayed) from. The grid prints with the hidden
+// words' letters in brackets.
 
 #include <Host/ExerciseJob.h>
 
@@ -39,6 +40,21 @@ inline std::vector<UniString> splitWords(const std::vector<UniString>& entries)
             if (!word.trim().isEmpty())
                 words.push_back(word);
     return words;
+}
+
+// Without words of its own the configuration takes the first built-in topic list of its language,
+// so that the default prints a real puzzle.
+inline void useBuiltInTopicWithoutWords(exercise::WordSearchPuzzleExerciseConfig& config,
+                                        const std::shared_ptr<Wordling::IWordsByTopicDB>& topics)
+{
+    if (!topics || config.wordPoolID() || !config.customWordPool().empty())
+        return;
+    const std::string language = config.languageCode();
+    for (const Wordling::WordListByTopic& list : topics->allLists(Wordling::LanguageCode(language)))
+        if (list.source == Wordling::WordListByTopic::DataSource::Application) {
+            config.setWordPoolID(std::pair{list.title, language});
+            return;
+        }
 }
 
 inline std::string gridFigure(const exercise::IExercise& exercise)
@@ -90,6 +106,7 @@ inline ExerciseKind wordSearchExerciseKind()
         auto config = std::make_shared<exercise::WordSearchPuzzleExerciseConfig>(topics);
         configure(*config);
         config->setCustomWordPool(wordsearch::splitWords(config->customWordPool()));
+        wordsearch::useBuiltInTopicWithoutWords(*config, topics);
         wordsearch::SeedOption seed;
         configure(seed);
         auto exercise = std::make_shared<exercise::WordSearchPuzzleExercise>(config);
@@ -99,6 +116,9 @@ inline ExerciseKind wordSearchExerciseKind()
         }
         if (generator)
             generator->updateValues(*exercise);
+        // A grid without hidden words is no puzzle: the generation failed.
+        if (!exercise->hasValidResult())
+            return std::shared_ptr<exercise::IExercise>();
         return std::shared_ptr<exercise::IExercise>(exercise);
     };
     return kind;

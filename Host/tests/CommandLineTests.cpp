@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -123,4 +125,22 @@ TEST(HostProgram, TheMainJobShowsTheWholeRoad)
     const HostRun described = runHost({"-open", output});
     EXPECT_EQ(described.status, 0) << described.err;
     EXPECT_NE(described.out.find("Document \"Sample worksheet\""), std::string::npos) << described.out;
+}
+
+// Without words of its own the word search takes a built-in topic list and hides its words.
+TEST(HostProgram, TheWordSearchDefaultPrintsAPuzzleWithItsWordsBracketed)
+{
+    const HostRun run = runHost({"-exercise", "WordSearch"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::size_t wordsAt = run.out.find("\nwords: ");
+    ASSERT_NE(wordsAt, std::string::npos) << run.out;
+    std::istringstream words(run.out.substr(wordsAt + 8, run.out.find('\n', wordsAt + 1) - wordsAt - 8));
+    // Each hidden word's letters are bracketed, so the grid brackets at least as many cells as the
+    // longest word has letters.
+    std::size_t longest = 0;
+    for (std::string word; words >> word;)
+        longest = std::max<std::size_t>(longest, QString::fromStdString(word).size());
+    EXPECT_GT(longest, 0u) << run.out;
+    EXPECT_GE(occurrences(run.out.substr(0, wordsAt), "["), longest) << run.out;
+    EXPECT_NE(run.out.find("\"wordPoolID\""), std::string::npos) << run.out;
 }

@@ -169,6 +169,13 @@ bool WordSearchPuzzleDrillforge::execute(const std::shared_ptr<IWordSearchPuzzle
     const std::vector<UniString> previous = config->wordFilterChanged() ? std::vector<UniString>{} : config->placedWords();
     const int count = std::max(config->numWordsToUse(), 0);
     config->setPlacedWords(chooseWordsToUse(words, static_cast<std::size_t>(count), previous));
+    // Without a word to hide the grid would be random letters only: no puzzle.
+    const std::vector<UniString> chosen = config->placedWords();
+    if (std::all_of(chosen.begin(), chosen.end(), [](const UniString& word) { return word.isEmpty(); })) {
+        exercise->clearResults();
+        exercise->setResultComputationStatus(Status::ComputationFailed);
+        return false;
+    }
 
     while (!placeAllWordsInCurrentGrid(*exercise)) {
         const GridSize current = config->gridSize();
@@ -263,11 +270,12 @@ bool WordSearchPuzzleDrillforge::placeAllWordsInCurrentGrid(IWordSearchPuzzleExe
     const int options = effectiveOptions(config->difficultyOptions());
     const Spelling spelling = config->spellingOption();
     std::vector<PlacementMethod> used;
+    WordEnds ends(exercise.getElementCount(), false);
     for (const UniString& word : config->placedWords()) {
         const Letters letters = spelledLetters(word, spelling);
         const PlacementMethod first = randomPlacementMethod(used, options);
         PlacementMethod method = first;
-        while (!placeLetters(exercise, letters, method)) {
+        while (!placeLetters(exercise, letters, method, ends)) {
             method = nextPlacementMethod(method, options);
             if (method == first)
                 return false;
@@ -345,11 +353,12 @@ PlacementMethod WordSearchPuzzleDrillforge::randomPlacementMethod(const std::vec
 bool WordSearchPuzzleDrillforge::placeWordInPuzzle(IWordSearchPuzzleExercise& exercise, const UniString& word,
                                                    PlacementMethod method) const
 {
-    return placeLetters(exercise, spelledLetters(word, exercise.actualConfig()->spellingOption()), method);
+    WordEnds ends = wordEndsShown(exercise);
+    return placeLetters(exercise, spelledLetters(word, exercise.actualConfig()->spellingOption()), method, ends);
 }
 
 bool WordSearchPuzzleDrillforge::placeLetters(IWordSearchPuzzleExercise& exercise, const Letters& letters,
-                                              PlacementMethod method) const
+                                              PlacementMethod method, WordEnds& ends) const
 {
     const GridSize size = exercise.actualConfig()->gridSize();
     if (size.height <= 0 || size.width <= 0)
@@ -357,24 +366,63 @@ bool WordSearchPuzzleDrillforge::placeLetters(IWordSearchPuzzleExercise& exercis
     std::vector<DiscretePoint> candidates;
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x)
-            if (fits(exercise, size, letters, DiscretePoint{x, y}, method))
+            if (fits(exercise, size, letters, DiscretePoint{x, y}, method, ends))
                 candidates.push_back(DiscretePoint{x, y});
     if (candidates.empty())
         return false;
     const std::size_t pick = candidates.size() == 1 ? 0 : static_cast<std::size_t>(draw(0, static_cast<int>(candidates.size()) - 1));
     writeLetters(exercise, letters, candidates[pick], method);
+    markWordEnds(size, letters.size(), candidates[pick], method, ends);
     return true;
+}
+
+void WordSearchPuzzleDrillforge::markWordEnds(GridSize size, std::size_t length, DiscretePoint start,
+                                              PlacementMethod method, WordEnds& ends)
+{
+    if (length == 0)
+        return;
+    const Step step = stepOf(method);
+    const int n = static_cast<int>(length);
+    for (const DiscretePoint end : {DiscretePoint{start.x - step.dx, start.y - step.dy},
+                                    DiscretePoint{start.x + n * step.dx, start.y + n * step.dy}}) {
+        const auto index = static_cast<std::size_t>(cellIdx(size, end));
+        if (isCellPosInPuzzle(end, size) && index < ends.size())
+            ends[index] = true;
+    }
+}
+
+// A crossing word takes over the flags of the cells it shares, so the grid shows only the ends that
+// no later word crossed; the placement loop keeps its own list for that reason.
+WordSearchPuzzleDrillforge::WordEnds WordSearchPuzzleDrillforge::wordEndsShown(const IWordSearchPuzzleExercise& exercise)
+{
+    const GridSize size = exercise.actualConfig()->gridSize();
+    WordEnds ends(exercise.getElementCount(), false);
+    for (std::size_t i = 0; i < exercise.getElementCount(); ++i) {
+        const exercise::IWordSearchPuzzleCell* cell = exercise.cell(i);
+        if (!isPlacedEnd(cell) || !cell->placementMethod() || size.width <= 0)
+            continue;
+        const Step step = stepOf(*cell->placementMethod());
+        const int x = static_cast<int>(i % static_cast<std::size_t>(size.width));
+        const int y = static_cast<int>(i / static_cast<std::size_t>(size.width));
+        const DiscretePoint end = cell->isInitialLetter() ? DiscretePoint{x - step.dx, y - step.dy}
+                                                          : DiscretePoint{x + step.dx, y + step.dy};
+        const auto index = static_cast<std::size_t>(cellIdx(size, end));
+        if (isCellPosInPuzzle(end, size) && index < ends.size())
+            ends[index] = true;
+    }
+    return ends;
 }
 
 bool WordSearchPuzzleDrillforge::doesWordFitIntoPuzzle(const IWordSearchPuzzleExercise& exercise, const UniString& word,
                                                        DiscretePoint start, PlacementMethod method) const
 {
     const auto config = exercise.actualConfig();
-    return fits(exercise, config->gridSize(), spelledLetters(word, config->spellingOption()), start, method);
+    return fits(exercise, config->gridSize(), spelledLetters(word, config->spellingOption()), start, method,
+                wordEndsShown(exercise));
 }
 
 bool WordSearchPuzzleDrillforge::fits(const IWordSearchPuzzleExercise& exercise, GridSize size, const Letters& letters,
-                                      DiscretePoint start, PlacementMethod method) const
+                                      DiscretePoint start, PlacementMethod method, const WordEnds& ends) const
 {
     const Step step = stepOf(method);
     const int n = static_cast<int>(letters.size());
@@ -385,8 +433,16 @@ bool WordSearchPuzzleDrillforge::fits(const IWordSearchPuzzleExercise& exercise,
     if (n > 0 && !isCellPosInPuzzle(start, size))
         return false;
     int crossings = 0;
+    const auto isSolution = [&](DiscretePoint p) {
+        const exercise::IWordSearchPuzzleCell* cell = isCellPosInPuzzle(p, size) ? cellAt(p) : nullptr;
+        return cell && cell->isPartOfSolution();
+    };
     for (int i = 0; i < n; ++i) {
         const DiscretePoint p = at(i);
+        // No letter right before or after a placed word, crossing or not.
+        const auto index = static_cast<std::size_t>(cellIdx(size, p));
+        if (index < ends.size() && ends[index])
+            return false;
         const exercise::IWordSearchPuzzleCell* cell = cellAt(p);
         if (cell && cell->letter()) {
             const std::string own = cell->letter()->toUtf8StdString();
@@ -413,14 +469,11 @@ bool WordSearchPuzzleDrillforge::fits(const IWordSearchPuzzleExercise& exercise,
                 }
             }
         }
-        // Nothing of a placed word right before the first or after the last letter.
-        const DiscretePoint outside = i == 0 ? at(-1) : (i == n - 1 ? at(n) : DiscretePoint{});
-        if ((i == 0 || i == n - 1) && isCellPosInPuzzle(outside, size)) {
-            const exercise::IWordSearchPuzzleCell* end = cellAt(outside);
-            if (end && end->isPartOfSolution())
-                return false;
-        }
     }
+    // Nothing of a placed word right before the first or after the last letter (a one-letter word
+    // too: its letter is both).
+    if (n > 0 && (isSolution(at(-1)) || isSolution(at(n))))
+        return false;
     // A word made only of crossings would hide inside other words.
     return n == 0 || crossings < n;
 }

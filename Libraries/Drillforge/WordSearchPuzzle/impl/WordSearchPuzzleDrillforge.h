@@ -100,6 +100,9 @@ public:
 
 private:
     using Letters = std::vector<UniSymbol>;
+    // By cell index: the cells just before the first and just after the last letter of the words
+    // placed so far, where no later word may put a letter.
+    using WordEnds = std::vector<bool>;
     // Up to six cells inside the grid, without allocating.
     struct Neighbours
     {
@@ -111,8 +114,12 @@ private:
 
     Letters spelledLetters(const UniString& word, Config::SpellingOption option) const;
     bool fits(const IWordSearchPuzzleExercise& exercise, GridSize size, const Letters& letters, DiscretePoint start,
-              PlacementMethod method) const;
-    bool placeLetters(IWordSearchPuzzleExercise& exercise, const Letters& letters, PlacementMethod method) const;
+              PlacementMethod method, const WordEnds& ends) const;
+    bool placeLetters(IWordSearchPuzzleExercise& exercise, const Letters& letters, PlacementMethod method,
+                      WordEnds& ends) const;
+    static void markWordEnds(GridSize size, std::size_t length, DiscretePoint start, PlacementMethod method,
+                             WordEnds& ends);
+    static WordEnds wordEndsShown(const IWordSearchPuzzleExercise& exercise);
     void writeLetters(IWordSearchPuzzleExercise& exercise, const Letters& letters, DiscretePoint start,
                       PlacementMethod method) const;
     int draw(int a, int b) const;

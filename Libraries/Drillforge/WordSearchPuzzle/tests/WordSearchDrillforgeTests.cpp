@@ -11,6 +11,7 @@ namespace JXV::exercise::test {
 namespace {
 
 using generator::WordSearchPuzzleDrillforge;
+using generator::test::readGolden;
 using generator::test::savedJson;
 
 // An exercise without generator (so that nothing regenerates behind the test's back) over the
@@ -210,6 +211,68 @@ TEST(WordSearchDrillforgeTest, TooLongWordFailsAtOnceAndUpdateValuesKeepsTheExer
     EXPECT_EQ(exercise->resultComputationStatus(), Status::ComputationFailed);
     EXPECT_EQ(exercise->actualConfig()->gridSize(), (GridSize{10, 10}));
     EXPECT_TRUE(exercise->actualConfig()->placedWords().empty()) << "nothing was chosen";
+}
+
+// Nothing to hide: a grid of random letters would be no puzzle, so the generation fails.
+TEST(WordSearchDrillforgeTest, NoWordToPlaceFailsAndUpdateValuesKeepsTheExercise)
+{
+    WordSearchServices services;
+    const auto& drillforge = services.drillforge();
+    const struct
+    {
+        const char* name;
+        std::vector<UniString> pool;
+        Umlauts umlauts;
+        int maxLength;
+    } rows[] = {
+        {"empty pool", {}, Umlauts::Keep, 20},
+        {"umlauts excluded", words({"Bär", "Öl"}), Umlauts::Exclude, 20},
+        {"all too long", words({"Hund", "Katze"}), Umlauts::Keep, 3},
+        {"only an empty word", words({""}), Umlauts::Keep, 20},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto exercise = puzzle(row.pool, {5, 5}, 15);
+        exercise->actualConfig()->setUmlautBehavior(row.umlauts);
+        exercise->actualConfig()->setMaxWordLength(row.maxLength);
+        exercise->actualConfig()->setWordFilterChanged(true);
+        const serialization::Json before = savedJson(*exercise);
+        drillforge.updateValues(*exercise);
+        EXPECT_EQ(savedJson(*exercise), before);
+        EXPECT_FALSE(drillforge.execute(exercise));
+        EXPECT_EQ(exercise->resultComputationStatus(), Status::ComputationFailed);
+        EXPECT_EQ(gridText(*exercise), "...../...../...../...../.....");
+    }
+}
+
+// Configurations that once put a letter of another word right before a placed word's first letter
+// or right after its last one, in the word's direction.
+TEST(WordSearchDrillforgeTest, TheCellsBeforeAndAfterAPlacedWordHoldNoPlacedLetter)
+{
+    WordSearchServices services;
+    const auto& drillforge = services.drillforge();
+    const serialization::Json dense{{"customWordPool", {"Haus", "Maus", "Hase", "Esel", "Sonne", "Rose", "Ast", "See"}},
+                                    {"gridSize", {6, 6}},
+                                    {"difficultyOptions", 15}};
+    const struct
+    {
+        serialization::Json config;
+        std::vector<std::string> seeds;
+    } rows[] = {
+        {readGolden("word-search-word-end.json"), {"262"}},
+        {dense, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}},
+    };
+    for (const auto& row : rows)
+        for (const std::string& seed : row.seeds) {
+            auto config = services.config();
+            config->fromJson(serialization::JsonPointer(), row.config, nullptr);
+            config->setWordFilterChanged(true);
+            const auto exercise = std::make_shared<WordSearchPuzzleExercise>(config);
+            exercise->setUsedSeed(seed);
+            ASSERT_TRUE(drillforge.execute(exercise)) << seed;
+            EXPECT_THAT(wordsWithoutClearEnds(*exercise), ::testing::IsEmpty()) << seed << " " << gridText(*exercise);
+            EXPECT_THAT(flaggedEndsNotClear(*exercise), ::testing::IsEmpty()) << seed << " " << gridText(*exercise);
+        }
 }
 
 TEST(WordSearchDrillforgeTest, StoredSeedReplaysTheSameGridAndAGoldenGridPinsOne)

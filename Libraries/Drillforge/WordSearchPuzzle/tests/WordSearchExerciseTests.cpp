@@ -298,6 +298,8 @@ TEST(WordSearchExerciseTest, FactoryBindsDatabaseAndTheOneGeneratorAndFetchesOnc
     services.registry->releaseRegisteredObjects();
     const auto second = std::any_cast<std::shared_ptr<WordSearchPuzzleExercise>>(
         factory.createDefaultObject(typeid(IWordSearchPuzzleExercise), serialization::Json()));
+    EXPECT_FALSE(second->hasValidResult()) << "no words, no puzzle";
+    second->actualConfig()->setCustomWordPool(words({"Igel"}));
     EXPECT_TRUE(second->hasValidResult());
     EXPECT_THROW(factory.extractObject(typeid(IWordSearchPuzzleExercise), serialization::Json(), std::any()),
                  std::bad_any_cast);

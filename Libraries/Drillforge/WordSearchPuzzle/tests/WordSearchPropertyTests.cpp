@@ -61,12 +61,7 @@ public:
     // cells a solution cell; whether there is one.
     bool markPlaces(const std::vector<std::string>& word, PlacementMethod method, std::set<std::size_t>& covered) const
     {
-        static const std::map<PlacementMethod, std::pair<int, int>> steps{
-            {PlacementMethod::Horizontal, {1, 0}},    {PlacementMethod::HorizontalReversed, {-1, 0}},
-            {PlacementMethod::Vertical, {0, 1}},      {PlacementMethod::VerticalReversed, {0, -1}},
-            {PlacementMethod::DiagonalUlLr, {1, 1}},  {PlacementMethod::DiagonalUlLrReversed, {-1, -1}},
-            {PlacementMethod::DiagonalLlUr, {1, -1}}, {PlacementMethod::DiagonalLlUrReversed, {-1, 1}}};
-        const auto [dx, dy] = steps.at(method);
+        const auto [dx, dy] = stepOf(method);
         bool found = false;
         for (int y = 0; y < m_size.height; ++y)
             for (int x = 0; x < m_size.width; ++x)
@@ -121,6 +116,8 @@ void checkGrid(const WordSearchPuzzleDrillforge& drillforge, const IWordSearchPu
                 found = grid.markPlaces(letters, method, covered) || found;
         EXPECT_TRUE(found || letters.empty()) << context << " word " << word.toUtf8StdString();
     }
+    // The ends the cells' flags show stay clear; a pass over the cells, no search.
+    EXPECT_TRUE(flaggedEndsNotClear(exercise).empty()) << context;
     std::set<std::string> alphabet;
     for (const UniSymbol& letter : WordSearchPuzzleDrillforge::fillAlphabet(config->spellingOption()))
         alphabet.insert(letter.toUtf8StdString());

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace JXV::exercise::test {
@@ -140,6 +141,83 @@ inline void setGridLetters(IWordSearchPuzzleExercise& exercise, const std::vecto
             cell->setLetter(letter == "." ? std::nullopt : std::optional<UniSymbol>(UniSymbol(letter.c_str())));
         }
     }
+}
+
+// The grid step of a placement method, (dx, dy) with y growing downwards.
+inline std::pair<int, int> stepOf(PlacementMethod method)
+{
+    static const std::map<PlacementMethod, std::pair<int, int>> steps{
+        {PlacementMethod::Horizontal, {1, 0}},    {PlacementMethod::HorizontalReversed, {-1, 0}},
+        {PlacementMethod::Vertical, {0, 1}},      {PlacementMethod::VerticalReversed, {0, -1}},
+        {PlacementMethod::DiagonalUlLr, {1, 1}},  {PlacementMethod::DiagonalUlLrReversed, {-1, -1}},
+        {PlacementMethod::DiagonalLlUr, {1, -1}}, {PlacementMethod::DiagonalLlUrReversed, {-1, 1}}};
+    return steps.at(method);
+}
+
+// Whether the cell at (x, y) lies in the grid and holds a placed word's letter.
+inline bool isSolutionAt(const IWordSearchPuzzleExercise& exercise, int x, int y)
+{
+    const GridSize size = exercise.actualConfig()->gridSize();
+    if (x < 0 || y < 0 || x >= size.width || y >= size.height)
+        return false;
+    const IWordSearchPuzzleCell* cell = exercise.cell(static_cast<std::size_t>(y * size.width + x));
+    return cell && cell->isPartOfSolution();
+}
+
+// The cells whose flags show a word's first letter with a placed letter just before it, or a last
+// letter with one just after it, along the word's direction. Cheap; blind to ends a crossing word
+// took over.
+inline std::vector<std::size_t> flaggedEndsNotClear(const IWordSearchPuzzleExercise& exercise)
+{
+    const GridSize size = exercise.actualConfig()->gridSize();
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < exercise.getElementCount() && size.width > 0; ++i) {
+        const IWordSearchPuzzleCell* cell = exercise.cell(i);
+        if (!cell->isPartOfSolution() || !cell->isFirstOrLastLetterInWord() || !cell->placementMethod())
+            continue;
+        auto [dx, dy] = stepOf(*cell->placementMethod());
+        if (cell->isInitialLetter()) {
+            dx = -dx;
+            dy = -dy;
+        }
+        const int x = static_cast<int>(i) % size.width;
+        const int y = static_cast<int>(i) / size.width;
+        if (isSolutionAt(exercise, x + dx, y + dy))
+            found.push_back(i);
+    }
+    return found;
+}
+
+// The placed words (in grid spelling) that read nowhere along solution cells with a cell before
+// and after them that holds no placed letter.
+inline std::vector<std::string> wordsWithoutClearEnds(const IWordSearchPuzzleExercise& exercise)
+{
+    const GridSize size = exercise.actualConfig()->gridSize();
+    const auto letterAt = [&](int x, int y) {
+        const IWordSearchPuzzleCell* cell = exercise.cell(static_cast<std::size_t>(y * size.width + x));
+        return cell->letter() ? cell->letter()->toUtf8StdString() : std::string();
+    };
+    std::vector<std::string> found;
+    for (const UniString& word : exercise.actualConfig()->placedWordsWithAppliedSpelling()) {
+        const std::vector<std::string> letters = texts(word.split(UniString()));
+        const int n = static_cast<int>(letters.size());
+        bool clear = letters.empty();
+        for (const PlacementMethod method : WordSearchPuzzle::allPlacementMethods) {
+            const auto [dx, dy] = stepOf(method);
+            for (int y = 0; y < size.height; ++y)
+                for (int x = 0; x < size.width; ++x) {
+                    bool reads = true;
+                    for (int i = 0; i < n && reads; ++i)
+                        reads = isSolutionAt(exercise, x + i * dx, y + i * dy) &&
+                                letterAt(x + i * dx, y + i * dy) == letters[static_cast<std::size_t>(i)];
+                    clear = clear || (reads && !isSolutionAt(exercise, x - dx, y - dy) &&
+                                      !isSolutionAt(exercise, x + n * dx, y + n * dy));
+                }
+        }
+        if (!clear)
+            found.push_back(word.toUtf8StdString());
+    }
+    return found;
 }
 
 } // namespace JXV::exercise::test
