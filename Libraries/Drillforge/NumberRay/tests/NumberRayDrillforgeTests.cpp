@@ -323,8 +323,11 @@ TEST(NumberRayDrillforgeTests, TheManagerHandsOutOneGenerator)
 TEST(NumberRayDrillforgeTests, HostileExercisesGiveFalseOrAnError)
 {
     const ThreadCpuTimer cpu;
+    ASSERT_TRUE(generatorUnderTest.validate(*readThroughFactory<NumberRayExercise>(readGolden("ray-valid.json"))));
     for (const char* file : {"ray-bad-negative-boxes.json", "ray-bad-huge-boxes.json", "ray-bad-step-zero.json",
-                             "ray-bad-text-cell.json", "ray-bad-short-list.json", "ray-bad-no-config.json"}) {
+                             "ray-bad-text-cell.json", "ray-bad-short-list.json", "ray-bad-no-config.json",
+                             "ray-bad-cell-without-value.json", "ray-bad-all-cells-empty.json",
+                             "ray-bad-contradictory.json"}) {
         SCOPED_TRACE(file);
         const auto ray = readThroughFactory<NumberRayExercise>(readGolden(file));
         ASSERT_NE(ray, nullptr);
