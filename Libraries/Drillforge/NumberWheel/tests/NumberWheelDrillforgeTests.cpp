@@ -405,8 +405,11 @@ TEST(NumberWheelDrillforgeTests, TheManagerHandsOutOneGenerator)
 TEST(NumberWheelDrillforgeTests, HostileExercisesGiveFalseOrAnError)
 {
     const ThreadCpuTimer cpu;
+    ASSERT_TRUE(generatorUnderTest.validate(*readThroughFactory<NumberWheelExercise>(readGolden("wheel-valid.json"))));
     for (const char* file : {"wheel-bad-huge-segments.json", "wheel-bad-negative-rings.json", "wheel-bad-nine-rings.json",
-                             "wheel-bad-text-cell.json", "wheel-bad-short-list.json", "wheel-bad-no-config.json"}) {
+                             "wheel-bad-text-cell.json", "wheel-bad-short-list.json", "wheel-bad-no-config.json",
+                             "wheel-bad-cell-without-value.json", "wheel-bad-all-cells-empty.json",
+                             "wheel-bad-contradictory.json"}) {
         SCOPED_TRACE(file);
         const auto wheel = readThroughFactory<NumberWheelExercise>(readGolden(file));
         ASSERT_NE(wheel, nullptr);
