@@ -474,5 +474,25 @@ TEST(OperatorFieldDrillforgeTests, HostileDocumentsFailCleanly)
     EXPECT_NE(message.find("numberSpace"), std::string::npos) << message;
 }
 
+// Stored fields with a cell that lost its value, no values at all, numbers the operands contradict or
+// too few cells: validation says false or throws the kind's error, and ends.
+TEST(OperatorFieldDrillforgeTests, StoredFieldsWithMissingOrContradictoryCellsFailValidation)
+{
+    const ThreadCpuTimer cpu;
+    ASSERT_TRUE(generatorUnderTest.validate(
+        *readThroughFactory<OperatorFieldExercise>(generator::test::readGolden("field-valid.json"))));
+    for (const char* file : {"field-bad-cell-without-value.json", "field-bad-all-cells-empty.json",
+                             "field-bad-contradictory.json", "field-bad-short-list.json"}) {
+        SCOPED_TRACE(file);
+        try {
+            const auto field = readThroughFactory<OperatorFieldExercise>(generator::test::readGolden(file));
+            ASSERT_NE(field, nullptr);
+            EXPECT_FALSE(generatorUnderTest.validate(*field));
+        } catch (const BaseException&) {
+        }
+    }
+    EXPECT_LT(cpu.milliseconds(), 100.0);
+}
+
 } // namespace
 } // namespace JXV::exercise::test
