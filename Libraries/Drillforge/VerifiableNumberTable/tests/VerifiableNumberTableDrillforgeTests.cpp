@@ -303,5 +303,25 @@ TEST(VerifiableNumberTableDrillforgeTests, HostileDocumentsFailCleanly)
     }
 }
 
+// Stored tables with a cell that lost its value, no values at all, a total the cells contradict or too
+// few cells: validation says false or throws the kind's error, and ends.
+TEST(VerifiableNumberTableDrillforgeTests, StoredTablesWithMissingOrContradictoryCellsFailValidation)
+{
+    const ThreadCpuTimer cpu;
+    ASSERT_TRUE(tables.validate(
+        *readThroughFactory<VerifiableNumberTableExercise>(generator::test::readGolden("mixed-table.json"))));
+    for (const char* file : {"table-bad-cell-without-value.json", "table-bad-all-cells-empty.json",
+                             "table-bad-contradictory.json", "table-bad-short-list.json"}) {
+        SCOPED_TRACE(file);
+        try {
+            const auto table = readThroughFactory<VerifiableNumberTableExercise>(generator::test::readGolden(file));
+            ASSERT_NE(table, nullptr);
+            EXPECT_FALSE(tables.validate(*table));
+        } catch (const BaseException&) {
+        }
+    }
+    EXPECT_LT(cpu.milliseconds(), 100.0);
+}
+
 } // namespace
 } // namespace JXV::exercise::test
