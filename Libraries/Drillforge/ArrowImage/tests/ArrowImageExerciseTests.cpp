@@ -265,6 +265,7 @@ TEST(ArrowImageExerciseTests, HostileDocumentsFailCleanly)
     using serialization::Json;
     const Json good = readGolden("exercise-both-directions.json");
     const generator::ArrowImageDrillforge generator;
+    ASSERT_TRUE(generator.validate(*readThroughFactory<ArrowImageExercise>(good)));
     struct Case
     {
         const char* what;
@@ -282,6 +283,12 @@ TEST(ArrowImageExerciseTests, HostileDocumentsFailCleanly)
         {"a number cell for an operand", [](Json& j) { j["elements"][4] = Json{{"$(type)", "Element_int"}, {"defaultValue", 4}}; }, ""},
         {"an operand cell for a number", [](Json& j) { j["elements"][0] = j["elements"][3]; }, ""},
         {"an empty cell", [](Json& j) { j["elements"][1] = Json{{"$(type)", "Element_int"}}; }, ""},
+        {"all cells empty",
+         [](Json& j) {
+             for (Json& cell : j["elements"])
+                 cell = Json{{"$(type)", cell["$(type)"]}};
+         },
+         ""},
         {"no configuration", [](Json& j) { j.erase("conf"); }, ""},
         {"no cells", [](Json& j) { j["elements"] = nullptr; }, ""},
     };
@@ -311,6 +318,11 @@ TEST(ArrowImageExerciseTests, HostileDocumentsFailCleanly)
         }
         EXPECT_LT(cpu.milliseconds(), 100.0);
     }
+    // Values are not examined: numbers the operands contradict still pass, as long as the shown parts
+    // determine the hidden ones.
+    Json contradicting = good;
+    contradicting["elements"][2]["correctValue"] = 10;
+    EXPECT_TRUE(generator.validate(*readThroughFactory<ArrowImageExercise>(contradicting)));
 }
 
 } // namespace
