@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace JXV::exercise::test {
@@ -216,6 +217,30 @@ TEST(NumberPyramidExerciseTests, StoredPyramidsOutsideTheLimitsStayHarmless)
             EXPECT_TRUE(pyramid->numberElement(0)->isFixedValue());
         } else {
             EXPECT_TRUE(solvableBySumRule(*pyramid));
+        }
+    }
+    EXPECT_LT(cpu.milliseconds(), 200.0);
+}
+
+// Stored pyramids with a cell that lost its value, no values at all or a top its base contradicts:
+// choosing the shown cells ends and keeps the cells; the intact pyramid stays solvable by the sum rule.
+TEST(NumberPyramidExerciseTests, StoredPyramidsWithMissingOrContradictoryCellsEnd)
+{
+    GeneratorServices services;
+    const LogCapture log;
+    const ThreadCpuTimer cpu;
+    for (const char* file : {"pyramid-seeded.json", "pyramid-bad-cell-without-value.json",
+                             "pyramid-bad-all-cells-empty.json", "pyramid-bad-contradictory.json"}) {
+        SCOPED_TRACE(file);
+        try {
+            const auto pyramid = services.read<NumberPyramidExercise>(readGolden(file));
+            ASSERT_NE(pyramid, nullptr);
+            pyramid->updateVisibility();
+            ASSERT_EQ(pyramid->getElementCount(), 10u);
+            if (std::string(file) == "pyramid-seeded.json") {
+                EXPECT_TRUE(solvableBySumRule(*pyramid));
+            }
+        } catch (const BaseException&) {
         }
     }
     EXPECT_LT(cpu.milliseconds(), 200.0);
