@@ -73,6 +73,28 @@ TEST(NumberHouseBadInputTests, StoredHousesOutsideTheLimitsStayHarmless)
     EXPECT_LT(cpu.milliseconds(), 100.0);
 }
 
+// Stored houses with a cell that lost its value, no values at all, a level that misses the roof or too
+// few cells: choosing the shown cells ends, or throws the kind's error.
+TEST(NumberHouseBadInputTests, StoredHousesWithMissingOrContradictoryCellsEnd)
+{
+    GeneratorServices services;
+    const LogCapture log;
+    const ThreadCpuTimer cpu;
+    for (const char* file : {"house-seeded.json", "house-bad-cell-without-value.json", "house-bad-all-cells-empty.json",
+                             "house-bad-contradictory.json", "house-bad-short-list.json"}) {
+        SCOPED_TRACE(file);
+        try {
+            const auto house = services.read<NumberHouseExercise>(readGolden(file));
+            ASSERT_NE(house, nullptr);
+            const std::size_t cells = house->getElementCount();
+            house->updateVisibility();
+            EXPECT_EQ(house->getElementCount(), cells);
+        } catch (const BaseException&) {
+        }
+    }
+    EXPECT_LT(cpu.milliseconds(), 100.0);
+}
+
 TEST(NumberHouseBadInputTests, ANegativeLevelCountIsAnErrorNamingTheKey)
 {
     GeneratorServices services;
