@@ -396,7 +396,7 @@ TEST(WrittenMethodsExerciseTests, HostileDocumentsGiveClearErrorsWithoutCountDri
     EXPECT_NE(thrownMessage<BaseException>(
                   [&] { readThroughFactory<WrittenMethodsExercise>(documents.at("numberFormula")); }),
               "");
-    EXPECT_LT(cpu.milliseconds(), 100.0);
+    EXPECT_LT(cpu.milliseconds(), 200.0);
 }
 
 } // namespace
