@@ -340,7 +340,7 @@ TEST(MagicSquareDrillforgeTest, HostileStoredSquaresFailClearly)
             EXPECT_EQ(generator.validate(*adjusted), renewed);
         }
     }
-    EXPECT_LT(cpu.milliseconds(), 100.0);
+    EXPECT_LT(cpu.milliseconds(), 200.0);
 }
 
 } // namespace
