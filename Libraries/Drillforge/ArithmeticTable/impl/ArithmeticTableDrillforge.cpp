@@ -128,6 +128,11 @@ bool ArithmeticTableDrillforge::validate(const Exercise& exercise) const
         const auto config = exercise.actualConfig();
         if (!config || !m_values.validateConfiguration(*config, nullptr))
             return false;
+        // A stored list with cells beyond the table's is no table of this configuration.
+        const std::uint64_t nx = config->numValuesX();
+        const std::uint64_t ny = config->numValuesY();
+        if (exercise.getElementCount() != nx + ny + nx * ny)
+            return false;
         return m_values.validateResult(m_values.lastResult(exercise), exercise) &&
                m_visibility.validateResult(m_visibility.lastResult(exercise), exercise);
     } catch (const std::exception&) {

@@ -211,6 +211,11 @@ TEST(ArithmeticTableGeneratorTest, HostileStoredExercisesAreRefusedCleanly)
              j["elements"][4] = serialization::parseJson(R"j({"$(type)": "Element_int"})j");
          }, false},
         {"a wrong result", [](serialization::Json& j) { j["elements"][7]["defaultValue"] = 99; }, false},
+        {"all cells empty", [](serialization::Json& j) {
+             for (auto& cell : j["elements"])
+                 cell = serialization::parseJson(R"j({"$(type)": "Element_int"})j");
+         }, false},
+        {"a long cell list", [](serialization::Json& j) { j["elements"].push_back(j["elements"][0]); }, false},
         {"every runtime conflict recorded", [](serialization::Json& j) { j["lastRuntimeConflicts"] = -1; }, true},
     };
     for (const Case& test : cases) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
 
 namespace JXV::generator::test {
@@ -414,6 +415,11 @@ TEST(HundredNumberDrillforgeTest, HostileStoredBoardsFailClearly)
         EXPECT_NE(at, std::string::npos) << from;
         return text.replace(at, from.size(), to);
     };
+    const auto changed = [&](const std::function<void(Json&)>& change) {
+        Json json = parseJson(board);
+        change(json);
+        return json.dump();
+    };
     // A stored board is judged as it stands: a value scheme outside the table restricts nothing,
     // and the counter is not part of what a board shows.
     const std::pair<std::string, bool> cases[] = {
@@ -429,6 +435,17 @@ TEST(HundredNumberDrillforgeTest, HostileStoredBoardsFailClearly)
         {replaced(R"(,"config":{)", R"(,"conf":{)"), false},
         {replaced(R"j({"$(type)":"Element_int","defaultValue":2})j", R"j({"$(type)":"Element_string","defaultValue":"2"})j"),
          false},
+        // A cell without a value is unknown; a wrong value or a miscounted list is no board.
+        {replaced(R"j({"$(type)":"Element_int","defaultValue":2})j", R"j({"$(type)":"Element_int"})j"), false},
+        {changed([](Json& j) {
+             for (auto& cell : j["elements"])
+                 cell = Json{{"$(type)", "Element_int"}};
+         }),
+         false},
+        {replaced(R"("correctValue":4})", R"("correctValue":40})"), false},
+        {replaced(R"("correctValue":4})", R"("correctValue":3})"), false},
+        {changed([](Json& j) { j["elements"].erase(std::size_t(12)); }), false},
+        {changed([](Json& j) { j["elements"].push_back(j["elements"][0]); }), false},
     };
     const ThreadCpuTimer cpu;
     for (const auto& [text, expected] : cases) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -297,6 +298,11 @@ TEST(MagicSquareDrillforgeTest, HostileStoredSquaresFailClearly)
         EXPECT_NE(at, std::string::npos) << from;
         return text.replace(at, from.size(), to);
     };
+    const auto changed = [&](const std::function<void(Json&)>& change) {
+        Json json = parseJson(square);
+        change(json);
+        return json.dump();
+    };
     const std::string cases[] = {
         replaced(R"("edgeLength":3)", R"("edgeLength":-50000)"),
         replaced(R"("edgeLength":3)", R"("edgeLength":1)"),
@@ -307,6 +313,13 @@ TEST(MagicSquareDrillforgeTest, HostileStoredSquaresFailClearly)
         replaced(R"j({"$(type)":"Element_int","defaultValue":1})j", R"j({"$(type)":"Element_string","defaultValue":"1"})j"),
         replaced(R"j({"$(type)":"Element_int","defaultValue":1})j", R"j({"$(type)":"Element_int"})j"),
         replaced(R"j({"$(type)":"Element_int","defaultValue":1})j", R"j({"$(type)":"Element_int","defaultValue":2147483647})j"),
+        changed([](Json& j) {
+            for (auto& cell : j["elements"])
+                cell = Json{{"$(type)", "Element_int"}};
+        }),
+        replaced(R"j({"$(type)":"Element_int","defaultValue":1})j", R"j({"$(type)":"Element_int","defaultValue":2})j"),
+        changed([](Json& j) { j["elements"].erase(std::size_t(8)); }),
+        changed([](Json& j) { j["elements"].push_back(j["elements"][0]); }),
     };
     const ThreadCpuTimer cpu;
     for (const std::string& text : cases) {
@@ -327,7 +340,7 @@ TEST(MagicSquareDrillforgeTest, HostileStoredSquaresFailClearly)
             EXPECT_EQ(generator.validate(*adjusted), renewed);
         }
     }
-    EXPECT_LT(cpu.milliseconds(), 100.0);
+    EXPECT_LT(cpu.milliseconds(), 200.0);
 }
 
 } // namespace

@@ -217,6 +217,17 @@ TEST(NumberComparisonExerciseTests, HostileDocumentsFailCleanly)
         {"a task with one cell", [](Json& j) { j["elements"][0]["elements"].erase(std::size_t(1)); }, ""},
         {"no configuration", [](Json& j) { j.erase("conf"); }, ""},
         {"a task without cells", [](Json& j) { j["elements"][2]["elements"] = nullptr; }, ""},
+        {"a cell with neither value nor solution", [](Json& j) { j["elements"][0]["elements"][0] = Json{{"$(type)", "Element_int"}}; }, ""},
+        {"all cells empty",
+         [](Json& j) {
+             for (auto& t : j["elements"])
+                 for (auto& cell : t["elements"])
+                     cell = Json{{"$(type)", "Element_int"}};
+         },
+         ""},
+        {"equal sides where equality is not allowed", [](Json& j) { j["conf"]["allowEquality"] = false; }, ""},
+        {"a side beyond the number space", [](Json& j) { j["elements"][0]["elements"][0]["defaultValue"] = 1000; }, ""},
+        {"more tasks than the count", [](Json& j) { j["conf"]["exerciseCount"] = 2; }, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

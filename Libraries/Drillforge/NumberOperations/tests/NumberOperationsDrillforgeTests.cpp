@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -751,7 +752,7 @@ TEST(NumberOperationsDrillforgeTests, HostileDocumentsFailCleanly)
         return R"j({"elements": [)j" + elements + R"j(], "valueComputationValid": true)j" +
                (confText.empty() ? std::string() : ", \"conf\": " + confText) + "}";
     };
-    const std::vector<std::pair<const char*, std::string>> cases = {
+    std::vector<std::pair<const char*, std::string>> cases = {
         {"no conf", set(goodTask, "")},
         {"a task of three cells", set(single(number + "," + sign + "," + number), conf.dump())},
         {"an int cell at index 1", set(single(number + "," + number + "," + number + "," + number), conf.dump())},
@@ -764,6 +765,34 @@ TEST(NumberOperationsDrillforgeTests, HostileDocumentsFailCleanly)
              return changed.dump();
          }())},
     };
+    // A stored set: a cell without a value is unknown, a wrong result or a missing task is no set.
+    const Json stored = readGolden("stored-set.json");
+    const auto storedWith = [&](const std::function<void(Json&)>& change) {
+        Json changed = stored;
+        change(changed);
+        return changed.dump();
+    };
+    const std::vector<std::pair<const char*, std::string>> storedCases{
+        {"a cell with neither value nor solution",
+         storedWith([](Json& j) { j["elements"][0]["elements"][0] = Json{{"$(type)", "Element_int"}}; })},
+        {"a result without a value",
+         storedWith([](Json& j) { j["elements"][0]["elements"][3] = Json{{"$(type)", "Element_int"}}; })},
+        {"all cells empty", storedWith([](Json& j) {
+             for (auto& task : j["elements"])
+                 for (auto& cell : task["elements"])
+                     if (cell["$(type)"] == "Element_int")
+                         cell = Json{{"$(type)", "Element_int"}};
+         })},
+        {"a wrong quotient", storedWith([](Json& j) { j["elements"][0]["elements"][3]["defaultValue"] = 4; })},
+        {"a missing task", storedWith([](Json& j) { j["elements"].erase(std::size_t(1)); })},
+        {"a surplus task", storedWith([](Json& j) { j["elements"].push_back(j["elements"][0]); })},
+    };
+    {
+        const auto baseline = readThroughFactory<NumberOperationsExercise>(stored);
+        ASSERT_NE(baseline, nullptr);
+        EXPECT_TRUE(generatorUnderTest.validate(*baseline));
+    }
+    cases.insert(cases.end(), storedCases.begin(), storedCases.end());
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
         const ThreadCpuTimer cpu;

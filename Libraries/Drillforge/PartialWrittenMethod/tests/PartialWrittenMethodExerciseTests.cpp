@@ -233,7 +233,16 @@ TEST(PartialWrittenMethodExerciseTests, HostileDocumentsGiveClearErrorsWithoutCo
     EXPECT_NE(thrownMessage<BaseException>([&] { withoutConf->ensureElements(); }), "");
     EXPECT_NE(thrownMessage<BaseException>([&] { withoutConf->clone(); }), "");
     EXPECT_NE(generator.generateAdjustedExercise(Config(), *withoutConf), nullptr);
-    EXPECT_LT(cpu.milliseconds(), 100.0);
+
+    // Cells without a value are unknown, values beyond the range or miscounted tasks are wrong.
+    for (const char* name : {"cellWithoutValue", "allCellsEmpty", "valueBeyondTheRange", "fewerTasksThanTheCount"}) {
+        SCOPED_TRACE(name);
+        const auto hostile = read(name);
+        bool valid = true;
+        const std::string error = thrownMessage<BaseException>([&] { valid = generator.validate(*hostile); });
+        EXPECT_TRUE(!error.empty() || !valid);
+    }
+    EXPECT_LT(cpu.milliseconds(), 300.0);
 }
 
 } // namespace

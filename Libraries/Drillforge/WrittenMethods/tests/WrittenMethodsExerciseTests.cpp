@@ -383,11 +383,20 @@ TEST(WrittenMethodsExerciseTests, HostileDocumentsGiveClearErrorsWithoutCountDri
     const auto fromLong = generator.generate(*longFormula->actualConfig());
     EXPECT_TRUE(fromLong->getElementCount() == 0 || generator.validate(*fromLong));
 
+    // Cells without a value are unknown, contradictory or miscounted tasks are wrong: false or an error.
+    for (const char* name : {"cellWithoutValue", "allCellsEmpty", "negativeDifference", "fewerTasksThanTheCount", "shortTask"}) {
+        SCOPED_TRACE(name);
+        const auto hostile = read(name);
+        bool valid = true;
+        const std::string error = thrownMessage<BaseException>([&] { valid = generator.validate(*hostile); });
+        EXPECT_TRUE(!error.empty() || !valid);
+    }
+
     // A formula that is no string is the reader's clear error.
     EXPECT_NE(thrownMessage<BaseException>(
                   [&] { readThroughFactory<WrittenMethodsExercise>(documents.at("numberFormula")); }),
               "");
-    EXPECT_LT(cpu.milliseconds(), 100.0);
+    EXPECT_LT(cpu.milliseconds(), 200.0);
 }
 
 } // namespace
