@@ -278,6 +278,14 @@ TEST(DecompositionDrillforgeTests, HostileDocumentsFailCleanly)
         {"a text cell", [](Json& j) { j["elements"][2] = Json{{"$(type)", "Element_string"}, {"defaultValue", "10"}}; }, "", true},
         {"an empty cell", [](Json& j) { j["elements"][4] = Json{{"$(type)", "Element_int"}}; }, "", true},
         {"a null cell", [](Json& j) { j["elements"][3] = nullptr; }, "", true},
+        {"every cell empty",
+         [](Json& j) {
+             for (Json& cell : j["elements"])
+                 cell = Json{{"$(type)", "Element_int"}};
+         },
+         "", true},
+        {"a result against its operands", [](Json& j) { j["elements"][1]["correctValue"] = 14; }, "", true},
+        {"steps against the second operand", [](Json& j) { j["elements"][4]["correctValue"] = 3; }, "", true},
         {"a huge cell", [](Json& j) { j["elements"][0]["defaultValue"] = 2147483647; }, "", true},
         {"a negative number space", [](Json& j) { j["conf"]["genCompAdditionConfig"]["genSetup"]["limitConfigForArOps"][0]["minMaxRange"] = Json::array({-5, -1}); }, "", true},
         {"no nested configuration", [](Json& j) { j["conf"]["genCompAdditionConfig"] = nullptr; }, "", false},

@@ -283,6 +283,15 @@ TEST(NumberChainDrillforgeTests, HostileDocumentsFailCleanly)
         {"a text cell", [](Json& j) { j["elements"][1] = Json{{"$(type)", "Element_string"}, {"defaultValue", "5"}}; }, "", false, true},
         {"a null cell", [](Json& j) { j["elements"][2] = nullptr; }, "", false, true},
         {"an empty cell", [](Json& j) { j["elements"][3] = Json{{"$(type)", "Element_int"}}; }, "", false, true},
+        {"every cell empty",
+         [](Json& j) {
+             for (Json& cell : j["elements"])
+                 cell = Json{{"$(type)", "Element_int"}};
+         },
+         "", false, true},
+        {"a ring off the step", [](Json& j) { j["elements"][2]["defaultValue"] = 8; }, "", false, true},
+        {"a ring past the number space", [](Json& j) { j["elements"][4]["correctValue"] = 2147483647; }, "", false, true},
+        {"no rings", [](Json& j) { j["elements"] = Json::array(); }, "", false, true},
         {"a negative number space", [](Json& j) { j["conf"]["numberSpace"] = -20; }, "", false, false},
         {"a Division", [](Json& j) { j["conf"]["arithmOperation"] = "Division"; }, "", false, true},
         {"no configuration", [](Json& j) { j.erase("conf"); }, "", false, false},

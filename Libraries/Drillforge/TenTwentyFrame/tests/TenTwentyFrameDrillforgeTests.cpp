@@ -412,6 +412,16 @@ TEST(TenTwentyFrameDrillforgeTests, HostileDocumentsFailCleanly)
         {"a null cell", [](Json& j) { j["elements"][7] = nullptr; }, ""},
         {"a text point", [](Json& j) { j["elements"][5]["defaultValue"] = "red"; }, "defaultValue"},
         {"a huge first value", [](Json& j) { j["elements"][0]["defaultValue"] = INT_MAX; }, ""},
+        {"a first value without a number", [](Json& j) { j["elements"][0] = Json{{"$(type)", "Element_int"}}; }, ""},
+        {"every cell empty",
+         [](Json& j) {
+             for (Json& cell : j["elements"])
+                 cell = Json{{"$(type)", cell["$(type)"]}};
+         },
+         ""},
+        {"a result against its task", [](Json& j) { j["elements"][3]["defaultValue"] = 9; }, ""},
+        {"a negative result", [](Json& j) { j["elements"][3]["defaultValue"] = INT_MIN; }, ""},
+        {"one point short", [](Json& j) { j["elements"].erase(std::size_t(13)); }, ""},
         {"no configuration", [](Json& j) { j.erase("config"); }, ""},
         {"scheme 99", [](Json& j) { j["config"]["visibilityScheme"] = 99; }, "", true},
         {"no cells", [](Json& j) { j["elements"] = nullptr; }, ""},

@@ -343,7 +343,16 @@ TEST(TimeDrillforgeTests, HostileDocumentsFailCleanly)
         {"angles as numbers", [](Json& j) { std::swap(j["elements"][0], j["elements"][2]); }, ""},
         {"a null cell", [](Json& j) { j["elements"][3] = nullptr; }, ""},
         {"an empty cell", [](Json& j) { j["elements"][3] = Json{{"$(type)", "Element_int"}}; }, ""},
+        {"every cell empty",
+         [](Json& j) {
+             for (Json& cell : j["elements"])
+                 cell = Json{{"$(type)", cell["$(type)"]}};
+         },
+         ""},
         {"hour 99", [](Json& j) { j["elements"][2]["defaultValue"] = 99; }, ""},
+        {"hour -1", [](Json& j) { j["elements"][2]["defaultValue"] = -1; }, ""},
+        {"minute 60", [](Json& j) { j["elements"][3]["defaultValue"] = 60; }, ""},
+        {"a label hour of 0", [](Json& j) { j["elements"][4]["defaultValue"] = 0; }, ""},
         {"scheme 99", [](Json& j) { j["config"]["visibilityScheme"] = 99; }, ""},
         {"no configuration", [](Json& j) { j.erase("config"); }, ""},
         {"no cells", [](Json& j) { j["elements"] = nullptr; }, ""},

@@ -58,6 +58,19 @@ TEST(WordSearchBadInputTest, HostileDocumentsFailCleanlyOrGiveADefinedResult)
          "more than 1 symbol", false, 0},
         {"foreign cells", {}, cellsOf(3, foreign), "", true, 100},
         {"five cells for 10 x 10", {}, cellsOf(5, kCell), "", true, 100},
+        {"one cell without a letter", {},
+         [] {
+             serialization::Json cells = cellsOf(100, kCell);
+             cells[42] = {{"$(type)", "WordSearchPuzzleCell"}};
+             return cells;
+         }(),
+         "", true, 100},
+        {"no cell with a letter", {}, cellsOf(100, {{"$(type)", "WordSearchPuzzleCell"}}), "", true, 100},
+        {"an empty letter", {}, cellsOf(100, {{"$(type)", "WordSearchPuzzleCell"}, {"letter", ""}}),
+         "does not appear to contain a symbol", false, 0},
+        {"every cell a word end", {}, cellsOf(100, {{"$(type)", "WordSearchPuzzleCell"}, {"letter", "A"},
+                                                     {"isInitialLetter", true}, {"isFirstOrLastLetterInWord", true}}),
+         "", true, 100},
         {"cells not a list", {}, serialization::Json("cells"), "", true, 100}};
     for (const Row& row : rows) {
         const ThreadCpuTimer cpu;
