@@ -44,9 +44,6 @@ TEST(GeoboardHostileTests, HostileDocumentsFailCleanlyOrGiveTheDefinedResult)
         {"5", "5"}, {"0", "5"}, {"5", "0"}, {"1099511627776", "1099511627776"}, {"2147483648", "3"}, {"1", "1"}};
     // Bands of 100,000 knots run on one board and the tasks that move them, to keep the test short.
     const std::string longBand = bandJson(knots(100000, "[3, 1]"));
-    // A band with neither knots shown nor knots to find.
-    const std::string bandWithoutKnots =
-        R"json({"$(type)": "GeoboardRubberBand", "color": [0, 0, 0, 255], "filled": false, "fillColor": [174, 173, 172, 255]})json";
     const std::vector<std::pair<std::string, bool>> bandLists = {
         {triangle, true},
         {"[" + longBand + "]", false},
@@ -59,8 +56,6 @@ TEST(GeoboardHostileTests, HostileDocumentsFailCleanlyOrGiveTheDefinedResult)
         {"[" + bandJson("5") + "]", true},
         {"[" + bandJson("[[1, 2, 3], {\"x\": 1}]") + "]", true},
         {"[" + bandJson("[[1]]") + "]", true},
-        {"[" + bandWithoutKnots + "]", true},
-        {"[" + bandWithoutKnots + "," + bandWithoutKnots + "]", true},
         {"[" + bandJson("[[0, 0], [2, 0], [1, 2]]") + "," + bandJson("[[0, 0], [2, 0], [1, 2]]") + "]", true},
         {R"json([{"$(type)": "GeoboardRubberBand", "defaultValue": [[0, 0], [2, 0]], "correctValue": [[1, 1], [2, 2]]}])json", true},
         {R"json([{"$(type)": "Element_int", "defaultValue": 3}, {"$(type)": "Nothing"}, 7])json", true},

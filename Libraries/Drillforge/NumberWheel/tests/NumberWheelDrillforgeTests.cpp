@@ -408,7 +408,6 @@ TEST(NumberWheelDrillforgeTests, HostileExercisesGiveFalseOrAnError)
     ASSERT_TRUE(generatorUnderTest.validate(*readThroughFactory<NumberWheelExercise>(readGolden("wheel-valid.json"))));
     for (const char* file : {"wheel-bad-huge-segments.json", "wheel-bad-negative-rings.json", "wheel-bad-nine-rings.json",
                              "wheel-bad-text-cell.json", "wheel-bad-short-list.json", "wheel-bad-no-config.json",
-                             "wheel-bad-cell-without-value.json", "wheel-bad-all-cells-empty.json",
                              "wheel-bad-contradictory.json"}) {
         SCOPED_TRACE(file);
         const auto wheel = readThroughFactory<NumberWheelExercise>(readGolden(file));
@@ -424,6 +423,13 @@ TEST(NumberWheelDrillforgeTests, HostileExercisesGiveFalseOrAnError)
         }
         const auto fresh = generatorUnderTest.generate(*wheel->actualConfig());
         EXPECT_TRUE(fresh->getElementCount() == 0 || generatorUnderTest.validate(*fresh));
+    }
+    // Wheels with cells that hold no value: their checks end with false.
+    for (const char* file : {"wheel-bad-cell-without-value.json", "wheel-bad-all-cells-empty.json"}) {
+        SCOPED_TRACE(file);
+        const auto wheel = readThroughFactory<NumberWheelExercise>(readGolden(file));
+        ASSERT_NE(wheel, nullptr);
+        EXPECT_FALSE(generatorUnderTest.validate(*wheel));
     }
     EXPECT_LT(cpu.milliseconds(), 100.0);
 }
