@@ -2,9 +2,9 @@
 #include <Serialization/JsonValue.h>
 #include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationProperty.h>
-#include <Serialization/impl/ClassName.h>
 
 #include <Core/BaseException.h>
+#include <Core/ClassName.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include <Serialization/DeSerializer.h>
 #include <Serialization/ISerializationFactory.h>
 #include <Serialization/ISerializationObject.h>
-#include <Serialization/impl/ClassName.h>
 
 #include <Core/BaseException.h>
+#include <Core/ClassName.h>
 
 #include <algorithm>
 

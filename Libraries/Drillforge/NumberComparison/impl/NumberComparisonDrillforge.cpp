@@ -40,12 +40,6 @@ int overlapWeight(int d, int a)
     return 2520 / d;
 }
 
-// A formula that fits no value of the range would fail every draw; the smallest value is -1 then.
-bool admitsAnyValue(const FormulaBasedNumber& number)
-{
-    return number.smallestAvailableValue() >= 0;
-}
-
 const Config& configOf(const exercise::INumberComparisonExercise& exercise)
 {
     const auto config = exercise.actualConfig();
@@ -99,7 +93,8 @@ bool NumberComparisonDrillforge::isFormulaLeftValid(const Config& config) const
         return false;
     const int smallest = left.smallestAvailableValue();
     const int largest = left.largestAvailableValue();
-    if (!admitsAnyValue(left) || largest > ns || largest < smallest)
+    // A formula that fits no value of the range (smallest -1) would fail every draw.
+    if (smallest < 0 || largest > ns || largest < smallest)
         return false;
     return !(smallest == largest && largest == right.smallestAvailableValue() &&
              largest == right.largestAvailableValue());
@@ -110,8 +105,9 @@ bool NumberComparisonDrillforge::isFormulaRightValid(const Config& config) const
     const FormulaBasedNumber right(config.limitingFormulaRight(), config.minimumValue(), config.numberSpace());
     if (!right.m_formulaValid || right.m_formulaAdjusted || right.m_zeroFormulaDropped)
         return false;
+    const int smallest = right.smallestAvailableValue();
     const int largest = right.largestAvailableValue();
-    return admitsAnyValue(right) && largest <= config.numberSpace() && largest >= right.smallestAvailableValue();
+    return smallest >= 0 && largest <= config.numberSpace() && largest >= smallest;
 }
 
 bool NumberComparisonDrillforge::validateConfiguration(const Config& config) const

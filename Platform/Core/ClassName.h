@@ -3,9 +3,9 @@
 #include <string>
 #include <typeinfo>
 
-namespace JXV::serialization {
+namespace JXV {
 
 // A class's name as the source spells it (with its namespaces), for error texts.
 std::string className(const std::type_info& type);
 
-} // namespace JXV::serialization
+} // namespace JXV

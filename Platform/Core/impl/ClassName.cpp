@@ -1,11 +1,11 @@
-#include <Serialization/impl/ClassName.h>
+#include <Core/ClassName.h>
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <memory>
 
-namespace JXV::serialization {
+namespace JXV {
 
 std::string className(const std::type_info& type)
 {
@@ -15,4 +15,4 @@ std::string className(const std::type_info& type)
     return status == 0 && readable ? std::string(readable.get()) : std::string(type.name());
 }
 
-} // namespace JXV::serialization
+} // namespace JXV
