@@ -1,0 +1,225 @@
+#pragma once
+
+// Seeded rounds over one exercise kind, made through the generator manager: a configuration drawn
+// from the kind's whole settings space (refused values too), generated twice with one seed, then
+// adjusted to a teacher's change. Every exercise reported as made must pass the kind's own check,
+// show a cell to find and give each such cell one answer; a refused configuration makes none.
+
+#include "../TestSupport.h"
+
+#include <Drillforge/DrillforgeManager.h>
+#include <Drillforge/IExercise.h>
+#include <Drillforge/IExerciseConfig.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace JXV::generator::test::everykind {
+
+// A configuration pinned beside the drawn ones: a fault once found. Files lie under the generator
+// library's folder.
+struct PinnedRound
+{
+    std::uint32_t seed = 0;
+    std::string configFile;
+    // The configuration the exercise is adjusted to; "" adjusts to a drawn change.
+    std::string changedFile;
+};
+
+// How a kind is made and checked. Config must be copyable.
+template <class Config, class Made>
+struct KindRules
+{
+    // A configuration from the kind's whole settings space.
+    std::function<Config(std::mt19937&)> draw;
+    // A teacher's change before the exercise is adjusted; none skips the adjusted round.
+    std::function<void(Config&, std::mt19937&)> change;
+    std::function<bool(const Config&)> accepts;
+    // Makes an exercise with the shared engine as it stands (generate, or createAnew).
+    std::function<std::shared_ptr<Made>(const Config&)> make;
+    std::function<std::shared_ptr<Made>(const Config&, const Made&)> adjust;
+    std::function<bool(const Made&)> validate;
+    // Why some cell to find has no or several answers; "" when each has one. None: the kind's shape
+    // leaves one answer to each.
+    std::function<std::string(const Made&)> ambiguity;
+    bool mayShowNoCellToFind = false;
+};
+
+// One row of the table.
+struct KindProbe
+{
+    std::string name;
+    std::vector<PinnedRound> pinned;
+    // The failures of one round, each naming the seed and the configuration; pinned is null for a
+    // drawn round.
+    std::function<std::vector<std::string>(drillforge::DrillforgeManager&, std::uint32_t seed, const PinnedRound* pinned)>
+        run;
+};
+
+// Cells the pupil fills in, counting the cells of tasks made of cells.
+std::size_t cellsToFind(const exercise::IExercise& exercise);
+
+// The saved text of an object, which holds every value and what is shown.
+std::string savedText(const serialization::ISerializationObject& object);
+
+// A configuration read from a file under the generator library's folder.
+void readConfig(serialization::ISerializationObject& config, const std::string& file);
+
+// Collects what broke in one round.
+class RoundReport
+{
+public:
+    RoundReport(std::string kind, std::uint32_t seed) : m_kind(std::move(kind)), m_seed(seed) {}
+
+    void setConfig(const serialization::ISerializationObject& config) { m_config = savedText(config); }
+    void setChanged(const serialization::ISerializationObject& config) { m_changed = savedText(config); }
+    void fail(const std::string& what);
+    std::vector<std::string> take() { return std::move(m_failures); }
+
+private:
+    std::string m_kind;
+    std::uint32_t m_seed;
+    std::string m_config;
+    std::string m_changed;
+    std::vector<std::string> m_failures;
+};
+
+template <class Made>
+bool isMade(const std::shared_ptr<Made>& exercise)
+{
+    return exercise && exercise->getElementCount() != 0;
+}
+
+template <class Config, class Made>
+void checkMade(const KindRules<Config, Made>& rules, const Made& exercise, const std::string& how, RoundReport& report)
+{
+    if (!rules.validate(exercise))
+        report.fail(how + " made an exercise its kind's validate rejects: " + savedText(exercise));
+    if (!rules.mayShowNoCellToFind && cellsToFind(exercise) == 0)
+        report.fail(how + " made an exercise without a cell to find: " + savedText(exercise));
+    if (rules.ambiguity) {
+        if (const std::string why = rules.ambiguity(exercise); !why.empty())
+            report.fail(how + " made an exercise whose cells to find do not each have one answer (" + why +
+                        "): " + savedText(exercise));
+    }
+}
+
+// Runs make (or adjust) twice from one seed: both must agree.
+template <class Made>
+std::shared_ptr<Made> madeTwice(std::uint32_t seed, const std::function<std::shared_ptr<Made>()>& make,
+                                const std::string& how, RoundReport& report)
+{
+    std::shared_ptr<Made> first;
+    std::shared_ptr<Made> second;
+    {
+        SeededEngine engine(seed);
+        first = make();
+    }
+    {
+        SeededEngine engine(seed);
+        second = make();
+    }
+    if (isMade(first) != isMade(second) || (isMade(first) && savedText(*first) != savedText(*second)))
+        report.fail(how + " made another exercise from the same seed and configuration");
+    return first;
+}
+
+// A pinned configuration starts from the kind's defaults, so that keys its file lacks keep them.
+template <class Config, class Made>
+Config freshConfig(const KindRules<Config, Made>& rules, std::mt19937& settings)
+{
+    if constexpr (std::is_default_constructible_v<Config>)
+        return Config();
+    else
+        return rules.draw(settings);
+}
+
+template <class Config, class Made>
+void runRoundInto(const KindRules<Config, Made>& rules, std::uint32_t seed, const PinnedRound* pinned,
+                  RoundReport& report)
+{
+    std::mt19937 settings(seed);
+    Config config = pinned ? freshConfig(rules, settings) : rules.draw(settings);
+    if (pinned)
+        readConfig(config, pinned->configFile);
+    report.setConfig(config);
+
+    const bool accepted = rules.accepts(config);
+    const auto made = madeTwice<Made>(seed, [&] { return rules.make(config); }, "generate", report);
+    if (isMade(made) && !accepted)
+        report.fail("generate made an exercise of a configuration validateConfiguration refuses");
+    if (!isMade(made))
+        return;
+    checkMade(rules, *made, "generate", report);
+
+    if (!rules.adjust || (!rules.change && !(pinned && !pinned->changedFile.empty())))
+        return;
+    Config changed = config;
+    if (pinned && !pinned->changedFile.empty())
+        readConfig(changed, pinned->changedFile);
+    else
+        rules.change(changed, settings);
+    report.setChanged(changed);
+    const auto adjusted = madeTwice<Made>(seed + 1, [&] { return rules.adjust(changed, *made); },
+                                          "generateAdjustedExercise", report);
+    if (isMade(adjusted) && !rules.accepts(changed))
+        report.fail("generateAdjustedExercise made an exercise of a configuration validateConfiguration refuses");
+    if (isMade(adjusted))
+        checkMade(rules, *adjusted, "generateAdjustedExercise", report);
+}
+
+// A throw out of a round is a failure of its own, not the end of the kind's rounds.
+template <class Config, class Made>
+std::vector<std::string> runRound(const KindRules<Config, Made>& rules, const std::string& kind, std::uint32_t seed,
+                                  const PinnedRound* pinned)
+{
+    RoundReport report(kind, seed);
+    try {
+        runRoundInto(rules, seed, pinned, report);
+    } catch (const std::exception& e) {
+        report.fail(std::string("the round threw: ") + e.what());
+    }
+    return report.take();
+}
+
+// A row for a kind whose rules come from the manager's shared generator.
+template <class Config, class Made>
+KindProbe kindProbe(std::string name,
+                    std::function<KindRules<Config, Made>(drillforge::DrillforgeManager&)> rulesFor,
+                    std::vector<PinnedRound> pinned = {})
+{
+    KindProbe probe;
+    probe.name = name;
+    probe.pinned = std::move(pinned);
+    probe.run = [name, rulesFor](drillforge::DrillforgeManager& manager, std::uint32_t seed, const PinnedRound* round) {
+        return runRound(rulesFor(manager), name, seed, round);
+    };
+    return probe;
+}
+
+// The rules of a plain kind, whose generator makes an exercise from a configuration.
+template <class Drillforge, class Config>
+auto plainRules(drillforge::DrillforgeManager& manager)
+{
+    using Made = typename decltype(std::declval<const Drillforge&>().generate(std::declval<const Config&>()))::element_type;
+    const std::shared_ptr<const Drillforge> generator = manager.generator<Drillforge>();
+    KindRules<Config, Made> rules;
+    rules.accepts = [generator](const Config& config) { return generator->validateConfiguration(config); };
+    rules.make = [generator](const Config& config) { return generator->generate(config); };
+    rules.adjust = [generator](const Config& config, const Made& exercise) {
+        return generator->generateAdjustedExercise(config, exercise);
+    };
+    rules.validate = [generator](const Made& exercise) { return generator->validate(exercise); };
+    return rules;
+}
+
+// Every kind's row, each from its own file.
+KindProbe arithmeticTableProbe();
+
+} // namespace JXV::generator::test::everykind
