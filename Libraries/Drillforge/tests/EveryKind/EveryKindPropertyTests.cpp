@@ -19,6 +19,26 @@ const std::vector<KindProbe>& everyKind()
 {
     static const std::vector<KindProbe> kinds = {
         arithmeticTableProbe(),
+        verifiableNumberTableProbe(),
+        magicSquareProbe(),
+        operatorFieldProbe(),
+        arrowImageProbe(),
+        numberOperationsProbe(),
+        writtenMethodsProbe(),
+        partialWrittenMethodProbe(),
+        decompositionProbe(),
+        hundredNumberProbe(),
+        numberComparisonProbe(),
+        numberChainProbe(),
+        numberRayProbe(),
+        timeProbe(),
+        numberTriangleProbe(),
+        numberWheelProbe(),
+        geoboardProbe(),
+        tenTwentyFrameProbe(),
+        numberHouseProbe(),
+        numberPyramidProbe(),
+        wordSearchProbe(),
     };
     return kinds;
 }

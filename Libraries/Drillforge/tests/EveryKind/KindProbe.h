@@ -221,5 +221,25 @@ auto plainRules(drillforge::DrillforgeManager& manager)
 
 // Every kind's row, each from its own file.
 KindProbe arithmeticTableProbe();
+KindProbe verifiableNumberTableProbe();
+KindProbe magicSquareProbe();
+KindProbe operatorFieldProbe();
+KindProbe arrowImageProbe();
+KindProbe numberOperationsProbe();
+KindProbe writtenMethodsProbe();
+KindProbe partialWrittenMethodProbe();
+KindProbe decompositionProbe();
+KindProbe hundredNumberProbe();
+KindProbe numberComparisonProbe();
+KindProbe numberChainProbe();
+KindProbe numberRayProbe();
+KindProbe timeProbe();
+KindProbe numberTriangleProbe();
+KindProbe numberWheelProbe();
+KindProbe geoboardProbe();
+KindProbe tenTwentyFrameProbe();
+KindProbe numberHouseProbe();
+KindProbe numberPyramidProbe();
+KindProbe wordSearchProbe();
 
 } // namespace JXV::generator::test::everykind
