@@ -10,7 +10,10 @@
 #include <Core/IApplicationMemory.h>
 #include <Core/IObjectRegistry.h>
 
+#include <QString>
+
 #include <memory>
+#include <utility>
 
 namespace JXV::worksheet::model {
 
@@ -36,6 +39,19 @@ public:
 
     // A new undefined item with its hierarchy and collector and the default font properties.
     static std::shared_ptr<IItem> s_createItem();
+
+protected:
+    // The common steps of a kind's createNode: null for another type id, else a new Item, made from
+    // arguments, with the default components.
+    template <class Item, class... Arguments>
+    std::shared_ptr<Item> createItemOfType(const QString& type, Arguments&&... arguments) const
+    {
+        if (type != Item::NODE_TYPE_ID)
+            return nullptr;
+        auto item = std::make_shared<Item>(std::forward<Arguments>(arguments)...);
+        initDefaultComponents(item);
+        return item;
+    }
 
 private:
     template <class Service>

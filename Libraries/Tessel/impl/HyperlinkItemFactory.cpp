@@ -22,9 +22,7 @@ std::shared_ptr<INode> HyperlinkItemFactory::createNode(QString type) const
 {
     if (type != IHyperlinkItem::NODE_TYPE_ID)
         return nullptr;
-    auto item = std::make_shared<HyperlinkItem>(linkManager());
-    initDefaultComponents(item);
-    return item;
+    return createItemOfType<HyperlinkItem>(type, linkManager());
 }
 
 std::shared_ptr<IInternalLinkManager> HyperlinkItemFactory::linkManager() const

@@ -20,11 +20,9 @@ TextGridItemFactory::~TextGridItemFactory() = default;
 
 std::shared_ptr<INode> TextGridItemFactory::createNode(QString type) const
 {
-    if (type != ITextGridItem::NODE_TYPE_ID)
-        return nullptr;
-    auto item = std::make_shared<TextGridItem>();
-    initDefaultComponents(item);
-    item->setFontProperties(std::make_shared<FontProperties>(appMem()));
+    auto item = createItemOfType<TextGridItem>(type);
+    if (item)
+        item->setFontProperties(std::make_shared<FontProperties>(appMem()));
     return item;
 }
 
