@@ -40,8 +40,9 @@ VerifiableNumberTableExerciseConfig drawTable(std::mt19937& settings)
 void changeTable(VerifiableNumberTableExerciseConfig& config, std::mt19937& settings)
 {
     const int what = settingBetween(settings, 0, 2);
+    // A teacher types a number space too large now and then.
     if (what != 1)
-        config.setNumberSpace(tableSpace(settings));
+        config.setNumberSpace(settingBetween(settings, 0, 8) == 0 ? Generator::kMaximumNumberSpace + 1 : tableSpace(settings));
     if (what != 0)
         config.setVisibilityScheme(tableScheme(settings));
 }
