@@ -91,6 +91,7 @@ ArithmeticTableExerciseConfig drawTable(std::mt19937& settings)
     config.setTimesTableRowOrder(static_cast<RowOrder>(settingBetween(settings, 0, 1)));
     config.setFirstMultiplicationFactor(static_cast<Factor>(settingBetween(settings, 0, 3)));
     config.setMissingResultIndices(drawMissing(settings));
+    drawVariantCount(config, settings);
     return config;
 }
 
@@ -123,6 +124,8 @@ void changeTable(ArithmeticTableExerciseConfig& config, std::mt19937& settings)
         config.setNumValuesX(drawCount(settings));
         break;
     }
+    if (settingBetween(settings, 0, 5) == 0)
+        drawVariantCount(config, settings);
 }
 
 // The generator's own judgement of a teacher's settings: validateConfiguration checks nothing, and

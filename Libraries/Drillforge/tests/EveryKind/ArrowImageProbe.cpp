@@ -43,6 +43,7 @@ ArrowImageExerciseConfig drawArrows(std::mt19937& settings)
     config.setNumValues(arrowCount(settings));
     config.setAllowedValuesInNS1000(static_cast<In1000>(settingBetween(settings, 0, 20) == 0 ? 6 : settingBetween(settings, 0, 2)));
     config.setAllowedValuesInNS1000000(static_cast<In1000000>(settingBetween(settings, 0, 1)));
+    drawVariantCount(config, settings);
     return config;
 }
 
@@ -59,6 +60,8 @@ void changeArrows(ArrowImageExerciseConfig& config, std::mt19937& settings)
         break;
     default: config.setAllowedValuesInNS1000(static_cast<In1000>(settingBetween(settings, 0, 2))); break;
     }
+    if (settingBetween(settings, 0, 5) == 0)
+        drawVariantCount(config, settings);
 }
 
 // The arrows forward, and with both directions the arrows back, as steps a pupil works along.

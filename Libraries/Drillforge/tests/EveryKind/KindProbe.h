@@ -71,6 +71,15 @@ inline int settingBetween(std::mt19937& settings, int low, int high)
     return low + static_cast<int>(settings() % static_cast<unsigned>(high - low + 1));
 }
 
+// The count of variants a teacher asks for, now and then (0 included); else none is set.
+inline void drawVariantCount(exercise::IExerciseConfig& config, std::mt19937& settings)
+{
+    if (settingBetween(settings, 0, 3) == 0)
+        config.setVariantCountForZapt(static_cast<std::uint64_t>(settingBetween(settings, 0, 8)));
+    else
+        config.resetVariantCountForZapt();
+}
+
 // Cells the pupil fills in, counting the cells of tasks made of cells.
 std::size_t cellsToFind(const exercise::IExercise& exercise);
 

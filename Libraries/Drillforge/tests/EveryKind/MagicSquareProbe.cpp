@@ -26,6 +26,7 @@ MagicSquareExerciseConfig drawSquare(std::mt19937& settings)
     config.setEdgeLength(squareEdge(settings));
     config.setNumberSpace(squareSpace(settings));
     config.setAllowedValuesInNS1000(static_cast<Allowed>(settingBetween(settings, 0, 20) == 0 ? 3 : settingBetween(settings, 0, 1)));
+    drawVariantCount(config, settings);
     return config;
 }
 
@@ -37,6 +38,8 @@ void changeSquare(MagicSquareExerciseConfig& config, std::mt19937& settings)
     case 2: config.setEdgeLength(squareEdge(settings)); break;
     default: config.setRandomEdgeLength(!config.randomEdgeLength()); break;
     }
+    if (settingBetween(settings, 0, 5) == 0)
+        drawVariantCount(config, settings);
 }
 
 std::string squareAmbiguity(const IMagicSquareExercise& square)

@@ -37,6 +37,7 @@ OperatorFieldExerciseConfig drawField(std::mt19937& settings)
     config.setCenterOperandEnabled(settingBetween(settings, 0, 2) == 0);
     config.setAllowedValuesInNS1000(static_cast<In1000>(settingBetween(settings, 0, 20) == 0 ? 5 : settingBetween(settings, 0, 2)));
     config.setAllowedValuesInNS1000000(static_cast<In1000000>(settingBetween(settings, 0, 20) == 0 ? 4 : settingBetween(settings, 0, 1)));
+    drawVariantCount(config, settings);
     return config;
 }
 
@@ -52,6 +53,8 @@ void changeField(OperatorFieldExerciseConfig& config, std::mt19937& settings)
         config.setNumberSpace(drawSpace(settings));
         break;
     }
+    if (settingBetween(settings, 0, 5) == 0)
+        drawVariantCount(config, settings);
 }
 
 // The field as a pupil works it out: the ring's steps, and the centre operand across both diagonals.

@@ -34,6 +34,7 @@ VerifiableNumberTableExerciseConfig drawTable(std::mt19937& settings)
     VerifiableNumberTableExerciseConfig config;
     config.setNumberSpace(tableSpace(settings));
     config.setVisibilityScheme(tableScheme(settings));
+    drawVariantCount(config, settings);
     return config;
 }
 
@@ -45,6 +46,8 @@ void changeTable(VerifiableNumberTableExerciseConfig& config, std::mt19937& sett
         config.setNumberSpace(settingBetween(settings, 0, 8) == 0 ? Generator::kMaximumNumberSpace + 1 : tableSpace(settings));
     if (what != 0)
         config.setVisibilityScheme(tableScheme(settings));
+    if (settingBetween(settings, 0, 5) == 0)
+        drawVariantCount(config, settings);
 }
 
 // The rules a pupil checks the table by: four products, four sums, the total of both directions.
