@@ -26,11 +26,15 @@ public:
     static int minNumValues(const Config& config);
     static int maxNumValues(const Config& config);
 
+    // Empty when the changed settings, with the operation and count mended as the adjustment mends
+    // them, are still refused.
     std::shared_ptr<IKindExercise> generateAdjustedExercise(const Config& config,
                                                             const IKindExercise& exercise) const override;
     bool validateConfiguration(const Config& config) const override;
-    // False when the stored count lies outside what a layout takes, when no chain was found or when
-    // the scheme leaves the image unsolvable.
+    // validateConfiguration, where a count the generator draws itself is not judged.
+    bool acceptsOnceCounted(const Config& config) const;
+    // False when validateConfiguration refuses the settings (once a random count is drawn), when no
+    // chain was found or when the scheme leaves the image unsolvable.
     bool execute(const std::shared_ptr<IKindExercise>& exercise) const override;
     bool validateVisibility(const IKindExercise& exercise) const override;
 

@@ -27,6 +27,8 @@ public:
     // An adjusted table never gets a smaller number space than this.
     static constexpr int kAdjustedNumberSpaceFloor = 50;
 
+    // A changed number space below kAdjustedNumberSpaceFloor is raised to it; one above
+    // kMaximumNumberSpace gives an empty result.
     std::shared_ptr<Exercise> generateAdjustedExercise(const Config& config, const Exercise& exercise) const override;
     bool validateConfiguration(const Config& config) const override;
     // False for a number space outside the bounds, before any draw, and when the scheme's cells

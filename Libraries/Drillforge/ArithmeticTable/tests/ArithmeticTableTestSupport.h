@@ -9,7 +9,9 @@
 
 #include <Serialization/SerializationObjectManager.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace JXV::generator::test {
@@ -74,6 +76,82 @@ inline ArithmeticTableValues tableOf(ArithmeticOperation operation, const std::v
         }
     }
     return table;
+}
+
+// Works the hidden numbers out of the shown ones as a pupil would; true when every number that has
+// a result follows and equals the table's.
+inline bool pupilCanSolve(const exercise::IArithmeticTableExercise& exercise)
+{
+    const auto& config = *exercise.actualConfig();
+    const ArithmeticOperation operation = config.arithmeticOperation();
+    const std::size_t nx = config.numValuesX();
+    const std::size_t ny = config.numValuesY();
+    const std::vector<int> xs = exercise.allValuesX();
+    const std::vector<int> ys = exercise.allValuesY();
+    const std::vector<int> inner = exercise.allValuesInner();
+    const auto missing = config.missingResultIndices();
+    const std::vector<bool> hiddenX = exercise.isSolutionX();
+    const std::vector<bool> hiddenY = exercise.isSolutionY();
+    const std::vector<bool> hiddenInner = exercise.isSolutionInner();
+    const auto isMissing = [&](std::size_t c) { return std::find(missing.begin(), missing.end(), c) != missing.end(); };
+
+    std::vector<std::optional<int>> x(nx), y(ny), v(nx * ny);
+    for (std::size_t i = 0; i < nx; ++i)
+        if (!hiddenX[i])
+            x[i] = xs[i];
+    for (std::size_t j = 0; j < ny; ++j)
+        if (!hiddenY[j])
+            y[j] = ys[j];
+    for (std::size_t c = 0; c < nx * ny; ++c)
+        if (!hiddenInner[c])
+            v[c] = inner[c];
+
+    const auto result = [&](int a, int b) -> std::optional<int> { // a: Y value, b: X value
+        switch (operation) {
+        case ArithmeticOperation::Addition: return a + b;
+        case ArithmeticOperation::Subtraction: return a - b;
+        case ArithmeticOperation::Multiplication: return a * b;
+        default: return b != 0 && a % b == 0 && a / b <= 10 ? std::optional<int>(a / b) : std::nullopt;
+        }
+    };
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (std::size_t j = 0; j < ny; ++j) {
+            for (std::size_t i = 0; i < nx; ++i) {
+                const std::size_t c = j * nx + i;
+                if (isMissing(c))
+                    continue;
+                if (x[i] && y[j] && !v[c]) {
+                    v[c] = result(*y[j], *x[i]);
+                    changed = changed || v[c].has_value();
+                } else if (v[c] && y[j] && !x[i]) {
+                    // The X value that gives this result with this Y value, when only one does.
+                    if (operation == ArithmeticOperation::Addition) x[i] = *v[c] - *y[j];
+                    else if (operation == ArithmeticOperation::Subtraction) x[i] = *y[j] - *v[c];
+                    else if (operation == ArithmeticOperation::Multiplication && *y[j] != 0 && *v[c] % *y[j] == 0) x[i] = *v[c] / *y[j];
+                    else if (operation == ArithmeticOperation::Division && *v[c] != 0 && *y[j] % *v[c] == 0) x[i] = *y[j] / *v[c];
+                    changed = changed || x[i].has_value();
+                } else if (v[c] && x[i] && !y[j]) {
+                    if (operation == ArithmeticOperation::Addition) y[j] = *v[c] - *x[i];
+                    else if (operation == ArithmeticOperation::Subtraction) y[j] = *v[c] + *x[i];
+                    else if (operation == ArithmeticOperation::Multiplication && *x[i] != 0 && *v[c] % *x[i] == 0) y[j] = *v[c] / *x[i];
+                    else if (operation == ArithmeticOperation::Division) y[j] = *v[c] * *x[i];
+                    changed = changed || y[j].has_value();
+                }
+            }
+        }
+    }
+    for (std::size_t i = 0; i < nx; ++i)
+        if (x[i] != xs[i])
+            return false;
+    for (std::size_t j = 0; j < ny; ++j)
+        if (y[j] != ys[j])
+            return false;
+    for (std::size_t c = 0; c < nx * ny; ++c)
+        if (!isMissing(c) && v[c] != inner[c])
+            return false;
+    return true;
 }
 
 } // namespace JXV::generator::test

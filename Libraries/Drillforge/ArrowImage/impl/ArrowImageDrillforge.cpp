@@ -106,6 +106,14 @@ int ArrowImageDrillforge::maxNumValues(const Config& config)
     }
 }
 
+bool ArrowImageDrillforge::acceptsOnceCounted(const Config& config) const
+{
+    Config counted(config);
+    if (counted.randomNumValues())
+        counted.setNumValues(minNumValues(counted));
+    return validateConfiguration(counted);
+}
+
 bool ArrowImageDrillforge::validateConfiguration(const Config& config) const
 {
     const int numberSpace = config.numberSpace();
@@ -155,7 +163,8 @@ bool ArrowImageDrillforge::execute(const std::shared_ptr<IKindExercise>& exercis
     exercise::ArrowImageExerciseConfig& config = *configPointer;
     if (config.randomNumValues())
         config.setNumValues(MathUtils::randomValue(minNumValues(config), maxNumValues(config)));
-    else if (config.numValues() < 2 || config.numValues() > exercise::ArrowImageExercise::kMaxLayoutNumbers)
+    // Settings the kind refuses make no image, even where a chain could be found for them.
+    if (!validateConfiguration(config))
         return false;
     exercise->initializeZeros();
     if (!computeValues(*exercise))
@@ -371,6 +380,8 @@ std::shared_ptr<exercise::IArrowImageExercise> ArrowImageDrillforge::generateAdj
         if (numberSpaceChanged)
             ensureValidArithmeticOperation(*adjusted);
         const bool clamped = valuesChanged && ensureValidNumValues(*adjusted);
+        if (!acceptsOnceCounted(*adjusted))
+            return nullptr;
         if (numValuesChanged || directionsChanged || (valuesChanged && (visibilityChanged || clamped)))
             return regenerate(*adjusted, exercise);
 

@@ -223,6 +223,15 @@ TEST(ArrowImageDrillforgeTests, FailedRunsReportFailureAndLeaveNoCells)
              {"a billion numbers", [](Config& c) { c.setNumValues(1000000000); }},
              {"no chain in a negative number space", [](Config& c) { c.setNumberSpace(-5); }},
              {"a scheme outside the table", [](Config& c) { c.setVisibilityScheme(static_cast<Scheme>(9)); }},
+             // Settings validateConfiguration refuses, for which a chain could be found.
+             {"more numbers than the operation allows", [](Config& c) { c.setNumValues(6); }},
+             {"an end number without arrows back", [](Config& c) { c.setVisibilityScheme(Scheme::EndNumberGiven); }},
+             {"all numbers with arrows back",
+              [](Config& c) { c.setBothDirections(true), c.setVisibilityScheme(Scheme::AllNumbersGiven); }},
+             {"multiplication in a number space of 15",
+              [](Config& c) { c.setArithmeticOperation(Op::Multiplication), c.setNumberSpace(15); }},
+             {"steps of ten with division",
+              [](Config& c) { c.setArithmeticOperation(Op::Division), c.setAllowedValuesInNS1000(In1000::StepsDiv10Only); }},
          }) {
         SCOPED_TRACE(what);
         Config config;
@@ -311,6 +320,17 @@ TEST(ArrowImageDrillforgeTests, AdjustingKeepsWhatTheChangeAllows)
     const auto failed = generator.generateAdjustedExercise(impossible, *original);
     ASSERT_NE(failed, nullptr);
     EXPECT_EQ(failed->getElementCount(), 0u);
+
+    // Settings the kind refuses give no adjusted image, whether they would keep the values or not.
+    for (const auto& refuse : std::vector<std::function<void(Config&)>>{
+             [](Config& c) { c.setVisibilityScheme(Scheme::EndNumberGiven); },
+             [](Config& c) { c.setBothDirections(true), c.setVisibilityScheme(Scheme::PairWiseMixed); },
+             [](Config& c) { c.setArithmeticOperation(Op::AddSubMulDiv); },
+         }) {
+        Config refused = base;
+        refuse(refused);
+        EXPECT_EQ(generator.generateAdjustedExercise(refused, *original), nullptr);
+    }
 
     // An exercise without configuration cannot be adjusted.
     EXPECT_EQ(generator.generateAdjustedExercise(base, ArrowImageExercise()), nullptr);

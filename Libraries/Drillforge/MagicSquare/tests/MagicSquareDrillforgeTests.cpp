@@ -220,9 +220,9 @@ TEST(MagicSquareDrillforgeTest, VisibilityNeedsACompleteLineAndSingleGaps)
     };
     for (const auto& [hidden, solvable] : cases) {
         const auto square = squareOf(numbers, hidden);
-        const auto before = toJson(*square).dump();
+        const auto before = savedJson(*square).dump();
         EXPECT_EQ(generator.validateVisibility(*square), solvable) << ::testing::PrintToString(hidden);
-        EXPECT_EQ(toJson(*square).dump(), before);
+        EXPECT_EQ(savedJson(*square).dump(), before);
     }
     // An empty cell can never be filled in.
     auto empty = squareOf(numbers);

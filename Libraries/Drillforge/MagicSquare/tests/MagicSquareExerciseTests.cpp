@@ -19,14 +19,14 @@ TEST(MagicSquareConfigTest, DefaultGoldenWritesInKeyOrderAndReadsBackEqual)
 {
     const Json golden = readGolden("config-default.json");
     const MagicSquareExerciseConfig config;
-    EXPECT_EQ(toJson(config).dump(), golden.dump());
+    EXPECT_EQ(savedJson(config).dump(), golden.dump());
     const auto read = readThroughFactory<MagicSquareExerciseConfig>(golden);
     ASSERT_TRUE(read);
     EXPECT_TRUE(*read == config);
 
     MagicSquareExerciseConfig counted;
     counted.setVariantCountForZapt(3);
-    EXPECT_EQ(toJson(counted).dump(),
+    EXPECT_EQ(savedJson(counted).dump(),
               R"({"variantCountForZapt":3,"randomEdgeLength":true,"edgeLength":5,"numberSpace":100,"allowedValuesInNS1000":1})");
     // Two configurations that differ only in the variant count are unequal.
     EXPECT_FALSE(counted == config);
@@ -37,7 +37,7 @@ TEST(MagicSquareConfigTest, StoredMultiplesRuleOutsideTheTableReadsBackUnchanged
     const auto read = readThroughFactory<MagicSquareExerciseConfig>(parseJson(R"({"allowedValuesInNS1000": 7})"));
     ASSERT_TRUE(read);
     EXPECT_EQ(static_cast<int>(read->allowedValuesInNS1000()), 7);
-    EXPECT_EQ(toJson(*read)["allowedValuesInNS1000"], 7);
+    EXPECT_EQ(savedJson(*read)["allowedValuesInNS1000"], 7);
     // It imposes no multiples-of-ten rule.
     SeededEngine seed(31);
     auto config = *read;
@@ -64,12 +64,12 @@ TEST(MagicSquareExerciseTest, SquareGoldenReadsBackEqualAndValidates)
     const Json golden = readGolden("square-3x3.json");
     const auto read = readThroughFactory<MagicSquareExercise>(golden);
     ASSERT_TRUE(read);
-    EXPECT_EQ(toJson(*read).dump(), golden.dump());
+    EXPECT_EQ(savedJson(*read).dump(), golden.dump());
     EXPECT_EQ(hiddenOf(*read), (std::vector<int>{0, 4}));
     EXPECT_TRUE(MagicSquareDrillforge().validate(*read));
 
     auto built = squareOf({8, 1, 6, 3, 5, 7, 4, 9, 2}, {0, 4}, 20);
-    EXPECT_EQ(toJson(*built).dump(), golden.dump());
+    EXPECT_EQ(savedJson(*built).dump(), golden.dump());
     EXPECT_TRUE(*built == *read);
 }
 
@@ -83,7 +83,7 @@ TEST(MagicSquareExerciseTest, ZerosFollowTheEdgeLengthAndNeverAllocateBelowOne)
         for (std::size_t i = 0; i < count; ++i)
             EXPECT_TRUE(*square.actualElement(i) == Element<int>(0));
         if (count == 0) {
-            EXPECT_TRUE(toJson(square)["elements"].is_null());
+            EXPECT_TRUE(savedJson(square)["elements"].is_null());
         }
     }
     // Larger squares than any document may hold are refused, as is a square without configuration.

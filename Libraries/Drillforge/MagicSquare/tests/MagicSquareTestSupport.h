@@ -129,9 +129,4 @@ inline std::vector<std::optional<int>> solvedByPupil(const IMagicSquareExercise&
     return known;
 }
 
-inline serialization::Json toJson(const serialization::ISerializationObject& object)
-{
-    return savedJson(object);
-}
-
 } // namespace JXV::generator::test

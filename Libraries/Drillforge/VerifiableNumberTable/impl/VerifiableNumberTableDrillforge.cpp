@@ -322,8 +322,11 @@ std::shared_ptr<VerifiableNumberTableDrillforge::Exercise> VerifiableNumberTable
         const bool schemeChanged = config.visibilityScheme() != old.visibilityScheme();
         if (!numberSpaceChanged && !schemeChanged)
             return result;
+        // A number space beyond what the kind takes makes no table; a small one is raised below.
+        if (numberSpaceChanged && config.numberSpace() > kMaximumNumberSpace)
+            return nullptr;
         if (numberSpaceChanged)
-            adjusted.setNumberSpace(std::clamp(config.numberSpace(), kAdjustedNumberSpaceFloor, kMaximumNumberSpace));
+            adjusted.setNumberSpace(std::max(config.numberSpace(), kAdjustedNumberSpaceFloor));
         if (schemeChanged)
             adjusted.setVisibilityScheme(config.visibilityScheme());
 

@@ -238,7 +238,8 @@ TEST(VerifiableNumberTableDrillforgeTests, AdjustedTablesKeepWhatTheChangeAllows
     const std::vector<Case> cases = {
         {"unchanged", 100, TableScheme::FactorsGiven, 100, true, true},
         {"a smaller number space is raised to 50", 20, TableScheme::FactorsGiven, 50, false, true},
-        {"a huge number space is capped", INT_MAX, TableScheme::FactorsGiven, 10000000, false, true},
+        {"so is one below the smallest", -7, TableScheme::FactorsGiven, 50, false, true},
+        {"the largest number space", 10000000, TableScheme::FactorsGiven, 10000000, false, true},
         {"scheme only", 100, TableScheme::TossExercise, 100, true, false},
         {"number space and scheme", 1000, TableScheme::MixedCells, 1000, false, false},
     };
@@ -261,6 +262,13 @@ TEST(VerifiableNumberTableDrillforgeTests, AdjustedTablesKeepWhatTheChangeAllows
         checkPattern(*adjusted, c.scheme);
     }
     EXPECT_EQ(savedJson(*old), before);
+
+    // A number space above the largest makes no adjusted table, however the scheme changes.
+    for (const int refused : {10000001, INT_MAX}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(tables.generateAdjustedExercise(*makeTableConfig(refused), *old), nullptr);
+        EXPECT_EQ(tables.generateAdjustedExercise(*makeTableConfig(refused, TableScheme::MixedCells), *old), nullptr);
+    }
 
     // A table without cells gets fourteen shown cells with numbers, no pattern.
     const VerifiableNumberTableExercise empty(makeTableConfig(100));

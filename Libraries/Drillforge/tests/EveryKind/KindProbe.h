@@ -41,6 +41,9 @@ struct KindRules
     // A teacher's change before the exercise is adjusted; none skips the adjusted round.
     std::function<void(Config&, std::mt19937&)> change;
     std::function<bool(const Config&)> accepts;
+    // Whether a change is accepted where the kind's adjustment settles some settings itself (from
+    // the exercise it adjusts); none: accepts.
+    std::function<bool(const Config&, const Made&)> acceptsChange;
     // Makes an exercise with the shared engine as it stands (generate, or createAnew).
     std::function<std::shared_ptr<Made>(const Config&)> make;
     std::function<std::shared_ptr<Made>(const Config&, const Made&)> adjust;
@@ -61,6 +64,21 @@ struct KindProbe
     std::function<std::vector<std::string>(drillforge::DrillforgeManager&, std::uint32_t seed, const PinnedRound* pinned)>
         run;
 };
+
+// A setting in [low, high], drawn the same way on every platform.
+inline int settingBetween(std::mt19937& settings, int low, int high)
+{
+    return low + static_cast<int>(settings() % static_cast<unsigned>(high - low + 1));
+}
+
+// The count of variants a teacher asks for, now and then (0 included); else none is set.
+inline void drawVariantCount(exercise::IExerciseConfig& config, std::mt19937& settings)
+{
+    if (settingBetween(settings, 0, 3) == 0)
+        config.setVariantCountForZapt(static_cast<std::uint64_t>(settingBetween(settings, 0, 8)));
+    else
+        config.resetVariantCountForZapt();
+}
 
 // Cells the pupil fills in, counting the cells of tasks made of cells.
 std::size_t cellsToFind(const exercise::IExercise& exercise);
@@ -168,7 +186,8 @@ void runRoundInto(const KindRules<Config, Made>& rules, std::uint32_t seed, cons
     report.setChanged(changed);
     const auto adjusted = madeTwice<Made>(seed + 1, [&] { return rules.adjust(changed, *made); },
                                           "generateAdjustedExercise", report);
-    if (isMade(adjusted) && !rules.accepts(changed))
+    const bool changeAccepted = rules.acceptsChange ? rules.acceptsChange(changed, *made) : rules.accepts(changed);
+    if (isMade(adjusted) && !changeAccepted)
         report.fail("generateAdjustedExercise made an exercise of a configuration validateConfiguration refuses");
     if (isMade(adjusted))
         checkMade(rules, *adjusted, "generateAdjustedExercise", report);
