@@ -28,4 +28,13 @@ inline void zeroNumberCells(exercise::IVaryingElementTypesExercise& exercise)
     exercise.setElements(cells);
 }
 
+// A figure whose numbers cannot be drawn holds none: its cells stay where they are, each without a
+// value or a solution, as before its first generation.
+inline void clearNumberCells(exercise::IVaryingElementTypesExercise& exercise)
+{
+    for (std::size_t i = 0; i < exercise.getElementCount(); ++i)
+        if (const std::shared_ptr<exercise::IElement> cell = exercise.element(i))
+            cell->reset();
+}
+
 } // namespace JXV::generator

@@ -105,6 +105,14 @@ void NumberHouseDrillforge::computeValues(INumberHouseExercise& exercise) const
     const std::size_t levels = usableLevels(exercise);
     if (levels == 0)
         return;
+    // A negative number space gives negative numbers, and a scheme outside the table nothing to find:
+    // such a house is not filled.
+    const auto scheme = static_cast<std::int32_t>(exercise.actualConfig()->visibilityScheme());
+    if (getMaxPossibleRoof(exercise) < 0 || scheme < 0 ||
+        scheme > static_cast<std::int32_t>(Scheme::RoofAndRandomSidesHidden)) {
+        clearNumberCells(exercise);
+        return;
+    }
     zeroNumberCells(exercise);
 
     const int numberSpace = getMaxPossibleRoof(exercise);
@@ -122,9 +130,9 @@ void NumberHouseDrillforge::computeValues(INumberHouseExercise& exercise) const
     // The left numbers must all differ: a roof with too few candidates would never finish.
     const int roof = roofCell->value();
     if (differentLeftNumbers(roof, tens) < static_cast<std::int64_t>(levels)) {
-        roofCell->setValue(0);
+        clearNumberCells(exercise);
         JXV_WARN("A number house of " + std::to_string(levels) + " levels cannot be filled below the roof " +
-                 std::to_string(roof) + ": too few different numbers; its cells stay 0");
+                 std::to_string(roof) + ": too few different numbers; its cells hold no number");
         return;
     }
 

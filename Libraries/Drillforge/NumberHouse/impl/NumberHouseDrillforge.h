@@ -14,8 +14,9 @@ namespace JXV::generator {
 // configuration's scheme so that every hidden number can be worked out. Stateless: one instance
 // serves every house.
 //
-// Houses beyond 1 to 30 levels, and roofs with fewer different left numbers than levels (possible
-// only outside the "Automatic" limits), are not filled: see computeValues.
+// Houses beyond 1 to 30 levels are not filled; nor are houses of a negative number space or a scheme
+// outside the table, nor roofs with fewer different left numbers than levels (possible only outside
+// the "Automatic" limits): see computeValues.
 class JXV_DRILLFORGE_EXPORT NumberHouseDrillforge : public INumberHouseDrillforge,
                                                     public TypedDrillforgeX<exercise::INumberHouseExercise>
 {
@@ -26,8 +27,9 @@ public:
     void updateVisibility(exercise::INumberHouseExercise& exercise) const override;
 
     // New numbers for every cell; a cell count that differs from the configuration's is replaced by
-    // fresh given cells first. When the roof leaves fewer different left numbers than levels, every
-    // cell keeps the number 0 and a warning is logged.
+    // fresh given cells first. A negative number space or a scheme outside the table leaves every
+    // cell without a number; so does a roof with fewer different left numbers than levels, with a
+    // warning.
     void computeValues(exercise::INumberHouseExercise& exercise) const;
     // Shows and hides cells by the scheme; a scheme outside the table, or cells that do not match the
     // configuration, change nothing.

@@ -40,18 +40,28 @@ TEST(NumberHouseBadInputTests, StoredHousesOutsideTheLimitsStayHarmless)
         {"house-bad-small-number-space.json",
          [](const NumberHouseExercise& house) {
              EXPECT_EQ(house.actualConfig()->numberSpace(), 2);
-             // Twelve levels below a roof from 2 to 11: filled only when the roof is 11, else all 0.
+             // Twelve levels below a roof from 2 to 11: filled only when the roof is 11, else no cell
+             // holds a number.
              ASSERT_EQ(house.getElementCount(), 25u);
+             if (!house.roofElement()->isFixedValue() && !house.roofElement()->isSolution()) {
+                 EXPECT_FALSE(house.hasSolutions());
+                 for (std::size_t i = 0; i < house.getElementCount(); ++i)
+                     EXPECT_FALSE(house.actualElement(i)->isFixedValue()) << "cell " << i;
+                 return;
+             }
              const int roof = house.roofElement()->value();
-             EXPECT_TRUE(roof == 0 || roof == 11) << roof;
+             EXPECT_EQ(roof, 11);
              for (std::size_t level = 0; level < 12; ++level)
                  EXPECT_EQ(house.leftElement(level)->value() + house.rightElement(level)->value(), roof);
          }},
         {"house-bad-scheme.json",
          [](const NumberHouseExercise& house) {
+             // Nothing would be left to find: no cell is filled.
              EXPECT_EQ(static_cast<int>(house.actualConfig()->visibilityScheme()), 99);
              EXPECT_FALSE(house.hasSolutions());
-             EXPECT_GT(house.getElementCount(), 0u);
+             ASSERT_GT(house.getElementCount(), 0u);
+             for (std::size_t i = 0; i < house.getElementCount(); ++i)
+                 EXPECT_FALSE(house.actualElement(i)->isFixedValue()) << "cell " << i;
          }},
     };
     GeneratorServices services;

@@ -60,21 +60,27 @@ bool solvable(const INumberHouseExercise& house, std::size_t levels)
     return true;
 }
 
+bool holdsNoNumber(const Element<int>* cell)
+{
+    return cell && !cell->isFixedValue() && !cell->isSolution();
+}
+
 // What generation must give: the roof within its range, distinct left numbers, every level adding
-// up to the roof, tens from number space 1000; or, when the roof leaves too few left numbers, all 0.
+// up to the roof, tens from number space 1000; or, when the roof leaves too few left numbers, no
+// number in any cell.
 void checkHouse(const NumberHouseDrillforge& generator, const INumberHouseExercise& house)
 {
     const auto config = house.actualConfig();
     const std::size_t levels = config->numLevels();
     const int numberSpace = config->numberSpace();
     ASSERT_EQ(house.getElementCount(), 2 * levels + 1);
-    const int roof = house.roofElement()->value();
-    const bool tens = numberSpace >= 1000;
-    if (roof == 0 && levels > 1) {
+    if (holdsNoNumber(house.roofElement())) {
         for (std::size_t i = 0; i < house.getElementCount(); ++i)
-            ASSERT_EQ(house.actualElement(i)->value(), 0);
+            ASSERT_TRUE(holdsNoNumber(house.actualElement(i))) << "cell " << i;
         return;
     }
+    const int roof = house.roofElement()->value();
+    const bool tens = numberSpace >= 1000;
     const auto least = static_cast<int>(generator.getMinPossibleRoof(house));
     ASSERT_GE(roof, std::min(least, numberSpace));
     ASSERT_LE(roof, std::max(least, numberSpace) + (tens ? 10 : 0));
@@ -275,7 +281,7 @@ TEST(NumberHouseDrillforgeTests, ARoofOfZeroGivesZerosWithoutADraw)
     EXPECT_GT(zeroRoofs, 0);
 }
 
-TEST(NumberHouseDrillforgeTests, TooFewLeftNumbersLeaveZerosAndAWarningQuickly)
+TEST(NumberHouseDrillforgeTests, TooFewLeftNumbersLeaveNoNumberAndAWarningQuickly)
 {
     // 30 levels below a roof of at most 29 or 20 different numbers: the roof is drawn from 20 to 29.
     const LogCapture log;
@@ -286,7 +292,7 @@ TEST(NumberHouseDrillforgeTests, TooFewLeftNumbersLeaveZerosAndAWarningQuickly)
         Fixture fixture(30, 20);
         fixture.generator->generate(fixture.house);
         checkHouse(*fixture.generator, fixture.house);
-        refused += fixture.house.roofElement()->value() == 0;
+        refused += holdsNoNumber(fixture.house.roofElement());
     }
     EXPECT_GT(refused, 0);
     EXPECT_EQ(log.warnings().size(), static_cast<std::size_t>(refused));
@@ -309,6 +315,26 @@ TEST(NumberHouseDrillforgeTests, CountsBeyondTheLimitsLeaveTheCells)
         ASSERT_EQ(house.getElementCount(), 1u);
         EXPECT_EQ(house.actualElement(0)->value(), 8);
         EXPECT_TRUE(house.actualElement(0)->isFixedValue());
+    }
+}
+
+// Settings only a document holds that would give negative numbers or nothing to find: generation
+// leaves the cells where they are, none of them with a number, also where the house held numbers.
+TEST(NumberHouseDrillforgeTests, ANegativeNumberSpaceOrASchemeOutsideTheTableFillsNoCell)
+{
+    const LogCapture quiet;
+    for (const char* json : {R"({"numberSpace": -7, "numLevels": 1})", R"({"numberSpace": -1, "numLevels": 3})",
+                             R"({"visibilityScheme": 6})", R"({"visibilityScheme": -1, "numLevels": 4})"}) {
+        SCOPED_TRACE(json);
+        const SeededEngine engine(3);
+        Fixture fixture(3, 20);
+        fixture.generator->generate(fixture.house);
+        ASSERT_FALSE(holdsNoNumber(fixture.house.roofElement()));
+        fixture.config->fromJson(serialization::JsonPointer(), serialization::parseJson(json), nullptr);
+        fixture.generator->generate(fixture.house);
+        ASSERT_EQ(fixture.house.getElementCount(), 7u);
+        for (std::size_t i = 0; i < fixture.house.getElementCount(); ++i)
+            EXPECT_TRUE(holdsNoNumber(fixture.house.actualElement(i))) << "cell " << i;
     }
 }
 

@@ -250,6 +250,12 @@ void NumberPyramidDrillforge::computeValues(Exercise& exercise) const
     if (levels == 0)
         return;
     const auto config = exercise.actualConfig();
+    // The fixed pattern exists for 3 and 4 levels (2 levels show two cells by any scheme); a larger
+    // pyramid would show no cell.
+    if (config->visibilityScheme() == Scheme::FixedPattern && levels > 4) {
+        clearNumberCells(exercise);
+        return;
+    }
     const int numberSpace = config->numberSpace();
     const int least = numberSpace < 100 ? numberSpace / 2 : numberSpace / 10;
     const std::int32_t divisor = exercise::allowedValueDivisor(config->allowedValuesInNS());

@@ -21,7 +21,8 @@ namespace JXV::generator {
 // Cells are addressed by row (0 the top) and column (0 ... row), kept row by row from the top. A
 // configuration outside 2 to 30 levels, or one whose top in allowed steps would be below 1, leaves
 // the cells as they are; so does visibility for cells that do not all hold a number (a text cell, or
-// cells whose values were refused).
+// cells whose values were refused). The fixed pattern on more than 4 levels would show no cell: such a
+// pyramid's cells are left without a number.
 class JXV_DRILLFORGE_EXPORT NumberPyramidDrillforge : public INumberPyramidDrillforge,
                                                       public TypedDrillforgeX<exercise::INumberPyramidExercise>
 {

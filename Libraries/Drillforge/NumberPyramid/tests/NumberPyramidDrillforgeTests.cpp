@@ -210,6 +210,28 @@ TEST(NumberPyramidDrillforgeTests, ConfigurationsBeyondTheLimitsLeaveTheCells)
     }
 }
 
+// The fixed pattern shows cells of 3 and 4 levels (2 levels show two cells by any scheme); on more
+// levels the pyramid would show none, so generation leaves no number in any cell, also where the
+// pyramid held numbers before.
+TEST(NumberPyramidDrillforgeTests, TheFixedPatternOnOtherLevelCountsFillsNoCell)
+{
+    for (const int levels : {5, 6, 12}) {
+        SCOPED_TRACE(levels);
+        const SeededEngine engine(static_cast<std::uint32_t>(levels));
+        const auto config = pyramidConfig(Mode::Manual, levels, 50, PyramidScheme::ScatteredMinimal);
+        Fixture fixture(config);
+        fixture.generator->generate(fixture.pyramid);
+        ASSERT_TRUE(solvableBySumRule(fixture.pyramid));
+        config->setVisibilityScheme(PyramidScheme::FixedPattern);
+        fixture.generator->generate(fixture.pyramid);
+        ASSERT_EQ(fixture.pyramid.getElementCount(), fixture.pyramid.elementCountBasedOnConfig());
+        for (std::size_t i = 0; i < fixture.pyramid.getElementCount(); ++i) {
+            const Element<int>* cell = fixture.pyramid.numberElement(i);
+            EXPECT_FALSE(cell->isFixedValue() || cell->isSolution()) << "cell " << i;
+        }
+    }
+}
+
 // Every seed over the matrix of settings, and Manual generation up to 30 levels. The 10,000 seeds run
 // in four tests, so that ctest's shards share them out.
 class PyramidSeedRunTest : public ::testing::TestWithParam<std::uint32_t>
@@ -238,6 +260,9 @@ TEST_P(PyramidSeedRunTest, PropertyLoopOverSeedsAndSettings)
             R"(, "allowedValuesInNS": ")" + serialization::enumNameTable<Allowed>().name(allowed) + "\"}");
         NumberPyramidExercise pyramid(config, generator);
         if (pyramid.getElementCount() == 0) {
+            // Refused: the fixed pattern on more than 4 levels would show nothing.
+            if (scheme == PyramidScheme::FixedPattern && levels > 4)
+                continue;
             // Refused: the drawn top had no allowed step, which only the lower end of the range allows.
             const int least = numberSpace < 100 ? numberSpace / 2 : numberSpace / 10;
             ASSERT_LT(least / allowedValueDivisor(allowed), 1) << "seed " << seed;

@@ -1,17 +1,13 @@
 #include "WordSearchTestSupport.h"
 
-#include <Drillforge/WordSearchPuzzle/impl/PuzzleQuickLookup.h>
-
 #include <Core/testing/CpuTime.h>
 
 #include <memory>
 #include <random>
-#include <set>
 
 namespace JXV::exercise::test {
 namespace {
 
-using generator::PuzzleQuickLookup;
 using generator::WordSearchPuzzleDrillforge;
 
 // The generations are split over five seeds' runs, one test each, so that ctest's shards share them
@@ -43,99 +39,6 @@ const std::vector<UniString> kEnglishDictionary = words({"the", "and", "sea", "t
 serialization::Json jsonOf(const serialization::ISerializationObject& object)
 {
     return object.toJson(serialization::JsonPointer(), std::make_shared<serialization::SerializationObjectManager>());
-}
-
-// A grid's solution letters row by row, "" for a fill cell or a cell without a letter.
-class SolutionLetters
-{
-public:
-    explicit SolutionLetters(const IWordSearchPuzzleExercise& exercise) : m_size(exercise.actualConfig()->gridSize())
-    {
-        for (std::size_t i = 0; i < exercise.getElementCount(); ++i) {
-            const IWordSearchPuzzleCell* cell = exercise.cell(i);
-            m_letters.push_back(cell->isPartOfSolution() && cell->letter() ? cell->letter()->toUtf8StdString() : "");
-        }
-    }
-
-    // Marks the cells of every place where word (in grid spelling) reads along method, each of its
-    // cells a solution cell; whether there is one.
-    bool markPlaces(const std::vector<std::string>& word, PlacementMethod method, std::set<std::size_t>& covered) const
-    {
-        const auto [dx, dy] = stepOf(method);
-        bool found = false;
-        for (int y = 0; y < m_size.height; ++y)
-            for (int x = 0; x < m_size.width; ++x)
-                if (m_letters[static_cast<std::size_t>(y * m_size.width + x)] == word.front())
-                    found = readsAlong(word, x, y, dx, dy, covered) || found;
-        return found;
-    }
-
-private:
-    bool readsAlong(const std::vector<std::string>& word, int x, int y, int dx, int dy,
-                    std::set<std::size_t>& covered) const
-    {
-        std::vector<std::size_t> cells;
-        for (const std::string& letter : word) {
-            if (x < 0 || y < 0 || x >= m_size.width || y >= m_size.height)
-                return false;
-            const std::size_t index = static_cast<std::size_t>(y * m_size.width + x);
-            if (m_letters[index] != letter)
-                return false;
-            cells.push_back(index);
-            x += dx;
-            y += dy;
-        }
-        covered.insert(cells.begin(), cells.end());
-        return true;
-    }
-
-    GridSize m_size;
-    std::vector<std::string> m_letters;
-};
-
-// Checks a successful generation's grid against the rules it must keep.
-void checkGrid(const WordSearchPuzzleDrillforge& drillforge, const IWordSearchPuzzleExercise& exercise,
-               const std::vector<UniString>& dictionary, int options, const std::string& context)
-{
-    const auto config = exercise.actualConfig();
-    const GridSize size = config->gridSize();
-    ASSERT_EQ(exercise.getElementCount(), static_cast<std::size_t>(size.cellCount())) << context;
-    if ((options & 7) == 0)
-        options |= 1;
-    const SolutionLetters grid(exercise);
-    std::set<std::size_t> covered;
-    for (const UniString& word : config->placedWords()) {
-        std::vector<std::string> letters;
-        for (const UniString& symbol : word.split(UniString()))
-            letters.push_back(WordSearchPuzzleDrillforge::applySpellingOptionToLetter(
-                                  UniSymbol(symbol.toUtf8StdString().c_str()), config->spellingOption())
-                                  .toUtf8StdString());
-        bool found = false;
-        for (const PlacementMethod method : WordSearchPuzzle::allPlacementMethods)
-            if (!letters.empty() && WordSearchPuzzleDrillforge::isPlacementMethodSupported(method, options))
-                found = grid.markPlaces(letters, method, covered) || found;
-        EXPECT_TRUE(found || letters.empty()) << context << " word " << word.toUtf8StdString();
-    }
-    // The ends the cells' flags show stay clear; a pass over the cells, no search.
-    EXPECT_TRUE(flaggedEndsNotClear(exercise).empty()) << context;
-    std::set<std::string> alphabet;
-    for (const UniSymbol& letter : WordSearchPuzzleDrillforge::fillAlphabet(config->spellingOption()))
-        alphabet.insert(letter.toUtf8StdString());
-    for (std::size_t i = 0; i < exercise.getElementCount(); ++i) {
-        const IWordSearchPuzzleCell* cell = exercise.cell(i);
-        ASSERT_TRUE(cell->letter()) << context;
-        if (cell->isPartOfSolution()) {
-            EXPECT_EQ(covered.count(i), 1u) << context << " cell " << i;
-        } else {
-            const std::string letter = cell->letter()->toUtf8StdString();
-            EXPECT_EQ(alphabet.count(letter), 1u) << context << " fill " << letter;
-        }
-    }
-    if (drillforge.refillCount() < WordSearchPuzzleDrillforge::kMaxFills) {
-        const PuzzleQuickLookup lookup(exercise, PuzzleQuickLookup::Everything);
-        for (const UniString& word : dictionary)
-            EXPECT_FALSE(lookup.hasWordWithFillLetters(word, false)) << context << " spells " << word.toUtf8StdString();
-    }
 }
 
 // The runs share one set of services. The generator keeps the dictionary search of the language it
@@ -209,7 +112,8 @@ TEST_P(WordSearchPropertyTest, SeededGenerationsKeepTheirRulesAndReplay)
             EXPECT_EQ(jsonOf(*exercise).dump(), jsonOf(*copy).dump()) << context;
         }
         EXPECT_EQ(exercise->usedSeed(), "s" + std::to_string(round)) << context;
-        checkGrid(drillforge, *exercise, german ? kGermanDictionary : kEnglishDictionary, options, context);
+        for (const std::string& fault : gridFaults(drillforge, *exercise, german ? kGermanDictionary : kEnglishDictionary))
+            ADD_FAILURE() << context << ": " << fault;
         if (HasFailure())
             break;
     }

@@ -5,6 +5,7 @@
 
 #include "../../tests/FigureTestSupport.h"
 
+#include <Drillforge/WordSearchPuzzle/impl/PuzzleQuickLookup.h>
 #include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleCell.h>
 #include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleDrillforge.h>
 #include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleExercise.h>
@@ -14,6 +15,7 @@
 #include <Wordling/IWordsByTopicDB.h>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -218,6 +220,110 @@ inline std::vector<std::string> wordsWithoutClearEnds(const IWordSearchPuzzleExe
             found.push_back(word.toUtf8StdString());
     }
     return found;
+}
+
+// A grid's solution letters row by row, "" for a fill cell or a cell without a letter.
+class SolutionLetters
+{
+public:
+    explicit SolutionLetters(const IWordSearchPuzzleExercise& exercise) : m_size(exercise.actualConfig()->gridSize())
+    {
+        for (std::size_t i = 0; i < exercise.getElementCount(); ++i) {
+            const IWordSearchPuzzleCell* cell = exercise.cell(i);
+            m_letters.push_back(cell->isPartOfSolution() && cell->letter() ? cell->letter()->toUtf8StdString() : "");
+        }
+    }
+
+    // Marks the cells of every place where word (in grid spelling) reads along method, each of its
+    // cells a solution cell; whether there is one.
+    bool markPlaces(const std::vector<std::string>& word, PlacementMethod method, std::set<std::size_t>& covered) const
+    {
+        const auto [dx, dy] = stepOf(method);
+        bool found = false;
+        for (int y = 0; y < m_size.height; ++y)
+            for (int x = 0; x < m_size.width; ++x)
+                if (m_letters[static_cast<std::size_t>(y * m_size.width + x)] == word.front())
+                    found = readsAlong(word, x, y, dx, dy, covered) || found;
+        return found;
+    }
+
+private:
+    bool readsAlong(const std::vector<std::string>& word, int x, int y, int dx, int dy,
+                    std::set<std::size_t>& covered) const
+    {
+        std::vector<std::size_t> cells;
+        for (const std::string& letter : word) {
+            if (x < 0 || y < 0 || x >= m_size.width || y >= m_size.height)
+                return false;
+            const std::size_t index = static_cast<std::size_t>(y * m_size.width + x);
+            if (m_letters[index] != letter)
+                return false;
+            cells.push_back(index);
+            x += dx;
+            y += dy;
+        }
+        covered.insert(cells.begin(), cells.end());
+        return true;
+    }
+
+    GridSize m_size;
+    std::vector<std::string> m_letters;
+};
+
+// What a successful generation's grid breaks of its rules, each named: every placed word reads along
+// solution cells in an allowed direction, every solution cell belongs to such a reading, the ends the
+// cells' flags show stay clear (a pass over the cells, no search), every cell holds a letter, fill
+// letters come from the fill alphabet and, unless the generator gave up refilling, spell no word of
+// the dictionary.
+inline std::vector<std::string> gridFaults(const generator::WordSearchPuzzleDrillforge& drillforge,
+                                           const IWordSearchPuzzleExercise& exercise,
+                                           const std::vector<UniString>& dictionary)
+{
+    using generator::WordSearchPuzzleDrillforge;
+    const auto config = exercise.actualConfig();
+    const GridSize size = config->gridSize();
+    if (exercise.getElementCount() != static_cast<std::size_t>(size.cellCount()))
+        return {"the grid holds " + std::to_string(exercise.getElementCount()) + " cells"};
+    std::vector<std::string> faults;
+    int options = config->difficultyOptions();
+    if ((options & 7) == 0)
+        options |= 1;
+    const SolutionLetters grid(exercise);
+    std::set<std::size_t> covered;
+    for (const UniString& word : config->placedWords()) {
+        std::vector<std::string> letters;
+        for (const UniString& symbol : word.split(UniString()))
+            letters.push_back(WordSearchPuzzleDrillforge::applySpellingOptionToLetter(
+                                  UniSymbol(symbol.toUtf8StdString().c_str()), config->spellingOption())
+                                  .toUtf8StdString());
+        bool found = false;
+        for (const PlacementMethod method : WordSearchPuzzle::allPlacementMethods)
+            if (!letters.empty() && WordSearchPuzzleDrillforge::isPlacementMethodSupported(method, options))
+                found = grid.markPlaces(letters, method, covered) || found;
+        if (!found && !letters.empty())
+            faults.push_back("the word " + word.toUtf8StdString() + " reads nowhere");
+    }
+    if (!flaggedEndsNotClear(exercise).empty())
+        faults.push_back("a flagged end of a word has a placed letter beside it");
+    std::set<std::string> alphabet;
+    for (const UniSymbol& letter : WordSearchPuzzleDrillforge::fillAlphabet(config->spellingOption()))
+        alphabet.insert(letter.toUtf8StdString());
+    for (std::size_t i = 0; i < exercise.getElementCount(); ++i) {
+        const IWordSearchPuzzleCell* cell = exercise.cell(i);
+        if (!cell->letter())
+            faults.push_back("cell " + std::to_string(i) + " holds no letter");
+        else if (cell->isPartOfSolution() && covered.count(i) == 0)
+            faults.push_back("solution cell " + std::to_string(i) + " belongs to no placed word");
+        else if (!cell->isPartOfSolution() && alphabet.count(cell->letter()->toUtf8StdString()) == 0)
+            faults.push_back("fill " + cell->letter()->toUtf8StdString() + " is outside the fill alphabet");
+    }
+    if (drillforge.refillCount() < WordSearchPuzzleDrillforge::kMaxFills) {
+        const generator::PuzzleQuickLookup lookup(exercise, generator::PuzzleQuickLookup::Everything);
+        for (const UniString& word : dictionary)
+            if (lookup.hasWordWithFillLetters(word, false))
+                faults.push_back("the fill letters spell " + word.toUtf8StdString());
+    }
+    return faults;
 }
 
 } // namespace JXV::exercise::test
