@@ -41,6 +41,9 @@ struct KindRules
     // A teacher's change before the exercise is adjusted; none skips the adjusted round.
     std::function<void(Config&, std::mt19937&)> change;
     std::function<bool(const Config&)> accepts;
+    // Where the kind promises an exercise for every configuration it accepts (a refusal is how the
+    // caller learns why nothing comes): true for the configurations that must make one.
+    std::function<bool(const Config&)> mustMake;
     // Makes an exercise with the shared engine as it stands (generate, or createAnew).
     std::function<std::shared_ptr<Made>(const Config&)> make;
     std::function<std::shared_ptr<Made>(const Config&, const Made&)> adjust;
@@ -70,6 +73,9 @@ std::string savedText(const serialization::ISerializationObject& object);
 
 // A configuration read from a file under the generator library's folder.
 void readConfig(serialization::ISerializationObject& config, const std::string& file);
+// Stored values as a document holds them, past what the setters let through; keys json lacks keep
+// their value.
+void readConfigJson(serialization::ISerializationObject& config, const serialization::Json& json);
 
 // Collects what broke in one round.
 class RoundReport
@@ -154,6 +160,8 @@ void runRoundInto(const KindRules<Config, Made>& rules, std::uint32_t seed, cons
     const auto made = madeTwice<Made>(seed, [&] { return rules.make(config); }, "generate", report);
     if (isMade(made) && !accepted)
         report.fail("generate made an exercise of a configuration validateConfiguration refuses");
+    if (!isMade(made) && rules.mustMake && rules.mustMake(config))
+        report.fail("generate made no exercise of a configuration validateConfiguration accepts");
     if (!isMade(made))
         return;
     checkMade(rules, *made, "generate", report);
@@ -170,6 +178,8 @@ void runRoundInto(const KindRules<Config, Made>& rules, std::uint32_t seed, cons
                                           "generateAdjustedExercise", report);
     if (isMade(adjusted) && !rules.accepts(changed))
         report.fail("generateAdjustedExercise made an exercise of a configuration validateConfiguration refuses");
+    if (!isMade(adjusted) && rules.mustMake && rules.mustMake(changed))
+        report.fail("generateAdjustedExercise made no exercise of a configuration validateConfiguration accepts");
     if (isMade(adjusted))
         checkMade(rules, *adjusted, "generateAdjustedExercise", report);
 }
