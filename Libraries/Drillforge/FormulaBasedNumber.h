@@ -93,8 +93,8 @@ public:
     // be null). Reversed bounds are exchanged.
     FormulaBasedNumber(std::string formula, int minimum, int maximum, const DigitLimitations* limitations = nullptr);
 
-    // A value drawn digit by digit, -1 for an invalid formula. The range is not tested afterwards:
-    // the digit bounds confine the draw where the formula allows it.
+    // A value drawn digit by digit, -1 for an invalid formula. A value outside the range or off the
+    // formula (which a restriction or a fixed digit can force) sets m_formulaAdjusted.
     int randomValue() const;
 
     void disallowOverruns(int partner, int reserve);
@@ -145,6 +145,8 @@ public:
     bool m_weightedDigits = false;
 
 private:
+    // The digits of one draw, as the formula, the range and the restriction bound each place.
+    int drawDigits() const;
     bool acceptsLimitation(const std::string& rawFormula, int position, int minDigit, int maxDigit) const;
     int drawDigit(int position, int lo, int hi) const;
     bool hasOnlyWildcards() const;

@@ -167,6 +167,16 @@ int FormulaBasedNumber::randomValue() const
 {
     if (!m_formulaValid)
         return -1;
+    const int value = drawDigits();
+    // A restriction or a fixed digit can push the draw off the formula or out of the range (a
+    // leading zero, a value below the minimum): such a value is no clean draw.
+    if (value < m_minValue || value > m_maxValue || !matchesFormula(value, m_formula))
+        m_formulaAdjusted = true;
+    return value;
+}
+
+int FormulaBasedNumber::drawDigits() const
+{
     updateWildCardFormula();
     const auto length = static_cast<int>(m_formula.size());
     if (length < 1)
