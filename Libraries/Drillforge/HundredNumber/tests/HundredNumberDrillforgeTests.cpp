@@ -426,6 +426,26 @@ TEST(HundredNumberDrillforgeTest, AdjustedBoardsTheLayoutCannotServeAreMadeAnew)
     EXPECT_EQ(adjusted->actualConfig()->startValue(), after->startValue());
 }
 
+// A teacher's shown count above what the kept layout allows is lowered to that layout's bound, so the
+// board keeps its cells and still leaves numbers to find.
+TEST(HundredNumberDrillforgeTest, AdjustedShownCountsAreBoundedByTheKeptLayout)
+{
+    SeededEngine seed(12);
+    auto config = boardConfig(3, 3, 1, 0);
+    config.setNumVisibleCells(5);
+    const auto board = generator.generate(config);
+    ASSERT_EQ(board->getElementCount(), 5u);
+    auto changed = config; // as the teacher holds it: no layout of its own
+    changed.setNumVisibleValues(20);
+    changed.setStartValue(31);
+    const auto adjusted = generator.generateAdjustedExercise(changed, *board);
+    ASSERT_TRUE(adjusted);
+    EXPECT_EQ(adjusted->actualConfig()->indexMapper(), board->actualConfig()->indexMapper());
+    EXPECT_EQ(adjusted->actualConfig()->numVisibleValues(), 4);
+    EXPECT_EQ(shownPositions(*adjusted).size(), 4u);
+    EXPECT_TRUE(generator.validate(*adjusted));
+}
+
 TEST(HundredNumberDrillforgeTest, PositionsAndRowColumnsConvert)
 {
     const auto board = numberedBoard(boardConfig(10, 10));
