@@ -136,6 +136,9 @@ public:
     // Whether value's decimal text has the formula's length and the formula's digit at every place
     // the formula fixes one. The formula is taken as given.
     static bool matchesFormula(int value, const std::string& formula);
+    // matchesFormula for a formula as a teacher typed it: case and leading zeros do not count, and
+    // the empty formula admits every value.
+    static bool admits(int value, const std::string& formula);
 
     // Result flags, read by the callers.
     mutable bool m_formulaAdjusted = false;

@@ -493,4 +493,16 @@ bool FormulaBasedNumber::matchesFormula(int value, const std::string& formula)
     return true;
 }
 
+bool FormulaBasedNumber::admits(int value, const std::string& formula)
+{
+    if (formula.empty())
+        return true;
+    std::string normalized;
+    for (const char c : formula)
+        normalized += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t first = normalized.find_first_not_of('0');
+    normalized = first == std::string::npos ? std::string("0") : normalized.substr(first);
+    return matchesFormula(value, normalized);
+}
+
 } // namespace JXV::generator

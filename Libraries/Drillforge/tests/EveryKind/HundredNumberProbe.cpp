@@ -11,11 +11,6 @@ using exercise::IHundredNumberExercise;
 
 namespace {
 
-int boardPick(std::mt19937& settings, int low, int high)
-{
-    return low + static_cast<int>(settings() % static_cast<unsigned>(high - low + 1));
-}
-
 // Plain and picture cell schemes, and one number outside the table (every position).
 constexpr int kCellSchemes[] = {0, 1, 1, 1, 100, 101, 103, 107, 200, 204, 206, 302, 401, 403, 405, 150};
 
@@ -23,18 +18,18 @@ HundredNumberExerciseConfig drawBoard(std::mt19937& settings)
 {
     HundredNumberExerciseConfig config;
     // Mostly 2 to 10 a side; now and then a side the generator refuses.
-    const auto side = [&settings] { return settings() % 10 == 0 ? boardPick(settings, -1, 12) : boardPick(settings, 2, 10); };
+    const auto side = [&settings] { return settings() % 10 == 0 ? drawBetween(settings, -1, 12) : drawBetween(settings, 2, 10); };
     config.setGridWidth(side());
     config.setGridHeight(side());
-    config.setStartValue(settings() % 8 == 0 ? boardPick(settings, -400, 400) : boardPick(settings, -30, 150));
-    config.setNumVisibleCells(boardPick(settings, -2, 110));
-    config.setNumVisibleValues(settings() % 10 == 0 ? boardPick(settings, -2, 0) : boardPick(settings, 1, 100));
+    config.setStartValue(settings() % 8 == 0 ? drawBetween(settings, -400, 400) : drawBetween(settings, -30, 150));
+    config.setNumVisibleCells(drawBetween(settings, -2, 110));
+    config.setNumVisibleValues(settings() % 10 == 0 ? drawBetween(settings, -2, 0) : drawBetween(settings, 1, 100));
     config.setCellVisScheme(static_cast<HundredNumberExerciseConfig::CellVisibilityScheme>(
         kCellSchemes[settings() % std::size(kCellSchemes)]));
     // 6 and 7 lie outside the value schemes.
-    const int valueScheme = settings() % 10 == 0 ? boardPick(settings, 6, 7) : boardPick(settings, 0, 5);
+    const int valueScheme = settings() % 10 == 0 ? drawBetween(settings, 6, 7) : drawBetween(settings, 0, 5);
     config.setValueVisScheme(static_cast<HundredNumberExerciseConfig::ValueVisibilityScheme>(valueScheme));
-    config.setNextRowColCounter(settings() % 10 == 0 ? static_cast<int>(settings()) : boardPick(settings, -20, 40));
+    config.setNextRowColCounter(settings() % 10 == 0 ? static_cast<int>(settings()) : drawBetween(settings, -20, 40));
     return config;
 }
 
@@ -42,16 +37,16 @@ void changeBoard(HundredNumberExerciseConfig& config, std::mt19937& settings)
 {
     switch (settings() % 4) {
     case 0:
-        config.setStartValue(config.startValue() + boardPick(settings, -25, 25));
+        config.setStartValue(config.startValue() + drawBetween(settings, -25, 25));
         break;
     case 1:
-        config.setValueVisScheme(static_cast<HundredNumberExerciseConfig::ValueVisibilityScheme>(boardPick(settings, 0, 5)));
+        config.setValueVisScheme(static_cast<HundredNumberExerciseConfig::ValueVisibilityScheme>(drawBetween(settings, 0, 5)));
         break;
     case 2:
-        config.setNumVisibleValues(boardPick(settings, 1, 40));
+        config.setNumVisibleValues(drawBetween(settings, 1, 40));
         break;
     default:
-        config.setNumVisibleCells(boardPick(settings, 1, 99));
+        config.setNumVisibleCells(drawBetween(settings, 1, 99));
         break;
     }
 }

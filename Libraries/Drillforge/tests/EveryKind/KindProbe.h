@@ -65,6 +65,12 @@ struct KindProbe
         run;
 };
 
+// A whole number from [low, high], drawn from the settings' engine.
+inline int drawBetween(std::mt19937& settings, int low, int high)
+{
+    return low + static_cast<int>(settings() % static_cast<unsigned>(high - low + 1));
+}
+
 // Cells the pupil fills in, counting the cells of tasks made of cells.
 std::size_t cellsToFind(const exercise::IExercise& exercise);
 

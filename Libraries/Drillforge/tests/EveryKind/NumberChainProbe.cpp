@@ -11,27 +11,22 @@ using exercise::NumberChainExerciseConfig;
 
 namespace {
 
-int chainPick(std::mt19937& settings, int low, int high)
-{
-    return low + static_cast<int>(settings() % static_cast<unsigned>(high - low + 1));
-}
-
 constexpr int kChainSpaces[] = {5, 9, 10, 20, 50, 99, 100, 250, 999, 1000, 1005, 5000, 20000, 1000000};
 
 NumberChainExerciseConfig drawChain(std::mt19937& settings)
 {
     NumberChainExerciseConfig config;
-    config.setArithmOperation(static_cast<exercise::ArithmeticOperation>(chainPick(settings, 0, 4)));
-    config.setVisibilityScheme(static_cast<NumberChainExerciseConfig::VisibilityScheme>(chainPick(settings, 0, 6)));
-    config.setAllowedValuesInNS1000(static_cast<NumberChainExerciseConfig::AllowedValueInNS1000>(chainPick(settings, 0, 2)));
+    config.setArithmOperation(static_cast<exercise::ArithmeticOperation>(drawBetween(settings, 0, 4)));
+    config.setVisibilityScheme(static_cast<NumberChainExerciseConfig::VisibilityScheme>(drawBetween(settings, 0, 6)));
+    config.setAllowedValuesInNS1000(static_cast<NumberChainExerciseConfig::AllowedValueInNS1000>(drawBetween(settings, 0, 2)));
     config.setRandomRingCount(settings() % 3 == 0);
     // The setters clamp; a document holds what it holds, refused values among them.
     const bool stored = settings() % 8 == 0;
-    const int space = stored ? chainPick(settings, -5, 4) : kChainSpaces[settings() % std::size(kChainSpaces)];
-    const int step = settings() % 8 == 0 ? chainPick(settings, -2, 0)
-                     : settings() % 2 == 0 ? chainPick(settings, 1, 12)
-                                           : chainPick(settings, 1, 5000);
-    const int rings = settings() % 8 == 0 ? chainPick(settings, -1, 12) : chainPick(settings, 5, 10);
+    const int space = stored ? drawBetween(settings, -5, 4) : kChainSpaces[settings() % std::size(kChainSpaces)];
+    const int step = settings() % 8 == 0 ? drawBetween(settings, -2, 0)
+                     : settings() % 2 == 0 ? drawBetween(settings, 1, 12)
+                                           : drawBetween(settings, 1, 5000);
+    const int rings = settings() % 8 == 0 ? drawBetween(settings, -1, 12) : drawBetween(settings, 5, 10);
     readConfigJson(config, serialization::Json{{"numberSpace", space}, {"stepSize", step}, {"ringCount", rings}});
     return config;
 }
@@ -40,16 +35,16 @@ void changeChain(NumberChainExerciseConfig& config, std::mt19937& settings)
 {
     switch (settings() % 4) {
     case 0:
-        config.setStepSize(chainPick(settings, 1, 20));
+        config.setStepSize(drawBetween(settings, 1, 20));
         break;
     case 1:
-        config.setVisibilityScheme(static_cast<NumberChainExerciseConfig::VisibilityScheme>(chainPick(settings, 0, 5)));
+        config.setVisibilityScheme(static_cast<NumberChainExerciseConfig::VisibilityScheme>(drawBetween(settings, 0, 5)));
         break;
     case 2:
         config.setNumberSpace(kChainSpaces[settings() % std::size(kChainSpaces)]);
         break;
     default:
-        config.setRingCount(chainPick(settings, 5, 10));
+        config.setRingCount(drawBetween(settings, 5, 10));
         config.setRandomRingCount(false);
         break;
     }

@@ -3,8 +3,6 @@
 #include <Drillforge/FormulaBasedNumber.h>
 #include <Drillforge/NumberComparison/NumberComparisonDrillforge.h>
 
-#include <cctype>
-
 namespace JXV::generator::test::everykind {
 
 using exercise::INumberComparisonExercise;
@@ -12,18 +10,13 @@ using exercise::NumberComparisonExerciseConfig;
 
 namespace {
 
-int comparisonPick(std::mt19937& settings, int low, int high)
-{
-    return low + static_cast<int>(settings() % static_cast<unsigned>(high - low + 1));
-}
-
 // Mostly free digits, some fixed ones, and now and then a character no formula knows.
 std::string drawFormula(std::mt19937& settings, int numberSpace)
 {
     if (settings() % 2 == 0)
         return "";
     const int digits = static_cast<int>(std::to_string(std::max(numberSpace, 1)).size());
-    const int length = comparisonPick(settings, 1, digits + (settings() % 6 == 0 ? 1 : 0));
+    const int length = drawBetween(settings, 1, digits + (settings() % 6 == 0 ? 1 : 0));
     std::string formula;
     for (int i = 0; i < length; ++i) {
         const unsigned kind = settings() % 20;
@@ -35,12 +28,12 @@ std::string drawFormula(std::mt19937& settings, int numberSpace)
 NumberComparisonExerciseConfig drawComparison(std::mt19937& settings)
 {
     NumberComparisonExerciseConfig config;
-    config.setExerciseCount(settings() % 20 == 0 ? 1001 : static_cast<std::uint64_t>(comparisonPick(settings, 0, 12)));
+    config.setExerciseCount(settings() % 20 == 0 ? 1001 : static_cast<std::uint64_t>(drawBetween(settings, 0, 12)));
     const unsigned band = settings() % 10;
-    config.setNumberSpace(band == 0 ? comparisonPick(settings, -3, 6)
-                          : band < 6 ? comparisonPick(settings, 5, 100)
-                          : band < 9 ? comparisonPick(settings, 100, 2000)
-                                     : comparisonPick(settings, 2000, 100000));
+    config.setNumberSpace(band == 0 ? drawBetween(settings, -3, 6)
+                          : band < 6 ? drawBetween(settings, 5, 100)
+                          : band < 9 ? drawBetween(settings, 100, 2000)
+                                     : drawBetween(settings, 2000, 100000));
     config.setAllowZero(settings() % 2 == 0);
     config.setAllowEquality(settings() % 2 == 0);
     config.setLimitingFormulaLeft(drawFormula(settings, config.numberSpace()));
@@ -52,7 +45,7 @@ void changeComparison(NumberComparisonExerciseConfig& config, std::mt19937& sett
 {
     switch (settings() % 4) {
     case 0:
-        config.setNumberSpace(comparisonPick(settings, 5, 1000));
+        config.setNumberSpace(drawBetween(settings, 5, 1000));
         break;
     case 1:
         config.setLimitingFormulaLeft(drawFormula(settings, config.numberSpace()));
@@ -61,22 +54,9 @@ void changeComparison(NumberComparisonExerciseConfig& config, std::mt19937& sett
         config.setAllowEquality(!config.allowEquality());
         break;
     default:
-        config.setExerciseCount(static_cast<std::uint64_t>(comparisonPick(settings, 1, 12)));
+        config.setExerciseCount(static_cast<std::uint64_t>(drawBetween(settings, 1, 12)));
         break;
     }
-}
-
-// The teacher's formula as the numbers are held to it: case and leading zeros do not count.
-bool fitsFormula(int value, const std::string& formula)
-{
-    if (formula.empty())
-        return true;
-    std::string normalized;
-    for (const char c : formula)
-        normalized += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::size_t first = normalized.find_first_not_of('0');
-    normalized = first == std::string::npos ? std::string("0") : normalized.substr(first);
-    return FormulaBasedNumber::matchesFormula(value, normalized);
 }
 
 // Each task shows both numbers, so the sign between them is its one answer; a hidden number beside
@@ -91,9 +71,9 @@ std::string comparisonAmbiguity(const INumberComparisonExercise& exercise)
         const int right = task->getRightValue();
         if (left < config.minimumValue() || right < config.minimumValue())
             return "a number below the smallest allowed";
-        if (!fitsFormula(left, config.limitingFormulaLeft()) && !fitsFormula(left, config.limitingFormulaRight()))
+        if (!FormulaBasedNumber::admits(left, config.limitingFormulaLeft()) && !FormulaBasedNumber::admits(left, config.limitingFormulaRight()))
             return "a left number " + std::to_string(left) + " fits neither formula";
-        if (!fitsFormula(right, config.limitingFormulaRight()) && !fitsFormula(right, config.limitingFormulaLeft()))
+        if (!FormulaBasedNumber::admits(right, config.limitingFormulaRight()) && !FormulaBasedNumber::admits(right, config.limitingFormulaLeft()))
             return "a right number " + std::to_string(right) + " fits neither formula";
     }
     return "";

@@ -10,11 +10,6 @@ using exercise::NumberRayExerciseConfig;
 
 namespace {
 
-int rayPick(std::mt19937& settings, int low, int high)
-{
-    return low + static_cast<int>(settings() % static_cast<unsigned>(high - low + 1));
-}
-
 // The four steps, and numbers no band takes.
 constexpr int kRaySteps[] = {1, 1, 10, 10, 100, 1000, 0, -10, 5, 2000};
 
@@ -22,24 +17,24 @@ NumberRayExerciseConfig drawRay(std::mt19937& settings)
 {
     NumberRayExerciseConfig config;
     const unsigned band = settings() % 10;
-    config.setNumberSpace(band == 0 ? rayPick(settings, -5, 5)
-                          : band < 4 ? rayPick(settings, 6, 99)
-                          : band < 7 ? rayPick(settings, 100, 999)
-                          : band < 9 ? rayPick(settings, 1000, 9999)
-                                     : rayPick(settings, 10000, 2000000));
+    config.setNumberSpace(band == 0 ? drawBetween(settings, -5, 5)
+                          : band < 4 ? drawBetween(settings, 6, 99)
+                          : band < 7 ? drawBetween(settings, 100, 999)
+                          : band < 9 ? drawBetween(settings, 1000, 9999)
+                                     : drawBetween(settings, 10000, 2000000));
     config.setStepSize(static_cast<NumberRayExerciseConfig::StepSize>(kRaySteps[settings() % std::size(kRaySteps)]));
     // What the generator writes back, as a stored ray brings it.
-    config.setNumSteps(rayPick(settings, -1, 120));
-    config.setStartValue(rayPick(settings, -10, 500));
-    config.setEndValue(rayPick(settings, -10, 500));
-    config.setNumberOfBoxes(rayPick(settings, -1, 12));
+    config.setNumSteps(drawBetween(settings, -1, 120));
+    config.setStartValue(drawBetween(settings, -10, 500));
+    config.setEndValue(drawBetween(settings, -10, 500));
+    config.setNumberOfBoxes(drawBetween(settings, -1, 12));
     return config;
 }
 
 void changeRay(NumberRayExerciseConfig& config, std::mt19937& settings)
 {
     if (settings() % 2 == 0)
-        config.setNumberSpace(rayPick(settings, 10, 20000));
+        config.setNumberSpace(drawBetween(settings, 10, 20000));
     else
         config.setStepSize(static_cast<NumberRayExerciseConfig::StepSize>(kRaySteps[settings() % 6]));
 }

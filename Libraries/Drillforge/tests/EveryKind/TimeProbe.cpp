@@ -12,18 +12,13 @@ using exercise::TimeExerciseConfig;
 
 namespace {
 
-int clockPick(std::mt19937& settings, int low, int high)
-{
-    return low + static_cast<int>(settings() % static_cast<unsigned>(high - low + 1));
-}
-
 TimeExerciseConfig drawClock(std::mt19937& settings)
 {
     TimeExerciseConfig config;
     config.setShowTwoTimeLabels(settings() % 2 == 0);
     // -1 and 4 lie outside the schemes, 5 outside the restrictions.
-    config.setVisibilityScheme(static_cast<TimeExerciseConfig::VisibilityScheme>(clockPick(settings, -1, 4)));
-    config.setTimeValueRestrictions(static_cast<TimeExerciseConfig::TimeValueRestriction>(clockPick(settings, 0, 5)));
+    config.setVisibilityScheme(static_cast<TimeExerciseConfig::VisibilityScheme>(drawBetween(settings, -1, 4)));
+    config.setTimeValueRestrictions(static_cast<TimeExerciseConfig::TimeValueRestriction>(drawBetween(settings, 0, 5)));
     return config;
 }
 
@@ -34,10 +29,10 @@ void changeClock(TimeExerciseConfig& config, std::mt19937& settings)
         config.setShowTwoTimeLabels(!config.showTwoTimeLabels());
         break;
     case 1:
-        config.setVisibilityScheme(static_cast<TimeExerciseConfig::VisibilityScheme>(clockPick(settings, 0, 3)));
+        config.setVisibilityScheme(static_cast<TimeExerciseConfig::VisibilityScheme>(drawBetween(settings, 0, 3)));
         break;
     default:
-        config.setTimeValueRestrictions(static_cast<TimeExerciseConfig::TimeValueRestriction>(clockPick(settings, 0, 4)));
+        config.setTimeValueRestrictions(static_cast<TimeExerciseConfig::TimeValueRestriction>(drawBetween(settings, 0, 4)));
         break;
     }
 }
