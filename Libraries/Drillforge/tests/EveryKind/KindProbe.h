@@ -235,6 +235,19 @@ auto plainRules(drillforge::DrillforgeManager& manager)
     return rules;
 }
 
+// For a generator that corrects a configuration before it generates (ensureValidConfiguration): a
+// configuration counts as refused when validateConfiguration still refuses it once corrected.
+template <class Drillforge, class Config>
+std::function<bool(const Config&)> acceptsOnceCorrected(drillforge::DrillforgeManager& manager)
+{
+    const std::shared_ptr<const Drillforge> generator = manager.generator<Drillforge>();
+    return [generator](const Config& config) {
+        Config corrected = config;
+        generator->ensureValidConfiguration(corrected);
+        return generator->validateConfiguration(corrected);
+    };
+}
+
 // Every kind's row, each from its own file.
 KindProbe arithmeticTableProbe();
 KindProbe verifiableNumberTableProbe();

@@ -64,17 +64,12 @@ KindProbe numberRayProbe()
 {
     return kindProbe<NumberRayExerciseConfig, INumberRayExercise>(
         "NumberRay", [](drillforge::DrillforgeManager& manager) {
-            const auto generator = manager.generator<NumberRayDrillforge>();
             auto rules = plainRules<NumberRayDrillforge, NumberRayExerciseConfig>(manager);
             rules.draw = drawRay;
             rules.change = changeRay;
             // Generation first sets the step of the number space's band, as its checks say; what
             // that leaves refused must make no ray.
-            rules.accepts = [generator](const NumberRayExerciseConfig& config) {
-                NumberRayExerciseConfig corrected = config;
-                generator->ensureValidConfiguration(corrected);
-                return generator->validateConfiguration(corrected);
-            };
+            rules.accepts = acceptsOnceCorrected<NumberRayDrillforge, NumberRayExerciseConfig>(manager);
             rules.ambiguity = rayAmbiguity;
             return rules;
         });

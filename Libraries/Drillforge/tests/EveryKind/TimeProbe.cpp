@@ -66,17 +66,12 @@ std::string clockAmbiguity(const ITimeExercise& clock)
 KindProbe timeProbe()
 {
     return kindProbe<TimeExerciseConfig, ITimeExercise>("Time", [](drillforge::DrillforgeManager& manager) {
-        const auto generator = manager.generator<TimeDrillforge>();
         auto rules = plainRules<TimeDrillforge, TimeExerciseConfig>(manager);
         rules.draw = drawClock;
         rules.change = changeClock;
         // With one label a two-label scheme is read as reading the clock before anything is drawn,
         // as its check says; that correction refuses nothing.
-        rules.accepts = [generator](const TimeExerciseConfig& config) {
-            TimeExerciseConfig corrected = config;
-            generator->ensureValidConfiguration(corrected);
-            return generator->validateConfiguration(corrected);
-        };
+        rules.accepts = acceptsOnceCorrected<TimeDrillforge, TimeExerciseConfig>(manager);
         rules.ambiguity = clockAmbiguity;
         return rules;
     });
