@@ -86,6 +86,7 @@ KindProbe hundredNumberProbe()
             // The value bound is read from the layout, which generation lays out anew and then lowers
             // the shown count to; what that leaves refused must make no board.
             rules.accepts = [generator](const HundredNumberExerciseConfig& config) {
+                // Sides outside 2 to 10 are refused before any layout.
                 HundredNumberExerciseConfig sizes = config;
                 sizes.setNumVisibleValues(1);
                 sizes.setValueVisScheme(HundredNumberExerciseConfig::ValueVisibilityScheme::OneRow);

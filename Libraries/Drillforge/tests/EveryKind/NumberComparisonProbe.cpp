@@ -71,10 +71,10 @@ std::string comparisonAmbiguity(const INumberComparisonExercise& exercise)
         const int right = task->getRightValue();
         if (left < config.minimumValue() || right < config.minimumValue())
             return "a number below the smallest allowed";
-        if (!FormulaBasedNumber::admits(left, config.limitingFormulaLeft()) && !FormulaBasedNumber::admits(left, config.limitingFormulaRight()))
-            return "a left number " + std::to_string(left) + " fits neither formula";
-        if (!FormulaBasedNumber::admits(right, config.limitingFormulaRight()) && !FormulaBasedNumber::admits(right, config.limitingFormulaLeft()))
-            return "a right number " + std::to_string(right) + " fits neither formula";
+        if (!FormulaBasedNumber::admits(left, config.limitingFormulaLeft()))
+            return "the left number " + std::to_string(left) + " misses its formula";
+        if (!FormulaBasedNumber::admits(right, config.limitingFormulaRight()))
+            return "the right number " + std::to_string(right) + " misses its formula";
     }
     return "";
 }
