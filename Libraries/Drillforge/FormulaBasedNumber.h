@@ -93,8 +93,8 @@ public:
     // be null). Reversed bounds are exchanged.
     FormulaBasedNumber(std::string formula, int minimum, int maximum, const DigitLimitations* limitations = nullptr);
 
-    // A value drawn digit by digit, -1 for an invalid formula. The range is not tested afterwards:
-    // the digit bounds confine the draw where the formula allows it.
+    // A value drawn digit by digit, -1 for an invalid formula. A value outside the range or off the
+    // formula (which a restriction or a fixed digit can force) sets m_formulaAdjusted.
     int randomValue() const;
 
     void disallowOverruns(int partner, int reserve);
@@ -136,6 +136,9 @@ public:
     // Whether value's decimal text has the formula's length and the formula's digit at every place
     // the formula fixes one. The formula is taken as given.
     static bool matchesFormula(int value, const std::string& formula);
+    // matchesFormula for a formula as a teacher typed it: case and leading zeros do not count, and
+    // the empty formula admits every value.
+    static bool admits(int value, const std::string& formula);
 
     // Result flags, read by the callers.
     mutable bool m_formulaAdjusted = false;
@@ -145,6 +148,8 @@ public:
     bool m_weightedDigits = false;
 
 private:
+    // The digits of one draw, as the formula, the range and the restriction bound each place.
+    int drawDigits() const;
     bool acceptsLimitation(const std::string& rawFormula, int position, int minDigit, int maxDigit) const;
     int drawDigit(int position, int lo, int hi) const;
     bool hasOnlyWildcards() const;

@@ -34,6 +34,7 @@ public:
     std::shared_ptr<Exercise> generateAdjustedExercise(const Config& config, const Exercise& exercise) const override;
     // The step suits the number space's band; a step of 0 or less never does.
     bool validateConfiguration(const Config& config) const override;
+    // False also for a ray that breaks its own rules (a number space below 5 holds no four boxes).
     bool execute(const std::shared_ptr<Exercise>& exercise) const override;
     bool validateValues(const Exercise& exercise) const override;
     bool validateVisibility(const Exercise& exercise) const override;

@@ -26,7 +26,8 @@ public:
                                                             const IKindExercise& exercise) const override;
     // False when a scheme needing two labels is set with one label.
     bool validateConfiguration(const Config& config) const override;
-    // Corrects the exercise's own configuration, then draws and marks; the exercise's failures pass.
+    // Corrects the exercise's own configuration, then draws and marks; false when the marks leave
+    // nothing to find or nothing given (a scheme outside the table). The exercise's failures pass.
     bool execute(const std::shared_ptr<IKindExercise>& exercise) const override;
     // False also for a clock of more or fewer than six cells.
     bool validateValues(const IKindExercise& exercise) const override;

@@ -167,6 +167,16 @@ int FormulaBasedNumber::randomValue() const
 {
     if (!m_formulaValid)
         return -1;
+    const int value = drawDigits();
+    // A restriction or a fixed digit can push the draw off the formula or out of the range (a
+    // leading zero, a value below the minimum): such a value is no clean draw.
+    if (value < m_minValue || value > m_maxValue || !matchesFormula(value, m_formula))
+        m_formulaAdjusted = true;
+    return value;
+}
+
+int FormulaBasedNumber::drawDigits() const
+{
     updateWildCardFormula();
     const auto length = static_cast<int>(m_formula.size());
     if (length < 1)
@@ -481,6 +491,18 @@ bool FormulaBasedNumber::matchesFormula(int value, const std::string& formula)
         if (isDigit(formula[i]) && formula[i] != text[i])
             return false;
     return true;
+}
+
+bool FormulaBasedNumber::admits(int value, const std::string& formula)
+{
+    if (formula.empty())
+        return true;
+    std::string normalized;
+    for (const char c : formula)
+        normalized += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t first = normalized.find_first_not_of('0');
+    normalized = first == std::string::npos ? std::string("0") : normalized.substr(first);
+    return matchesFormula(value, normalized);
 }
 
 } // namespace JXV::generator

@@ -203,6 +203,54 @@ TEST(FormulaBasedNumberTests, RestrictionsKeepCarriesAndBorrowsAway)
     EXPECT_EQ(FormulaBasedNumber("xx", 10, 99).maxDigitsToAvoidOverrunOrUndercut(), 0);
 }
 
+// A restriction that leaves only 0 for the leading places, or a fixed digit after the range's
+// edge digit, forces a value off the formula or out of the range: it must never pass as clean.
+TEST(FormulaBasedNumberTests, ForcedDrawsOffTheFormulaOrRangeAreFlagged)
+{
+    using Restriction = FormulaBasedNumber::DigitRestriction;
+    struct Case
+    {
+        const char* formula;
+        int min;
+        int max;
+        Restriction restriction;
+        int partner;
+        int reserve;
+        bool forced; // some draws cannot meet the formula and range
+    };
+    const Case cases[] = {
+        {"xx", 0, 99, Restriction::NoOverrun, 0, 9, true},     // leading zero: 00
+        {"xxx", 5, 999, Restriction::NoOverrun, 0, 9, true},   // 000 lies below the minimum
+        {"xx", 0, 99, Restriction::NoUndercut, 9, 9, true},    // leading zero: 00
+        {"x5", 47, 99, Restriction::None, 0, 0, true},         // 45 lies below the minimum
+        {"x9", 10, 45, Restriction::None, 0, 0, true},         // 49 lies above the maximum
+        {"xxx", 100, 999, Restriction::NoOverrun, 254, 1, false},
+        {"xx", 10, 99, Restriction::NoUndercut, 0, 3, false},
+    };
+    const SeededEngine seeded(23);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.formula) + " [" + std::to_string(c.min) + ", " + std::to_string(c.max) + "]");
+        int flagged = 0;
+        for (int draw = 0; draw < 300; ++draw) {
+            FormulaBasedNumber number(c.formula, c.min, c.max);
+            ASSERT_FALSE(number.m_formulaAdjusted);
+            if (c.restriction == Restriction::NoOverrun)
+                number.disallowOverruns(c.partner, c.reserve);
+            else if (c.restriction == Restriction::NoUndercut)
+                number.disallowUndercuts(c.partner, c.reserve);
+            const int value = number.randomValue();
+            if (number.m_formulaAdjusted) {
+                ++flagged;
+                continue;
+            }
+            EXPECT_GE(value, number.minValue());
+            EXPECT_LE(value, number.maxValue());
+            EXPECT_TRUE(FormulaBasedNumber::matchesFormula(value, number.formula())) << value;
+        }
+        EXPECT_EQ(flagged > 0, c.forced) << flagged;
+    }
+}
+
 TEST(FormulaBasedNumberTests, LimitationsAreKeptOnlyWhereTheFormulaAndRangeAllowThem)
 {
     const auto requested = limitations({{0, 2, 4}, {3, 1, 9}});
@@ -439,9 +487,9 @@ TEST(FormulaBasedNumberTests, PropertiesHoldForTenThousandSeeds)
         const FormulaStats stats = number.formulaStats();
         if (stats.count > 0 && !number.m_formulaAdjusted) {
             ASSERT_TRUE(FormulaBasedNumber::matchesFormula(value, number.formula())) << value;
+            ASSERT_GE(value, number.minValue());
+            ASSERT_LE(value, number.maxValue());
             if (number.formula().find_first_not_of('x') == std::string::npos) {
-                ASSERT_GE(value, number.minValue());
-                ASSERT_LE(value, number.maxValue());
                 for (const auto& [position, range] : number.digitLimitations().ranges()) {
                     const int digit = FormulaBasedNumber::digit(position, value);
                     if (digit >= 0) {

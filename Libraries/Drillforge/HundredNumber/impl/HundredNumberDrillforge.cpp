@@ -452,13 +452,13 @@ bool HundredNumberDrillforge::validateVisibility(const Exercise& exercise) const
         return false;
     }
 
-    // 3. At least one and at most the configured count of shown numbers.
+    // 3. At least one and at most the configured count of shown numbers, and a number left to find.
     std::vector<std::size_t> shown;
     for (std::size_t p : mapped)
         if (!exercise.isSolution(p))
             shown.push_back(p);
     const std::int64_t g = static_cast<std::int64_t>(shown.size());
-    if (g == 0 || g > config->numVisibleValues())
+    if (g == 0 || g > config->numVisibleValues() || g == mappedCount)
         return false;
 
     // 4. All from the value scheme's line or parity.
@@ -517,6 +517,8 @@ HundredNumberDrillforge::generateAdjustedExercise(const Config& config, const Ex
         const int counter = target.nextRowColCounter();
         target = *adjusted;
         target.setIndexMapper(layout);
+        // The shown count is bounded by the layout the board keeps.
+        ensureValidConfiguration(target);
         if (sameShown && sameStart) {
             target.setNextRowColCounter(counter);
             return result;

@@ -127,6 +127,41 @@ TEST(HundredNumberDrillforgeTest, EmptyAndFullPicturesPassVisibilityOnlyWhereAll
     EXPECT_FALSE(generator.validateVisibility(*fullBoard));
 }
 
+// A board that shows every number leaves the pupil nothing to find: rejected, and not generated
+// where the shown count cannot be lowered below the cell count.
+TEST(HundredNumberDrillforgeTest, BoardsShowingEveryNumberAreNoSuccess)
+{
+    SeededEngine seed(6);
+    struct Case
+    {
+        const char* name;
+        HundredNumberExerciseConfig config;
+        std::size_t generatedCells;
+    };
+    auto oneCell = boardConfig(10, 10, 1, 0);
+    oneCell.setNumVisibleCells(1);
+    auto oneRowOfCells = boardConfig(2, 2, 1, 1);
+    oneRowOfCells.setNumVisibleCells(1);
+    auto allShown = boardConfig(2, 2, 0, 0);
+    allShown.setNumVisibleValues(4);
+    const Case cases[] = {
+        {"one cell", oneCell, 0}, {"one cell in the shown row", oneRowOfCells, 0}, {"four of four, three shown", allShown, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto shownBoard = numberedBoard(c.config);
+        shownBoard->actualConfig()->setNumVisibleValues(4);
+        ASSERT_GT(shownBoard->getElementCount(), 0u);
+        ASSERT_EQ(shownPositions(*shownBoard).size(), shownBoard->getElementCount());
+        EXPECT_FALSE(generator.validateVisibility(*shownBoard));
+        const auto generated = generator.generate(c.config);
+        ASSERT_EQ(generated->getElementCount(), c.generatedCells);
+        if (c.generatedCells != 0) {
+            EXPECT_EQ(shownPositions(*generated).size(), 3u);
+            EXPECT_TRUE(generator.validate(*generated));
+        }
+    }
+}
+
 TEST(HundredNumberDrillforgeTest, DiagonalsRunDownRightThenUpRight)
 {
     const auto diagonals = generator.availableDiagonals(boardConfig(10, 10));
@@ -359,33 +394,56 @@ TEST(HundredNumberDrillforgeTest, AdjustedBoardsRecomputeOnlyWhatChanged)
 }
 
 // Adjustments the kept layout cannot serve: a start moved by an odd amount turns the shown even
-// numbers odd, and an even scheme on a single odd cell has nothing to show. Both become new boards.
+// numbers odd, and an even scheme on a single odd cell has nothing to show. Both are made anew; a
+// single cell can never be both shown and to find, so the second gives no board.
 TEST(HundredNumberDrillforgeTest, AdjustedBoardsTheLayoutCannotServeAreMadeAnew)
 {
-    struct Case
     {
-        const char* name;
-        std::uint32_t seed;
-    };
-    const Case cases[] = {{"odd-start-shift", 1041}, {"parity-without-candidate", 991}};
-    for (const auto& [name, seedValue] : cases) {
-        SCOPED_TRACE(name);
-        SeededEngine seed(seedValue);
-        const auto before =
-            readThroughFactory<HundredNumberExerciseConfig>(readGolden(std::string(name) + "-before.json"));
-        const auto after = readThroughFactory<HundredNumberExerciseConfig>(readGolden(std::string(name) + "-after.json"));
+        SeededEngine seed(991);
+        const auto before = readThroughFactory<HundredNumberExerciseConfig>(readGolden("parity-without-candidate-before.json"));
+        const auto after = readThroughFactory<HundredNumberExerciseConfig>(readGolden("parity-without-candidate-after.json"));
         ASSERT_TRUE(before && after);
-        const auto board = generator.generate(*before);
-        ASSERT_GT(board->getElementCount(), 0u);
+        EXPECT_EQ(generator.generate(*before)->getElementCount(), 0u);
+        // The one-cell board as it used to be made, its number shown.
+        const auto board = numberedBoard(*before);
+        ASSERT_EQ(board->getElementCount(), 1u);
         const auto adjusted = generator.generateAdjustedExercise(*after, *board);
-        ASSERT_TRUE(adjusted);
-        ASSERT_GT(adjusted->getElementCount(), 0u);
-        EXPECT_TRUE(generator.validateVisibility(*adjusted));
-        EXPECT_TRUE(generator.validate(*adjusted));
-        EXPECT_FALSE(shownPositions(*adjusted).empty());
-        EXPECT_EQ(adjusted->actualConfig()->valueVisScheme(), after->valueVisScheme());
-        EXPECT_EQ(adjusted->actualConfig()->startValue(), after->startValue());
+        EXPECT_TRUE(!adjusted || adjusted->getElementCount() == 0);
     }
+    SeededEngine seed(1041);
+    const auto before = readThroughFactory<HundredNumberExerciseConfig>(readGolden("odd-start-shift-before.json"));
+    const auto after = readThroughFactory<HundredNumberExerciseConfig>(readGolden("odd-start-shift-after.json"));
+    ASSERT_TRUE(before && after);
+    const auto board = generator.generate(*before);
+    ASSERT_GT(board->getElementCount(), 0u);
+    const auto adjusted = generator.generateAdjustedExercise(*after, *board);
+    ASSERT_TRUE(adjusted);
+    ASSERT_GT(adjusted->getElementCount(), 0u);
+    EXPECT_TRUE(generator.validateVisibility(*adjusted));
+    EXPECT_TRUE(generator.validate(*adjusted));
+    EXPECT_FALSE(shownPositions(*adjusted).empty());
+    EXPECT_EQ(adjusted->actualConfig()->valueVisScheme(), after->valueVisScheme());
+    EXPECT_EQ(adjusted->actualConfig()->startValue(), after->startValue());
+}
+
+// A teacher's shown count above what the kept layout allows is lowered to that layout's bound, so the
+// board keeps its cells and still leaves numbers to find.
+TEST(HundredNumberDrillforgeTest, AdjustedShownCountsAreBoundedByTheKeptLayout)
+{
+    SeededEngine seed(12);
+    auto config = boardConfig(3, 3, 1, 0);
+    config.setNumVisibleCells(5);
+    const auto board = generator.generate(config);
+    ASSERT_EQ(board->getElementCount(), 5u);
+    auto changed = config; // as the teacher holds it: no layout of its own
+    changed.setNumVisibleValues(20);
+    changed.setStartValue(31);
+    const auto adjusted = generator.generateAdjustedExercise(changed, *board);
+    ASSERT_TRUE(adjusted);
+    EXPECT_EQ(adjusted->actualConfig()->indexMapper(), board->actualConfig()->indexMapper());
+    EXPECT_EQ(adjusted->actualConfig()->numVisibleValues(), 4);
+    EXPECT_EQ(shownPositions(*adjusted).size(), 4u);
+    EXPECT_TRUE(generator.validate(*adjusted));
 }
 
 TEST(HundredNumberDrillforgeTest, PositionsAndRowColumnsConvert)

@@ -116,11 +116,13 @@ bool NumberChainDrillforge::execute(const std::shared_ptr<IKindExercise>& exerci
                                                                : MathUtils::randomValue(Config::kMinRingCount, largest));
     }
     ensureValidProperties(config);
+    // Settings no setter makes (a ring count below 5, a negative number space) are no chain.
+    if (!validateConfiguration(*config))
+        return false;
     exercise->setElements(computeValues(*config));
     computeVisibility(exercise);
-    // Settings no setter makes (a negative number space) give rings outside the space: a failure,
-    // not a chain.
-    return validateValues(*exercise);
+    // Rings outside the space, or a scheme outside the table that gives nothing, are a failure.
+    return validateValues(*exercise) && validateVisibility(*exercise);
 }
 
 NumberChainDrillforge::Elements NumberChainDrillforge::computeValues(const Config& config) const
@@ -300,6 +302,9 @@ std::shared_ptr<exercise::INumberChainExercise> NumberChainDrillforge::generateA
             result->setElements(computeValues(*wanted));
             matchVisibility(result, exercise);
         }
+        // A chain that breaks its rules under the new settings is no success.
+        if (!validateConfiguration(resultConfig) || !validate(*result))
+            return nullptr;
         return result;
     } catch (const std::exception& e) {
         JXV_WARN(std::string("A number chain could not be adjusted: ") + e.what());

@@ -114,12 +114,23 @@ TEST(NumberChainDrillforgeTests, SchemesGiveTheirRings)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scheme);
         std::set<std::string> seen;
+        const bool inTable = c.scheme >= 0 && c.scheme <= 5;
         for (int i = 0; i < 200; ++i) {
             const Config config = chainConfig(100, Op::Addition, 1, c.rings, static_cast<Scheme>(c.scheme));
             const auto chain = generator.generate(config);
+            if (!inTable) {
+                // Nothing given is no chain a pupil can continue: generation fails.
+                EXPECT_EQ(chain->getElementCount(), 0u);
+                const auto marked = chainOf(config, std::vector<int>(static_cast<std::size_t>(c.rings), 1),
+                                            std::string(static_cast<std::size_t>(c.rings), 'g'));
+                generator.computeVisibility(marked);
+                seen.insert(patternOf(*marked));
+                EXPECT_FALSE(generator.validateVisibility(*marked));
+                continue;
+            }
             ASSERT_EQ(chain->getElementCount(), static_cast<std::size_t>(c.rings));
             seen.insert(patternOf(*chain));
-            EXPECT_EQ(generator.validateVisibility(*chain), c.scheme >= 0 && c.scheme <= 5);
+            EXPECT_TRUE(generator.validateVisibility(*chain));
         }
         EXPECT_EQ(seen, c.patterns);
     }
@@ -275,11 +286,13 @@ TEST(NumberChainDrillforgeTests, HostileDocumentsFailCleanly)
         {"step 2^30", [](Json& j) { j["conf"]["stepSize"] = 1073741824; }, "", false, true},
         {"step 1e300", [](Json& j) { j["conf"]["stepSize"] = 1e300; }, "stepSize", false, false},
         {"step as text", [](Json& j) { j["conf"]["stepSize"] = "2"; }, "stepSize", false, false},
-        {"3 rings", [](Json& j) { j["conf"]["ringCount"] = 3; }, "", true, true},
+        // Three rings, all given, leave nothing to find: no chain.
+        {"3 rings", [](Json& j) { j["conf"]["ringCount"] = 3; }, "", true, false},
         {"-1 rings", [](Json& j) { j["conf"]["ringCount"] = -1; }, "", true, false},
         {"10^9 rings", [](Json& j) { j["conf"]["ringCount"] = 1000000000; }, "", true, true},
         {"10^9 rings times 2^30", [](Json& j) { j["conf"]["ringCount"] = 1000000000, j["conf"]["arithmOperation"] = "Multiplication", j["conf"]["stepSize"] = 1073741824; }, "", false, true},
-        {"scheme 99", [](Json& j) { j["conf"]["visibilityScheme"] = 99; }, "", true, true},
+        // A scheme outside the table gives no ring: no chain.
+        {"scheme 99", [](Json& j) { j["conf"]["visibilityScheme"] = 99; }, "", true, false},
         {"a text cell", [](Json& j) { j["elements"][1] = Json{{"$(type)", "Element_string"}, {"defaultValue", "5"}}; }, "", false, true},
         {"a null cell", [](Json& j) { j["elements"][2] = nullptr; }, "", false, true},
         {"an empty cell", [](Json& j) { j["elements"][3] = Json{{"$(type)", "Element_int"}}; }, "", false, true},

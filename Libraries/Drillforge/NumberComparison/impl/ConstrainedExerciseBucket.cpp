@@ -5,7 +5,6 @@
 #include <Drillforge/impl/Decimal.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -46,19 +45,6 @@ int lengthOf(const std::string& formula)
     return static_cast<int>(formula.size());
 }
 
-// Whether value has the formula's digit count and its fixed digits (every value for the empty one).
-bool admits(int value, const std::string& formula)
-{
-    if (formula.empty())
-        return true;
-    std::string normalized;
-    for (const char c : formula)
-        normalized += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::size_t first = normalized.find_first_not_of('0');
-    normalized = first == std::string::npos ? std::string("0") : normalized.substr(first);
-    return FormulaBasedNumber::matchesFormula(value, normalized);
-}
-
 // One value of [low, high] that fits the formula; nothing when none was drawn.
 std::optional<int> drawValue(const std::string& formula, int low, int high)
 {
@@ -66,7 +52,7 @@ std::optional<int> drawValue(const std::string& formula, int low, int high)
     if (!number.m_formulaValid)
         return std::nullopt;
     const int value = number.randomValue();
-    if (value < low || value > high || !admits(value, formula))
+    if (value < low || value > high || !FormulaBasedNumber::admits(value, formula))
         return std::nullopt;
     return value;
 }

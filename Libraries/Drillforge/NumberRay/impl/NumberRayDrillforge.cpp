@@ -89,7 +89,8 @@ bool NumberRayDrillforge::execute(const std::shared_ptr<Exercise>& exercise) con
     if (!config)
         return false;
     ensureValidConfiguration(*config);
-    return computeValues(*exercise) && computeVisibility(*exercise);
+    // A number space too small for four boxes makes a ray that breaks its own rules: no success.
+    return computeValues(*exercise) && computeVisibility(*exercise) && validate(*exercise);
 }
 
 bool NumberRayDrillforge::computeValues(Exercise& exercise) const

@@ -154,15 +154,16 @@ TEST(NumberRayDrillforgeTests, RayLengthsAndStarts)
         // Through execute (with its correction) the same ray comes out.
         const SeededEngine engine(7);
         const auto generated = generatorUnderTest.generate(configOf(c.numberSpace, c.step));
-        if (c.numberSpace >= 5) {
-            ASSERT_GT(generated->getElementCount(), 0u);
-        }
-        if (generated->getElementCount() == 0)
+        // Below 5 the ray holds fewer than four boxes, which breaks its rules: no ray is made.
+        if (c.numberSpace < 5) {
+            EXPECT_EQ(generated->getElementCount(), 0u);
             continue;
+        }
+        ASSERT_GT(generated->getElementCount(), 0u);
         EXPECT_EQ(stepOf(*generated), c.finalStep);
         EXPECT_TRUE(c.marks.count(generated->actualConfig()->numSteps()));
         expectSoundRay(*generated);
-        EXPECT_EQ(generatorUnderTest.validate(*generated), c.numberSpace >= 5);
+        EXPECT_TRUE(generatorUnderTest.validate(*generated));
     }
 }
 

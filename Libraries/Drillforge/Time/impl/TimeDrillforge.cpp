@@ -74,7 +74,8 @@ bool TimeDrillforge::execute(const std::shared_ptr<IKindExercise>& exercise) con
     ensureValidConfiguration(*config);
     computeValues(*exercise);
     computeVisibility(*exercise);
-    return true;
+    // A scheme outside the table marks nothing: a clock with nothing to find is no success.
+    return validateVisibility(*exercise);
 }
 
 void TimeDrillforge::computeValues(IKindExercise& exercise) const
@@ -184,6 +185,8 @@ std::shared_ptr<TimeDrillforge::IKindExercise> TimeDrillforge::generateAdjustedE
             computeValues(*clone);
         else if (!sameMarks)
             computeVisibility(*clone);
+        if (!validateVisibility(*clone))
+            return nullptr;
         return clone;
     } catch (const std::exception& e) {
         JXV_WARN(std::string("A clock time could not be adjusted: ") + e.what());

@@ -126,11 +126,18 @@ TEST(TimeDrillforgeTests, SchemesMarkThePartsToFind)
         SCOPED_TRACE(std::to_string(c.scheme) + (c.twoLabels ? " two labels" : " one label"));
         std::set<std::string> seen;
         for (int run = 0; run < 60; ++run) {
-            const auto clock = generator.generate(configOf(c.scheme, c.twoLabels, 0));
-            ASSERT_EQ(clock->getElementCount(), 6u);
+            auto clock = clockOf(c.scheme, c.twoLabels, 0);
+            clock->setTime({15, 20});
+            generator.computeVisibility(*clock);
             seen.insert(marksOf(*clock));
             EXPECT_EQ(generator.validateVisibility(*clock), c.valid);
-            EXPECT_EQ(generator.validate(*clock), c.valid);
+            // A clock with nothing to find is no success: generate then makes none.
+            const auto made = generator.generate(configOf(c.scheme, c.twoLabels, 0));
+            EXPECT_EQ(made->getElementCount(), c.valid ? 6u : 0u);
+            if (c.valid) {
+                EXPECT_EQ(c.marks.count(marksOf(*made)), 1u);
+                EXPECT_TRUE(generator.validate(*made));
+            }
         }
         EXPECT_EQ(seen, c.marks);
     }
@@ -221,6 +228,15 @@ TEST(TimeDrillforgeTests, AdjustedClocksKeepWhatTheChangeAllows)
         EXPECT_TRUE(generator.validate(*adjusted));
     }
 
+    // A new restriction keeps the marks; marks of a scheme outside the table leave nothing to find.
+    Config unmarked = configOf(5, true, 1);
+    auto stored = current->clone();
+    *stored->actualConfig() = unmarked;
+    stored->markAsSolutionWatchHands(false);
+    stored->markAsSolutionFirstLabel(false);
+    stored->markAsSolutionSecondLabel(false);
+    EXPECT_EQ(generator.generateAdjustedExercise(configOf(5, true, 4), *stored), nullptr);
+
     // What cannot be read gives no exercise.
     TimeExercise bare;
     EXPECT_EQ(generator.generateAdjustedExercise(base, bare), nullptr);
@@ -237,7 +253,7 @@ TEST(TimePropertyTests, GeneratedClocksKeepEveryRule)
     const SeededEngine engine(2026);
     const std::array<int, 6> restrictions{0, 1, 2, 3, 4, 9};
     const std::array<int, 5> schemes{0, 1, 2, 3, 5};
-    constexpr int kRepeats = 170;
+    constexpr int kRepeats = 190;
     std::array<int, 24> hours{};
     int generated = 0;
     for (const int restriction : restrictions)
@@ -248,8 +264,13 @@ TEST(TimePropertyTests, GeneratedClocksKeepEveryRule)
                 generator.ensureValidConfiguration(corrected);
                 const int effective = static_cast<int>(corrected.visibilityScheme());
                 for (int repeat = 0; repeat < kRepeats; ++repeat) {
-                    ++generated;
                     const auto clock = generator.generate(config);
+                    // A scheme outside the table marks nothing to find: no clock is made.
+                    if (effective > 3) {
+                        ASSERT_EQ(clock->getElementCount(), 0u);
+                        continue;
+                    }
+                    ++generated;
                     ASSERT_EQ(clock->getElementCount(), 6u);
                     const TimeValue time = clock->time();
                     ASSERT_TRUE(time.hour >= 0 && time.hour <= 23);
@@ -289,15 +310,12 @@ TEST(TimePropertyTests, GeneratedClocksKeepEveryRule)
                         break;
                     case 1: ASSERT_TRUE(!hands && first && second); break;
                     case 2: ASSERT_TRUE(hands && !first && !second); break;
-                    case 3: ASSERT_TRUE(!hands && first != second); break;
-                    default: ASSERT_TRUE(!hands && !first && !second); break;
+                    default: ASSERT_TRUE(!hands && first != second); break;
                     }
-                    if (effective <= 3) {
-                        // One part shown, one to find.
-                        ASSERT_TRUE(hands || first || second);
-                        ASSERT_FALSE(hands && first && second);
-                    }
-                    ASSERT_EQ(generator.validate(*clock), effective <= 3);
+                    // One part shown, one to find.
+                    ASSERT_TRUE(hands || first || second);
+                    ASSERT_FALSE(hands && first && second);
+                    ASSERT_TRUE(generator.validate(*clock));
                 }
             }
     EXPECT_GE(generated, 10000);

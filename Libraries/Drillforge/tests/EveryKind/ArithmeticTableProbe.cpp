@@ -13,7 +13,7 @@ using RowOrder = ArithmeticTableExerciseConfig::RowOrder;
 
 bool oneIn(std::mt19937& settings, int odds)
 {
-    return settingBetween(settings, 1, odds) == 1;
+    return drawBetween(settings, 1, odds) == 1;
 }
 
 // The four table operations mostly; now and then one a table cannot be built for.
@@ -24,20 +24,20 @@ ArithmeticOperation drawOperation(std::mt19937& settings)
     constexpr ArithmeticOperation other[4] = {ArithmeticOperation::AdditionAndSubtraction,
                                               ArithmeticOperation::MultiplicationAndDivision,
                                               ArithmeticOperation::AddSubMulDiv, ArithmeticOperation::Wildcard};
-    return oneIn(settings, 12) ? other[settingBetween(settings, 0, 3)] : usable[settingBetween(settings, 0, 3)];
+    return oneIn(settings, 12) ? other[drawBetween(settings, 0, 3)] : usable[drawBetween(settings, 0, 3)];
 }
 
 std::uint64_t drawCount(std::mt19937& settings)
 {
     if (oneIn(settings, 25))
         return oneIn(settings, 2) ? 0 : ArithmeticTableExercise::kMaxValuesPerAxis + 1;
-    return static_cast<std::uint64_t>(settingBetween(settings, 1, 7));
+    return static_cast<std::uint64_t>(drawBetween(settings, 1, 7));
 }
 
 int drawNumberSpace(std::mt19937& settings)
 {
     constexpr int spaces[] = {-5, 0, 4, 5, 12, 15, 20, 50, 100, 150, 500, 1000, 1500, 2000};
-    return oneIn(settings, 4) ? settingBetween(settings, 5, 1200) : spaces[settingBetween(settings, 0, 13)];
+    return oneIn(settings, 4) ? drawBetween(settings, 5, 1200) : spaces[drawBetween(settings, 0, 13)];
 }
 
 // Mostly wildcards within the number space's digits; sometimes a fixed leading digit, a 0 where a
@@ -49,10 +49,10 @@ std::string drawFormula(std::mt19937& settings, int numberSpace)
     if (oneIn(settings, 15))
         return oneIn(settings, 2) ? "abc" : "xxxxx";
     const int digits = std::max(1, static_cast<int>(std::to_string(std::max(numberSpace, 1)).size()));
-    const int length = settingBetween(settings, 1, digits);
+    const int length = drawBetween(settings, 1, digits);
     std::string formula;
     for (int i = 0; i < length; ++i)
-        formula += settingBetween(settings, 0, 9) < 7 ? 'x' : static_cast<char>('0' + settingBetween(settings, i == 0 ? 1 : 0, 9));
+        formula += drawBetween(settings, 0, 9) < 7 ? 'x' : static_cast<char>('0' + drawBetween(settings, i == 0 ? 1 : 0, 9));
     return formula;
 }
 
@@ -61,7 +61,7 @@ DecadicOverrunStatus drawOverrun(std::mt19937& settings)
 {
     if (oneIn(settings, 30))
         return static_cast<DecadicOverrunStatus>(7);
-    return static_cast<DecadicOverrunStatus>(settingBetween(settings, 0, 2));
+    return static_cast<DecadicOverrunStatus>(drawBetween(settings, 0, 2));
 }
 
 // Indices a stored table may hold: the generator works them out anew.
@@ -69,8 +69,8 @@ std::vector<std::uint32_t> drawMissing(std::mt19937& settings)
 {
     std::vector<std::uint32_t> missing;
     if (oneIn(settings, 4))
-        for (int i = settingBetween(settings, 1, 3); i > 0; --i)
-            missing.push_back(static_cast<std::uint32_t>(settingBetween(settings, 0, 60)));
+        for (int i = drawBetween(settings, 1, 3); i > 0; --i)
+            missing.push_back(static_cast<std::uint32_t>(drawBetween(settings, 0, 60)));
     return missing;
 }
 
@@ -85,11 +85,11 @@ ArithmeticTableExerciseConfig drawTable(std::mt19937& settings)
         config.setOverrunStatusForDigit(position, drawOverrun(settings));
     config.setLimitingFormulaX(drawFormula(settings, config.numberSpace()));
     config.setLimitingFormulaY(drawFormula(settings, config.numberSpace()));
-    config.setNumHiddenValuesX(static_cast<std::uint64_t>(oneIn(settings, 20) ? 50 : settingBetween(settings, 0, 3)));
-    config.setNumHiddenValuesY(static_cast<std::uint64_t>(oneIn(settings, 20) ? 50 : settingBetween(settings, 0, 3)));
-    config.setTimesTableRowFlags(oneIn(settings, 15) ? settingBetween(settings, -3, 0) : settingBetween(settings, 1, 2047));
-    config.setTimesTableRowOrder(static_cast<RowOrder>(settingBetween(settings, 0, 1)));
-    config.setFirstMultiplicationFactor(static_cast<Factor>(settingBetween(settings, 0, 3)));
+    config.setNumHiddenValuesX(static_cast<std::uint64_t>(oneIn(settings, 20) ? 50 : drawBetween(settings, 0, 3)));
+    config.setNumHiddenValuesY(static_cast<std::uint64_t>(oneIn(settings, 20) ? 50 : drawBetween(settings, 0, 3)));
+    config.setTimesTableRowFlags(oneIn(settings, 15) ? drawBetween(settings, -3, 0) : drawBetween(settings, 1, 2047));
+    config.setTimesTableRowOrder(static_cast<RowOrder>(drawBetween(settings, 0, 1)));
+    config.setFirstMultiplicationFactor(static_cast<Factor>(drawBetween(settings, 0, 3)));
     config.setMissingResultIndices(drawMissing(settings));
     drawVariantCount(config, settings);
     return config;
@@ -98,24 +98,24 @@ ArithmeticTableExerciseConfig drawTable(std::mt19937& settings)
 // A teacher's change: the values' settings, the hidden counts, both, or the table's size.
 void changeTable(ArithmeticTableExerciseConfig& config, std::mt19937& settings)
 {
-    switch (settingBetween(settings, 0, 5)) {
+    switch (drawBetween(settings, 0, 5)) {
     case 0:
         config.setNumberSpace(drawNumberSpace(settings));
         break;
     case 1: {
-        const int position = settingBetween(settings, 0, 2);
+        const int position = drawBetween(settings, 0, 2);
         config.setOverrunStatusForDigit(position, drawOverrun(settings));
         config.setLimitingFormulaX(drawFormula(settings, config.numberSpace()));
         break;
     }
     case 2:
-        config.setNumHiddenValuesX(static_cast<std::uint64_t>(settingBetween(settings, 0, 3)));
-        config.setNumHiddenValuesY(static_cast<std::uint64_t>(settingBetween(settings, 0, 3)));
+        config.setNumHiddenValuesX(static_cast<std::uint64_t>(drawBetween(settings, 0, 3)));
+        config.setNumHiddenValuesY(static_cast<std::uint64_t>(drawBetween(settings, 0, 3)));
         break;
     case 3:
-        config.setTimesTableRowFlags(settingBetween(settings, 1, 2047));
-        config.setFirstMultiplicationFactor(static_cast<Factor>(settingBetween(settings, 0, 3)));
-        config.setNumHiddenValuesY(static_cast<std::uint64_t>(settingBetween(settings, 0, 3)));
+        config.setTimesTableRowFlags(drawBetween(settings, 1, 2047));
+        config.setFirstMultiplicationFactor(static_cast<Factor>(drawBetween(settings, 0, 3)));
+        config.setNumHiddenValuesY(static_cast<std::uint64_t>(drawBetween(settings, 0, 3)));
         break;
     case 4:
         config.setArithmeticOperation(drawOperation(settings));
@@ -124,7 +124,7 @@ void changeTable(ArithmeticTableExerciseConfig& config, std::mt19937& settings)
         config.setNumValuesX(drawCount(settings));
         break;
     }
-    if (settingBetween(settings, 0, 5) == 0)
+    if (drawBetween(settings, 0, 5) == 0)
         drawVariantCount(config, settings);
 }
 

@@ -17,19 +17,19 @@ using In1000000 = ArrowImageExerciseConfig::AllowedValueInNS1000000;
 int arrowSpace(std::mt19937& settings)
 {
     constexpr int spaces[] = {-5, 0, 5, 9, 10, 19, 20, 99, 100, 999, 1000, 5000, 999999, 1000000, 2000000};
-    return settingBetween(settings, 0, 3) == 0 ? settingBetween(settings, 1, 1500) : spaces[settingBetween(settings, 0, 14)];
+    return drawBetween(settings, 0, 3) == 0 ? drawBetween(settings, 1, 1500) : spaces[drawBetween(settings, 0, 14)];
 }
 
 ArithmeticOperation arrowOperation(std::mt19937& settings)
 {
-    return settingBetween(settings, 0, 15) == 0 ? ArithmeticOperation::AddSubMulDiv
-                                        : static_cast<ArithmeticOperation>(settingBetween(settings, 0, 5));
+    return drawBetween(settings, 0, 15) == 0 ? ArithmeticOperation::AddSubMulDiv
+                                        : static_cast<ArithmeticOperation>(drawBetween(settings, 0, 5));
 }
 
 // Mostly a count the image can hold; sometimes none, one, or more than any layout.
 int arrowCount(std::mt19937& settings)
 {
-    return settingBetween(settings, 0, 12) == 0 ? settingBetween(settings, 0, 1) == 0 ? settingBetween(settings, -2, 1) : 70 : settingBetween(settings, 2, 8);
+    return drawBetween(settings, 0, 12) == 0 ? drawBetween(settings, 0, 1) == 0 ? drawBetween(settings, -2, 1) : 70 : drawBetween(settings, 2, 8);
 }
 
 ArrowImageExerciseConfig drawArrows(std::mt19937& settings)
@@ -37,30 +37,30 @@ ArrowImageExerciseConfig drawArrows(std::mt19937& settings)
     ArrowImageExerciseConfig config;
     config.setNumberSpace(arrowSpace(settings));
     config.setArithmeticOperation(arrowOperation(settings));
-    config.setVisibilityScheme(static_cast<Scheme>(settingBetween(settings, 0, 20) == 0 ? 9 : settingBetween(settings, 0, 5)));
-    config.setBothDirections(settingBetween(settings, 0, 2) == 0);
-    config.setRandomNumValues(settingBetween(settings, 0, 1) == 0);
+    config.setVisibilityScheme(static_cast<Scheme>(drawBetween(settings, 0, 20) == 0 ? 9 : drawBetween(settings, 0, 5)));
+    config.setBothDirections(drawBetween(settings, 0, 2) == 0);
+    config.setRandomNumValues(drawBetween(settings, 0, 1) == 0);
     config.setNumValues(arrowCount(settings));
-    config.setAllowedValuesInNS1000(static_cast<In1000>(settingBetween(settings, 0, 20) == 0 ? 6 : settingBetween(settings, 0, 2)));
-    config.setAllowedValuesInNS1000000(static_cast<In1000000>(settingBetween(settings, 0, 1)));
+    config.setAllowedValuesInNS1000(static_cast<In1000>(drawBetween(settings, 0, 20) == 0 ? 6 : drawBetween(settings, 0, 2)));
+    config.setAllowedValuesInNS1000000(static_cast<In1000000>(drawBetween(settings, 0, 1)));
     drawVariantCount(config, settings);
     return config;
 }
 
 void changeArrows(ArrowImageExerciseConfig& config, std::mt19937& settings)
 {
-    switch (settingBetween(settings, 0, 5)) {
+    switch (drawBetween(settings, 0, 5)) {
     case 0: config.setNumberSpace(arrowSpace(settings)); break;
-    case 1: config.setVisibilityScheme(static_cast<Scheme>(settingBetween(settings, 0, 5))); break;
+    case 1: config.setVisibilityScheme(static_cast<Scheme>(drawBetween(settings, 0, 5))); break;
     case 2: config.setArithmeticOperation(arrowOperation(settings)); break;
     case 3: config.setBothDirections(!config.bothDirections()); break;
     case 4:
         config.setRandomNumValues(false);
         config.setNumValues(arrowCount(settings));
         break;
-    default: config.setAllowedValuesInNS1000(static_cast<In1000>(settingBetween(settings, 0, 2))); break;
+    default: config.setAllowedValuesInNS1000(static_cast<In1000>(drawBetween(settings, 0, 2))); break;
     }
-    if (settingBetween(settings, 0, 5) == 0)
+    if (drawBetween(settings, 0, 5) == 0)
         drawVariantCount(config, settings);
 }
 

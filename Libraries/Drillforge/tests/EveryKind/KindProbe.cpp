@@ -32,7 +32,11 @@ void readConfig(serialization::ISerializationObject& config, const std::string& 
         throw std::runtime_error("no configuration file " + file);
     std::stringstream text;
     text << stream.rdbuf();
-    const serialization::Json json = serialization::parseJson(text.str());
+    readConfigJson(config, serialization::parseJson(text.str()));
+}
+
+void readConfigJson(serialization::ISerializationObject& config, const serialization::Json& json)
+{
     serialization::DeSerializer deserializer(std::make_shared<serialization::SerializationFactoryManager>(nullptr), json);
     config.fromJson(serialization::JsonPointer(), json, &deserializer);
 }

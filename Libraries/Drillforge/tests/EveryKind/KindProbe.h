@@ -6,6 +6,7 @@
 // show a cell to find and give each such cell one answer; a refused configuration makes none.
 
 #include "../TestSupport.h"
+#include "ProbeDraws.h"
 
 #include <Drillforge/DrillforgeManager.h>
 #include <Drillforge/IExercise.h>
@@ -44,6 +45,9 @@ struct KindRules
     // Whether a change is accepted where the kind's adjustment settles some settings itself (from
     // the exercise it adjusts); none: accepts.
     std::function<bool(const Config&, const Made&)> acceptsChange;
+    // Where the kind promises an exercise for every configuration it accepts (a refusal is how the
+    // caller learns why nothing comes): true for the configurations that must make one.
+    std::function<bool(const Config&)> mustMake;
     // Makes an exercise with the shared engine as it stands (generate, or createAnew).
     std::function<std::shared_ptr<Made>(const Config&)> make;
     std::function<std::shared_ptr<Made>(const Config&, const Made&)> adjust;
@@ -65,17 +69,11 @@ struct KindProbe
         run;
 };
 
-// A setting in [low, high], drawn the same way on every platform.
-inline int settingBetween(std::mt19937& settings, int low, int high)
-{
-    return low + static_cast<int>(settings() % static_cast<unsigned>(high - low + 1));
-}
-
 // The count of variants a teacher asks for, now and then (0 included); else none is set.
 inline void drawVariantCount(exercise::IExerciseConfig& config, std::mt19937& settings)
 {
-    if (settingBetween(settings, 0, 3) == 0)
-        config.setVariantCountForZapt(static_cast<std::uint64_t>(settingBetween(settings, 0, 8)));
+    if (drawBetween(settings, 0, 3) == 0)
+        config.setVariantCountForZapt(static_cast<std::uint64_t>(drawBetween(settings, 0, 8)));
     else
         config.resetVariantCountForZapt();
 }
@@ -88,6 +86,9 @@ std::string savedText(const serialization::ISerializationObject& object);
 
 // A configuration read from a file under the generator library's folder.
 void readConfig(serialization::ISerializationObject& config, const std::string& file);
+// Stored values as a document holds them, past what the setters let through; keys json lacks keep
+// their value.
+void readConfigJson(serialization::ISerializationObject& config, const serialization::Json& json);
 
 // Collects what broke in one round.
 class RoundReport
@@ -172,6 +173,8 @@ void runRoundInto(const KindRules<Config, Made>& rules, std::uint32_t seed, cons
     const auto made = madeTwice<Made>(seed, [&] { return rules.make(config); }, "generate", report);
     if (isMade(made) && !accepted)
         report.fail("generate made an exercise of a configuration validateConfiguration refuses");
+    if (!isMade(made) && rules.mustMake && rules.mustMake(config))
+        report.fail("generate made no exercise of a configuration validateConfiguration accepts");
     if (!isMade(made))
         return;
     checkMade(rules, *made, "generate", report);
@@ -189,6 +192,8 @@ void runRoundInto(const KindRules<Config, Made>& rules, std::uint32_t seed, cons
     const bool changeAccepted = rules.acceptsChange ? rules.acceptsChange(changed, *made) : rules.accepts(changed);
     if (isMade(adjusted) && !changeAccepted)
         report.fail("generateAdjustedExercise made an exercise of a configuration validateConfiguration refuses");
+    if (!isMade(adjusted) && rules.mustMake && rules.mustMake(changed))
+        report.fail("generateAdjustedExercise made no exercise of a configuration validateConfiguration accepts");
     if (isMade(adjusted))
         checkMade(rules, *adjusted, "generateAdjustedExercise", report);
 }
@@ -236,6 +241,19 @@ auto plainRules(drillforge::DrillforgeManager& manager)
     };
     rules.validate = [generator](const Made& exercise) { return generator->validate(exercise); };
     return rules;
+}
+
+// For a generator that corrects a configuration before it generates (ensureValidConfiguration): a
+// configuration counts as refused when validateConfiguration still refuses it once corrected.
+template <class Drillforge, class Config>
+std::function<bool(const Config&)> acceptsOnceCorrected(drillforge::DrillforgeManager& manager)
+{
+    const std::shared_ptr<const Drillforge> generator = manager.generator<Drillforge>();
+    return [generator](const Config& config) {
+        Config corrected = config;
+        generator->ensureValidConfiguration(corrected);
+        return generator->validateConfiguration(corrected);
+    };
 }
 
 // Every kind's row, each from its own file.

@@ -9,36 +9,36 @@ namespace magicsquareprobe {
 int squareSpace(std::mt19937& settings)
 {
     constexpr int spaces[] = {-9, 0, 9, 14, 15, 44, 45, 100, 999, 1000, 5000, 100000};
-    return settingBetween(settings, 0, 3) == 0 ? settingBetween(settings, 1, 2000) : spaces[settingBetween(settings, 0, 11)];
+    return drawBetween(settings, 0, 3) == 0 ? drawBetween(settings, 1, 2000) : spaces[drawBetween(settings, 0, 11)];
 }
 
 // Mostly 3 or 5; now and then an edge no square is built with.
 int squareEdge(std::mt19937& settings)
 {
     constexpr int odd[] = {-1, 0, 1, 2, 4, 6, 7};
-    return settingBetween(settings, 0, 5) == 0 ? odd[settingBetween(settings, 0, 6)] : settingBetween(settings, 0, 1) == 0 ? 3 : 5;
+    return drawBetween(settings, 0, 5) == 0 ? odd[drawBetween(settings, 0, 6)] : drawBetween(settings, 0, 1) == 0 ? 3 : 5;
 }
 
 MagicSquareExerciseConfig drawSquare(std::mt19937& settings)
 {
     MagicSquareExerciseConfig config;
-    config.setRandomEdgeLength(settingBetween(settings, 0, 2) == 0);
+    config.setRandomEdgeLength(drawBetween(settings, 0, 2) == 0);
     config.setEdgeLength(squareEdge(settings));
     config.setNumberSpace(squareSpace(settings));
-    config.setAllowedValuesInNS1000(static_cast<Allowed>(settingBetween(settings, 0, 20) == 0 ? 3 : settingBetween(settings, 0, 1)));
+    config.setAllowedValuesInNS1000(static_cast<Allowed>(drawBetween(settings, 0, 20) == 0 ? 3 : drawBetween(settings, 0, 1)));
     drawVariantCount(config, settings);
     return config;
 }
 
 void changeSquare(MagicSquareExerciseConfig& config, std::mt19937& settings)
 {
-    switch (settingBetween(settings, 0, 3)) {
+    switch (drawBetween(settings, 0, 3)) {
     case 0: config.setNumberSpace(squareSpace(settings)); break;
-    case 1: config.setAllowedValuesInNS1000(static_cast<Allowed>(settingBetween(settings, 0, 1))); break;
+    case 1: config.setAllowedValuesInNS1000(static_cast<Allowed>(drawBetween(settings, 0, 1))); break;
     case 2: config.setEdgeLength(squareEdge(settings)); break;
     default: config.setRandomEdgeLength(!config.randomEdgeLength()); break;
     }
-    if (settingBetween(settings, 0, 5) == 0)
+    if (drawBetween(settings, 0, 5) == 0)
         drawVariantCount(config, settings);
 }
 

@@ -18,13 +18,13 @@ using In1000000 = OperatorFieldExerciseConfig::AllowedValueInNS1000000;
 int drawSpace(std::mt19937& settings)
 {
     constexpr int spaces[] = {-20, 0, 5, 10, 19, 20, 50, 100, 999, 1000, 5000, 999999, 1000000, 5000000};
-    return settingBetween(settings, 0, 3) == 0 ? settingBetween(settings, 1, 2000) : spaces[settingBetween(settings, 0, 13)];
+    return drawBetween(settings, 0, 3) == 0 ? drawBetween(settings, 1, 2000) : spaces[drawBetween(settings, 0, 13)];
 }
 
 ArithmeticOperation drawOperation(std::mt19937& settings)
 {
-    return settingBetween(settings, 0, 15) == 0 ? ArithmeticOperation::Wildcard
-                                         : static_cast<ArithmeticOperation>(settingBetween(settings, 0, 6));
+    return drawBetween(settings, 0, 15) == 0 ? ArithmeticOperation::Wildcard
+                                         : static_cast<ArithmeticOperation>(drawBetween(settings, 0, 6));
 }
 
 // Every field, a stored scheme or multiples rule outside its table now and then.
@@ -33,27 +33,27 @@ OperatorFieldExerciseConfig drawField(std::mt19937& settings)
     OperatorFieldExerciseConfig config;
     config.setNumberSpace(drawSpace(settings));
     config.setArithmeticOperation(drawOperation(settings));
-    config.setVisibilityScheme(static_cast<Scheme>(settingBetween(settings, 0, 20) == 0 ? 7 : settingBetween(settings, 0, 3)));
-    config.setCenterOperandEnabled(settingBetween(settings, 0, 2) == 0);
-    config.setAllowedValuesInNS1000(static_cast<In1000>(settingBetween(settings, 0, 20) == 0 ? 5 : settingBetween(settings, 0, 2)));
-    config.setAllowedValuesInNS1000000(static_cast<In1000000>(settingBetween(settings, 0, 20) == 0 ? 4 : settingBetween(settings, 0, 1)));
+    config.setVisibilityScheme(static_cast<Scheme>(drawBetween(settings, 0, 20) == 0 ? 7 : drawBetween(settings, 0, 3)));
+    config.setCenterOperandEnabled(drawBetween(settings, 0, 2) == 0);
+    config.setAllowedValuesInNS1000(static_cast<In1000>(drawBetween(settings, 0, 20) == 0 ? 5 : drawBetween(settings, 0, 2)));
+    config.setAllowedValuesInNS1000000(static_cast<In1000000>(drawBetween(settings, 0, 20) == 0 ? 4 : drawBetween(settings, 0, 1)));
     drawVariantCount(config, settings);
     return config;
 }
 
 void changeField(OperatorFieldExerciseConfig& config, std::mt19937& settings)
 {
-    switch (settingBetween(settings, 0, 4)) {
+    switch (drawBetween(settings, 0, 4)) {
     case 0: config.setNumberSpace(drawSpace(settings)); break;
-    case 1: config.setVisibilityScheme(static_cast<Scheme>(settingBetween(settings, 0, 3))); break;
+    case 1: config.setVisibilityScheme(static_cast<Scheme>(drawBetween(settings, 0, 3))); break;
     case 2: config.setArithmeticOperation(drawOperation(settings)); break;
     case 3: config.setCenterOperandEnabled(!config.centerOperandEnabled()); break;
     default:
-        config.setAllowedValuesInNS1000(static_cast<In1000>(settingBetween(settings, 0, 2)));
+        config.setAllowedValuesInNS1000(static_cast<In1000>(drawBetween(settings, 0, 2)));
         config.setNumberSpace(drawSpace(settings));
         break;
     }
-    if (settingBetween(settings, 0, 5) == 0)
+    if (drawBetween(settings, 0, 5) == 0)
         drawVariantCount(config, settings);
 }
 

@@ -19,14 +19,14 @@ using Generator = VerifiableNumberTableDrillforge;
 int tableSpace(std::mt19937& settings)
 {
     constexpr int spaces[] = {-100, 0, 8, 9, 10, 49, 50, 51, 100, 101, 1000, 1001, 10000};
-    if (settingBetween(settings, 0, 40) == 0)
-        return settingBetween(settings, 0, 1) == 0 ? Generator::kMaximumNumberSpace : Generator::kMaximumNumberSpace + 1;
-    return settingBetween(settings, 0, 2) == 0 ? settingBetween(settings, 9, 3000) : spaces[settingBetween(settings, 0, 12)];
+    if (drawBetween(settings, 0, 40) == 0)
+        return drawBetween(settings, 0, 1) == 0 ? Generator::kMaximumNumberSpace : Generator::kMaximumNumberSpace + 1;
+    return drawBetween(settings, 0, 2) == 0 ? drawBetween(settings, 9, 3000) : spaces[drawBetween(settings, 0, 12)];
 }
 
 Scheme tableScheme(std::mt19937& settings)
 {
-    return static_cast<Scheme>(settingBetween(settings, 0, 20) == 0 ? 7 : settingBetween(settings, 0, 3));
+    return static_cast<Scheme>(drawBetween(settings, 0, 20) == 0 ? 7 : drawBetween(settings, 0, 3));
 }
 
 VerifiableNumberTableExerciseConfig drawTable(std::mt19937& settings)
@@ -40,13 +40,13 @@ VerifiableNumberTableExerciseConfig drawTable(std::mt19937& settings)
 
 void changeTable(VerifiableNumberTableExerciseConfig& config, std::mt19937& settings)
 {
-    const int what = settingBetween(settings, 0, 2);
+    const int what = drawBetween(settings, 0, 2);
     // A teacher types a number space too large now and then.
     if (what != 1)
-        config.setNumberSpace(settingBetween(settings, 0, 8) == 0 ? Generator::kMaximumNumberSpace + 1 : tableSpace(settings));
+        config.setNumberSpace(drawBetween(settings, 0, 8) == 0 ? Generator::kMaximumNumberSpace + 1 : tableSpace(settings));
     if (what != 0)
         config.setVisibilityScheme(tableScheme(settings));
-    if (settingBetween(settings, 0, 5) == 0)
+    if (drawBetween(settings, 0, 5) == 0)
         drawVariantCount(config, settings);
 }
 
