@@ -271,6 +271,24 @@ bool asksForOneNumberOfEachDivision(const INumberOperationsExercise& exercise)
     return true;
 }
 
+TEST(NumberOperationsDrillforgeTests, MadeSetsPassTheirOwnChecks)
+{
+    // An analogy series whose first task must carry into the hundreds, in a number space that
+    // barely reaches them: the draws often miss the rule, and such a set is a failed one.
+    auto config = configWith(1, Advantage::Analogies, Scheme::RightOperandMissing);
+    config->setNumberSpace(111);
+    config->setOverrunStatus(DecadicOverrunLevel::Hundred, DecadicOverrunStatus::OnlyWithOverrun);
+    config->setLayoutConfiguration(1, 4, 1);
+    ASSERT_TRUE(generatorUnderTest.validateConfiguration(*config));
+    SeededEngine seeded(16);
+    for (int run = 0; run < 20; ++run) {
+        const auto exercise = generated(*config);
+        if (exercise->getElementCount() != 0) {
+            EXPECT_TRUE(generatorUnderTest.validate(*exercise)) << run;
+        }
+    }
+}
+
 TEST(NumberOperationsDrillforgeTests, StoredConfigurationsGiveSetsThatPassTheirOwnChecks)
 {
     // Each row: a configuration, the seed of the generation and, for an adjusted set, the changed
@@ -403,9 +421,11 @@ TEST(NumberOperationsDrillforgeTests, ConfigurationChecks)
         Config config;
         c.change(config);
         EXPECT_EQ(generatorUnderTest.validateConfiguration(config), c.valid);
-        if (!NumberOperationsDrillforge::isLayoutUsable(config)) {
+        // Refused settings make no set.
+        if (!c.valid) {
             const auto exercise = generatorUnderTest.generate(config);
             EXPECT_EQ(exercise->getElementCount(), 0u);
+            EXPECT_EQ(generatorUnderTest.generateAdjustedExercise(config, *generated(Config()))->getElementCount(), 0u);
         }
     }
 }

@@ -1,13 +1,142 @@
 #include "KindProbe.h"
 
+#include "../../NumberOperations/tests/NumberOperationsAnswerTestSupport.h"
+
+#include <Drillforge/NumberOperations/NumberOperationsDrillforge.h>
+#include <Drillforge/NumberOperations/NumberOperationsExercise.h>
+
+#include <array>
+
 namespace JXV::generator::test::everykind {
+
+using exercise::NumberOperationsExerciseConfig;
+
+namespace numberoperations {
+
+using Config = NumberOperationsExerciseConfig;
+
+int pick(std::mt19937& settings, int low, int high)
+{
+    return low + static_cast<int>(settings() % static_cast<unsigned>(high - low + 1));
+}
+
+bool chance(std::mt19937& settings, int percent)
+{
+    return pick(settings, 1, 100) <= percent;
+}
+
+int drawNumberSpace(std::mt19937& settings)
+{
+    static constexpr std::array<int, 12> kSpaces = {-5, 0, 5, 10, 20, 50, 100, 110, 111, 500, 1000, 10000};
+    return kSpaces[static_cast<std::size_t>(pick(settings, 0, kSpaces.size() - 1))];
+}
+
+exercise::DecadicOverrunStatus drawOverrun(std::mt19937& settings)
+{
+    return static_cast<exercise::DecadicOverrunStatus>(chance(settings, 50) ? 0 : pick(settings, 1, 2));
+}
+
+void drawFormulas(Config& config, std::mt19937& settings)
+{
+    static constexpr std::array<const char*, 7> kFormulas = {"", "x", "xx", "1x", "x5", "12", "xxx"};
+    const auto formula = [&] { return std::string(kFormulas[static_cast<std::size_t>(pick(settings, 0, 6))]); };
+    const std::string first = formula();
+    const std::string operand = formula();
+    config.setLimitingFormulasForAll(first, operand, formula());
+}
+
+Config drawConfig(std::mt19937& settings)
+{
+    Config config;
+    config.setArithmeticOperations(static_cast<Config::ArithmeticOperationFlags>(pick(settings, chance(settings, 3) ? 0 : 1, 15)));
+    config.setComputationalAdvantage(static_cast<Config::ComputationalAdvantage>(pick(settings, 0, 4)));
+    config.setDivWithRemainder(chance(settings, 50));
+    config.setVisibilityScheme(static_cast<Config::VisibilityScheme>(pick(settings, 1, 5)));
+    config.setAvoidRemainderZero(chance(settings, 30));
+    config.setRemainderAlwaysVisible(chance(settings, 30));
+    config.setShowCompleteExercise(chance(settings, 40));
+    config.setLayoutConfiguration(static_cast<std::uint64_t>(pick(settings, 0, 3)),
+                                  static_cast<std::uint64_t>(pick(settings, 0, 5)),
+                                  static_cast<std::uint64_t>(pick(settings, 0, 3)));
+    if (chance(settings, 40))
+        config.setMulDivNumberSpaceType(exercise::MulDivNumberSpaceType::TimesTable);
+    config.setNumberSpace(drawNumberSpace(settings));
+    for (const auto level : {exercise::DecadicOverrunLevel::Ten, exercise::DecadicOverrunLevel::Hundred,
+                             exercise::DecadicOverrunLevel::Thousand})
+        if (chance(settings, 30))
+            config.setOverrunStatus(level, drawOverrun(settings));
+    config.setZeroValuesAllowed(chance(settings, 20));
+    if (chance(settings, 15))
+        drawFormulas(config, settings);
+    return config;
+}
+
+void changeConfig(Config& config, std::mt19937& settings)
+{
+    switch (pick(settings, 0, 5)) {
+    case 0:
+        config.setVisibilityScheme(static_cast<Config::VisibilityScheme>(pick(settings, 1, 5)));
+        break;
+    case 1:
+        config.setShowCompleteExercise(!config.showCompleteExercise());
+        break;
+    case 2:
+        config.setRemainderAlwaysVisible(!config.remainderAlwaysVisible());
+        break;
+    case 3:
+        config.setNumberSpace(drawNumberSpace(settings));
+        break;
+    case 4:
+        config.setArithmeticOperations(static_cast<Config::ArithmeticOperationFlags>(pick(settings, 1, 15)));
+        break;
+    default:
+        config.setDivWithRemainder(!config.divWithRemainder());
+        break;
+    }
+}
+
+// A task that asks for two of its three numbers belongs to a series to fill in completely, which
+// the series solves; every other task must have one answer on its own.
+std::string ambiguity(const exercise::INumberOperationsExercise& exercise)
+{
+    const auto config = exercise.actualConfig();
+    const bool series = config && !config->showCompleteExercise() &&
+                        config->compAdvantage() != Config::ComputationalAdvantage::NoAdvantage;
+    for (std::size_t i = 0; i < exercise.getElementCount(); ++i) {
+        const auto single = exercise.getSingleExerciseElement(i);
+        if (!single)
+            return "cell " + std::to_string(i) + " is no task";
+        const exercise::test::ShownTask task = exercise::test::shownTask(*single);
+        const int hidden = (task.leftToFind ? 1 : 0) + (task.rightToFind ? 1 : 0) + (task.resultToFind ? 1 : 0);
+        if (series && hidden >= 2)
+            continue;
+        if (const int answers = exercise::test::answersOf(task); answers != 1)
+            return "task " + std::to_string(i) + " has " + (answers == 0 ? "no answer" : "several answers");
+    }
+    return "";
+}
+
+} // namespace numberoperations
 
 KindProbe numberOperationsProbe()
 {
-    KindProbe probe;
-    probe.name = "NumberOperations";
-    probe.run = [](drillforge::DrillforgeManager&, std::uint32_t, const PinnedRound*) { return std::vector<std::string>(); };
-    return probe;
+    const std::string data = "NumberOperations/tests/data/";
+    return kindProbe<NumberOperationsExerciseConfig, exercise::INumberOperationsExercise>(
+        "NumberOperations",
+        [](drillforge::DrillforgeManager& manager) {
+            auto rules = plainRules<NumberOperationsDrillforge, NumberOperationsExerciseConfig>(manager);
+            rules.draw = numberoperations::drawConfig;
+            rules.change = numberoperations::changeConfig;
+            rules.ambiguity = numberoperations::ambiguity;
+            return rules;
+        },
+        {
+            // A hundreds carry rule in a number space of 10, which generation does not reach.
+            {22, data + "number-operations-level-100.json", ""},
+            // Divisions whose dividend is to find, then the remainder always shown.
+            {2911, data + "number-operations-hidden-remainder-before.json",
+             data + "number-operations-hidden-remainder-after.json"},
+        });
 }
 
 } // namespace JXV::generator::test::everykind
