@@ -48,6 +48,9 @@ struct KindRules
     // Why some cell to find has no or several answers; "" when each has one. None: the kind's shape
     // leaves one answer to each.
     std::function<std::string(const Made&)> ambiguity;
+    // Which rule of the kind's generation the exercise breaks though its validate does not look
+    // (a teacher's formula, say); "" when it keeps them. None: validate covers every rule.
+    std::function<std::string(const Made&)> brokenRule;
     bool mayShowNoCellToFind = false;
 };
 
@@ -103,6 +106,10 @@ void checkMade(const KindRules<Config, Made>& rules, const Made& exercise, const
         report.fail(how + " made an exercise its kind's validate rejects: " + savedText(exercise));
     if (!rules.mayShowNoCellToFind && cellsToFind(exercise) == 0)
         report.fail(how + " made an exercise without a cell to find: " + savedText(exercise));
+    if (rules.brokenRule) {
+        if (const std::string why = rules.brokenRule(exercise); !why.empty())
+            report.fail(how + " made an exercise that breaks a rule of its kind (" + why + "): " + savedText(exercise));
+    }
     if (rules.ambiguity) {
         if (const std::string why = rules.ambiguity(exercise); !why.empty())
             report.fail(how + " made an exercise whose cells to find do not each have one answer (" + why +
