@@ -30,6 +30,9 @@ struct PinnedRound
     std::string configFile;
     // The configuration the exercise is adjusted to; "" adjusts to a drawn change.
     std::string changedFile;
+    // The kind serves this configuration, so generate must make an exercise: a fault that a failed
+    // generation would hide stays found.
+    bool mustMake = false;
 };
 
 // How a kind is made and checked. Config must be copyable.
@@ -161,6 +164,8 @@ void runRoundInto(const KindRules<Config, Made>& rules, std::uint32_t seed, cons
     const auto made = madeTwice<Made>(seed, [&] { return rules.make(config); }, "generate", report);
     if (isMade(made) && !accepted)
         report.fail("generate made an exercise of a configuration validateConfiguration refuses");
+    if (!isMade(made) && pinned && pinned->mustMake)
+        report.fail("generate made no exercise of a configuration its kind serves");
     if (!isMade(made))
         return;
     checkMade(rules, *made, "generate", report);
