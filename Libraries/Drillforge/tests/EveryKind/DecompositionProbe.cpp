@@ -69,7 +69,12 @@ Config drawConfig(std::mt19937& settings)
     config.activeGenCompConfig()->setZeroValuesAllowed(chance(settings, 15));
     if (chance(settings, 15))
         config.activeGenCompConfig()->setOverrunRequired(!config.activeGenCompConfig()->isOverrunRequired());
-    setLevel(config, drawLevel(settings));
+    // Mostly a level the number space reaches, which needs no repair.
+    DecadicOverrunLevel level = drawLevel(settings);
+    while (chance(settings, 80) && static_cast<int>(level) > 10 &&
+           config.activeGenCompConfig()->numberSpace() <= static_cast<int>(level))
+        level = static_cast<DecadicOverrunLevel>(static_cast<int>(level) / 10);
+    setLevel(config, level);
     config.setVisibilityScheme(static_cast<Config::VisibilityScheme>(chance(settings, 6) ? pick(settings, -1, 9)
                                                                                           : pick(settings, 1, 8)));
     return config;

@@ -26,7 +26,7 @@ bool chance(std::mt19937& settings, int percent)
 
 int drawMaxValue(std::mt19937& settings)
 {
-    static constexpr std::array<int, 12> kBounds = {-3, 0, 1, 2, 10, 20, 100, 100, 1000, 1001, 5000, 100000};
+    static constexpr std::array<int, 14> kBounds = {-3, 1, 2, 10, 20, 50, 100, 100, 500, 1000, 1001, 5000, 10000, 100000};
     return kBounds[static_cast<std::size_t>(pick(settings, 0, kBounds.size() - 1))];
 }
 
