@@ -16,27 +16,17 @@ using Config = DecompositionExerciseConfig;
 using exercise::ArithmeticOperation;
 using exercise::DecadicOverrunLevel;
 
-int pick(std::mt19937& settings, int low, int high)
-{
-    return low + static_cast<int>(settings() % static_cast<unsigned>(high - low + 1));
-}
-
-bool chance(std::mt19937& settings, int percent)
-{
-    return pick(settings, 1, 100) <= percent;
-}
-
 int drawNumberSpace(std::mt19937& settings)
 {
     static constexpr std::array<int, 12> kSpaces = {-1, 5, 11, 12, 20, 50, 100, 101, 150, 1000, 1500, 100000};
-    return kSpaces[static_cast<std::size_t>(pick(settings, 0, kSpaces.size() - 1))];
+    return drawOneOf(settings, kSpaces);
 }
 
 DecadicOverrunLevel drawLevel(std::mt19937& settings)
 {
     static constexpr std::array<DecadicOverrunLevel, 3> kLevels = {DecadicOverrunLevel::Ten, DecadicOverrunLevel::Hundred,
                                                                    DecadicOverrunLevel::Thousand};
-    return kLevels[static_cast<std::size_t>(pick(settings, 0, 2))];
+    return drawOneOf(settings, kLevels);
 }
 
 // What a front end does for a new level: every level's overrun state follows it.
@@ -52,7 +42,7 @@ void setLevel(Config& config, DecadicOverrunLevel level)
 void setOperation(Config& config, ArithmeticOperation operation, std::mt19937& settings)
 {
     config.setArithmeticOperation(operation);
-    if (chance(settings, 90)) {
+    if (drawChance(settings, 90)) {
         const bool addition = operation == ArithmeticOperation::Addition;
         config.genCompAdditionConfig()->setActive(addition);
         config.genCompSubtractionConfig()->setActive(!addition);
@@ -62,29 +52,29 @@ void setOperation(Config& config, ArithmeticOperation operation, std::mt19937& s
 Config drawConfig(std::mt19937& settings)
 {
     Config config;
-    const int operation = chance(settings, 5) ? 3 : pick(settings, 0, 1);
+    const int operation = drawChance(settings, 5) ? 3 : drawBetween(settings, 0, 1);
     setOperation(config, static_cast<ArithmeticOperation>(operation), settings);
-    config.setExtendedMode(chance(settings, 40));
+    config.setExtendedMode(drawChance(settings, 40));
     config.activeGenCompConfig()->setNumberSpace(drawNumberSpace(settings));
-    config.activeGenCompConfig()->setZeroValuesAllowed(chance(settings, 15));
-    if (chance(settings, 15))
+    config.activeGenCompConfig()->setZeroValuesAllowed(drawChance(settings, 15));
+    if (drawChance(settings, 15))
         config.activeGenCompConfig()->setOverrunRequired(!config.activeGenCompConfig()->isOverrunRequired());
     // Mostly a level the number space reaches, which needs no repair.
     DecadicOverrunLevel level = drawLevel(settings);
-    while (chance(settings, 80) && static_cast<int>(level) > 10 &&
+    while (drawChance(settings, 80) && static_cast<int>(level) > 10 &&
            config.activeGenCompConfig()->numberSpace() <= static_cast<int>(level))
         level = static_cast<DecadicOverrunLevel>(static_cast<int>(level) / 10);
     setLevel(config, level);
-    config.setVisibilityScheme(static_cast<Config::VisibilityScheme>(chance(settings, 6) ? pick(settings, -1, 9)
-                                                                                          : pick(settings, 1, 8)));
+    config.setVisibilityScheme(static_cast<Config::VisibilityScheme>(drawChance(settings, 6) ? drawBetween(settings, -1, 9)
+                                                                                          : drawBetween(settings, 1, 8)));
     return config;
 }
 
 void changeConfig(Config& config, std::mt19937& settings)
 {
-    switch (pick(settings, 0, 4)) {
+    switch (drawBetween(settings, 0, 4)) {
     case 0:
-        config.setVisibilityScheme(static_cast<Config::VisibilityScheme>(pick(settings, 1, 8)));
+        config.setVisibilityScheme(static_cast<Config::VisibilityScheme>(drawBetween(settings, 1, 8)));
         break;
     case 1:
         config.activeGenCompConfig()->setNumberSpace(drawNumberSpace(settings));
@@ -96,7 +86,7 @@ void changeConfig(Config& config, std::mt19937& settings)
         config.setExtendedMode(!config.extendedMode());
         break;
     default:
-        setOperation(config, static_cast<ArithmeticOperation>(pick(settings, 0, 1)), settings);
+        setOperation(config, static_cast<ArithmeticOperation>(drawBetween(settings, 0, 1)), settings);
         break;
     }
 }

@@ -4,6 +4,16 @@
 
 namespace JXV::generator::test::everykind {
 
+int drawBetween(std::mt19937& settings, int low, int high)
+{
+    return low + static_cast<int>(settings() % static_cast<unsigned>(high - low + 1));
+}
+
+bool drawChance(std::mt19937& settings, int percent)
+{
+    return drawBetween(settings, 1, 100) <= percent;
+}
+
 std::size_t cellsToFind(const exercise::IExercise& exercise)
 {
     std::size_t count = 0;

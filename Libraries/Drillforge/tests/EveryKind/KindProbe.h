@@ -11,6 +11,7 @@
 #include <Drillforge/IExercise.h>
 #include <Drillforge/IExerciseConfig.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,6 +68,16 @@ struct KindProbe
     std::function<std::vector<std::string>(drillforge::DrillforgeManager&, std::uint32_t seed, const PinnedRound* pinned)>
         run;
 };
+
+// Draws for a configuration: a whole number in [low, high], true in percent of the draws, and one
+// of a list.
+int drawBetween(std::mt19937& settings, int low, int high);
+bool drawChance(std::mt19937& settings, int percent);
+template <class T, std::size_t N>
+T drawOneOf(std::mt19937& settings, const std::array<T, N>& values)
+{
+    return values[static_cast<std::size_t>(drawBetween(settings, 0, static_cast<int>(N) - 1))];
+}
 
 // Cells the pupil fills in, counting the cells of tasks made of cells.
 std::size_t cellsToFind(const exercise::IExercise& exercise);

@@ -15,31 +15,21 @@ namespace numberoperations {
 
 using Config = NumberOperationsExerciseConfig;
 
-int pick(std::mt19937& settings, int low, int high)
-{
-    return low + static_cast<int>(settings() % static_cast<unsigned>(high - low + 1));
-}
-
-bool chance(std::mt19937& settings, int percent)
-{
-    return pick(settings, 1, 100) <= percent;
-}
-
 int drawNumberSpace(std::mt19937& settings)
 {
     static constexpr std::array<int, 12> kSpaces = {-5, 0, 5, 10, 20, 50, 100, 110, 111, 500, 1000, 10000};
-    return kSpaces[static_cast<std::size_t>(pick(settings, 0, kSpaces.size() - 1))];
+    return drawOneOf(settings, kSpaces);
 }
 
 exercise::DecadicOverrunStatus drawOverrun(std::mt19937& settings)
 {
-    return static_cast<exercise::DecadicOverrunStatus>(chance(settings, 50) ? 0 : pick(settings, 1, 2));
+    return static_cast<exercise::DecadicOverrunStatus>(drawChance(settings, 50) ? 0 : drawBetween(settings, 1, 2));
 }
 
 void drawFormulas(Config& config, std::mt19937& settings)
 {
     static constexpr std::array<const char*, 7> kFormulas = {"", "x", "xx", "1x", "x5", "12", "xxx"};
-    const auto formula = [&] { return std::string(kFormulas[static_cast<std::size_t>(pick(settings, 0, 6))]); };
+    const auto formula = [&] { return std::string(drawOneOf(settings, kFormulas)); };
     const std::string first = formula();
     const std::string operand = formula();
     config.setLimitingFormulasForAll(first, operand, formula());
@@ -48,34 +38,34 @@ void drawFormulas(Config& config, std::mt19937& settings)
 Config drawConfig(std::mt19937& settings)
 {
     Config config;
-    config.setArithmeticOperations(static_cast<Config::ArithmeticOperationFlags>(pick(settings, chance(settings, 3) ? 0 : 1, 15)));
-    config.setComputationalAdvantage(static_cast<Config::ComputationalAdvantage>(pick(settings, 0, 4)));
-    config.setDivWithRemainder(chance(settings, 50));
-    config.setVisibilityScheme(static_cast<Config::VisibilityScheme>(pick(settings, 1, 5)));
-    config.setAvoidRemainderZero(chance(settings, 30));
-    config.setRemainderAlwaysVisible(chance(settings, 30));
-    config.setShowCompleteExercise(chance(settings, 40));
-    config.setLayoutConfiguration(static_cast<std::uint64_t>(pick(settings, 0, 3)),
-                                  static_cast<std::uint64_t>(pick(settings, 0, 5)),
-                                  static_cast<std::uint64_t>(pick(settings, 0, 3)));
-    if (chance(settings, 40))
+    config.setArithmeticOperations(static_cast<Config::ArithmeticOperationFlags>(drawBetween(settings, drawChance(settings, 3) ? 0 : 1, 15)));
+    config.setComputationalAdvantage(static_cast<Config::ComputationalAdvantage>(drawBetween(settings, 0, 4)));
+    config.setDivWithRemainder(drawChance(settings, 50));
+    config.setVisibilityScheme(static_cast<Config::VisibilityScheme>(drawBetween(settings, 1, 5)));
+    config.setAvoidRemainderZero(drawChance(settings, 30));
+    config.setRemainderAlwaysVisible(drawChance(settings, 30));
+    config.setShowCompleteExercise(drawChance(settings, 40));
+    config.setLayoutConfiguration(static_cast<std::uint64_t>(drawBetween(settings, 0, 3)),
+                                  static_cast<std::uint64_t>(drawBetween(settings, 0, 5)),
+                                  static_cast<std::uint64_t>(drawBetween(settings, 0, 3)));
+    if (drawChance(settings, 40))
         config.setMulDivNumberSpaceType(exercise::MulDivNumberSpaceType::TimesTable);
     config.setNumberSpace(drawNumberSpace(settings));
     for (const auto level : {exercise::DecadicOverrunLevel::Ten, exercise::DecadicOverrunLevel::Hundred,
                              exercise::DecadicOverrunLevel::Thousand})
-        if (chance(settings, 30))
+        if (drawChance(settings, 30))
             config.setOverrunStatus(level, drawOverrun(settings));
-    config.setZeroValuesAllowed(chance(settings, 20));
-    if (chance(settings, 15))
+    config.setZeroValuesAllowed(drawChance(settings, 20));
+    if (drawChance(settings, 15))
         drawFormulas(config, settings);
     return config;
 }
 
 void changeConfig(Config& config, std::mt19937& settings)
 {
-    switch (pick(settings, 0, 5)) {
+    switch (drawBetween(settings, 0, 5)) {
     case 0:
-        config.setVisibilityScheme(static_cast<Config::VisibilityScheme>(pick(settings, 1, 5)));
+        config.setVisibilityScheme(static_cast<Config::VisibilityScheme>(drawBetween(settings, 1, 5)));
         break;
     case 1:
         config.setShowCompleteExercise(!config.showCompleteExercise());
@@ -87,7 +77,7 @@ void changeConfig(Config& config, std::mt19937& settings)
         config.setNumberSpace(drawNumberSpace(settings));
         break;
     case 4:
-        config.setArithmeticOperations(static_cast<Config::ArithmeticOperationFlags>(pick(settings, 1, 15)));
+        config.setArithmeticOperations(static_cast<Config::ArithmeticOperationFlags>(drawBetween(settings, 1, 15)));
         break;
     default:
         config.setDivWithRemainder(!config.divWithRemainder());

@@ -14,53 +14,43 @@ namespace partialwritten {
 
 using Config = PartialWrittenMethodExerciseConfig;
 
-int pick(std::mt19937& settings, int low, int high)
-{
-    return low + static_cast<int>(settings() % static_cast<unsigned>(high - low + 1));
-}
-
-bool chance(std::mt19937& settings, int percent)
-{
-    return pick(settings, 1, 100) <= percent;
-}
-
 int drawNumberSpace(std::mt19937& settings)
 {
     static constexpr std::array<int, 8> kSpaces = {-1, 10, 20, 50, 100, 100, 200, 1000};
-    return kSpaces[static_cast<std::size_t>(pick(settings, 0, kSpaces.size() - 1))];
+    return drawOneOf(settings, kSpaces);
 }
 
 // A second term's formula: none mostly, some with too few digits other than 0.
 std::string drawFormula(std::mt19937& settings)
 {
     static constexpr std::array<const char*, 7> kFormulas = {"xx", "1x", "x1", "10", "x0", "xxx", "2"};
-    return chance(settings, 75) ? "" : kFormulas[static_cast<std::size_t>(pick(settings, 0, kFormulas.size() - 1))];
+    return drawChance(settings, 75) ? "" : drawOneOf(settings, kFormulas);
 }
 
 Config drawConfig(std::mt19937& settings)
 {
     Config config;
-    config.setExerciseCount(static_cast<std::uint64_t>(chance(settings, 3) ? 1001 : pick(settings, 0, 5)));
-    const auto operation = static_cast<exercise::ArithmeticOperation>(chance(settings, 5) ? 3 : pick(settings, 0, 1));
+    config.setExerciseCount(static_cast<std::uint64_t>(drawChance(settings, 3) ? 1001 : drawBetween(settings, 0, 5)));
+    const auto operation = static_cast<exercise::ArithmeticOperation>(drawChance(settings, 5) ? 3 : drawBetween(settings, 0, 1));
     config.setArithmeticOperation(operation);
     auto& terms = *config.graphBasedExerciseConfig();
-    terms.setArithmeticOperation(chance(settings, 90) ? operation : exercise::ArithmeticOperation::Addition);
+    terms.setArithmeticOperation(drawChance(settings, 90) ? operation : exercise::ArithmeticOperation::Addition);
     terms.setNumberSpace(drawNumberSpace(settings));
-    terms.setZeroValuesAllowed(chance(settings, 10));
-    if (chance(settings, 15))
-        terms.setMinimumValueOfNode(1, pick(settings, 0, 20));
+    terms.setZeroValuesAllowed(drawChance(settings, 10));
+    if (drawChance(settings, 15))
+        terms.setMinimumValueOfNode(1, drawBetween(settings, 0, 20));
     terms.setLimitingFormula(1, drawFormula(settings));
-    if (chance(settings, 20))
+    if (drawChance(settings, 20))
         terms.setOverrunState(exercise::DecadicOverrunLevel::Ten,
-                              static_cast<exercise::DecadicOverrunStatus>(pick(settings, 0, 2)));
+                              static_cast<exercise::DecadicOverrunStatus>(drawBetween(settings, 0, 2)));
     return config;
 }
 
 void changeConfig(Config& config, std::mt19937& settings)
 {
-    switch (pick(settings, 0, 2)) {
+    switch (drawBetween(settings, 0, 2)) {
     case 0:
-        config.setExerciseCount(static_cast<std::uint64_t>(pick(settings, 1, 5)));
+        config.setExerciseCount(static_cast<std::uint64_t>(drawBetween(settings, 1, 5)));
         break;
     case 1:
         config.graphBasedExerciseConfig()->setNumberSpace(drawNumberSpace(settings));

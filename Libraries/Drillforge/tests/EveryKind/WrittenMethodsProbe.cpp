@@ -14,20 +14,10 @@ namespace writtenmethods {
 
 using Config = WrittenMethodsExerciseConfig;
 
-int pick(std::mt19937& settings, int low, int high)
-{
-    return low + static_cast<int>(settings() % static_cast<unsigned>(high - low + 1));
-}
-
-bool chance(std::mt19937& settings, int percent)
-{
-    return pick(settings, 1, 100) <= percent;
-}
-
 int drawMaxValue(std::mt19937& settings)
 {
     static constexpr std::array<int, 14> kBounds = {-3, 1, 2, 10, 20, 50, 100, 100, 500, 1000, 1001, 5000, 10000, 100000};
-    return kBounds[static_cast<std::size_t>(pick(settings, 0, kBounds.size() - 1))];
+    return drawOneOf(settings, kBounds);
 }
 
 // Mostly none; digits, wildcards of both cases, leading zeros, a stray letter and one too long.
@@ -35,21 +25,21 @@ std::string drawFormula(std::mt19937& settings)
 {
     static constexpr std::array<const char*, 16> kFormulas = {
         "x", "xx", "xxx", "x5", "5", "1x", "X0", "9", "12", "x0x", "0", "05", "3xx", "xxxx", "1a", "xxxxxxxxxx"};
-    if (chance(settings, 55))
+    if (drawChance(settings, 55))
         return "";
-    return kFormulas[static_cast<std::size_t>(pick(settings, 0, kFormulas.size() - 1))];
+    return drawOneOf(settings, kFormulas);
 }
 
 Config drawConfig(std::mt19937& settings)
 {
     Config config;
     // The setters narrow the count of values to the operation's, so the count goes last.
-    config.setArithmeticOperation(static_cast<exercise::ArithmeticOperation>(pick(settings, 0, chance(settings, 5) ? 6 : 4)));
+    config.setArithmeticOperation(static_cast<exercise::ArithmeticOperation>(drawBetween(settings, 0, drawChance(settings, 5) ? 6 : 4)));
     config.setMaxValue(drawMaxValue(settings));
-    config.setNumExercises(static_cast<std::size_t>(chance(settings, 3) ? 1001 : pick(settings, 0, 10)));
-    config.setNumInputValues(static_cast<std::size_t>(pick(settings, 0, 7)));
-    config.setDivisionWithRemainder(chance(settings, 50));
-    config.setAllowOverruns(chance(settings, 50));
+    config.setNumExercises(static_cast<std::size_t>(drawChance(settings, 3) ? 1001 : drawBetween(settings, 0, 10)));
+    config.setNumInputValues(static_cast<std::size_t>(drawBetween(settings, 0, 7)));
+    config.setDivisionWithRemainder(drawChance(settings, 50));
+    config.setAllowOverruns(drawChance(settings, 50));
     config.setFirstValueFormula(drawFormula(settings));
     config.setFollowingValuesFormula(drawFormula(settings));
     return config;
@@ -57,7 +47,7 @@ Config drawConfig(std::mt19937& settings)
 
 void changeConfig(Config& config, std::mt19937& settings)
 {
-    switch (pick(settings, 0, 4)) {
+    switch (drawBetween(settings, 0, 4)) {
     case 0:
         config.setMaxValue(drawMaxValue(settings));
         break;
@@ -71,7 +61,7 @@ void changeConfig(Config& config, std::mt19937& settings)
         config.setAllowOverruns(!config.allowOverruns());
         break;
     default:
-        config.setNumExercises(static_cast<std::size_t>(pick(settings, 1, 10)));
+        config.setNumExercises(static_cast<std::size_t>(drawBetween(settings, 1, 10)));
         break;
     }
 }
