@@ -2,9 +2,12 @@
 
 // How many answers a pupil finds for the numbers one task asks for, from the numbers it shows.
 
+#include <Drillforge/NumberOperations/INumberOperationsExercise.h>
 #include <Drillforge/NumberOperations/ISingleNumberOperationsExercise.h>
+#include <Drillforge/NumberOperations/NumberOperationsExerciseConfig.h>
 
 #include <cstdint>
+#include <string>
 
 namespace JXV::exercise::test {
 
@@ -103,6 +106,28 @@ inline int answersOf(const ShownTask& t)
     default:
         return 1;
     }
+}
+
+// "" when every task has one answer, else which has none or several. A task that asks for two of
+// its three numbers belongs to a series to fill in completely, which the series solves; every
+// other task must have one answer on its own.
+inline std::string taskWithoutOneAnswer(const INumberOperationsExercise& exercise)
+{
+    const auto config = exercise.actualConfig();
+    const bool series = config && !config->showCompleteExercise() &&
+                        config->compAdvantage() != NumberOperationsExerciseConfig::ComputationalAdvantage::NoAdvantage;
+    for (std::size_t i = 0; i < exercise.getElementCount(); ++i) {
+        const auto single = exercise.getSingleExerciseElement(i);
+        if (!single)
+            return "cell " + std::to_string(i) + " is no task";
+        const ShownTask task = shownTask(*single);
+        const int hidden = (task.leftToFind ? 1 : 0) + (task.rightToFind ? 1 : 0) + (task.resultToFind ? 1 : 0);
+        if (series && hidden >= 2)
+            continue;
+        if (const int answers = answersOf(task); answers != 1)
+            return "task " + std::to_string(i) + " has " + (answers == 0 ? "no answer" : "several answers");
+    }
+    return "";
 }
 
 } // namespace JXV::exercise::test

@@ -85,27 +85,6 @@ void changeConfig(Config& config, std::mt19937& settings)
     }
 }
 
-// A task that asks for two of its three numbers belongs to a series to fill in completely, which
-// the series solves; every other task must have one answer on its own.
-std::string ambiguity(const exercise::INumberOperationsExercise& exercise)
-{
-    const auto config = exercise.actualConfig();
-    const bool series = config && !config->showCompleteExercise() &&
-                        config->compAdvantage() != Config::ComputationalAdvantage::NoAdvantage;
-    for (std::size_t i = 0; i < exercise.getElementCount(); ++i) {
-        const auto single = exercise.getSingleExerciseElement(i);
-        if (!single)
-            return "cell " + std::to_string(i) + " is no task";
-        const exercise::test::ShownTask task = exercise::test::shownTask(*single);
-        const int hidden = (task.leftToFind ? 1 : 0) + (task.rightToFind ? 1 : 0) + (task.resultToFind ? 1 : 0);
-        if (series && hidden >= 2)
-            continue;
-        if (const int answers = exercise::test::answersOf(task); answers != 1)
-            return "task " + std::to_string(i) + " has " + (answers == 0 ? "no answer" : "several answers");
-    }
-    return "";
-}
-
 } // namespace numberoperations
 
 KindProbe numberOperationsProbe()
@@ -117,7 +96,9 @@ KindProbe numberOperationsProbe()
             auto rules = plainRules<NumberOperationsDrillforge, NumberOperationsExerciseConfig>(manager);
             rules.draw = numberoperations::drawConfig;
             rules.change = numberoperations::changeConfig;
-            rules.ambiguity = numberoperations::ambiguity;
+            rules.ambiguity = [](const exercise::INumberOperationsExercise& exercise) {
+                return exercise::test::taskWithoutOneAnswer(exercise);
+            };
             return rules;
         },
         {
