@@ -45,6 +45,8 @@ public:
     std::shared_ptr<IKindExercise> generateAdjustedExercise(const Config& config,
                                                             const IKindExercise& exercise) const override;
     bool validateConfiguration(const Config& config) const override;
+    // False for settings validateConfiguration refuses (those that need repair) and for an
+    // exercise its own checks reject.
     bool execute(const std::shared_ptr<IKindExercise>& exercise) const override;
     bool validateValues(const IKindExercise& exercise) const override;
     bool validateVisibility(const IKindExercise& exercise) const override;

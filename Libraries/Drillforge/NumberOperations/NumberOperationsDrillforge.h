@@ -69,7 +69,8 @@ public:
 
     std::shared_ptr<Exercise> generateAdjustedExercise(const Config& config, const Exercise& exercise) const override;
     bool validateConfiguration(const Config& config) const override;
-    // Fails before anything is allocated when the layout is unusable.
+    // Fails before anything is allocated when the settings are refused (an unusable layout among
+    // them), and fails a set that its own value or visibility check rejects.
     bool execute(const std::shared_ptr<Exercise>& exercise) const override;
     bool validateValues(const Exercise& exercise) const override;
     bool validateVisibility(const Exercise& exercise) const override;

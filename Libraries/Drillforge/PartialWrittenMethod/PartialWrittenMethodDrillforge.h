@@ -33,7 +33,8 @@ public:
     std::shared_ptr<IKindExercise> generateAdjustedExercise(const Config& config,
                                                             const IKindExercise& exercise) const override;
     bool validateConfiguration(const Config& config) const override;
-    // False also when the drawn tasks break the rules of validateValues.
+    // False for settings validateConfiguration refuses (those that need repair) and when the drawn
+    // tasks break the rules of validateValues.
     bool execute(const std::shared_ptr<IKindExercise>& exercise) const override;
     bool validateValues(const IKindExercise& exercise) const override;
     bool validateVisibility(const IKindExercise&) const override { return true; }

@@ -39,12 +39,13 @@ public:
     std::shared_ptr<IKindExercise> generateAdjustedExercise(const Config& config,
                                                             const IKindExercise& exercise) const override;
     bool validateConfiguration(const Config& config) const override;
-    // Repairs the exercise's configuration, fills every task; false when a task breaks the rules
-    // of validateValues.
+    // Fills every task; false for settings validateConfiguration refuses (those that need repair),
+    // for a task that cannot be made and when a task breaks the rules of validateValues.
     bool execute(const std::shared_ptr<IKindExercise>& exercise) const override;
     bool validateValues(const IKindExercise& exercise) const override;
 
     bool ensureValidConfiguration(Config& config) const;
+    // False when a task cannot be made: its last attempt broke the rules with no formula to blame.
     bool computeValues(IKindExercise& exercise) const;
     std::vector<int> computeExerciseResults(IKindExercise& exercise) const;
     std::vector<int> computeAdditionExerciseResults(int& flags, const Config& config) const;
@@ -63,6 +64,9 @@ public:
     static std::vector<int> matchingQuotients(int low, int qMax, int divisor, const std::string& formula);
 
 private:
+    // One task's values; refused when every attempt failed and no formula was to blame.
+    std::vector<int> drawTask(IKindExercise& exercise, bool& refused) const;
+
     mutable bool m_relaxed = false;
 };
 

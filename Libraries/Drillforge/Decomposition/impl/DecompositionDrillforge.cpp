@@ -160,11 +160,15 @@ bool DecompositionDrillforge::ensureValidConfiguration(Config& config) const
 
 bool DecompositionDrillforge::execute(const std::shared_ptr<IKindExercise>& exercise) const
 {
-    ensureValidConfiguration(configOf(*exercise));
+    // Settings that need repair are refused settings, and those make no exercise.
+    if (!validateConfiguration(configOf(*exercise)))
+        return false;
     exercise->ensureElements();
     if (!computeValues(*exercise))
         return false;
-    return computeVisibility(*exercise);
+    computeVisibility(*exercise);
+    // An exercise that breaks its own rules is a failed one, so that a new run draws again.
+    return validateValues(*exercise) && validateVisibility(*exercise);
 }
 
 bool DecompositionDrillforge::computeValues(IKindExercise& exercise) const
@@ -315,13 +319,14 @@ std::shared_ptr<exercise::IDecompositionExercise> DecompositionDrillforge::gener
         const std::shared_ptr<Config> wanted = cloneConfig(config);
         if (old == *wanted)
             return exercise.clone();
-        ensureValidConfiguration(*wanted);
+        if (!validateConfiguration(*wanted))
+            return nullptr;
         if (exercise.getElementCount() == exercise::DecompositionExercise::kCellCount) {
             if (wanted->visibilityScheme() == old.visibilityScheme()) {
                 std::shared_ptr<IKindExercise> result = exercise.clone();
                 result->ensureElements();
                 *result->actualConfig() = *wanted;
-                if (!computeValues(*result))
+                if (!computeValues(*result) || !validate(*result))
                     result->clearAndReserveElements(0);
                 return result;
             }
@@ -332,6 +337,8 @@ std::shared_ptr<exercise::IDecompositionExercise> DecompositionDrillforge::gener
                 result->ensureElements();
                 *result->actualConfig() = *wanted;
                 computeVisibility(*result);
+                if (!validate(*result))
+                    result->clearAndReserveElements(0);
                 return result;
             }
         }

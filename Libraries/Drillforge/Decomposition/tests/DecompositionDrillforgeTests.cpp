@@ -254,7 +254,8 @@ TEST(DecompositionDrillforgeTests, TheManagerSharesOneGenerator)
 }
 
 // Documents from outside: a read error names the key or index; anything read is refused by
-// validate, generated anew from a repaired copy or adjusted into an empty pointer, never a crash.
+// validate, generated anew only from settings the check accepts or adjusted into an empty pointer,
+// never a crash.
 TEST(DecompositionDrillforgeTests, HostileDocumentsFailCleanly)
 {
     using serialization::Json;
@@ -268,12 +269,12 @@ TEST(DecompositionDrillforgeTests, HostileDocumentsFailCleanly)
         bool regenerates;       // its stored configuration still generates
     };
     const std::vector<Case> cases{
-        {"overrun level 0", [](Json& j) { j["conf"]["overrunLevel"] = 0; }, "", true},
-        {"overrun level 7", [](Json& j) { j["conf"]["overrunLevel"] = 7; }, "", true},
-        {"overrun level -10", [](Json& j) { j["conf"]["overrunLevel"] = -10; }, "", true},
+        {"overrun level 0", [](Json& j) { j["conf"]["overrunLevel"] = 0; }, "", false},
+        {"overrun level 7", [](Json& j) { j["conf"]["overrunLevel"] = 7; }, "", false},
+        {"overrun level -10", [](Json& j) { j["conf"]["overrunLevel"] = -10; }, "", false},
         {"overrun level as text", [](Json& j) { j["conf"]["overrunLevel"] = "10"; }, "overrunLevel", false},
         {"overrun level 1e300", [](Json& j) { j["conf"]["overrunLevel"] = 1e300; }, "overrunLevel", false},
-        {"scheme 99", [](Json& j) { j["conf"]["visibilityScheme"] = 99; }, "", true},
+        {"scheme 99", [](Json& j) { j["conf"]["visibilityScheme"] = 99; }, "", false},
         {"five cells", [](Json& j) { j["elements"].erase(std::size_t(5)); }, "", true},
         {"a text cell", [](Json& j) { j["elements"][2] = Json{{"$(type)", "Element_string"}, {"defaultValue", "10"}}; }, "", true},
         {"an empty cell", [](Json& j) { j["elements"][4] = Json{{"$(type)", "Element_int"}}; }, "", true},
@@ -287,7 +288,7 @@ TEST(DecompositionDrillforgeTests, HostileDocumentsFailCleanly)
         {"a result against its operands", [](Json& j) { j["elements"][1]["correctValue"] = 14; }, "", true},
         {"steps against the second operand", [](Json& j) { j["elements"][4]["correctValue"] = 3; }, "", true},
         {"a huge cell", [](Json& j) { j["elements"][0]["defaultValue"] = 2147483647; }, "", true},
-        {"a negative number space", [](Json& j) { j["conf"]["genCompAdditionConfig"]["genSetup"]["limitConfigForArOps"][0]["minMaxRange"] = Json::array({-5, -1}); }, "", true},
+        {"a negative number space", [](Json& j) { j["conf"]["genCompAdditionConfig"]["genSetup"]["limitConfigForArOps"][0]["minMaxRange"] = Json::array({-5, -1}); }, "", false},
         {"no nested configuration", [](Json& j) { j["conf"]["genCompAdditionConfig"] = nullptr; }, "", false},
         {"a multiplication", [](Json& j) { j["conf"]["arithmeticOperation"] = "Multiplication"; }, "", false},
         {"no configuration", [](Json& j) { j.erase("conf"); }, "", false},

@@ -1,6 +1,7 @@
 // Seeded property loop: generated decompositions over operations, levels, number spaces, schemes
 // and both modes, each checked against what a decomposition promises.
 
+#include "DecompositionAnswerTestSupport.h"
 #include "DecompositionTestSupport.h"
 
 #include <Drillforge/Resolver/DecompositionExerciseResolver.h>
@@ -51,27 +52,8 @@ std::string violation(const IDecompositionExercise& exercise)
     }
     if (scheme < 1 || scheme > 8)
         return {};
-    // Any relation with two known cells gives its third, until nothing changes.
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (const generator::DecExRelation& relation : DecompositionDrillforge::relations()) {
-            const std::array<unsigned, 3> cells{static_cast<unsigned>(relation.first),
-                                                static_cast<unsigned>(relation.second),
-                                                static_cast<unsigned>(relation.third)};
-            const int count = known[cells[0]] + known[cells[1]] + known[cells[2]];
-            // The boundary row gives only the boundary, from the start and the end.
-            const bool derives = relation.isDecomposition ? known[cells[0]] && known[cells[1]] && !known[cells[2]]
-                                                          : count == 2;
-            if (derives) {
-                for (const unsigned cell : cells)
-                    known[cell] = true;
-                changed = true;
-            }
-        }
-    }
-    for (unsigned i = 0; i < 6; ++i)
-        if (!known[i])
-            return "cell " + std::to_string(i) + " not derivable under scheme " + std::to_string(scheme);
+    if (const std::string open = underivableCell(known); !open.empty())
+        return open + " not derivable under scheme " + std::to_string(scheme);
     return {};
 }
 
@@ -83,6 +65,7 @@ TEST(DecompositionPropertyTests, GeneratedDecompositionsKeepTheirPromises)
     const std::vector<DecadicOverrunLevel> levels{DecadicOverrunLevel::Ten, DecadicOverrunLevel::Hundred,
                                                   DecadicOverrunLevel::Thousand};
     int generated = 0;
+    int usable = 0;
     int filled = 0;
     for (int round = 0; generated < 10000; ++round) {
         for (const ArithmeticOperation op : {ArithmeticOperation::Addition, ArithmeticOperation::Subtraction}) {
@@ -93,22 +76,25 @@ TEST(DecompositionPropertyTests, GeneratedDecompositionsKeepTheirPromises)
                     config.setExtendedMode((round + static_cast<int>(op)) % 2 == 1);
                     const auto exercise = generator.generate(config);
                     ++generated;
+                    // Refused settings, and schemes that give no cell, make no exercise.
+                    if (!generator.validateConfiguration(config) || scheme < 1 || scheme > 8) {
+                        ASSERT_EQ(exercise->getElementCount(), 0u) << savedJson(config).dump();
+                        continue;
+                    }
+                    ++usable;
                     if (exercise->getElementCount() == 0)
                         continue;
                     ++filled;
                     const std::string broken = violation(*exercise);
                     ASSERT_EQ(broken, "") << savedJson(*exercise).dump();
-                    // Outside extended mode the single-digit rule cannot be hit, so a scheme that gives
-                    // cells makes a valid exercise.
-                    if (!config.extendedMode() && scheme >= 1 && scheme <= 8) {
-                        ASSERT_TRUE(generator.validate(*exercise)) << savedJson(*exercise).dump();
-                    }
+                    ASSERT_TRUE(generator.validate(*exercise)) << savedJson(*exercise).dump();
                 }
             }
         }
     }
     // Settings the term generator can serve nearly always give a decomposition.
-    EXPECT_GT(filled, generated * 9 / 10);
+    EXPECT_GT(filled, usable * 9 / 10);
+    EXPECT_GT(usable, generated / 3);
 }
 
 } // namespace

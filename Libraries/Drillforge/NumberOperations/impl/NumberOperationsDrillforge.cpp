@@ -200,15 +200,18 @@ bool NumberOperationsDrillforge::execute(const std::shared_ptr<Exercise>& exerci
 {
     const auto config = exercise->actualConfig();
     // A stored layout may ask for any number of tasks: nothing is allocated for an unusable one.
-    if (!config || !isLayoutUsable(*config)) {
+    // Settings the check refuses make no set, as the value check would refuse it.
+    if (!config || !validateConfiguration(*config)) {
         exercise->setValueComputationValid(false);
         return false;
     }
     const bool computed = computeValues(*exercise);
     exercise->setValueComputationValid(computed);
-    if (computed)
-        computeVisibility(*exercise);
-    return computed;
+    if (!computed)
+        return false;
+    computeVisibility(*exercise);
+    // A set that breaks its own rules is a failed one, so that a new run draws again.
+    return validateValues(*exercise) && validateVisibility(*exercise);
 }
 
 bool NumberOperationsDrillforge::computeValues(Exercise& exercise) const
@@ -382,11 +385,13 @@ NumberOperationsDrillforge::generateAdjustedExercise(const Config& config, const
                                 old.avoidRemainderZero() == copy->avoidRemainderZero() &&
                                 equalTermConfigs(old.genCompAddSubConfig(), copy->genCompAddSubConfig()) &&
                                 equalTermConfigs(old.genCompMulDivConfig(), copy->genCompMulDivConfig());
-        if (sameValues) {
+        // Settings the check refuses go the way of a new set, which fails.
+        if (sameValues && validateConfiguration(*copy)) {
             const std::shared_ptr<Exercise> clone = exercise.clone();
             *clone->actualConfig() = *copy;
             computeVisibility(*clone);
-            return clone;
+            if (validateVisibility(*clone))
+                return clone;
         }
         return regenerate(*copy, exercise);
     } catch (const std::exception& e) {

@@ -257,18 +257,61 @@ TEST(NumberOperationsDrillforgeTests, TheHundredsCarryRuleHoldsWhereGenerationRe
     }
 }
 
-// A division whose dividend or divisor is to find needs its remainder shown: "? : 3 = 3 R ?" has
-// three answers.
-bool asksForOneNumberOfEachDivision(const INumberOperationsExercise& exercise)
+TEST(NumberOperationsDrillforgeTests, AnswersAPupilFindsFromWhatATaskShows)
 {
-    for (std::size_t i = 0; i < exercise.getElementCount(); ++i) {
-        const auto single = exercise.getSingleExerciseElement(i);
-        const bool operandToFind = single->isLeftOperandMarkedAsSolution() || single->isRightOperandMarkedAsSolution();
-        if (single->isDivisionWithRemainder() && !single->isResultMarkedAsSolution() && operandToFind &&
-            single->isRemainderMarkedAsSolution())
-            return false;
+    // a op b = c R r; the letters say what is to find.
+    struct Case
+    {
+        const char* task;
+        ShownTask shown;
+        int answers;
+    };
+    const auto shown = [](OperandSign sign, std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t r,
+                          const std::string& find) {
+        ShownTask t{sign, a, b, c, r};
+        t.leftToFind = find.find('a') != std::string::npos;
+        t.rightToFind = find.find('b') != std::string::npos;
+        t.resultToFind = find.find('c') != std::string::npos;
+        t.remainderToFind = find.find('r') != std::string::npos;
+        return t;
+    };
+    const std::vector<Case> cases = {
+        {"3 + ? = 7", shown(OperandSign::Add, 3, 4, 7, 0, "b"), 1},
+        {"? - ? = 2", shown(OperandSign::Subtract, 5, 3, 2, 0, "ab"), 2},
+        {"? x 0 = 0", shown(OperandSign::Multiply, 4, 0, 0, 0, "a"), 2},
+        {"0 x ? = 0", shown(OperandSign::Multiply, 0, 4, 0, 0, "b"), 2},
+        {"3 x ? = 12", shown(OperandSign::Multiply, 3, 4, 12, 0, "b"), 1},
+        {"0 : ? = 0", shown(OperandSign::Divide, 0, 4, 0, 0, "b"), 2},
+        {"? : 3 = 3 R ?", shown(OperandSign::Divide, 11, 3, 3, 2, "ar"), 2},
+        {"? : 1 = 3 R ?", shown(OperandSign::Divide, 3, 1, 3, 0, "ar"), 1},
+        {"? : 3 = 3 R 2", shown(OperandSign::Divide, 11, 3, 3, 2, "a"), 1},
+        {"47 : ? = 5 R ?", shown(OperandSign::Divide, 47, 9, 5, 2, "br"), 2},
+        {"7 : ? = 3 R ?", shown(OperandSign::Divide, 7, 2, 3, 1, "br"), 1},
+        {"47 : ? = 5 R 2", shown(OperandSign::Divide, 47, 9, 5, 2, "b"), 1},
+        {"12 : ? = ? R 0", shown(OperandSign::Divide, 12, 4, 3, 0, "bc"), 2},
+        {"13 : ? = ? R 6", shown(OperandSign::Divide, 13, 7, 1, 6, "bc"), 1},
+        {"47 : 9 = ? R ?", shown(OperandSign::Divide, 47, 9, 5, 2, "cr"), 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(answersOf(c.shown), c.answers) << c.task;
+}
+
+TEST(NumberOperationsDrillforgeTests, MadeSetsPassTheirOwnChecks)
+{
+    // An analogy series whose first task must carry into the hundreds, in a number space that
+    // barely reaches them: the draws often miss the rule, and such a set is a failed one.
+    auto config = configWith(1, Advantage::Analogies, Scheme::RightOperandMissing);
+    config->setNumberSpace(111);
+    config->setOverrunStatus(DecadicOverrunLevel::Hundred, DecadicOverrunStatus::OnlyWithOverrun);
+    config->setLayoutConfiguration(1, 4, 1);
+    ASSERT_TRUE(generatorUnderTest.validateConfiguration(*config));
+    SeededEngine seeded(16);
+    for (int run = 0; run < 20; ++run) {
+        const auto exercise = generated(*config);
+        if (exercise->getElementCount() != 0) {
+            EXPECT_TRUE(generatorUnderTest.validate(*exercise)) << run;
+        }
     }
-    return true;
 }
 
 TEST(NumberOperationsDrillforgeTests, StoredConfigurationsGiveSetsThatPassTheirOwnChecks)
@@ -304,7 +347,7 @@ TEST(NumberOperationsDrillforgeTests, StoredConfigurationsGiveSetsThatPassTheirO
                 continue;
             ++made;
             EXPECT_TRUE(generatorUnderTest.validate(*exercise));
-            EXPECT_TRUE(asksForOneNumberOfEachDivision(*exercise));
+            EXPECT_EQ(taskWithoutOneAnswer(*exercise), "");
             if (!c.adjusted)
                 continue;
             const auto changed = readThroughFactory<Config>(readGolden(c.adjusted));
@@ -314,7 +357,7 @@ TEST(NumberOperationsDrillforgeTests, StoredConfigurationsGiveSetsThatPassTheirO
                 generatorUnderTest.generateAdjustedExercise(*changed, *exercise));
             ASSERT_NE(adjusted, nullptr);
             EXPECT_TRUE(generatorUnderTest.validate(*adjusted));
-            EXPECT_TRUE(asksForOneNumberOfEachDivision(*adjusted));
+            EXPECT_EQ(taskWithoutOneAnswer(*adjusted), "");
         }
         EXPECT_GT(made, 0);
     }
@@ -403,9 +446,11 @@ TEST(NumberOperationsDrillforgeTests, ConfigurationChecks)
         Config config;
         c.change(config);
         EXPECT_EQ(generatorUnderTest.validateConfiguration(config), c.valid);
-        if (!NumberOperationsDrillforge::isLayoutUsable(config)) {
+        // Refused settings make no set.
+        if (!c.valid) {
             const auto exercise = generatorUnderTest.generate(config);
             EXPECT_EQ(exercise->getElementCount(), 0u);
+            EXPECT_EQ(generatorUnderTest.generateAdjustedExercise(config, *generated(Config()))->getElementCount(), 0u);
         }
     }
 }

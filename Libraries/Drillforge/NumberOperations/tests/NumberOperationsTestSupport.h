@@ -3,6 +3,7 @@
 // Hand-made tasks, sets and configurations for the number-operations tests.
 
 #include "../../tests/TestSupport.h"
+#include "NumberOperationsAnswerTestSupport.h"
 
 #include <Drillforge/NumberOperations/NumberOperationsDrillforge.h>
 #include <Drillforge/NumberOperations/NumberOperationsExercise.h>

@@ -68,7 +68,9 @@ bool PartialWrittenMethodDrillforge::execute(const std::shared_ptr<IKindExercise
     const auto config = exercise->actualConfig();
     if (!config)
         JXV_THROW(BaseException, "PartialWrittenMethodExercise has no configuration");
-    ensureValidConfiguration(*config);
+    // Settings that need repair are refused settings, and those make no exercise.
+    if (!validateConfiguration(*config))
+        return false;
     exercise->ensureElements();
     return computeValues(*exercise) && validateValues(*exercise);
 }
@@ -149,7 +151,8 @@ PartialWrittenMethodDrillforge::generateAdjustedExercise(const Config& config, c
         auto copy = std::make_shared<Config>(config);
         if (current && *current == *copy)
             return exercise.clone();
-        ensureValidConfiguration(*copy);
+        if (!validateConfiguration(*copy))
+            return nullptr;
         return regenerate(*copy, exercise);
     } catch (const std::exception&) {
         return nullptr;

@@ -95,7 +95,11 @@ TEST(PartialWrittenMethodDrillforgeTests, RepairAndCheckOfConfigurations)
         Config config;
         change(config);
         EXPECT_FALSE(generator.validateConfiguration(config)) << name;
+        // Refused settings make no exercise, new or adjusted; repaired ones do.
+        EXPECT_EQ(generator.generate(config)->getElementCount(), 0u) << name;
+        EXPECT_EQ(generator.generateAdjustedExercise(config, *generator.generate(Config())), nullptr) << name;
         EXPECT_TRUE(generator.ensureValidConfiguration(config)) << name;
+        EXPECT_NE(generator.generate(config)->getElementCount(), 0u) << name;
         EXPECT_FALSE(config.graphBasedExerciseConfig()->zeroValuesAllowed()) << name;
         EXPECT_EQ(config.graphBasedExerciseConfig()->minimumValueOfNode(1), 11) << name;
         EXPECT_TRUE(generator.validateConfiguration(config)) << name;

@@ -273,9 +273,10 @@ bool WrittenMethodsDrillforge::execute(const std::shared_ptr<IKindExercise>& exe
     const auto config = exercise->actualConfig();
     if (!config)
         JXV_THROW(BaseException, "WrittenMethodsExercise has no configuration");
-    ensureValidConfiguration(*config);
-    computeValues(*exercise);
-    return validateValues(*exercise);
+    // Settings that need repair are refused settings, and those make no exercise.
+    if (!validateConfiguration(*config))
+        return false;
+    return computeValues(*exercise) && validateValues(*exercise);
 }
 
 bool WrittenMethodsDrillforge::computeValues(IKindExercise& exercise) const
@@ -284,7 +285,10 @@ bool WrittenMethodsDrillforge::computeValues(IKindExercise& exercise) const
     clearFormulaFlags(exercise);
     const std::size_t count = exercise.actualConfig()->numExercises();
     for (std::size_t i = 0; i < count; ++i) {
-        const std::vector<int> values = computeExerciseResults(exercise);
+        bool refused = false;
+        const std::vector<int> values = drawTask(exercise, refused);
+        if (refused)
+            return false;
         const auto task = exercise.getSingleExerciseElement(i);
         if (!task)
             JXV_THROW(BaseException, "WrittenMethodsExercise: cell " + std::to_string(i) + " is no written task");
@@ -294,6 +298,12 @@ bool WrittenMethodsDrillforge::computeValues(IKindExercise& exercise) const
 }
 
 std::vector<int> WrittenMethodsDrillforge::computeExerciseResults(IKindExercise& exercise) const
+{
+    bool refused = false;
+    return drawTask(exercise, refused);
+}
+
+std::vector<int> WrittenMethodsDrillforge::drawTask(IKindExercise& exercise, bool& refused) const
 {
     const Config& config = *exercise.actualConfig();
     m_relaxed = false;
@@ -337,8 +347,13 @@ std::vector<int> WrittenMethodsDrillforge::computeExerciseResults(IKindExercise&
         }
         return values;
     }
+    // Only a formula excuses a task that breaks the rules, and then the exercise says so. Without
+    // one to blame (every draw kept its formula, yet the value check refused each attempt) the
+    // task cannot be made.
     if (config.isFormulaSet(flags))
         setFormulaFlags(flags, exercise);
+    else
+        refused = true;
     return values;
 }
 
@@ -548,6 +563,8 @@ std::shared_ptr<WrittenMethodsDrillforge::IKindExercise>
 WrittenMethodsDrillforge::generateAdjustedExercise(const Config& config, const IKindExercise& exercise) const
 {
     try {
+        if (!validateConfiguration(config))
+            return nullptr;
         auto repaired = std::make_shared<Config>(config);
         ensureValidConfiguration(*repaired);
         const auto current = exercise.actualConfig();
@@ -563,7 +580,8 @@ WrittenMethodsDrillforge::generateAdjustedExercise(const Config& config, const I
             return clone;
         }
         *clone->actualConfig() = *repaired;
-        computeValues(*clone);
+        if (!computeValues(*clone))
+            return nullptr;
         return validateValues(*clone) ? clone : nullptr;
     } catch (const std::exception&) {
         return nullptr;

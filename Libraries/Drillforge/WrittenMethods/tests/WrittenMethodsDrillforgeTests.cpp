@@ -162,6 +162,43 @@ TEST(WrittenMethodsDrillforgeTests, AttemptsTheValueCheckRefusesAreDrawnAgain)
     }
 }
 
+TEST(WrittenMethodsDrillforgeTests, ATaskThatCannotBeMadeFailsUnlessAFormulaIsToBlame)
+{
+    // After every attempt only a formula that could not be met excuses a task that breaks the
+    // rules, and it raises its warning; without one the task, and the exercise, cannot be made.
+    struct Case
+    {
+        const char* name;
+        Operation operation;
+        int maxValue;
+        const char* first;
+        const char* following;
+        bool computed;
+        bool followingWarning;
+        bool generated;
+    };
+    const std::vector<Case> cases = {
+        // Every dividend up to 2 divides by the divisor it can have.
+        {"a remainder within a bound of 2", Operation::Division, 2, "", "", false, false, false},
+        // The warning excuses the formula, not the bound the sum of two "9x" exceeds.
+        {"two summands of \"9x\" in a bound of 100", Operation::Addition, 100, "9x", "9x", true, true, false},
+        {"two summands in a bound of 100", Operation::Addition, 100, "", "", true, false, true},
+    };
+    const SeededEngine seed(7);
+    const WrittenMethodsDrillforge generator;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto config = makeConfig(c.operation, c.maxValue, 3);
+        config->setDivisionWithRemainder(true);
+        config->setFirstValueFormula(c.first);
+        config->setFollowingValuesFormula(c.following);
+        auto exercise = std::make_shared<WrittenMethodsExercise>(config);
+        EXPECT_EQ(generator.computeValues(*exercise), c.computed);
+        EXPECT_EQ(exercise->formulaNotPossibleFollowingValues(), c.followingWarning);
+        EXPECT_EQ(generator.generate(*config)->getElementCount() != 0, c.generated);
+    }
+}
+
 TEST(WrittenMethodsDrillforgeTests, MatchingQuotientsAreThoseAPlainSearchFinds)
 {
     struct Case
@@ -370,22 +407,6 @@ TEST(WrittenMethodsDrillforgeTests, StressDivisionStaysFast)
         EXPECT_TRUE(generator::FormulaBasedNumber::matchesFormula(v[0], "xxxxx7")) << v[0];
         EXPECT_EQ(v[0] % v[1], 0);
     }
-}
-
-// The decimal text of value ends in a completion of the formula (leading wildcards may be added when
-// the bounds ask for more digits).
-bool fitsFormula(int value, const std::string& formula)
-{
-    const std::string text = std::to_string(value);
-    if (formula.empty())
-        return true;
-    if (text.size() < formula.size())
-        return false;
-    const std::string tail = text.substr(text.size() - formula.size());
-    for (std::size_t i = 0; i < formula.size(); ++i)
-        if (formula[i] != 'x' && formula[i] != tail[i])
-            return false;
-    return text.size() == formula.size() || formula.front() != '0';
 }
 
 int digitAt(int value, int place)

@@ -365,8 +365,11 @@ TEST(WrittenMethodsExerciseTests, HostileDocumentsGiveClearErrorsWithoutCountDri
     EXPECT_NE(thrownMessage<BaseException>([&] { nine->getSingleExerciseElement(0)->inputValues(); }), "");
     EXPECT_NE(thrownMessage<BaseException>([&] { nine->getSingleExerciseElement(0)->initialize(); }), "");
     EXPECT_FALSE(generator.validate(*nine));
-    // The generator repairs the count before it draws.
-    const auto adjusted = generator.generateAdjustedExercise(*nine->actualConfig(), *nine);
+    // Refused settings make no exercise; once repaired they do.
+    EXPECT_EQ(generator.generateAdjustedExercise(*nine->actualConfig(), *nine), nullptr);
+    WrittenMethodsExerciseConfig repaired(*nine->actualConfig());
+    EXPECT_TRUE(generator.ensureValidConfiguration(repaired));
+    const auto adjusted = generator.generateAdjustedExercise(repaired, *nine);
     ASSERT_NE(adjusted, nullptr);
     EXPECT_TRUE(generator.validate(*adjusted));
 

@@ -4,6 +4,7 @@
 
 #include "../../tests/FactoryTestSupport.h"
 #include "../../tests/TestSupport.h"
+#include "WrittenFormulaTestSupport.h"
 
 #include <Drillforge/FormulaBasedNumber.h>
 #include <Drillforge/WrittenMethods/WrittenMethodsDrillforge.h>

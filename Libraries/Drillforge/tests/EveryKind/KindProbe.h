@@ -12,6 +12,7 @@
 #include <Drillforge/IExercise.h>
 #include <Drillforge/IExerciseConfig.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,9 @@ struct PinnedRound
     std::string configFile;
     // The configuration the exercise is adjusted to; "" adjusts to a drawn change.
     std::string changedFile;
+    // The kind serves this configuration, so generate must make an exercise: a fault that a failed
+    // generation would hide stays found.
+    bool mustMake = false;
 };
 
 // How a kind is made and checked. Config must be copyable.
@@ -55,6 +59,9 @@ struct KindRules
     // Why some cell to find has no or several answers; "" when each has one. None: the kind's shape
     // leaves one answer to each.
     std::function<std::string(const Made&)> ambiguity;
+    // Which rule of the kind's generation the exercise breaks though its validate does not look
+    // (a teacher's formula, say); "" when it keeps them. None: validate covers every rule.
+    std::function<std::string(const Made&)> brokenRule;
     bool mayShowNoCellToFind = false;
 };
 
@@ -122,6 +129,10 @@ void checkMade(const KindRules<Config, Made>& rules, const Made& exercise, const
         report.fail(how + " made an exercise its kind's validate rejects: " + savedText(exercise));
     if (!rules.mayShowNoCellToFind && cellsToFind(exercise) == 0)
         report.fail(how + " made an exercise without a cell to find: " + savedText(exercise));
+    if (rules.brokenRule) {
+        if (const std::string why = rules.brokenRule(exercise); !why.empty())
+            report.fail(how + " made an exercise that breaks a rule of its kind (" + why + "): " + savedText(exercise));
+    }
     if (rules.ambiguity) {
         if (const std::string why = rules.ambiguity(exercise); !why.empty())
             report.fail(how + " made an exercise whose cells to find do not each have one answer (" + why +
@@ -175,6 +186,8 @@ void runRoundInto(const KindRules<Config, Made>& rules, std::uint32_t seed, cons
         report.fail("generate made an exercise of a configuration validateConfiguration refuses");
     if (!isMade(made) && rules.mustMake && rules.mustMake(config))
         report.fail("generate made no exercise of a configuration validateConfiguration accepts");
+    if (!isMade(made) && pinned && pinned->mustMake)
+        report.fail("generate made no exercise of a configuration its kind serves");
     if (!isMade(made))
         return;
     checkMade(rules, *made, "generate", report);
