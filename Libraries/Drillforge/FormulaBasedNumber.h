@@ -93,8 +93,9 @@ public:
     // be null). Reversed bounds are exchanged.
     FormulaBasedNumber(std::string formula, int minimum, int maximum, const DigitLimitations* limitations = nullptr);
 
-    // A value drawn digit by digit, -1 for an invalid formula. A value outside the range or off the
-    // formula (which a restriction or a fixed digit can force) sets m_formulaAdjusted.
+    // A value drawn digit by digit, -1 for an invalid formula. A value off the formula (which a
+    // restriction or a fixed digit can force) sets m_formulaAdjusted, one outside the range
+    // m_valueOutOfRange.
     int randomValue() const;
 
     void disallowOverruns(int partner, int reserve);
@@ -142,6 +143,8 @@ public:
 
     // Result flags, read by the callers.
     mutable bool m_formulaAdjusted = false;
+    // Callers whose range is only a guide check the whole task themselves and may ignore this.
+    mutable bool m_valueOutOfRange = false;
     bool m_formulaExtended = false;
     bool m_formulaValid = true;
     bool m_zeroFormulaDropped = false;

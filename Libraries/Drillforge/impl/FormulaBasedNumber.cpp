@@ -170,8 +170,9 @@ int FormulaBasedNumber::randomValue() const
     const int value = drawDigits();
     // A restriction or a fixed digit can push the draw off the formula or out of the range (a
     // leading zero, a value below the minimum): such a value is no clean draw.
-    if (value < m_minValue || value > m_maxValue || !matchesFormula(value, m_formula))
+    if (!matchesFormula(value, m_formula))
         m_formulaAdjusted = true;
+    m_valueOutOfRange = value < m_minValue || value > m_maxValue;
     return value;
 }
 

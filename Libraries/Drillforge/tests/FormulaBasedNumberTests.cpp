@@ -233,13 +233,13 @@ TEST(FormulaBasedNumberTests, ForcedDrawsOffTheFormulaOrRangeAreFlagged)
         int flagged = 0;
         for (int draw = 0; draw < 300; ++draw) {
             FormulaBasedNumber number(c.formula, c.min, c.max);
-            ASSERT_FALSE(number.m_formulaAdjusted);
+            ASSERT_FALSE(number.m_formulaAdjusted || number.m_valueOutOfRange);
             if (c.restriction == Restriction::NoOverrun)
                 number.disallowOverruns(c.partner, c.reserve);
             else if (c.restriction == Restriction::NoUndercut)
                 number.disallowUndercuts(c.partner, c.reserve);
             const int value = number.randomValue();
-            if (number.m_formulaAdjusted) {
+            if (number.m_formulaAdjusted || number.m_valueOutOfRange) {
                 ++flagged;
                 continue;
             }
@@ -485,7 +485,7 @@ TEST(FormulaBasedNumberTests, PropertiesHoldForTenThousandSeeds)
         number.m_formulaAdjusted = false;
         const int value = number.randomValue();
         const FormulaStats stats = number.formulaStats();
-        if (stats.count > 0 && !number.m_formulaAdjusted) {
+        if (stats.count > 0 && !number.m_formulaAdjusted && !number.m_valueOutOfRange) {
             ASSERT_TRUE(FormulaBasedNumber::matchesFormula(value, number.formula())) << value;
             ASSERT_GE(value, number.minValue());
             ASSERT_LE(value, number.maxValue());

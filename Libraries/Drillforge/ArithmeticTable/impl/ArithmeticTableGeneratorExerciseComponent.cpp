@@ -25,7 +25,7 @@ constexpr int kMaxRepeatedDraws = 21;
 
 bool formulaAltered(const FormulaBasedNumber& number)
 {
-    return !number.m_formulaValid || number.m_formulaAdjusted || number.m_formulaExtended ||
+    return !number.m_formulaValid || number.m_formulaAdjusted || number.m_valueOutOfRange || number.m_formulaExtended ||
            number.m_zeroFormulaDropped;
 }
 

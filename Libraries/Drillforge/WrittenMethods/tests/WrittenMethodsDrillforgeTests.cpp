@@ -487,9 +487,11 @@ TEST(WrittenMethodsDrillforgeTests, SeededPropertyLoop)
                                                 << name << " value " << v[k];
                                     }
                                 }
-                                // Two-digit formulas leave only a dozen products or quotients.
+                                // Two-digit formulas leave only a dozen products or quotients, and a
+                                // few dozen sums of four or six such values.
+                                const bool noFormula = first.empty() && following.empty();
                                 const bool roomy = maxValue >= 1000 &&
-                                                   (additive || (first.empty() && following.empty()) ||
+                                                   ((additive && (inputs == 2 || noFormula)) || noFormula ||
                                                     (maxValue >= 100000 && operation != Operation::Division));
                                 if (!warned && roomy) {
                                     EXPECT_EQ(distinct.size(), tasks) << name;
