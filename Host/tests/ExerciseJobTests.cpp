@@ -197,6 +197,8 @@ TEST_F(ExerciseJobTest, TheHostsKindsNameTheSettingsTheyCannotUse)
         {{"-exercise", "NumberHouse", "-levels", "-1"}, 2,
          "The configuration does not fit 'NumberHouse': Failed to deserialize Framework B property 'numLevels' of "
          "'NumberHouseExerciseConfig' at : "},
+        {{"-exercise", "NumberWheel", "-rings", "-1"}, 2,
+         "The configuration does not fit 'NumberWheel': the kind refuses the settings \"numRings\": -1\n"},
         {{"-exercise", "NumberHouse", "-levels", "30"}, 0, ""},
         {{"-exercise", "Geoboard", "-config", triangle}, 0, ""},
         {{"-exercise", "PartialWrittenMethod", "-config", fewTasks}, 0, ""},
