@@ -190,7 +190,7 @@ TEST_F(ExerciseJobTest, TheHostsKindsNameTheSettingsTheyCannotUse)
          "The configuration does not fit 'NumberHouse': the kind refuses the settings \"numLevels\": 0, "
          "\"visibilityScheme\": 1\n"},
         {{"-exercise", "Geoboard", "-config", bandWithoutPoints}, 2,
-         "The configuration does not fit 'Geoboard': the settings \"rubberBands\" cannot be used: "},
+         "The configuration does not fit 'Geoboard': the kind refuses the settings \"rubberBands\"\n"},
         {{"-exercise", "PartialWrittenMethod", "-config", hugeCount}, 2,
          "The configuration does not fit 'PartialWrittenMethod': the settings \"exerciseCount\": 100000000 cannot "
          "be used: "},

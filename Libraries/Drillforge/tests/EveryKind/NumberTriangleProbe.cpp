@@ -210,8 +210,8 @@ KindProbe numberTriangleProbe()
         },
         {
             // A stored triangle with a cell holding no number at all.
-            {7, "", "", "NumberTriangle/tests/data/triangle-bad-cell-without-value.json"},
-            {8, "", "", "NumberTriangle/tests/data/triangle-bad-all-cells-empty.json"},
+            {1007, "", "", "NumberTriangle/tests/data/triangle-bad-cell-without-value.json"},
+            {1008, "", "", "NumberTriangle/tests/data/triangle-bad-all-cells-empty.json"},
         });
 }
 

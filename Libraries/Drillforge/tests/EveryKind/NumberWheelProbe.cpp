@@ -153,12 +153,12 @@ KindProbe numberWheelProbe()
         },
         {
             // Stored wheels whose cells hold no number, adjusted to a new number space or scheme.
-            {11, "", "NumberWheel/tests/data/wheel-change-number-space.json",
+            {1011, "", "NumberWheel/tests/data/wheel-change-number-space.json",
              "NumberWheel/tests/data/wheel-bad-all-cells-empty.json"},
-            {12, "", "NumberWheel/tests/data/wheel-change-scheme.json",
+            {1012, "", "NumberWheel/tests/data/wheel-change-scheme.json",
              "NumberWheel/tests/data/wheel-bad-cell-without-value.json"},
             // A ring count the kind refuses, which the ring repair would lower.
-            {13, "NumberWheel/tests/data/wheel-config-negative-rings.json", ""},
+            {1013, "NumberWheel/tests/data/wheel-config-negative-rings.json", ""},
         });
 }
 
