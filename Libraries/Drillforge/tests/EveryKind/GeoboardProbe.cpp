@@ -12,16 +12,11 @@ namespace geoboard = exercise::geoboard;
 
 namespace geoboardprobe {
 
-int between(std::mt19937& settings, int low, int high)
-{
-    return low + static_cast<int>(settings() % static_cast<unsigned>(high - low + 1));
-}
-
 // A band the teacher stretches on the board: up to six knots on its pegs, now and then one to find,
 // one read without knots, or an empty entry.
 std::shared_ptr<exercise::GeoboardRubberBand> drawBand(std::mt19937& settings, int width, int height)
 {
-    const int kind = between(settings, 0, 29);
+    const int kind = drawBetween(settings, 0, 29);
     if (kind == 0)
         return nullptr;
     auto band = std::make_shared<exercise::GeoboardRubberBand>();
@@ -29,9 +24,9 @@ std::shared_ptr<exercise::GeoboardRubberBand> drawBand(std::mt19937& settings, i
         band->reset();
         return band;
     }
-    Points knots(static_cast<std::size_t>(between(settings, 1, 6)));
+    Points knots(static_cast<std::size_t>(drawBetween(settings, 1, 6)));
     for (exercise::Point& knot : knots)
-        knot = {between(settings, 0, std::max(width - 1, 0)), between(settings, 0, std::max(height - 1, 0))};
+        knot = {drawBetween(settings, 0, std::max(width - 1, 0)), drawBetween(settings, 0, std::max(height - 1, 0))};
     band->setCoordsList(knots);
     if (kind == 2)
         band->markAsSolution();
@@ -41,19 +36,19 @@ std::shared_ptr<exercise::GeoboardRubberBand> drawBand(std::mt19937& settings, i
 GeoboardExerciseConfig drawGeoboard(std::mt19937& settings)
 {
     GeoboardExerciseConfig config;
-    const int width = between(settings, 0, 19) == 0 ? 0 : between(settings, 1, 8);
-    const int height = between(settings, 0, 1) ? width : between(settings, 1, 8);
+    const int width = drawBetween(settings, 0, 19) == 0 ? 0 : drawBetween(settings, 1, 8);
+    const int height = drawBetween(settings, 0, 1) ? width : drawBetween(settings, 1, 8);
     config.setBoardWidth(static_cast<std::uint64_t>(width));
     config.setBoardHeight(static_cast<std::uint64_t>(height));
-    config.setExerciseType(static_cast<geoboard::ExerciseType>(between(settings, 0, 20) == 0 ? 9 : between(settings, 0, 7)));
-    config.setNumRotationImages(static_cast<std::uint64_t>(between(settings, 0, 5)));
-    config.setAreaPerimVisibility(static_cast<geoboard::VisibilityScheme>(between(settings, 0, 1)));
-    config.setCoordinatesVisibility(static_cast<geoboard::VisibilityScheme>(between(settings, 0, 1)));
-    config.setMirrorAxis(static_cast<geoboard::MirrorAxis>(between(settings, 0, 5)));
-    config.setRotationDir(static_cast<geoboard::RotationDirection>(between(settings, 0, 1)));
-    config.setAnglesToShow(static_cast<geoboard::RightAngleTypes>(between(settings, 0, 1)));
+    config.setExerciseType(static_cast<geoboard::ExerciseType>(drawBetween(settings, 0, 20) == 0 ? 9 : drawBetween(settings, 0, 7)));
+    config.setNumRotationImages(static_cast<std::uint64_t>(drawBetween(settings, 0, 5)));
+    config.setAreaPerimVisibility(static_cast<geoboard::VisibilityScheme>(drawBetween(settings, 0, 1)));
+    config.setCoordinatesVisibility(static_cast<geoboard::VisibilityScheme>(drawBetween(settings, 0, 1)));
+    config.setMirrorAxis(static_cast<geoboard::MirrorAxis>(drawBetween(settings, 0, 5)));
+    config.setRotationDir(static_cast<geoboard::RotationDirection>(drawBetween(settings, 0, 1)));
+    config.setAnglesToShow(static_cast<geoboard::RightAngleTypes>(drawBetween(settings, 0, 1)));
     GeoboardExerciseConfig::RubberBands bands;
-    for (int count = between(settings, 0, 3); count > 0; --count)
+    for (int count = drawBetween(settings, 0, 3); count > 0; --count)
         bands.push_back(drawBand(settings, width, height));
     config.setRubberBands(bands);
     return config;
@@ -62,16 +57,16 @@ GeoboardExerciseConfig drawGeoboard(std::mt19937& settings)
 // A teacher's change: the task, its option, or a band more.
 void changeGeoboard(GeoboardExerciseConfig& config, std::mt19937& settings)
 {
-    switch (between(settings, 0, 3)) {
+    switch (drawBetween(settings, 0, 3)) {
     case 0:
-        config.setExerciseType(static_cast<geoboard::ExerciseType>(between(settings, 0, 7)));
+        config.setExerciseType(static_cast<geoboard::ExerciseType>(drawBetween(settings, 0, 7)));
         break;
     case 1:
-        config.setMirrorAxis(static_cast<geoboard::MirrorAxis>(between(settings, 0, 3)));
+        config.setMirrorAxis(static_cast<geoboard::MirrorAxis>(drawBetween(settings, 0, 3)));
         break;
     case 2:
-        config.setNumRotationImages(static_cast<std::uint64_t>(between(settings, 1, 3)));
-        config.setRotationDir(static_cast<geoboard::RotationDirection>(between(settings, 0, 1)));
+        config.setNumRotationImages(static_cast<std::uint64_t>(drawBetween(settings, 1, 3)));
+        config.setRotationDir(static_cast<geoboard::RotationDirection>(drawBetween(settings, 0, 1)));
         break;
     default: {
         auto bands = config.rubberBands();
@@ -167,11 +162,8 @@ KindProbe geoboardProbe()
             rules.ambiguity = geoboardAmbiguity;
             // Finding axes, right angles, parallels or a measure: the bands are all shown.
             rules.mayShowNoCellToFind = true;
-            rules.readStored = [](const std::string& file, GeoboardExerciseConfig& config) {
-                const auto stored = readStoredExercise<exercise::GeoboardExercise>(file);
-                config = *stored->actualConfig();
-                return std::shared_ptr<exercise::IGeoboardExercise>(stored);
-            };
+            rules.readStored =
+                readStoredExercise<exercise::GeoboardExercise, exercise::IGeoboardExercise, GeoboardExerciseConfig>;
             return rules;
         },
         {

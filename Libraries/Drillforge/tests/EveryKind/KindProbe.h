@@ -81,14 +81,22 @@ std::string libraryFileText(const std::string& file);
 // A configuration read from a file under the generator library's folder.
 void readConfig(serialization::ISerializationObject& config, const std::string& file);
 
-// A stored exercise read from a file under the generator library's folder, as a document reads it.
-template <class Exercise>
-std::shared_ptr<Exercise> readStoredExercise(const std::string& file)
+// A stored exercise of class Exercise read from a file under the generator library's folder, as a
+// document reads it, with its configuration copied into config (a KindRules::readStored).
+template <class Exercise, class Made, class Config>
+std::shared_ptr<Made> readStoredExercise(const std::string& file, Config& config)
 {
     const auto exercise = readThroughFactory<Exercise>(serialization::parseJson(libraryFileText(file)));
-    if (!exercise)
-        throw std::runtime_error("no exercise in " + file);
+    if (!exercise || !exercise->actualConfig())
+        throw std::runtime_error("no exercise with a configuration in " + file);
+    config = *exercise->actualConfig();
     return exercise;
+}
+
+// A number from low to high, for drawing settings.
+inline int drawBetween(std::mt19937& settings, int low, int high)
+{
+    return low + static_cast<int>(settings() % static_cast<unsigned>(high - low + 1));
 }
 
 // Collects what broke in one round.

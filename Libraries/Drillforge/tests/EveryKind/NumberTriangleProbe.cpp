@@ -18,48 +18,43 @@ namespace triangleprobe {
 using Scheme = NumberTriangleExerciseConfig::VisibilityScheme;
 using Inner = std::array<std::optional<std::int64_t>, 3>;
 
-int between(std::mt19937& settings, int low, int high)
-{
-    return low + static_cast<int>(settings() % static_cast<unsigned>(high - low + 1));
-}
-
 int drawSpace(std::mt19937& settings)
 {
-    switch (between(settings, 0, 9)) {
+    switch (drawBetween(settings, 0, 9)) {
     case 0:
-        return between(settings, -5, 4);
+        return drawBetween(settings, -5, 4);
     case 1:
-        return between(settings, 100, 1000);
+        return drawBetween(settings, 100, 1000);
     case 2:
-        return between(settings, 1000, 20000);
+        return drawBetween(settings, 1000, 20000);
     case 3:
-        return between(settings, 0, 1) ? 1000000 : between(settings, 100000, 3000000);
+        return drawBetween(settings, 0, 1) ? 1000000 : drawBetween(settings, 100000, 3000000);
     default:
-        return between(settings, 5, 99);
+        return drawBetween(settings, 5, 99);
     }
 }
 
 NumberTriangleExerciseConfig drawTriangle(std::mt19937& settings)
 {
     NumberTriangleExerciseConfig config;
-    const int operation = between(settings, 0, 9);
+    const int operation = drawBetween(settings, 0, 9);
     config.setArithmeticOperation(operation < 6   ? ArithmeticOperation::Addition
                                   : operation < 9 ? ArithmeticOperation::Multiplication
-                                                  : static_cast<ArithmeticOperation>(between(settings, 1, 4)));
+                                                  : static_cast<ArithmeticOperation>(drawBetween(settings, 1, 4)));
     config.setNumberSpace(drawSpace(settings));
-    const int scheme = between(settings, 0, 12);
+    const int scheme = drawBetween(settings, 0, 12);
     config.setVisibilityScheme(static_cast<Scheme>(scheme <= 10 ? scheme / 2 + 1 : scheme == 11 ? 0 : 7));
     // The multiples up to 100000 and one setting outside the table.
-    config.setAllowedValues(static_cast<AllowedValueInNumberSpace>(between(settings, 0, 1) ? 0 : between(settings, 1, 6)));
+    config.setAllowedValues(static_cast<AllowedValueInNumberSpace>(drawBetween(settings, 0, 1) ? 0 : drawBetween(settings, 1, 6)));
     return config;
 }
 
 // A teacher's change: a new operation, number space, scheme or multiple, or two of them.
 void changeTriangle(NumberTriangleExerciseConfig& config, std::mt19937& settings)
 {
-    const int what = between(settings, 0, 4);
+    const int what = drawBetween(settings, 0, 4);
     if (what == 0 || what == 4)
-        config.setVisibilityScheme(static_cast<Scheme>(between(settings, 1, 5)));
+        config.setVisibilityScheme(static_cast<Scheme>(drawBetween(settings, 1, 5)));
     if (what == 1 || what == 4)
         config.setNumberSpace(drawSpace(settings));
     if (what == 2)
@@ -67,7 +62,7 @@ void changeTriangle(NumberTriangleExerciseConfig& config, std::mt19937& settings
                                           ? ArithmeticOperation::Multiplication
                                           : ArithmeticOperation::Addition);
     if (what == 3)
-        config.setAllowedValues(static_cast<AllowedValueInNumberSpace>(between(settings, 0, 5)));
+        config.setAllowedValues(static_cast<AllowedValueInNumberSpace>(drawBetween(settings, 0, 5)));
 }
 
 // The numbers a pupil may write: 0 to the number space, in the multiple the settings ask for.
@@ -201,11 +196,8 @@ KindProbe numberTriangleProbe()
             rules.draw = drawTriangle;
             rules.change = changeTriangle;
             rules.ambiguity = triangleAmbiguity;
-            rules.readStored = [](const std::string& file, NumberTriangleExerciseConfig& config) {
-                const auto stored = readStoredExercise<exercise::NumberTriangleExercise>(file);
-                config = *stored->actualConfig();
-                return std::shared_ptr<exercise::INumberTriangleExercise>(stored);
-            };
+            rules.readStored = readStoredExercise<exercise::NumberTriangleExercise, exercise::INumberTriangleExercise,
+                                                  NumberTriangleExerciseConfig>;
             return rules;
         },
         {

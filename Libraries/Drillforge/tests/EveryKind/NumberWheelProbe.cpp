@@ -16,46 +16,41 @@ namespace wheelprobe {
 
 using Scheme = NumberWheelExerciseConfig::VisibilityScheme;
 
-int between(std::mt19937& settings, int low, int high)
-{
-    return low + static_cast<int>(settings() % static_cast<unsigned>(high - low + 1));
-}
-
 int drawSpace(std::mt19937& settings)
 {
-    switch (between(settings, 0, 7)) {
+    switch (drawBetween(settings, 0, 7)) {
     case 0:
-        return between(settings, -3, 19);
+        return drawBetween(settings, -3, 19);
     case 1:
-        return between(settings, 100, 999);
+        return drawBetween(settings, 100, 999);
     case 2:
-        return between(settings, 1000, 9999);
+        return drawBetween(settings, 1000, 9999);
     case 3:
-        return between(settings, 10000, 100000);
+        return drawBetween(settings, 10000, 100000);
     default:
-        return between(settings, 20, 99);
+        return drawBetween(settings, 20, 99);
     }
 }
 
 AllowedValueInNumberSpace drawAllowed(std::mt19937& settings)
 {
-    return static_cast<AllowedValueInNumberSpace>(between(settings, 0, 1) ? 0 : between(settings, 1, 5));
+    return static_cast<AllowedValueInNumberSpace>(drawBetween(settings, 0, 1) ? 0 : drawBetween(settings, 1, 5));
 }
 
 NumberWheelExerciseConfig drawWheel(std::mt19937& settings)
 {
     NumberWheelExerciseConfig config;
-    config.setRandomNumSegments(between(settings, 0, 2) != 0);
-    const int rings = between(settings, 0, 11);
-    config.setNumRings(rings < 9 ? 2 + rings / 3 : rings == 9 ? 5 : rings == 10 ? between(settings, -2, 1) : 9);
-    const int segments = between(settings, 0, 9);
-    config.setNumSegments(segments < 8 ? between(settings, 1, 15) : segments == 8 ? between(settings, -1, 0) : 65);
-    const int operation = between(settings, 0, 5);
+    config.setRandomNumSegments(drawBetween(settings, 0, 2) != 0);
+    const int rings = drawBetween(settings, 0, 11);
+    config.setNumRings(rings < 9 ? 2 + rings / 3 : rings == 9 ? 5 : rings == 10 ? drawBetween(settings, -2, 1) : 9);
+    const int segments = drawBetween(settings, 0, 9);
+    config.setNumSegments(segments < 8 ? drawBetween(settings, 1, 15) : segments == 8 ? drawBetween(settings, -1, 0) : 65);
+    const int operation = drawBetween(settings, 0, 5);
     config.setArithmeticOperation(operation < 3 ? ArithmeticOperation::Addition
-                                                : static_cast<ArithmeticOperation>(between(settings, 1, 4)));
+                                                : static_cast<ArithmeticOperation>(drawBetween(settings, 1, 4)));
     config.setNumberSpace(drawSpace(settings));
-    const int scheme = between(settings, 0, 9);
-    config.setVisibilityScheme(static_cast<Scheme>(scheme < 9 ? 1 + scheme / 3 : between(settings, 0, 1) * 4));
+    const int scheme = drawBetween(settings, 0, 9);
+    config.setVisibilityScheme(static_cast<Scheme>(scheme < 9 ? 1 + scheme / 3 : drawBetween(settings, 0, 1) * 4));
     config.setAllowedValuesInNS100(drawAllowed(settings));
     config.setAllowedValuesInNS1000(drawAllowed(settings));
     config.setAllowedValuesInNS10000(drawAllowed(settings));
@@ -65,9 +60,9 @@ NumberWheelExerciseConfig drawWheel(std::mt19937& settings)
 // A teacher's change: the scheme, the number space, the operation or the shape.
 void changeWheel(NumberWheelExerciseConfig& config, std::mt19937& settings)
 {
-    switch (between(settings, 0, 4)) {
+    switch (drawBetween(settings, 0, 4)) {
     case 0:
-        config.setVisibilityScheme(static_cast<Scheme>(between(settings, 1, 3)));
+        config.setVisibilityScheme(static_cast<Scheme>(drawBetween(settings, 1, 3)));
         break;
     case 1:
         config.setNumberSpace(drawSpace(settings));
@@ -78,11 +73,11 @@ void changeWheel(NumberWheelExerciseConfig& config, std::mt19937& settings)
                                           : ArithmeticOperation::Addition);
         break;
     case 3:
-        config.setNumRings(between(settings, 1, 4));
+        config.setNumRings(drawBetween(settings, 1, 4));
         break;
     default:
         config.setRandomNumSegments(false);
-        config.setNumSegments(between(settings, 1, 8));
+        config.setNumSegments(drawBetween(settings, 1, 8));
         break;
     }
 }
@@ -144,11 +139,8 @@ KindProbe numberWheelProbe()
             rules.change = changeWheel;
             rules.ambiguity = wheelAmbiguity;
             rules.mayShowNoCellToFind = true;
-            rules.readStored = [](const std::string& file, NumberWheelExerciseConfig& config) {
-                const auto stored = readStoredExercise<exercise::NumberWheelExercise>(file);
-                config = *stored->actualConfig();
-                return std::shared_ptr<exercise::INumberWheelExercise>(stored);
-            };
+            rules.readStored =
+                readStoredExercise<exercise::NumberWheelExercise, exercise::INumberWheelExercise, NumberWheelExerciseConfig>;
             return rules;
         },
         {

@@ -17,32 +17,32 @@ namespace frameprobe {
 using Scheme = TenTwentyFrameExerciseConfig::VisibilityScheme;
 using Style = TenTwentyFrameExerciseConfig::PointColorStyle;
 
-int between(std::mt19937& settings, int low, int high)
-{
-    return low + static_cast<int>(settings() % static_cast<unsigned>(high - low + 1));
-}
-
 // Mostly real colours; now and then white (the colour of an unused point) or text that names none.
 std::string drawColour(std::mt19937& settings)
 {
     static const char* const colours[] = {"#FF72A0C6", "#FFE43C3C", "#FF010101", "#FFFFFFFF", "red", ""};
-    return colours[between(settings, 0, 9) < 7 ? between(settings, 0, 2) : between(settings, 3, 5)];
+    return colours[drawBetween(settings, 0, 9) < 7 ? drawBetween(settings, 0, 2) : drawBetween(settings, 3, 5)];
 }
 
 TenTwentyFrameExerciseConfig drawFrame(std::mt19937& settings)
 {
     TenTwentyFrameExerciseConfig config;
-    const int points = between(settings, 0, 9);
-    config.setNumberOfPoints(points < 7 ? (points % 2 ? 20 : 10) : points == 7 ? between(settings, -5, 30) : points == 8 ? 1001 : 100);
-    const int space = between(settings, 0, 9);
-    config.setNumberSpace(space < 8 ? between(settings, 3, 20) : space == 8 ? between(settings, -2, 2) : between(settings, 21, 100));
-    const int operation = between(settings, 0, 9);
+    const int points = drawBetween(settings, 0, 9);
+    config.setNumberOfPoints(points < 7    ? (points % 2 ? 20 : 10)
+                             : points == 7 ? drawBetween(settings, -5, 30)
+                             : points == 8 ? 1001
+                                           : 100);
+    const int space = drawBetween(settings, 0, 9);
+    config.setNumberSpace(space < 8    ? drawBetween(settings, 3, 20)
+                          : space == 8 ? drawBetween(settings, -2, 2)
+                                       : drawBetween(settings, 21, 100));
+    const int operation = drawBetween(settings, 0, 9);
     config.setArithmeticOperation(operation < 8 ? static_cast<ArithmeticOperation>(operation % 2)
-                                                : static_cast<ArithmeticOperation>(between(settings, 2, 5)));
-    config.setDecadidOverrunAllowed(between(settings, 0, 1) == 1);
-    const int scheme = between(settings, 0, 9);
-    config.setVisibilityScheme(static_cast<Scheme>(scheme < 9 ? 1 + scheme / 3 : between(settings, 0, 1) * 5));
-    config.setPointColorStyle(static_cast<Style>(between(settings, 0, 3)));
+                                                : static_cast<ArithmeticOperation>(drawBetween(settings, 2, 5)));
+    config.setDecadidOverrunAllowed(drawBetween(settings, 0, 1) == 1);
+    const int scheme = drawBetween(settings, 0, 9);
+    config.setVisibilityScheme(static_cast<Scheme>(scheme < 9 ? 1 + scheme / 3 : drawBetween(settings, 0, 1) * 5));
+    config.setPointColorStyle(static_cast<Style>(drawBetween(settings, 0, 3)));
     config.setFirstCustomColorName(drawColour(settings));
     config.setSecondCustomColorName(drawColour(settings));
     return config;
@@ -51,16 +51,16 @@ TenTwentyFrameExerciseConfig drawFrame(std::mt19937& settings)
 // A teacher's change: the scheme, the colours, the numbers or the frame.
 void changeFrame(TenTwentyFrameExerciseConfig& config, std::mt19937& settings)
 {
-    switch (between(settings, 0, 4)) {
+    switch (drawBetween(settings, 0, 4)) {
     case 0:
-        config.setVisibilityScheme(static_cast<Scheme>(between(settings, 1, 3)));
+        config.setVisibilityScheme(static_cast<Scheme>(drawBetween(settings, 1, 3)));
         break;
     case 1:
-        config.setPointColorStyle(static_cast<Style>(between(settings, 0, 2)));
+        config.setPointColorStyle(static_cast<Style>(drawBetween(settings, 0, 2)));
         config.setSecondCustomColorName(drawColour(settings));
         break;
     case 2:
-        config.setNumberSpace(between(settings, 3, 20));
+        config.setNumberSpace(drawBetween(settings, 3, 20));
         break;
     case 3:
         config.setArithmeticOperation(config.arithmeticOperation() == ArithmeticOperation::Addition
