@@ -190,13 +190,15 @@ TEST_F(ExerciseJobTest, TheHostsKindsNameTheSettingsTheyCannotUse)
          "The configuration does not fit 'NumberHouse': the kind refuses the settings \"numLevels\": 0, "
          "\"visibilityScheme\": 1\n"},
         {{"-exercise", "Geoboard", "-config", bandWithoutPoints}, 2,
-         "The configuration does not fit 'Geoboard': the settings \"rubberBands\" cannot be used: "},
+         "The configuration does not fit 'Geoboard': the kind refuses the settings \"rubberBands\"\n"},
         {{"-exercise", "PartialWrittenMethod", "-config", hugeCount}, 2,
          "The configuration does not fit 'PartialWrittenMethod': the settings \"exerciseCount\": 100000000 cannot "
          "be used: "},
         {{"-exercise", "NumberHouse", "-levels", "-1"}, 2,
          "The configuration does not fit 'NumberHouse': Failed to deserialize Framework B property 'numLevels' of "
          "'NumberHouseExerciseConfig' at : "},
+        {{"-exercise", "NumberWheel", "-rings", "-1"}, 2,
+         "The configuration does not fit 'NumberWheel': the kind refuses the settings \"numRings\": -1\n"},
         {{"-exercise", "NumberHouse", "-levels", "30"}, 0, ""},
         {{"-exercise", "Geoboard", "-config", triangle}, 0, ""},
         {{"-exercise", "PartialWrittenMethod", "-config", fewTasks}, 0, ""},

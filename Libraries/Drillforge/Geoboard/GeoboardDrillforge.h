@@ -30,9 +30,16 @@ public:
     // changed. Listeners are not told.
     bool ensureValidConfiguration(Config& config) const;
 
+    // A copy of the old exercise when the repaired configuration is the old one and the copy keeps
+    // the exercise's rules; otherwise regenerated. Empty when anything throws.
     std::shared_ptr<IExercise> generateAdjustedExercise(const Config& config, const IExercise& oldExercise) const override;
+    // Nothing to repair, the board has pegs and every source band has knots to show or to find.
     bool validateConfiguration(const Config& config) const override;
+    // Repairs the exercise's own configuration and makes the task; false when the task cannot be
+    // made or breaks its own rules.
     bool execute(const std::shared_ptr<IExercise>& exercise) const override;
+    // False, leaving the bands, when the board has no pegs, a source band has no knots or the task
+    // cannot be made.
     bool computeValues(const std::shared_ptr<IExercise>& exercise) const;
     bool validateValues(const IExercise& exercise) const override;
     bool validateVisibility(const IExercise& exercise) const override;

@@ -31,7 +31,8 @@ public:
     // An empty shown band, black line, no fill, light grey fill colour.
     GeoboardRubberBand();
     GeoboardRubberBand(const GeoboardRubberBand& other);
-    // Takes the other's knots and role, then its colours and fill; notifies once more at the end.
+    // Takes the other's knots and role, then its colours and fill; notifies once more at the end. A
+    // band with neither knots shown nor knots to find gives such a band.
     GeoboardRubberBand& operator=(const GeoboardRubberBand& other);
     using PolygonElement::operator=;
     ~GeoboardRubberBand() override;

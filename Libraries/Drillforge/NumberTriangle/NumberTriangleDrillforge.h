@@ -28,12 +28,14 @@ public:
     static constexpr int kInnerValueAttempts = 20;
 
     // Redraws what the change touches: both values and visibility regenerate, one of them is redrawn
-    // on a clone, nothing changed gives the clone.
+    // on a clone, nothing changed gives the clone. A clone that breaks the rules is made anew; a
+    // refused configuration gives a triangle without cells.
     std::shared_ptr<Exercise> generateAdjustedExercise(const Config& config, const Exercise& exercise) const override;
     // False only for Multiplication with a number space below 20.
     bool validateConfiguration(const Config& config) const override;
-    // Corrects the exercise's own configuration, then values and visibility; false when no inner
-    // values were found or the operation is neither Addition nor Multiplication.
+    // Corrects the exercise's own configuration, then values and visibility; false for a refused
+    // configuration, when no inner values were found, the operation is neither Addition nor
+    // Multiplication or the scheme is outside 1 ... 5.
     bool execute(const std::shared_ptr<Exercise>& exercise) const override;
     // Solvable (unless scheme 5), within the number space and its multiple, every outer value right.
     bool validateValues(const Exercise& exercise) const override;

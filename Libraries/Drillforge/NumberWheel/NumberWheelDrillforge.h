@@ -33,11 +33,13 @@ public:
     static constexpr int kMinRings = 2;
 
     // Adapts the old wheel to newConfig, redrawing only what the change touches; falls back to a
-    // regenerated wheel when a redraw fails, and gives an empty pointer when anything throws.
+    // regenerated wheel when a redraw fails or the copy breaks the wheel's rules, gives a wheel
+    // without cells for a refused configuration and an empty pointer when anything throws.
     std::shared_ptr<Exercise> generateAdjustedExercise(const Config& newConfig, const Exercise& old) const override;
     // kMinRings <= numRings <= the maximum, and a segment count of 1 ... kMaxSegments unless drawn.
     bool validateConfiguration(const Config& config) const override;
-    // Shapes, fills and hides; true when the values were drawn and the wheel can be solved.
+    // Shapes, fills and hides; true when the configuration is accepted, the values were drawn and
+    // the wheel can be solved.
     bool execute(const std::shared_ptr<Exercise>& exercise) const override;
     // Every segment relates to the centre (hidden cells with their solutions).
     bool validateValues(const Exercise& exercise) const override;

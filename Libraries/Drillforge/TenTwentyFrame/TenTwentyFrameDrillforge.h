@@ -28,15 +28,19 @@ public:
 
     // An exercise for the new configuration: the same task when only the colours or the scheme
     // changed, a new one when the operation, the number space, the overrun rule or the number of
-    // points did; empty when the current exercise cannot be read.
+    // points did; empty when the current exercise cannot be read. A kept task whose frame breaks
+    // the rules (colours that hide it) is drawn anew.
     std::shared_ptr<IKindExercise> generateAdjustedExercise(const Config& config,
                                                             const IKindExercise& exercise) const override;
     // Only Addition and Subtraction are supported.
     bool validateConfiguration(const Config& config) const override;
-    // Replaces an unsupported operation of the exercise's own configuration by Addition.
+    // Replaces an unsupported operation of the exercise's own configuration by Addition; false when
+    // no task was drawn or the frame fails its own checks.
     bool execute(const std::shared_ptr<IKindExercise>& exercise) const override;
     // The cells are the four task cells and one per configured point.
     bool validateValues(const IKindExercise& exercise) const override;
+    // The points show the task in two colours or with crosses (a used point is never blank) and
+    // the scheme's visibilities hold.
     bool validateVisibility(const IKindExercise& exercise) const override;
 
     // True when it replaced an unsupported operation by Addition.

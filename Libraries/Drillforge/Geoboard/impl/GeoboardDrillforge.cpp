@@ -43,6 +43,25 @@ const GeoboardExerciseConfig& configOf(const exercise::IGeoboardExercise& exerci
     return *config;
 }
 
+// A board without pegs carries no band to show or to draw.
+bool hasPegs(const GeoboardExerciseConfig& config)
+{
+    return config.boardWidth() != 0 && config.boardHeight() != 0;
+}
+
+// A band read without knots to show or to find can be neither shown nor drawn (its copy keeps
+// it so; a band holding both shows its knots).
+bool holdsKnots(const IGeoboardRubberBand& band)
+{
+    const auto copy = band.clone();
+    return copy->isFixedValue() || copy->isSolution();
+}
+
+bool allHoldKnots(const ConstBands& bands)
+{
+    return std::all_of(bands.begin(), bands.end(), [](const auto& band) { return holdsKnots(*band); });
+}
+
 bool allFixed(const ConstBands& bands)
 {
     return std::all_of(bands.begin(), bands.end(), [](const auto& band) { return band->isFixedValue(); });
@@ -123,7 +142,7 @@ bool GeoboardDrillforge::validateConfiguration(const Config& config) const
 {
     try {
         Config copy(config);
-        return !ensureValidConfiguration(copy);
+        return !ensureValidConfiguration(copy) && hasPegs(copy) && allHoldKnots(sourceBands(copy));
     } catch (const std::exception&) {
         return false;
     }
@@ -135,13 +154,17 @@ bool GeoboardDrillforge::execute(const std::shared_ptr<IExercise>& exercise) con
     if (!config)
         return false;
     ensureValidConfiguration(*config);
-    return computeValues(exercise);
+    // A task that breaks its own rules (a teacher's band to find, an axis on a board one peg across)
+    // is no task.
+    return computeValues(exercise) && validate(*exercise);
 }
 
 bool GeoboardDrillforge::computeValues(const std::shared_ptr<IExercise>& exercise) const
 {
     const GeoboardExerciseConfig& config = configOf(*exercise);
     const ConstBands sources = sourceBands(config);
+    if (!hasPegs(config) || !allHoldKnots(sources))
+        return false;
     IExercise::RubberBands bands;
     for (const auto& source : sources)
         bands.push_back(source->clone());
@@ -197,8 +220,12 @@ std::shared_ptr<exercise::IGeoboardExercise> GeoboardDrillforge::generateAdjuste
         const auto repaired = std::make_shared<Config>(config);
         ensureValidConfiguration(*repaired);
         const auto oldConfig = oldExercise.actualConfig();
-        if (oldConfig && repaired->differingProperties(*oldConfig, true).empty())
-            return oldExercise.clone();
+        // A copy that breaks the exercise's rules (a stored band without knots) is made anew.
+        if (oldConfig && repaired->differingProperties(*oldConfig, true).empty()) {
+            auto copy = oldExercise.clone();
+            if (validate(*copy))
+                return copy;
+        }
         return regenerate(*repaired, oldExercise);
     } catch (const std::exception&) {
         return nullptr;

@@ -30,10 +30,10 @@ GeoboardRubberBand& GeoboardRubberBand::operator=(const GeoboardRubberBand& othe
 {
     if (this == &other)
         return *this;
-    writeList(other.coordsList());
-    if (other.isSolution())
-        markAsSolution();
-    else
+    // The knots as they are: a band read without any keeps none, instead of failing the copy.
+    PolygonElement::operator=(static_cast<const PolygonElement&>(other));
+    resetIncorrectValues();
+    if (!other.isSolution())
         markAsFixedValue();
     setColor(other.m_color);
     setFilled(other.m_filled);

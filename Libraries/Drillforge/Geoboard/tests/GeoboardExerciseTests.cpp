@@ -329,11 +329,13 @@ TEST(GeoboardDrillforgeTests, ComputedValueTasksMarkTheBandsByTheirScheme)
             EXPECT_TRUE(generator.validate(*exercise));
         }
     }
-    // A shown scheme with a solution band fails the visibility check.
+    // A shown scheme with a solution band fails the visibility check, so generation makes no task.
     auto config = configFor(5, 5, ExerciseType::CalculateArea, {solutionBand({{0, 0}, {2, 0}, {2, 2}})});
-    const auto exercise = generator.generate(*config);
+    const auto exercise = std::make_shared<GeoboardExercise>(config);
+    ASSERT_TRUE(generator.computeValues(exercise));
     EXPECT_TRUE(generator.validateValues(*exercise));
     EXPECT_FALSE(generator.validateVisibility(*exercise));
+    EXPECT_EQ(generator.generate(*config)->getElementCount(), 0u);
 }
 
 TEST(GeoboardDrillforgeTests, ChecksAreTiedToTheConfiguration)

@@ -44,6 +44,9 @@ TEST(GeoboardHostileTests, HostileDocumentsFailCleanlyOrGiveTheDefinedResult)
         {"5", "5"}, {"0", "5"}, {"5", "0"}, {"1099511627776", "1099511627776"}, {"2147483648", "3"}, {"1", "1"}};
     // Bands of 100,000 knots run on one board and the tasks that move them, to keep the test short.
     const std::string longBand = bandJson(knots(100000, "[3, 1]"));
+    // A band with neither knots shown nor knots to find.
+    const std::string bandWithoutKnots =
+        R"json({"$(type)": "GeoboardRubberBand", "color": [0, 0, 0, 255], "filled": false, "fillColor": [174, 173, 172, 255]})json";
     const std::vector<std::pair<std::string, bool>> bandLists = {
         {triangle, true},
         {"[" + longBand + "]", false},
@@ -56,6 +59,8 @@ TEST(GeoboardHostileTests, HostileDocumentsFailCleanlyOrGiveTheDefinedResult)
         {"[" + bandJson("5") + "]", true},
         {"[" + bandJson("[[1, 2, 3], {\"x\": 1}]") + "]", true},
         {"[" + bandJson("[[1]]") + "]", true},
+        {"[" + bandWithoutKnots + "]", true},
+        {"[" + bandWithoutKnots + "," + bandWithoutKnots + "]", true},
         {"[" + bandJson("[[0, 0], [2, 0], [1, 2]]") + "," + bandJson("[[0, 0], [2, 0], [1, 2]]") + "]", true},
         {R"json([{"$(type)": "GeoboardRubberBand", "defaultValue": [[0, 0], [2, 0]], "correctValue": [[1, 1], [2, 2]]}])json", true},
         {R"json([{"$(type)": "Element_int", "defaultValue": 3}, {"$(type)": "Nothing"}, 7])json", true},
@@ -102,6 +107,58 @@ TEST(GeoboardHostileTests, HostileDocumentsFailCleanlyOrGiveTheDefinedResult)
     EXPECT_GT(read, 0);
     EXPECT_GT(refused, 0);
     EXPECT_LT(cpu.milliseconds(), 200'000.0);
+}
+
+// A band read with neither knots shown nor knots to find: its copies keep it so, a configuration
+// holding one is refused and makes no exercise, and a stored exercise holding one is made anew.
+TEST(GeoboardHostileTests, BandsWithoutKnotsOrPegsMakeNoExercise)
+{
+    LogCapture log;
+    GeoboardDrillforge generator;
+    const std::string bandWithoutKnots = R"json({"$(type)": "GeoboardRubberBand"})json";
+    const std::string triangle = bandJson("[[0, 0], [2, 0], [1, 2]]");
+
+    const auto knotless = readThroughFactory<GeoboardRubberBand>(serialization::parseJson(bandWithoutKnots));
+    ASSERT_NE(knotless, nullptr);
+    const auto copy = knotless->clone();
+    EXPECT_FALSE(copy->isFixedValue());
+    EXPECT_FALSE(copy->isSolution());
+    EXPECT_TRUE(*copy == *knotless);
+
+    const auto config = readThroughFactory<GeoboardExerciseConfig>(readGolden("geoboard-band-without-points.json"));
+    ASSERT_EQ(config->rubberBands().size(), 1u);
+    const GeoboardExerciseConfig configCopy(*config);
+    EXPECT_TRUE(configCopy == *config);
+    using geoboard::ExerciseType;
+    for (const ExerciseType type : {ExerciseType::CompleteMirrorImage, ExerciseType::FindRightAngles,
+                                    ExerciseType::CalculateArea, ExerciseType::RotateShapes}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        GeoboardExerciseConfig typed(*config);
+        typed.setExerciseType(type);
+        EXPECT_FALSE(generator.validateConfiguration(typed));
+        EXPECT_EQ(generator.generate(typed)->getElementCount(), 0u);
+    }
+
+    // Shown with a knotted band, or beside one: the stored exercise is made anew from its settings.
+    for (const std::string& bands : {"[" + bandWithoutKnots + "]", "[" + triangle + ", " + bandWithoutKnots + "]"}) {
+        SCOPED_TRACE(bands);
+        const auto stored = readThroughFactory<GeoboardExercise>(exerciseDocument("\"FindRightAngles\"", "5", "5", bands));
+        GeoboardExerciseConfig settings(*stored->actualConfig());
+        settings.setRubberBands({band(Points{{0, 0}, {2, 0}, {2, 2}})});
+        stored->actualConfig()->setRubberBands(settings.rubberBands());
+        const auto adjusted = generator.generateAdjustedExercise(settings, *stored);
+        ASSERT_NE(adjusted, nullptr);
+        ASSERT_EQ(adjusted->getElementCount(), 1u);
+        EXPECT_TRUE(generator.validate(*adjusted));
+    }
+
+    // A board without pegs carries no band either (once a measuring task came out on one).
+    for (const auto& [width, height] : {std::pair(0, 5), std::pair(5, 0)}) {
+        const auto noPegs = configFor(width, height, ExerciseType::CalculatePerimeter, {band(Points{{0, 1}, {0, 3}})});
+        noPegs->setAreaPerimVisibility(geoboard::VisibilityScheme::ComputedValueVisible);
+        EXPECT_FALSE(generator.validateConfiguration(*noPegs));
+        EXPECT_EQ(generator.generate(*noPegs)->getElementCount(), 0u);
+    }
 }
 
 TEST(GeoboardHostileTests, BrokenValuesNameTheirKey)

@@ -114,14 +114,16 @@ bool NumberTriangleDrillforge::validateConfiguration(const Config& config) const
 bool NumberTriangleDrillforge::execute(const std::shared_ptr<Exercise>& exercise) const
 {
     const auto config = exercise->actualConfig();
-    if (!config)
+    // A refused configuration makes no triangle, though the repair below could raise its space.
+    if (!config || !validateConfiguration(*config))
         return false;
     ensureNumberSpaceValid(*config);
     ensureAllowedValuesValid(*config);
     if (!computeValues(*exercise))
         return false;
     computeVisibility(*exercise);
-    return true;
+    // A scheme outside the table gives nothing; what breaks the triangle's rules is no triangle.
+    return validateValues(*exercise) && validateVisibility(*exercise);
 }
 
 bool NumberTriangleDrillforge::computeValues(Exercise& exercise) const
@@ -354,6 +356,8 @@ std::shared_ptr<NumberTriangleDrillforge::Exercise> NumberTriangleDrillforge::ge
     const Config& config, const Exercise& exercise) const
 {
     const auto wanted = cloneConfig(config);
+    if (!validateConfiguration(config))
+        return std::make_shared<exercise::NumberTriangleExercise>(wanted);
     ensureNumberSpaceValid(*wanted);
     ensureAllowedValuesValid(*wanted);
     const auto own = exercise.actualConfig();
@@ -367,18 +371,19 @@ std::shared_ptr<NumberTriangleDrillforge::Exercise> NumberTriangleDrillforge::ge
     if (valuesChanged && visibilityChanged)
         return regenerate(*wanted, exercise);
     std::shared_ptr<Exercise> adjusted = exercise.clone();
-    if (!valuesChanged && !visibilityChanged)
-        return adjusted;
-    *adjusted->actualConfig() = *wanted;
+    if (valuesChanged || visibilityChanged)
+        *adjusted->actualConfig() = *wanted;
     if (visibilityChanged) {
         computeVisibility(*adjusted);
-        return adjusted;
+    } else if (valuesChanged) {
+        if (!computeValues(*adjusted))
+            return regenerate(*wanted, exercise);
+        // A cell read without a value comes out given; the scheme then chooses the given cells anew.
+        if (!validateVisibility(*adjusted))
+            computeVisibility(*adjusted);
     }
-    computeValues(*adjusted);
-    // A cell read without a value comes out given; the scheme then chooses the given cells anew.
-    if (!validateVisibility(*adjusted))
-        computeVisibility(*adjusted);
-    return adjusted;
+    // A copy that breaks the triangle's rules (a stored triangle's empty or wrong cells) is made anew.
+    return validate(*adjusted) ? adjusted : regenerate(*wanted, exercise);
 }
 
 } // namespace JXV::generator

@@ -119,10 +119,68 @@ TEST(NumberTriangleDrillforgeTests, ExecuteCorrectsTheExercisesOwnConfiguration)
     EXPECT_EQ(exercise->actualConfig()->allowedValues(), Allowed::AnyValues);
 
     // generate works on a copy: the caller's configuration stays.
-    const Config asked = configOf(ArithmeticOperation::Multiplication, 10);
+    const Config asked = configOf(ArithmeticOperation::Addition, 4);
     const auto made = generatorUnderTest.generate(asked);
-    EXPECT_EQ(asked.numberSpace(), 10);
-    EXPECT_EQ(made->actualConfig()->numberSpace(), 20);
+    EXPECT_EQ(asked.numberSpace(), 4);
+    EXPECT_EQ(made->actualConfig()->numberSpace(), 5);
+}
+
+// What validateConfiguration refuses, and a triangle that would break its own rules, is no triangle:
+// generate and generateAdjustedExercise give one without cells, or make it anew.
+TEST(NumberTriangleDrillforgeTests, RefusedSettingsAndBrokenResultsGiveNoTriangle)
+{
+    const auto addition = ArithmeticOperation::Addition;
+    const auto multiplication = ArithmeticOperation::Multiplication;
+    const struct
+    {
+        const char* name;
+        Config config;
+    } refused[] = {
+        {"multiplication below 20, which the repair would raise", configOf(multiplication, 10)},
+        {"scheme 0 gives nothing", configOf(addition, 20, 0)},
+        {"scheme 6", configOf(addition, 20, 6)},
+        {"scheme -3", configOf(multiplication, 100, -3)},
+    };
+    const auto old = [] {
+        const SeededEngine engine(3);
+        return generatorUnderTest.generate(configOf(addition, 20, 2));
+    }();
+    ASSERT_TRUE(generatorUnderTest.validate(*old));
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const SeededEngine engine(5);
+        EXPECT_EQ(generatorUnderTest.generate(c.config)->getElementCount(), 0u);
+        const auto adjusted = generatorUnderTest.generateAdjustedExercise(c.config, *old);
+        ASSERT_NE(adjusted, nullptr);
+        EXPECT_EQ(adjusted->getElementCount(), 0u);
+    }
+
+    // Only the operation changes, to one the generator cannot draw: the copy's numbers fail, so no
+    // triangle comes out (the zeros it left once passed as made).
+    const auto unsupported = generatorUnderTest.generateAdjustedExercise(configOf(ArithmeticOperation::Subtraction, 20, 2), *old);
+    ASSERT_NE(unsupported, nullptr);
+    EXPECT_EQ(unsupported->getElementCount(), 0u);
+
+    // Stored triangles with cells holding no number: an adjusted copy that keeps them, even one whose
+    // settings did not change, is made anew.
+    const struct
+    {
+        const char* file;
+        int scheme;
+    } stored[] = {{"triangle-bad-cell-without-value.json", 3}, {"triangle-bad-cell-without-value.json", 1},
+                  {"triangle-bad-all-cells-empty.json", 1}, {"triangle-bad-outer-cells-empty.json", 4}};
+    for (const auto& c : stored) {
+        SCOPED_TRACE(std::string(c.file) + ", scheme " + std::to_string(c.scheme));
+        const auto exercise = readThroughFactory<NumberTriangleExercise>(readGolden(c.file));
+        Config changed = *exercise->actualConfig();
+        changed.setVisibilityScheme(static_cast<Scheme>(c.scheme));
+        const SeededEngine engine(7);
+        const auto adjusted = generatorUnderTest.generateAdjustedExercise(changed, *exercise);
+        ASSERT_NE(adjusted, nullptr);
+        ASSERT_EQ(adjusted->getElementCount(), 6u);
+        EXPECT_TRUE(generatorUnderTest.validate(*adjusted));
+        EXPECT_EQ(adjusted->actualConfig()->visibilityScheme(), static_cast<Scheme>(c.scheme));
+    }
 }
 
 TEST(NumberTriangleDrillforgeTests, UnsupportedOperationsGiveNoTriangle)
@@ -329,8 +387,9 @@ TEST(NumberTriangleDrillforgeTests, HostileExercisesGiveFalseOrAnError)
         } else {
             EXPECT_NE(thrown.message, "");
         }
+        // A scheme outside the table makes no triangle.
         const auto fresh = generatorUnderTest.generate(*exercise->actualConfig());
-        EXPECT_EQ(fresh->getElementCount(), 6u);
+        EXPECT_EQ(fresh->getElementCount(), knownScheme ? 6u : 0u);
         EXPECT_EQ(generatorUnderTest.validate(*fresh), knownScheme);
     }
     EXPECT_LT(cpu.milliseconds(), 200.0);
@@ -342,6 +401,7 @@ TEST(NumberTriangleDrillforgeTests, PropertyLoopOverOperationsSpacesAllowedValue
                                                          ArithmeticOperation::Multiplication};
     const std::vector<int> spaces = {5, 6, 10, 20, 21, 99, 100, 150, 1000, 1500, 99999, 100000, 1000000, 2000000000};
     int generated = 0;
+    int refused = 0;
     for (std::uint32_t seed = 1; seed <= 10000; ++seed) {
         const auto operation = operations[seed % 2];
         const int space = spaces[(seed / 2) % spaces.size()];
@@ -350,6 +410,11 @@ TEST(NumberTriangleDrillforgeTests, PropertyLoopOverOperationsSpacesAllowedValue
         const SeededEngine engine(seed);
         const auto exercise = generatorUnderTest.generate(configOf(operation, space, scheme, allowed));
         SCOPED_TRACE("seed " + std::to_string(seed));
+        if (operation == ArithmeticOperation::Multiplication && space < 20) {
+            ASSERT_EQ(exercise->getElementCount(), 0u);
+            ++refused;
+            continue;
+        }
         ASSERT_EQ(exercise->getElementCount(), 6u);
         ++generated;
         const auto config = exercise->actualConfig();
@@ -374,7 +439,8 @@ TEST(NumberTriangleDrillforgeTests, PropertyLoopOverOperationsSpacesAllowedValue
         if (::testing::Test::HasFailure())
             break;
     }
-    EXPECT_EQ(generated, 10000);
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(generated + refused, 10000);
 }
 
 } // namespace

@@ -156,7 +156,8 @@ std::size_t NumberWheelDrillforge::getNumberIdx(int segment, int ring, const Exe
 bool NumberWheelDrillforge::execute(const std::shared_ptr<Exercise>& exercise) const
 {
     const auto config = exercise->actualConfig();
-    if (!config)
+    // A refused configuration makes no wheel, though the ring repair below would lower its rings.
+    if (!config || !validateConfiguration(*config))
         return false;
     if (config->randomNumSegments())
         config->setNumSegments(MathUtils::randomValue(4, largestRandomSegmentCount(*config)));
@@ -305,6 +306,8 @@ std::shared_ptr<NumberWheelDrillforge::Exercise> NumberWheelDrillforge::generate
 {
     try {
         const auto wanted = cloneConfig(newConfig);
+        if (!validateConfiguration(newConfig))
+            return std::make_shared<exercise::NumberWheelExercise>(wanted);
         ensureValidNumRings(*wanted);
         const auto own = old.actualConfig();
         if (!own)
@@ -321,11 +324,13 @@ std::shared_ptr<NumberWheelDrillforge::Exercise> NumberWheelDrillforge::generate
         if (valuesChanged && visibilityChanged)
             return regenerate(*wanted, old);
         std::shared_ptr<Exercise> adjusted = old.clone();
-        if (!valuesChanged && !visibilityChanged)
-            return adjusted;
-        *adjusted->actualConfig() = *wanted;
-        const bool redrawn = valuesChanged ? computeValues(*adjusted) : computeVisibility(*adjusted);
-        return redrawn ? adjusted : regenerate(*wanted, old);
+        bool redrawn = true;
+        if (valuesChanged || visibilityChanged) {
+            *adjusted->actualConfig() = *wanted;
+            redrawn = valuesChanged ? computeValues(*adjusted) : computeVisibility(*adjusted);
+        }
+        // A copy that breaks the wheel's rules (a stored wheel's empty cells come out shown) is made anew.
+        return redrawn && validate(*adjusted) ? adjusted : regenerate(*wanted, old);
     } catch (const std::exception&) {
         return nullptr;
     }

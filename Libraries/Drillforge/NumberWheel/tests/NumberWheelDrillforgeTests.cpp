@@ -222,14 +222,13 @@ TEST(NumberWheelDrillforgeTests, GeneratedShapes)
         fourTo15.insert(i);
     const std::vector<Case> cases = {
         {"default", Config(), 2, fourToSeven},
-        {"four rings lowered at 20", configOf(20, 4), 3, fourToSeven},
+        {"three rings at 20", configOf(20, 3), 3, fourToSeven},
         {"four rings kept at 21", configOf(21, 4), 4, fourToSeven},
-        {"200 in tens", withAllowed(configOf(200, 4), Allowed::AllDiv10Only), 3, {4, 5}},
+        {"200 in tens", withAllowed(configOf(200, 3), Allowed::AllDiv10Only), 3, {4, 5}},
         {"210 in tens", withAllowed(configOf(210, 4), Allowed::AllDiv10Only), 4, {4, 5}},
         {"150 in tens", withAllowed(configOf(150), Allowed::AllDiv10Only), 2, {4, 5}},
         {"150", configOf(150), 2, fourTo15},
-        {"nine rings", configOf(50, 9, 6), 4, {6}},
-        {"negative rings", configOf(50, -1, 6), 4, {6}},
+        {"four rings at 50", configOf(50, 4, 6), 4, {6}},
         {"a single segment", configOf(20, 2, 1, 1), 2, {1}},
         {"subtraction", configOf(50, 3, 5, 2, ArithmeticOperation::Subtraction), 3, {5}},
         {"multiplication", configOf(50, 3, 5, 1, ArithmeticOperation::Multiplication), 3, {5}},
@@ -269,6 +268,12 @@ TEST(NumberWheelDrillforgeTests, ShapesThatCannotBeFilledGiveNoWheel)
         {"no ring", configOf(20, 0, 6)},
         {"scheme 0 with six segments", configOf(20, 2, 6, 0)},
         {"a number space too small for the rings", configOf(2, 3, 6)},
+        // Refused ring counts make no wheel, though the ring repair would lower them to the maximum.
+        {"four rings at 20", configOf(20, 4)},
+        {"four rings at 200 in tens", withAllowed(configOf(200, 4), Allowed::AllDiv10Only)},
+        {"nine rings", configOf(50, 9, 6)},
+        {"negative rings", configOf(50, -1, 6)},
+        {"the smallest ring count", configOf(50, INT_MIN, 6)},
     };
     const ThreadCpuTimer cpu;
     for (const Case& c : cases) {
@@ -281,6 +286,13 @@ TEST(NumberWheelDrillforgeTests, ShapesThatCannotBeFilledGiveNoWheel)
         const auto wheel = generatorUnderTest.generate(config);
         EXPECT_EQ(wheel->getElementCount(), 0u);
         EXPECT_FALSE(generatorUnderTest.validate(*wheel));
+        if (!generatorUnderTest.validateConfiguration(config)) {
+            const SeededEngine engine(2);
+            const auto old = generatorUnderTest.generate(configOf(50, 3, 6, 2));
+            const auto adjusted = generatorUnderTest.generateAdjustedExercise(config, *old);
+            ASSERT_NE(adjusted, nullptr);
+            EXPECT_EQ(adjusted->getElementCount(), 0u);
+        }
     }
     EXPECT_LT(cpu.milliseconds(), 100.0);
 }
@@ -424,12 +436,27 @@ TEST(NumberWheelDrillforgeTests, HostileExercisesGiveFalseOrAnError)
         const auto fresh = generatorUnderTest.generate(*wheel->actualConfig());
         EXPECT_TRUE(fresh->getElementCount() == 0 || generatorUnderTest.validate(*fresh));
     }
-    // Wheels with cells that hold no value: their checks end with false.
+    // Wheels with cells that hold no value: their checks end with false, and an adjusted copy, in
+    // which such cells come out shown, is made anew (once a wheel showing every number came out).
+    const std::vector<std::pair<const char*, std::function<void(Config&)>>> changes = {
+        {"nothing", [](Config&) {}},
+        {"number space", [](Config& c) { c.setNumberSpace(30); }},
+        {"scheme", [](Config& c) { c.setVisibilityScheme(Scheme::CompleteRing); }},
+    };
     for (const char* file : {"wheel-bad-cell-without-value.json", "wheel-bad-all-cells-empty.json"}) {
-        SCOPED_TRACE(file);
         const auto wheel = readThroughFactory<NumberWheelExercise>(readGolden(file));
         ASSERT_NE(wheel, nullptr);
-        EXPECT_FALSE(generatorUnderTest.validate(*wheel));
+        EXPECT_FALSE(generatorUnderTest.validate(*wheel)) << file;
+        for (const auto& [name, change] : changes) {
+            SCOPED_TRACE(std::string(file) + ", " + name);
+            Config changed = *wheel->actualConfig();
+            change(changed);
+            const SeededEngine engine(4);
+            const auto adjusted = generatorUnderTest.generateAdjustedExercise(changed, *wheel);
+            ASSERT_NE(adjusted, nullptr);
+            ASSERT_EQ(adjusted->getElementCount(), 5u);
+            EXPECT_TRUE(generatorUnderTest.validate(*adjusted));
+        }
     }
     EXPECT_LT(cpu.milliseconds(), 100.0);
 }

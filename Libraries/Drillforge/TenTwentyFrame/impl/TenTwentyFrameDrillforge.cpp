@@ -78,7 +78,8 @@ bool TenTwentyFrameDrillforge::execute(const std::shared_ptr<IKindExercise>& exe
     if (!ComputeValues(*exercise))
         return false;
     ComputeVisibility(*exercise);
-    return true;
+    // Colours that hide the task (two equal ones for an addition, the blank one) make no frame.
+    return validate(*exercise);
 }
 
 bool TenTwentyFrameDrillforge::ComputeValues(IKindExercise& exercise) const
@@ -214,6 +215,10 @@ bool TenTwentyFrameDrillforge::validateVisibility(const IKindExercise& exercise)
     for (std::int64_t i = n; i < points; ++i)
         if (point(i).colorName != PointData::kBlankColorName || point(i).crossedOut)
             return false;
+    // A used point in the blank colour cannot be told from an unused one.
+    for (std::int64_t i = 0; i < std::min(n, points); ++i)
+        if (point(i).colorName == PointData::kBlankColorName)
+            return false;
 
     if (task.operand.value.sign == OperandSign::Add) {
         const std::string& firstColor = point(0).colorName;
@@ -304,7 +309,8 @@ TenTwentyFrameDrillforge::generateAdjustedExercise(const Config& config, const I
                 ApplyResultToPointData(*clone);
             ComputeVisibility(*clone);
         }
-        return clone;
+        // A copy whose colours hide its task is no frame: made anew (and failing for such colours).
+        return validate(*clone) ? clone : regenerate(*copy, exercise);
     } catch (const std::exception& e) {
         JXV_WARN(std::string("A ten-and-twenty frame could not be adjusted: ") + e.what());
         return nullptr;

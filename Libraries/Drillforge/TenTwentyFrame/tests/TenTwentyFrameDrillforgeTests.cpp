@@ -134,19 +134,45 @@ TEST(TenTwentyFrameDrillforgeTests, UnsupportedOperationsBecomeAddition)
     EXPECT_EQ(own->actualConfig()->arithmeticOperation(), ArithmeticOperation::Addition);
 }
 
-TEST(TenTwentyFrameDrillforgeTests, EqualCustomColoursFailOnlyAnAddition)
+// Colours that hide the task make no frame: two equal ones for an addition (whose two parts they
+// tell apart), or the blank colour of the unused points on a used one. Generating and adjusting the
+// colours of a frame fail alike.
+TEST(TenTwentyFrameDrillforgeTests, ColoursThatHideTheTaskMakeNoFrame)
 {
     const TenTwentyFrameDrillforge generator;
-    const SeededEngine engine(3);
-    for (const ArithmeticOperation operation : {ArithmeticOperation::Addition, ArithmeticOperation::Subtraction}) {
-        Config config = configOf(10, 10, operation);
+    const auto addition = ArithmeticOperation::Addition;
+    const auto subtraction = ArithmeticOperation::Subtraction;
+    const struct
+    {
+        ArithmeticOperation operation;
+        const char* first;
+        const char* second;
+        bool made;
+    } cases[] = {
+        {addition, "#FF112233", "#FF112233", false},   {subtraction, "#FF112233", "#FF112233", true},
+        {addition, "#FFFFFFFF", "#FF112233", false},   {addition, "#FF112233", "#FFFFFFFF", false},
+        {subtraction, "#FFFFFFFF", "#FF112233", false}, {subtraction, "#FF112233", "#FFFFFFFF", true},
+        {addition, "#FF112233", "#FF445566", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " " + c.second + (c.operation == addition ? " +" : " -"));
+        Config config = configOf(10, 10, c.operation);
+        const SeededEngine engine(3);
+        const auto old = generator.generate(config);
+        ASSERT_EQ(old->getElementCount(), 14u);
         config.setPointColorStyle(Style::Custom);
-        config.setFirstCustomColorName("#FF112233");
-        config.setSecondCustomColorName("#FF112233");
+        config.setFirstCustomColorName(c.first);
+        config.setSecondCustomColorName(c.second);
         const auto frame = generator.generate(config);
-        ASSERT_EQ(frame->getElementCount(), 14u);
-        EXPECT_EQ(generator.firstColorName(*frame), "#FF112233");
-        EXPECT_EQ(generator.validate(*frame), operation == ArithmeticOperation::Subtraction);
+        EXPECT_EQ(frame->getElementCount(), c.made ? 14u : 0u);
+        EXPECT_EQ(generator.validate(*frame), c.made);
+        const auto adjusted = generator.generateAdjustedExercise(config, *old);
+        ASSERT_NE(adjusted, nullptr);
+        EXPECT_EQ(adjusted->getElementCount(), c.made ? 14u : 0u);
+        if (c.made) {
+            EXPECT_EQ(adjusted->exerciseResult().result.value, old->exerciseResult().result.value);
+            EXPECT_TRUE(generator.validate(*adjusted));
+        }
     }
 }
 

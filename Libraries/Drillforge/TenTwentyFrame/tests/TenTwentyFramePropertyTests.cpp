@@ -24,6 +24,7 @@ TEST(TenTwentyFramePropertyTests, GeneratedFramesKeepEveryRule)
     constexpr int kRepeats = 14;
     int generated = 0;
     int withCells = 0;
+    int hidden = 0;
     for (const int space : spaces)
         for (const int points : frames)
             for (const ArithmeticOperation operation : operations)
@@ -44,6 +45,12 @@ TEST(TenTwentyFramePropertyTests, GeneratedFramesKeepEveryRule)
                                 const auto frame = generator.generate(config);
                                 if (space == 2) {
                                     EXPECT_EQ(frame->getElementCount(), 0u);
+                                    continue;
+                                }
+                                // Two equal colours would hide an addition's two parts: no frame.
+                                if (style == 2 && space == 20 && operation != ArithmeticOperation::Subtraction) {
+                                    EXPECT_EQ(frame->getElementCount(), 0u);
+                                    ++hidden;
                                     continue;
                                 }
                                 if (frame->getElementCount() == 0)
@@ -101,13 +108,13 @@ TEST(TenTwentyFramePropertyTests, GeneratedFramesKeepEveryRule)
                                 ASSERT_EQ(task.firstValue.visibility, scheme == 2 || scheme == 3 ? kShown : kToFind);
                                 ASSERT_EQ(task.operand.visibility, scheme == 2 ? kShown : kToFind);
                                 ASSERT_EQ(task.result.visibility, scheme == 3 ? kShown : kToFind);
-                                const bool sameColours = add && first == second;
-                                ASSERT_EQ(generator.validate(*frame), !sameColours) << where;
+                                ASSERT_TRUE(generator.validate(*frame)) << where;
                             }
                         }
     EXPECT_GE(generated, 10000);
-    // Only the number space of 2 gives no task at all.
-    EXPECT_EQ(withCells, generated / 4 * 3);
+    // Only the number space of 2 gives no task at all, besides the hidden additions.
+    EXPECT_GT(hidden, 0);
+    EXPECT_EQ(withCells + hidden, generated / 4 * 3);
 }
 
 } // namespace

@@ -25,14 +25,19 @@ std::string savedText(const serialization::ISerializationObject& object)
     return json.dump();
 }
 
-void readConfig(serialization::ISerializationObject& config, const std::string& file)
+std::string libraryFileText(const std::string& file)
 {
     std::ifstream stream(std::string(VELMORA_DRILLFORGE_DIR) + "/" + file);
     if (!stream)
-        throw std::runtime_error("no configuration file " + file);
+        throw std::runtime_error("no file " + file);
     std::stringstream text;
     text << stream.rdbuf();
-    readConfigJson(config, serialization::parseJson(text.str()));
+    return text.str();
+}
+
+void readConfig(serialization::ISerializationObject& config, const std::string& file)
+{
+    readConfigJson(config, serialization::parseJson(libraryFileText(file)));
 }
 
 void readConfigJson(serialization::ISerializationObject& config, const serialization::Json& json)

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -32,6 +33,9 @@ struct PinnedRound
     std::string configFile;
     // The configuration the exercise is adjusted to; "" adjusts to a drawn change.
     std::string changedFile;
+    // A stored exercise (as a document holds it) that the round checks and adjusts instead of a made
+    // one; its configuration replaces configFile's.
+    std::string storedFile = {};
     // The kind serves this configuration, so generate must make an exercise: a fault that a failed
     // generation would hide stays found.
     bool mustMake = false;
@@ -55,6 +59,9 @@ struct KindRules
     // Makes an exercise with the shared engine as it stands (generate, or createAnew).
     std::function<std::shared_ptr<Made>(const Config&)> make;
     std::function<std::shared_ptr<Made>(const Config&, const Made&)> adjust;
+    // Reads a stored exercise from a file under the generator library's folder and copies its
+    // configuration into the second argument; only for rounds pinned to a stored exercise.
+    std::function<std::shared_ptr<Made>(const std::string&, Config&)> readStored;
     std::function<bool(const Made&)> validate;
     // Why some cell to find has no or several answers; "" when each has one. None: the kind's shape
     // leaves one answer to each.
@@ -91,11 +98,26 @@ std::size_t cellsToFind(const exercise::IExercise& exercise);
 // The saved text of an object, which holds every value and what is shown.
 std::string savedText(const serialization::ISerializationObject& object);
 
+// The text of a file under the generator library's folder.
+std::string libraryFileText(const std::string& file);
+
 // A configuration read from a file under the generator library's folder.
 void readConfig(serialization::ISerializationObject& config, const std::string& file);
 // Stored values as a document holds them, past what the setters let through; keys json lacks keep
 // their value.
 void readConfigJson(serialization::ISerializationObject& config, const serialization::Json& json);
+
+// A stored exercise of class Exercise read from a file under the generator library's folder, as a
+// document reads it, with its configuration copied into config (a KindRules::readStored).
+template <class Exercise, class Made, class Config>
+std::shared_ptr<Made> readStoredExercise(const std::string& file, Config& config)
+{
+    const auto exercise = readThroughFactory<Exercise>(serialization::parseJson(libraryFileText(file)));
+    if (!exercise || !exercise->actualConfig())
+        throw std::runtime_error("no exercise with a configuration in " + file);
+    config = *exercise->actualConfig();
+    return exercise;
+}
 
 // Collects what broke in one round.
 class RoundReport
@@ -176,21 +198,28 @@ void runRoundInto(const KindRules<Config, Made>& rules, std::uint32_t seed, cons
 {
     std::mt19937 settings(seed);
     Config config = pinned ? freshConfig(rules, settings) : rules.draw(settings);
-    if (pinned)
-        readConfig(config, pinned->configFile);
-    report.setConfig(config);
-
-    const bool accepted = rules.accepts(config);
-    const auto made = madeTwice<Made>(seed, [&] { return rules.make(config); }, "generate", report);
-    if (isMade(made) && !accepted)
-        report.fail("generate made an exercise of a configuration validateConfiguration refuses");
-    if (!isMade(made) && rules.mustMake && rules.mustMake(config))
-        report.fail("generate made no exercise of a configuration validateConfiguration accepts");
-    if (!isMade(made) && pinned && pinned->mustMake)
-        report.fail("generate made no exercise of a configuration its kind serves");
-    if (!isMade(made))
-        return;
-    checkMade(rules, *made, "generate", report);
+    std::shared_ptr<Made> made;
+    if (pinned && !pinned->storedFile.empty()) {
+        // A document may hold an exercise that breaks every rule: its check only has to end.
+        made = rules.readStored(pinned->storedFile, config);
+        report.setConfig(config);
+        rules.validate(*made);
+    } else {
+        if (pinned)
+            readConfig(config, pinned->configFile);
+        report.setConfig(config);
+        const bool accepted = rules.accepts(config);
+        made = madeTwice<Made>(seed, [&] { return rules.make(config); }, "generate", report);
+        if (isMade(made) && !accepted)
+            report.fail("generate made an exercise of a configuration validateConfiguration refuses");
+        if (!isMade(made) && rules.mustMake && rules.mustMake(config))
+            report.fail("generate made no exercise of a configuration validateConfiguration accepts");
+        if (!isMade(made) && pinned && pinned->mustMake)
+            report.fail("generate made no exercise of a configuration its kind serves");
+        if (!isMade(made))
+            return;
+        checkMade(rules, *made, "generate", report);
+    }
 
     if (!rules.adjust || (!rules.change && !(pinned && !pinned->changedFile.empty())))
         return;

@@ -103,10 +103,10 @@ KindProbe numberOperationsProbe()
         },
         {
             // A hundreds carry rule in a number space of 10, which generation does not reach.
-            {22, data + "number-operations-level-100.json", "", true},
+            {22, data + "number-operations-level-100.json", "", "", true},
             // Divisions whose dividend is to find, then the remainder always shown.
             {2911, data + "number-operations-hidden-remainder-before.json",
-             data + "number-operations-hidden-remainder-after.json", true},
+             data + "number-operations-hidden-remainder-after.json", "", true},
         });
 }
 

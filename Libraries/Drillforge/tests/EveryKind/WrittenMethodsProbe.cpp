@@ -104,7 +104,7 @@ KindProbe writtenMethodsProbe()
         },
         {
             // Subtrahends of "xxx" under a minuend of 1001 without borrows.
-            {736, "WrittenMethods/tests/data/subtrahends-three-digits.json", "", true},
+            {736, "WrittenMethods/tests/data/subtrahends-three-digits.json", "", "", true},
         });
 }
 
