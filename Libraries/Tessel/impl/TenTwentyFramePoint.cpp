@@ -33,8 +33,7 @@ TenTwentyFramePoint& TenTwentyFramePoint::operator=(const ITenTwentyFramePoint& 
 
 QColor TenTwentyFramePoint::color() const
 {
-    // Built only from components in range, so Qt has nothing to complain about.
-    return m_color.isValid() ? m_color.toQColor() : QColor();
+    return m_color.toQColor();
 }
 
 void TenTwentyFramePoint::setColor(const QColor& color)
