@@ -31,6 +31,15 @@ class DocumentTreeTest : public Host::test::ModelLibrariesTest
 {
 };
 
+// The node types of the first page's items in a saved tree, in order.
+std::vector<std::string> firstPageItemTypes(const Json& saved)
+{
+    std::vector<std::string> types;
+    for (const Json& item : saved.at("root").at("children").at(0).at("children"))
+        types.push_back(item.at("type").get<std::string>());
+    return types;
+}
+
 } // namespace
 
 TEST_F(DocumentTreeTest, SampleDocumentRoundTripsThroughTheFileLayout)
@@ -59,13 +68,10 @@ TEST_F(DocumentTreeTest, TextItemsRoundTripAndOlderTextBoxesMigrate)
     const auto document = Host::buildSampleDocument(*nodeFactory(), 2, 1);
     Host::addSampleTextItems(*nodeFactory(), *document);
     const Json saved = Host::DocumentTree::write(document);
-    const Json& items = saved.at("root").at("children").at(0).at("children");
-    std::vector<std::string> types;
-    for (const Json& item : items)
-        types.push_back(item.at("type").get<std::string>());
-    EXPECT_EQ(types, (std::vector<std::string>{"HYPERLINK_ITEM", "TEXTBOX_ITEM", "TEXTBOXEDITOR_ITEM", "NUMBERING_ITEM",
-                                               "HANDWRITINGLINE_ITEM", "SPEECHBUBBLE_ITEM", "TEXTGRID_ITEM",
-                                               "SOLUTION_ITEM", "IMAGESOLUTION_ITEM"}));
+    EXPECT_EQ(firstPageItemTypes(saved),
+              (std::vector<std::string>{"HYPERLINK_ITEM", "TEXTBOX_ITEM", "TEXTBOXEDITOR_ITEM", "NUMBERING_ITEM",
+                                        "HANDWRITINGLINE_ITEM", "SPEECHBUBBLE_ITEM", "TEXTGRID_ITEM", "SOLUTION_ITEM",
+                                        "IMAGESOLUTION_ITEM"}));
     const auto readBack = read(Json::parse(saved.dump()));
     EXPECT_TRUE(Host::DocumentTree::equal(*document, *readBack));
     EXPECT_EQ(Host::DocumentTree::write(readBack), saved);
@@ -90,12 +96,10 @@ TEST_F(DocumentTreeTest, CalculationItemsRoundTrip)
     const auto document = Host::buildSampleDocument(*nodeFactory(), 1, 1);
     Host::addSampleCalculationItems(*nodeFactory(), *document);
     const Json saved = Host::DocumentTree::write(document);
+    EXPECT_EQ(firstPageItemTypes(saved),
+              (std::vector<std::string>{"HYPERLINK_ITEM", "ARITHMETICTABLE_ITEM", "DECOMPOSITIONEXERCISE_ITEM",
+                                        "MATHGRID_ITEM", "PARTIALWRITTENMETHODS_ITEM"}));
     const Json& items = saved.at("root").at("children").at(0).at("children");
-    std::vector<std::string> types;
-    for (const Json& item : items)
-        types.push_back(item.at("type").get<std::string>());
-    EXPECT_EQ(types, (std::vector<std::string>{"HYPERLINK_ITEM", "ARITHMETICTABLE_ITEM", "DECOMPOSITIONEXERCISE_ITEM",
-                                               "MATHGRID_ITEM", "PARTIALWRITTENMETHODS_ITEM"}));
     EXPECT_EQ(items.at(1).at("node").at("colorTheme").at("baseColor"), Json::parse("[40, 120, 200, 255]"));
     EXPECT_EQ(items.at(3).at("node").at("cellStyle"), "DottedGrid");
 

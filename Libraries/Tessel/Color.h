@@ -34,9 +34,8 @@ public:
     virtual ~Color() = default;
 
     bool isValid() const { return inByteRange(r) && inByteRange(g) && inByteRange(b) && inByteRange(a); }
-    // An invalid colour gives an invalid QColor, whose channels all read back as 0 (made directly,
-    // without the warning Qt prints for components out of range).
-    QColor toQColor() const { return isValid() ? QColor(r, g, b, a) : QColor(); }
+    // An invalid colour gives an invalid QColor, whose channels all read back as 0.
+    QColor toQColor() const { return QColor(r, g, b, a); }
 
     bool operator==(const Color& other) const { return r == other.r && g == other.g && b == other.b && a == other.a; }
     bool operator!=(const Color& other) const { return !(*this == other); }

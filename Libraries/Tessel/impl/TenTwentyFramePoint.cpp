@@ -33,7 +33,8 @@ TenTwentyFramePoint& TenTwentyFramePoint::operator=(const ITenTwentyFramePoint& 
 
 QColor TenTwentyFramePoint::color() const
 {
-    return m_color.toQColor();
+    // Built only from components in range, so Qt has nothing to complain about.
+    return m_color.isValid() ? m_color.toQColor() : QColor();
 }
 
 void TenTwentyFramePoint::setColor(const QColor& color)
