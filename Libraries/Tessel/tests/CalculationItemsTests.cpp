@@ -37,9 +37,9 @@ using Operation = JXV::exercise::ArithmeticOperation;
 
 namespace {
 
-// One setter of a kind with four values: the new item's, then three others, each differing from the
+// One settingRow of a kind with four values: the new item's, then three others, each differing from the
 // one before it.
-struct SetterRow
+struct CalculationSetterRow
 {
     std::string name;
     std::function<void(INode&, int)> set;
@@ -47,39 +47,40 @@ struct SetterRow
 };
 
 template <class I, class V>
-SetterRow setter(std::string name, std::function<V(const I&)> get, std::function<void(I&, const V&)> set,
-                 std::array<V, 4> values)
+CalculationSetterRow settingRow(std::string name, std::function<V(const I&)> get,
+                                std::function<void(I&, const V&)> set, std::array<V, 4> values)
 {
     return {std::move(name), [=](INode& node, int i) { set(dynamic_cast<I&>(node), values[i]); },
             [=](const INode& node, int i) { return get(dynamic_cast<const I&>(node)) == values[i]; }};
 }
 
 template <class I, class V, class Arg>
-SetterRow setter(std::string name, V (I::*get)() const, void (I::*set)(Arg), std::array<V, 4> values)
+CalculationSetterRow settingRow(std::string name, V (I::*get)() const, void (I::*set)(Arg), std::array<V, 4> values)
 {
-    return setter<I, V>(
+    return settingRow<I, V>(
         std::move(name), [get](const I& item) { return (item.*get)(); },
         [set](I& item, const V& value) { (item.*set)(value); }, values);
 }
 
-std::vector<SetterRow> arithmeticTableRows()
+std::vector<CalculationSetterRow> arithmeticTableRows()
 {
     using I = IArithmeticTableItem;
     const std::array<QColor, 4> colors = {QColor(0, 0, 0, 0), QColor(200, 40, 40), QColor(0, 0, 0, 1),
                                           QColor(10, 20, 30)};
     return {
-        setter<I>("arithmeticOperation", &I::arithmeticOperation, &I::setArithmeticOperation,
-                  std::array{Operation::Addition, Operation::Multiplication, Operation::Wildcard, Operation::Division}),
-        setter<I>("xValueCount", &I::xValueCount, &I::setXValueCount, std::array{3, 5, 0, -1}),
-        setter<I>("yValueCount", &I::yValueCount, &I::setYValueCount, std::array{3, 4, -1, INT_MAX}),
-        setter<I>("showSolutionInManualMode", &I::showSolutionInManualMode, &I::setShowSolutionInManualMode,
-                  std::array{true, false, true, false}),
+        settingRow<I>("arithmeticOperation", &I::arithmeticOperation, &I::setArithmeticOperation,
+                      std::array{Operation::Addition, Operation::Multiplication, Operation::Wildcard,
+                                 Operation::Division}),
+        settingRow<I>("xValueCount", &I::xValueCount, &I::setXValueCount, std::array{3, 5, 0, -1}),
+        settingRow<I>("yValueCount", &I::yValueCount, &I::setYValueCount, std::array{3, 4, -1, INT_MAX}),
+        settingRow<I>("showSolutionInManualMode", &I::showSolutionInManualMode, &I::setShowSolutionInManualMode,
+                      std::array{true, false, true, false}),
         // A change made through the theme the item hands out is the item's change.
-        setter<I, QColor>(
+        settingRow<I, QColor>(
             "colorTheme()->setBaseColor", [](const I& item) { return item.colorTheme()->baseColor(); },
             [](I& item, const QColor& color) { item.colorTheme()->setBaseColor(color); }, colors),
         // Another theme's values are copied into the item's own.
-        setter<I, QColor>(
+        settingRow<I, QColor>(
             "setColorTheme", [](const I& item) { return item.colorTheme()->baseColor(); },
             [](I& item, const QColor& color) {
                 auto theme = std::make_shared<ItemColorTheme>();
@@ -91,112 +92,115 @@ std::vector<SetterRow> arithmeticTableRows()
     };
 }
 
-std::vector<SetterRow> decompositionRows()
+std::vector<CalculationSetterRow> decompositionRows()
 {
     using I = IDecompositionExerciseItem;
     return {
-        setter<I>("renderOperators", &I::renderOperators, &I::setRenderOperators, std::array{true, false, true, false}),
-        setter<I>("showSolutionInManualMode", &I::showSolutionInManualMode, &I::setShowSolutionInManualMode,
-                  std::array{true, false, true, false}),
+        settingRow<I>("renderOperators", &I::renderOperators, &I::setRenderOperators,
+                      std::array{true, false, true, false}),
+        settingRow<I>("showSolutionInManualMode", &I::showSolutionInManualMode, &I::setShowSolutionInManualMode,
+                      std::array{true, false, true, false}),
     };
 }
 
-std::vector<SetterRow> mathGridRows()
+std::vector<CalculationSetterRow> mathGridRows()
 {
     using I = IMathGridItem;
     return {
-        setter<I>("cellWidthLP", &I::cellWidthLP, &I::setCellWidthLP, std::array{500, 750, 0, -1}),
-        setter<I>("cellHeightLP", &I::cellHeightLP, &I::setCellHeightLP, std::array{500, 250, -1, 0}),
+        settingRow<I>("cellWidthLP", &I::cellWidthLP, &I::setCellWidthLP, std::array{500, 750, 0, -1}),
+        settingRow<I>("cellHeightLP", &I::cellHeightLP, &I::setCellHeightLP, std::array{500, 250, -1, 0}),
         // Alpha alone is a change.
-        setter<I>("lineColor", &I::lineColor, &I::setLineColor,
-                  std::array{QColor(0, 0, 0), QColor(0, 0, 0, 128), QColor(0, 80, 160), QColor(0, 80, 160, 254)}),
-        setter<I>("cellStyle", &I::cellStyle, &I::setCellStyle,
-                  std::array{IMathGridItem::Box, IMathGridItem::DottedGrid, IMathGridItem::Octagon,
+        settingRow<I>("lineColor", &I::lineColor, &I::setLineColor,
+                      std::array{QColor(0, 0, 0), QColor(0, 0, 0, 128), QColor(0, 80, 160), QColor(0, 80, 160, 254)}),
+        settingRow<I>("cellStyle", &I::cellStyle, &I::setCellStyle,
+                      std::array{IMathGridItem::Box, IMathGridItem::DottedGrid, IMathGridItem::Octagon,
                              IMathGridItem::IsometricGrid}),
     };
 }
 
-std::vector<SetterRow> partialWrittenMethodsRows()
+std::vector<CalculationSetterRow> partialWrittenMethodsRows()
 {
     using I = IPartialWrittenMethodsItem;
     return {
-        setter<I>("numRows", &I::numRows, &I::setNumRows, std::array{1, 3, 0, -2}),
-        setter<I>("numColumns", &I::numColumns, &I::setNumColumns, std::array{1, 2, INT_MIN, 0}),
-        setter<I>("showMathGrid", &I::showMathGrid, &I::setShowMathGrid, std::array{true, false, true, false}),
-        setter<I>("mathGridLineColor", &I::mathGridLineColor, &I::setMathGridLineColor,
-                  std::array{QColor(160, 160, 164), QColor(90, 90, 200), QColor(90, 90, 200, 0), QColor(0, 0, 0)}),
-        setter<I>("placeLinesCentered", &I::placeLinesCentered, &I::setPlaceLinesCentered,
-                  std::array{false, true, false, true}),
-        setter<I>("showPlaceValueBoard", &I::showPlaceValueBoard, &I::setShowPlaceValueBoard,
-                  std::array{false, true, false, true}),
-        setter<I>("showAllArithmeticOperators", &I::showAllArithmeticOperators, &I::setShowAllArithmeticOperators,
-                  std::array{true, false, true, false}),
-        setter<I>("highlightSecondSummandBox", &I::highlightSecondSummandBox, &I::setHighlightSecondSummandBox,
-                  std::array{false, true, false, true}),
-        setter<I>("highlightSecondSummandBoxColor", &I::highlightSecondSummandBoxColor,
-                  &I::setHighlightSecondSummandBoxColor,
-                  std::array{QColor(230, 230, 230), QColor(230, 230, 230, 128), QColor(255, 240, 0), QColor(1, 2, 3)}),
-        setter<I>("arithmeticOperation", &I::arithmeticOperation, &I::setArithmeticOperation,
-                  std::array{Operation::Addition, Operation::Subtraction, Operation::AddSubMulDiv,
-                             Operation::Addition}),
-        setter<I>("cellWidth", &I::cellWidth, &I::setCellWidth, std::array{500, 400, 0, -500}),
-        setter<I>("cellHeight", &I::cellHeight, &I::setCellHeight, std::array{500, 600, -1, 0}),
+        settingRow<I>("numRows", &I::numRows, &I::setNumRows, std::array{1, 3, 0, -2}),
+        settingRow<I>("numColumns", &I::numColumns, &I::setNumColumns, std::array{1, 2, INT_MIN, 0}),
+        settingRow<I>("showMathGrid", &I::showMathGrid, &I::setShowMathGrid, std::array{true, false, true, false}),
+        settingRow<I>("mathGridLineColor", &I::mathGridLineColor, &I::setMathGridLineColor,
+                      std::array{QColor(160, 160, 164), QColor(90, 90, 200), QColor(90, 90, 200, 0), QColor(0, 0, 0)}),
+        settingRow<I>("placeLinesCentered", &I::placeLinesCentered, &I::setPlaceLinesCentered,
+                      std::array{false, true, false, true}),
+        settingRow<I>("showPlaceValueBoard", &I::showPlaceValueBoard, &I::setShowPlaceValueBoard,
+                      std::array{false, true, false, true}),
+        settingRow<I>("showAllArithmeticOperators", &I::showAllArithmeticOperators, &I::setShowAllArithmeticOperators,
+                      std::array{true, false, true, false}),
+        settingRow<I>("highlightSecondSummandBox", &I::highlightSecondSummandBox, &I::setHighlightSecondSummandBox,
+                      std::array{false, true, false, true}),
+        settingRow<I>("highlightSecondSummandBoxColor", &I::highlightSecondSummandBoxColor,
+                      &I::setHighlightSecondSummandBoxColor,
+                      std::array{QColor(230, 230, 230), QColor(230, 230, 230, 128), QColor(255, 240, 0),
+                                 QColor(1, 2, 3)}),
+        settingRow<I>("arithmeticOperation", &I::arithmeticOperation, &I::setArithmeticOperation,
+                      std::array{Operation::Addition, Operation::Subtraction, Operation::AddSubMulDiv,
+                                 Operation::Addition}),
+        settingRow<I>("cellWidth", &I::cellWidth, &I::setCellWidth, std::array{500, 400, 0, -500}),
+        settingRow<I>("cellHeight", &I::cellHeight, &I::setCellHeight, std::array{500, 600, -1, 0}),
     };
 }
 
-using FactoryMaker = std::function<std::shared_ptr<INodeFactory>(const std::shared_ptr<IObjectRegistry>&)>;
+using CalculationFactoryMaker = std::function<std::shared_ptr<INodeFactory>(const std::shared_ptr<IObjectRegistry>&)>;
 
 template <class Factory>
-FactoryMaker factoryOf()
+CalculationFactoryMaker calculationFactoryOf()
 {
     return [](const std::shared_ptr<IObjectRegistry>& registry) { return std::make_shared<Factory>(registry); };
 }
 
-struct Kind
+struct CalculationKind
 {
     QString type;
     // Golden files <golden>.json (new) and <golden>Edited.json.
     std::string golden;
     IItem::SupportedDrillforgeMode mode;
     std::vector<std::string> ownKeys;
-    FactoryMaker factory;
-    std::vector<SetterRow> rows;
+    CalculationFactoryMaker factory;
+    std::vector<CalculationSetterRow> rows;
 };
 
-const std::vector<Kind>& kinds()
+const std::vector<CalculationKind>& calculationKinds()
 {
-    static const std::vector<Kind> table = {
+    static const std::vector<CalculationKind> table = {
         {"ARITHMETICTABLE_ITEM", "ArithmeticTableItem", IItem::ManualModeAndResultGenerator,
          {"arithmeticOperation", "xValueCount", "yValueCount", "showSolutionInManualMode", "colorTheme"},
-         factoryOf<ArithmeticTableItemFactory>(), arithmeticTableRows()},
+         calculationFactoryOf<ArithmeticTableItemFactory>(), arithmeticTableRows()},
         {"DECOMPOSITIONEXERCISE_ITEM", "DecompositionExerciseItem", IItem::ManualModeAndResultGenerator,
-         {"renderOperators", "showSolutionInManualMode"}, factoryOf<DecompositionExerciseItemFactory>(),
+         {"renderOperators", "showSolutionInManualMode"}, calculationFactoryOf<DecompositionExerciseItemFactory>(),
          decompositionRows()},
         {"MATHGRID_ITEM", "MathGridItem", IItem::NoGeneratorMode,
-         {"cellWidthLP", "cellHeightLP", "lineColor", "cellStyle"}, factoryOf<MathGridItemFactory>(), mathGridRows()},
+         {"cellWidthLP", "cellHeightLP", "lineColor", "cellStyle"}, calculationFactoryOf<MathGridItemFactory>(),
+         mathGridRows()},
         {"PARTIALWRITTENMETHODS_ITEM", "PartialWrittenMethodsItem", IItem::ManualModeAndResultGenerator,
          {"numRows", "numColumns", "placeLinesCentered", "showMathGrid", "mathGridLineColor", "showPlaceValueBoard",
           "showAllArithmeticOperators", "highlightSecondSummandBox", "highlightSecondSummandBoxColor",
           "arithmeticOperation", "cellWidth", "cellHeight"},
-         factoryOf<PartialWrittenMethodsItemFactory>(), partialWrittenMethodsRows()},
+         calculationFactoryOf<PartialWrittenMethodsItemFactory>(), partialWrittenMethodsRows()},
     };
     return table;
 }
 
-// Every setter of the kind at its second value, and the companion flag that brings in "behavior".
-void edit(const Kind& kind, INode& node)
+// Every settingRow of the kind at its second value, and the companion flag that brings in "behavior".
+void editEverySetting(const CalculationKind& kind, INode& node)
 {
-    for (const SetterRow& row : kind.rows)
+    for (const CalculationSetterRow& row : kind.rows)
         row.set(node, 1);
     dynamic_cast<IItem&>(node).setDraggableInZapt(true);
 }
 
-Signals::Signal<>& changedSignalOf(INode& node)
+Signals::Signal<>& calculationChangedSignal(INode& node)
 {
     return node.changedSignal();
 }
 
-bool equalNodes(const INode& a, const INode& b)
+bool sameCalculationItem(const INode& a, const INode& b)
 {
     return a == b;
 }
@@ -204,7 +208,7 @@ bool equalNodes(const INode& a, const INode& b)
 class CalculationItemsTest : public ::testing::Test
 {
 protected:
-    std::shared_ptr<INode> create(const Kind& kind) const
+    std::shared_ptr<INode> create(const CalculationKind& kind) const
     {
         auto node = services.nodeFactory->createNode(kind.type);
         EXPECT_EQ(node->type(), kind.type);
@@ -238,7 +242,7 @@ TEST_F(CalculationItemsTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBackTh
     const auto nodes = registry->getObject<IGenericNodeFactory>("GENERIC_MODEL_NODE_FACTORY");
     using serialization::ISerializationFactoryManager;
     const auto manager = registry->getObject<ISerializationFactoryManager>(ISerializationFactoryManager::ID);
-    for (const Kind& kind : kinds()) {
+    for (const CalculationKind& kind : calculationKinds()) {
         SCOPED_TRACE(kind.golden);
         const auto fresh = nodes->createNode(kind.type);
         const Json freshJson = save(*fresh);
@@ -251,7 +255,7 @@ TEST_F(CalculationItemsTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBackTh
         expectGolden(freshJson, kind.golden + ".json");
 
         const auto edited = nodes->createNode(kind.type);
-        edit(kind, *edited);
+        editEverySetting(kind, *edited);
         expectGolden(save(*edited), kind.golden + "Edited.json");
 
         for (const auto& [file, expected] : {std::pair{kind.golden + ".json", fresh},
@@ -261,7 +265,7 @@ TEST_F(CalculationItemsTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBackTh
             const auto read = nodes->createNode(kind.type);
             serialization::DeSerializer reader(manager, golden);
             dynamic_cast<serialization::ISerializationObject&>(*read).fromJson(JsonPointer(), reader.root(), &reader);
-            EXPECT_TRUE(equalNodes(*read, *expected));
+            EXPECT_TRUE(sameCalculationItem(*read, *expected));
             EXPECT_EQ(save(*read), golden);
         }
     }
@@ -270,7 +274,7 @@ TEST_F(CalculationItemsTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBackTh
 TEST_F(CalculationItemsTest, FactoriesMakeOnlyTheirOwnKindWithDefaultComponents)
 {
     const std::vector<QString> foreign = {"TEXTLINE_ITEM", "SINGLEWRITTENMETHOD_ITEM", "WRITTENMETHODS_ITEM", ""};
-    for (const Kind& kind : kinds()) {
+    for (const CalculationKind& kind : calculationKinds()) {
         SCOPED_TRACE(kind.golden);
         const auto factory = kind.factory(services.registry);
         const auto first = std::dynamic_pointer_cast<IItem>(factory->createNode(kind.type));
@@ -286,12 +290,12 @@ TEST_F(CalculationItemsTest, FactoriesMakeOnlyTheirOwnKindWithDefaultComponents)
         first->setAutoGenerateResults(true);
         EXPECT_EQ(first->isResultGeneratorActive(), kind.mode == IItem::ManualModeAndResultGenerator);
         EXPECT_EQ(first->isManualModeSupported(), kind.mode == IItem::ManualModeAndResultGenerator);
-        for (const SetterRow& row : kind.rows)
+        for (const CalculationSetterRow& row : kind.rows)
             EXPECT_TRUE(row.holds(*second, 0)) << row.name;
 
         std::vector<QString> others = foreign;
         others.push_back(kind.type.toLower());
-        for (const Kind& other : kinds())
+        for (const CalculationKind& other : calculationKinds())
             if (other.type != kind.type)
                 others.push_back(other.type);
         for (const QString& type : others) {
@@ -357,11 +361,11 @@ TEST_F(CalculationItemsTest, ArithmeticTableFactoryNeedsTheColorThemeFactory)
 
 TEST_F(CalculationItemsTest, EverySetterEmitsOnceForANewValueAndHoldsItsSignalRules)
 {
-    for (const Kind& kind : kinds()) {
-        for (const SetterRow& row : kind.rows) {
+    for (const CalculationKind& kind : calculationKinds()) {
+        for (const CalculationSetterRow& row : kind.rows) {
             SCOPED_TRACE(kind.golden + "::" + row.name);
             const auto item = create(kind);
-            auto& signal = changedSignalOf(*item);
+            auto& signal = calculationChangedSignal(*item);
             const auto hold = holdSteps(signal, [&] { row.set(*item, 2); }, [&] { row.set(*item, 3); });
             expectEmissions(signal, {{"equal", [&] { row.set(*item, 0); }, 0},
                                      {"new", [&] { row.set(*item, 1); }, 1},
@@ -376,40 +380,40 @@ TEST_F(CalculationItemsTest, EverySetterEmitsOnceForANewValueAndHoldsItsSignalRu
 TEST_F(CalculationItemsTest, EqualityFollowsEveryPropertyAndNeverCrossesKinds)
 {
     std::vector<std::shared_ptr<INode>> news;
-    for (const Kind& kind : kinds()) {
+    for (const CalculationKind& kind : calculationKinds()) {
         const auto a = create(kind);
         const auto b = create(kind);
-        EXPECT_TRUE(equalNodes(*a, *b)) << kind.golden;
-        for (const SetterRow& row : kind.rows) {
+        EXPECT_TRUE(sameCalculationItem(*a, *b)) << kind.golden;
+        for (const CalculationSetterRow& row : kind.rows) {
             SCOPED_TRACE(kind.golden + "::" + row.name);
             row.set(*b, 1);
-            EXPECT_FALSE(equalNodes(*a, *b));
-            EXPECT_FALSE(equalNodes(*b, *a));
+            EXPECT_FALSE(sameCalculationItem(*a, *b));
+            EXPECT_FALSE(sameCalculationItem(*b, *a));
             row.set(*b, 0);
-            EXPECT_TRUE(equalNodes(*a, *b));
+            EXPECT_TRUE(sameCalculationItem(*a, *b));
         }
         dynamic_cast<IItem&>(*b).setDraggableInZapt(true);
-        EXPECT_FALSE(equalNodes(*a, *b)) << kind.golden;
+        EXPECT_FALSE(sameCalculationItem(*a, *b)) << kind.golden;
         news.push_back(a);
     }
     for (const auto& a : news)
         for (const auto& b : news)
-            EXPECT_EQ(equalNodes(*a, *b), a == b) << a->type().toStdString() << " " << b->type().toStdString();
+            EXPECT_EQ(sameCalculationItem(*a, *b), a == b) << a->type().toStdString() << " " << b->type().toStdString();
 }
 
 TEST_F(CalculationItemsTest, ReadingTheKindsOwnKeysEmitsNothing)
 {
-    for (const Kind& kind : kinds()) {
+    for (const CalculationKind& kind : calculationKinds()) {
         SCOPED_TRACE(kind.golden);
         const auto item = create(kind);
         const auto edited = create(kind);
-        for (const SetterRow& row : kind.rows)
+        for (const CalculationSetterRow& row : kind.rows)
             if (row.name != "colorTheme()->setBaseColor" && row.name != "setColorTheme")
                 row.set(*edited, 1);
-        SignalCounter counter(changedSignalOf(*item));
+        SignalCounter counter(calculationChangedSignal(*item));
         load(*item, save(*edited), services);
         EXPECT_EQ(counter.count(), 0);
-        EXPECT_TRUE(equalNodes(*item, *edited));
+        EXPECT_TRUE(sameCalculationItem(*item, *edited));
     }
 }
 
@@ -452,7 +456,7 @@ TEST_F(CalculationItemsTest, ArithmeticTableKeepsItsFirstThemeAndRelaysItsChange
     ArithmeticTableItem bare;
     EXPECT_EQ(bare.colorTheme(), nullptr);
     EXPECT_FALSE(save(bare).contains("colorTheme"));
-    EXPECT_FALSE(equalNodes(bare, *table));
+    EXPECT_FALSE(sameCalculationItem(bare, *table));
     SignalCounter bareCounter(bare.changedSignal());
     bare.setColorTheme(other);
     EXPECT_EQ(bare.colorTheme(), other);
@@ -464,9 +468,9 @@ TEST_F(CalculationItemsTest, ArithmeticTableKeepsItsFirstThemeAndRelaysItsChange
     const auto twin = services.create<ArithmeticTableItem>("ARITHMETICTABLE_ITEM");
     *twin->colorTheme() = *theme;
     EXPECT_NE(twin->colorTheme(), theme);
-    EXPECT_TRUE(equalNodes(*twin, *table));
+    EXPECT_TRUE(sameCalculationItem(*twin, *table));
     twin->colorTheme()->setBaseColor(QColor(0, 0, 254));
-    EXPECT_FALSE(equalNodes(*twin, *table));
+    EXPECT_FALSE(sameCalculationItem(*twin, *table));
 }
 
 TEST_F(CalculationItemsTest, NameTablesReadUnknownValuesAsTheFirstAndWriteItsName)
@@ -565,7 +569,7 @@ TEST_F(CalculationItemsTest, PropertyLookupsReachTheNewKindsValuesAndSubObjects)
     }
 
     LogCapture capture;
-    for (const Kind& kind : kinds()) {
+    for (const CalculationKind& kind : calculationKinds()) {
         SCOPED_TRACE(kind.golden);
         const auto item = create(kind);
         EXPECT_TRUE(item->hasSubObject({}));
@@ -640,10 +644,10 @@ TEST_F(CalculationItemsTest, HostileDocumentsKeepValuesOrFailNamingTheKey)
 
     // Older documents without the keys keep every value of the kind; nesting beyond the reader's
     // depth never reaches an item.
-    for (const Kind& kind : kinds()) {
+    for (const CalculationKind& kind : calculationKinds()) {
         SCOPED_TRACE(kind.golden);
         const auto item = create(kind);
-        edit(kind, *item);
+        editEverySetting(kind, *item);
         const Json before = save(*item);
         const auto expectOwnValuesKept = [&] {
             const Json after = save(*item);
