@@ -2,6 +2,8 @@
 
 #include <Plinth/INodeFactory.h>
 #include <Tessel/BaseItem.h>
+#include <Tessel/IArithmeticTableItem.h>
+#include <Tessel/IDecompositionExerciseItem.h>
 #include <Tessel/IDocumentNode.h>
 #include <Tessel/IDocumentPage.h>
 #include <Tessel/IHyperlinkItem.h>
@@ -10,7 +12,9 @@
 #include <Tessel/IHandwritingLineItem.h>
 #include <Tessel/IImageSolutionItem.h>
 #include <Tessel/IMarginComponent.h>
+#include <Tessel/IMathGridItem.h>
 #include <Tessel/INumberingItem.h>
+#include <Tessel/IPartialWrittenMethodsItem.h>
 #include <Tessel/ISolutionItem.h>
 #include <Tessel/ISpeechBubbleItem.h>
 #include <Tessel/ITextBoxEditorItem.h>
@@ -128,6 +132,48 @@ void addSampleTextItems(INodeFactory& factory, INode& document)
     image->frame()->setIsVisible(true);
     image->addNewIncorrectSolutionWrapper()->setFallbackFileName("wrong-answer.png");
     add(image, 7);
+}
+
+void addSampleCalculationItems(INodeFactory& factory, INode& document)
+{
+    const auto page = document.hierarchy()->child(0);
+    const auto add = [&](const std::shared_ptr<IItem>& item, int row) {
+        if (const auto base = std::dynamic_pointer_cast<BaseItem>(item))
+            base->shape()->apply(QRect(5000, 600 + 1800 * row, 6000, 1500), 0.0f);
+        page->hierarchy()->appendChild(item);
+    };
+
+    const auto table = INodeFactory::create<IArithmeticTableItem>(&factory, IArithmeticTableItem::NODE_TYPE_ID);
+    table->setArithmeticOperation(exercise::ArithmeticOperation::Multiplication);
+    table->setXValueCount(5);
+    table->setYValueCount(4);
+    table->setShowSolutionInManualMode(false);
+    table->colorTheme()->setBaseColor(QColor(40, 120, 200));
+    table->setAutoGenerateResults(true);
+    add(table, 0);
+
+    const auto decomposition =
+        INodeFactory::create<IDecompositionExerciseItem>(&factory, IDecompositionExerciseItem::NODE_TYPE_ID);
+    decomposition->setRenderOperators(false);
+    add(decomposition, 1);
+
+    const auto grid = INodeFactory::create<IMathGridItem>(&factory, IMathGridItem::NODE_TYPE_ID);
+    grid->setCellWidthLP(400);
+    grid->setCellHeightLP(400);
+    grid->setLineColor(QColor(160, 160, 164, 128));
+    grid->setCellStyle(IMathGridItem::DottedGrid);
+    add(grid, 2);
+
+    const auto block =
+        INodeFactory::create<IPartialWrittenMethodsItem>(&factory, IPartialWrittenMethodsItem::NODE_TYPE_ID);
+    block->setNumRows(3);
+    block->setNumColumns(2);
+    block->setPlaceLinesCentered(true);
+    block->setHighlightSecondSummandBox(true);
+    block->setHighlightSecondSummandBoxColor(QColor(255, 240, 120));
+    block->setArithmeticOperation(exercise::ArithmeticOperation::Subtraction);
+    block->setDraggableInZapt(true);
+    add(block, 3);
 }
 
 std::string emptyPagesDocumentText(int pageCount)

@@ -27,6 +27,10 @@ std::shared_ptr<worksheet::model::INode> buildTabletSampleDocument(
 // defaults, appended to the first page of document.
 void addSampleTextItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
 
+// One arithmetic table, decomposition, maths grid and partial written methods item, each with values
+// other than its defaults, appended to the first page of document.
+void addSampleCalculationItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
+
 // The saved text of a document of pageCount pages that hold nothing and store no values, the
 // widest tree a small file makes: for benchmarks and tests of large documents.
 std::string emptyPagesDocumentText(int pageCount);

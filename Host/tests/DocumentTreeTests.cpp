@@ -7,6 +7,8 @@
 #include <Host/SampleDocument.h>
 #include <Plinth/IGenericNodeFactory.h>
 #include <Plinth/INode.h>
+#include <Tessel/IArithmeticTableItem.h>
+#include <Tessel/IMathGridItem.h>
 #include <Tessel/ITextBoxItem.h>
 #include <Serialization/ISerializationFactoryManager.h>
 
@@ -28,6 +30,15 @@ namespace {
 class DocumentTreeTest : public Host::test::ModelLibrariesTest
 {
 };
+
+// The node types of the first page's items in a saved tree, in order.
+std::vector<std::string> firstPageItemTypes(const Json& saved)
+{
+    std::vector<std::string> types;
+    for (const Json& item : saved.at("root").at("children").at(0).at("children"))
+        types.push_back(item.at("type").get<std::string>());
+    return types;
+}
 
 } // namespace
 
@@ -57,13 +68,10 @@ TEST_F(DocumentTreeTest, TextItemsRoundTripAndOlderTextBoxesMigrate)
     const auto document = Host::buildSampleDocument(*nodeFactory(), 2, 1);
     Host::addSampleTextItems(*nodeFactory(), *document);
     const Json saved = Host::DocumentTree::write(document);
-    const Json& items = saved.at("root").at("children").at(0).at("children");
-    std::vector<std::string> types;
-    for (const Json& item : items)
-        types.push_back(item.at("type").get<std::string>());
-    EXPECT_EQ(types, (std::vector<std::string>{"HYPERLINK_ITEM", "TEXTBOX_ITEM", "TEXTBOXEDITOR_ITEM", "NUMBERING_ITEM",
-                                               "HANDWRITINGLINE_ITEM", "SPEECHBUBBLE_ITEM", "TEXTGRID_ITEM",
-                                               "SOLUTION_ITEM", "IMAGESOLUTION_ITEM"}));
+    EXPECT_EQ(firstPageItemTypes(saved),
+              (std::vector<std::string>{"HYPERLINK_ITEM", "TEXTBOX_ITEM", "TEXTBOXEDITOR_ITEM", "NUMBERING_ITEM",
+                                        "HANDWRITINGLINE_ITEM", "SPEECHBUBBLE_ITEM", "TEXTGRID_ITEM", "SOLUTION_ITEM",
+                                        "IMAGESOLUTION_ITEM"}));
     const auto readBack = read(Json::parse(saved.dump()));
     EXPECT_TRUE(Host::DocumentTree::equal(*document, *readBack));
     EXPECT_EQ(Host::DocumentTree::write(readBack), saved);
@@ -79,6 +87,34 @@ TEST_F(DocumentTreeTest, TextItemsRoundTripAndOlderTextBoxesMigrate)
     EXPECT_TRUE(numbering->lineNumbers()->isActive());
     EXPECT_EQ(numbering->lineNumbers()->startValue(), 6);
     EXPECT_EQ(numbering->lineNumbers()->placement(), ITextItemLineNumbering::BothSides);
+}
+
+// The calculation items of the sample worksheet keep their settings; a changed one makes the trees
+// differ.
+TEST_F(DocumentTreeTest, CalculationItemsRoundTrip)
+{
+    const auto document = Host::buildSampleDocument(*nodeFactory(), 1, 1);
+    Host::addSampleCalculationItems(*nodeFactory(), *document);
+    const Json saved = Host::DocumentTree::write(document);
+    EXPECT_EQ(firstPageItemTypes(saved),
+              (std::vector<std::string>{"HYPERLINK_ITEM", "ARITHMETICTABLE_ITEM", "DECOMPOSITIONEXERCISE_ITEM",
+                                        "MATHGRID_ITEM", "PARTIALWRITTENMETHODS_ITEM"}));
+    const Json& items = saved.at("root").at("children").at(0).at("children");
+    EXPECT_EQ(items.at(1).at("node").at("colorTheme").at("baseColor"), Json::parse("[40, 120, 200, 255]"));
+    EXPECT_EQ(items.at(3).at("node").at("cellStyle"), "DottedGrid");
+
+    const auto readBack = read(Json::parse(saved.dump()));
+    EXPECT_TRUE(Host::DocumentTree::equal(*document, *readBack));
+    EXPECT_EQ(Host::DocumentTree::write(readBack), saved);
+
+    const auto page = readBack->hierarchy()->child(0);
+    const auto table = std::dynamic_pointer_cast<IArithmeticTableItem>(page->hierarchy()->child(1));
+    ASSERT_NE(table, nullptr);
+    table->colorTheme()->setForceWhiteResultBackground(true);
+    EXPECT_FALSE(Host::DocumentTree::equal(*document, *readBack));
+    table->colorTheme()->setForceWhiteResultBackground(false);
+    std::dynamic_pointer_cast<IMathGridItem>(page->hierarchy()->child(3))->setLineColor(QColor(160, 160, 164));
+    EXPECT_FALSE(Host::DocumentTree::equal(*document, *readBack));
 }
 
 TEST_F(DocumentTreeTest, NodesOfUnknownTypesKeepTheirTypeAndKeys)

@@ -9,6 +9,7 @@
 #include <Core/BaseException.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -328,14 +329,26 @@ public:
     {
         if constexpr (std::is_enum_v<T>) {
             if (value.is_number_integer()) {
-                const int number = detail::readInteger<int>(value, false);
                 if constexpr (NamedEnum<T>)
-                    return enumNameTable<T>().nameOfNumber(number);
+                    return namedEnumJsonValue(value);
                 else if constexpr (!jxv_serialization_adl::HasJsonAdapter<T, Json>)
-                    return Json(static_cast<Json::number_integer_t>(number));
+                    return Json(static_cast<Json::number_integer_t>(detail::readInteger<int>(value, false)));
             }
         }
         return value;
+    }
+
+private:
+    // The name of the row with exactly that number: a number beyond the underlying type names no row,
+    // so it gives the first row's name rather than the row its low bits would hit.
+    static Json namedEnumJsonValue(const Json& value)
+    {
+        const auto& table = enumNameTable<T>();
+        if (!value.is_number_unsigned())
+            return table.nameOfNumber(value.template get_ref<const Json::number_integer_t&>());
+        const auto number = value.template get_ref<const Json::number_unsigned_t&>();
+        return std::in_range<std::int64_t>(number) ? table.nameOfNumber(static_cast<std::int64_t>(number))
+                                                   : table.rows().front().second;
     }
 };
 

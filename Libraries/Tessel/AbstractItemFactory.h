@@ -53,6 +53,10 @@ protected:
         return item;
     }
 
+    // The registry a kind fetches the services of a new item from; once it has gone, a BaseException
+    // naming the type id.
+    std::shared_ptr<IObjectRegistry> registryForNewItem(const QString& type) const;
+
 private:
     template <class Service>
     std::shared_ptr<Service> cachedService(std::weak_ptr<Service>& cache, const char* id) const;

@@ -6,6 +6,8 @@
 
 #include <Plinth/impl/DefaultComponents.h>
 
+#include <Core/BaseException.h>
+
 namespace JXV::worksheet::model {
 
 AbstractItemFactory::AbstractItemFactory(const std::shared_ptr<IObjectRegistry>& registry)
@@ -46,6 +48,14 @@ void AbstractItemFactory::initDefaultComponents(const std::shared_ptr<AbstractNo
         return;
     // What setBaseFontProperties with a record made from the memory does, without that record.
     FontProperties::assign(*item->baseFontProperties(), FontProperties::rememberedValues(appMem()));
+}
+
+std::shared_ptr<IObjectRegistry> AbstractItemFactory::registryForNewItem(const QString& type) const
+{
+    auto registry = objectRegistry();
+    if (!registry)
+        JXV_THROW(BaseException, "Object registry unavailable while creating item " + type.toStdString());
+    return registry;
 }
 
 std::shared_ptr<IItem> AbstractItemFactory::s_createItem()
