@@ -72,6 +72,7 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
         registry->getObject<IInteractiveAssistanceSettingsFactory>(IInteractiveAssistanceSettingsFactory::ID);
     const std::shared_ptr<INode> document = buildTabletSampleDocument(*road.nodeFactory, *settingsFactory);
     addSampleTextItems(*road.nodeFactory, *document);
+    addSampleWrittenMethodItems(*road.nodeFactory, *document);
     DocumentTree::save(document, fileName);
     out << "Saved the sample document to " << fileName.toStdString() << '\n';
 

@@ -16,6 +16,9 @@
 #include <Tessel/ITextBoxEditorItem.h>
 #include <Tessel/ITextBoxItem.h>
 #include <Tessel/ITextGridItem.h>
+#include <Tessel/ISinglePartialWrittenMethodItem.h>
+#include <Tessel/ISingleWrittenMethodItem.h>
+#include <Tessel/IWrittenMethodsItem.h>
 
 #include <QByteArray>
 
@@ -128,6 +131,39 @@ void addSampleTextItems(INodeFactory& factory, INode& document)
     image->frame()->setIsVisible(true);
     image->addNewIncorrectSolutionWrapper()->setFallbackFileName("wrong-answer.png");
     add(image, 7);
+}
+
+void addSampleWrittenMethodItems(INodeFactory& factory, INode& document)
+{
+    const auto page = document.hierarchy()->child(0);
+    const auto add = [&](const std::shared_ptr<IItem>& item, int row) {
+        if (const auto base = std::dynamic_pointer_cast<BaseItem>(item))
+            base->shape()->apply(QRect(5000, 600 + 1500 * row, 3000, 1400), 0.0f);
+        page->hierarchy()->appendChild(item);
+    };
+
+    const auto block = INodeFactory::create<IWrittenMethodsItem>(&factory, IWrittenMethodsItem::NODE_TYPE_ID);
+    block->setNumInputValues(3);
+    block->setArithmeticOperation(exercise::ArithmeticOperation::Subtraction);
+    block->setSubtractionMethod(SubtractionMethod::American);
+    block->setMathGridLineColor(QColor(0, 90, 180));
+    block->setCellWidth(450);
+    add(block, 0);
+
+    const auto single = INodeFactory::create<ISingleWrittenMethodItem>(&factory, ISingleWrittenMethodItem::NODE_TYPE_ID);
+    single->setNumExerciseValues(3);
+    single->setSubtractionMethod(SubtractionMethod::BavarianLPplus);
+    single->setShowPlaceValueBoard(true);
+    single->setCellSizeLP(QSize(450, 450));
+    add(single, 1);
+
+    const auto partial =
+        INodeFactory::create<ISinglePartialWrittenMethodItem>(&factory, ISinglePartialWrittenMethodItem::NODE_TYPE_ID);
+    partial->setArithmeticOperation(exercise::ArithmeticOperation::Multiplication);
+    partial->setHighlightSecondSummandBox(true);
+    partial->setHighlightSecondSummandBoxColor(QColor(255, 230, 150));
+    partial->setPlaceLinesCentered(true);
+    add(partial, 2);
 }
 
 std::string emptyPagesDocumentText(int pageCount)

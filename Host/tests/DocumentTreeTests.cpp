@@ -7,6 +7,7 @@
 #include <Host/SampleDocument.h>
 #include <Plinth/IGenericNodeFactory.h>
 #include <Plinth/INode.h>
+#include <Tessel/ISingleWrittenMethodItem.h>
 #include <Tessel/ITextBoxItem.h>
 #include <Serialization/ISerializationFactoryManager.h>
 
@@ -28,6 +29,15 @@ namespace {
 class DocumentTreeTest : public Host::test::ModelLibrariesTest
 {
 };
+
+// The node types of the first page's items in a saved tree, in order.
+std::vector<std::string> firstPageTypes(const Json& saved)
+{
+    std::vector<std::string> types;
+    for (const Json& item : saved.at("root").at("children").at(0).at("children"))
+        types.push_back(item.at("type").get<std::string>());
+    return types;
+}
 
 } // namespace
 
@@ -57,13 +67,10 @@ TEST_F(DocumentTreeTest, TextItemsRoundTripAndOlderTextBoxesMigrate)
     const auto document = Host::buildSampleDocument(*nodeFactory(), 2, 1);
     Host::addSampleTextItems(*nodeFactory(), *document);
     const Json saved = Host::DocumentTree::write(document);
-    const Json& items = saved.at("root").at("children").at(0).at("children");
-    std::vector<std::string> types;
-    for (const Json& item : items)
-        types.push_back(item.at("type").get<std::string>());
-    EXPECT_EQ(types, (std::vector<std::string>{"HYPERLINK_ITEM", "TEXTBOX_ITEM", "TEXTBOXEDITOR_ITEM", "NUMBERING_ITEM",
-                                               "HANDWRITINGLINE_ITEM", "SPEECHBUBBLE_ITEM", "TEXTGRID_ITEM",
-                                               "SOLUTION_ITEM", "IMAGESOLUTION_ITEM"}));
+    EXPECT_EQ(firstPageTypes(saved),
+              (std::vector<std::string>{"HYPERLINK_ITEM", "TEXTBOX_ITEM", "TEXTBOXEDITOR_ITEM", "NUMBERING_ITEM",
+                                        "HANDWRITINGLINE_ITEM", "SPEECHBUBBLE_ITEM", "TEXTGRID_ITEM", "SOLUTION_ITEM",
+                                        "IMAGESOLUTION_ITEM"}));
     const auto readBack = read(Json::parse(saved.dump()));
     EXPECT_TRUE(Host::DocumentTree::equal(*document, *readBack));
     EXPECT_EQ(Host::DocumentTree::write(readBack), saved);
@@ -79,6 +86,27 @@ TEST_F(DocumentTreeTest, TextItemsRoundTripAndOlderTextBoxesMigrate)
     EXPECT_TRUE(numbering->lineNumbers()->isActive());
     EXPECT_EQ(numbering->lineNumbers()->startValue(), 6);
     EXPECT_EQ(numbering->lineNumbers()->placement(), ITextItemLineNumbering::BothSides);
+}
+
+TEST_F(DocumentTreeTest, WrittenMethodItemsRoundTrip)
+{
+    const auto document = Host::buildSampleDocument(*nodeFactory(), 1, 0);
+    Host::addSampleWrittenMethodItems(*nodeFactory(), *document);
+    const Json saved = Host::DocumentTree::write(document);
+    EXPECT_EQ(firstPageTypes(saved), (std::vector<std::string>{"WRITTENMETHODS_ITEM", "SINGLEWRITTENMETHOD_ITEM",
+                                                               "SINGLEPARTIALWRITTENMETHOD_ITEM"}));
+    EXPECT_EQ(saved.at("root").at("children").at(0).at("children").at(0).at("node").at("subtractionMethod"),
+              "American");
+    const auto readBack = read(Json::parse(saved.dump()));
+    EXPECT_TRUE(Host::DocumentTree::equal(*document, *readBack));
+    EXPECT_EQ(Host::DocumentTree::write(readBack), saved);
+
+    // A changed setting makes the trees differ.
+    const auto single = std::dynamic_pointer_cast<ISingleWrittenMethodItem>(
+        readBack->hierarchy()->child(0)->hierarchy()->child(1));
+    ASSERT_NE(single, nullptr);
+    single->setSubtractionMethod(SubtractionMethod::Austrian);
+    EXPECT_FALSE(Host::DocumentTree::equal(*document, *readBack));
 }
 
 TEST_F(DocumentTreeTest, NodesOfUnknownTypesKeepTheirTypeAndKeys)
