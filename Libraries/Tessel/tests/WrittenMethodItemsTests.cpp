@@ -472,6 +472,28 @@ TEST_F(WrittenMethodItemsTest, ReadingTheOwnKeysStoresThemWithoutSignals)
     }
 }
 
+TEST_F(WrittenMethodItemsTest, ColoursOutOfRangeAreKeptAsStoredAndOfferedInvalid)
+{
+    const auto block = std::dynamic_pointer_cast<WrittenMethodsItem>(create(writtenMethods()));
+    const auto partial = std::dynamic_pointer_cast<SinglePartialWrittenMethodItem>(create(singlePartialWrittenMethod()));
+    const Json stored = Json::array({300, 0, -1, 255});
+    Json json = save(*block);
+    json["mathGridLineColor"] = stored;
+    load(*block, json, services);
+    json = save(*partial);
+    json["highlightSecondSummandBoxColor"] = stored;
+    load(*partial, json, services);
+
+    EXPECT_FALSE(block->mathGridLineColor().isValid());
+    EXPECT_FALSE(partial->highlightSecondSummandBoxColor().isValid());
+    EXPECT_EQ(save(*block).at("mathGridLineColor"), stored);
+    EXPECT_EQ(save(*partial).at("highlightSecondSummandBoxColor"), stored);
+    // Any valid colour differs from the stored one.
+    SignalCounter changes(block->changedSignal());
+    block->setMathGridLineColor(QColor(0, 0, 0, 0));
+    EXPECT_EQ(changes.count(), 1);
+}
+
 TEST_F(WrittenMethodItemsTest, OperationAndSubtractionMethodAreStoredByName)
 {
     struct Case
