@@ -73,6 +73,7 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
     const std::shared_ptr<INode> document = buildTabletSampleDocument(*road.nodeFactory, *settingsFactory);
     addSampleTextItems(*road.nodeFactory, *document);
     addSampleCalculationItems(*road.nodeFactory, *document);
+    addSampleWrittenMethodItems(*road.nodeFactory, *document);
     DocumentTree::save(document, fileName);
     out << "Saved the sample document to " << fileName.toStdString() << '\n';
 

@@ -15,11 +15,14 @@
 #include <Tessel/IMathGridItem.h>
 #include <Tessel/INumberingItem.h>
 #include <Tessel/IPartialWrittenMethodsItem.h>
+#include <Tessel/ISinglePartialWrittenMethodItem.h>
+#include <Tessel/ISingleWrittenMethodItem.h>
 #include <Tessel/ISolutionItem.h>
 #include <Tessel/ISpeechBubbleItem.h>
 #include <Tessel/ITextBoxEditorItem.h>
 #include <Tessel/ITextBoxItem.h>
 #include <Tessel/ITextGridItem.h>
+#include <Tessel/IWrittenMethodsItem.h>
 
 #include <QByteArray>
 
@@ -174,6 +177,39 @@ void addSampleCalculationItems(INodeFactory& factory, INode& document)
     block->setArithmeticOperation(exercise::ArithmeticOperation::Subtraction);
     block->setDraggableInZapt(true);
     add(block, 3);
+}
+
+void addSampleWrittenMethodItems(INodeFactory& factory, INode& document)
+{
+    const auto page = document.hierarchy()->child(0);
+    const auto add = [&](const std::shared_ptr<IItem>& item, int row) {
+        if (const auto base = std::dynamic_pointer_cast<BaseItem>(item))
+            base->shape()->apply(QRect(5000, 600 + 1500 * row, 3000, 1400), 0.0f);
+        page->hierarchy()->appendChild(item);
+    };
+
+    const auto block = INodeFactory::create<IWrittenMethodsItem>(&factory, IWrittenMethodsItem::NODE_TYPE_ID);
+    block->setNumInputValues(3);
+    block->setArithmeticOperation(exercise::ArithmeticOperation::Subtraction);
+    block->setSubtractionMethod(SubtractionMethod::American);
+    block->setMathGridLineColor(QColor(0, 90, 180));
+    block->setCellWidth(450);
+    add(block, 0);
+
+    const auto single = INodeFactory::create<ISingleWrittenMethodItem>(&factory, ISingleWrittenMethodItem::NODE_TYPE_ID);
+    single->setNumExerciseValues(3);
+    single->setSubtractionMethod(SubtractionMethod::BavarianLPplus);
+    single->setShowPlaceValueBoard(true);
+    single->setCellSizeLP(QSize(450, 450));
+    add(single, 1);
+
+    const auto partial =
+        INodeFactory::create<ISinglePartialWrittenMethodItem>(&factory, ISinglePartialWrittenMethodItem::NODE_TYPE_ID);
+    partial->setArithmeticOperation(exercise::ArithmeticOperation::Multiplication);
+    partial->setHighlightSecondSummandBox(true);
+    partial->setHighlightSecondSummandBoxColor(QColor(255, 230, 150));
+    partial->setPlaceLinesCentered(true);
+    add(partial, 2);
 }
 
 std::string emptyPagesDocumentText(int pageCount)

@@ -31,6 +31,10 @@ void addSampleTextItems(worksheet::model::INodeFactory& factory, worksheet::mode
 // other than its defaults, appended to the first page of document.
 void addSampleCalculationItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
 
+// One written-calculation item of every kind (a block, a single and a partial calculation, without
+// their text lines), each with values other than its defaults, appended to the first page of document.
+void addSampleWrittenMethodItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
+
 // The saved text of a document of pageCount pages that hold nothing and store no values, the
 // widest tree a small file makes: for benchmarks and tests of large documents.
 std::string emptyPagesDocumentText(int pageCount);

@@ -9,6 +9,7 @@
 #include <Plinth/INode.h>
 #include <Tessel/IArithmeticTableItem.h>
 #include <Tessel/IMathGridItem.h>
+#include <Tessel/ISingleWrittenMethodItem.h>
 #include <Tessel/ITextBoxItem.h>
 #include <Serialization/ISerializationFactoryManager.h>
 
@@ -114,6 +115,28 @@ TEST_F(DocumentTreeTest, CalculationItemsRoundTrip)
     EXPECT_FALSE(Host::DocumentTree::equal(*document, *readBack));
     table->colorTheme()->setForceWhiteResultBackground(false);
     std::dynamic_pointer_cast<IMathGridItem>(page->hierarchy()->child(3))->setLineColor(QColor(160, 160, 164));
+    EXPECT_FALSE(Host::DocumentTree::equal(*document, *readBack));
+}
+
+// The written-calculation items keep their settings; a changed one makes the trees differ.
+TEST_F(DocumentTreeTest, WrittenMethodItemsRoundTrip)
+{
+    const auto document = Host::buildSampleDocument(*nodeFactory(), 1, 0);
+    Host::addSampleWrittenMethodItems(*nodeFactory(), *document);
+    const Json saved = Host::DocumentTree::write(document);
+    EXPECT_EQ(firstPageItemTypes(saved), (std::vector<std::string>{"WRITTENMETHODS_ITEM", "SINGLEWRITTENMETHOD_ITEM",
+                                                               "SINGLEPARTIALWRITTENMETHOD_ITEM"}));
+    EXPECT_EQ(saved.at("root").at("children").at(0).at("children").at(0).at("node").at("subtractionMethod"),
+              "American");
+    const auto readBack = read(Json::parse(saved.dump()));
+    EXPECT_TRUE(Host::DocumentTree::equal(*document, *readBack));
+    EXPECT_EQ(Host::DocumentTree::write(readBack), saved);
+
+    // A changed setting makes the trees differ.
+    const auto single = std::dynamic_pointer_cast<ISingleWrittenMethodItem>(
+        readBack->hierarchy()->child(0)->hierarchy()->child(1));
+    ASSERT_NE(single, nullptr);
+    single->setSubtractionMethod(SubtractionMethod::Austrian);
     EXPECT_FALSE(Host::DocumentTree::equal(*document, *readBack));
 }
 
