@@ -11,9 +11,19 @@
 #include <Tessel/impl/MathGridItem.h>
 #include <Tessel/impl/MathGridItemFactory.h>
 #include <Tessel/impl/PartialWrittenMethodsItemFactory.h>
+#include <Tessel/impl/SinglePartialWrittenMethodItem.h>
+#include <Tessel/impl/SinglePartialWrittenMethodItemFactory.h>
+#include <Tessel/impl/SingleWrittenMethodItem.h>
+#include <Tessel/impl/SingleWrittenMethodItemFactory.h>
+#include <Tessel/impl/TextLineEditorEquationState.h>
+#include <Tessel/impl/TextLineEditorTextState.h>
+#include <Tessel/impl/TextLineItem.h>
+#include <Tessel/impl/WrittenMethodsItem.h>
+#include <Tessel/impl/WrittenMethodsItemFactory.h>
 
 #include <Plinth/IGenericNodeFactory.h>
 #include <Plinth/NodeFactoryRegistry.h>
+#include <Plinth/impl/DefaultComponents.h>
 
 #include <Serialization/ISerializationFactoryManager.h>
 
@@ -24,10 +34,12 @@
 
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <climits>
 #include <functional>
+#include <optional>
 #include <tuple>
 
 using namespace JXV;
@@ -37,32 +49,37 @@ using Operation = JXV::exercise::ArithmeticOperation;
 
 namespace {
 
-// One settingRow of a kind with four values: the new item's, then three others, each differing from the
+// One setter of a kind with four values: the new item's, then three others, each differing from the
 // one before it.
-struct CalculationSetterRow
+struct SetterRow
 {
-    std::string name;
+    // The key the setter changes, and how, where the key has more than one way in.
+    std::string key;
+    std::string via;
     std::function<void(INode&, int)> set;
     std::function<bool(const INode&, int)> holds;
+
+    std::string name() const { return via.empty() ? key : key + " via " + via; }
 };
 
 template <class I, class V>
-CalculationSetterRow settingRow(std::string name, std::function<V(const I&)> get,
-                                std::function<void(I&, const V&)> set, std::array<V, 4> values)
+SetterRow settingRow(std::string key, std::string via, std::function<V(const I&)> get,
+                     std::function<void(I&, const V&)> set, std::array<V, 4> values)
 {
-    return {std::move(name), [=](INode& node, int i) { set(dynamic_cast<I&>(node), values[i]); },
+    return {std::move(key), std::move(via),
+            [=](INode& node, int i) { set(dynamic_cast<I&>(node), values[i]); },
             [=](const INode& node, int i) { return get(dynamic_cast<const I&>(node)) == values[i]; }};
 }
 
 template <class I, class V, class Arg>
-CalculationSetterRow settingRow(std::string name, V (I::*get)() const, void (I::*set)(Arg), std::array<V, 4> values)
+SetterRow settingRow(std::string key, V (I::*get)() const, void (I::*set)(Arg), std::array<V, 4> values)
 {
     return settingRow<I, V>(
-        std::move(name), [get](const I& item) { return (item.*get)(); },
+        std::move(key), {}, [get](const I& item) { return (item.*get)(); },
         [set](I& item, const V& value) { (item.*set)(value); }, values);
 }
 
-std::vector<CalculationSetterRow> arithmeticTableRows()
+std::vector<SetterRow> arithmeticTableRows()
 {
     using I = IArithmeticTableItem;
     const std::array<QColor, 4> colors = {QColor(0, 0, 0, 0), QColor(200, 40, 40), QColor(0, 0, 0, 1),
@@ -77,11 +94,11 @@ std::vector<CalculationSetterRow> arithmeticTableRows()
                       std::array{true, false, true, false}),
         // A change made through the theme the item hands out is the item's change.
         settingRow<I, QColor>(
-            "colorTheme()->setBaseColor", [](const I& item) { return item.colorTheme()->baseColor(); },
+            "colorTheme", "colorTheme()->setBaseColor", [](const I& item) { return item.colorTheme()->baseColor(); },
             [](I& item, const QColor& color) { item.colorTheme()->setBaseColor(color); }, colors),
         // Another theme's values are copied into the item's own.
         settingRow<I, QColor>(
-            "setColorTheme", [](const I& item) { return item.colorTheme()->baseColor(); },
+            "colorTheme", "setColorTheme", [](const I& item) { return item.colorTheme()->baseColor(); },
             [](I& item, const QColor& color) {
                 auto theme = std::make_shared<ItemColorTheme>();
                 theme->setBaseColor(color);
@@ -92,7 +109,7 @@ std::vector<CalculationSetterRow> arithmeticTableRows()
     };
 }
 
-std::vector<CalculationSetterRow> decompositionRows()
+std::vector<SetterRow> decompositionRows()
 {
     using I = IDecompositionExerciseItem;
     return {
@@ -103,7 +120,7 @@ std::vector<CalculationSetterRow> decompositionRows()
     };
 }
 
-std::vector<CalculationSetterRow> mathGridRows()
+std::vector<SetterRow> mathGridRows()
 {
     using I = IMathGridItem;
     return {
@@ -114,21 +131,21 @@ std::vector<CalculationSetterRow> mathGridRows()
                       std::array{QColor(0, 0, 0), QColor(0, 0, 0, 128), QColor(0, 80, 160), QColor(0, 80, 160, 254)}),
         settingRow<I>("cellStyle", &I::cellStyle, &I::setCellStyle,
                       std::array{IMathGridItem::Box, IMathGridItem::DottedGrid, IMathGridItem::Octagon,
-                             IMathGridItem::IsometricGrid}),
+                                 IMathGridItem::IsometricGrid}),
     };
 }
 
-std::vector<CalculationSetterRow> partialWrittenMethodsRows()
+std::vector<SetterRow> partialWrittenMethodsRows()
 {
     using I = IPartialWrittenMethodsItem;
     return {
         settingRow<I>("numRows", &I::numRows, &I::setNumRows, std::array{1, 3, 0, -2}),
         settingRow<I>("numColumns", &I::numColumns, &I::setNumColumns, std::array{1, 2, INT_MIN, 0}),
+        settingRow<I>("placeLinesCentered", &I::placeLinesCentered, &I::setPlaceLinesCentered,
+                      std::array{false, true, false, true}),
         settingRow<I>("showMathGrid", &I::showMathGrid, &I::setShowMathGrid, std::array{true, false, true, false}),
         settingRow<I>("mathGridLineColor", &I::mathGridLineColor, &I::setMathGridLineColor,
                       std::array{QColor(160, 160, 164), QColor(90, 90, 200), QColor(90, 90, 200, 0), QColor(0, 0, 0)}),
-        settingRow<I>("placeLinesCentered", &I::placeLinesCentered, &I::setPlaceLinesCentered,
-                      std::array{false, true, false, true}),
         settingRow<I>("showPlaceValueBoard", &I::showPlaceValueBoard, &I::setShowPlaceValueBoard,
                       std::array{false, true, false, true}),
         settingRow<I>("showAllArithmeticOperators", &I::showAllArithmeticOperators, &I::setShowAllArithmeticOperators,
@@ -147,104 +164,489 @@ std::vector<CalculationSetterRow> partialWrittenMethodsRows()
     };
 }
 
-using CalculationFactoryMaker = std::function<std::shared_ptr<INodeFactory>(const std::shared_ptr<IObjectRegistry>&)>;
-
-template <class Factory>
-CalculationFactoryMaker calculationFactoryOf()
+std::vector<SetterRow> singleWrittenMethodRows()
 {
-    return [](const std::shared_ptr<IObjectRegistry>& registry) { return std::make_shared<Factory>(registry); };
+    using I = SingleWrittenMethodItem;
+    return {
+        settingRow<I>("numExerciseValues", &I::numExerciseValues, &I::setNumExerciseValues, std::array{2, 3, -1, 3}),
+        settingRow<I>("placeLinesCentered", &I::placeLinesCentered, &I::setPlaceLinesCentered,
+                      std::array{false, true, false, true}),
+        settingRow<I>("showPlaceValueBoard", &I::showPlaceValueBoard, &I::setShowPlaceValueBoard,
+                      std::array{false, true, false, true}),
+        settingRow<I>("showAllArithmeticOperators", &I::showAllArithmeticOperators, &I::setShowAllArithmeticOperators,
+                      std::array{true, false, true, false}),
+        settingRow<I>("arithmeticOperation", &I::arithmeticOperation, &I::setArithmeticOperation,
+                      std::array{Operation::Addition, Operation::Multiplication, Operation::Wildcard,
+                                 Operation::Multiplication}),
+        settingRow<I>("subtractionMethod", &I::subtractionMethod, &I::setSubtractionMethod,
+                      std::array{SubtractionMethod::Austrian, SubtractionMethod::BavarianLPplus,
+                                 SubtractionMethod::American, SubtractionMethod::BavarianLPplus}),
+        settingRow<I>("cellSizeLP", &I::cellSizeLP, &I::setCellSizeLP,
+                      std::array{QSize(500, 500), QSize(500, 400), QSize(-1, 0), QSize(500, 400)}),
+    };
 }
 
-struct CalculationKind
+std::vector<SetterRow> singlePartialWrittenMethodRows()
+{
+    using I = SinglePartialWrittenMethodItem;
+    return {
+        settingRow<I>("arithmeticOperation", &I::arithmeticOperation, &I::setArithmeticOperation,
+                      std::array{Operation::Addition, Operation::Division, Operation::AddSubMulDiv,
+                                 Operation::Division}),
+        settingRow<I>("cellSizeLP", &I::cellSizeLP, &I::setCellSizeLP,
+                      std::array{QSize(500, 500), QSize(500, 400), QSize(0, 0), QSize(500, 400)}),
+        settingRow<I>("placeLinesCentered", &I::placeLinesCentered, &I::setPlaceLinesCentered,
+                      std::array{false, true, false, true}),
+        settingRow<I>("showPlaceValueBoard", &I::showPlaceValueBoard, &I::setShowPlaceValueBoard,
+                      std::array{false, true, false, true}),
+        settingRow<I>("showAllArithmeticOperators", &I::showAllArithmeticOperators, &I::setShowAllArithmeticOperators,
+                      std::array{true, false, true, false}),
+        settingRow<I>("highlightSecondSummandBox", &I::highlightSecondSummandBox, &I::setHighlightSecondSummandBox,
+                      std::array{false, true, false, true}),
+        // Alpha alone is a change.
+        settingRow<I>("highlightSecondSummandBoxColor", &I::highlightSecondSummandBoxColor,
+                      &I::setHighlightSecondSummandBoxColor,
+                      std::array{QColor(230, 230, 230), QColor(230, 230, 230, 128), QColor(0, 0, 0),
+                                 QColor(230, 230, 230, 128)}),
+    };
+}
+
+std::vector<SetterRow> writtenMethodsRows()
+{
+    using I = WrittenMethodsItem;
+    return {
+        settingRow<I>("numInputValues", &I::numInputValues, &I::setNumInputValues, std::array{2, 6, 0, 6}),
+        settingRow<I>("placeLinesCentered", &I::placeLinesCentered, &I::setPlaceLinesCentered,
+                      std::array{false, true, false, true}),
+        settingRow<I>("showMathGrid", &I::showMathGrid, &I::setShowMathGrid, std::array{true, false, true, false}),
+        settingRow<I>("showPlaceValueBoard", &I::showPlaceValueBoard, &I::setShowPlaceValueBoard,
+                      std::array{false, true, false, true}),
+        settingRow<I>("showAllArithmeticOperators", &I::showAllArithmeticOperators, &I::setShowAllArithmeticOperators,
+                      std::array{true, false, true, false}),
+        // Alpha alone is a change.
+        settingRow<I>("mathGridLineColor", &I::mathGridLineColor, &I::setMathGridLineColor,
+                      std::array{QColor(160, 160, 164), QColor(160, 160, 164, 128), QColor(1, 2, 3),
+                                 QColor(160, 160, 164, 128)}),
+        settingRow<I>("arithmeticOperation", &I::arithmeticOperation, &I::setArithmeticOperation,
+                      std::array{Operation::Addition, Operation::Subtraction, Operation::Division,
+                                 Operation::Subtraction}),
+        settingRow<I>("subtractionMethod", &I::subtractionMethod, &I::setSubtractionMethod,
+                      std::array{SubtractionMethod::Austrian, SubtractionMethod::American,
+                                 SubtractionMethod::BavarianLPplus, SubtractionMethod::American}),
+        settingRow<I>("cellWidth", &I::cellWidth, &I::setCellWidth, std::array{500, -3, 0, -3}),
+        settingRow<I>("cellHeight", &I::cellHeight, &I::setCellHeight, std::array{500, INT_MAX, INT_MIN, INT_MAX}),
+    };
+}
+
+// A factory of a kind that counts the nodes it makes, to show which registry entry served.
+template <class Factory>
+class CountingFactory : public Factory
+{
+public:
+    using Factory::Factory;
+
+    std::shared_ptr<INode> createNode(QString type) const override
+    {
+        ++s_made;
+        return Factory::createNode(type);
+    }
+
+    static inline std::atomic<int> s_made{0};
+};
+
+using FactoryMaker = std::function<std::shared_ptr<INodeFactory>(std::shared_ptr<IObjectRegistry>)>;
+
+struct KindFactory
+{
+    FactoryMaker make;
+    FactoryMaker counting;
+    std::function<int()> made;
+};
+
+template <class Factory>
+KindFactory factoryOf()
+{
+    return {[](std::shared_ptr<IObjectRegistry> registry) { return std::make_shared<Factory>(registry); },
+            [](std::shared_ptr<IObjectRegistry> registry) {
+                return std::make_shared<CountingFactory<Factory>>(registry);
+            },
+            [] { return CountingFactory<Factory>::s_made.load(); }};
+}
+
+// Arrays nested to the given depth around a value.
+Json nestedArrays(Json value, int levels)
+{
+    for (int level = 0; level < levels; ++level)
+        value = Json::array({std::move(value)});
+    return value;
+}
+
+const std::string outOfRange = "out of range";
+
+// Bad values the int and bool keys of the written method kinds share.
+std::vector<BadValue> withIntAndBoolBadValues(const std::string& intKey, const std::string& boolKey,
+                                              std::vector<BadValue> more)
+{
+    std::vector<BadValue> bad = {{intKey, "3", "type must be number, but is string"},
+                                 {intKey, 1e300, outOfRange},
+                                 {intKey, nullptr, "type must be number, but is null"},
+                                 {intKey, Json::array({1}), "type must be number, but is array"},
+                                 {boolKey, 1, "type must be boolean, but is number"},
+                                 {boolKey, "true", "type must be boolean, but is string"}};
+    bad.insert(bad.end(), more.begin(), more.end());
+    return bad;
+}
+
+// What the shared tests know of each item kind.
+struct ItemKind
 {
     QString type;
     // Golden files <golden>.json (new) and <golden>Edited.json.
     std::string golden;
+    KindFactory factory;
     IItem::SupportedDrillforgeMode mode;
+    // In the order they are written, after the base item's keys.
     std::vector<std::string> ownKeys;
-    CalculationFactoryMaker factory;
-    std::vector<CalculationSetterRow> rows;
+    std::vector<SetterRow> rows;
+    // The edit of the Edited golden file; none: every row at its second value and a companion flag.
+    std::function<void(INode&)> edit;
+    // The own keys with a bad value each and a part of the cause the error must give ("": any cause).
+    std::vector<BadValue> badValues;
+    // Own keys read into a sub-object, which relays its own changes.
+    std::vector<std::string> subObjectKeys;
+    // Thread CPU time the kind's hostile documents may take: over ten times what the sanitizer build takes.
+    double hostileCpuMilliseconds;
 };
 
-const std::vector<CalculationKind>& calculationKinds()
+const std::vector<ItemKind>& itemKinds()
 {
-    static const std::vector<CalculationKind> table = {
-        {"ARITHMETICTABLE_ITEM", "ArithmeticTableItem", IItem::ManualModeAndResultGenerator,
+    static const Json deep = nestedArrays(1, 300);
+    static const std::vector<ItemKind> table = {
+        {"ARITHMETICTABLE_ITEM", "ArithmeticTableItem", factoryOf<ArithmeticTableItemFactory>(),
+         IItem::ManualModeAndResultGenerator,
          {"arithmeticOperation", "xValueCount", "yValueCount", "showSolutionInManualMode", "colorTheme"},
-         calculationFactoryOf<ArithmeticTableItemFactory>(), arithmeticTableRows()},
-        {"DECOMPOSITIONEXERCISE_ITEM", "DecompositionExerciseItem", IItem::ManualModeAndResultGenerator,
-         {"renderOperators", "showSolutionInManualMode"}, calculationFactoryOf<DecompositionExerciseItemFactory>(),
-         decompositionRows()},
-        {"MATHGRID_ITEM", "MathGridItem", IItem::NoGeneratorMode,
-         {"cellWidthLP", "cellHeightLP", "lineColor", "cellStyle"}, calculationFactoryOf<MathGridItemFactory>(),
-         mathGridRows()},
-        {"PARTIALWRITTENMETHODS_ITEM", "PartialWrittenMethodsItem", IItem::ManualModeAndResultGenerator,
+         arithmeticTableRows(), nullptr,
+         {{"xValueCount", "3", "type must be number, but is string"},
+          {"yValueCount", 1e300, outOfRange},
+          {"showSolutionInManualMode", 1, "type must be boolean, but is number"},
+          {"colorTheme", Json{{"$(type)", "ItemColorTheme"}, {"baseColor", Json::array({1, 2})}}, "baseColor"},
+          {"colorTheme", Json{{"$(type)", "ItemShape"}}, "which is no"},
+          {"colorTheme", deep, "is array, not an object"}},
+         {"colorTheme"}, 300.0},
+        {"DECOMPOSITIONEXERCISE_ITEM", "DecompositionExerciseItem", factoryOf<DecompositionExerciseItemFactory>(),
+         IItem::ManualModeAndResultGenerator, {"renderOperators", "showSolutionInManualMode"}, decompositionRows(),
+         nullptr,
+         {{"renderOperators", nullptr, "type must be boolean, but is null"},
+          {"showSolutionInManualMode", deep, "type must be boolean, but is array"}},
+         {}, 300.0},
+        {"MATHGRID_ITEM", "MathGridItem", factoryOf<MathGridItemFactory>(), IItem::NoGeneratorMode,
+         {"cellWidthLP", "cellHeightLP", "lineColor", "cellStyle"}, mathGridRows(), nullptr,
+         {{"cellWidthLP", 1e300, outOfRange},
+          {"cellHeightLP", -1e300, outOfRange},
+          {"lineColor", Json::array({0, 0, 0}), outOfRange},
+          {"lineColor", "#000000", "string"},
+          {"lineColor", Json::array({1e300, 0, 0, 0}), outOfRange}},
+         {}, 300.0},
+        {"PARTIALWRITTENMETHODS_ITEM", "PartialWrittenMethodsItem", factoryOf<PartialWrittenMethodsItemFactory>(),
+         IItem::ManualModeAndResultGenerator,
          {"numRows", "numColumns", "placeLinesCentered", "showMathGrid", "mathGridLineColor", "showPlaceValueBoard",
           "showAllArithmeticOperators", "highlightSecondSummandBox", "highlightSecondSummandBoxColor",
           "arithmeticOperation", "cellWidth", "cellHeight"},
-         calculationFactoryOf<PartialWrittenMethodsItemFactory>(), partialWrittenMethodsRows()},
+         partialWrittenMethodsRows(), nullptr,
+         {{"numRows", deep, "type must be number, but is array"},
+          {"numColumns", Json::object(), "type must be number, but is object"},
+          {"highlightSecondSummandBoxColor", Json::array(), outOfRange},
+          {"cellWidth", 1e300, outOfRange}},
+         {}, 300.0},
+        {"SINGLEWRITTENMETHOD_ITEM", "SingleWrittenMethodItem", factoryOf<SingleWrittenMethodItemFactory>(),
+         IItem::NoGeneratorMode,
+         {"numExerciseValues", "placeLinesCentered", "showPlaceValueBoard", "showAllArithmeticOperators",
+          "arithmeticOperation", "subtractionMethod", "cellSizeLP"},
+         singleWrittenMethodRows(),
+         [](INode& node) {
+             auto& item = dynamic_cast<SingleWrittenMethodItem&>(node);
+             item.setDraggableInZapt(true);
+             item.setNumExerciseValues(3);
+             item.setPlaceLinesCentered(true);
+             item.setShowPlaceValueBoard(true);
+             item.setShowAllArithmeticOperators(false);
+             item.setArithmeticOperation(Operation::Subtraction);
+             item.setSubtractionMethod(SubtractionMethod::BavarianLPplus);
+             item.setCellSizeLP(QSize(450, 520));
+         },
+         withIntAndBoolBadValues("numExerciseValues", "showPlaceValueBoard",
+                                 {{"cellSizeLP", Json::array({5}), outOfRange},
+                                  {"cellSizeLP", "500x500", ""},
+                                  {"cellSizeLP", Json::array({1e300, 5}), outOfRange}}),
+         {}, 1000.0},
+        {"SINGLEPARTIALWRITTENMETHOD_ITEM", "SinglePartialWrittenMethodItem",
+         factoryOf<SinglePartialWrittenMethodItemFactory>(), IItem::NoGeneratorMode,
+         {"arithmeticOperation", "cellSizeLP", "placeLinesCentered", "showPlaceValueBoard",
+          "showAllArithmeticOperators", "highlightSecondSummandBox", "highlightSecondSummandBoxColor"},
+         singlePartialWrittenMethodRows(),
+         [](INode& node) {
+             auto& item = dynamic_cast<SinglePartialWrittenMethodItem&>(node);
+             item.setInvisibleAtStartInZapt(true);
+             item.setArithmeticOperation(Operation::Multiplication);
+             item.setCellSizeLP(QSize(400, 600));
+             item.setPlaceLinesCentered(true);
+             item.setShowPlaceValueBoard(true);
+             item.setShowAllArithmeticOperators(false);
+             item.setHighlightSecondSummandBox(true);
+             item.setHighlightSecondSummandBoxColor(QColor(255, 200, 0, 128));
+         },
+         {{"cellSizeLP", Json::array({5}), outOfRange},
+          {"cellSizeLP", Json::array({"5", 5}), "type must be number"},
+          {"cellSizeLP", Json::array({5, 1e300}), outOfRange},
+          {"placeLinesCentered", nullptr, "type must be boolean, but is null"},
+          {"highlightSecondSummandBox", 0, "type must be boolean, but is number"},
+          {"highlightSecondSummandBoxColor", Json::array({1, 2, 3}), outOfRange},
+          {"highlightSecondSummandBoxColor", "#ff0000", ""},
+          {"highlightSecondSummandBoxColor", Json::array({1, 2, 3, 1e300}), outOfRange}},
+         {}, 1000.0},
+        {"WRITTENMETHODS_ITEM", "WrittenMethodsItem", factoryOf<WrittenMethodsItemFactory>(),
+         IItem::ManualModeAndResultGenerator,
+         {"numInputValues", "placeLinesCentered", "showMathGrid", "showPlaceValueBoard", "showAllArithmeticOperators",
+          "mathGridLineColor", "arithmeticOperation", "subtractionMethod", "cellWidth", "cellHeight"},
+         writtenMethodsRows(),
+         [](INode& node) {
+             auto& item = dynamic_cast<WrittenMethodsItem&>(node);
+             item.setVisibilityToggleInZapt(true);
+             item.setAutoGenerateResults(true);
+             item.setNumInputValues(4);
+             item.setPlaceLinesCentered(true);
+             item.setShowMathGrid(false);
+             item.setShowPlaceValueBoard(true);
+             item.setShowAllArithmeticOperators(false);
+             item.setMathGridLineColor(QColor(0, 90, 180, 200));
+             item.setArithmeticOperation(Operation::Division);
+             item.setSubtractionMethod(SubtractionMethod::American);
+             item.setCellWidth(420);
+             item.setCellHeight(-3);
+         },
+         withIntAndBoolBadValues("cellWidth", "showMathGrid",
+                                 {{"numInputValues", -1e300, outOfRange},
+                                  {"mathGridLineColor", Json::array({1, 2}), outOfRange},
+                                  {"mathGridLineColor", Json::object({{"r", 1}}), ""}}),
+         {}, 1000.0},
     };
     return table;
 }
 
-// Every settingRow of the kind at its second value, and the companion flag that brings in "behavior".
-void editEverySetting(const CalculationKind& kind, INode& node)
+void editItem(const ItemKind& kind, INode& node)
 {
-    for (const CalculationSetterRow& row : kind.rows)
+    if (kind.edit) {
+        kind.edit(node);
+        return;
+    }
+    for (const SetterRow& row : kind.rows)
         row.set(node, 1);
     dynamic_cast<IItem&>(node).setDraggableInZapt(true);
 }
 
-Signals::Signal<>& calculationChangedSignal(INode& node)
+bool isSubObjectKey(const ItemKind& kind, const std::string& key)
 {
-    return node.changedSignal();
+    return std::find(kind.subObjectKeys.begin(), kind.subObjectKeys.end(), key) != kind.subObjectKeys.end();
 }
 
-bool sameCalculationItem(const INode& a, const INode& b)
+const serialization::AbstractSerializationPropContainer& properties(const INode& node)
 {
-    return a == b;
+    return dynamic_cast<const serialization::AbstractSerializationPropContainer&>(node);
 }
+
+// A key written by name: the names read back as they are; anything else reads as the first name.
+struct NameTable
+{
+    QString type;
+    std::string key;
+    // Names other than the first.
+    std::vector<std::string> names;
+    std::string firstName;
+    // Stored values the property turns into what is read.
+    std::vector<std::pair<Json, Json>> normalised;
+    // Sets a value outside the table; none where the kind's interface offers no way.
+    std::function<void(INode&)> setOutOfTable;
+    // Unknown values beyond those every table is tried with.
+    std::vector<Json> moreUnknown;
+};
 
 class CalculationItemsTest : public ::testing::Test
 {
 protected:
-    std::shared_ptr<INode> create(const CalculationKind& kind) const
+    std::shared_ptr<INode> create(const ItemKind& kind) const
     {
         auto node = services.nodeFactory->createNode(kind.type);
         EXPECT_EQ(node->type(), kind.type);
         return node;
     }
 
+    void expectNameTable(const NameTable& table) const;
+
     ModelServices services;
 };
 
-// A factory entry added after the kind's own: it makes the same items, counting them.
-std::atomic<int> s_laterMathGridFactoryNodes{0};
+void CalculationItemsTest::expectNameTable(const NameTable& table) const
+{
+    SCOPED_TRACE(table.type.toStdString() + " " + table.key);
+    const auto item = services.nodeFactory->createNode(table.type);
+    const Json base = save(*item);
+    const auto read = [&](const Json& value) {
+        Json json = base;
+        json[table.key] = value;
+        load(*item, json, services);
+        return save(*item)[table.key];
+    };
+    for (const std::string& name : table.names) {
+        // From another value, so the read shows.
+        EXPECT_EQ(read(table.firstName), table.firstName);
+        EXPECT_EQ(read(name), name);
+    }
+    const std::string& known = table.names.front();
+    std::vector<Json> unknown = {QString::fromStdString(known).toLower().toStdString(),
+                                 "NoSuchName", "", 3, 4, 3.0, nullptr, true, Json::object(), Json::array({known})};
+    unknown.insert(unknown.end(), table.moreUnknown.begin(), table.moreUnknown.end());
+    for (const Json& value : unknown) {
+        SCOPED_TRACE(value.dump());
+        EXPECT_EQ(read(known), known);
+        EXPECT_EQ(read(value), table.firstName);
+    }
+    if (table.setOutOfTable) {
+        table.setOutOfTable(*item);
+        EXPECT_EQ(save(*item)[table.key], table.firstName);
+    }
+    const auto* property = properties(*item).findProperty(table.key);
+    ASSERT_NE(property, nullptr);
+    for (const auto& [stored, normal] : table.normalised)
+        EXPECT_EQ(property->adjustJsonValue(stored), normal) << stored.dump();
+    for (const std::string& name : table.names)
+        EXPECT_EQ(property->adjustJsonValue(name), name);
+    EXPECT_EQ(property->adjustJsonValue("other"), "other");
+}
 
-class LaterMathGridItemFactory : public MathGridItemFactory
+// A colour key of a kind, read and set through the kind's interface.
+struct StoredColour
+{
+    QString type;
+    std::string key;
+    std::function<QColor(const INode&)> get;
+    std::function<void(INode&, const QColor&)> set;
+};
+
+template <class I, class Arg>
+StoredColour storedColour(QString type, std::string key, QColor (I::*get)() const, void (I::*set)(Arg))
+{
+    return {std::move(type), std::move(key), [get](const INode& node) { return (dynamic_cast<const I&>(node).*get)(); },
+            [set](INode& node, const QColor& colour) { (dynamic_cast<I&>(node).*set)(colour); }};
+}
+
+// The model as the host loads it: its registry's generic node factory and factory manager.
+class LoadedCalculationItemsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_handler = loadModelLibraries().release(); }
+    static void TearDownTestSuite()
+    {
+        delete s_handler;
+        s_handler = nullptr;
+    }
+
+    static std::shared_ptr<INode> create(const QString& type)
+    {
+        return s_handler->getObjectRegistry()
+            ->getObject<IGenericNodeFactory>("GENERIC_MODEL_NODE_FACTORY")
+            ->createNode(type);
+    }
+
+    static void read(INode& node, const Json& json)
+    {
+        using serialization::ISerializationFactoryManager;
+        const auto manager =
+            s_handler->getObjectRegistry()->getObject<ISerializationFactoryManager>(ISerializationFactoryManager::ID);
+        serialization::DeSerializer deserializer(manager, json);
+        dynamic_cast<serialization::ISerializationObject&>(node).fromJson(JsonPointer(), deserializer.root(),
+                                                                        &deserializer);
+    }
+
+    static LibraryHandler* s_handler;
+};
+
+LibraryHandler* LoadedCalculationItemsTest::s_handler = nullptr;
+
+std::shared_ptr<INode> completedNode(std::shared_ptr<AbstractNode> node)
+{
+    installDefaultComponents(node);
+    return std::dynamic_pointer_cast<INode>(node);
+}
+
+// A text line that has lost its editor state.
+class StatelessTextLine : public TextLineItem
 {
 public:
-    using MathGridItemFactory::MathGridItemFactory;
-
-    std::shared_ptr<INode> createNode(QString type) const override
-    {
-        ++s_laterMathGridFactoryNodes;
-        return MathGridItemFactory::createNode(type);
-    }
+    std::shared_ptr<ITextLineEditorState> state() const override { return nullptr; }
 };
+
+// A child of a calculation item: a text line holding a text, an equation or no state, or a node of
+// another kind.
+struct Child
+{
+    enum Form
+    {
+        Text,
+        Equation,
+        NoState,
+        Page,
+        OtherItem
+    };
+    Form form;
+    QString content;
+};
+
+Child text(const char* content)
+{
+    return {Child::Text, content};
+}
+
+std::shared_ptr<INode> makeChild(const Child& child, const ModelServices& services)
+{
+    switch (child.form) {
+    case Child::Text: {
+        auto line = std::make_shared<TextLineItem>();
+        auto state = std::make_shared<TextLineEditorTextState>();
+        state->setText(child.content);
+        line->setState(state);
+        return completedNode(line);
+    }
+    case Child::Equation: {
+        auto line = std::make_shared<TextLineItem>();
+        auto state = std::make_shared<TextLineEditorEquationState>();
+        state->setEquation(child.content);
+        line->setState(state);
+        return completedNode(line);
+    }
+    case Child::NoState:
+        return completedNode(std::make_shared<StatelessTextLine>());
+    case Child::Page:
+        return services.create<INode>("DOCUMENTPAGE");
+    case Child::OtherItem:
+        return AbstractItemFactory::s_createItem();
+    }
+    return nullptr;
+}
+
+void appendChildren(INode& item, const std::vector<Child>& children, const ModelServices& services)
+{
+    for (const Child& child : children)
+        item.hierarchy()->appendChild(makeChild(child, services));
+}
 
 } // namespace
 
-TEST_F(CalculationItemsTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBackThroughTheLoadedModel)
+TEST_F(LoadedCalculationItemsTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBackEqual)
 {
-    const auto handler = loadModelLibraries();
-    const auto registry = handler->getObjectRegistry();
-    const auto nodes = registry->getObject<IGenericNodeFactory>("GENERIC_MODEL_NODE_FACTORY");
-    using serialization::ISerializationFactoryManager;
-    const auto manager = registry->getObject<ISerializationFactoryManager>(ISerializationFactoryManager::ID);
-    for (const CalculationKind& kind : calculationKinds()) {
+    for (const ItemKind& kind : itemKinds()) {
         SCOPED_TRACE(kind.golden);
-        const auto fresh = nodes->createNode(kind.type);
+        const auto fresh = create(kind.type);
+        ASSERT_EQ(fresh->type(), kind.type);
         const Json freshJson = save(*fresh);
         EXPECT_FALSE(freshJson.contains("$(type)"));
         const std::vector<std::string> keys = keysOf(freshJson);
@@ -254,48 +656,49 @@ TEST_F(CalculationItemsTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBackTh
                   kind.ownKeys);
         expectGolden(freshJson, kind.golden + ".json");
 
-        const auto edited = nodes->createNode(kind.type);
-        editEverySetting(kind, *edited);
+        const auto edited = create(kind.type);
+        editItem(kind, *edited);
         expectGolden(save(*edited), kind.golden + "Edited.json");
 
         for (const auto& [file, expected] : {std::pair{kind.golden + ".json", fresh},
                                              std::pair{kind.golden + "Edited.json", edited}}) {
             SCOPED_TRACE(file);
             const Json golden = readGolden(file);
-            const auto read = nodes->createNode(kind.type);
-            serialization::DeSerializer reader(manager, golden);
-            dynamic_cast<serialization::ISerializationObject&>(*read).fromJson(JsonPointer(), reader.root(), &reader);
-            EXPECT_TRUE(sameCalculationItem(*read, *expected));
+            const auto read = create(kind.type);
+            this->read(*read, golden);
+            EXPECT_TRUE(*read == *expected);
             EXPECT_EQ(save(*read), golden);
+            EXPECT_EQ(dynamic_cast<const IItem&>(*read).supportedGeneratorMode(), kind.mode);
         }
     }
 }
 
 TEST_F(CalculationItemsTest, FactoriesMakeOnlyTheirOwnKindWithDefaultComponents)
 {
-    const std::vector<QString> foreign = {"TEXTLINE_ITEM", "SINGLEWRITTENMETHOD_ITEM", "WRITTENMETHODS_ITEM", ""};
-    for (const CalculationKind& kind : calculationKinds()) {
+    for (const ItemKind& kind : itemKinds()) {
         SCOPED_TRACE(kind.golden);
-        const auto factory = kind.factory(services.registry);
-        const auto first = std::dynamic_pointer_cast<IItem>(factory->createNode(kind.type));
-        const auto second = std::dynamic_pointer_cast<IItem>(factory->createNode(kind.type));
+        const auto factory = kind.factory.make(services.registry);
+        const auto first = factory->createNode(kind.type);
+        const auto second = factory->createNode(kind.type);
         ASSERT_TRUE(first && second);
         EXPECT_NE(first, second);
         EXPECT_EQ(first->type(), kind.type);
-        EXPECT_NE(first->hierarchy(), nullptr);
+        ASSERT_NE(first->hierarchy(), nullptr);
         EXPECT_EQ(first->hierarchy()->childCount(), 0);
-        EXPECT_NE(dynamic_cast<BaseItem&>(*first).baseFontProperties(), nullptr);
-        EXPECT_EQ(first->supportedGeneratorMode(), kind.mode);
-        EXPECT_FALSE(first->isResultGeneratorActive());
-        first->setAutoGenerateResults(true);
-        EXPECT_EQ(first->isResultGeneratorActive(), kind.mode == IItem::ManualModeAndResultGenerator);
-        EXPECT_EQ(first->isManualModeSupported(), kind.mode == IItem::ManualModeAndResultGenerator);
-        for (const CalculationSetterRow& row : kind.rows)
-            EXPECT_TRUE(row.holds(*second, 0)) << row.name;
+        EXPECT_NE(dynamic_cast<const BaseItem&>(*first).baseFontProperties(), nullptr);
+        EXPECT_TRUE(*first == *second);
+        for (const SetterRow& row : kind.rows)
+            EXPECT_TRUE(row.holds(*second, 0)) << row.name();
 
-        std::vector<QString> others = foreign;
-        others.push_back(kind.type.toLower());
-        for (const CalculationKind& other : calculationKinds())
+        auto& item = dynamic_cast<IItem&>(*first);
+        EXPECT_EQ(item.supportedGeneratorMode(), kind.mode);
+        EXPECT_FALSE(item.isResultGeneratorActive());
+        item.setAutoGenerateResults(true);
+        EXPECT_EQ(item.isResultGeneratorActive(), kind.mode == IItem::ManualModeAndResultGenerator);
+        EXPECT_EQ(item.isManualModeSupported(), kind.mode == IItem::ManualModeAndResultGenerator);
+
+        std::vector<QString> others = {"TEXTLINE_ITEM", "", kind.type.toLower()};
+        for (const ItemKind& other : itemKinds())
             if (other.type != kind.type)
                 others.push_back(other.type);
         for (const QString& type : others) {
@@ -304,28 +707,35 @@ TEST_F(CalculationItemsTest, FactoriesMakeOnlyTheirOwnKindWithDefaultComponents)
                 EXPECT_EQ(services.nodeFactory->createNode(type)->type(), "UNDEFINED") << type.toStdString();
             }
         }
+        EXPECT_EQ(services.nodeFactory->createNode(kind.type)->type(), kind.type);
     }
 }
 
 TEST_F(CalculationItemsTest, OfTwoRegistryEntriesForOneTypeTheLaterServes)
 {
     auto& registry = NodeFactoryRegistry::instance();
-    const auto entriesFor = [&registry] {
+    const auto entriesFor = [&registry](const QString& type) {
         return std::count_if(registry.entries().begin(), registry.entries().end(),
-                             [](const auto& entry) { return entry.first == IMathGridItem::NODE_TYPE_ID; });
+                             [&type](const auto& entry) { return entry.first == type; });
     };
-    const auto before = entriesFor();
-    EXPECT_GE(before, 1);
-    registry.emplace_back(IMathGridItem::NODE_TYPE_ID, [](std::shared_ptr<IObjectRegistry> objects) {
-        return std::make_shared<LaterMathGridItemFactory>(objects);
-    });
-    EXPECT_EQ(entriesFor(), before + 1);
+    for (const ItemKind& kind : itemKinds()) {
+        SCOPED_TRACE(kind.golden);
+        const auto before = entriesFor(kind.type);
+        EXPECT_GE(before, 1);
+        registry.emplace_back(kind.type, kind.factory.counting);
+        EXPECT_EQ(entriesFor(kind.type), before + 1);
+    }
 
+    // A generic factory made afterwards uses the later entries.
     const GenericNodeFactory nodes(services.registry);
-    const int counted = s_laterMathGridFactoryNodes;
-    const auto grid = INodeFactory::create<IMathGridItem>(&nodes, "MATHGRID_ITEM");
-    ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(s_laterMathGridFactoryNodes, counted + 1);
+    for (const ItemKind& kind : itemKinds()) {
+        SCOPED_TRACE(kind.golden);
+        const int counted = kind.factory.made();
+        const auto node = nodes.createNode(kind.type);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->type(), kind.type);
+        EXPECT_EQ(kind.factory.made(), counted + 1);
+    }
 }
 
 TEST_F(CalculationItemsTest, ArithmeticTableFactoryNeedsTheColorThemeFactory)
@@ -361,11 +771,11 @@ TEST_F(CalculationItemsTest, ArithmeticTableFactoryNeedsTheColorThemeFactory)
 
 TEST_F(CalculationItemsTest, EverySetterEmitsOnceForANewValueAndHoldsItsSignalRules)
 {
-    for (const CalculationKind& kind : calculationKinds()) {
-        for (const CalculationSetterRow& row : kind.rows) {
-            SCOPED_TRACE(kind.golden + "::" + row.name);
+    for (const ItemKind& kind : itemKinds()) {
+        for (const SetterRow& row : kind.rows) {
+            SCOPED_TRACE(kind.golden + "::" + row.name());
             const auto item = create(kind);
-            auto& signal = calculationChangedSignal(*item);
+            auto& signal = item->changedSignal();
             const auto hold = holdSteps(signal, [&] { row.set(*item, 2); }, [&] { row.set(*item, 3); });
             expectEmissions(signal, {{"equal", [&] { row.set(*item, 0); }, 0},
                                      {"new", [&] { row.set(*item, 1); }, 1},
@@ -374,46 +784,86 @@ TEST_F(CalculationItemsTest, EverySetterEmitsOnceForANewValueAndHoldsItsSignalRu
                                      hold[1],
                                      {"stored after the delay", [&] { EXPECT_TRUE(row.holds(*item, 2)); }, 0}});
         }
+        // Every own key has its rows, in the order of the keys.
+        std::vector<std::string> covered;
+        for (const SetterRow& row : kind.rows)
+            if (covered.empty() || covered.back() != row.key)
+                covered.push_back(row.key);
+        EXPECT_EQ(covered, kind.ownKeys) << kind.golden;
     }
 }
 
 TEST_F(CalculationItemsTest, EqualityFollowsEveryPropertyAndNeverCrossesKinds)
 {
+    // Changes of the base item, each making a second item differ from a first, equal one.
+    const std::vector<std::pair<const char*, std::function<void(INode&)>>> baseChanges = {
+        {"a base property", [](INode& node) { dynamic_cast<BaseItem&>(node).setEditable(false); }},
+        {"a companion flag", [](INode& node) { dynamic_cast<BaseItem&>(node).setDraggableInZapt(true); }},
+        {"the shape", [](INode& node) { dynamic_cast<BaseItem&>(node).shape()->setWidth(1); }},
+    };
     std::vector<std::shared_ptr<INode>> news;
-    for (const CalculationKind& kind : calculationKinds()) {
+    for (const ItemKind& kind : itemKinds()) {
         const auto a = create(kind);
         const auto b = create(kind);
-        EXPECT_TRUE(sameCalculationItem(*a, *b)) << kind.golden;
-        for (const CalculationSetterRow& row : kind.rows) {
-            SCOPED_TRACE(kind.golden + "::" + row.name);
+        EXPECT_TRUE(*a == *b) << kind.golden;
+        for (const SetterRow& row : kind.rows) {
+            SCOPED_TRACE(kind.golden + "::" + row.name());
             row.set(*b, 1);
-            EXPECT_FALSE(sameCalculationItem(*a, *b));
-            EXPECT_FALSE(sameCalculationItem(*b, *a));
+            EXPECT_FALSE(*a == *b);
+            EXPECT_FALSE(*b == *a);
+            EXPECT_TRUE(*a != *b);
             row.set(*b, 0);
-            EXPECT_TRUE(sameCalculationItem(*a, *b));
+            EXPECT_TRUE(*a == *b);
         }
-        dynamic_cast<IItem&>(*b).setDraggableInZapt(true);
-        EXPECT_FALSE(sameCalculationItem(*a, *b)) << kind.golden;
+        for (const auto& [name, change] : baseChanges) {
+            SCOPED_TRACE(kind.golden + " " + name);
+            const auto changed = create(kind);
+            change(*changed);
+            EXPECT_FALSE(*a == *changed);
+            EXPECT_TRUE(*a != *changed);
+        }
         news.push_back(a);
     }
     for (const auto& a : news)
         for (const auto& b : news)
-            EXPECT_EQ(sameCalculationItem(*a, *b), a == b) << a->type().toStdString() << " " << b->type().toStdString();
+            EXPECT_EQ(*a == *b, a == b) << a->type().toStdString() << " " << b->type().toStdString();
+
+    // Items made by their constructors alone compare the same way.
+    SingleWrittenMethodItem single;
+    SingleWrittenMethodItem otherSingle;
+    otherSingle.setSubtractionMethod(SubtractionMethod::American);
+    EXPECT_FALSE(static_cast<const INode&>(single) == otherSingle);
+    SinglePartialWrittenMethodItem partial;
+    SinglePartialWrittenMethodItem otherPartial;
+    otherPartial.setHighlightSecondSummandBoxColor(QColor(230, 230, 230, 254));
+    EXPECT_FALSE(static_cast<const INode&>(partial) == otherPartial);
+    WrittenMethodsItem block;
+    WrittenMethodsItem otherBlock;
+    otherBlock.setSubtractionMethod(SubtractionMethod::BavarianLPplus);
+    EXPECT_FALSE(static_cast<const INode&>(block) == otherBlock);
+    otherBlock.setSubtractionMethod(SubtractionMethod::Austrian);
+    EXPECT_TRUE(static_cast<const INode&>(block) == otherBlock);
 }
 
-TEST_F(CalculationItemsTest, ReadingTheKindsOwnKeysEmitsNothing)
+TEST_F(CalculationItemsTest, ReadingTheKindsOwnKeysStoresThemWithoutSignals)
 {
-    for (const CalculationKind& kind : calculationKinds()) {
+    for (const ItemKind& kind : itemKinds()) {
         SCOPED_TRACE(kind.golden);
-        const auto item = create(kind);
         const auto edited = create(kind);
-        for (const CalculationSetterRow& row : kind.rows)
-            if (row.name != "colorTheme()->setBaseColor" && row.name != "setColorTheme")
-                row.set(*edited, 1);
-        SignalCounter counter(calculationChangedSignal(*item));
-        load(*item, save(*edited), services);
+        editItem(kind, *edited);
+        const Json source = save(*edited);
+        const auto item = create(kind);
+        Json json = save(*item);
+        for (const std::string& key : kind.ownKeys)
+            if (!isSubObjectKey(kind, key))
+                json[key] = source.at(key);
+
+        SignalCounter counter(item->changedSignal());
+        load(*item, json, services);
         EXPECT_EQ(counter.count(), 0);
-        EXPECT_TRUE(sameCalculationItem(*item, *edited));
+        EXPECT_EQ(save(*item), json);
+
+        expectMissingKeysKeepValues(dynamic_cast<BaseItem&>(*item));
     }
 }
 
@@ -456,7 +906,7 @@ TEST_F(CalculationItemsTest, ArithmeticTableKeepsItsFirstThemeAndRelaysItsChange
     ArithmeticTableItem bare;
     EXPECT_EQ(bare.colorTheme(), nullptr);
     EXPECT_FALSE(save(bare).contains("colorTheme"));
-    EXPECT_FALSE(sameCalculationItem(bare, *table));
+    EXPECT_FALSE(static_cast<const INode&>(bare) == *table);
     SignalCounter bareCounter(bare.changedSignal());
     bare.setColorTheme(other);
     EXPECT_EQ(bare.colorTheme(), other);
@@ -468,64 +918,69 @@ TEST_F(CalculationItemsTest, ArithmeticTableKeepsItsFirstThemeAndRelaysItsChange
     const auto twin = services.create<ArithmeticTableItem>("ARITHMETICTABLE_ITEM");
     *twin->colorTheme() = *theme;
     EXPECT_NE(twin->colorTheme(), theme);
-    EXPECT_TRUE(sameCalculationItem(*twin, *table));
+    EXPECT_TRUE(static_cast<const INode&>(*twin) == *table);
     twin->colorTheme()->setBaseColor(QColor(0, 0, 254));
-    EXPECT_FALSE(sameCalculationItem(*twin, *table));
+    EXPECT_FALSE(static_cast<const INode&>(*twin) == *table);
+
+    // A document with a null theme reads without error and keeps every value.
+    LogCapture capture;
+    json = save(*table);
+    const Json before = json;
+    json["colorTheme"] = nullptr;
+    EXPECT_EQ(thrownMessage<BaseException>([&] { load(*table, json, services); }), "");
+    EXPECT_EQ(save(*table), before);
 }
 
-TEST_F(CalculationItemsTest, NameTablesReadUnknownValuesAsTheFirstAndWriteItsName)
+
+TEST_F(CalculationItemsTest, OperationNamesReadUnknownValuesAsTheFirstAndWriteItsName)
 {
-    struct NamedKey
-    {
-        QString type;
-        std::string key;
-        Json known;
-        std::string firstName;
-        std::function<void(INode&)> setOutOfTable;
-        std::vector<std::pair<Json, Json>> normalised;
-    };
-    const std::vector<NamedKey> keys = {
-        {"ARITHMETICTABLE_ITEM", "arithmeticOperation", "Multiplication", "Addition",
+    const std::vector<NameTable> tables = {
+        {"ARITHMETICTABLE_ITEM", "arithmeticOperation", {"Multiplication"}, "Addition",
+         {{3, "Multiplication"}, {999, "Wildcard"}, {7, "Addition"}, {-1, "Addition"}},
          [](INode& node) { dynamic_cast<IArithmeticTableItem&>(node).setArithmeticOperation(Operation{7}); },
-         {{3, "Multiplication"}, {999, "Wildcard"}, {7, "Addition"}, {-1, "Addition"}}},
-        {"PARTIALWRITTENMETHODS_ITEM", "arithmeticOperation", "Division", "Addition",
+         {}},
+        {"PARTIALWRITTENMETHODS_ITEM", "arithmeticOperation", {"Division"}, "Addition",
+         {{4, "Division"}, {(std::int64_t{1} << 32) + 3, "Addition"}, {std::uint64_t{1} << 63, "Addition"}},
          [](INode& node) { dynamic_cast<IPartialWrittenMethodsItem&>(node).setArithmeticOperation(Operation{-4}); },
-         {{4, "Division"}, {(std::int64_t{1} << 32) + 3, "Addition"}, {std::uint64_t{1} << 63, "Addition"}}},
-        {"MATHGRID_ITEM", "cellStyle", "IsometricGrid", "Box",
-         [](INode& node) { dynamic_cast<IMathGridItem&>(node).setCellStyle(IMathGridItem::CellStyle{7}); },
-         {{3, "DottedGrid"}, {7, "Box"}, {(std::int64_t{1} << 32) + 1, "Box"}}},
+         {}},
+        {"SINGLEWRITTENMETHOD_ITEM", "arithmeticOperation", {"Division"}, "Addition", {},
+         [](INode& node) { dynamic_cast<SingleWrittenMethodItem&>(node).setArithmeticOperation(Operation{42}); },
+         {}},
+        {"SINGLEPARTIALWRITTENMETHOD_ITEM", "arithmeticOperation", {"Division"}, "Addition", {{3, "Multiplication"}},
+         nullptr, {}},
+        {"WRITTENMETHODS_ITEM", "arithmeticOperation", {"Division"}, "Addition", {}, nullptr, {}},
     };
-    for (const NamedKey& named : keys) {
-        SCOPED_TRACE(named.type.toStdString() + " " + named.key);
-        const auto item = services.nodeFactory->createNode(named.type);
-        const Json known = [&] {
-            Json json = save(*item);
-            json[named.key] = named.known;
-            return json;
-        }();
-        const std::string lower = QString::fromStdString(named.known.get<std::string>()).toLower().toStdString();
-        for (const Json& value : std::vector<Json>{lower, "NoSuchName", "", 3, 3.0, nullptr, true}) {
-            SCOPED_TRACE(value.dump());
-            load(*item, known, services);
-            EXPECT_EQ(save(*item)[named.key], named.known);
-            Json json = known;
-            json[named.key] = value;
-            load(*item, json, services);
-            EXPECT_EQ(save(*item)[named.key], named.firstName);
-        }
-        named.setOutOfTable(*item);
-        EXPECT_EQ(save(*item)[named.key], named.firstName);
-        const auto& container = dynamic_cast<serialization::AbstractSerializationPropContainer&>(*item);
-        const auto* property = container.findProperty(named.key);
-        ASSERT_NE(property, nullptr);
-        for (const auto& [stored, normal] : named.normalised)
-            EXPECT_EQ(property->adjustJsonValue(stored), normal) << stored.dump();
-        EXPECT_EQ(property->adjustJsonValue(named.known), named.known);
-        EXPECT_EQ(property->adjustJsonValue("other"), "other");
-    }
+    for (const NameTable& table : tables)
+        expectNameTable(table);
 }
 
-TEST_F(CalculationItemsTest, PropertyLookupsReachTheNewKindsValuesAndSubObjects)
+TEST_F(CalculationItemsTest, SubtractionMethodNamesReadUnknownValuesAsTheFirstAndWriteItsName)
+{
+    const std::vector<std::pair<Json, Json>> normalised = {{0, "Austrian"}, {1, "American"}, {2, "BavarianLPplus"},
+                                                           {7, "Austrian"}, {-1, "Austrian"}, {"x", "x"}};
+    expectNameTable({"SINGLEWRITTENMETHOD_ITEM", "subtractionMethod", {"American", "BavarianLPplus"}, "Austrian",
+                     normalised,
+                     [](INode& node) {
+                         dynamic_cast<SingleWrittenMethodItem&>(node).setSubtractionMethod(SubtractionMethod{7});
+                     },
+                     {"Bavarian", 1}});
+    expectNameTable({"WRITTENMETHODS_ITEM", "subtractionMethod", {"American", "BavarianLPplus"}, "Austrian",
+                     normalised,
+                     [](INode& node) {
+                         dynamic_cast<WrittenMethodsItem&>(node).setSubtractionMethod(SubtractionMethod{-2});
+                     },
+                     {"Bavarian", 1}});
+}
+
+TEST_F(CalculationItemsTest, CellStyleNamesReadUnknownValuesAsTheFirstAndWriteItsName)
+{
+    expectNameTable({"MATHGRID_ITEM", "cellStyle", {"IsometricGrid"}, "Box",
+                     {{3, "DottedGrid"}, {7, "Box"}, {(std::int64_t{1} << 32) + 1, "Box"}},
+                     [](INode& node) { dynamic_cast<IMathGridItem&>(node).setCellStyle(IMathGridItem::CellStyle{7}); },
+                     {}});
+}
+
+TEST_F(CalculationItemsTest, PropertyLookupsReachTheKindsValuesAndSubObjects)
 {
     struct Lookup
     {
@@ -533,9 +988,12 @@ TEST_F(CalculationItemsTest, PropertyLookupsReachTheNewKindsValuesAndSubObjects)
         ComponentAddress path;
         std::string key;
         PropertyValue expected;
+        // Stored under the key before the lookup.
+        std::optional<Json> stored = std::nullopt;
     };
+    // Stored integers beyond int keep their low 32 bits; arrays and colours give no value.
     const std::vector<Lookup> lookups = {
-        {"ARITHMETICTABLE_ITEM", {}, "xValueCount", QVariant(1)},
+        {"ARITHMETICTABLE_ITEM", {}, "xValueCount", QVariant(1), (std::int64_t{1} << 32) + 1},
         {"ARITHMETICTABLE_ITEM", {}, "arithmeticOperation", QVariant(QStringLiteral("Addition"))},
         {"ARITHMETICTABLE_ITEM", {}, "showSolutionInManualMode", QVariant(true)},
         {"ARITHMETICTABLE_ITEM", {"colorTheme"}, "forceWhiteResultBackground", QVariant(false)},
@@ -543,25 +1001,33 @@ TEST_F(CalculationItemsTest, PropertyLookupsReachTheNewKindsValuesAndSubObjects)
         {"ARITHMETICTABLE_ITEM", {"shape"}, "width", QVariant(6300)},
         {"MATHGRID_ITEM", {}, "cellStyle", QVariant(QStringLiteral("Box"))},
         {"MATHGRID_ITEM", {}, "lineColor", std::nullopt},
-        {"MATHGRID_ITEM", {}, "cellWidthLP", QVariant(INT_MIN)},
+        {"MATHGRID_ITEM", {}, "cellWidthLP", QVariant(INT_MIN), std::uint64_t{1} << 31},
         {"MATHGRID_ITEM", {"shape"}, "rotationAngle", QVariant(0.0)},
         {"DECOMPOSITIONEXERCISE_ITEM", {}, "renderOperators", QVariant(true)},
         {"DECOMPOSITIONEXERCISE_ITEM", {"renderOperators"}, "renderOperators", std::nullopt},
-        {"PARTIALWRITTENMETHODS_ITEM", {}, "cellHeight", QVariant(-1)},
+        {"PARTIALWRITTENMETHODS_ITEM", {}, "cellHeight", QVariant(-1), std::uint64_t{0xFFFFFFFFu}},
         {"PARTIALWRITTENMETHODS_ITEM", {}, "noSuchKey", std::nullopt},
+        {"SINGLEWRITTENMETHOD_ITEM", {}, "arithmeticOperation", QVariant(QStringLiteral("Addition"))},
+        {"SINGLEWRITTENMETHOD_ITEM", {}, "placeLinesCentered", QVariant(false)},
+        {"SINGLEWRITTENMETHOD_ITEM", {}, "cellSizeLP", std::nullopt},
+        {"SINGLEWRITTENMETHOD_ITEM", {}, "subtractionMethod", QVariant(QStringLiteral("Austrian"))},
+        {"SINGLEWRITTENMETHOD_ITEM", {}, "numExerciseValues", QVariant(1), 4294967297ULL},
+        {"SINGLEWRITTENMETHOD_ITEM", {}, "numExerciseValues", QVariant(INT_MIN), 2147483648ULL},
+        {"SINGLEPARTIALWRITTENMETHOD_ITEM", {}, "arithmeticOperation", QVariant(QStringLiteral("Addition"))},
+        {"SINGLEPARTIALWRITTENMETHOD_ITEM", {}, "placeLinesCentered", QVariant(false)},
+        {"WRITTENMETHODS_ITEM", {}, "arithmeticOperation", QVariant(QStringLiteral("Addition"))},
+        {"WRITTENMETHODS_ITEM", {}, "placeLinesCentered", QVariant(false)},
+        {"WRITTENMETHODS_ITEM", {}, "mathGridLineColor", std::nullopt},
+        {"WRITTENMETHODS_ITEM", {}, "cellWidth", QVariant(500)},
     };
     for (const Lookup& lookup : lookups) {
         SCOPED_TRACE(lookup.type.toStdString() + " " + lookup.key);
         const auto item = services.nodeFactory->createNode(lookup.type);
-        // Stored integers beyond int keep their low 32 bits.
-        Json json = save(*item);
-        if (lookup.type == "ARITHMETICTABLE_ITEM")
-            json["xValueCount"] = (std::int64_t{1} << 32) + 1;
-        if (lookup.type == "MATHGRID_ITEM")
-            json["cellWidthLP"] = std::uint64_t{1} << 31;
-        if (lookup.type == "PARTIALWRITTENMETHODS_ITEM")
-            json["cellHeight"] = std::uint64_t{0xFFFFFFFFu};
-        load(*item, json, services);
+        if (lookup.stored) {
+            Json json = save(*item);
+            json[lookup.key] = *lookup.stored;
+            load(*item, json, services);
+        }
         EXPECT_EQ(item->findPropertyValue(lookup.path, lookup.key), lookup.expected);
         if (lookup.path.empty()) {
             EXPECT_EQ(item->findPropertyValue(lookup.key), lookup.expected);
@@ -569,124 +1035,220 @@ TEST_F(CalculationItemsTest, PropertyLookupsReachTheNewKindsValuesAndSubObjects)
     }
 
     LogCapture capture;
-    for (const CalculationKind& kind : calculationKinds()) {
+    for (const ItemKind& kind : itemKinds()) {
         SCOPED_TRACE(kind.golden);
         const auto item = create(kind);
         EXPECT_TRUE(item->hasSubObject({}));
         EXPECT_TRUE(item->hasSubObject({"shape"}));
         EXPECT_FALSE(item->hasSubObject({"shape", "width"}));
-        EXPECT_FALSE(item->hasSubObject({kind.ownKeys.front()}));
-        EXPECT_EQ(thrownMessage<BaseException>([&] { item->findPropertyValue("shape"); }),
-                  "toJson requires an object manager for sub-object property 'shape'");
+        EXPECT_FALSE(item->hasSubObject({"nothing"}));
+        for (const std::string& key : kind.ownKeys)
+            EXPECT_EQ(item->hasSubObject({key}), isSubObjectKey(kind, key)) << key;
+        std::vector<std::string> subObjects = kind.subObjectKeys;
+        subObjects.push_back("shape");
+        for (const std::string& key : subObjects)
+            EXPECT_EQ(thrownMessage<BaseException>([&] { item->findPropertyValue(key); }),
+                      "toJson requires an object manager for sub-object property '" + key + "'");
+        EXPECT_EQ(item->findPropertyValue("nothing"), std::nullopt);
+        dynamic_cast<BaseItem&>(*item).shape()->setWidth(640);
+        EXPECT_EQ(item->findPropertyValue({"shape"}, "width"), QVariant(640));
+        EXPECT_EQ(item->findPropertyValue({"shape"}, "rotationAngle"), QVariant(0.0));
     }
-    const auto table = services.nodeFactory->createNode("ARITHMETICTABLE_ITEM");
-    EXPECT_TRUE(table->hasSubObject({"colorTheme"}));
-    EXPECT_EQ(thrownMessage<BaseException>([&] { table->findPropertyValue("colorTheme"); }),
-              "toJson requires an object manager for sub-object property 'colorTheme'");
 }
 
-TEST_F(CalculationItemsTest, HostileDocumentsKeepValuesOrFailNamingTheKey)
+TEST_F(CalculationItemsTest, HostileDocumentsAreRefusedNamingTheKeyOrKeepTheValues)
 {
-    struct Bad
-    {
-        QString type;
-        std::string key;
-        Json value;
-        // Empty: read without error, every value kept.
-        std::string cause;
-    };
-    const std::string outOfRange = "out of range";
-    Json deep = 1;
-    for (int level = 0; level < 300; ++level) {
-        Json outer = Json::array();
-        outer.push_back(std::move(deep));
-        deep = std::move(outer);
-    }
-    const std::vector<Bad> cases = {
-        {"ARITHMETICTABLE_ITEM", "xValueCount", "3", "type must be number, but is string"},
-        {"ARITHMETICTABLE_ITEM", "yValueCount", 1e300, outOfRange},
-        {"ARITHMETICTABLE_ITEM", "showSolutionInManualMode", 1, "type must be boolean, but is number"},
-        {"ARITHMETICTABLE_ITEM", "colorTheme", Json{{"$(type)", "ItemColorTheme"}, {"baseColor", Json::array({1, 2})}},
-         "baseColor"},
-        {"ARITHMETICTABLE_ITEM", "colorTheme", Json{{"$(type)", "ItemShape"}}, "which is no"},
-        {"ARITHMETICTABLE_ITEM", "colorTheme", deep, "is array, not an object"},
-        {"ARITHMETICTABLE_ITEM", "colorTheme", nullptr, ""},
-        {"DECOMPOSITIONEXERCISE_ITEM", "renderOperators", nullptr, "type must be boolean, but is null"},
-        {"DECOMPOSITIONEXERCISE_ITEM", "showSolutionInManualMode", deep, "type must be boolean, but is array"},
-        {"MATHGRID_ITEM", "cellWidthLP", 1e300, outOfRange},
-        {"MATHGRID_ITEM", "cellHeightLP", -1e300, outOfRange},
-        {"MATHGRID_ITEM", "lineColor", Json::array({0, 0, 0}), outOfRange},
-        {"MATHGRID_ITEM", "lineColor", "#000000", "string"},
-        {"MATHGRID_ITEM", "lineColor", Json::array({1e300, 0, 0, 0}), outOfRange},
-        {"PARTIALWRITTENMETHODS_ITEM", "numRows", deep, "type must be number, but is array"},
-        {"PARTIALWRITTENMETHODS_ITEM", "numColumns", Json::object(), "type must be number, but is object"},
-        {"PARTIALWRITTENMETHODS_ITEM", "highlightSecondSummandBoxColor", Json::array(), outOfRange},
-        {"PARTIALWRITTENMETHODS_ITEM", "cellWidth", 1e300, outOfRange},
-    };
     LogCapture capture;
-    const ThreadCpuTimer cpu;
-    for (const Bad& c : cases) {
-        SCOPED_TRACE(c.type.toStdString() + " " + c.key + ": " + c.value.dump().substr(0, 80));
-        const auto item = services.nodeFactory->createNode(c.type);
-        const Json before = save(*item);
-        Json json = before;
-        json[c.key] = c.value;
-        const std::string message = thrownMessage<BaseException>([&] { load(*item, json, services); });
-        if (c.cause.empty()) {
-            EXPECT_EQ(message, "");
-            EXPECT_EQ(save(*item), before);
-            continue;
-        }
-        EXPECT_NE(message.find("property '" + c.key + "'"), std::string::npos) << message;
-        EXPECT_NE(message.find(c.cause), std::string::npos) << message;
-        EXPECT_EQ(save(*item)[c.key], before[c.key]);
-    }
-
-    // Older documents without the keys keep every value of the kind; nesting beyond the reader's
-    // depth never reaches an item.
-    for (const CalculationKind& kind : calculationKinds()) {
+    for (const ItemKind& kind : itemKinds()) {
         SCOPED_TRACE(kind.golden);
+        const ThreadCpuTimer cpu;
+        for (const BadValue& c : kind.badValues) {
+            SCOPED_TRACE(c.key + ": " + c.value.dump().substr(0, 80));
+            const auto item = create(kind);
+            const Json before = save(*item);
+            Json json = before;
+            json[c.key] = c.value;
+            const std::string message = thrownMessage<BaseException>([&] { load(*item, json, services); });
+            EXPECT_NE(message.find("Failed to deserialize Framework B property '" + c.key + "'"), std::string::npos)
+                << message;
+            EXPECT_NE(message.find(c.cause), std::string::npos) << message;
+            EXPECT_EQ(save(*item).at(c.key), before.at(c.key));
+        }
+
+        // Older documents without the keys keep every value of the kind.
         const auto item = create(kind);
-        editEverySetting(kind, *item);
+        editItem(kind, *item);
         const Json before = save(*item);
         const auto expectOwnValuesKept = [&] {
             const Json after = save(*item);
             for (const std::string& key : kind.ownKeys)
-                EXPECT_EQ(after[key], before[key]) << key;
+                EXPECT_EQ(after.at(key), before.at(key)) << key;
         };
         load(*item, Json::object(), services);
         expectOwnValuesKept();
-        const std::string text = R"({")" + kind.ownKeys.front() + R"(": )" + std::string(10000, '[') +
-                                 std::string(10000, ']') + "}";
-        EXPECT_NE(thrownMessage<BaseException>([&] { load(*item, serialization::parseJson(text), services); }), "");
+
+        // Nesting far beyond any document stops at the parser, before the item reads it.
+        std::string text = before.dump();
+        text.pop_back();
+        text += ",\"" + kind.ownKeys.front() + "\":" + std::string(10000, '[') + std::string(10000, ']') + "}";
+        EXPECT_NE(thrownMessage<BaseException>([&] { load(*item, serialization::parseJson(text), services); })
+                      .find("nesting exceeds"),
+                  std::string::npos);
         expectOwnValuesKept();
+
+        // Nesting the parser lets through is a wrong type of the key. (An operation name reads
+        // anything, so the next key takes its place.)
+        const std::string& key = kind.ownKeys.front() == "arithmeticOperation" ? kind.ownKeys[1] : kind.ownKeys[0];
+        Json json = before;
+        json[key] = nestedArrays(5, 100);
+        const std::string message = thrownMessage<BaseException>([&] { load(*item, json, services); });
+        EXPECT_NE(message.find("Failed to deserialize Framework B property '" + key + "'"), std::string::npos)
+            << message;
+        EXPECT_LT(cpu.milliseconds(), kind.hostileCpuMilliseconds);
     }
-    // Ten times what the sanitizer build takes.
-    EXPECT_LT(cpu.milliseconds(), 300.0);
 }
 
-TEST_F(CalculationItemsTest, StoredColoursOutOfRangeAreKeptAndWrittenBackUnchanged)
+TEST_F(CalculationItemsTest, StoredColoursOutOfRangeAreKeptWrittenBackUnchangedAndOfferedInvalid)
 {
-    const std::vector<std::tuple<QString, std::string, std::function<QColor(const INode&)>>> colours = {
-        {"MATHGRID_ITEM", "lineColor",
-         [](const INode& node) { return dynamic_cast<const IMathGridItem&>(node).lineColor(); }},
-        {"PARTIALWRITTENMETHODS_ITEM", "mathGridLineColor",
-         [](const INode& node) { return dynamic_cast<const IPartialWrittenMethodsItem&>(node).mathGridLineColor(); }},
-        {"PARTIALWRITTENMETHODS_ITEM", "highlightSecondSummandBoxColor",
-         [](const INode& node) {
-             return dynamic_cast<const IPartialWrittenMethodsItem&>(node).highlightSecondSummandBoxColor();
-         }},
+    using MathGrid = IMathGridItem;
+    using Partial = IPartialWrittenMethodsItem;
+    const std::vector<StoredColour> colours = {
+        storedColour<MathGrid>("MATHGRID_ITEM", "lineColor", &MathGrid::lineColor, &MathGrid::setLineColor),
+        storedColour<Partial>("PARTIALWRITTENMETHODS_ITEM", "mathGridLineColor", &Partial::mathGridLineColor,
+                              &Partial::setMathGridLineColor),
+        storedColour<Partial>("PARTIALWRITTENMETHODS_ITEM", "highlightSecondSummandBoxColor",
+                              &Partial::highlightSecondSummandBoxColor, &Partial::setHighlightSecondSummandBoxColor),
+        storedColour<SinglePartialWrittenMethodItem>(
+            "SINGLEPARTIALWRITTENMETHOD_ITEM", "highlightSecondSummandBoxColor",
+            &SinglePartialWrittenMethodItem::highlightSecondSummandBoxColor,
+            &SinglePartialWrittenMethodItem::setHighlightSecondSummandBoxColor),
+        storedColour<WrittenMethodsItem>("WRITTENMETHODS_ITEM", "mathGridLineColor",
+                                         &WrittenMethodsItem::mathGridLineColor,
+                                         &WrittenMethodsItem::setMathGridLineColor),
     };
-    for (const auto& [type, key, colourOf] : colours) {
-        SCOPED_TRACE(key);
-        for (const Json& stored :
-             {Json::array({300, 0, 0, 255}), Json::array({0, -1, 0, 255}), Json::array({0, 0, 0, 256})}) {
-            const auto item = services.nodeFactory->createNode(type);
+    for (const StoredColour& colour : colours) {
+        for (const Json& stored : {Json::array({300, 0, 0, 255}), Json::array({0, -1, 0, 255}),
+                                   Json::array({0, 0, 0, 256}), Json::array({300, 0, -1, 255})}) {
+            SCOPED_TRACE(colour.type.toStdString() + " " + colour.key + ": " + stored.dump());
+            const auto item = services.nodeFactory->createNode(colour.type);
             Json json = save(*item);
-            json[key] = stored;
+            json[colour.key] = stored;
             load(*item, json, services);
-            EXPECT_FALSE(colourOf(*item).isValid()) << stored.dump();
-            EXPECT_EQ(save(*item)[key], stored);
+            EXPECT_FALSE(colour.get(*item).isValid());
+            EXPECT_EQ(save(*item).at(colour.key), stored);
+            // Any valid colour differs from the stored one.
+            SignalCounter changes(item->changedSignal());
+            colour.set(*item, QColor(0, 0, 0, 0));
+            EXPECT_EQ(changes.count(), 1);
         }
     }
+}
+
+TEST_F(CalculationItemsTest, SingleWrittenMethodReportsItsResultLine)
+{
+    struct Case
+    {
+        const char* name;
+        Operation operation;
+        int values;
+        std::vector<Child> children;
+        QList<QString> solutions;
+    };
+    const std::vector<Case> cases = {
+        {"addition of two", Operation::Addition, 2, {text("345"), text("278"), text("623")}, {"623"}},
+        {"addition of three",
+         Operation::Addition,
+         3,
+         {text("345"), text("278"), text("623"), text("100")},
+         {"100"}},
+        {"subtraction", Operation::Subtraction, 2, {text("9"), text("4"), text("5")}, {"5"}},
+        {"multiplication takes the third line",
+         Operation::Multiplication,
+         3,
+         {text("12"), text("3"), text("36"), text("99")},
+         {"36"}},
+        {"mixed operations take the third line",
+         Operation::AdditionAndSubtraction,
+         0,
+         {text("1"), text("2"), text("3")},
+         {"3"}},
+        {"a page at the index", Operation::Addition, 2, {text("1"), text("2"), {Child::Page, ""}}, {}},
+        {"another item at the index",
+         Operation::Addition,
+         2,
+         {text("1"), text("2"), {Child::OtherItem, ""}},
+         {}},
+        {"empty text", Operation::Addition, 2, {text("1"), text("2"), text(""), text("7")}, {}},
+        {"equation", Operation::Addition, 1, {text("1"), {Child::Equation, "3+4"}}, {"3+4"}},
+        {"no state", Operation::Addition, 2, {text("1"), text("2"), {Child::NoState, ""}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto item = services.create<SingleWrittenMethodItem>("SINGLEWRITTENMETHOD_ITEM");
+        item->setArithmeticOperation(c.operation);
+        item->setNumExerciseValues(c.values);
+        appendChildren(*item, c.children, services);
+        EXPECT_EQ(item->solutions(), c.solutions);
+    }
+}
+TEST_F(CalculationItemsTest, SingleWrittenMethodWithoutItsResultLineFailsLogged)
+{
+    struct Case
+    {
+        const char* name;
+        Operation operation;
+        int values;
+        int children;
+    };
+    const std::vector<Case> cases = {
+        {"no children", Operation::Addition, 2, 0},
+        {"no children for the third line", Operation::Division, 2, 0},
+        {"one line short", Operation::Addition, 3, 3},
+        {"negative count", Operation::Addition, -1, 3},
+        {"most negative count", Operation::Subtraction, INT_MIN, 3},
+        {"largest count", Operation::Addition, INT_MAX, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto item = services.create<SingleWrittenMethodItem>("SINGLEWRITTENMETHOD_ITEM");
+        item->setArithmeticOperation(c.operation);
+        item->setNumExerciseValues(c.values);
+        appendChildren(*item, std::vector<Child>(static_cast<std::size_t>(c.children), text("5")), services);
+        const Json before = save(*item);
+
+        LogCapture log;
+        const std::string message = thrownMessage<BaseException>([&] { item->solutions(); });
+        EXPECT_EQ(message, "Trying to access child by index that is out-of-range");
+        ASSERT_EQ(log.warnings().size(), 1u);
+        EXPECT_NE(log.warnings().front().find("Trying to access child by index that is out-of-range"),
+                  std::string::npos);
+        EXPECT_EQ(save(*item), before);
+        EXPECT_EQ(item->hierarchy()->childCount(), static_cast<std::size_t>(c.children));
+    }
+    // An item made without its components has no children either.
+    LogCapture log;
+    EXPECT_THROW(SingleWrittenMethodItem().solutions(), BaseException);
+}
+TEST_F(CalculationItemsTest, SinglePartialWrittenMethodReportsItsThirdItemChild)
+{
+    const Child page{Child::Page, ""};
+    const std::vector<std::tuple<const char*, std::vector<Child>, QList<QString>>> cases = {
+        {"three lines", {text("47"), text("12"), text("59")}, {"59"}},
+        {"a page is not counted", {text("47"), page, text("12"), text("59")}, {"59"}},
+        {"pages only", {page, page, page}, {}},
+        {"two lines", {text("47"), page, text("12")}, {}},
+        {"no children", {}, {}},
+        {"empty third text and a fourth line", {text("47"), text("12"), text(""), text("59")}, {}},
+        {"a fourth line is ignored", {text("47"), text("12"), text("59"), text("60")}, {"59"}},
+        {"an equation", {text("47"), text("12"), {Child::Equation, "47+12"}}, {"47+12"}},
+        {"another item third", {text("47"), text("12"), {Child::OtherItem, ""}, text("59")}, {}},
+        {"no state third", {text("47"), text("12"), {Child::NoState, ""}}, {}},
+    };
+    for (const auto& [name, children, solutions] : cases) {
+        SCOPED_TRACE(name);
+        const auto item = services.create<INode>("SINGLEPARTIALWRITTENMETHOD_ITEM");
+        appendChildren(*item, children, services);
+        EXPECT_EQ(dynamic_cast<const IItem&>(*item).solutions(), solutions);
+    }
+    EXPECT_TRUE(SinglePartialWrittenMethodItem().solutions().isEmpty());
 }
