@@ -49,8 +49,13 @@ public:
     static constexpr int kUntimedDraws = 10;
     static constexpr std::chrono::milliseconds kTimeBound{30};
 
+    // Reads the process's default clock: the steady clock unless a test froze it.
     GraphBasedGeneratorComponent();
     explicit GraphBasedGeneratorComponent(Clock clock);
+
+    // The clock default-made components read from now on; an empty one restores the steady clock.
+    // Tests that replay a seeded run freeze it, since the callers make their components themselves.
+    static void setDefaultClock(Clock clock);
 
     // One term of op (Wildcard: the first active operation) that is not among excluded, for at most
     // 100 draws and, from the eleventh on, 30 ms; then the last drawn term even if excluded. The

@@ -55,9 +55,24 @@ bool ExerciseResult::operator==(const ExerciseResult& other) const
            std::equal(values.begin(), values.end(), other.values.begin());
 }
 
-GraphBasedGeneratorComponent::GraphBasedGeneratorComponent()
-    : GraphBasedGeneratorComponent([] { return std::chrono::steady_clock::now(); })
+namespace {
+
+GraphBasedGeneratorComponent::Clock& defaultClock()
 {
+    static GraphBasedGeneratorComponent::Clock clock;
+    return clock;
+}
+
+} // namespace
+
+GraphBasedGeneratorComponent::GraphBasedGeneratorComponent()
+    : GraphBasedGeneratorComponent(defaultClock() ? defaultClock() : [] { return std::chrono::steady_clock::now(); })
+{
+}
+
+void GraphBasedGeneratorComponent::setDefaultClock(Clock clock)
+{
+    defaultClock() = std::move(clock);
 }
 
 GraphBasedGeneratorComponent::GraphBasedGeneratorComponent(Clock clock) : m_clock(std::move(clock)) {}

@@ -3,6 +3,8 @@
 
 #include "KindProbe.h"
 
+#include <Drillforge/GraphBased/GraphBasedGeneratorComponent.h>
+
 #include <Core/impl/ObjectRegistry.h>
 
 #include <gtest/gtest.h>
@@ -48,10 +50,15 @@ class EveryKindTest : public ::testing::TestWithParam<std::size_t>
 protected:
     void SetUp() override
     {
+        // The term generator stops drawing after 30 ms of the wall clock: a replay of a seed needs
+        // the clock to stand still.
+        GraphBasedGeneratorComponent::setDefaultClock([] { return std::chrono::steady_clock::time_point(); });
         m_registry = std::make_shared<ObjectRegistry>();
         m_manager = std::make_shared<drillforge::DrillforgeManager>(m_registry);
         m_registry->addRegisteredObject(drillforge::DrillforgeManager::ID, m_manager);
     }
+
+    void TearDown() override { GraphBasedGeneratorComponent::setDefaultClock({}); }
 
     std::shared_ptr<ObjectRegistry> m_registry;
     std::shared_ptr<drillforge::DrillforgeManager> m_manager;
