@@ -1,5 +1,5 @@
 #include "ItemModelTestSupport.h"
-#include "ItemSettingTestSupport.h"
+#include "ItemKindTestSupport.h"
 #include "TextLineChildTestSupport.h"
 
 #include <Tessel/INumberComparisonItem.h>
@@ -53,7 +53,7 @@ std::vector<SettingRow> numberComparisonRows()
 }
 
 // A configuration equal to the item's but for one value.
-std::shared_ptr<NumberOperationsItemConfig> configWith(const INumberOperationsItem& item,
+std::shared_ptr<NumberOperationsItemConfig> numberConfigWith(const INumberOperationsItem& item,
                                                        const std::function<void(INumberOperationsItemConfig&)>& change)
 {
     auto config = std::make_shared<NumberOperationsItemConfig>(*item.config());
@@ -95,14 +95,14 @@ std::vector<SettingRow> numberOperationsRows()
             "setConfig", [](const I& item) { return item.config()->numRowsPerBlock(); },
             [](I& item, const int& rows) {
                 dynamic_cast<NumberOperationsItem&>(item).setConfig(
-                    configWith(item, [rows](Config& config) { config.setNumRowsPerBlock(rows); }));
+                    numberConfigWith(item, [rows](Config& config) { config.setNumRowsPerBlock(rows); }));
             },
             std::array{1, 5, 0, -2}),
         settingRow<I, int>(
             "setConfig blocks", [](const I& item) { return item.config()->numBlocksPerColumn(); },
             [](I& item, const int& blocks) {
                 dynamic_cast<NumberOperationsItem&>(item).setConfig(
-                    configWith(item, [blocks](Config& config) { config.setNumBlocksPerColumn(blocks); }));
+                    numberConfigWith(item, [blocks](Config& config) { config.setNumBlocksPerColumn(blocks); }));
             },
             std::array{1, 3, -1, 0}),
     };
@@ -110,12 +110,8 @@ std::vector<SettingRow> numberOperationsRows()
 
 struct NumberKind
 {
-    QString type;
-    // Golden files <golden>.json (new) and <golden>Edited.json.
-    std::string golden;
-    std::vector<std::string> ownKeys;
+    ItemKindCase kind;
     NumberFactoryMaker factory;
-    std::vector<SettingRow> rows;
     // The first rows set plain values; the rest go through the item's own objects.
     std::size_t plainRows;
 };
@@ -123,21 +119,14 @@ struct NumberKind
 const std::vector<NumberKind>& numberKinds()
 {
     static const std::vector<NumberKind> table = {
-        {"NUMBERCOMPARISON_ITEM", "NumberComparisonItem",
-         {"numRows", "numColumns", "showSolutionInManualMode", "rowSpacingFactor"},
-         numberFactoryOf<NumberComparisonItemFactory>(), numberComparisonRows(), 4},
-        {"NUMBEROPERATIONS_ITEM", "NumberOperationsItem",
-         {"fontProperties", "spacingFactor", "alwaysShowRemSymbol", "config"},
-         numberFactoryOf<NumberOperationsItemFactory>(), numberOperationsRows(), 2},
+        {{"NUMBERCOMPARISON_ITEM", "NumberComparisonItem",
+          {"numRows", "numColumns", "showSolutionInManualMode", "rowSpacingFactor"}, numberComparisonRows()},
+         numberFactoryOf<NumberComparisonItemFactory>(), 4},
+        {{"NUMBEROPERATIONS_ITEM", "NumberOperationsItem",
+          {"fontProperties", "spacingFactor", "alwaysShowRemSymbol", "config"}, numberOperationsRows()},
+         numberFactoryOf<NumberOperationsItemFactory>(), 2},
     };
     return table;
-}
-
-void editEveryNumberSetting(const NumberKind& kind, INode& node)
-{
-    for (const SettingRow& row : kind.rows)
-        row.set(node, 1);
-    dynamic_cast<IItem&>(node).setDraggableInZapt(true);
 }
 
 // Property-wise, as the item compares its own objects.
@@ -146,15 +135,10 @@ bool sameObjectValues(const serialization::ISerializationObject& a, const serial
     return dynamic_cast<const serialization::AbstractSerializationPropContainer&>(a) == b;
 }
 
-bool sameNumberItem(const INode& a, const INode& b)
-{
-    return a == b;
-}
-
 class NumberItemsTest : public ::testing::Test
 {
 protected:
-    std::shared_ptr<INode> create(const NumberKind& kind) const
+    std::shared_ptr<INode> create(const ItemKindCase& kind) const
     {
         auto node = services.nodeFactory->createNode(kind.type);
         EXPECT_EQ(node->type(), kind.type);
@@ -198,33 +182,8 @@ TEST_F(NumberItemsTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBackThrough
     const auto nodes = registry->getObject<IGenericNodeFactory>("GENERIC_MODEL_NODE_FACTORY");
     using serialization::ISerializationFactoryManager;
     const auto manager = registry->getObject<ISerializationFactoryManager>(ISerializationFactoryManager::ID);
-    for (const NumberKind& kind : numberKinds()) {
-        SCOPED_TRACE(kind.golden);
-        const auto fresh = nodes->createNode(kind.type);
-        const Json freshJson = save(*fresh);
-        EXPECT_FALSE(freshJson.contains("$(type)"));
-        const std::vector<std::string> keys = keysOf(freshJson);
-        ASSERT_GE(keys.size(), kind.ownKeys.size());
-        EXPECT_EQ(keys.front(), "autoGenerateResults");
-        EXPECT_EQ(std::vector<std::string>(keys.end() - static_cast<std::ptrdiff_t>(kind.ownKeys.size()), keys.end()),
-                  kind.ownKeys);
-        expectGolden(freshJson, kind.golden + ".json");
-
-        const auto edited = nodes->createNode(kind.type);
-        editEveryNumberSetting(kind, *edited);
-        expectGolden(save(*edited), kind.golden + "Edited.json");
-
-        for (const auto& [file, expected] : {std::pair{kind.golden + ".json", fresh},
-                                             std::pair{kind.golden + "Edited.json", edited}}) {
-            SCOPED_TRACE(file);
-            const Json golden = readGolden(file);
-            const auto read = nodes->createNode(kind.type);
-            serialization::DeSerializer reader(manager, golden);
-            dynamic_cast<serialization::ISerializationObject&>(*read).fromJson(JsonPointer(), reader.root(), &reader);
-            EXPECT_TRUE(sameNumberItem(*read, *expected));
-            EXPECT_EQ(save(*read), golden);
-        }
-    }
+    for (const NumberKind& number : numberKinds())
+        expectGoldenItems(number.kind, *nodes, manager);
 }
 
 TEST_F(NumberItemsTest, DefaultConfigurationMatchesItsGoldenFileAndIsMadeByTypeIdOrRunTimeName)
@@ -250,49 +209,24 @@ TEST_F(NumberItemsTest, DefaultConfigurationMatchesItsGoldenFileAndIsMadeByTypeI
 
 TEST_F(NumberItemsTest, FactoriesMakeOnlyTheirOwnKindWithDefaultComponents)
 {
-    const std::vector<QString> foreign = {"TEXTLINE_ITEM", "MATHGRID_ITEM", "NUMBEROPERATIONSITEM", ""};
-    for (const NumberKind& kind : numberKinds()) {
-        SCOPED_TRACE(kind.golden);
-        const auto factory = kind.factory(services.registry);
-        const auto first = std::dynamic_pointer_cast<IItem>(factory->createNode(kind.type));
-        const auto second = std::dynamic_pointer_cast<IItem>(factory->createNode(kind.type));
-        ASSERT_TRUE(first && second);
-        EXPECT_NE(first, second);
-        EXPECT_EQ(first->type(), kind.type);
-        EXPECT_NE(first->hierarchy(), nullptr);
-        EXPECT_EQ(first->hierarchy()->childCount(), 0);
-        EXPECT_TRUE(first->solutions().isEmpty());
-        EXPECT_NE(dynamic_cast<BaseItem&>(*first).baseFontProperties(), nullptr);
-        EXPECT_EQ(first->supportedGeneratorMode(), IItem::ManualModeAndResultGenerator);
-        EXPECT_TRUE(first->isManualModeSupported());
-        EXPECT_FALSE(first->isResultGeneratorActive());
-        first->setAutoGenerateResults(true);
-        EXPECT_TRUE(first->isResultGeneratorActive());
-        for (const SettingRow& row : kind.rows)
-            EXPECT_TRUE(row.holds(*second, 0)) << row.name;
-
-        std::vector<QString> others = foreign;
-        others.push_back(kind.type.toLower());
-        others.push_back(kind.type + "S");
+    for (const NumberKind& number : numberKinds()) {
+        std::vector<QString> others = {"TEXTLINE_ITEM", "MATHGRID_ITEM", number.kind.type + "S", ""};
         for (const NumberKind& other : numberKinds())
-            if (other.type != kind.type)
-                others.push_back(other.type);
-        for (const QString& type : others) {
-            EXPECT_EQ(factory->createNode(type), nullptr) << type.toStdString();
-            if (type.isEmpty() || type == kind.type.toLower()) {
-                EXPECT_EQ(services.nodeFactory->createNode(type)->type(), "UNDEFINED") << type.toStdString();
-            }
-        }
+            if (other.kind.type != number.kind.type)
+                others.push_back(other.kind.type);
+        const auto factory = number.factory(services.registry);
+        expectFactoryMakesItsKind(number.kind, *factory, IItem::ManualModeAndResultGenerator, others,
+                                  *services.nodeFactory);
+        EXPECT_TRUE(dynamic_cast<IItem&>(*factory->createNode(number.kind.type)).solutions().isEmpty());
     }
 }
 
 TEST_F(NumberItemsTest, EverySetterEmitsOnceForANewValueAndHoldsItsSignalRules)
 {
-    for (const NumberKind& kind : numberKinds()) {
-        for (const SettingRow& row : kind.rows) {
-            SCOPED_TRACE(kind.golden + "::" + row.name);
-            const auto item = create(kind);
-            expectSettingEmissions(*item, row);
+    for (const NumberKind& number : numberKinds()) {
+        for (const SettingRow& row : number.kind.rows) {
+            SCOPED_TRACE(number.kind.golden + "::" + row.name);
+            expectSettingEmissions(*create(number.kind), row);
         }
     }
 }
@@ -327,7 +261,7 @@ TEST_F(NumberItemsTest, NonFiniteFactorsAreKeptAndEmitEveryTimeButCannotBeSaved)
             EXPECT_NE(message.find("non-finite"), std::string::npos) << message;
             EXPECT_NE(message.find("/" + factor.key), std::string::npos) << message;
             factor.set(*item, 1.0);
-            EXPECT_TRUE(sameNumberItem(*item, *services.nodeFactory->createNode(factor.type)));
+            EXPECT_TRUE(itemsEqualAsNodes(*item, *services.nodeFactory->createNode(factor.type)));
         }
     }
 }
@@ -335,39 +269,27 @@ TEST_F(NumberItemsTest, NonFiniteFactorsAreKeptAndEmitEveryTimeButCannotBeSaved)
 TEST_F(NumberItemsTest, EqualityFollowsEveryPropertyAndNeverCrossesKinds)
 {
     std::vector<std::shared_ptr<INode>> news;
-    for (const NumberKind& kind : numberKinds()) {
-        const auto a = create(kind);
-        const auto b = create(kind);
-        EXPECT_TRUE(sameNumberItem(*a, *b)) << kind.golden;
-        for (const SettingRow& row : kind.rows) {
-            SCOPED_TRACE(kind.golden + "::" + row.name);
-            row.set(*b, 1);
-            EXPECT_FALSE(sameNumberItem(*a, *b));
-            EXPECT_FALSE(sameNumberItem(*b, *a));
-            row.set(*b, 0);
-            EXPECT_TRUE(sameNumberItem(*a, *b));
-        }
-        dynamic_cast<IItem&>(*b).setDraggableInZapt(true);
-        EXPECT_FALSE(sameNumberItem(*a, *b)) << kind.golden;
-        news.push_back(a);
+    for (const NumberKind& number : numberKinds()) {
+        expectEqualityFollowsEveryRow(number.kind, [&] { return create(number.kind); });
+        news.push_back(create(number.kind));
     }
     for (const auto& a : news)
         for (const auto& b : news)
-            EXPECT_EQ(sameNumberItem(*a, *b), a == b) << a->type().toStdString() << " " << b->type().toStdString();
+            EXPECT_EQ(itemsEqualAsNodes(*a, *b), a == b) << a->type().toStdString() << " " << b->type().toStdString();
 }
 
 TEST_F(NumberItemsTest, ReadingTheKindsOwnPlainKeysEmitsNothing)
 {
-    for (const NumberKind& kind : numberKinds()) {
-        SCOPED_TRACE(kind.golden);
-        const auto item = create(kind);
-        const auto edited = create(kind);
-        for (std::size_t index = 0; index < kind.plainRows; ++index)
-            kind.rows[index].set(*edited, 1);
+    for (const NumberKind& number : numberKinds()) {
+        SCOPED_TRACE(number.kind.golden);
+        const auto item = create(number.kind);
+        const auto edited = create(number.kind);
+        for (std::size_t index = 0; index < number.plainRows; ++index)
+            number.kind.rows[index].set(*edited, 1);
         SignalCounter counter(item->changedSignal());
         load(*item, save(*edited), services);
         EXPECT_EQ(counter.count(), 0);
-        EXPECT_TRUE(sameNumberItem(*item, *edited));
+        EXPECT_TRUE(itemsEqualAsNodes(*item, *edited));
     }
 }
 
@@ -434,7 +356,7 @@ TEST_F(NumberItemsTest, OwnedFontAndConfigurationAreKeptCopiedIntoAndRelayed)
              item.setConfig(std::dynamic_pointer_cast<INumberOperationsItemConfig>(object));
          },
          [](const NumberOperationsItem& item) {
-             return configWith(item, [](INumberOperationsItemConfig& config) { config.setNumColumns(7); });
+             return numberConfigWith(item, [](INumberOperationsItemConfig& config) { config.setNumColumns(7); });
          },
          [](serialization::ISerializationObject& object) {
              auto& config = dynamic_cast<INumberOperationsItemConfig&>(object);
@@ -563,7 +485,7 @@ TEST_F(NumberItemsTest, ComparisonSolutionsFollowTheLayoutOfTheTasks)
         std::vector<LineChild> children;
         QList<QString> expected;
     };
-    const std::vector<LineChild> oneTask = {shownLine("3"), resultLine("<"), shownLine("5")};
+    const std::vector<LineChild> oneTask = {shownTaskLine("3"), resultTaskLine("<"), shownTaskLine("5")};
     const std::vector<Layout> layouts = {
         {"no children", 1, 1, {}, {}},
         {"no rows", 0, 1, oneTask, {}},
@@ -572,19 +494,19 @@ TEST_F(NumberItemsTest, ComparisonSolutionsFollowTheLayoutOfTheTasks)
         {"both negative", INT_MIN, -1, oneTask, {}},
         {"Always, ResultOnly, Always", 1, 1, oneTask, {"<"}},
         {"another item kind uses up the first place", 1, 1,
-         {{C::OtherItem, ""}, resultLine("a"), resultLine("b"), resultLine("c")}, {"a", "b"}},
+         {{C::OtherItem, ""}, resultTaskLine("a"), resultTaskLine("b"), resultTaskLine("c")}, {"a", "b"}},
         {"non-items use up no place", 1, 1,
-         {resultLine("a"), {C::Page, ""}, resultLine("b"), {C::Page, ""}, resultLine("c")}, {"a", "b", "c"}},
-        {"surplus children play no part", 1, 1, {shownLine("1"), resultLine(">"), shownLine("0"), resultLine("=")},
+         {resultTaskLine("a"), {C::Page, ""}, resultTaskLine("b"), {C::Page, ""}, resultTaskLine("c")}, {"a", "b", "c"}},
+        {"surplus children play no part", 1, 1, {shownTaskLine("1"), resultTaskLine(">"), shownTaskLine("0"), resultTaskLine("=")},
          {">"}},
-        {"missing children", 2, 1, {shownLine("1"), resultLine("=")}, {"="}},
+        {"missing children", 2, 1, {shownTaskLine("1"), resultTaskLine("=")}, {"="}},
         {"two by two in child order", 2, 2,
-         {shownLine("1"), resultLine("<"), shownLine("2"), shownLine("4"), resultLine(">"), shownLine("3"),
-          shownLine("5"), resultLine("="), shownLine("5"), shownLine("0"), resultLine("<"), shownLine("9")},
+         {shownTaskLine("1"), resultTaskLine("<"), shownTaskLine("2"), shownTaskLine("4"), resultTaskLine(">"), shownTaskLine("3"),
+          shownTaskLine("5"), resultTaskLine("="), shownTaskLine("5"), shownTaskLine("0"), resultTaskLine("<"), shownTaskLine("9")},
          {"<", ">", "=", "<"}},
-        {"equation state", 1, 1, {shownLine("2+2"), equation("="), shownLine("4")}, {"="}},
-        {"empty text", 1, 1, {shownLine("1"), resultLine(""), shownLine("2")}, {""}},
-        {"no state", 1, 1, {shownLine("1"), {C::NoState, "", ItemVisibility::ResultOnly}, shownLine("2")}, {}},
+        {"equation state", 1, 1, {shownTaskLine("2+2"), equation("="), shownTaskLine("4")}, {"="}},
+        {"empty text", 1, 1, {shownTaskLine("1"), resultTaskLine(""), shownTaskLine("2")}, {""}},
+        {"no state", 1, 1, {shownTaskLine("1"), {C::NoState, "", ItemVisibility::ResultOnly}, shownTaskLine("2")}, {}},
         {"other visibilities", 1, 1,
          {{C::Text, "a", ItemVisibility::ResultOnlyWithUnderscore}, {C::Text, "b", ItemVisibility::Never},
           {C::Text, "c", ItemVisibility::OpSignAlways}},
@@ -595,7 +517,7 @@ TEST_F(NumberItemsTest, ComparisonSolutionsFollowTheLayoutOfTheTasks)
         const auto item = comparison(layout.rows, layout.columns, layout.children);
         EXPECT_EQ(item->solutions(), layout.expected);
         // Read afresh on every call.
-        item->hierarchy()->appendChild(makeTextLine("late", ItemVisibility::ResultOnly));
+        item->hierarchy()->appendChild(makeChildTextLine("late", ItemVisibility::ResultOnly));
         const bool roomForMore = layout.rows > 0 && layout.columns > 0 &&
                                  layout.children.size() < static_cast<std::size_t>(3 * layout.rows * layout.columns);
         EXPECT_EQ(item->solutions().size(), layout.expected.size() + (roomForMore ? 1 : 0));
@@ -624,23 +546,10 @@ TEST_F(NumberItemsTest, ComparisonWalkEndsWithTheChildrenWhateverTheCounts)
 
 TEST_F(NumberItemsTest, HostileDocumentsKeepValuesOrFailNamingTheKey)
 {
-    struct Bad
-    {
-        QString type;
-        std::string key;
-        Json value;
-        // Empty: read without error, every value kept.
-        std::string cause;
-    };
     const std::string outOfRange = "out of range";
-    Json deep = 1;
-    for (int level = 0; level < 300; ++level) {
-        Json outer = Json::array();
-        outer.push_back(std::move(deep));
-        deep = std::move(outer);
-    }
+    const Json deep = nestedJsonArrays(300);
     const Json configType = "NumberOperationsItemConfig";
-    const std::vector<Bad> cases = {
+    const std::vector<HostileValue> cases = {
         {"NUMBERCOMPARISON_ITEM", "numRows", "3", "type must be number, but is string"},
         {"NUMBERCOMPARISON_ITEM", "numColumns", 1e300, outOfRange},
         {"NUMBERCOMPARISON_ITEM", "numColumns", Json::object(), "type must be number, but is object"},
@@ -666,50 +575,16 @@ TEST_F(NumberItemsTest, HostileDocumentsKeepValuesOrFailNamingTheKey)
         {"NUMBEROPERATIONS_ITEM", "config", deep, "is array, not an object"},
         {"NUMBEROPERATIONS_ITEM", "config", "NumberOperationsItemConfig", "not an object"},
     };
-    LogCapture capture;
     const ThreadCpuTimer cpu;
-    for (const Bad& c : cases) {
-        SCOPED_TRACE(c.type.toStdString() + " " + c.key + ": " + c.value.dump().substr(0, 80));
-        const auto item = services.nodeFactory->createNode(c.type);
-        for (const NumberKind& kind : numberKinds())
-            if (kind.type == c.type)
-                editEveryNumberSetting(kind, *item);
-        const Json before = save(*item);
-        Json json = before;
-        json[c.key] = c.value;
-        const std::string message = thrownMessage<BaseException>([&] { load(*item, json, services); });
-        if (c.cause.empty()) {
-            EXPECT_EQ(message, "");
-            EXPECT_EQ(save(*item), before);
-            continue;
-        }
-        EXPECT_NE(message.find("property '" + c.key + "'"), std::string::npos) << message;
-        EXPECT_NE(message.find(c.cause), std::string::npos) << message;
-        EXPECT_EQ(save(*item)[c.key], before[c.key]);
-    }
-
-    // Older documents without the keys keep every value of the kind; nesting beyond the reader's
-    // depth never reaches an item.
-    for (const NumberKind& kind : numberKinds()) {
-        SCOPED_TRACE(kind.golden);
-        const auto item = create(kind);
-        editEveryNumberSetting(kind, *item);
-        const Json before = save(*item);
-        const auto expectOwnValuesKept = [&] {
-            const Json after = save(*item);
-            for (const std::string& key : kind.ownKeys)
-                EXPECT_EQ(after[key], before[key]) << key;
-        };
-        load(*item, Json::object(), services);
-        expectOwnValuesKept();
-        for (const std::string& key : kind.ownKeys) {
-            const std::string text =
-                R"({")" + key + R"(": )" + std::string(10000, '[') + std::string(10000, ']') + "}";
-            EXPECT_NE(thrownMessage<BaseException>([&] { load(*item, serialization::parseJson(text), services); }),
-                      "")
-                << key;
-            expectOwnValuesKept();
-        }
+    expectHostileValuesHandled(cases, services, [](INode& item) {
+        for (const NumberKind& number : numberKinds())
+            if (number.kind.type == item.type())
+                editEverySetting(number.kind, item);
+    });
+    for (const NumberKind& number : numberKinds()) {
+        const auto item = create(number.kind);
+        editEverySetting(number.kind, *item);
+        expectOlderAndDeepDocumentsKeepValues(number.kind, *item, services);
     }
     // Ten times what the sanitizer build takes.
     EXPECT_LT(cpu.milliseconds(), 500.0);

@@ -42,18 +42,18 @@ struct LineChild
     ItemVisibility visibility = ItemVisibility::Always;
 };
 
-inline LineChild shownLine(const char* content)
+inline LineChild shownTaskLine(const char* content)
 {
     return {LineChild::Text, content, ItemVisibility::Always};
 }
 
-inline LineChild resultLine(const char* content)
+inline LineChild resultTaskLine(const char* content)
 {
     return {LineChild::Text, content, ItemVisibility::ResultOnly};
 }
 
 // A text line with the content as its text.
-inline std::shared_ptr<TextLineItem> makeTextLine(const QString& content, ItemVisibility visibility)
+inline std::shared_ptr<TextLineItem> makeChildTextLine(const QString& content, ItemVisibility visibility)
 {
     auto line = std::make_shared<TextLineItem>();
     auto state = std::make_shared<TextLineEditorTextState>();
@@ -68,7 +68,7 @@ inline std::shared_ptr<INode> makeLineChild(const LineChild& child, const ModelS
 {
     switch (child.form) {
     case LineChild::Text:
-        return makeTextLine(child.content, child.visibility);
+        return makeChildTextLine(child.content, child.visibility);
     case LineChild::Equation: {
         auto line = std::make_shared<TextLineItem>();
         auto state = std::make_shared<TextLineEditorEquationState>();
