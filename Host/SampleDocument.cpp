@@ -13,6 +13,8 @@
 #include <Tessel/IImageSolutionItem.h>
 #include <Tessel/IMarginComponent.h>
 #include <Tessel/IMathGridItem.h>
+#include <Tessel/INumberComparisonItem.h>
+#include <Tessel/INumberOperationsItem.h>
 #include <Tessel/INumberingItem.h>
 #include <Tessel/IPartialWrittenMethodsItem.h>
 #include <Tessel/ISinglePartialWrittenMethodItem.h>
@@ -23,6 +25,10 @@
 #include <Tessel/ITextBoxItem.h>
 #include <Tessel/ITextGridItem.h>
 #include <Tessel/IWrittenMethodsItem.h>
+#include <Tessel/impl/TextLineEditorTextState.h>
+#include <Tessel/impl/TextLineItem.h>
+
+#include <Plinth/impl/DefaultComponents.h>
 
 #include <QByteArray>
 
@@ -210,6 +216,67 @@ void addSampleWrittenMethodItems(INodeFactory& factory, INode& document)
     partial->setHighlightSecondSummandBoxColor(QColor(255, 230, 150));
     partial->setPlaceLinesCentered(true);
     add(partial, 2);
+}
+
+namespace {
+
+// One line of a number comparison task, made as the host's editor makes it.
+std::shared_ptr<TextLineItem> comparisonLine(const QString& text, ItemVisibility visibility)
+{
+    auto line = std::make_shared<TextLineItem>();
+    installDefaultComponents(line);
+    auto state = std::make_shared<TextLineEditorTextState>();
+    state->setText(text);
+    line->setState(state);
+    line->setVisibility(visibility);
+    return line;
+}
+
+// A document holds text lines only where the model reads them back as text lines.
+bool readsTextLines(INodeFactory& factory)
+{
+    const auto line = factory.createNode(ITextLineItem::NODE_TYPE_ID);
+    return line && line->type() == ITextLineItem::NODE_TYPE_ID;
+}
+
+} // namespace
+
+void addSampleNumberItems(INodeFactory& factory, INode& document)
+{
+    const auto page = document.hierarchy()->child(0);
+    const auto add = [&](const std::shared_ptr<IItem>& item, int row) {
+        if (const auto base = std::dynamic_pointer_cast<BaseItem>(item))
+            base->shape()->apply(QRect(12000, 600 + 1800 * row, 6000, 1500), 0.0f);
+        page->hierarchy()->appendChild(item);
+    };
+
+    const auto comparison =
+        INodeFactory::create<INumberComparisonItem>(&factory, INumberComparisonItem::NODE_TYPE_ID);
+    comparison->setNumColumns(2);
+    comparison->setShowSolutionInManualMode(false);
+    comparison->setRowSpacingFactor(1.5);
+    if (readsTextLines(factory)) {
+        const char* tasks[2][3] = {{"12", "<", "21"}, {"7", ">", "5"}};
+        for (const auto& task : tasks) {
+            comparison->hierarchy()->appendChild(comparisonLine(task[0], ItemVisibility::Always));
+            comparison->hierarchy()->appendChild(comparisonLine(task[1], ItemVisibility::ResultOnly));
+            comparison->hierarchy()->appendChild(comparisonLine(task[2], ItemVisibility::Always));
+        }
+    }
+    add(comparison, 0);
+
+    const auto operations =
+        INodeFactory::create<INumberOperationsItem>(&factory, INumberOperationsItem::NODE_TYPE_ID);
+    operations->setSpacingFactor(1.5f);
+    operations->setAlwaysShowRemSymbol(false);
+    operations->fontProperties()->setFaceName(QStringLiteral("Verdana"));
+    operations->fontProperties()->setHeight(16);
+    const auto config = operations->config();
+    config->setNumColumns(2);
+    config->setNumBlocksPerColumn(3);
+    config->setNumRowsPerBlock(4);
+    config->setShowRemainderFields(true);
+    add(operations, 1);
 }
 
 std::string emptyPagesDocumentText(int pageCount)

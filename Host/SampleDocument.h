@@ -35,6 +35,11 @@ void addSampleCalculationItems(worksheet::model::INodeFactory& factory, workshee
 // their text lines), each with values other than its defaults, appended to the first page of document.
 void addSampleWrittenMethodItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
 
+// A number comparison of two tasks with their text lines (when the model reads text lines back) and
+// a number operations item, each with values other than its defaults, appended to the first page of
+// document.
+void addSampleNumberItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
+
 // The saved text of a document of pageCount pages that hold nothing and store no values, the
 // widest tree a small file makes: for benchmarks and tests of large documents.
 std::string emptyPagesDocumentText(int pageCount);

@@ -9,6 +9,7 @@
 #include <Plinth/INode.h>
 #include <Tessel/IArithmeticTableItem.h>
 #include <Tessel/IMathGridItem.h>
+#include <Tessel/INumberOperationsItem.h>
 #include <Tessel/ISingleWrittenMethodItem.h>
 #include <Tessel/ITextBoxItem.h>
 #include <Serialization/ISerializationFactoryManager.h>
@@ -137,6 +138,29 @@ TEST_F(DocumentTreeTest, WrittenMethodItemsRoundTrip)
         readBack->hierarchy()->child(0)->hierarchy()->child(1));
     ASSERT_NE(single, nullptr);
     single->setSubtractionMethod(SubtractionMethod::Austrian);
+    EXPECT_FALSE(Host::DocumentTree::equal(*document, *readBack));
+}
+
+// The number items keep their settings, the number operations item its own font and layout; a
+// changed layout value makes the trees differ.
+TEST_F(DocumentTreeTest, NumberItemsRoundTrip)
+{
+    const auto document = Host::buildSampleDocument(*nodeFactory(), 1, 0);
+    Host::addSampleNumberItems(*nodeFactory(), *document);
+    const Json saved = Host::DocumentTree::write(document);
+    EXPECT_EQ(firstPageItemTypes(saved), (std::vector<std::string>{"NUMBERCOMPARISON_ITEM", "NUMBEROPERATIONS_ITEM"}));
+    const Json& operationsJson = saved.at("root").at("children").at(0).at("children").at(1).at("node");
+    EXPECT_EQ(operationsJson.at("fontProperties").at("faceName"), "Verdana");
+    EXPECT_EQ(operationsJson.at("config").at("numRowsPerBlock"), 4);
+    const auto readBack = read(Json::parse(saved.dump()));
+    EXPECT_TRUE(Host::DocumentTree::equal(*document, *readBack));
+    EXPECT_EQ(Host::DocumentTree::write(readBack), saved);
+
+    const auto operations = std::dynamic_pointer_cast<INumberOperationsItem>(
+        readBack->hierarchy()->child(0)->hierarchy()->child(1));
+    ASSERT_NE(operations, nullptr);
+    EXPECT_EQ(operations->config()->rowCount(), 24);
+    operations->config()->setShowRemainderFields(false);
     EXPECT_FALSE(Host::DocumentTree::equal(*document, *readBack));
 }
 

@@ -1,0 +1,591 @@
+#include "ItemModelTestSupport.h"
+#include "ItemKindTestSupport.h"
+#include "TextLineChildTestSupport.h"
+
+#include <Tessel/INumberComparisonItem.h>
+#include <Tessel/INumberOperationsItem.h>
+#include <Tessel/impl/FontProperties.h>
+#include <Tessel/impl/NumberComparisonItem.h>
+#include <Tessel/impl/NumberComparisonItemFactory.h>
+#include <Tessel/impl/NumberOperationsItem.h>
+#include <Tessel/impl/NumberOperationsItemConfig.h>
+#include <Tessel/impl/NumberOperationsItemFactory.h>
+
+#include <Plinth/IGenericNodeFactory.h>
+
+#include <Serialization/ISerializationFactoryManager.h>
+
+#include <Core/LogCapture.h>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <typeinfo>
+
+using namespace JXV;
+using namespace JXV::worksheet::model;
+using namespace JXV::worksheet::model::test;
+
+namespace {
+
+using NumberFactoryMaker = std::function<std::shared_ptr<INodeFactory>(const std::shared_ptr<IObjectRegistry>&)>;
+
+template <class Factory>
+NumberFactoryMaker numberFactoryOf()
+{
+    return [](const std::shared_ptr<IObjectRegistry>& registry) { return std::make_shared<Factory>(registry); };
+}
+
+std::vector<SettingRow> numberComparisonRows()
+{
+    using I = INumberComparisonItem;
+    return {
+        settingRow<I>("numRows", &I::numRows, &I::setNumRows, std::array{1, 3, 0, -2}),
+        settingRow<I>("numColumns", &I::numColumns, &I::setNumColumns, std::array{1, 2, INT_MAX, INT_MIN}),
+        settingRow<I>("showSolutionInManualMode", &I::showSolutionInManualMode, &I::setShowSolutionInManualMode,
+                      std::array{true, false, true, false}),
+        settingRow<I>("rowSpacingFactor", &I::rowSpacingFactor, &I::setRowSpacingFactor,
+                      std::array{1.0, 1.5, -0.25, 0.0}),
+    };
+}
+
+// A configuration equal to the item's but for one value.
+std::shared_ptr<NumberOperationsItemConfig> numberConfigWith(const INumberOperationsItem& item,
+                                                       const std::function<void(INumberOperationsItemConfig&)>& change)
+{
+    auto config = std::make_shared<NumberOperationsItemConfig>(*item.config());
+    change(*config);
+    return config;
+}
+
+std::vector<SettingRow> numberOperationsRows()
+{
+    using I = INumberOperationsItem;
+    using Config = INumberOperationsItemConfig;
+    return {
+        settingRow<I>("spacingFactor", &I::spacingFactor, &I::setSpacingFactor,
+                      std::array{1.0f, 1.25f, 0.0f, -3.5f}),
+        settingRow<I>("alwaysShowRemSymbol", &I::alwaysShowRemSymbol, &I::setAlwaysShowRemSymbol,
+                      std::array{true, false, true, false}),
+        // Changes made through the objects the item hands out are the item's changes.
+        settingRow<I, QString>(
+            "fontProperties()->setFaceName", [](const I& item) { return item.fontProperties()->faceName(); },
+            [](I& item, const QString& name) { item.fontProperties()->setFaceName(name); },
+            std::array<QString, 4>{"Arial", "Verdana", "Tahoma", "Arial"}),
+        settingRow<I, int>(
+            "config()->setNumColumns", [](const I& item) { return item.config()->numColumns(); },
+            [](I& item, const int& count) { item.config()->setNumColumns(count); }, std::array{1, 4, 0, -1}),
+        settingRow<I, bool>(
+            "config()->setShowRemainderFields", [](const I& item) { return item.config()->showRemainderFields(); },
+            [](I& item, const bool& show) { item.config()->setShowRemainderFields(show); },
+            std::array{false, true, false, true}),
+        // Other objects' values are copied into the item's own.
+        settingRow<I, int>(
+            "setFontProperties", [](const I& item) { return item.fontProperties()->height(); },
+            [](I& item, const int& height) {
+                auto font = item.fontProperties()->copy();
+                font->setHeight(height);
+                item.setFontProperties(font);
+            },
+            std::array{14, 20, 0, -8}),
+        settingRow<I, int>(
+            "setConfig", [](const I& item) { return item.config()->numRowsPerBlock(); },
+            [](I& item, const int& rows) {
+                dynamic_cast<NumberOperationsItem&>(item).setConfig(
+                    numberConfigWith(item, [rows](Config& config) { config.setNumRowsPerBlock(rows); }));
+            },
+            std::array{1, 5, 0, -2}),
+        settingRow<I, int>(
+            "setConfig blocks", [](const I& item) { return item.config()->numBlocksPerColumn(); },
+            [](I& item, const int& blocks) {
+                dynamic_cast<NumberOperationsItem&>(item).setConfig(
+                    numberConfigWith(item, [blocks](Config& config) { config.setNumBlocksPerColumn(blocks); }));
+            },
+            std::array{1, 3, -1, 0}),
+    };
+}
+
+struct NumberKind
+{
+    ItemKindCase kind;
+    NumberFactoryMaker factory;
+    // The first rows set plain values; the rest go through the item's own objects.
+    std::size_t plainRows;
+};
+
+const std::vector<NumberKind>& numberKinds()
+{
+    static const std::vector<NumberKind> table = {
+        {{"NUMBERCOMPARISON_ITEM", "NumberComparisonItem",
+          {"numRows", "numColumns", "showSolutionInManualMode", "rowSpacingFactor"}, numberComparisonRows()},
+         numberFactoryOf<NumberComparisonItemFactory>(), 4},
+        {{"NUMBEROPERATIONS_ITEM", "NumberOperationsItem",
+          {"fontProperties", "spacingFactor", "alwaysShowRemSymbol", "config"}, numberOperationsRows()},
+         numberFactoryOf<NumberOperationsItemFactory>(), 2},
+    };
+    return table;
+}
+
+// Property-wise, as the item compares its own objects.
+bool sameObjectValues(const serialization::ISerializationObject& a, const serialization::ISerializationObject& b)
+{
+    return dynamic_cast<const serialization::AbstractSerializationPropContainer&>(a) == b;
+}
+
+class NumberItemsTest : public ::testing::Test
+{
+protected:
+    std::shared_ptr<INode> create(const ItemKindCase& kind) const
+    {
+        auto node = services.nodeFactory->createNode(kind.type);
+        EXPECT_EQ(node->type(), kind.type);
+        return node;
+    }
+
+    std::shared_ptr<NumberComparisonItem> comparison(int rows, int columns, const std::vector<LineChild>& children) const
+    {
+        auto item = services.create<NumberComparisonItem>("NUMBERCOMPARISON_ITEM");
+        item->setNumRows(rows);
+        item->setNumColumns(columns);
+        appendLineChildren(*item, children, services);
+        return item;
+    }
+
+    ModelServices services;
+};
+
+// Counts how often the comparison walk looks at it.
+class VisitCountingTextLine : public TextLineItem
+{
+public:
+    explicit VisitCountingTextLine(int& visits) : m_visits(visits) {}
+
+    ItemVisibility visibility() const override
+    {
+        ++m_visits;
+        return TextLineItem::visibility();
+    }
+
+private:
+    int& m_visits;
+};
+
+} // namespace
+
+TEST_F(NumberItemsTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBackThroughTheLoadedModel)
+{
+    const auto handler = loadModelLibraries();
+    const auto registry = handler->getObjectRegistry();
+    const auto nodes = registry->getObject<IGenericNodeFactory>("GENERIC_MODEL_NODE_FACTORY");
+    using serialization::ISerializationFactoryManager;
+    const auto manager = registry->getObject<ISerializationFactoryManager>(ISerializationFactoryManager::ID);
+    for (const NumberKind& number : numberKinds())
+        expectGoldenItems(number.kind, *nodes, manager);
+}
+
+TEST_F(NumberItemsTest, DefaultConfigurationMatchesItsGoldenFileAndIsMadeByTypeIdOrRunTimeName)
+{
+    const NumberOperationsItemConfig defaults;
+    EXPECT_EQ(defaults.numColumns(), 1);
+    EXPECT_EQ(defaults.numBlocksPerColumn(), 1);
+    EXPECT_EQ(defaults.numRowsPerBlock(), 1);
+    EXPECT_FALSE(defaults.showRemainderFields());
+    EXPECT_EQ(defaults.rowCount(), 1);
+    NumberOperationsItemConfig fresh(3, 2, 5);
+    expectGoldenFile<INumberOperationsItemConfig>("NumberOperationsItemConfig.json", defaults, fresh);
+
+    Json json = readGolden("NumberOperationsItemConfig.json");
+    json["$(type)"] = typeid(NumberOperationsItemConfig).name();
+    json["numColumns"] = 4;
+    const auto byName = readThroughFactory<INumberOperationsItemConfig>(json);
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(typeid(*byName), typeid(NumberOperationsItemConfig));
+    EXPECT_EQ(byName->numColumns(), 4);
+    EXPECT_EQ(writeJson(*byName)["$(type)"], "NumberOperationsItemConfig");
+}
+
+TEST_F(NumberItemsTest, FactoriesMakeOnlyTheirOwnKindWithDefaultComponents)
+{
+    for (const NumberKind& number : numberKinds()) {
+        std::vector<QString> others = {"TEXTLINE_ITEM", "MATHGRID_ITEM", number.kind.type + "S", ""};
+        for (const NumberKind& other : numberKinds())
+            if (other.kind.type != number.kind.type)
+                others.push_back(other.kind.type);
+        const auto factory = number.factory(services.registry);
+        expectFactoryMakesItsKind(number.kind, *factory, IItem::ManualModeAndResultGenerator, others,
+                                  *services.nodeFactory);
+        EXPECT_TRUE(dynamic_cast<IItem&>(*factory->createNode(number.kind.type)).solutions().isEmpty());
+    }
+}
+
+TEST_F(NumberItemsTest, EverySetterEmitsOnceForANewValueAndHoldsItsSignalRules)
+{
+    for (const NumberKind& number : numberKinds()) {
+        for (const SettingRow& row : number.kind.rows) {
+            SCOPED_TRACE(number.kind.golden + "::" + row.name);
+            expectSettingEmissions(*create(number.kind), row);
+        }
+    }
+}
+
+TEST_F(NumberItemsTest, NonFiniteFactorsAreKeptAndEmitEveryTimeButCannotBeSaved)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Factor
+    {
+        QString type;
+        std::string key;
+        std::function<void(INode&, double)> set;
+    };
+    const std::vector<Factor> factors = {
+        {"NUMBERCOMPARISON_ITEM", "rowSpacingFactor",
+         [](INode& node, double value) { dynamic_cast<INumberComparisonItem&>(node).setRowSpacingFactor(value); }},
+        {"NUMBEROPERATIONS_ITEM", "spacingFactor",
+         [](INode& node, double value) {
+             dynamic_cast<INumberOperationsItem&>(node).setSpacingFactor(static_cast<float>(value));
+         }},
+    };
+    LogCapture capture;
+    for (const Factor& factor : factors) {
+        for (const double value : {std::nan(""), inf, -inf}) {
+            SCOPED_TRACE(factor.key + " " + std::to_string(value));
+            const auto item = services.nodeFactory->createNode(factor.type);
+            SignalCounter counter(item->changedSignal());
+            factor.set(*item, value);
+            factor.set(*item, value);
+            EXPECT_EQ(counter.count(), std::isnan(value) ? 2 : 1);
+            const std::string message = thrownMessage<BaseException>([&] { save(*item); });
+            EXPECT_NE(message.find("non-finite"), std::string::npos) << message;
+            EXPECT_NE(message.find("/" + factor.key), std::string::npos) << message;
+            factor.set(*item, 1.0);
+            EXPECT_TRUE(itemsEqualAsNodes(*item, *services.nodeFactory->createNode(factor.type)));
+        }
+    }
+}
+
+TEST_F(NumberItemsTest, EqualityFollowsEveryPropertyAndNeverCrossesKinds)
+{
+    std::vector<std::shared_ptr<INode>> news;
+    for (const NumberKind& number : numberKinds()) {
+        expectEqualityFollowsEveryRow(number.kind, [&] { return create(number.kind); });
+        news.push_back(create(number.kind));
+    }
+    for (const auto& a : news)
+        for (const auto& b : news)
+            EXPECT_EQ(itemsEqualAsNodes(*a, *b), a == b) << a->type().toStdString() << " " << b->type().toStdString();
+}
+
+TEST_F(NumberItemsTest, ReadingTheKindsOwnPlainKeysEmitsNothing)
+{
+    for (const NumberKind& number : numberKinds()) {
+        SCOPED_TRACE(number.kind.golden);
+        const auto item = create(number.kind);
+        const auto edited = create(number.kind);
+        for (std::size_t index = 0; index < number.plainRows; ++index)
+            number.kind.rows[index].set(*edited, 1);
+        SignalCounter counter(item->changedSignal());
+        load(*item, save(*edited), services);
+        EXPECT_EQ(counter.count(), 0);
+        EXPECT_TRUE(itemsEqualAsNodes(*item, *edited));
+    }
+}
+
+TEST_F(NumberItemsTest, ItemFontsTakeTheUsersTextFormatApartFromTheBaseFont)
+{
+    struct Memory
+    {
+        std::string name;
+        std::function<void(ApplicationMemory&)> fill;
+    };
+    const std::vector<Memory> memories = {
+        {"Verdana at 20",
+         [](ApplicationMemory& memory) {
+             memory.writeValue(QStringLiteral("App.TextFormat.RecentlyUsedFontSizes"), 20);
+             memory.writeString(QStringLiteral("App.TextFormat.FontName"), QStringLiteral("Verdana"));
+         }},
+        {"empty", [](ApplicationMemory&) {}},
+    };
+    for (const Memory& memory : memories) {
+        SCOPED_TRACE(memory.name);
+        ModelServices fixture;
+        memory.fill(*fixture.memory);
+        const FontProperties remembered(fixture.memory);
+        const auto item = std::dynamic_pointer_cast<NumberOperationsItem>(
+            NumberOperationsItemFactory(fixture.registry).createNode("NUMBEROPERATIONS_ITEM"));
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(*item->fontProperties() == remembered);
+        EXPECT_NE(item->fontProperties(), item->baseFontProperties());
+        item->baseFontProperties()->setHeight(99);
+        EXPECT_TRUE(*item->fontProperties() == remembered);
+    }
+    // Made by its constructor alone the item keeps the built-in font.
+    EXPECT_TRUE(*NumberOperationsItem().fontProperties() == FontProperties());
+}
+
+TEST_F(NumberItemsTest, OwnedFontAndConfigurationAreKeptCopiedIntoAndRelayed)
+{
+    struct Owned
+    {
+        std::string key;
+        std::function<std::shared_ptr<serialization::ISerializationObject>(const NumberOperationsItem&)> held;
+        std::function<void(NumberOperationsItem&, const std::shared_ptr<serialization::ISerializationObject>&)> set;
+        // Another object differing from the item's in one value.
+        std::function<std::shared_ptr<serialization::ISerializationObject>(const NumberOperationsItem&)> other;
+        // Changes the object's one value again.
+        std::function<void(serialization::ISerializationObject&)> change;
+    };
+    const std::vector<Owned> owned = {
+        {"fontProperties", [](const NumberOperationsItem& item) { return item.fontProperties(); },
+         [](NumberOperationsItem& item, const auto& object) {
+             item.setFontProperties(std::dynamic_pointer_cast<IFontProperties>(object));
+         },
+         [](const NumberOperationsItem& item) {
+             auto font = item.fontProperties()->copy();
+             font->setFaceName(QStringLiteral("Courier"));
+             return font;
+         },
+         [](serialization::ISerializationObject& object) {
+             auto& font = dynamic_cast<IFontProperties&>(object);
+             font.setHeight(font.height() + 1);
+         }},
+        {"config", [](const NumberOperationsItem& item) { return item.config(); },
+         [](NumberOperationsItem& item, const auto& object) {
+             item.setConfig(std::dynamic_pointer_cast<INumberOperationsItemConfig>(object));
+         },
+         [](const NumberOperationsItem& item) {
+             return numberConfigWith(item, [](INumberOperationsItemConfig& config) { config.setNumColumns(7); });
+         },
+         [](serialization::ISerializationObject& object) {
+             auto& config = dynamic_cast<INumberOperationsItemConfig&>(object);
+             config.setNumBlocksPerColumn(config.numBlocksPerColumn() + 1);
+         }},
+    };
+    for (const Owned& o : owned) {
+        SCOPED_TRACE(o.key);
+        const auto item = services.create<NumberOperationsItem>("NUMBEROPERATIONS_ITEM");
+        const auto held = o.held(*item);
+        const auto other = o.other(*item);
+        auto& signal = item->changedSignal();
+        const auto hold = holdSteps(signal, [&] { o.change(*held); }, [&] { o.change(*held); });
+        expectEmissions(signal, {
+                                    {"null", [&] { o.set(*item, nullptr); }, 0},
+                                    {"self", [&] { o.set(*item, held); }, 0},
+                                    {"another object", [&] { o.set(*item, other); }, 1},
+                                    {"same object, other's values",
+                                     [&] {
+                                         EXPECT_EQ(o.held(*item), held);
+                                         EXPECT_TRUE(sameObjectValues(*held, *other));
+                                     },
+                                     0},
+                                    {"the argument changes later", [&] { o.change(*other); }, 0},
+                                    {"not kept",
+                                     [&] {
+                                         EXPECT_EQ(o.held(*item), held);
+                                         EXPECT_FALSE(sameObjectValues(*held, *other));
+                                     },
+                                     0},
+                                    {"through the getter", [&] { o.change(*held); }, 1},
+                                    hold[0],
+                                    hold[1],
+                                });
+
+        // Reading copies into the same object; a document without the key keeps it.
+        const auto edited = services.create<NumberOperationsItem>("NUMBEROPERATIONS_ITEM");
+        o.set(*edited, other);
+        SignalCounter counter(signal);
+        load(*item, save(*edited), services);
+        EXPECT_EQ(o.held(*item), held);
+        EXPECT_TRUE(sameObjectValues(*held, *other));
+        EXPECT_EQ(counter.count(), 1);
+        Json without = save(*edited);
+        without.erase(o.key);
+        o.change(*held);
+        const Json before = save(*item);
+        counter.reset();
+        load(*item, without, services);
+        EXPECT_EQ(o.held(*item), held);
+        EXPECT_EQ(save(*item)[o.key], before[o.key]);
+        EXPECT_EQ(counter.count(), 0);
+    }
+}
+
+TEST_F(NumberItemsTest, ConfigurationCountsAssignmentAndCopies)
+{
+    NumberOperationsItemConfig config(3, 2, 5);
+    SignalCounter counter(config.changedSignal());
+    EXPECT_EQ(config.rowCount(), 30);
+    EXPECT_FALSE(config.showRemainderFields());
+
+    // Zero and negative counts are kept; in-range products come out as they are.
+    config.setNumColumns(0);
+    EXPECT_EQ(config.rowCount(), 0);
+    config.setNumColumns(3);
+    config.setNumRowsPerBlock(-2);
+    EXPECT_EQ(config.numRowsPerBlock(), -2);
+    EXPECT_EQ(config.rowCount(), -12);
+    EXPECT_EQ(counter.count(), 3);
+
+    // A product outside int is 0, with a warning.
+    struct Product
+    {
+        int columns, blocks, rows, expected;
+    };
+    for (const Product& p : {Product{INT_MAX, INT_MAX, INT_MAX, 0}, Product{65536, 65536, 1, 0},
+                             Product{-65536, 32768, 1, INT_MIN}, Product{INT_MIN, -1, 1, 0},
+                             Product{INT_MAX, 1, 1, INT_MAX}, Product{46341, 46341, -1, 0}}) {
+        SCOPED_TRACE(std::to_string(p.columns) + " x " + std::to_string(p.blocks) + " x " + std::to_string(p.rows));
+        LogCapture capture;
+        const NumberOperationsItemConfig product(p.columns, p.blocks, p.rows);
+        EXPECT_EQ(product.rowCount(), p.expected);
+        const bool warned = !capture.entries().empty();
+        EXPECT_EQ(warned, p.expected == 0);
+    }
+
+    // Assignment compares and delays: all four differ, one emission; equal, none.
+    counter.reset();
+    NumberOperationsItemConfig other(7, 8, 9);
+    other.setShowRemainderFields(true);
+    config = other;
+    EXPECT_EQ(counter.count(), 1);
+    EXPECT_TRUE(sameValues(config, other));
+    config = static_cast<const INumberOperationsItemConfig&>(other);
+    EXPECT_EQ(counter.count(), 1);
+
+    // Copying property by property and reading emit nothing.
+    const NumberOperationsItemConfig defaults;
+    config.assignFrom(&defaults);
+    EXPECT_TRUE(sameValues(config, defaults));
+    readJson(config, writeJson(other));
+    EXPECT_TRUE(sameValues(config, other));
+    EXPECT_EQ(counter.count(), 1);
+
+    // A copy has its own values and signal: its changes never reach the source's listeners.
+    NumberOperationsItemConfig copy(config);
+    const NumberOperationsItemConfig copyOfInterface(static_cast<const INumberOperationsItemConfig&>(config));
+    EXPECT_TRUE(sameValues(copy, config));
+    EXPECT_TRUE(sameValues(copyOfInterface, config));
+    copy.setNumColumns(1);
+    copy = defaults;
+    EXPECT_EQ(config.numColumns(), 7);
+    EXPECT_EQ(counter.count(), 1);
+}
+
+TEST_F(NumberItemsTest, ComparisonSolutionsFollowTheLayoutOfTheTasks)
+{
+    using C = LineChild;
+    const auto equation = [](const char* content) { return C{C::Equation, content, ItemVisibility::ResultOnly}; };
+    struct Layout
+    {
+        std::string name;
+        int rows;
+        int columns;
+        std::vector<LineChild> children;
+        QList<QString> expected;
+    };
+    const std::vector<LineChild> oneTask = {shownTaskLine("3"), resultTaskLine("<"), shownTaskLine("5")};
+    const std::vector<Layout> layouts = {
+        {"no children", 1, 1, {}, {}},
+        {"no rows", 0, 1, oneTask, {}},
+        {"no columns", 1, 0, oneTask, {}},
+        {"negative rows", -1, 1, oneTask, {}},
+        {"both negative", INT_MIN, -1, oneTask, {}},
+        {"Always, ResultOnly, Always", 1, 1, oneTask, {"<"}},
+        {"another item kind uses up the first place", 1, 1,
+         {{C::OtherItem, ""}, resultTaskLine("a"), resultTaskLine("b"), resultTaskLine("c")}, {"a", "b"}},
+        {"non-items use up no place", 1, 1,
+         {resultTaskLine("a"), {C::Page, ""}, resultTaskLine("b"), {C::Page, ""}, resultTaskLine("c")}, {"a", "b", "c"}},
+        {"surplus children play no part", 1, 1, {shownTaskLine("1"), resultTaskLine(">"), shownTaskLine("0"), resultTaskLine("=")},
+         {">"}},
+        {"missing children", 2, 1, {shownTaskLine("1"), resultTaskLine("=")}, {"="}},
+        {"two by two in child order", 2, 2,
+         {shownTaskLine("1"), resultTaskLine("<"), shownTaskLine("2"), shownTaskLine("4"), resultTaskLine(">"), shownTaskLine("3"),
+          shownTaskLine("5"), resultTaskLine("="), shownTaskLine("5"), shownTaskLine("0"), resultTaskLine("<"), shownTaskLine("9")},
+         {"<", ">", "=", "<"}},
+        {"equation state", 1, 1, {shownTaskLine("2+2"), equation("="), shownTaskLine("4")}, {"="}},
+        {"empty text", 1, 1, {shownTaskLine("1"), resultTaskLine(""), shownTaskLine("2")}, {""}},
+        {"no state", 1, 1, {shownTaskLine("1"), {C::NoState, "", ItemVisibility::ResultOnly}, shownTaskLine("2")}, {}},
+        {"other visibilities", 1, 1,
+         {{C::Text, "a", ItemVisibility::ResultOnlyWithUnderscore}, {C::Text, "b", ItemVisibility::Never},
+          {C::Text, "c", ItemVisibility::OpSignAlways}},
+         {}},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const auto item = comparison(layout.rows, layout.columns, layout.children);
+        EXPECT_EQ(item->solutions(), layout.expected);
+        // Read afresh on every call.
+        item->hierarchy()->appendChild(makeChildTextLine("late", ItemVisibility::ResultOnly));
+        const bool roomForMore = layout.rows > 0 && layout.columns > 0 &&
+                                 layout.children.size() < static_cast<std::size_t>(3 * layout.rows * layout.columns);
+        EXPECT_EQ(item->solutions().size(), layout.expected.size() + (roomForMore ? 1 : 0));
+    }
+}
+
+TEST_F(NumberItemsTest, ComparisonWalkEndsWithTheChildrenWhateverTheCounts)
+{
+    const auto item = comparison(INT_MAX, INT_MAX, {});
+    int visits = 0;
+    QList<QString> expected;
+    for (int index = 0; index < 30; ++index) {
+        auto line = std::make_shared<VisitCountingTextLine>(visits);
+        auto state = std::make_shared<TextLineEditorTextState>();
+        state->setText(QString::number(index));
+        line->setState(state);
+        line->setVisibility(ItemVisibility::ResultOnly);
+        installDefaultComponents(line);
+        item->hierarchy()->appendChild(line);
+        expected.append(QString::number(index));
+    }
+    visits = 0;
+    EXPECT_EQ(item->solutions(), expected);
+    EXPECT_EQ(visits, 30);
+}
+
+TEST_F(NumberItemsTest, HostileDocumentsKeepValuesOrFailNamingTheKey)
+{
+    const std::string outOfRange = "out of range";
+    const Json deep = nestedJsonArrays(300);
+    const Json configType = "NumberOperationsItemConfig";
+    const std::vector<HostileValue> cases = {
+        {"NUMBERCOMPARISON_ITEM", "numRows", "3", "type must be number, but is string"},
+        {"NUMBERCOMPARISON_ITEM", "numColumns", 1e300, outOfRange},
+        {"NUMBERCOMPARISON_ITEM", "numColumns", Json::object(), "type must be number, but is object"},
+        {"NUMBERCOMPARISON_ITEM", "showSolutionInManualMode", 1, "type must be boolean, but is number"},
+        {"NUMBERCOMPARISON_ITEM", "rowSpacingFactor", nullptr, "type must be number, but is null"},
+        {"NUMBERCOMPARISON_ITEM", "rowSpacingFactor", deep, "type must be number, but is array"},
+        {"NUMBEROPERATIONS_ITEM", "spacingFactor", nullptr, "type must be number, but is null"},
+        {"NUMBEROPERATIONS_ITEM", "spacingFactor", 1e300, outOfRange},
+        {"NUMBEROPERATIONS_ITEM", "spacingFactor", "1", "type must be number, but is string"},
+        {"NUMBEROPERATIONS_ITEM", "alwaysShowRemSymbol", nullptr, "type must be boolean, but is null"},
+        {"NUMBEROPERATIONS_ITEM", "fontProperties", nullptr, ""},
+        {"NUMBEROPERATIONS_ITEM", "fontProperties", Json{{"$(type)", "FontProperties"}, {"height", "x"}}, "height"},
+        {"NUMBEROPERATIONS_ITEM", "fontProperties", Json{{"$(type)", "NumberOperationsItemConfig"}}, "which is no"},
+        {"NUMBEROPERATIONS_ITEM", "fontProperties", deep, "is array, not an object"},
+        {"NUMBEROPERATIONS_ITEM", "config", nullptr, ""},
+        {"NUMBEROPERATIONS_ITEM", "config", Json{{"numColumns", 4}}, "has no \"$(type)\""},
+        {"NUMBEROPERATIONS_ITEM", "config", Json{{"$(type)", configType}, {"numColumns", 1e300}}, "numColumns"},
+        {"NUMBEROPERATIONS_ITEM", "config", Json{{"$(type)", configType}, {"numRowsPerBlock", nullptr}},
+         "numRowsPerBlock"},
+        {"NUMBEROPERATIONS_ITEM", "config", Json{{"$(type)", configType}, {"showRemainderFields", "yes"}},
+         "showRemainderFields"},
+        {"NUMBEROPERATIONS_ITEM", "config", Json{{"$(type)", "FontProperties"}}, "which is no"},
+        {"NUMBEROPERATIONS_ITEM", "config", deep, "is array, not an object"},
+        {"NUMBEROPERATIONS_ITEM", "config", "NumberOperationsItemConfig", "not an object"},
+    };
+    const ThreadCpuTimer cpu;
+    expectHostileValuesHandled(cases, services, [](INode& item) {
+        for (const NumberKind& number : numberKinds())
+            if (number.kind.type == item.type())
+                editEverySetting(number.kind, item);
+    });
+    for (const NumberKind& number : numberKinds()) {
+        const auto item = create(number.kind);
+        editEverySetting(number.kind, *item);
+        expectOlderAndDeepDocumentsKeepValues(number.kind, *item, services);
+    }
+    // Ten times what the sanitizer build takes.
+    EXPECT_LT(cpu.milliseconds(), 500.0);
+}
