@@ -6,8 +6,11 @@
 #include <Tessel/ITimeItem.h>
 #include <Tessel/IVerifiableNumberTableItem.h>
 #include <Tessel/impl/FontProperties.h>
+#include <Tessel/impl/OperatorFieldItem.h>
 #include <Tessel/impl/OperatorFieldItemFactory.h>
+#include <Tessel/impl/TimeItem.h>
 #include <Tessel/impl/TimeItemFactory.h>
+#include <Tessel/impl/VerifiableNumberTableItem.h>
 #include <Tessel/impl/VerifiableNumberTableItemFactory.h>
 
 #include <Plinth/IGenericNodeFactory.h>
@@ -231,6 +234,11 @@ TEST_F(FontItemsTest, FactoriesMakeOnlyTheirOwnKindAndTheLaterRegistryEntryServe
         for (const QString& type : {QString(), kind.type.toLower()})
             EXPECT_EQ(services.nodeFactory->createNode(type)->type(), "UNDEFINED") << type.toStdString();
 
+        // Once the registry has gone the own font keeps its built-in values.
+        const auto orphan = kind.factory(nullptr)->createNode(kind.type);
+        ASSERT_NE(orphan, nullptr);
+        EXPECT_TRUE(*std::dynamic_pointer_cast<IFontProperties>(kind.font.get(*orphan)) == FontProperties());
+
         NodeFactoryRegistry::instance().emplace_back(kind.type, kind.laterFactory);
         const GenericNodeFactory nodes(services.registry);
         const int counted = s_laterFontItemFactoryNodes;
@@ -275,6 +283,25 @@ TEST_F(FontItemsTest, OwnedFontsAreCopiedIntoAndRelayedAsTheItemsChanges)
 {
     for (const FontItemKind& kind : fontItemKinds())
         expectOwnedObjectRules(kind.font, services);
+
+    // Connecting the relay again replaces the connection held: one change is still one emission.
+    const auto reconnect = [](INode& node) {
+        if (auto* field = dynamic_cast<OperatorFieldItem*>(&node))
+            field->connectFontPropertiesSignal();
+        if (auto* table = dynamic_cast<VerifiableNumberTableItem*>(&node))
+            table->connectFontPropertiesSignal();
+        if (auto* clock = dynamic_cast<TimeItem*>(&node))
+            clock->connectFontPropertiesSignal();
+    };
+    for (const FontItemKind& kind : fontItemKinds()) {
+        SCOPED_TRACE(kind.golden);
+        const auto item = create(kind);
+        reconnect(*item);
+        reconnect(*item);
+        SignalCounter counter(item->changedSignal());
+        std::dynamic_pointer_cast<IFontProperties>(kind.font.get(*item))->setColor(0xff0000u);
+        EXPECT_EQ(counter.count(), 1);
+    }
 }
 
 TEST_F(FontItemsTest, EverySetterEmitsOnceForANewValueAndHoldsItsSignalRules)
