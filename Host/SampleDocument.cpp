@@ -16,6 +16,7 @@
 #include <Tessel/INumberComparisonItem.h>
 #include <Tessel/INumberOperationsItem.h>
 #include <Tessel/INumberingItem.h>
+#include <Tessel/IOperatorFieldItem.h>
 #include <Tessel/IPartialWrittenMethodsItem.h>
 #include <Tessel/ISinglePartialWrittenMethodItem.h>
 #include <Tessel/ISingleWrittenMethodItem.h>
@@ -24,6 +25,8 @@
 #include <Tessel/ITextBoxEditorItem.h>
 #include <Tessel/ITextBoxItem.h>
 #include <Tessel/ITextGridItem.h>
+#include <Tessel/ITimeItem.h>
+#include <Tessel/IVerifiableNumberTableItem.h>
 #include <Tessel/IWrittenMethodsItem.h>
 #include <Tessel/impl/TextLineEditorTextState.h>
 #include <Tessel/impl/TextLineItem.h>
@@ -277,6 +280,41 @@ void addSampleNumberItems(INodeFactory& factory, INode& document)
     config->setNumRowsPerBlock(4);
     config->setShowRemainderFields(true);
     add(operations, 1);
+}
+
+void addSampleFontItems(INodeFactory& factory, INode& document)
+{
+    const auto page = document.hierarchy()->child(0);
+    const auto add = [&](const std::shared_ptr<IItem>& item, int row) {
+        if (const auto base = std::dynamic_pointer_cast<BaseItem>(item))
+            base->shape()->apply(QRect(12000, 600 + 2600 * row, 2400, 2400), 0.0f);
+        page->hierarchy()->appendChild(item);
+    };
+
+    const auto field = INodeFactory::create<IOperatorFieldItem>(&factory, IOperatorFieldItem::NODE_TYPE_ID);
+    field->setRenderOperators(true);
+    field->setAddCenterOperator(true);
+    field->fontProperties()->setFaceName(QStringLiteral("Verdana"));
+    field->fontProperties()->setHeight(18);
+    add(field, 0);
+
+    const auto table =
+        INodeFactory::create<IVerifiableNumberTableItem>(&factory, IVerifiableNumberTableItem::NODE_TYPE_ID);
+    table->setDisplayType(IVerifiableNumberTableItem::DombrelSignPostContour);
+    table->fontProperties()->setWeight(700);
+    table->setAutoGenerateResults(true);
+    add(table, 1);
+
+    const auto clock = INodeFactory::create<ITimeItem>(&factory, ITimeItem::NODE_TYPE_ID);
+    clock->setHour(14);
+    clock->setMinute(45);
+    clock->setLabelVisiblity(ITimeItem::LvShowTwoLabels);
+    clock->setWatchHandsVisibilityInGenerator(ItemVisibility::ResultOnly);
+    clock->setWatchNumberVisibility(ITimeItem::WvUpToTwentyFour);
+    clock->setColorizeWatchHands(true);
+    clock->setCustomMinuteWatchHandColor(QColor(0, 128, 64));
+    clock->fontProperties()->setItalic(1);
+    add(clock, 2);
 }
 
 std::string emptyPagesDocumentText(int pageCount)

@@ -39,6 +39,9 @@ void addSampleWrittenMethodItems(worksheet::model::INodeFactory& factory, worksh
 // a number operations item, each with values other than its defaults, appended to the first page of
 // document.
 void addSampleNumberItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
+// One operator field, verifiable number table and clock item, each with its own font and other values
+// than its defaults, appended to the first page of document.
+void addSampleFontItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
 
 // The saved text of a document of pageCount pages that hold nothing and store no values, the
 // widest tree a small file makes: for benchmarks and tests of large documents.

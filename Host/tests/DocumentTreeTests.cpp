@@ -12,6 +12,7 @@
 #include <Tessel/INumberOperationsItem.h>
 #include <Tessel/ISingleWrittenMethodItem.h>
 #include <Tessel/ITextBoxItem.h>
+#include <Tessel/ITimeItem.h>
 #include <Serialization/ISerializationFactoryManager.h>
 
 #include <gtest/gtest.h>
@@ -348,4 +349,29 @@ TEST_F(HostileFileTest, WhatCannotBeReadIsRefusedWithAClearError)
         EXPECT_STREQ(e.what(), "JSON text of 3221225472 bytes exceeds the limit of 67108864 bytes");
     }
     expectWithin(50'000.0);
+}
+
+// The items with a font of their own keep it apart from their base font; a change of the own font
+// makes the trees differ.
+TEST_F(DocumentTreeTest, FontItemsRoundTrip)
+{
+    const auto document = Host::buildSampleDocument(*nodeFactory(), 1, 0);
+    Host::addSampleFontItems(*nodeFactory(), *document);
+    const Json saved = Host::DocumentTree::write(document);
+    EXPECT_EQ(firstPageItemTypes(saved),
+              (std::vector<std::string>{"OPERATORFIELD_ITEM", "VERIFIABLENUMBERTABLE_ITEM", "TIME_ITEM"}));
+    const Json& items = saved.at("root").at("children").at(0).at("children");
+    EXPECT_EQ(items.at(0).at("node").at("fontProperties").at("faceName"), "Verdana");
+    EXPECT_EQ(items.at(0).at("node").at("baseFontProperties").at("faceName"), "Arial");
+    EXPECT_EQ(items.at(1).at("node").at("displayType"), "DombrelSignPostContour");
+    EXPECT_EQ(items.at(2).at("node").at("labelVisiblity"), "LvShowTwoLabels");
+
+    const auto readBack = read(Json::parse(saved.dump()));
+    EXPECT_TRUE(Host::DocumentTree::equal(*document, *readBack));
+    EXPECT_EQ(Host::DocumentTree::write(readBack), saved);
+
+    const auto clock = std::dynamic_pointer_cast<ITimeItem>(readBack->hierarchy()->child(0)->hierarchy()->child(2));
+    ASSERT_NE(clock, nullptr);
+    clock->fontProperties()->setItalic(0);
+    EXPECT_FALSE(Host::DocumentTree::equal(*document, *readBack));
 }

@@ -3,6 +3,7 @@
 #include <Tessel/IDocumentPage.h>
 #include <Tessel/impl/ChangeForwarding.h>
 #include <Tessel/impl/FontProperties.h>
+#include <Tessel/impl/HeldFontProperties.h>
 #include <Tessel/impl/ItemShape.h>
 #include <Tessel/impl/NodeProperties.h>
 #include <Tessel/impl/ReplacementImage.h>
@@ -342,15 +343,13 @@ std::shared_ptr<IFontProperties> BaseItem::baseFontProperties() const
 
 void BaseItem::setBaseFontProperties(const std::shared_ptr<IFontProperties>& properties)
 {
-    if (properties && properties != m_baseFontProperties)
-        *m_baseFontProperties = *properties;
+    copyIntoHeldFont(m_baseFontProperties, properties);
 }
 
 bool BaseItem::readBaseFontPropertiesInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
                                              serialization::DeSerializer& reader)
 {
-    auto* held = dynamic_cast<FontProperties*>(m_baseFontProperties.get());
-    return held && serialization::readInPlace(reader, typeid(IFontProperties), path, json, *held);
+    return readIntoHeldFont(*m_baseFontProperties, path, json, reader);
 }
 
 bool BaseItem::readShapeInPlace(const serialization::JsonPointer& path, const serialization::Json& json,

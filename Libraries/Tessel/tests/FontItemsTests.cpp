@@ -1,0 +1,455 @@
+#include "FontItemKindTestSupport.h"
+#include "OwnedObjectTestSupport.h"
+
+#include <Tessel/BaseItem.h>
+#include <Tessel/IOperatorFieldItem.h>
+#include <Tessel/ITimeItem.h>
+#include <Tessel/IVerifiableNumberTableItem.h>
+#include <Tessel/impl/FontProperties.h>
+#include <Tessel/impl/OperatorFieldItem.h>
+#include <Tessel/impl/OperatorFieldItemFactory.h>
+#include <Tessel/impl/TimeItem.h>
+#include <Tessel/impl/TimeItemFactory.h>
+#include <Tessel/impl/VerifiableNumberTableItem.h>
+#include <Tessel/impl/VerifiableNumberTableItemFactory.h>
+
+#include <Plinth/IGenericNodeFactory.h>
+#include <Plinth/NodeFactoryRegistry.h>
+
+#include <Serialization/ISerializationFactoryManager.h>
+
+#include <Core/LogCapture.h>
+#include <Core/testing/CpuTime.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <climits>
+#include <functional>
+
+using namespace JXV;
+using namespace JXV::worksheet::model;
+using namespace JXV::worksheet::model::test;
+
+namespace {
+
+// The item's own font, set in place and through another record; the font record is not the base one.
+template <class I>
+std::vector<ItemSetting> ownFontSettings()
+{
+    return {
+        itemSetting<I, QString>(
+            "fontProperties()->setFaceName", [](const I& item) { return item.fontProperties()->faceName(); },
+            [](I& item, const QString& name) { item.fontProperties()->setFaceName(name); },
+            std::array<QString, 4>{"Arial", "Verdana", "Tahoma", "Arial"}),
+        itemSetting<I, int>(
+            "setFontProperties", [](const I& item) { return item.fontProperties()->height(); },
+            [](I& item, const int& height) {
+                const auto font = item.fontProperties()->copy();
+                font->setHeight(height);
+                item.setFontProperties(font);
+            },
+            std::array{14, 20, 0, -1}),
+    };
+}
+
+std::vector<ItemSetting> operatorFieldSettings()
+{
+    using I = IOperatorFieldItem;
+    auto settings = ownFontSettings<I>();
+    settings.push_back(itemSetting<I>("renderOperators", &I::renderOperators, &I::setRenderOperators,
+                                      std::array{false, true, false, true}));
+    settings.push_back(itemSetting<I>("addCenterOperator", &I::addCenterOperator, &I::setAddCenterOperator,
+                                      std::array{false, true, false, true}));
+    return settings;
+}
+
+std::vector<ItemSetting> verifiableNumberTableSettings()
+{
+    using I = IVerifiableNumberTableItem;
+    auto settings = ownFontSettings<I>();
+    settings.push_back(itemSetting<I>("displayType", &I::displayType, &I::setDisplayType,
+                                      std::array{I::DombrelOneColored, I::NoBackgroundImage,
+                                                 I::DombrelSignPostContour, I::DombrelOneBlackWhite}));
+    return settings;
+}
+
+std::vector<ItemSetting> timeSettings()
+{
+    using I = ITimeItem;
+    auto settings = ownFontSettings<I>();
+    const std::vector<ItemSetting> own = {
+        itemSetting<I>("hour", &I::hour, &I::setHour, std::array{0, 25, -1, INT_MAX}),
+        itemSetting<I>("minute", &I::minute, &I::setMinute, std::array{0, 75, INT_MIN, 0}),
+        itemSetting<I>("labelVisiblity", &I::labelVisiblity, &I::setLabelVisiblity,
+                       std::array{I::LvNone, I::LvShowTwoLabels, I::LvShowOneLabel, I::LvNone}),
+        itemSetting<I>("displayWatchHands", &I::displayWatchHands, &I::setDisplayWatchHands,
+                       std::array{true, false, true, false}),
+        itemSetting<I>("watchHandsVisibilityInGenerator", &I::watchHandsVisibilityInGenerator,
+                       &I::setWatchHandsVisibilityInGenerator,
+                       std::array{ItemVisibility::Always, ItemVisibility::ResultOnlyWithUnderscore,
+                                  ItemVisibility::Never, ItemVisibility::Always}),
+        itemSetting<I>("watchNumberVisibility", &I::watchNumberVisibility, &I::setWatchNumberVisibility,
+                       std::array{I::WvUpToTwelve, I::WvUpToTwentyFour, I::WvNone, I::WvUpToTwelve}),
+        itemSetting<I>("colorizeWatchHands", &I::colorizeWatchHands, &I::setColorizeWatchHands,
+                       std::array{false, true, false, true}),
+        // Alpha alone is a change.
+        itemSetting<I>("customHourWatchHandColor", &I::customHourWatchHandColor, &I::setCustomHourWatchHandColor,
+                       std::array{QColor(214, 39, 22), QColor(214, 39, 22, 128), QColor(0, 0, 0), QColor(1, 2, 3)}),
+        itemSetting<I>("customMinuteWatchHandColor", &I::customMinuteWatchHandColor,
+                       &I::setCustomMinuteWatchHandColor,
+                       std::array{QColor(27, 146, 204), QColor(27, 146, 205), QColor(27, 146, 205, 0),
+                                  QColor(255, 255, 255)}),
+    };
+    settings.insert(settings.end(), own.begin(), own.end());
+    return settings;
+}
+
+using FontItemFactoryMaker = std::function<std::shared_ptr<INodeFactory>(const std::shared_ptr<IObjectRegistry>&)>;
+
+template <class Factory>
+FontItemFactoryMaker fontItemFactoryOf()
+{
+    return [](const std::shared_ptr<IObjectRegistry>& registry) { return std::make_shared<Factory>(registry); };
+}
+
+// Counts the nodes a registry entry added after the kind's own makes.
+std::atomic<int> s_laterFontItemFactoryNodes{0};
+
+template <class Factory>
+class LaterFontItemFactory : public Factory
+{
+public:
+    using Factory::Factory;
+
+    std::shared_ptr<INode> createNode(QString type) const override
+    {
+        ++s_laterFontItemFactoryNodes;
+        return Factory::createNode(type);
+    }
+};
+
+template <class Factory>
+NodeFactoryRegistry::Creator laterFontItemFactoryOf()
+{
+    return [](std::shared_ptr<IObjectRegistry> registry) -> std::shared_ptr<INodeFactory> {
+        return std::make_shared<LaterFontItemFactory<Factory>>(registry);
+    };
+}
+
+struct FontItemKind
+{
+    QString type;
+    // Golden files <golden>.json (new) and <golden>Edited.json.
+    std::string golden;
+    std::vector<std::string> ownKeys;
+    FontItemFactoryMaker factory;
+    NodeFactoryRegistry::Creator laterFactory;
+    std::vector<ItemSetting> settings;
+    OwnedObjectRow font;
+};
+
+const std::vector<FontItemKind>& fontItemKinds()
+{
+    static const std::vector<FontItemKind> table = {
+        {"OPERATORFIELD_ITEM", "OperatorFieldItem", {"fontProperties", "renderOperators", "addCenterOperator"},
+         fontItemFactoryOf<OperatorFieldItemFactory>(), laterFontItemFactoryOf<OperatorFieldItemFactory>(),
+         operatorFieldSettings(), ownedFontRow<IOperatorFieldItem>("OPERATORFIELD_ITEM")},
+        {"VERIFIABLENUMBERTABLE_ITEM", "VerifiableNumberTableItem", {"fontProperties", "displayType"},
+         fontItemFactoryOf<VerifiableNumberTableItemFactory>(),
+         laterFontItemFactoryOf<VerifiableNumberTableItemFactory>(), verifiableNumberTableSettings(),
+         ownedFontRow<IVerifiableNumberTableItem>("VERIFIABLENUMBERTABLE_ITEM")},
+        {"TIME_ITEM", "TimeItem",
+         {"fontProperties", "hour", "minute", "labelVisiblity", "displayWatchHands", "watchHandsVisibilityInGenerator",
+          "watchNumberVisibility", "colorizeWatchHands", "customHourWatchHandColor", "customMinuteWatchHandColor"},
+         fontItemFactoryOf<TimeItemFactory>(), laterFontItemFactoryOf<TimeItemFactory>(), timeSettings(),
+         ownedFontRow<ITimeItem>("TIME_ITEM")},
+    };
+    return table;
+}
+
+bool isOwnFontSetting(const ItemSetting& setting)
+{
+    return setting.name == "fontProperties()->setFaceName" || setting.name == "setFontProperties";
+}
+
+// Every setting of the kind at its second value, and the companion flag that brings in "behavior".
+void editEveryFontItemSetting(const FontItemKind& kind, INode& node)
+{
+    for (const ItemSetting& setting : kind.settings)
+        setting.set(node, 1);
+    dynamic_cast<IItem&>(node).setDraggableInZapt(true);
+}
+
+class FontItemsTest : public ::testing::Test
+{
+protected:
+    std::shared_ptr<INode> create(const FontItemKind& kind) const
+    {
+        auto node = services.nodeFactory->createNode(kind.type);
+        EXPECT_EQ(node->type(), kind.type);
+        return node;
+    }
+
+    ModelServices services;
+};
+
+} // namespace
+
+TEST_F(FontItemsTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBackThroughTheLoadedModel)
+{
+    const auto handler = loadModelLibraries();
+    const auto registry = handler->getObjectRegistry();
+    const auto nodes = registry->getObject<IGenericNodeFactory>("GENERIC_MODEL_NODE_FACTORY");
+    using serialization::ISerializationFactoryManager;
+    const auto manager = registry->getObject<ISerializationFactoryManager>(ISerializationFactoryManager::ID);
+    for (const FontItemKind& kind : fontItemKinds())
+        expectKindGoldens(*nodes, manager, kind.type, kind.golden, kind.ownKeys,
+                          [&kind](INode& node) { editEveryFontItemSetting(kind, node); });
+}
+
+TEST_F(FontItemsTest, FactoriesMakeOnlyTheirOwnKindAndTheLaterRegistryEntryServes)
+{
+    for (const FontItemKind& kind : fontItemKinds()) {
+        SCOPED_TRACE(kind.golden);
+        const auto factory = kind.factory(services.registry);
+        const auto first = std::dynamic_pointer_cast<IItem>(factory->createNode(kind.type));
+        const auto second = std::dynamic_pointer_cast<IItem>(factory->createNode(kind.type));
+        ASSERT_TRUE(first && second);
+        EXPECT_NE(first, second);
+        EXPECT_EQ(first->type(), kind.type);
+        EXPECT_NE(first->hierarchy(), nullptr);
+        EXPECT_EQ(first->supportedGeneratorMode(), IItem::ManualModeAndResultGenerator);
+        for (const ItemSetting& setting : kind.settings)
+            EXPECT_TRUE(setting.holds(*second, 0)) << setting.name;
+
+        std::vector<QString> others = {"MATHGRID_ITEM", "TEXTLINE_ITEM", "", kind.type.toLower(),
+                                       kind.type + QStringLiteral("S"), kind.type.left(kind.type.size() - 1)};
+        for (const FontItemKind& other : fontItemKinds())
+            if (other.type != kind.type)
+                others.push_back(other.type);
+        for (const QString& type : others)
+            EXPECT_EQ(factory->createNode(type), nullptr) << type.toStdString();
+        for (const QString& type : {QString(), kind.type.toLower()})
+            EXPECT_EQ(services.nodeFactory->createNode(type)->type(), "UNDEFINED") << type.toStdString();
+
+        // Once the registry has gone the own font keeps its built-in values.
+        const auto orphan = kind.factory(nullptr)->createNode(kind.type);
+        ASSERT_NE(orphan, nullptr);
+        EXPECT_TRUE(*std::dynamic_pointer_cast<IFontProperties>(kind.font.get(*orphan)) == FontProperties());
+
+        NodeFactoryRegistry::instance().emplace_back(kind.type, kind.laterFactory);
+        const GenericNodeFactory nodes(services.registry);
+        const int counted = s_laterFontItemFactoryNodes;
+        const auto node = nodes.createNode(kind.type);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->type(), kind.type);
+        EXPECT_EQ(s_laterFontItemFactoryNodes, counted + 1);
+    }
+}
+
+TEST_F(FontItemsTest, OwnFontsStartFromTheApplicationMemoryApartFromTheBaseFont)
+{
+    const auto withVerdana = [](ApplicationMemory& memory) {
+        memory.writeValue(QStringLiteral("App.TextFormat.RecentlyUsedFontSizes"), 20);
+        memory.writeString(QStringLiteral("App.TextFormat.FontName"), QStringLiteral("Verdana"));
+    };
+    const std::vector<std::pair<std::string, std::function<void(ApplicationMemory&)>>> memories = {
+        {"Verdana at 20", withVerdana}, {"empty", [](ApplicationMemory&) {}}};
+    for (const auto& [name, fill] : memories) {
+        ModelServices fixture;
+        fill(*fixture.memory);
+        const FontProperties remembered(fixture.memory);
+        for (const FontItemKind& kind : fontItemKinds()) {
+            SCOPED_TRACE(name + " " + kind.golden);
+            const auto node = kind.factory(fixture.registry)->createNode(kind.type);
+            ASSERT_NE(node, nullptr);
+            const auto own = std::dynamic_pointer_cast<IFontProperties>(kind.font.get(*node));
+            const auto base = dynamic_cast<BaseItem&>(*node).baseFontProperties();
+            ASSERT_TRUE(own && base);
+            EXPECT_TRUE(*own == remembered);
+            EXPECT_TRUE(*base == remembered);
+            EXPECT_NE(own, base);
+            own->setItalic(1);
+            EXPECT_EQ(base->italic(), 0);
+            base->setUnderline(1);
+            EXPECT_EQ(own->underline(), 0);
+        }
+    }
+}
+
+TEST_F(FontItemsTest, OwnedFontsAreCopiedIntoAndRelayedAsTheItemsChanges)
+{
+    for (const FontItemKind& kind : fontItemKinds())
+        expectOwnedObjectRules(kind.font, services);
+
+    // Connecting the relay again replaces the connection held: one change is still one emission.
+    const auto reconnect = [](INode& node) {
+        if (auto* field = dynamic_cast<OperatorFieldItem*>(&node))
+            field->connectFontPropertiesSignal();
+        if (auto* table = dynamic_cast<VerifiableNumberTableItem*>(&node))
+            table->connectFontPropertiesSignal();
+        if (auto* clock = dynamic_cast<TimeItem*>(&node))
+            clock->connectFontPropertiesSignal();
+    };
+    for (const FontItemKind& kind : fontItemKinds()) {
+        SCOPED_TRACE(kind.golden);
+        const auto item = create(kind);
+        reconnect(*item);
+        reconnect(*item);
+        SignalCounter counter(item->changedSignal());
+        std::dynamic_pointer_cast<IFontProperties>(kind.font.get(*item))->setColor(0xff0000u);
+        EXPECT_EQ(counter.count(), 1);
+    }
+}
+
+TEST_F(FontItemsTest, EverySetterEmitsOnceForANewValueAndHoldsItsSignalRules)
+{
+    for (const FontItemKind& kind : fontItemKinds()) {
+        for (const ItemSetting& setting : kind.settings) {
+            SCOPED_TRACE(kind.golden + "::" + setting.name);
+            const auto item = create(kind);
+            expectSettingEmissions(*item, setting);
+        }
+    }
+}
+
+TEST_F(FontItemsTest, ReadingTheKindsOwnScalarKeysEmitsNothing)
+{
+    for (const FontItemKind& kind : fontItemKinds()) {
+        SCOPED_TRACE(kind.golden);
+        const auto item = create(kind);
+        const auto edited = create(kind);
+        for (const ItemSetting& setting : kind.settings)
+            if (!isOwnFontSetting(setting))
+                setting.set(*edited, 1);
+        SignalCounter counter(item->changedSignal());
+        load(*item, save(*edited), services);
+        EXPECT_EQ(counter.count(), 0);
+        EXPECT_TRUE(*item == *edited);
+    }
+}
+
+TEST_F(FontItemsTest, EqualityFollowsEveryPropertyAndNeverCrossesKinds)
+{
+    std::vector<std::shared_ptr<INode>> news;
+    for (const FontItemKind& kind : fontItemKinds()) {
+        const auto a = create(kind);
+        const auto b = create(kind);
+        EXPECT_TRUE(*a == *b) << kind.golden;
+        for (const ItemSetting& setting : kind.settings) {
+            SCOPED_TRACE(kind.golden + "::" + setting.name);
+            setting.set(*b, 1);
+            EXPECT_FALSE(*a == *b);
+            EXPECT_TRUE(*b != *a);
+            setting.set(*b, 0);
+            EXPECT_TRUE(*a == *b);
+        }
+        // Only the weight of the own font differs.
+        std::dynamic_pointer_cast<IFontProperties>(kind.font.get(*b))->setWeight(700);
+        EXPECT_FALSE(*a == *b) << kind.golden;
+        news.push_back(a);
+    }
+    for (const auto& a : news)
+        for (const auto& b : news)
+            EXPECT_EQ(*a == *b, a == b) << a->type().toStdString() << " " << b->type().toStdString();
+}
+
+TEST_F(FontItemsTest, NameTablesReadUnknownValuesAsTheFirstAndWriteItsName)
+{
+    const std::vector<NamedKeyCase> keys = {
+        {"VERIFIABLENUMBERTABLE_ITEM", "displayType", "NoBackgroundImage", "DombrelOneColored",
+         [](INode& node) {
+             dynamic_cast<IVerifiableNumberTableItem&>(node).setDisplayType(IVerifiableNumberTableItem::DisplayStyle{7});
+         },
+         {{6, "NoBackgroundImage"}, {3, "DombrelSignPostColored"}, {7, "DombrelOneColored"}, {-1, "DombrelOneColored"}}},
+        {"TIME_ITEM", "labelVisiblity", "LvShowTwoLabels", "LvNone",
+         [](INode& node) { dynamic_cast<ITimeItem&>(node).setLabelVisiblity(ITimeItem::LabelVisibility{3}); },
+         {{1, "LvShowOneLabel"}, {3, "LvNone"}, {(std::int64_t{1} << 32) + 2, "LvNone"}}},
+        {"TIME_ITEM", "watchNumberVisibility", "WvUpToTwentyFour", "WvNone",
+         [](INode& node) {
+             dynamic_cast<ITimeItem&>(node).setWatchNumberVisibility(ITimeItem::WatchNumberVisibility{-1});
+         },
+         {{2, "WvUpToTwentyFour"}, {0, "WvNone"}, {-1, "WvNone"}}},
+        {"TIME_ITEM", "watchHandsVisibilityInGenerator", "ResultOnlyWithUnderscore", "Always",
+         [](INode& node) { dynamic_cast<ITimeItem&>(node).setWatchHandsVisibilityInGenerator(ItemVisibility{5}); },
+         {{3, "Never"}, {5, "Always"}}},
+    };
+    // Reading the number 6 gives the first value too.
+    for (const NamedKeyCase& named : keys)
+        expectNameTableRules(named, services, {1, 6, 2.0});
+}
+
+TEST_F(FontItemsTest, HostileDocumentsKeepValuesOrFailNamingTheKey)
+{
+    const std::string outOfRange = "out of range";
+    Json deep = 1;
+    for (int level = 0; level < 300; ++level) {
+        Json outer = Json::array();
+        outer.push_back(std::move(deep));
+        deep = std::move(outer);
+    }
+    const Json badFont = {{"$(type)", "FontProperties"}, {"height", "20"}};
+    const std::vector<HostileValue> cases = {
+        {"OPERATORFIELD_ITEM", "fontProperties", nullptr, ""},
+        {"OPERATORFIELD_ITEM", "fontProperties", badFont, "height"},
+        {"OPERATORFIELD_ITEM", "fontProperties", Json{{"$(type)", "ItemShape"}}, "which is no"},
+        {"OPERATORFIELD_ITEM", "fontProperties", deep, "is array, not an object"},
+        {"OPERATORFIELD_ITEM", "fontProperties", "Arial", "is string, not an object"},
+        {"OPERATORFIELD_ITEM", "renderOperators", 1, "type must be boolean, but is number"},
+        {"OPERATORFIELD_ITEM", "addCenterOperator", nullptr, "type must be boolean, but is null"},
+        {"VERIFIABLENUMBERTABLE_ITEM", "fontProperties", nullptr, ""},
+        {"VERIFIABLENUMBERTABLE_ITEM", "fontProperties", Json{{"$(type)", "FontProperties"}, {"weight", 1e300}},
+         outOfRange},
+        {"TIME_ITEM", "fontProperties", nullptr, ""},
+        {"TIME_ITEM", "fontProperties", Json::object(), "has no \"$(type)\""},
+        {"TIME_ITEM", "fontProperties", Json{{"height", 30}}, "has no \"$(type)\""},
+        {"TIME_ITEM", "fontProperties", Json{{"$(type)", "FontProperties"}, {"faceName", 3}}, "faceName"},
+        {"TIME_ITEM", "hour", 1e300, outOfRange},
+        {"TIME_ITEM", "minute", nullptr, "type must be number, but is null"},
+        {"TIME_ITEM", "hour", "12", "type must be number, but is string"},
+        {"TIME_ITEM", "minute", deep, "type must be number, but is array"},
+        {"TIME_ITEM", "displayWatchHands", "true", "type must be boolean, but is string"},
+        {"TIME_ITEM", "customHourWatchHandColor", Json::array({214, 39, 22}), outOfRange},
+        {"TIME_ITEM", "customMinuteWatchHandColor", Json::array({1e300, 0, 0, 255}), outOfRange},
+        {"TIME_ITEM", "customMinuteWatchHandColor", "#1b92cc", "string"},
+    };
+    LogCapture capture;
+    const ThreadCpuTimer cpu;
+    for (const HostileValue& hostile : cases) {
+        const auto item = services.nodeFactory->createNode(hostile.type);
+        const FontItemKind& kind = *std::find_if(fontItemKinds().begin(), fontItemKinds().end(),
+                                                 [&](const FontItemKind& k) { return k.type == hostile.type; });
+        editEveryFontItemSetting(kind, *item);
+        expectHostileValueRefused(*item, hostile, services);
+    }
+    for (const FontItemKind& kind : fontItemKinds()) {
+        SCOPED_TRACE(kind.golden);
+        const auto item = create(kind);
+        editEveryFontItemSetting(kind, *item);
+        expectOwnValuesSurviveOldAndDeepDocuments(*item, kind.ownKeys, {kind.ownKeys.front(), kind.ownKeys.back()},
+                                                  services);
+    }
+    // Ten times what the sanitizer build takes (about 31 ms).
+    EXPECT_LT(cpu.milliseconds(), 350.0);
+}
+
+TEST_F(FontItemsTest, ClockValuesAndColoursAreStoredAndWrittenBackUnchanged)
+{
+    const auto clock = services.create<ITimeItem>("TIME_ITEM");
+    Json json = save(*clock);
+    json["hour"] = -7;
+    json["minute"] = 12.9;
+    json["customHourWatchHandColor"] = Json::array({300, 0, 0, 255});
+    json["customMinuteWatchHandColor"] = Json::array({0, 0, 0, -1});
+    load(*clock, json, services);
+    EXPECT_EQ(clock->hour(), -7);
+    EXPECT_EQ(clock->minute(), 12);
+    EXPECT_FALSE(clock->customHourWatchHandColor().isValid());
+    EXPECT_FALSE(clock->customMinuteWatchHandColor().isValid());
+    const Json written = save(*clock);
+    EXPECT_EQ(written["customHourWatchHandColor"], json["customHourWatchHandColor"]);
+    EXPECT_EQ(written["customMinuteWatchHandColor"], json["customMinuteWatchHandColor"]);
+    EXPECT_EQ(written["minute"], 12);
+}
