@@ -74,6 +74,7 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
     addSampleTextItems(*road.nodeFactory, *document);
     addSampleCalculationItems(*road.nodeFactory, *document);
     addSampleWrittenMethodItems(*road.nodeFactory, *document);
+    addSampleTextLineAndTableItems(*road.nodeFactory, *document);
     DocumentTree::save(document, fileName);
     out << "Saved the sample document to " << fileName.toStdString() << '\n';
 

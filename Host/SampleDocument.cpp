@@ -22,6 +22,9 @@
 #include <Tessel/ITextBoxEditorItem.h>
 #include <Tessel/ITextBoxItem.h>
 #include <Tessel/ITextGridItem.h>
+#include <Tessel/ITextLineEditorTextState.h>
+#include <Tessel/ITextLineItem.h>
+#include <Tessel/ITextTableItem.h>
 #include <Tessel/IWrittenMethodsItem.h>
 
 #include <QByteArray>
@@ -29,6 +32,26 @@
 namespace JXV::Host {
 
 using namespace worksheet::model;
+
+namespace {
+
+// A text line made by its factory, holding text as a teacher would type it.
+std::shared_ptr<ITextLineItem> textLine(INodeFactory& factory, const QString& text)
+{
+    const auto line = INodeFactory::create<ITextLineItem>(&factory, ITextLineItem::NODE_TYPE_ID);
+    if (const auto state = std::dynamic_pointer_cast<ITextLineEditorTextState>(line->state()))
+        state->setText(text);
+    return line;
+}
+
+// The lines the host fills a written calculation with, in the order the item reads them.
+void appendTextLines(INodeFactory& factory, INode& item, const QStringList& texts)
+{
+    for (const QString& text : texts)
+        item.hierarchy()->appendChild(textLine(factory, text));
+}
+
+} // namespace
 
 std::shared_ptr<INode> buildSampleDocument(INodeFactory& factory, int pageCount, int itemsPerPage)
 {
@@ -201,6 +224,7 @@ void addSampleWrittenMethodItems(INodeFactory& factory, INode& document)
     single->setSubtractionMethod(SubtractionMethod::BavarianLPplus);
     single->setShowPlaceValueBoard(true);
     single->setCellSizeLP(QSize(450, 450));
+    appendTextLines(factory, *single, {"345", "278", "112", "735"});
     add(single, 1);
 
     const auto partial =
@@ -209,7 +233,32 @@ void addSampleWrittenMethodItems(INodeFactory& factory, INode& document)
     partial->setHighlightSecondSummandBox(true);
     partial->setHighlightSecondSummandBoxColor(QColor(255, 230, 150));
     partial->setPlaceLinesCentered(true);
+    appendTextLines(factory, *partial, {"12", "34", "408"});
     add(partial, 2);
+}
+
+void addSampleTextLineAndTableItems(INodeFactory& factory, INode& document)
+{
+    const auto page = document.hierarchy()->child(0);
+    const auto add = [&](const std::shared_ptr<IItem>& item, int row) {
+        if (const auto base = std::dynamic_pointer_cast<BaseItem>(item))
+            base->shape()->apply(QRect(12000, 600 + 1000 * row, 3000, 800), 0.0f);
+        page->hierarchy()->appendChild(item);
+    };
+
+    const auto line = textLine(factory, QStringLiteral("Löwenzahn"));
+    line->setVisibility(ItemVisibility::ResultOnly);
+    line->setHorizontalAlignment(HorizontalAlignment::Left);
+    line->setCellMode(true);
+    line->setCellSize(QSize(450, 500));
+    line->setMaxCharCount(12);
+    add(line, 0);
+
+    const auto table = INodeFactory::create<ITextTableItem>(&factory, ITextTableItem::NODE_TYPE_ID);
+    table->setVerticalAutoResize(false);
+    table->frame()->setLineWidth(40);
+    table->lineNumbers()->setIsActive(true);
+    add(table, 1);
 }
 
 std::string emptyPagesDocumentText(int pageCount)
