@@ -1,3 +1,4 @@
+#include "CountingNodeFactory.h"
 #include "ItemModelTestSupport.h"
 
 #include <Tessel/ITextLineItem.h>
@@ -28,22 +29,6 @@ namespace {
 
 const QString kSizeKey = QStringLiteral("App.TextFormat.RecentlyUsedFontSizes");
 const QString kFaceKey = QStringLiteral("App.TextFormat.FontName");
-
-// A factory of the kind that counts the nodes it makes.
-template <class Factory>
-class CountedFactory : public Factory
-{
-public:
-    using Factory::Factory;
-
-    std::shared_ptr<INode> createNode(QString type) const override
-    {
-        ++s_made;
-        return Factory::createNode(type);
-    }
-
-    static inline int s_made = 0;
-};
 
 // The factory the registry holds last for type, made with registry: the one the host's tree reader asks.
 std::shared_ptr<INodeFactory> registeredFactory(const QString& type, const std::shared_ptr<IObjectRegistry>& registry)
@@ -111,8 +96,8 @@ TEST(TextLineFactoryTest, EachFactoryMakesOnlyItsOwnIdAndTheLaterRegistrationWin
     for (const QString& type : {QStringLiteral("textline_item"), QStringLiteral("texttable_item"), QString()})
         EXPECT_EQ(services.nodeFactory->createNode(type)->type(), "UNDEFINED") << type.toStdString();
 
-    using CountedLines = CountedFactory<TextLineItemFactory>;
-    using CountedTables = CountedFactory<TextTableItemFactory>;
+    using CountedLines = CountingNodeFactory<TextLineItemFactory>;
+    using CountedTables = CountingNodeFactory<TextTableItemFactory>;
     const NodeFactoryRegistrator<CountedLines> later(ITextLineItem::NODE_TYPE_ID);
     const NodeFactoryRegistrator<CountedTables> laterTables(ITextTableItem::NODE_TYPE_ID);
     const GenericNodeFactory generic(services.registry);
