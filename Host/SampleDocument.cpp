@@ -25,19 +25,38 @@
 #include <Tessel/ITextBoxEditorItem.h>
 #include <Tessel/ITextBoxItem.h>
 #include <Tessel/ITextGridItem.h>
+#include <Tessel/ITextLineEditorTextState.h>
+#include <Tessel/ITextLineItem.h>
+#include <Tessel/ITextTableItem.h>
 #include <Tessel/ITimeItem.h>
 #include <Tessel/IVerifiableNumberTableItem.h>
 #include <Tessel/IWrittenMethodsItem.h>
-#include <Tessel/impl/TextLineEditorTextState.h>
-#include <Tessel/impl/TextLineItem.h>
-
-#include <Plinth/impl/DefaultComponents.h>
 
 #include <QByteArray>
 
 namespace JXV::Host {
 
 using namespace worksheet::model;
+
+namespace {
+
+// A text line made by its factory, holding text as a teacher would type it.
+std::shared_ptr<ITextLineItem> textLine(INodeFactory& factory, const QString& text)
+{
+    const auto line = INodeFactory::create<ITextLineItem>(&factory, ITextLineItem::NODE_TYPE_ID);
+    if (const auto state = std::dynamic_pointer_cast<ITextLineEditorTextState>(line->state()))
+        state->setText(text);
+    return line;
+}
+
+// The lines the host fills a written calculation with, in the order the item reads them.
+void appendTextLines(INodeFactory& factory, INode& item, const QStringList& texts)
+{
+    for (const QString& text : texts)
+        item.hierarchy()->appendChild(textLine(factory, text));
+}
+
+} // namespace
 
 std::shared_ptr<INode> buildSampleDocument(INodeFactory& factory, int pageCount, int itemsPerPage)
 {
@@ -210,6 +229,7 @@ void addSampleWrittenMethodItems(INodeFactory& factory, INode& document)
     single->setSubtractionMethod(SubtractionMethod::BavarianLPplus);
     single->setShowPlaceValueBoard(true);
     single->setCellSizeLP(QSize(450, 450));
+    appendTextLines(factory, *single, {"345", "278", "112", "735"});
     add(single, 1);
 
     const auto partial =
@@ -218,31 +238,33 @@ void addSampleWrittenMethodItems(INodeFactory& factory, INode& document)
     partial->setHighlightSecondSummandBox(true);
     partial->setHighlightSecondSummandBoxColor(QColor(255, 230, 150));
     partial->setPlaceLinesCentered(true);
+    appendTextLines(factory, *partial, {"12", "34", "408"});
     add(partial, 2);
 }
 
-namespace {
-
-// One line of a number comparison task, made as the host's editor makes it.
-std::shared_ptr<TextLineItem> comparisonLine(const QString& text, ItemVisibility visibility)
+void addSampleTextLineAndTableItems(INodeFactory& factory, INode& document)
 {
-    auto line = std::make_shared<TextLineItem>();
-    installDefaultComponents(line);
-    auto state = std::make_shared<TextLineEditorTextState>();
-    state->setText(text);
-    line->setState(state);
-    line->setVisibility(visibility);
-    return line;
-}
+    const auto page = document.hierarchy()->child(0);
+    const auto add = [&](const std::shared_ptr<IItem>& item, int row) {
+        if (const auto base = std::dynamic_pointer_cast<BaseItem>(item))
+            base->shape()->apply(QRect(12000, 600 + 1000 * row, 3000, 800), 0.0f);
+        page->hierarchy()->appendChild(item);
+    };
 
-// A document holds text lines only where the model reads them back as text lines.
-bool readsTextLines(INodeFactory& factory)
-{
-    const auto line = factory.createNode(ITextLineItem::NODE_TYPE_ID);
-    return line && line->type() == ITextLineItem::NODE_TYPE_ID;
-}
+    const auto line = textLine(factory, QStringLiteral("Löwenzahn"));
+    line->setVisibility(ItemVisibility::ResultOnly);
+    line->setHorizontalAlignment(HorizontalAlignment::Left);
+    line->setCellMode(true);
+    line->setCellSize(QSize(450, 500));
+    line->setMaxCharCount(12);
+    add(line, 0);
 
-} // namespace
+    const auto table = INodeFactory::create<ITextTableItem>(&factory, ITextTableItem::NODE_TYPE_ID);
+    table->setVerticalAutoResize(false);
+    table->frame()->setLineWidth(40);
+    table->lineNumbers()->setIsActive(true);
+    add(table, 1);
+}
 
 void addSampleNumberItems(INodeFactory& factory, INode& document)
 {
@@ -258,12 +280,13 @@ void addSampleNumberItems(INodeFactory& factory, INode& document)
     comparison->setNumColumns(2);
     comparison->setShowSolutionInManualMode(false);
     comparison->setRowSpacingFactor(1.5);
-    if (readsTextLines(factory)) {
-        const char* tasks[2][3] = {{"12", "<", "21"}, {"7", ">", "5"}};
-        for (const auto& task : tasks) {
-            comparison->hierarchy()->appendChild(comparisonLine(task[0], ItemVisibility::Always));
-            comparison->hierarchy()->appendChild(comparisonLine(task[1], ItemVisibility::ResultOnly));
-            comparison->hierarchy()->appendChild(comparisonLine(task[2], ItemVisibility::Always));
+    // Two tasks of three lines: the numbers shown, the sign to find.
+    const char* tasks[2][3] = {{"12", "<", "21"}, {"7", ">", "5"}};
+    for (const auto& task : tasks) {
+        for (int part = 0; part < 3; ++part) {
+            const auto line = textLine(factory, QString::fromLatin1(task[part]));
+            line->setVisibility(part == 1 ? ItemVisibility::ResultOnly : ItemVisibility::Always);
+            comparison->hierarchy()->appendChild(line);
         }
     }
     add(comparison, 0);

@@ -31,8 +31,9 @@ void addSampleTextItems(worksheet::model::INodeFactory& factory, worksheet::mode
 // other than its defaults, appended to the first page of document.
 void addSampleCalculationItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
 
-// One written-calculation item of every kind (a block, a single and a partial calculation, without
-// their text lines), each with values other than its defaults, appended to the first page of document.
+// One written-calculation item of every kind (a block, a single and a partial calculation, the two
+// single ones filled with their text lines so they report a solution), each with values other than its
+// defaults, appended to the first page of document.
 void addSampleWrittenMethodItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
 
 // A number comparison of two tasks with their text lines (when the model reads text lines back) and
@@ -42,6 +43,9 @@ void addSampleNumberItems(worksheet::model::INodeFactory& factory, worksheet::mo
 // One operator field, verifiable number table and clock item, each with its own font and other values
 // than its defaults, appended to the first page of document.
 void addSampleFontItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
+// A text line of its own and a text table, each with values other than its defaults, appended to the
+// first page of document.
+void addSampleTextLineAndTableItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
 
 // The saved text of a document of pageCount pages that hold nothing and store no values, the
 // widest tree a small file makes: for benchmarks and tests of large documents.

@@ -16,12 +16,17 @@
 #include <Tessel/IInteractiveAssistanceSettings.h>
 #include <Tessel/IInternalLinkManager.h>
 #include <Tessel/IReplacementImage.h>
+#include <Tessel/ISinglePartialWrittenMethodItem.h>
+#include <Tessel/ISingleWrittenMethodItem.h>
+#include <Tessel/ITextLineItem.h>
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
+#include <string>
 
 using namespace JXV;
 using namespace JXV::worksheet::model;
@@ -80,7 +85,7 @@ TEST_F(DocumentRoadTest, TheHostsRoadSavesOpensAndReportsTheSample)
     const QString fileName = folder.filePath("sample.json");
     std::ostringstream out;
     EXPECT_TRUE(Host::runDocumentRoad(registry(), fileName, out));
-    EXPECT_NE(out.str().find("Document \"Sample worksheet\" with 3 pages and 29 items, 6 of them links to pages"),
+    EXPECT_NE(out.str().find("Document \"Sample worksheet\" with 3 pages and 47 items, 6 of them links to pages"),
               std::string::npos)
         << out.str();
 
@@ -94,4 +99,19 @@ TEST_F(DocumentRoadTest, TheHostsRoadSavesOpensAndReportsTheSample)
     const auto firstItem = std::dynamic_pointer_cast<BaseItem>(saved->hierarchy()->child(0)->hierarchy()->child(0));
     ASSERT_NE(firstItem, nullptr);
     EXPECT_NE(firstItem->replacementImage(), nullptr);
+
+    // Text lines read back as text lines, so the single calculations report their results again.
+    const auto firstPage = saved->hierarchy()->child(0)->hierarchy();
+    std::map<std::string, QList<QString>> solutions;
+    int textLines = 0;
+    for (std::size_t i = 0; i < firstPage->childCount(); ++i) {
+        const auto item = std::dynamic_pointer_cast<IItem>(firstPage->child(i));
+        if (std::dynamic_pointer_cast<ISingleWrittenMethodItem>(item) ||
+            std::dynamic_pointer_cast<ISinglePartialWrittenMethodItem>(item))
+            solutions[item->type().toStdString()] = item->solutions();
+        textLines += std::dynamic_pointer_cast<ITextLineItem>(item) != nullptr;
+    }
+    EXPECT_EQ(solutions["SINGLEWRITTENMETHOD_ITEM"], QList<QString>{"735"});
+    EXPECT_EQ(solutions["SINGLEPARTIALWRITTENMETHOD_ITEM"], QList<QString>{"408"});
+    EXPECT_EQ(textLines, 1) << "the text line of its own";
 }

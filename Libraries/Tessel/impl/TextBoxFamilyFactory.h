@@ -24,8 +24,10 @@ public:
 
 // The node and serialization faces every text box kind's factory shares: it makes the kind by its
 // node type id, accepts exactly the kind's "$(type)", makes documents' items through createNode (so
-// they start with the factory's defaults) and reads them from a migrated copy of their JSON.
-template <class Item, class Base>
+// they start with the factory's defaults) and reads them from a copy of their JSON that migrate has
+// brought to the current layout.
+template <class Item, class Base,
+          void (*migrate)(serialization::Json&) = legacyJsonMigration::migrateTextBoxItemJson>
 class TextBoxFamilyFactory : public Base
 {
 public:
@@ -64,7 +66,7 @@ public:
         if (!item)
             return nullptr;
         serialization::Json migrated(json);
-        legacyJsonMigration::migrateTextBoxItemJson(migrated);
+        migrate(migrated);
         item->fromJson(path, migrated, deserializer);
         return item;
     }

@@ -8,7 +8,6 @@
 
 namespace JXV::worksheet::model {
 
-const QString ITextLineItem::NODE_TYPE_ID = QStringLiteral("TEXTLINE_ITEM");
 const std::string TextLineItem::s_objectTypeID = "TextLineItem";
 
 TextLineItem::TextLineItem()

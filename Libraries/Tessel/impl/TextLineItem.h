@@ -20,7 +20,7 @@
 
 namespace JXV::worksheet::model {
 
-// Its node factory belongs to the items that use it (written calculations, word problems).
+// Made by TextLineItemFactory, which gives it the user's text format as its font.
 class JXV_TESSEL_EXPORT TextLineItem : public virtual ITextLineItem,
                                        public BaseItem,
                                        public Comparable<TextLineItem, INode>

@@ -10,6 +10,7 @@
 #include <Tessel/impl/TextBoxItemFactory.h>
 #include <Tessel/impl/TextItemFrame.h>
 #include <Tessel/impl/TextItemLineNumbering.h>
+#include <Tessel/impl/TextTableItemFactory.h>
 
 #include <Core/testing/CpuTime.h>
 
@@ -40,6 +41,8 @@ struct Kind
     std::function<std::shared_ptr<serialization::ISerializationFactory>(std::shared_ptr<IObjectRegistry>)> factory;
     // Gives a new item values other than its defaults.
     std::function<void(INode&)> change;
+    // What its factory's serialization face does to older JSON before reading it.
+    void (*migrate)(Json&) = legacyJsonMigration::migrateTextBoxItemJson;
 };
 
 template <class Factory>
@@ -111,6 +114,12 @@ const std::vector<Kind>& kinds()
              editor.setKeepDefaultIndentWidth(true);
              editor.spellChecker()->addToIgnoreList(UniString("Rechenhaus"));
          }},
+        {"TEXTTABLE_ITEM", "TextTableItem", "TextTableItem.json", kTextBoxKeys, make<TextTableItemFactory>,
+         [](INode& node) {
+             changeTextBox(node);
+             dynamic_cast<BaseItem&>(node).setDraggableInZapt(true);
+         },
+         legacyJsonMigration::migrateItemSubObjectsJson},
     };
     return all;
 }
@@ -223,6 +232,9 @@ TEST_F(TextBoxItemsTest, FactoriesAnswerExactlyTheirOwnIds)
     EXPECT_NE(std::dynamic_pointer_cast<ITextBoxItem>(lines), nullptr);
     EXPECT_FALSE(*create(kinds()[0]) == *create(kinds()[1])) << "a text box is no numbering item";
     EXPECT_FALSE(*create(kinds()[0]) == *create(kinds()[4]));
+    EXPECT_FALSE(*create(kinds()[0]) == *create(kinds()[5])) << "a text box is no text table";
+    EXPECT_FALSE(*create(kinds()[5]) == *create(kinds()[0]));
+    EXPECT_TRUE(*create(kinds()[5]) == *create(kinds()[5]));
 }
 
 // A component's change reaches the item once, and not while the item's signal is blocked; held
@@ -336,7 +348,7 @@ TEST_F(TextBoxItemsTest, OlderLayoutsReadEqualToTheirMigratedForms)
         SCOPED_TRACE(kind.typeId);
         const Json old = legacy.at(kind.typeId);
         Json migrated = old;
-        legacyJsonMigration::migrateTextBoxItemJson(migrated);
+        kind.migrate(migrated);
         ASSERT_NE(migrated, old);
 
         const Json copy = old;
@@ -356,6 +368,13 @@ TEST_F(TextBoxItemsTest, OlderLayoutsReadEqualToTheirMigratedForms)
     const auto bubble = std::dynamic_pointer_cast<SpeechBubbleItem>(readThroughFace(kinds()[2], legacy.at("SpeechBubbleItem")));
     ASSERT_TRUE(bubble);
     EXPECT_EQ(bubble->targetHandleRelative()->rectangle(), QRect(-150, 40, 300, 200));
+
+    // A text table takes its shape and font from the components, but no line numbering.
+    const auto table = std::dynamic_pointer_cast<AbstractTextBoxItem>(readThroughFace(kinds()[5], legacy.at("TextTableItem")));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->shape()->rectangle(), QRect(300, 400, 5000, 900));
+    EXPECT_EQ(table->baseFontProperties()->faceName(), "Verdana");
+    EXPECT_FALSE(table->lineNumbers()->isActive());
 }
 
 TEST_F(TextBoxItemsTest, HandwritingLineSettingsFollowTheirTablesAndChangeRules)
@@ -416,6 +435,9 @@ TEST_F(TextBoxItemsTest, HostileDocumentsAreRefusedByKey)
         {4, "keepDefaultIndentWidth", "true"},
         {4, "editorData", Json{{"$(type)", "FormattedText"}, {"lineSpacing", "1"}}},
         {4, "spellChecker", Json{{"ignoreList", Json{{"a", 1}}}}},
+        {5, "verticalAutoResize", nullptr},
+        {5, "frame", Json{{"$(type)", "TextItemFrame"}, {"lineWidth", 1e300}}},
+        {5, "baseFontProperties", Json{{"$(type)", "FontProperties"}, {"height", Json::array()}}},
     };
     LogCapture capture;
     const ThreadCpuTimer cpu;
@@ -435,7 +457,11 @@ TEST_F(TextBoxItemsTest, HostileDocumentsAreRefusedByKey)
         const auto item = create(kind);
         kind.change(*item);
         const Json before = save(*item);
-        load(*item, Json::object(), services);
+        // The base item reads an absent "behavior" as none: that key stays.
+        Json onlyBehavior = Json::object();
+        if (before.contains("behavior"))
+            onlyBehavior["behavior"] = before.at("behavior");
+        load(*item, onlyBehavior, services);
         EXPECT_EQ(save(*item), before) << kind.typeId;
     }
     EXPECT_LT(cpu.milliseconds(), 500.0);

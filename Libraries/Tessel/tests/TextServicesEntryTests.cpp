@@ -79,10 +79,10 @@ TEST(TextServicesEntryTests, HandlerGetsTheFiveServicesAndNothingForNearMisses)
     // Every item kind with a node factory is made by type id.
     const auto nodes = registry->getObject<IGenericNodeFactory>("GENERIC_MODEL_NODE_FACTORY");
     for (const char* type : {"TEXTBOX_ITEM", "TEXTBOXEDITOR_ITEM", "NUMBERING_ITEM", "HANDWRITINGLINE_ITEM",
-                             "SPEECHBUBBLE_ITEM", "TEXTGRID_ITEM", "SOLUTION_ITEM", "IMAGESOLUTION_ITEM"}) {
+                             "SPEECHBUBBLE_ITEM", "TEXTGRID_ITEM", "SOLUTION_ITEM", "IMAGESOLUTION_ITEM",
+                             "TEXTLINE_ITEM", "TEXTTABLE_ITEM"}) {
         const auto node = nodes->createNode(type);
         ASSERT_NE(node, nullptr) << type;
         EXPECT_EQ(node->type(), type);
     }
-    EXPECT_EQ(nodes->createNode("TEXTLINE_ITEM")->type(), "UNDEFINED") << "its factory lives with other items";
 }
