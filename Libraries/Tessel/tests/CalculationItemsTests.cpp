@@ -1,3 +1,4 @@
+#include "ItemKindTestSupport.h"
 #include "ItemModelTestSupport.h"
 
 #include <Tessel/IArithmeticTableItem.h>
@@ -49,37 +50,7 @@ using Operation = JXV::exercise::ArithmeticOperation;
 
 namespace {
 
-// One setter of a kind with four values: the new item's, then three others, each differing from the
-// one before it.
-struct SetterRow
-{
-    // The key the setter changes, and how, where the key has more than one way in.
-    std::string key;
-    std::string via;
-    std::function<void(INode&, int)> set;
-    std::function<bool(const INode&, int)> holds;
-
-    std::string name() const { return via.empty() ? key : key + " via " + via; }
-};
-
-template <class I, class V>
-SetterRow settingRow(std::string key, std::string via, std::function<V(const I&)> get,
-                     std::function<void(I&, const V&)> set, std::array<V, 4> values)
-{
-    return {std::move(key), std::move(via),
-            [=](INode& node, int i) { set(dynamic_cast<I&>(node), values[i]); },
-            [=](const INode& node, int i) { return get(dynamic_cast<const I&>(node)) == values[i]; }};
-}
-
-template <class I, class V, class Arg>
-SetterRow settingRow(std::string key, V (I::*get)() const, void (I::*set)(Arg), std::array<V, 4> values)
-{
-    return settingRow<I, V>(
-        std::move(key), {}, [get](const I& item) { return (item.*get)(); },
-        [set](I& item, const V& value) { (item.*set)(value); }, values);
-}
-
-std::vector<SetterRow> arithmeticTableRows()
+std::vector<SettingRow> arithmeticTableRows()
 {
     using I = IArithmeticTableItem;
     const std::array<QColor, 4> colors = {QColor(0, 0, 0, 0), QColor(200, 40, 40), QColor(0, 0, 0, 1),
@@ -109,7 +80,7 @@ std::vector<SetterRow> arithmeticTableRows()
     };
 }
 
-std::vector<SetterRow> decompositionRows()
+std::vector<SettingRow> decompositionRows()
 {
     using I = IDecompositionExerciseItem;
     return {
@@ -120,7 +91,7 @@ std::vector<SetterRow> decompositionRows()
     };
 }
 
-std::vector<SetterRow> mathGridRows()
+std::vector<SettingRow> mathGridRows()
 {
     using I = IMathGridItem;
     return {
@@ -135,7 +106,7 @@ std::vector<SetterRow> mathGridRows()
     };
 }
 
-std::vector<SetterRow> partialWrittenMethodsRows()
+std::vector<SettingRow> partialWrittenMethodsRows()
 {
     using I = IPartialWrittenMethodsItem;
     return {
@@ -164,7 +135,7 @@ std::vector<SetterRow> partialWrittenMethodsRows()
     };
 }
 
-std::vector<SetterRow> singleWrittenMethodRows()
+std::vector<SettingRow> singleWrittenMethodRows()
 {
     using I = SingleWrittenMethodItem;
     return {
@@ -186,7 +157,7 @@ std::vector<SetterRow> singleWrittenMethodRows()
     };
 }
 
-std::vector<SetterRow> singlePartialWrittenMethodRows()
+std::vector<SettingRow> singlePartialWrittenMethodRows()
 {
     using I = SinglePartialWrittenMethodItem;
     return {
@@ -211,7 +182,7 @@ std::vector<SetterRow> singlePartialWrittenMethodRows()
     };
 }
 
-std::vector<SetterRow> writtenMethodsRows()
+std::vector<SettingRow> writtenMethodsRows()
 {
     using I = WrittenMethodsItem;
     return {
@@ -238,49 +209,6 @@ std::vector<SetterRow> writtenMethodsRows()
     };
 }
 
-// A factory of a kind that counts the nodes it makes, to show which registry entry served.
-template <class Factory>
-class CountingFactory : public Factory
-{
-public:
-    using Factory::Factory;
-
-    std::shared_ptr<INode> createNode(QString type) const override
-    {
-        ++s_made;
-        return Factory::createNode(type);
-    }
-
-    static inline std::atomic<int> s_made{0};
-};
-
-using FactoryMaker = std::function<std::shared_ptr<INodeFactory>(std::shared_ptr<IObjectRegistry>)>;
-
-struct KindFactory
-{
-    FactoryMaker make;
-    FactoryMaker counting;
-    std::function<int()> made;
-};
-
-template <class Factory>
-KindFactory factoryOf()
-{
-    return {[](std::shared_ptr<IObjectRegistry> registry) { return std::make_shared<Factory>(registry); },
-            [](std::shared_ptr<IObjectRegistry> registry) {
-                return std::make_shared<CountingFactory<Factory>>(registry);
-            },
-            [] { return CountingFactory<Factory>::s_made.load(); }};
-}
-
-// Arrays nested to the given depth around a value.
-Json nestedArrays(Json value, int levels)
-{
-    for (int level = 0; level < levels; ++level)
-        value = Json::array({std::move(value)});
-    return value;
-}
-
 const std::string outOfRange = "out of range";
 
 // Bad values the int and bool keys of the written method kinds share.
@@ -298,18 +226,8 @@ std::vector<BadValue> withIntAndBoolBadValues(const std::string& intKey, const s
 }
 
 // What the shared tests know of each item kind.
-struct ItemKind
+struct ItemKind : ItemKindCase
 {
-    QString type;
-    // Golden files <golden>.json (new) and <golden>Edited.json.
-    std::string golden;
-    KindFactory factory;
-    IItem::SupportedDrillforgeMode mode;
-    // In the order they are written, after the base item's keys.
-    std::vector<std::string> ownKeys;
-    std::vector<SetterRow> rows;
-    // The edit of the Edited golden file; none: every row at its second value and a companion flag.
-    std::function<void(INode&)> edit;
     // The own keys with a bad value each and a part of the cause the error must give ("": any cause).
     std::vector<BadValue> badValues;
     // Own keys read into a sub-object, which relays its own changes.
@@ -320,12 +238,12 @@ struct ItemKind
 
 const std::vector<ItemKind>& itemKinds()
 {
-    static const Json deep = nestedArrays(1, 300);
+    static const Json deep = nestedJsonArrays(1, 300);
     static const std::vector<ItemKind> table = {
-        {"ARITHMETICTABLE_ITEM", "ArithmeticTableItem", factoryOf<ArithmeticTableItemFactory>(),
+        {{"ARITHMETICTABLE_ITEM", "ArithmeticTableItem", factoryOf<ArithmeticTableItemFactory>(),
          IItem::ManualModeAndResultGenerator,
          {"arithmeticOperation", "xValueCount", "yValueCount", "showSolutionInManualMode", "colorTheme"},
-         arithmeticTableRows(), nullptr,
+         arithmeticTableRows(), nullptr},
          {{"xValueCount", "3", "type must be number, but is string"},
           {"yValueCount", 1e300, outOfRange},
           {"showSolutionInManualMode", 1, "type must be boolean, but is number"},
@@ -333,32 +251,32 @@ const std::vector<ItemKind>& itemKinds()
           {"colorTheme", Json{{"$(type)", "ItemShape"}}, "which is no"},
           {"colorTheme", deep, "is array, not an object"}},
          {"colorTheme"}, 300.0},
-        {"DECOMPOSITIONEXERCISE_ITEM", "DecompositionExerciseItem", factoryOf<DecompositionExerciseItemFactory>(),
+        {{"DECOMPOSITIONEXERCISE_ITEM", "DecompositionExerciseItem", factoryOf<DecompositionExerciseItemFactory>(),
          IItem::ManualModeAndResultGenerator, {"renderOperators", "showSolutionInManualMode"}, decompositionRows(),
-         nullptr,
+         nullptr},
          {{"renderOperators", nullptr, "type must be boolean, but is null"},
           {"showSolutionInManualMode", deep, "type must be boolean, but is array"}},
          {}, 300.0},
-        {"MATHGRID_ITEM", "MathGridItem", factoryOf<MathGridItemFactory>(), IItem::NoGeneratorMode,
-         {"cellWidthLP", "cellHeightLP", "lineColor", "cellStyle"}, mathGridRows(), nullptr,
+        {{"MATHGRID_ITEM", "MathGridItem", factoryOf<MathGridItemFactory>(), IItem::NoGeneratorMode,
+         {"cellWidthLP", "cellHeightLP", "lineColor", "cellStyle"}, mathGridRows(), nullptr},
          {{"cellWidthLP", 1e300, outOfRange},
           {"cellHeightLP", -1e300, outOfRange},
           {"lineColor", Json::array({0, 0, 0}), outOfRange},
           {"lineColor", "#000000", "string"},
           {"lineColor", Json::array({1e300, 0, 0, 0}), outOfRange}},
          {}, 300.0},
-        {"PARTIALWRITTENMETHODS_ITEM", "PartialWrittenMethodsItem", factoryOf<PartialWrittenMethodsItemFactory>(),
+        {{"PARTIALWRITTENMETHODS_ITEM", "PartialWrittenMethodsItem", factoryOf<PartialWrittenMethodsItemFactory>(),
          IItem::ManualModeAndResultGenerator,
          {"numRows", "numColumns", "placeLinesCentered", "showMathGrid", "mathGridLineColor", "showPlaceValueBoard",
           "showAllArithmeticOperators", "highlightSecondSummandBox", "highlightSecondSummandBoxColor",
           "arithmeticOperation", "cellWidth", "cellHeight"},
-         partialWrittenMethodsRows(), nullptr,
+         partialWrittenMethodsRows(), nullptr},
          {{"numRows", deep, "type must be number, but is array"},
           {"numColumns", Json::object(), "type must be number, but is object"},
           {"highlightSecondSummandBoxColor", Json::array(), outOfRange},
           {"cellWidth", 1e300, outOfRange}},
          {}, 300.0},
-        {"SINGLEWRITTENMETHOD_ITEM", "SingleWrittenMethodItem", factoryOf<SingleWrittenMethodItemFactory>(),
+        {{"SINGLEWRITTENMETHOD_ITEM", "SingleWrittenMethodItem", factoryOf<SingleWrittenMethodItemFactory>(),
          IItem::NoGeneratorMode,
          {"numExerciseValues", "placeLinesCentered", "showPlaceValueBoard", "showAllArithmeticOperators",
           "arithmeticOperation", "subtractionMethod", "cellSizeLP"},
@@ -373,13 +291,13 @@ const std::vector<ItemKind>& itemKinds()
              item.setArithmeticOperation(Operation::Subtraction);
              item.setSubtractionMethod(SubtractionMethod::BavarianLPplus);
              item.setCellSizeLP(QSize(450, 520));
-         },
+         }},
          withIntAndBoolBadValues("numExerciseValues", "showPlaceValueBoard",
                                  {{"cellSizeLP", Json::array({5}), outOfRange},
                                   {"cellSizeLP", "500x500", ""},
                                   {"cellSizeLP", Json::array({1e300, 5}), outOfRange}}),
          {}, 1000.0},
-        {"SINGLEPARTIALWRITTENMETHOD_ITEM", "SinglePartialWrittenMethodItem",
+        {{"SINGLEPARTIALWRITTENMETHOD_ITEM", "SinglePartialWrittenMethodItem",
          factoryOf<SinglePartialWrittenMethodItemFactory>(), IItem::NoGeneratorMode,
          {"arithmeticOperation", "cellSizeLP", "placeLinesCentered", "showPlaceValueBoard",
           "showAllArithmeticOperators", "highlightSecondSummandBox", "highlightSecondSummandBoxColor"},
@@ -394,7 +312,7 @@ const std::vector<ItemKind>& itemKinds()
              item.setShowAllArithmeticOperators(false);
              item.setHighlightSecondSummandBox(true);
              item.setHighlightSecondSummandBoxColor(QColor(255, 200, 0, 128));
-         },
+         }},
          {{"cellSizeLP", Json::array({5}), outOfRange},
           {"cellSizeLP", Json::array({"5", 5}), "type must be number"},
           {"cellSizeLP", Json::array({5, 1e300}), outOfRange},
@@ -404,7 +322,7 @@ const std::vector<ItemKind>& itemKinds()
           {"highlightSecondSummandBoxColor", "#ff0000", ""},
           {"highlightSecondSummandBoxColor", Json::array({1, 2, 3, 1e300}), outOfRange}},
          {}, 1000.0},
-        {"WRITTENMETHODS_ITEM", "WrittenMethodsItem", factoryOf<WrittenMethodsItemFactory>(),
+        {{"WRITTENMETHODS_ITEM", "WrittenMethodsItem", factoryOf<WrittenMethodsItemFactory>(),
          IItem::ManualModeAndResultGenerator,
          {"numInputValues", "placeLinesCentered", "showMathGrid", "showPlaceValueBoard", "showAllArithmeticOperators",
           "mathGridLineColor", "arithmeticOperation", "subtractionMethod", "cellWidth", "cellHeight"},
@@ -423,7 +341,7 @@ const std::vector<ItemKind>& itemKinds()
              item.setSubtractionMethod(SubtractionMethod::American);
              item.setCellWidth(420);
              item.setCellHeight(-3);
-         },
+         }},
          withIntAndBoolBadValues("cellWidth", "showMathGrid",
                                  {{"numInputValues", -1e300, outOfRange},
                                   {"mathGridLineColor", Json::array({1, 2}), outOfRange},
@@ -433,42 +351,10 @@ const std::vector<ItemKind>& itemKinds()
     return table;
 }
 
-void editItem(const ItemKind& kind, INode& node)
-{
-    if (kind.edit) {
-        kind.edit(node);
-        return;
-    }
-    for (const SetterRow& row : kind.rows)
-        row.set(node, 1);
-    dynamic_cast<IItem&>(node).setDraggableInZapt(true);
-}
-
 bool isSubObjectKey(const ItemKind& kind, const std::string& key)
 {
     return std::find(kind.subObjectKeys.begin(), kind.subObjectKeys.end(), key) != kind.subObjectKeys.end();
 }
-
-const serialization::AbstractSerializationPropContainer& properties(const INode& node)
-{
-    return dynamic_cast<const serialization::AbstractSerializationPropContainer&>(node);
-}
-
-// A key written by name: the names read back as they are; anything else reads as the first name.
-struct NameTable
-{
-    QString type;
-    std::string key;
-    // Names other than the first.
-    std::vector<std::string> names;
-    std::string firstName;
-    // Stored values the property turns into what is read.
-    std::vector<std::pair<Json, Json>> normalised;
-    // Sets a value outside the table; none where the kind's interface offers no way.
-    std::function<void(INode&)> setOutOfTable;
-    // Unknown values beyond those every table is tried with.
-    std::vector<Json> moreUnknown;
-};
 
 class CalculationItemsTest : public ::testing::Test
 {
@@ -480,48 +366,8 @@ protected:
         return node;
     }
 
-    void expectNameTable(const NameTable& table) const;
-
     ModelServices services;
 };
-
-void CalculationItemsTest::expectNameTable(const NameTable& table) const
-{
-    SCOPED_TRACE(table.type.toStdString() + " " + table.key);
-    const auto item = services.nodeFactory->createNode(table.type);
-    const Json base = save(*item);
-    const auto read = [&](const Json& value) {
-        Json json = base;
-        json[table.key] = value;
-        load(*item, json, services);
-        return save(*item)[table.key];
-    };
-    for (const std::string& name : table.names) {
-        // From another value, so the read shows.
-        EXPECT_EQ(read(table.firstName), table.firstName);
-        EXPECT_EQ(read(name), name);
-    }
-    const std::string& known = table.names.front();
-    std::vector<Json> unknown = {QString::fromStdString(known).toLower().toStdString(),
-                                 "NoSuchName", "", 3, 4, 3.0, nullptr, true, Json::object(), Json::array({known})};
-    unknown.insert(unknown.end(), table.moreUnknown.begin(), table.moreUnknown.end());
-    for (const Json& value : unknown) {
-        SCOPED_TRACE(value.dump());
-        EXPECT_EQ(read(known), known);
-        EXPECT_EQ(read(value), table.firstName);
-    }
-    if (table.setOutOfTable) {
-        table.setOutOfTable(*item);
-        EXPECT_EQ(save(*item)[table.key], table.firstName);
-    }
-    const auto* property = properties(*item).findProperty(table.key);
-    ASSERT_NE(property, nullptr);
-    for (const auto& [stored, normal] : table.normalised)
-        EXPECT_EQ(property->adjustJsonValue(stored), normal) << stored.dump();
-    for (const std::string& name : table.names)
-        EXPECT_EQ(property->adjustJsonValue(name), name);
-    EXPECT_EQ(property->adjustJsonValue("other"), "other");
-}
 
 // A colour key of a kind, read and set through the kind's interface.
 struct StoredColour
@@ -550,192 +396,38 @@ protected:
         s_handler = nullptr;
     }
 
-    static std::shared_ptr<INode> create(const QString& type)
-    {
-        return s_handler->getObjectRegistry()
-            ->getObject<IGenericNodeFactory>("GENERIC_MODEL_NODE_FACTORY")
-            ->createNode(type);
-    }
-
-    static void read(INode& node, const Json& json)
-    {
-        using serialization::ISerializationFactoryManager;
-        const auto manager =
-            s_handler->getObjectRegistry()->getObject<ISerializationFactoryManager>(ISerializationFactoryManager::ID);
-        serialization::DeSerializer deserializer(manager, json);
-        dynamic_cast<serialization::ISerializationObject&>(node).fromJson(JsonPointer(), deserializer.root(),
-                                                                        &deserializer);
-    }
-
     static LibraryHandler* s_handler;
 };
 
 LibraryHandler* LoadedCalculationItemsTest::s_handler = nullptr;
 
-std::shared_ptr<INode> completedNode(std::shared_ptr<AbstractNode> node)
-{
-    installDefaultComponents(node);
-    return std::dynamic_pointer_cast<INode>(node);
-}
-
-// A text line that has lost its editor state.
-class StatelessTextLine : public TextLineItem
-{
-public:
-    std::shared_ptr<ITextLineEditorState> state() const override { return nullptr; }
-};
-
-// A child of a calculation item: a text line holding a text, an equation or no state, or a node of
-// another kind.
-struct Child
-{
-    enum Form
-    {
-        Text,
-        Equation,
-        NoState,
-        Page,
-        OtherItem
-    };
-    Form form;
-    QString content;
-};
-
-Child text(const char* content)
-{
-    return {Child::Text, content};
-}
-
-std::shared_ptr<INode> makeChild(const Child& child, const ModelServices& services)
-{
-    switch (child.form) {
-    case Child::Text: {
-        auto line = std::make_shared<TextLineItem>();
-        auto state = std::make_shared<TextLineEditorTextState>();
-        state->setText(child.content);
-        line->setState(state);
-        return completedNode(line);
-    }
-    case Child::Equation: {
-        auto line = std::make_shared<TextLineItem>();
-        auto state = std::make_shared<TextLineEditorEquationState>();
-        state->setEquation(child.content);
-        line->setState(state);
-        return completedNode(line);
-    }
-    case Child::NoState:
-        return completedNode(std::make_shared<StatelessTextLine>());
-    case Child::Page:
-        return services.create<INode>("DOCUMENTPAGE");
-    case Child::OtherItem:
-        return AbstractItemFactory::s_createItem();
-    }
-    return nullptr;
-}
-
-void appendChildren(INode& item, const std::vector<Child>& children, const ModelServices& services)
-{
-    for (const Child& child : children)
-        item.hierarchy()->appendChild(makeChild(child, services));
-}
-
 } // namespace
 
 TEST_F(LoadedCalculationItemsTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBackEqual)
 {
-    for (const ItemKind& kind : itemKinds()) {
-        SCOPED_TRACE(kind.golden);
-        const auto fresh = create(kind.type);
-        ASSERT_EQ(fresh->type(), kind.type);
-        const Json freshJson = save(*fresh);
-        EXPECT_FALSE(freshJson.contains("$(type)"));
-        const std::vector<std::string> keys = keysOf(freshJson);
-        ASSERT_GE(keys.size(), kind.ownKeys.size());
-        EXPECT_EQ(keys.front(), "autoGenerateResults");
-        EXPECT_EQ(std::vector<std::string>(keys.end() - static_cast<std::ptrdiff_t>(kind.ownKeys.size()), keys.end()),
-                  kind.ownKeys);
-        expectGolden(freshJson, kind.golden + ".json");
-
-        const auto edited = create(kind.type);
-        editItem(kind, *edited);
-        expectGolden(save(*edited), kind.golden + "Edited.json");
-
-        for (const auto& [file, expected] : {std::pair{kind.golden + ".json", fresh},
-                                             std::pair{kind.golden + "Edited.json", edited}}) {
-            SCOPED_TRACE(file);
-            const Json golden = readGolden(file);
-            const auto read = create(kind.type);
-            this->read(*read, golden);
-            EXPECT_TRUE(*read == *expected);
-            EXPECT_EQ(save(*read), golden);
-            EXPECT_EQ(dynamic_cast<const IItem&>(*read).supportedGeneratorMode(), kind.mode);
-        }
-    }
+    const auto registry = s_handler->getObjectRegistry();
+    const auto nodes = registry->getObject<IGenericNodeFactory>("GENERIC_MODEL_NODE_FACTORY");
+    using serialization::ISerializationFactoryManager;
+    const auto manager = registry->getObject<ISerializationFactoryManager>(ISerializationFactoryManager::ID);
+    for (const ItemKind& kind : itemKinds())
+        expectGoldenItems(kind, *nodes, manager);
 }
 
 TEST_F(CalculationItemsTest, FactoriesMakeOnlyTheirOwnKindWithDefaultComponents)
 {
     for (const ItemKind& kind : itemKinds()) {
-        SCOPED_TRACE(kind.golden);
-        const auto factory = kind.factory.make(services.registry);
-        const auto first = factory->createNode(kind.type);
-        const auto second = factory->createNode(kind.type);
-        ASSERT_TRUE(first && second);
-        EXPECT_NE(first, second);
-        EXPECT_EQ(first->type(), kind.type);
-        ASSERT_NE(first->hierarchy(), nullptr);
-        EXPECT_EQ(first->hierarchy()->childCount(), 0);
-        EXPECT_NE(dynamic_cast<const BaseItem&>(*first).baseFontProperties(), nullptr);
-        EXPECT_TRUE(*first == *second);
-        for (const SetterRow& row : kind.rows)
-            EXPECT_TRUE(row.holds(*second, 0)) << row.name();
-
-        auto& item = dynamic_cast<IItem&>(*first);
-        EXPECT_EQ(item.supportedGeneratorMode(), kind.mode);
-        EXPECT_FALSE(item.isResultGeneratorActive());
-        item.setAutoGenerateResults(true);
-        EXPECT_EQ(item.isResultGeneratorActive(), kind.mode == IItem::ManualModeAndResultGenerator);
-        EXPECT_EQ(item.isManualModeSupported(), kind.mode == IItem::ManualModeAndResultGenerator);
-
-        std::vector<QString> others = {"TEXTLINE_ITEM", "", kind.type.toLower()};
+        std::vector<QString> others = {"TEXTLINE_ITEM"};
         for (const ItemKind& other : itemKinds())
             if (other.type != kind.type)
                 others.push_back(other.type);
-        for (const QString& type : others) {
-            EXPECT_EQ(factory->createNode(type), nullptr) << type.toStdString();
-            if (type.isEmpty() || type == kind.type.toLower()) {
-                EXPECT_EQ(services.nodeFactory->createNode(type)->type(), "UNDEFINED") << type.toStdString();
-            }
-        }
-        EXPECT_EQ(services.nodeFactory->createNode(kind.type)->type(), kind.type);
+        expectFactoryMakesItsKind(kind, *kind.factory.make(services.registry), others, *services.nodeFactory);
     }
 }
 
 TEST_F(CalculationItemsTest, OfTwoRegistryEntriesForOneTypeTheLaterServes)
 {
-    auto& registry = NodeFactoryRegistry::instance();
-    const auto entriesFor = [&registry](const QString& type) {
-        return std::count_if(registry.entries().begin(), registry.entries().end(),
-                             [&type](const auto& entry) { return entry.first == type; });
-    };
-    for (const ItemKind& kind : itemKinds()) {
-        SCOPED_TRACE(kind.golden);
-        const auto before = entriesFor(kind.type);
-        EXPECT_GE(before, 1);
-        registry.emplace_back(kind.type, kind.factory.counting);
-        EXPECT_EQ(entriesFor(kind.type), before + 1);
-    }
-
-    // A generic factory made afterwards uses the later entries.
-    const GenericNodeFactory nodes(services.registry);
-    for (const ItemKind& kind : itemKinds()) {
-        SCOPED_TRACE(kind.golden);
-        const int counted = kind.factory.made();
-        const auto node = nodes.createNode(kind.type);
-        ASSERT_NE(node, nullptr);
-        EXPECT_EQ(node->type(), kind.type);
-        EXPECT_EQ(kind.factory.made(), counted + 1);
-    }
+    for (const ItemKind& kind : itemKinds())
+        expectLaterRegistryEntryServes(kind, services.registry);
 }
 
 TEST_F(CalculationItemsTest, ArithmeticTableFactoryNeedsTheColorThemeFactory)
@@ -772,21 +464,13 @@ TEST_F(CalculationItemsTest, ArithmeticTableFactoryNeedsTheColorThemeFactory)
 TEST_F(CalculationItemsTest, EverySetterEmitsOnceForANewValueAndHoldsItsSignalRules)
 {
     for (const ItemKind& kind : itemKinds()) {
-        for (const SetterRow& row : kind.rows) {
+        for (const SettingRow& row : kind.rows) {
             SCOPED_TRACE(kind.golden + "::" + row.name());
-            const auto item = create(kind);
-            auto& signal = item->changedSignal();
-            const auto hold = holdSteps(signal, [&] { row.set(*item, 2); }, [&] { row.set(*item, 3); });
-            expectEmissions(signal, {{"equal", [&] { row.set(*item, 0); }, 0},
-                                     {"new", [&] { row.set(*item, 1); }, 1},
-                                     hold[0],
-                                     {"stored while blocked", [&] { EXPECT_TRUE(row.holds(*item, 2)); }, 0},
-                                     hold[1],
-                                     {"stored after the delay", [&] { EXPECT_TRUE(row.holds(*item, 2)); }, 0}});
+            expectSettingEmissions(*create(kind), row);
         }
         // Every own key has its rows, in the order of the keys.
         std::vector<std::string> covered;
-        for (const SetterRow& row : kind.rows)
+        for (const SettingRow& row : kind.rows)
             if (covered.empty() || covered.back() != row.key)
                 covered.push_back(row.key);
         EXPECT_EQ(covered, kind.ownKeys) << kind.golden;
@@ -795,38 +479,12 @@ TEST_F(CalculationItemsTest, EverySetterEmitsOnceForANewValueAndHoldsItsSignalRu
 
 TEST_F(CalculationItemsTest, EqualityFollowsEveryPropertyAndNeverCrossesKinds)
 {
-    // Changes of the base item, each making a second item differ from a first, equal one.
-    const std::vector<std::pair<const char*, std::function<void(INode&)>>> baseChanges = {
-        {"a base property", [](INode& node) { dynamic_cast<BaseItem&>(node).setEditable(false); }},
-        {"a companion flag", [](INode& node) { dynamic_cast<BaseItem&>(node).setDraggableInZapt(true); }},
-        {"the shape", [](INode& node) { dynamic_cast<BaseItem&>(node).shape()->setWidth(1); }},
-    };
     std::vector<std::shared_ptr<INode>> news;
     for (const ItemKind& kind : itemKinds()) {
-        const auto a = create(kind);
-        const auto b = create(kind);
-        EXPECT_TRUE(*a == *b) << kind.golden;
-        for (const SetterRow& row : kind.rows) {
-            SCOPED_TRACE(kind.golden + "::" + row.name());
-            row.set(*b, 1);
-            EXPECT_FALSE(*a == *b);
-            EXPECT_FALSE(*b == *a);
-            EXPECT_TRUE(*a != *b);
-            row.set(*b, 0);
-            EXPECT_TRUE(*a == *b);
-        }
-        for (const auto& [name, change] : baseChanges) {
-            SCOPED_TRACE(kind.golden + " " + name);
-            const auto changed = create(kind);
-            change(*changed);
-            EXPECT_FALSE(*a == *changed);
-            EXPECT_TRUE(*a != *changed);
-        }
-        news.push_back(a);
+        expectEqualityFollowsEveryRow(kind, [&] { return create(kind); });
+        news.push_back(create(kind));
     }
-    for (const auto& a : news)
-        for (const auto& b : news)
-            EXPECT_EQ(*a == *b, a == b) << a->type().toStdString() << " " << b->type().toStdString();
+    expectKindsNeverEqual(news);
 
     // Items made by their constructors alone compare the same way.
     SingleWrittenMethodItem single;
@@ -850,7 +508,7 @@ TEST_F(CalculationItemsTest, ReadingTheKindsOwnKeysStoresThemWithoutSignals)
     for (const ItemKind& kind : itemKinds()) {
         SCOPED_TRACE(kind.golden);
         const auto edited = create(kind);
-        editItem(kind, *edited);
+        editEverySetting(kind, *edited);
         const Json source = save(*edited);
         const auto item = create(kind);
         Json json = save(*item);
@@ -951,33 +609,36 @@ TEST_F(CalculationItemsTest, OperationNamesReadUnknownValuesAsTheFirstAndWriteIt
         {"WRITTENMETHODS_ITEM", "arithmeticOperation", {"Division"}, "Addition", {}, nullptr, {}},
     };
     for (const NameTable& table : tables)
-        expectNameTable(table);
+        expectNameTable(table, services);
 }
 
 TEST_F(CalculationItemsTest, SubtractionMethodNamesReadUnknownValuesAsTheFirstAndWriteItsName)
 {
     const std::vector<std::pair<Json, Json>> normalised = {{0, "Austrian"}, {1, "American"}, {2, "BavarianLPplus"},
                                                            {7, "Austrian"}, {-1, "Austrian"}, {"x", "x"}};
-    expectNameTable({"SINGLEWRITTENMETHOD_ITEM", "subtractionMethod", {"American", "BavarianLPplus"}, "Austrian",
+    expectNameTable(NameTable{"SINGLEWRITTENMETHOD_ITEM", "subtractionMethod", {"American", "BavarianLPplus"}, "Austrian",
                      normalised,
                      [](INode& node) {
                          dynamic_cast<SingleWrittenMethodItem&>(node).setSubtractionMethod(SubtractionMethod{7});
                      },
-                     {"Bavarian", 1}});
-    expectNameTable({"WRITTENMETHODS_ITEM", "subtractionMethod", {"American", "BavarianLPplus"}, "Austrian",
+                     {"Bavarian", 1}},
+                    services);
+    expectNameTable(NameTable{"WRITTENMETHODS_ITEM", "subtractionMethod", {"American", "BavarianLPplus"}, "Austrian",
                      normalised,
                      [](INode& node) {
                          dynamic_cast<WrittenMethodsItem&>(node).setSubtractionMethod(SubtractionMethod{-2});
                      },
-                     {"Bavarian", 1}});
+                     {"Bavarian", 1}},
+                    services);
 }
 
 TEST_F(CalculationItemsTest, CellStyleNamesReadUnknownValuesAsTheFirstAndWriteItsName)
 {
-    expectNameTable({"MATHGRID_ITEM", "cellStyle", {"IsometricGrid"}, "Box",
+    expectNameTable(NameTable{"MATHGRID_ITEM", "cellStyle", {"IsometricGrid"}, "Box",
                      {{3, "DottedGrid"}, {7, "Box"}, {(std::int64_t{1} << 32) + 1, "Box"}},
                      [](INode& node) { dynamic_cast<IMathGridItem&>(node).setCellStyle(IMathGridItem::CellStyle{7}); },
-                     {}});
+                     {}},
+                    services);
 }
 
 TEST_F(CalculationItemsTest, PropertyLookupsReachTheKindsValuesAndSubObjects)
@@ -1062,48 +723,17 @@ TEST_F(CalculationItemsTest, HostileDocumentsAreRefusedNamingTheKeyOrKeepTheValu
     for (const ItemKind& kind : itemKinds()) {
         SCOPED_TRACE(kind.golden);
         const ThreadCpuTimer cpu;
-        for (const BadValue& c : kind.badValues) {
-            SCOPED_TRACE(c.key + ": " + c.value.dump().substr(0, 80));
-            const auto item = create(kind);
-            const Json before = save(*item);
-            Json json = before;
-            json[c.key] = c.value;
-            const std::string message = thrownMessage<BaseException>([&] { load(*item, json, services); });
-            EXPECT_NE(message.find("Failed to deserialize Framework B property '" + c.key + "'"), std::string::npos)
-                << message;
-            EXPECT_NE(message.find(c.cause), std::string::npos) << message;
-            EXPECT_EQ(save(*item).at(c.key), before.at(c.key));
-        }
+        for (const BadValue& bad : kind.badValues)
+            expectBadValueRefused(*create(kind), bad, services);
 
-        // Older documents without the keys keep every value of the kind.
         const auto item = create(kind);
-        editItem(kind, *item);
-        const Json before = save(*item);
-        const auto expectOwnValuesKept = [&] {
-            const Json after = save(*item);
-            for (const std::string& key : kind.ownKeys)
-                EXPECT_EQ(after.at(key), before.at(key)) << key;
-        };
-        load(*item, Json::object(), services);
-        expectOwnValuesKept();
-
-        // Nesting far beyond any document stops at the parser, before the item reads it.
-        std::string text = before.dump();
-        text.pop_back();
-        text += ",\"" + kind.ownKeys.front() + "\":" + std::string(10000, '[') + std::string(10000, ']') + "}";
-        EXPECT_NE(thrownMessage<BaseException>([&] { load(*item, serialization::parseJson(text), services); })
-                      .find("nesting exceeds"),
-                  std::string::npos);
-        expectOwnValuesKept();
+        editEverySetting(kind, *item);
+        expectOlderAndDeepDocumentsKeepValues(*item, kind.ownKeys, {kind.ownKeys.front()}, services);
 
         // Nesting the parser lets through is a wrong type of the key. (An operation name reads
         // anything, so the next key takes its place.)
         const std::string& key = kind.ownKeys.front() == "arithmeticOperation" ? kind.ownKeys[1] : kind.ownKeys[0];
-        Json json = before;
-        json[key] = nestedArrays(5, 100);
-        const std::string message = thrownMessage<BaseException>([&] { load(*item, json, services); });
-        EXPECT_NE(message.find("Failed to deserialize Framework B property '" + key + "'"), std::string::npos)
-            << message;
+        expectBadValueRefused(*item, {key, nestedJsonArrays(5, 100), ""}, services);
         EXPECT_LT(cpu.milliseconds(), kind.hostileCpuMilliseconds);
     }
 }
@@ -1151,43 +781,43 @@ TEST_F(CalculationItemsTest, SingleWrittenMethodReportsItsResultLine)
         const char* name;
         Operation operation;
         int values;
-        std::vector<Child> children;
+        std::vector<LineChild> children;
         QList<QString> solutions;
     };
     const std::vector<Case> cases = {
-        {"addition of two", Operation::Addition, 2, {text("345"), text("278"), text("623")}, {"623"}},
+        {"addition of two", Operation::Addition, 2, {shownTaskLine("345"), shownTaskLine("278"), shownTaskLine("623")}, {"623"}},
         {"addition of three",
          Operation::Addition,
          3,
-         {text("345"), text("278"), text("623"), text("100")},
+         {shownTaskLine("345"), shownTaskLine("278"), shownTaskLine("623"), shownTaskLine("100")},
          {"100"}},
-        {"subtraction", Operation::Subtraction, 2, {text("9"), text("4"), text("5")}, {"5"}},
+        {"subtraction", Operation::Subtraction, 2, {shownTaskLine("9"), shownTaskLine("4"), shownTaskLine("5")}, {"5"}},
         {"multiplication takes the third line",
          Operation::Multiplication,
          3,
-         {text("12"), text("3"), text("36"), text("99")},
+         {shownTaskLine("12"), shownTaskLine("3"), shownTaskLine("36"), shownTaskLine("99")},
          {"36"}},
         {"mixed operations take the third line",
          Operation::AdditionAndSubtraction,
          0,
-         {text("1"), text("2"), text("3")},
+         {shownTaskLine("1"), shownTaskLine("2"), shownTaskLine("3")},
          {"3"}},
-        {"a page at the index", Operation::Addition, 2, {text("1"), text("2"), {Child::Page, ""}}, {}},
+        {"a page at the index", Operation::Addition, 2, {shownTaskLine("1"), shownTaskLine("2"), {LineChild::Page, ""}}, {}},
         {"another item at the index",
          Operation::Addition,
          2,
-         {text("1"), text("2"), {Child::OtherItem, ""}},
+         {shownTaskLine("1"), shownTaskLine("2"), {LineChild::OtherItem, ""}},
          {}},
-        {"empty text", Operation::Addition, 2, {text("1"), text("2"), text(""), text("7")}, {}},
-        {"equation", Operation::Addition, 1, {text("1"), {Child::Equation, "3+4"}}, {"3+4"}},
-        {"no state", Operation::Addition, 2, {text("1"), text("2"), {Child::NoState, ""}}, {}},
+        {"empty text", Operation::Addition, 2, {shownTaskLine("1"), shownTaskLine("2"), shownTaskLine(""), shownTaskLine("7")}, {}},
+        {"equation", Operation::Addition, 1, {shownTaskLine("1"), {LineChild::Equation, "3+4"}}, {"3+4"}},
+        {"no state", Operation::Addition, 2, {shownTaskLine("1"), shownTaskLine("2"), {LineChild::NoState, ""}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto item = services.create<SingleWrittenMethodItem>("SINGLEWRITTENMETHOD_ITEM");
         item->setArithmeticOperation(c.operation);
         item->setNumExerciseValues(c.values);
-        appendChildren(*item, c.children, services);
+        appendLineChildren(*item, c.children, services);
         EXPECT_EQ(item->solutions(), c.solutions);
     }
 }
@@ -1213,7 +843,7 @@ TEST_F(CalculationItemsTest, SingleWrittenMethodWithoutItsResultLineFailsLogged)
         const auto item = services.create<SingleWrittenMethodItem>("SINGLEWRITTENMETHOD_ITEM");
         item->setArithmeticOperation(c.operation);
         item->setNumExerciseValues(c.values);
-        appendChildren(*item, std::vector<Child>(static_cast<std::size_t>(c.children), text("5")), services);
+        appendLineChildren(*item, std::vector<LineChild>(static_cast<std::size_t>(c.children), shownTaskLine("5")), services);
         const Json before = save(*item);
 
         LogCapture log;
@@ -1231,23 +861,23 @@ TEST_F(CalculationItemsTest, SingleWrittenMethodWithoutItsResultLineFailsLogged)
 }
 TEST_F(CalculationItemsTest, SinglePartialWrittenMethodReportsItsThirdItemChild)
 {
-    const Child page{Child::Page, ""};
-    const std::vector<std::tuple<const char*, std::vector<Child>, QList<QString>>> cases = {
-        {"three lines", {text("47"), text("12"), text("59")}, {"59"}},
-        {"a page is not counted", {text("47"), page, text("12"), text("59")}, {"59"}},
+    const LineChild page{LineChild::Page, ""};
+    const std::vector<std::tuple<const char*, std::vector<LineChild>, QList<QString>>> cases = {
+        {"three lines", {shownTaskLine("47"), shownTaskLine("12"), shownTaskLine("59")}, {"59"}},
+        {"a page is not counted", {shownTaskLine("47"), page, shownTaskLine("12"), shownTaskLine("59")}, {"59"}},
         {"pages only", {page, page, page}, {}},
-        {"two lines", {text("47"), page, text("12")}, {}},
+        {"two lines", {shownTaskLine("47"), page, shownTaskLine("12")}, {}},
         {"no children", {}, {}},
-        {"empty third text and a fourth line", {text("47"), text("12"), text(""), text("59")}, {}},
-        {"a fourth line is ignored", {text("47"), text("12"), text("59"), text("60")}, {"59"}},
-        {"an equation", {text("47"), text("12"), {Child::Equation, "47+12"}}, {"47+12"}},
-        {"another item third", {text("47"), text("12"), {Child::OtherItem, ""}, text("59")}, {}},
-        {"no state third", {text("47"), text("12"), {Child::NoState, ""}}, {}},
+        {"empty third text and a fourth line", {shownTaskLine("47"), shownTaskLine("12"), shownTaskLine(""), shownTaskLine("59")}, {}},
+        {"a fourth line is ignored", {shownTaskLine("47"), shownTaskLine("12"), shownTaskLine("59"), shownTaskLine("60")}, {"59"}},
+        {"an equation", {shownTaskLine("47"), shownTaskLine("12"), {LineChild::Equation, "47+12"}}, {"47+12"}},
+        {"another item third", {shownTaskLine("47"), shownTaskLine("12"), {LineChild::OtherItem, ""}, shownTaskLine("59")}, {}},
+        {"no state third", {shownTaskLine("47"), shownTaskLine("12"), {LineChild::NoState, ""}}, {}},
     };
     for (const auto& [name, children, solutions] : cases) {
         SCOPED_TRACE(name);
         const auto item = services.create<INode>("SINGLEPARTIALWRITTENMETHOD_ITEM");
-        appendChildren(*item, children, services);
+        appendLineChildren(*item, children, services);
         EXPECT_EQ(dynamic_cast<const IItem&>(*item).solutions(), solutions);
     }
     EXPECT_TRUE(SinglePartialWrittenMethodItem().solutions().isEmpty());

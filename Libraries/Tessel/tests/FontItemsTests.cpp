@@ -1,7 +1,8 @@
-#include "FontItemKindTestSupport.h"
+#include "ItemKindTestSupport.h"
 #include "OwnedObjectTestSupport.h"
 
 #include <Tessel/BaseItem.h>
+#include <Tessel/INumberOperationsItem.h>
 #include <Tessel/IOperatorFieldItem.h>
 #include <Tessel/ITimeItem.h>
 #include <Tessel/IVerifiableNumberTableItem.h>
@@ -23,8 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
-#include <atomic>
 #include <climits>
 #include <functional>
 
@@ -36,15 +37,15 @@ namespace {
 
 // The item's own font, set in place and through another record; the font record is not the base one.
 template <class I>
-std::vector<ItemSetting> ownFontSettings()
+std::vector<SettingRow> ownFontSettings()
 {
     return {
-        itemSetting<I, QString>(
-            "fontProperties()->setFaceName", [](const I& item) { return item.fontProperties()->faceName(); },
+        settingRow<I, QString>(
+            "fontProperties", "fontProperties()->setFaceName", [](const I& item) { return item.fontProperties()->faceName(); },
             [](I& item, const QString& name) { item.fontProperties()->setFaceName(name); },
             std::array<QString, 4>{"Arial", "Verdana", "Tahoma", "Arial"}),
-        itemSetting<I, int>(
-            "setFontProperties", [](const I& item) { return item.fontProperties()->height(); },
+        settingRow<I, int>(
+            "fontProperties", "setFontProperties", [](const I& item) { return item.fontProperties()->height(); },
             [](I& item, const int& height) {
                 const auto font = item.fontProperties()->copy();
                 font->setHeight(height);
@@ -54,50 +55,50 @@ std::vector<ItemSetting> ownFontSettings()
     };
 }
 
-std::vector<ItemSetting> operatorFieldSettings()
+std::vector<SettingRow> operatorFieldSettings()
 {
     using I = IOperatorFieldItem;
     auto settings = ownFontSettings<I>();
-    settings.push_back(itemSetting<I>("renderOperators", &I::renderOperators, &I::setRenderOperators,
+    settings.push_back(settingRow<I>("renderOperators", &I::renderOperators, &I::setRenderOperators,
                                       std::array{false, true, false, true}));
-    settings.push_back(itemSetting<I>("addCenterOperator", &I::addCenterOperator, &I::setAddCenterOperator,
+    settings.push_back(settingRow<I>("addCenterOperator", &I::addCenterOperator, &I::setAddCenterOperator,
                                       std::array{false, true, false, true}));
     return settings;
 }
 
-std::vector<ItemSetting> verifiableNumberTableSettings()
+std::vector<SettingRow> verifiableNumberTableSettings()
 {
     using I = IVerifiableNumberTableItem;
     auto settings = ownFontSettings<I>();
-    settings.push_back(itemSetting<I>("displayType", &I::displayType, &I::setDisplayType,
+    settings.push_back(settingRow<I>("displayType", &I::displayType, &I::setDisplayType,
                                       std::array{I::DombrelOneColored, I::NoBackgroundImage,
                                                  I::DombrelSignPostContour, I::DombrelOneBlackWhite}));
     return settings;
 }
 
-std::vector<ItemSetting> timeSettings()
+std::vector<SettingRow> timeSettings()
 {
     using I = ITimeItem;
     auto settings = ownFontSettings<I>();
-    const std::vector<ItemSetting> own = {
-        itemSetting<I>("hour", &I::hour, &I::setHour, std::array{0, 25, -1, INT_MAX}),
-        itemSetting<I>("minute", &I::minute, &I::setMinute, std::array{0, 75, INT_MIN, 0}),
-        itemSetting<I>("labelVisiblity", &I::labelVisiblity, &I::setLabelVisiblity,
+    const std::vector<SettingRow> own = {
+        settingRow<I>("hour", &I::hour, &I::setHour, std::array{0, 25, -1, INT_MAX}),
+        settingRow<I>("minute", &I::minute, &I::setMinute, std::array{0, 75, INT_MIN, 0}),
+        settingRow<I>("labelVisiblity", &I::labelVisiblity, &I::setLabelVisiblity,
                        std::array{I::LvNone, I::LvShowTwoLabels, I::LvShowOneLabel, I::LvNone}),
-        itemSetting<I>("displayWatchHands", &I::displayWatchHands, &I::setDisplayWatchHands,
+        settingRow<I>("displayWatchHands", &I::displayWatchHands, &I::setDisplayWatchHands,
                        std::array{true, false, true, false}),
-        itemSetting<I>("watchHandsVisibilityInGenerator", &I::watchHandsVisibilityInGenerator,
+        settingRow<I>("watchHandsVisibilityInGenerator", &I::watchHandsVisibilityInGenerator,
                        &I::setWatchHandsVisibilityInGenerator,
                        std::array{ItemVisibility::Always, ItemVisibility::ResultOnlyWithUnderscore,
                                   ItemVisibility::Never, ItemVisibility::Always}),
-        itemSetting<I>("watchNumberVisibility", &I::watchNumberVisibility, &I::setWatchNumberVisibility,
+        settingRow<I>("watchNumberVisibility", &I::watchNumberVisibility, &I::setWatchNumberVisibility,
                        std::array{I::WvUpToTwelve, I::WvUpToTwentyFour, I::WvNone, I::WvUpToTwelve}),
-        itemSetting<I>("colorizeWatchHands", &I::colorizeWatchHands, &I::setColorizeWatchHands,
+        settingRow<I>("colorizeWatchHands", &I::colorizeWatchHands, &I::setColorizeWatchHands,
                        std::array{false, true, false, true}),
         // Alpha alone is a change.
-        itemSetting<I>("customHourWatchHandColor", &I::customHourWatchHandColor, &I::setCustomHourWatchHandColor,
+        settingRow<I>("customHourWatchHandColor", &I::customHourWatchHandColor, &I::setCustomHourWatchHandColor,
                        std::array{QColor(214, 39, 22), QColor(214, 39, 22, 128), QColor(0, 0, 0), QColor(1, 2, 3)}),
-        itemSetting<I>("customMinuteWatchHandColor", &I::customMinuteWatchHandColor,
+        settingRow<I>("customMinuteWatchHandColor", &I::customMinuteWatchHandColor,
                        &I::setCustomMinuteWatchHandColor,
                        std::array{QColor(27, 146, 204), QColor(27, 146, 205), QColor(27, 146, 205, 0),
                                   QColor(255, 255, 255)}),
@@ -106,80 +107,40 @@ std::vector<ItemSetting> timeSettings()
     return settings;
 }
 
-using FontItemFactoryMaker = std::function<std::shared_ptr<INodeFactory>(const std::shared_ptr<IObjectRegistry>&)>;
-
-template <class Factory>
-FontItemFactoryMaker fontItemFactoryOf()
+struct FontItemKind : ItemKindCase
 {
-    return [](const std::shared_ptr<IObjectRegistry>& registry) { return std::make_shared<Factory>(registry); };
-}
-
-// Counts the nodes a registry entry added after the kind's own makes.
-std::atomic<int> s_laterFontItemFactoryNodes{0};
-
-template <class Factory>
-class LaterFontItemFactory : public Factory
-{
-public:
-    using Factory::Factory;
-
-    std::shared_ptr<INode> createNode(QString type) const override
-    {
-        ++s_laterFontItemFactoryNodes;
-        return Factory::createNode(type);
-    }
-};
-
-template <class Factory>
-NodeFactoryRegistry::Creator laterFontItemFactoryOf()
-{
-    return [](std::shared_ptr<IObjectRegistry> registry) -> std::shared_ptr<INodeFactory> {
-        return std::make_shared<LaterFontItemFactory<Factory>>(registry);
-    };
-}
-
-struct FontItemKind
-{
-    QString type;
-    // Golden files <golden>.json (new) and <golden>Edited.json.
-    std::string golden;
-    std::vector<std::string> ownKeys;
-    FontItemFactoryMaker factory;
-    NodeFactoryRegistry::Creator laterFactory;
-    std::vector<ItemSetting> settings;
     OwnedObjectRow font;
 };
 
 const std::vector<FontItemKind>& fontItemKinds()
 {
     static const std::vector<FontItemKind> table = {
-        {"OPERATORFIELD_ITEM", "OperatorFieldItem", {"fontProperties", "renderOperators", "addCenterOperator"},
-         fontItemFactoryOf<OperatorFieldItemFactory>(), laterFontItemFactoryOf<OperatorFieldItemFactory>(),
-         operatorFieldSettings(), ownedFontRow<IOperatorFieldItem>("OPERATORFIELD_ITEM")},
-        {"VERIFIABLENUMBERTABLE_ITEM", "VerifiableNumberTableItem", {"fontProperties", "displayType"},
-         fontItemFactoryOf<VerifiableNumberTableItemFactory>(),
-         laterFontItemFactoryOf<VerifiableNumberTableItemFactory>(), verifiableNumberTableSettings(),
+        {{"OPERATORFIELD_ITEM", "OperatorFieldItem", factoryOf<OperatorFieldItemFactory>(),
+          IItem::ManualModeAndResultGenerator, {"fontProperties", "renderOperators", "addCenterOperator"},
+          operatorFieldSettings(), nullptr},
+         ownedFontRow<IOperatorFieldItem>("OPERATORFIELD_ITEM")},
+        {{"VERIFIABLENUMBERTABLE_ITEM", "VerifiableNumberTableItem", factoryOf<VerifiableNumberTableItemFactory>(),
+          IItem::ManualModeAndResultGenerator, {"fontProperties", "displayType"}, verifiableNumberTableSettings(),
+          nullptr},
          ownedFontRow<IVerifiableNumberTableItem>("VERIFIABLENUMBERTABLE_ITEM")},
-        {"TIME_ITEM", "TimeItem",
-         {"fontProperties", "hour", "minute", "labelVisiblity", "displayWatchHands", "watchHandsVisibilityInGenerator",
-          "watchNumberVisibility", "colorizeWatchHands", "customHourWatchHandColor", "customMinuteWatchHandColor"},
-         fontItemFactoryOf<TimeItemFactory>(), laterFontItemFactoryOf<TimeItemFactory>(), timeSettings(),
+        {{"TIME_ITEM", "TimeItem", factoryOf<TimeItemFactory>(), IItem::ManualModeAndResultGenerator,
+          {"fontProperties", "hour", "minute", "labelVisiblity", "displayWatchHands", "watchHandsVisibilityInGenerator",
+           "watchNumberVisibility", "colorizeWatchHands", "customHourWatchHandColor", "customMinuteWatchHandColor"},
+          timeSettings(), nullptr},
          ownedFontRow<ITimeItem>("TIME_ITEM")},
     };
     return table;
 }
 
-bool isOwnFontSetting(const ItemSetting& setting)
+const FontItemKind& fontItemKind(const QString& type)
 {
-    return setting.name == "fontProperties()->setFaceName" || setting.name == "setFontProperties";
+    return *std::find_if(fontItemKinds().begin(), fontItemKinds().end(),
+                         [&type](const FontItemKind& kind) { return kind.type == type; });
 }
 
-// Every setting of the kind at its second value, and the companion flag that brings in "behavior".
-void editEveryFontItemSetting(const FontItemKind& kind, INode& node)
+bool isOwnFontSetting(const SettingRow& row)
 {
-    for (const ItemSetting& setting : kind.settings)
-        setting.set(node, 1);
-    dynamic_cast<IItem&>(node).setDraggableInZapt(true);
+    return row.key == "fontProperties";
 }
 
 class FontItemsTest : public ::testing::Test
@@ -205,47 +166,26 @@ TEST_F(FontItemsTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBackThroughTh
     using serialization::ISerializationFactoryManager;
     const auto manager = registry->getObject<ISerializationFactoryManager>(ISerializationFactoryManager::ID);
     for (const FontItemKind& kind : fontItemKinds())
-        expectKindGoldens(*nodes, manager, kind.type, kind.golden, kind.ownKeys,
-                          [&kind](INode& node) { editEveryFontItemSetting(kind, node); });
+        expectGoldenItems(kind, *nodes, manager);
 }
 
 TEST_F(FontItemsTest, FactoriesMakeOnlyTheirOwnKindAndTheLaterRegistryEntryServes)
 {
     for (const FontItemKind& kind : fontItemKinds()) {
         SCOPED_TRACE(kind.golden);
-        const auto factory = kind.factory(services.registry);
-        const auto first = std::dynamic_pointer_cast<IItem>(factory->createNode(kind.type));
-        const auto second = std::dynamic_pointer_cast<IItem>(factory->createNode(kind.type));
-        ASSERT_TRUE(first && second);
-        EXPECT_NE(first, second);
-        EXPECT_EQ(first->type(), kind.type);
-        EXPECT_NE(first->hierarchy(), nullptr);
-        EXPECT_EQ(first->supportedGeneratorMode(), IItem::ManualModeAndResultGenerator);
-        for (const ItemSetting& setting : kind.settings)
-            EXPECT_TRUE(setting.holds(*second, 0)) << setting.name;
-
-        std::vector<QString> others = {"MATHGRID_ITEM", "TEXTLINE_ITEM", "", kind.type.toLower(),
-                                       kind.type + QStringLiteral("S"), kind.type.left(kind.type.size() - 1)};
+        std::vector<QString> others = {"MATHGRID_ITEM", "TEXTLINE_ITEM", kind.type + QStringLiteral("S"),
+                                       kind.type.left(kind.type.size() - 1)};
         for (const FontItemKind& other : fontItemKinds())
             if (other.type != kind.type)
                 others.push_back(other.type);
-        for (const QString& type : others)
-            EXPECT_EQ(factory->createNode(type), nullptr) << type.toStdString();
-        for (const QString& type : {QString(), kind.type.toLower()})
-            EXPECT_EQ(services.nodeFactory->createNode(type)->type(), "UNDEFINED") << type.toStdString();
+        expectFactoryMakesItsKind(kind, *kind.factory.make(services.registry), others, *services.nodeFactory);
 
         // Once the registry has gone the own font keeps its built-in values.
-        const auto orphan = kind.factory(nullptr)->createNode(kind.type);
+        const auto orphan = kind.factory.make(nullptr)->createNode(kind.type);
         ASSERT_NE(orphan, nullptr);
         EXPECT_TRUE(*std::dynamic_pointer_cast<IFontProperties>(kind.font.get(*orphan)) == FontProperties());
 
-        NodeFactoryRegistry::instance().emplace_back(kind.type, kind.laterFactory);
-        const GenericNodeFactory nodes(services.registry);
-        const int counted = s_laterFontItemFactoryNodes;
-        const auto node = nodes.createNode(kind.type);
-        ASSERT_NE(node, nullptr);
-        EXPECT_EQ(node->type(), kind.type);
-        EXPECT_EQ(s_laterFontItemFactoryNodes, counted + 1);
+        expectLaterRegistryEntryServes(kind, services.registry);
     }
 }
 
@@ -263,7 +203,7 @@ TEST_F(FontItemsTest, OwnFontsStartFromTheApplicationMemoryApartFromTheBaseFont)
         const FontProperties remembered(fixture.memory);
         for (const FontItemKind& kind : fontItemKinds()) {
             SCOPED_TRACE(name + " " + kind.golden);
-            const auto node = kind.factory(fixture.registry)->createNode(kind.type);
+            const auto node = kind.factory.make(fixture.registry)->createNode(kind.type);
             ASSERT_NE(node, nullptr);
             const auto own = std::dynamic_pointer_cast<IFontProperties>(kind.font.get(*node));
             const auto base = dynamic_cast<BaseItem&>(*node).baseFontProperties();
@@ -279,10 +219,15 @@ TEST_F(FontItemsTest, OwnFontsStartFromTheApplicationMemoryApartFromTheBaseFont)
     }
 }
 
-TEST_F(FontItemsTest, OwnedFontsAreCopiedIntoAndRelayedAsTheItemsChanges)
+TEST_F(FontItemsTest, OwnedFontsAndConfigurationAreCopiedIntoAndRelayedAsTheItemsChanges)
 {
+    std::vector<OwnedObjectRow> owned;
     for (const FontItemKind& kind : fontItemKinds())
-        expectOwnedObjectRules(kind.font, services);
+        owned.push_back(kind.font);
+    owned.push_back(ownedFontRow<INumberOperationsItem>("NUMBEROPERATIONS_ITEM"));
+    owned.push_back(ownedNumberOperationsConfigRow());
+    for (const OwnedObjectRow& row : owned)
+        expectOwnedObjectRules(row, services);
 
     // Connecting the relay again replaces the connection held: one change is still one emission.
     const auto reconnect = [](INode& node) {
@@ -307,10 +252,9 @@ TEST_F(FontItemsTest, OwnedFontsAreCopiedIntoAndRelayedAsTheItemsChanges)
 TEST_F(FontItemsTest, EverySetterEmitsOnceForANewValueAndHoldsItsSignalRules)
 {
     for (const FontItemKind& kind : fontItemKinds()) {
-        for (const ItemSetting& setting : kind.settings) {
-            SCOPED_TRACE(kind.golden + "::" + setting.name);
-            const auto item = create(kind);
-            expectSettingEmissions(*item, setting);
+        for (const SettingRow& row : kind.rows) {
+            SCOPED_TRACE(kind.golden + "::" + row.name());
+            expectSettingEmissions(*create(kind), row);
         }
     }
 }
@@ -321,7 +265,7 @@ TEST_F(FontItemsTest, ReadingTheKindsOwnScalarKeysEmitsNothing)
         SCOPED_TRACE(kind.golden);
         const auto item = create(kind);
         const auto edited = create(kind);
-        for (const ItemSetting& setting : kind.settings)
+        for (const SettingRow& setting : kind.rows)
             if (!isOwnFontSetting(setting))
                 setting.set(*edited, 1);
         SignalCounter counter(item->changedSignal());
@@ -335,101 +279,89 @@ TEST_F(FontItemsTest, EqualityFollowsEveryPropertyAndNeverCrossesKinds)
 {
     std::vector<std::shared_ptr<INode>> news;
     for (const FontItemKind& kind : fontItemKinds()) {
+        expectEqualityFollowsEveryRow(kind, [&] { return create(kind); });
+        // Only the weight of the own font differs.
         const auto a = create(kind);
         const auto b = create(kind);
-        EXPECT_TRUE(*a == *b) << kind.golden;
-        for (const ItemSetting& setting : kind.settings) {
-            SCOPED_TRACE(kind.golden + "::" + setting.name);
-            setting.set(*b, 1);
-            EXPECT_FALSE(*a == *b);
-            EXPECT_TRUE(*b != *a);
-            setting.set(*b, 0);
-            EXPECT_TRUE(*a == *b);
-        }
-        // Only the weight of the own font differs.
         std::dynamic_pointer_cast<IFontProperties>(kind.font.get(*b))->setWeight(700);
         EXPECT_FALSE(*a == *b) << kind.golden;
         news.push_back(a);
     }
-    for (const auto& a : news)
-        for (const auto& b : news)
-            EXPECT_EQ(*a == *b, a == b) << a->type().toStdString() << " " << b->type().toStdString();
+    expectKindsNeverEqual(news);
 }
 
 TEST_F(FontItemsTest, NameTablesReadUnknownValuesAsTheFirstAndWriteItsName)
 {
-    const std::vector<NamedKeyCase> keys = {
-        {"VERIFIABLENUMBERTABLE_ITEM", "displayType", "NoBackgroundImage", "DombrelOneColored",
+    // Reading the numbers 1, 6 and 2.0 gives the first value too.
+    const std::vector<Json> numbers = {1, 6, 2.0};
+    const std::vector<NameTable> tables = {
+        {"VERIFIABLENUMBERTABLE_ITEM", "displayType", {"NoBackgroundImage"}, "DombrelOneColored",
+         {{6, "NoBackgroundImage"}, {3, "DombrelSignPostColored"}, {7, "DombrelOneColored"}, {-1, "DombrelOneColored"}},
          [](INode& node) {
              dynamic_cast<IVerifiableNumberTableItem&>(node).setDisplayType(IVerifiableNumberTableItem::DisplayStyle{7});
          },
-         {{6, "NoBackgroundImage"}, {3, "DombrelSignPostColored"}, {7, "DombrelOneColored"}, {-1, "DombrelOneColored"}}},
-        {"TIME_ITEM", "labelVisiblity", "LvShowTwoLabels", "LvNone",
-         [](INode& node) { dynamic_cast<ITimeItem&>(node).setLabelVisiblity(ITimeItem::LabelVisibility{3}); },
-         {{1, "LvShowOneLabel"}, {3, "LvNone"}, {(std::int64_t{1} << 32) + 2, "LvNone"}}},
-        {"TIME_ITEM", "watchNumberVisibility", "WvUpToTwentyFour", "WvNone",
+         numbers},
+        {"TIME_ITEM", "labelVisiblity", {"LvShowTwoLabels"}, "LvNone",
+         {{1, "LvShowOneLabel"}, {3, "LvNone"}, {(std::int64_t{1} << 32) + 2, "LvNone"}},
+         [](INode& node) { dynamic_cast<ITimeItem&>(node).setLabelVisiblity(ITimeItem::LabelVisibility{3}); }, numbers},
+        {"TIME_ITEM", "watchNumberVisibility", {"WvUpToTwentyFour"}, "WvNone",
+         {{2, "WvUpToTwentyFour"}, {0, "WvNone"}, {-1, "WvNone"}},
          [](INode& node) {
              dynamic_cast<ITimeItem&>(node).setWatchNumberVisibility(ITimeItem::WatchNumberVisibility{-1});
          },
-         {{2, "WvUpToTwentyFour"}, {0, "WvNone"}, {-1, "WvNone"}}},
-        {"TIME_ITEM", "watchHandsVisibilityInGenerator", "ResultOnlyWithUnderscore", "Always",
+         numbers},
+        {"TIME_ITEM", "watchHandsVisibilityInGenerator", {"ResultOnlyWithUnderscore"}, "Always",
+         {{3, "Never"}, {5, "Always"}},
          [](INode& node) { dynamic_cast<ITimeItem&>(node).setWatchHandsVisibilityInGenerator(ItemVisibility{5}); },
-         {{3, "Never"}, {5, "Always"}}},
+         numbers},
     };
-    // Reading the number 6 gives the first value too.
-    for (const NamedKeyCase& named : keys)
-        expectNameTableRules(named, services, {1, 6, 2.0});
+    for (const NameTable& table : tables)
+        expectNameTable(table, services);
 }
 
 TEST_F(FontItemsTest, HostileDocumentsKeepValuesOrFailNamingTheKey)
 {
     const std::string outOfRange = "out of range";
-    Json deep = 1;
-    for (int level = 0; level < 300; ++level) {
-        Json outer = Json::array();
-        outer.push_back(std::move(deep));
-        deep = std::move(outer);
-    }
+    const Json deep = nestedJsonArrays(1, 300);
     const Json badFont = {{"$(type)", "FontProperties"}, {"height", "20"}};
     const std::vector<HostileValue> cases = {
-        {"OPERATORFIELD_ITEM", "fontProperties", nullptr, ""},
-        {"OPERATORFIELD_ITEM", "fontProperties", badFont, "height"},
-        {"OPERATORFIELD_ITEM", "fontProperties", Json{{"$(type)", "ItemShape"}}, "which is no"},
-        {"OPERATORFIELD_ITEM", "fontProperties", deep, "is array, not an object"},
-        {"OPERATORFIELD_ITEM", "fontProperties", "Arial", "is string, not an object"},
-        {"OPERATORFIELD_ITEM", "renderOperators", 1, "type must be boolean, but is number"},
-        {"OPERATORFIELD_ITEM", "addCenterOperator", nullptr, "type must be boolean, but is null"},
-        {"VERIFIABLENUMBERTABLE_ITEM", "fontProperties", nullptr, ""},
-        {"VERIFIABLENUMBERTABLE_ITEM", "fontProperties", Json{{"$(type)", "FontProperties"}, {"weight", 1e300}},
-         outOfRange},
-        {"TIME_ITEM", "fontProperties", nullptr, ""},
-        {"TIME_ITEM", "fontProperties", Json::object(), "has no \"$(type)\""},
-        {"TIME_ITEM", "fontProperties", Json{{"height", 30}}, "has no \"$(type)\""},
-        {"TIME_ITEM", "fontProperties", Json{{"$(type)", "FontProperties"}, {"faceName", 3}}, "faceName"},
-        {"TIME_ITEM", "hour", 1e300, outOfRange},
-        {"TIME_ITEM", "minute", nullptr, "type must be number, but is null"},
-        {"TIME_ITEM", "hour", "12", "type must be number, but is string"},
-        {"TIME_ITEM", "minute", deep, "type must be number, but is array"},
-        {"TIME_ITEM", "displayWatchHands", "true", "type must be boolean, but is string"},
-        {"TIME_ITEM", "customHourWatchHandColor", Json::array({214, 39, 22}), outOfRange},
-        {"TIME_ITEM", "customMinuteWatchHandColor", Json::array({1e300, 0, 0, 255}), outOfRange},
-        {"TIME_ITEM", "customMinuteWatchHandColor", "#1b92cc", "string"},
+        {"OPERATORFIELD_ITEM", {"fontProperties", nullptr, ""}},
+        {"OPERATORFIELD_ITEM", {"fontProperties", badFont, "height"}},
+        {"OPERATORFIELD_ITEM", {"fontProperties", Json{{"$(type)", "ItemShape"}}, "which is no"}},
+        {"OPERATORFIELD_ITEM", {"fontProperties", deep, "is array, not an object"}},
+        {"OPERATORFIELD_ITEM", {"fontProperties", "Arial", "is string, not an object"}},
+        {"OPERATORFIELD_ITEM", {"renderOperators", 1, "type must be boolean, but is number"}},
+        {"OPERATORFIELD_ITEM", {"addCenterOperator", nullptr, "type must be boolean, but is null"}},
+        {"VERIFIABLENUMBERTABLE_ITEM", {"fontProperties", nullptr, ""}},
+        {"VERIFIABLENUMBERTABLE_ITEM", {"fontProperties", Json{{"$(type)", "FontProperties"}, {"weight", 1e300}},
+                                        outOfRange}},
+        {"TIME_ITEM", {"fontProperties", nullptr, ""}},
+        {"TIME_ITEM", {"fontProperties", Json::object(), "has no \"$(type)\""}},
+        {"TIME_ITEM", {"fontProperties", Json{{"height", 30}}, "has no \"$(type)\""}},
+        {"TIME_ITEM", {"fontProperties", Json{{"$(type)", "FontProperties"}, {"faceName", 3}}, "faceName"}},
+        {"TIME_ITEM", {"hour", 1e300, outOfRange}},
+        {"TIME_ITEM", {"minute", nullptr, "type must be number, but is null"}},
+        {"TIME_ITEM", {"hour", "12", "type must be number, but is string"}},
+        {"TIME_ITEM", {"minute", deep, "type must be number, but is array"}},
+        {"TIME_ITEM", {"displayWatchHands", "true", "type must be boolean, but is string"}},
+        {"TIME_ITEM", {"customHourWatchHandColor", Json::array({214, 39, 22}), outOfRange}},
+        {"TIME_ITEM", {"customMinuteWatchHandColor", Json::array({1e300, 0, 0, 255}), outOfRange}},
+        {"TIME_ITEM", {"customMinuteWatchHandColor", "#1b92cc", "string"}},
     };
     LogCapture capture;
     const ThreadCpuTimer cpu;
     for (const HostileValue& hostile : cases) {
-        const auto item = services.nodeFactory->createNode(hostile.type);
-        const FontItemKind& kind = *std::find_if(fontItemKinds().begin(), fontItemKinds().end(),
-                                                 [&](const FontItemKind& k) { return k.type == hostile.type; });
-        editEveryFontItemSetting(kind, *item);
-        expectHostileValueRefused(*item, hostile, services);
+        const FontItemKind& kind = fontItemKind(hostile.type);
+        const auto item = create(kind);
+        editEverySetting(kind, *item);
+        expectHostileValueHandled(*item, hostile, services);
     }
     for (const FontItemKind& kind : fontItemKinds()) {
         SCOPED_TRACE(kind.golden);
         const auto item = create(kind);
-        editEveryFontItemSetting(kind, *item);
-        expectOwnValuesSurviveOldAndDeepDocuments(*item, kind.ownKeys, {kind.ownKeys.front(), kind.ownKeys.back()},
-                                                  services);
+        editEverySetting(kind, *item);
+        expectOlderAndDeepDocumentsKeepValues(*item, kind.ownKeys, {kind.ownKeys.front(), kind.ownKeys.back()},
+                                              services);
     }
     // Ten times what the sanitizer build takes (about 31 ms).
     EXPECT_LT(cpu.milliseconds(), 350.0);

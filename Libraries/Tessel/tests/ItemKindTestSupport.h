@@ -1,52 +1,73 @@
 #pragma once
 
 // The common tests of an item kind: its settings as rows of four values each, for tables of
-// setters, equality and reading; its golden files; its factory; hostile documents.
+// setters, equality and reading; its golden files; its factory; name tables; hostile documents;
+// and the child text lines of the kinds that read their tasks from them.
 
 #include "ItemModelTestSupport.h"
+#include "ValueTestSupport.h"
 
+#include <Tessel/AbstractItemFactory.h>
 #include <Tessel/BaseItem.h>
 #include <Tessel/IItem.h>
+#include <Tessel/ItemVisibility.h>
+#include <Tessel/impl/TextLineEditorEquationState.h>
+#include <Tessel/impl/TextLineEditorTextState.h>
+#include <Tessel/impl/TextLineItem.h>
 
 #include <Plinth/IGenericNodeFactory.h>
 #include <Plinth/INode.h>
 #include <Plinth/INodeFactory.h>
+#include <Plinth/NodeFactoryRegistry.h>
+#include <Plinth/impl/DefaultComponents.h>
 
+#include <Serialization/AbstractSerializationPropContainer.h>
+#include <Serialization/DeSerializer.h>
 #include <Serialization/ISerializationFactoryManager.h>
 
+#include <Core/BaseException.h>
 #include <Core/LogCapture.h>
-#include <Core/testing/CpuTime.h>
 
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace JXV::worksheet::model::test {
 
-// One setting of a kind with four values: the new item's, then three others, each differing from
-// the one before it.
+// One setter of a kind with four values: the new item's, then three others, each differing from the
+// one before it.
 struct SettingRow
 {
-    std::string name;
+    // The key the setter changes, and how, where the key has more than one way in.
+    std::string key;
+    std::string via;
     std::function<void(INode&, int)> set;
     std::function<bool(const INode&, int)> holds;
+
+    std::string name() const { return via.empty() ? key : key + " via " + via; }
 };
 
 template <class I, class V>
-SettingRow settingRow(std::string name, std::function<V(const I&)> get, std::function<void(I&, const V&)> set,
-                      std::array<V, 4> values)
+SettingRow settingRow(std::string key, std::string via, std::function<V(const I&)> get,
+                      std::function<void(I&, const V&)> set, std::array<V, 4> values)
 {
-    return {std::move(name), [=](INode& node, int i) { set(dynamic_cast<I&>(node), values[i]); },
+    return {std::move(key), std::move(via), [=](INode& node, int i) { set(dynamic_cast<I&>(node), values[i]); },
             [=](const INode& node, int i) { return get(dynamic_cast<const I&>(node)) == values[i]; }};
 }
 
 template <class I, class V, class Arg>
-SettingRow settingRow(std::string name, V (I::*get)() const, void (I::*set)(Arg), std::array<V, 4> values)
+SettingRow settingRow(std::string key, V (I::*get)() const, void (I::*set)(Arg), std::array<V, 4> values)
 {
     return settingRow<I, V>(
-        std::move(name), [get](const I& item) { return (item.*get)(); },
+        std::move(key), {}, [get](const I& item) { return (item.*get)(); },
         [set](I& item, const V& value) { (item.*set)(value); }, values);
 }
 
@@ -63,36 +84,77 @@ inline void expectSettingEmissions(INode& item, const SettingRow& row)
                              {"stored after the delay", [&] { EXPECT_TRUE(row.holds(item, 2)); }, 0}});
 }
 
+// A node factory of a kind that counts the nodes asked of it: registered after the kind's own, it
+// shows which registry entry a generic factory uses.
+template <class Factory>
+class CountingNodeFactory : public Factory
+{
+public:
+    using Factory::Factory;
+
+    std::shared_ptr<INode> createNode(QString type) const override
+    {
+        ++s_made;
+        return Factory::createNode(type);
+    }
+
+    static inline int s_made = 0;
+};
+
+// A kind's factory, plain and counting.
+struct KindFactory
+{
+    NodeFactoryRegistry::Creator make;
+    NodeFactoryRegistry::Creator counting;
+    std::function<int()> made;
+};
+
+template <class Factory>
+KindFactory factoryOf()
+{
+    return {[](std::shared_ptr<IObjectRegistry> registry) -> std::shared_ptr<INodeFactory> {
+                return std::make_shared<Factory>(registry);
+            },
+            [](std::shared_ptr<IObjectRegistry> registry) -> std::shared_ptr<INodeFactory> {
+                return std::make_shared<CountingNodeFactory<Factory>>(registry);
+            },
+            [] { return CountingNodeFactory<Factory>::s_made; }};
+}
+
 // What the common tests know of a kind.
 struct ItemKindCase
 {
     QString type;
     // Golden files <golden>.json (new) and <golden>Edited.json.
     std::string golden;
+    KindFactory factory;
+    IItem::SupportedDrillforgeMode mode;
+    // In the order they are written, after the base item's keys.
     std::vector<std::string> ownKeys;
     std::vector<SettingRow> rows;
+    // The edit of the Edited golden file; none: every row at its second value and a companion flag.
+    std::function<void(INode&)> edit;
 };
 
-// Every row of the kind at its second value, and the companion flag that brings in "behavior".
 inline void editEverySetting(const ItemKindCase& kind, INode& node)
 {
+    if (kind.edit) {
+        kind.edit(node);
+        return;
+    }
     for (const SettingRow& row : kind.rows)
         row.set(node, 1);
     dynamic_cast<IItem&>(node).setDraggableInZapt(true);
 }
 
-inline bool itemsEqualAsNodes(const INode& a, const INode& b)
-{
-    return a == b;
-}
-
 // A new and an edited item of the model the library handler loaded write their golden files, base
-// keys first and the kind's keys last, and read back equal.
-inline void expectGoldenItems(const ItemKindCase& kind, IGenericNodeFactory& nodes,
+// keys first and the kind's keys last, and read back equal with the kind's mode.
+inline void expectGoldenItems(const ItemKindCase& kind, const IGenericNodeFactory& nodes,
                               const std::shared_ptr<serialization::ISerializationFactoryManager>& manager)
 {
     SCOPED_TRACE(kind.golden);
     const auto fresh = nodes.createNode(kind.type);
+    ASSERT_EQ(fresh->type(), kind.type);
     const Json freshJson = save(*fresh);
     EXPECT_FALSE(freshJson.contains("$(type)"));
     const std::vector<std::string> keys = keysOf(freshJson);
@@ -113,17 +175,17 @@ inline void expectGoldenItems(const ItemKindCase& kind, IGenericNodeFactory& nod
         const auto read = nodes.createNode(kind.type);
         serialization::DeSerializer reader(manager, golden);
         dynamic_cast<serialization::ISerializationObject&>(*read).fromJson(JsonPointer(), reader.root(), &reader);
-        EXPECT_TRUE(itemsEqualAsNodes(*read, *expected));
+        EXPECT_TRUE(*read == *expected);
         EXPECT_EQ(save(*read), golden);
+        EXPECT_EQ(dynamic_cast<const IItem&>(*read).supportedGeneratorMode(), kind.mode);
     }
 }
 
-// The kind's factory makes two distinct items of its kind with the default components, the mode
-// and the rows' first values, and nothing for the other ids; the generic factory makes undefined
-// items for ids nobody serves.
+// The kind's factory makes two distinct, equal items of its kind with the default components, the
+// mode and the rows' first values, and nothing for the other ids; the generic factory makes the
+// kind, and undefined items for ids nobody serves.
 inline void expectFactoryMakesItsKind(const ItemKindCase& kind, const INodeFactory& factory,
-                                      IItem::SupportedDrillforgeMode mode, const std::vector<QString>& otherIds,
-                                      const GenericNodeFactory& generic)
+                                      const std::vector<QString>& otherIds, const IGenericNodeFactory& generic)
 {
     SCOPED_TRACE(kind.golden);
     const auto first = std::dynamic_pointer_cast<IItem>(factory.createNode(kind.type));
@@ -131,18 +193,20 @@ inline void expectFactoryMakesItsKind(const ItemKindCase& kind, const INodeFacto
     ASSERT_TRUE(first && second);
     EXPECT_NE(first, second);
     EXPECT_EQ(first->type(), kind.type);
-    EXPECT_NE(first->hierarchy(), nullptr);
+    ASSERT_NE(first->hierarchy(), nullptr);
     EXPECT_EQ(first->hierarchy()->childCount(), 0);
     EXPECT_NE(dynamic_cast<BaseItem&>(*first).baseFontProperties(), nullptr);
-    EXPECT_EQ(first->supportedGeneratorMode(), mode);
+    EXPECT_TRUE(static_cast<const INode&>(*first) == *second);
+    for (const SettingRow& row : kind.rows)
+        EXPECT_TRUE(row.holds(*second, 0)) << row.name();
+    EXPECT_EQ(first->supportedGeneratorMode(), kind.mode);
     EXPECT_FALSE(first->isResultGeneratorActive());
     first->setAutoGenerateResults(true);
-    EXPECT_EQ(first->isResultGeneratorActive(), mode == IItem::ManualModeAndResultGenerator);
-    EXPECT_EQ(first->isManualModeSupported(), mode == IItem::ManualModeAndResultGenerator);
-    for (const SettingRow& row : kind.rows)
-        EXPECT_TRUE(row.holds(*second, 0)) << row.name;
+    EXPECT_EQ(first->isResultGeneratorActive(), kind.mode == IItem::ManualModeAndResultGenerator);
+    EXPECT_EQ(first->isManualModeSupported(), kind.mode == IItem::ManualModeAndResultGenerator);
 
     std::vector<QString> others = otherIds;
+    others.push_back(QString());
     others.push_back(kind.type.toLower());
     for (const QString& type : others) {
         EXPECT_EQ(factory.createNode(type), nullptr) << type.toStdString();
@@ -150,95 +214,276 @@ inline void expectFactoryMakesItsKind(const ItemKindCase& kind, const INodeFacto
             EXPECT_EQ(generic.createNode(type)->type(), "UNDEFINED") << type.toStdString();
         }
     }
+    EXPECT_EQ(generic.createNode(kind.type)->type(), kind.type);
+}
+
+// A second registry entry for the kind's type, added after its own, is the one a generic factory
+// made afterwards uses.
+inline void expectLaterRegistryEntryServes(const ItemKindCase& kind, const std::shared_ptr<IObjectRegistry>& registry)
+{
+    SCOPED_TRACE(kind.golden);
+    auto& entries = NodeFactoryRegistry::instance();
+    const auto entriesFor = [&entries](const QString& type) {
+        return std::count_if(entries.entries().begin(), entries.entries().end(),
+                             [&type](const auto& entry) { return entry.first == type; });
+    };
+    const auto before = entriesFor(kind.type);
+    EXPECT_GE(before, 1);
+    entries.emplace_back(kind.type, kind.factory.counting);
+    EXPECT_EQ(entriesFor(kind.type), before + 1);
+
+    const GenericNodeFactory nodes(registry);
+    const int counted = kind.factory.made();
+    const auto node = nodes.createNode(kind.type);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->type(), kind.type);
+    EXPECT_EQ(kind.factory.made(), counted + 1);
 }
 
 // Two new items are equal; each row's change makes them differ both ways, and undoing it makes
-// them equal again; the companion flag counts too.
+// them equal again; a base property, a companion flag and the shape count too.
 inline void expectEqualityFollowsEveryRow(const ItemKindCase& kind, const std::function<std::shared_ptr<INode>()>& create)
 {
     const auto a = create();
     const auto b = create();
-    EXPECT_TRUE(itemsEqualAsNodes(*a, *b)) << kind.golden;
+    EXPECT_TRUE(*a == *b) << kind.golden;
     for (const SettingRow& row : kind.rows) {
-        SCOPED_TRACE(kind.golden + "::" + row.name);
+        SCOPED_TRACE(kind.golden + "::" + row.name());
         row.set(*b, 1);
-        EXPECT_FALSE(itemsEqualAsNodes(*a, *b));
-        EXPECT_FALSE(itemsEqualAsNodes(*b, *a));
+        EXPECT_FALSE(*a == *b);
+        EXPECT_FALSE(*b == *a);
+        EXPECT_TRUE(*a != *b);
+        EXPECT_TRUE(*b != *a);
         row.set(*b, 0);
-        EXPECT_TRUE(itemsEqualAsNodes(*a, *b));
+        EXPECT_TRUE(*a == *b);
     }
-    dynamic_cast<IItem&>(*b).setDraggableInZapt(true);
-    EXPECT_FALSE(itemsEqualAsNodes(*a, *b)) << kind.golden;
+    const std::vector<std::pair<const char*, std::function<void(INode&)>>> baseChanges = {
+        {"a base property", [](INode& node) { dynamic_cast<BaseItem&>(node).setEditable(false); }},
+        {"a companion flag", [](INode& node) { dynamic_cast<BaseItem&>(node).setDraggableInZapt(true); }},
+        {"the shape", [](INode& node) { dynamic_cast<BaseItem&>(node).shape()->setWidth(1); }},
+    };
+    for (const auto& [name, change] : baseChanges) {
+        SCOPED_TRACE(kind.golden + " " + name);
+        const auto changed = create();
+        change(*changed);
+        EXPECT_FALSE(*a == *changed);
+        EXPECT_TRUE(*a != *changed);
+    }
 }
 
-// One hostile value of one key of a kind's document, and a part of the cause its error must give.
-struct HostileValue
+// New items of different kinds never compare equal.
+inline void expectKindsNeverEqual(const std::vector<std::shared_ptr<INode>>& news)
+{
+    for (const auto& a : news)
+        for (const auto& b : news)
+            EXPECT_EQ(*a == *b, a == b) << a->type().toStdString() << " " << b->type().toStdString();
+}
+
+// A key written by name: the names read back as they are; anything else reads as the first name.
+struct NameTable
 {
     QString type;
     std::string key;
-    Json value;
-    // Empty: read without error, every value kept.
-    std::string cause;
+    // Names other than the first.
+    std::vector<std::string> names;
+    std::string firstName;
+    // Stored values the property turns into what is read.
+    std::vector<std::pair<Json, Json>> normalised;
+    // Sets a value outside the table; none where the kind's interface offers no way.
+    std::function<void(INode&)> setOutOfTable;
+    // Unknown values beyond those every table is tried with.
+    std::vector<Json> moreUnknown;
 };
 
-// A JSON value nested depth arrays deep.
-inline Json nestedJsonArrays(int depth)
+inline void expectNameTable(const NameTable& table, const ModelServices& services)
 {
-    Json deep = 1;
-    for (int level = 0; level < depth; ++level) {
-        Json outer = Json::array();
-        outer.push_back(std::move(deep));
-        deep = std::move(outer);
+    SCOPED_TRACE(table.type.toStdString() + " " + table.key);
+    const auto item = services.nodeFactory->createNode(table.type);
+    const Json base = save(*item);
+    const auto read = [&](const Json& value) {
+        Json json = base;
+        json[table.key] = value;
+        load(*item, json, services);
+        return save(*item)[table.key];
+    };
+    for (const std::string& name : table.names) {
+        // From another value, so the read shows.
+        EXPECT_EQ(read(table.firstName), table.firstName);
+        EXPECT_EQ(read(name), name);
     }
-    return deep;
+    const std::string& known = table.names.front();
+    std::vector<Json> unknown = {QString::fromStdString(known).toLower().toStdString(),
+                                 "NoSuchName", "", 3, 4, 3.0, nullptr, true, Json::object(), Json::array({known})};
+    unknown.insert(unknown.end(), table.moreUnknown.begin(), table.moreUnknown.end());
+    for (const Json& value : unknown) {
+        SCOPED_TRACE(value.dump());
+        EXPECT_EQ(read(known), known);
+        EXPECT_EQ(read(value), table.firstName);
+    }
+    if (table.setOutOfTable) {
+        table.setOutOfTable(*item);
+        EXPECT_EQ(save(*item)[table.key], table.firstName);
+    }
+    const auto& container = dynamic_cast<const serialization::AbstractSerializationPropContainer&>(*item);
+    const auto* property = container.findProperty(table.key);
+    ASSERT_NE(property, nullptr);
+    for (const auto& [stored, normal] : table.normalised)
+        EXPECT_EQ(property->adjustJsonValue(stored), normal) << stored.dump();
+    for (const std::string& name : table.names)
+        EXPECT_EQ(property->adjustJsonValue(name), name);
+    EXPECT_EQ(property->adjustJsonValue("other"), "other");
 }
 
-// Each value, read into an item (prepared by prepare) of its kind, fails naming the key and the
-// cause and keeps the key's value, or reads without error and changes nothing.
-inline void expectHostileValuesHandled(const std::vector<HostileValue>& cases, const ModelServices& services,
-                                       const std::function<void(INode&)>& prepare = {})
+// Arrays nested to the given depth around a value.
+inline Json nestedJsonArrays(Json value, int levels)
 {
-    LogCapture capture;
-    for (const HostileValue& c : cases) {
-        SCOPED_TRACE(c.type.toStdString() + " " + c.key + ": " + c.value.dump().substr(0, 80));
-        const auto item = services.nodeFactory->createNode(c.type);
-        if (prepare)
-            prepare(*item);
-        const Json before = save(*item);
-        Json json = before;
-        json[c.key] = c.value;
-        const std::string message = thrownMessage<BaseException>([&] { load(*item, json, services); });
-        if (c.cause.empty()) {
-            EXPECT_EQ(message, "");
-            EXPECT_EQ(save(*item), before);
-            continue;
-        }
-        EXPECT_NE(message.find("property '" + c.key + "'"), std::string::npos) << message;
-        EXPECT_NE(message.find(c.cause), std::string::npos) << message;
-        EXPECT_EQ(save(*item)[c.key], before[c.key]);
-    }
+    for (int level = 0; level < levels; ++level)
+        value = Json::array({std::move(value)});
+    return value;
 }
 
-// Older documents without the kind's keys keep its values; nesting beyond the reader's depth under
-// any of its keys fails and never reaches the item.
-inline void expectOlderAndDeepDocumentsKeepValues(const ItemKindCase& kind, INode& item, const ModelServices& services)
+// Reading the bad value into item fails with the framework's error naming the key and the cause ("":
+// any cause), and the key's value stays.
+inline void expectBadValueRefused(INode& item, const BadValue& bad, const ModelServices& services)
 {
-    SCOPED_TRACE(kind.golden);
+    SCOPED_TRACE(bad.key + ": " + bad.value.dump().substr(0, 80));
+    const Json before = save(item);
+    Json json = before;
+    json[bad.key] = bad.value;
+    const std::string message = thrownMessage<BaseException>([&] { load(item, json, services); });
+    EXPECT_NE(message.find("Failed to deserialize Framework B property '" + bad.key + "'"), std::string::npos)
+        << message;
+    EXPECT_NE(message.find(bad.cause), std::string::npos) << message;
+    EXPECT_EQ(save(item).at(bad.key), before.at(bad.key));
+}
+
+// One hostile value of one key of a kind's document; an empty cause: read without error, every
+// value kept.
+struct HostileValue
+{
+    QString type;
+    BadValue bad;
+};
+
+inline void expectHostileValueHandled(INode& item, const HostileValue& hostile, const ModelServices& services)
+{
+    SCOPED_TRACE(hostile.type.toStdString());
+    if (!hostile.bad.cause.empty()) {
+        expectBadValueRefused(item, hostile.bad, services);
+        return;
+    }
+    const Json before = save(item);
+    Json json = before;
+    json[hostile.bad.key] = hostile.bad.value;
+    EXPECT_EQ(thrownMessage<BaseException>([&] { load(item, json, services); }), "") << hostile.bad.key;
+    EXPECT_EQ(save(item), before);
+}
+
+// A document without the kind's keys (an older one) keeps its values; nesting far beyond any
+// document under one of deepKeys stops at the parser, before the item reads it.
+inline void expectOlderAndDeepDocumentsKeepValues(INode& item, const std::vector<std::string>& ownKeys,
+                                                  const std::vector<std::string>& deepKeys,
+                                                  const ModelServices& services)
+{
     LogCapture capture;
     const Json before = save(item);
     const auto expectOwnValuesKept = [&] {
         const Json after = save(item);
-        for (const std::string& key : kind.ownKeys)
-            EXPECT_EQ(after[key], before[key]) << key;
+        for (const std::string& key : ownKeys)
+            EXPECT_EQ(after.at(key), before.at(key)) << key;
     };
     load(item, Json::object(), services);
     expectOwnValuesKept();
-    for (const std::string& key : kind.ownKeys) {
-        const std::string text = R"({")" + key + R"(": )" + std::string(10000, '[') + std::string(10000, ']') + "}";
-        EXPECT_NE(thrownMessage<BaseException>([&] { load(item, serialization::parseJson(text), services); }), "")
+    for (const std::string& key : deepKeys) {
+        std::string text = before.dump();
+        text.pop_back();
+        text += ",\"" + key + "\":" + std::string(10000, '[') + std::string(10000, ']') + "}";
+        EXPECT_NE(thrownMessage<BaseException>([&] { load(item, serialization::parseJson(text), services); })
+                      .find("nesting exceeds"),
+                  std::string::npos)
             << key;
         expectOwnValuesKept();
     }
+}
+
+// A text line that has lost its editor state.
+class StatelessTextLineChild : public TextLineItem
+{
+public:
+    std::shared_ptr<ITextLineEditorState> state() const override { return nullptr; }
+};
+
+// A child of an item that reads its tasks from its text lines: a text line holding a text, an
+// equation or no state, with a visibility, or a node of another kind.
+struct LineChild
+{
+    enum Form
+    {
+        Text,
+        Equation,
+        NoState,
+        Page,
+        OtherItem
+    };
+    Form form;
+    QString content;
+    ItemVisibility visibility = ItemVisibility::Always;
+};
+
+inline LineChild shownTaskLine(const char* content)
+{
+    return {LineChild::Text, content, ItemVisibility::Always};
+}
+
+inline LineChild resultTaskLine(const char* content)
+{
+    return {LineChild::Text, content, ItemVisibility::ResultOnly};
+}
+
+// A text line with the content as its text.
+inline std::shared_ptr<TextLineItem> makeChildTextLine(const QString& content, ItemVisibility visibility)
+{
+    auto line = std::make_shared<TextLineItem>();
+    auto state = std::make_shared<TextLineEditorTextState>();
+    state->setText(content);
+    line->setState(state);
+    line->setVisibility(visibility);
+    installDefaultComponents(line);
+    return line;
+}
+
+inline std::shared_ptr<INode> makeLineChild(const LineChild& child, const ModelServices& services)
+{
+    switch (child.form) {
+    case LineChild::Text:
+        return makeChildTextLine(child.content, child.visibility);
+    case LineChild::Equation: {
+        auto line = std::make_shared<TextLineItem>();
+        auto state = std::make_shared<TextLineEditorEquationState>();
+        state->setEquation(child.content);
+        line->setState(state);
+        line->setVisibility(child.visibility);
+        installDefaultComponents(line);
+        return line;
+    }
+    case LineChild::NoState: {
+        auto line = std::make_shared<StatelessTextLineChild>();
+        line->setVisibility(child.visibility);
+        installDefaultComponents(line);
+        return line;
+    }
+    case LineChild::Page:
+        return services.create<INode>("DOCUMENTPAGE");
+    case LineChild::OtherItem:
+        return AbstractItemFactory::s_createItem();
+    }
+    return nullptr;
+}
+
+inline void appendLineChildren(INode& item, const std::vector<LineChild>& children, const ModelServices& services)
+{
+    for (const LineChild& child : children)
+        item.hierarchy()->appendChild(makeLineChild(child, services));
 }
 
 } // namespace JXV::worksheet::model::test

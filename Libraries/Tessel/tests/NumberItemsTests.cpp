@@ -1,6 +1,5 @@
-#include "ItemModelTestSupport.h"
 #include "ItemKindTestSupport.h"
-#include "TextLineChildTestSupport.h"
+#include "ItemModelTestSupport.h"
 
 #include <Tessel/INumberComparisonItem.h>
 #include <Tessel/INumberOperationsItem.h>
@@ -16,9 +15,11 @@
 #include <Serialization/ISerializationFactoryManager.h>
 
 #include <Core/LogCapture.h>
+#include <Core/testing/CpuTime.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -30,14 +31,6 @@ using namespace JXV::worksheet::model;
 using namespace JXV::worksheet::model::test;
 
 namespace {
-
-using NumberFactoryMaker = std::function<std::shared_ptr<INodeFactory>(const std::shared_ptr<IObjectRegistry>&)>;
-
-template <class Factory>
-NumberFactoryMaker numberFactoryOf()
-{
-    return [](const std::shared_ptr<IObjectRegistry>& registry) { return std::make_shared<Factory>(registry); };
-}
 
 std::vector<SettingRow> numberComparisonRows()
 {
@@ -72,19 +65,19 @@ std::vector<SettingRow> numberOperationsRows()
                       std::array{true, false, true, false}),
         // Changes made through the objects the item hands out are the item's changes.
         settingRow<I, QString>(
-            "fontProperties()->setFaceName", [](const I& item) { return item.fontProperties()->faceName(); },
+            "fontProperties", "fontProperties()->setFaceName", [](const I& item) { return item.fontProperties()->faceName(); },
             [](I& item, const QString& name) { item.fontProperties()->setFaceName(name); },
             std::array<QString, 4>{"Arial", "Verdana", "Tahoma", "Arial"}),
         settingRow<I, int>(
-            "config()->setNumColumns", [](const I& item) { return item.config()->numColumns(); },
+            "config", "config()->setNumColumns", [](const I& item) { return item.config()->numColumns(); },
             [](I& item, const int& count) { item.config()->setNumColumns(count); }, std::array{1, 4, 0, -1}),
         settingRow<I, bool>(
-            "config()->setShowRemainderFields", [](const I& item) { return item.config()->showRemainderFields(); },
+            "config", "config()->setShowRemainderFields", [](const I& item) { return item.config()->showRemainderFields(); },
             [](I& item, const bool& show) { item.config()->setShowRemainderFields(show); },
             std::array{false, true, false, true}),
         // Other objects' values are copied into the item's own.
         settingRow<I, int>(
-            "setFontProperties", [](const I& item) { return item.fontProperties()->height(); },
+            "fontProperties", "setFontProperties", [](const I& item) { return item.fontProperties()->height(); },
             [](I& item, const int& height) {
                 auto font = item.fontProperties()->copy();
                 font->setHeight(height);
@@ -92,14 +85,14 @@ std::vector<SettingRow> numberOperationsRows()
             },
             std::array{14, 20, 0, -8}),
         settingRow<I, int>(
-            "setConfig", [](const I& item) { return item.config()->numRowsPerBlock(); },
+            "config", "setConfig", [](const I& item) { return item.config()->numRowsPerBlock(); },
             [](I& item, const int& rows) {
                 dynamic_cast<NumberOperationsItem&>(item).setConfig(
                     numberConfigWith(item, [rows](Config& config) { config.setNumRowsPerBlock(rows); }));
             },
             std::array{1, 5, 0, -2}),
         settingRow<I, int>(
-            "setConfig blocks", [](const I& item) { return item.config()->numBlocksPerColumn(); },
+            "config", "setConfig blocks", [](const I& item) { return item.config()->numBlocksPerColumn(); },
             [](I& item, const int& blocks) {
                 dynamic_cast<NumberOperationsItem&>(item).setConfig(
                     numberConfigWith(item, [blocks](Config& config) { config.setNumBlocksPerColumn(blocks); }));
@@ -108,10 +101,8 @@ std::vector<SettingRow> numberOperationsRows()
     };
 }
 
-struct NumberKind
+struct NumberKind : ItemKindCase
 {
-    ItemKindCase kind;
-    NumberFactoryMaker factory;
     // The first rows set plain values; the rest go through the item's own objects.
     std::size_t plainRows;
 };
@@ -119,26 +110,28 @@ struct NumberKind
 const std::vector<NumberKind>& numberKinds()
 {
     static const std::vector<NumberKind> table = {
-        {{"NUMBERCOMPARISON_ITEM", "NumberComparisonItem",
-          {"numRows", "numColumns", "showSolutionInManualMode", "rowSpacingFactor"}, numberComparisonRows()},
-         numberFactoryOf<NumberComparisonItemFactory>(), 4},
-        {{"NUMBEROPERATIONS_ITEM", "NumberOperationsItem",
-          {"fontProperties", "spacingFactor", "alwaysShowRemSymbol", "config"}, numberOperationsRows()},
-         numberFactoryOf<NumberOperationsItemFactory>(), 2},
+        {{"NUMBERCOMPARISON_ITEM", "NumberComparisonItem", factoryOf<NumberComparisonItemFactory>(),
+          IItem::ManualModeAndResultGenerator, {"numRows", "numColumns", "showSolutionInManualMode", "rowSpacingFactor"},
+          numberComparisonRows(), nullptr},
+         4},
+        {{"NUMBEROPERATIONS_ITEM", "NumberOperationsItem", factoryOf<NumberOperationsItemFactory>(),
+          IItem::ManualModeAndResultGenerator, {"fontProperties", "spacingFactor", "alwaysShowRemSymbol", "config"},
+          numberOperationsRows(), nullptr},
+         2},
     };
     return table;
 }
 
-// Property-wise, as the item compares its own objects.
-bool sameObjectValues(const serialization::ISerializationObject& a, const serialization::ISerializationObject& b)
+const NumberKind& numberKind(const QString& type)
 {
-    return dynamic_cast<const serialization::AbstractSerializationPropContainer&>(a) == b;
+    return *std::find_if(numberKinds().begin(), numberKinds().end(),
+                         [&type](const NumberKind& kind) { return kind.type == type; });
 }
 
 class NumberItemsTest : public ::testing::Test
 {
 protected:
-    std::shared_ptr<INode> create(const ItemKindCase& kind) const
+    std::shared_ptr<INode> create(const NumberKind& kind) const
     {
         auto node = services.nodeFactory->createNode(kind.type);
         EXPECT_EQ(node->type(), kind.type);
@@ -183,7 +176,7 @@ TEST_F(NumberItemsTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBackThrough
     using serialization::ISerializationFactoryManager;
     const auto manager = registry->getObject<ISerializationFactoryManager>(ISerializationFactoryManager::ID);
     for (const NumberKind& number : numberKinds())
-        expectGoldenItems(number.kind, *nodes, manager);
+        expectGoldenItems(number, *nodes, manager);
 }
 
 TEST_F(NumberItemsTest, DefaultConfigurationMatchesItsGoldenFileAndIsMadeByTypeIdOrRunTimeName)
@@ -210,23 +203,22 @@ TEST_F(NumberItemsTest, DefaultConfigurationMatchesItsGoldenFileAndIsMadeByTypeI
 TEST_F(NumberItemsTest, FactoriesMakeOnlyTheirOwnKindWithDefaultComponents)
 {
     for (const NumberKind& number : numberKinds()) {
-        std::vector<QString> others = {"TEXTLINE_ITEM", "MATHGRID_ITEM", number.kind.type + "S", ""};
+        std::vector<QString> others = {"TEXTLINE_ITEM", "MATHGRID_ITEM", number.type + "S"};
         for (const NumberKind& other : numberKinds())
-            if (other.kind.type != number.kind.type)
-                others.push_back(other.kind.type);
-        const auto factory = number.factory(services.registry);
-        expectFactoryMakesItsKind(number.kind, *factory, IItem::ManualModeAndResultGenerator, others,
-                                  *services.nodeFactory);
-        EXPECT_TRUE(dynamic_cast<IItem&>(*factory->createNode(number.kind.type)).solutions().isEmpty());
+            if (other.type != number.type)
+                others.push_back(other.type);
+        const auto factory = number.factory.make(services.registry);
+        expectFactoryMakesItsKind(number, *factory, others, *services.nodeFactory);
+        EXPECT_TRUE(dynamic_cast<IItem&>(*factory->createNode(number.type)).solutions().isEmpty());
     }
 }
 
 TEST_F(NumberItemsTest, EverySetterEmitsOnceForANewValueAndHoldsItsSignalRules)
 {
     for (const NumberKind& number : numberKinds()) {
-        for (const SettingRow& row : number.kind.rows) {
-            SCOPED_TRACE(number.kind.golden + "::" + row.name);
-            expectSettingEmissions(*create(number.kind), row);
+        for (const SettingRow& row : number.rows) {
+            SCOPED_TRACE(number.golden + "::" + row.name());
+            expectSettingEmissions(*create(number), row);
         }
     }
 }
@@ -261,7 +253,7 @@ TEST_F(NumberItemsTest, NonFiniteFactorsAreKeptAndEmitEveryTimeButCannotBeSaved)
             EXPECT_NE(message.find("non-finite"), std::string::npos) << message;
             EXPECT_NE(message.find("/" + factor.key), std::string::npos) << message;
             factor.set(*item, 1.0);
-            EXPECT_TRUE(itemsEqualAsNodes(*item, *services.nodeFactory->createNode(factor.type)));
+            EXPECT_TRUE(*item == *services.nodeFactory->createNode(factor.type));
         }
     }
 }
@@ -270,26 +262,24 @@ TEST_F(NumberItemsTest, EqualityFollowsEveryPropertyAndNeverCrossesKinds)
 {
     std::vector<std::shared_ptr<INode>> news;
     for (const NumberKind& number : numberKinds()) {
-        expectEqualityFollowsEveryRow(number.kind, [&] { return create(number.kind); });
-        news.push_back(create(number.kind));
+        expectEqualityFollowsEveryRow(number, [&] { return create(number); });
+        news.push_back(create(number));
     }
-    for (const auto& a : news)
-        for (const auto& b : news)
-            EXPECT_EQ(itemsEqualAsNodes(*a, *b), a == b) << a->type().toStdString() << " " << b->type().toStdString();
+    expectKindsNeverEqual(news);
 }
 
 TEST_F(NumberItemsTest, ReadingTheKindsOwnPlainKeysEmitsNothing)
 {
     for (const NumberKind& number : numberKinds()) {
-        SCOPED_TRACE(number.kind.golden);
-        const auto item = create(number.kind);
-        const auto edited = create(number.kind);
+        SCOPED_TRACE(number.golden);
+        const auto item = create(number);
+        const auto edited = create(number);
         for (std::size_t index = 0; index < number.plainRows; ++index)
-            number.kind.rows[index].set(*edited, 1);
+            number.rows[index].set(*edited, 1);
         SignalCounter counter(item->changedSignal());
         load(*item, save(*edited), services);
         EXPECT_EQ(counter.count(), 0);
-        EXPECT_TRUE(itemsEqualAsNodes(*item, *edited));
+        EXPECT_TRUE(*item == *edited);
     }
 }
 
@@ -323,93 +313,6 @@ TEST_F(NumberItemsTest, ItemFontsTakeTheUsersTextFormatApartFromTheBaseFont)
     }
     // Made by its constructor alone the item keeps the built-in font.
     EXPECT_TRUE(*NumberOperationsItem().fontProperties() == FontProperties());
-}
-
-TEST_F(NumberItemsTest, OwnedFontAndConfigurationAreKeptCopiedIntoAndRelayed)
-{
-    struct Owned
-    {
-        std::string key;
-        std::function<std::shared_ptr<serialization::ISerializationObject>(const NumberOperationsItem&)> held;
-        std::function<void(NumberOperationsItem&, const std::shared_ptr<serialization::ISerializationObject>&)> set;
-        // Another object differing from the item's in one value.
-        std::function<std::shared_ptr<serialization::ISerializationObject>(const NumberOperationsItem&)> other;
-        // Changes the object's one value again.
-        std::function<void(serialization::ISerializationObject&)> change;
-    };
-    const std::vector<Owned> owned = {
-        {"fontProperties", [](const NumberOperationsItem& item) { return item.fontProperties(); },
-         [](NumberOperationsItem& item, const auto& object) {
-             item.setFontProperties(std::dynamic_pointer_cast<IFontProperties>(object));
-         },
-         [](const NumberOperationsItem& item) {
-             auto font = item.fontProperties()->copy();
-             font->setFaceName(QStringLiteral("Courier"));
-             return font;
-         },
-         [](serialization::ISerializationObject& object) {
-             auto& font = dynamic_cast<IFontProperties&>(object);
-             font.setHeight(font.height() + 1);
-         }},
-        {"config", [](const NumberOperationsItem& item) { return item.config(); },
-         [](NumberOperationsItem& item, const auto& object) {
-             item.setConfig(std::dynamic_pointer_cast<INumberOperationsItemConfig>(object));
-         },
-         [](const NumberOperationsItem& item) {
-             return numberConfigWith(item, [](INumberOperationsItemConfig& config) { config.setNumColumns(7); });
-         },
-         [](serialization::ISerializationObject& object) {
-             auto& config = dynamic_cast<INumberOperationsItemConfig&>(object);
-             config.setNumBlocksPerColumn(config.numBlocksPerColumn() + 1);
-         }},
-    };
-    for (const Owned& o : owned) {
-        SCOPED_TRACE(o.key);
-        const auto item = services.create<NumberOperationsItem>("NUMBEROPERATIONS_ITEM");
-        const auto held = o.held(*item);
-        const auto other = o.other(*item);
-        auto& signal = item->changedSignal();
-        const auto hold = holdSteps(signal, [&] { o.change(*held); }, [&] { o.change(*held); });
-        expectEmissions(signal, {
-                                    {"null", [&] { o.set(*item, nullptr); }, 0},
-                                    {"self", [&] { o.set(*item, held); }, 0},
-                                    {"another object", [&] { o.set(*item, other); }, 1},
-                                    {"same object, other's values",
-                                     [&] {
-                                         EXPECT_EQ(o.held(*item), held);
-                                         EXPECT_TRUE(sameObjectValues(*held, *other));
-                                     },
-                                     0},
-                                    {"the argument changes later", [&] { o.change(*other); }, 0},
-                                    {"not kept",
-                                     [&] {
-                                         EXPECT_EQ(o.held(*item), held);
-                                         EXPECT_FALSE(sameObjectValues(*held, *other));
-                                     },
-                                     0},
-                                    {"through the getter", [&] { o.change(*held); }, 1},
-                                    hold[0],
-                                    hold[1],
-                                });
-
-        // Reading copies into the same object; a document without the key keeps it.
-        const auto edited = services.create<NumberOperationsItem>("NUMBEROPERATIONS_ITEM");
-        o.set(*edited, other);
-        SignalCounter counter(signal);
-        load(*item, save(*edited), services);
-        EXPECT_EQ(o.held(*item), held);
-        EXPECT_TRUE(sameObjectValues(*held, *other));
-        EXPECT_EQ(counter.count(), 1);
-        Json without = save(*edited);
-        without.erase(o.key);
-        o.change(*held);
-        const Json before = save(*item);
-        counter.reset();
-        load(*item, without, services);
-        EXPECT_EQ(o.held(*item), held);
-        EXPECT_EQ(save(*item)[o.key], before[o.key]);
-        EXPECT_EQ(counter.count(), 0);
-    }
 }
 
 TEST_F(NumberItemsTest, ConfigurationCountsAssignmentAndCopies)
@@ -547,44 +450,47 @@ TEST_F(NumberItemsTest, ComparisonWalkEndsWithTheChildrenWhateverTheCounts)
 TEST_F(NumberItemsTest, HostileDocumentsKeepValuesOrFailNamingTheKey)
 {
     const std::string outOfRange = "out of range";
-    const Json deep = nestedJsonArrays(300);
+    const Json deep = nestedJsonArrays(1, 300);
     const Json configType = "NumberOperationsItemConfig";
     const std::vector<HostileValue> cases = {
-        {"NUMBERCOMPARISON_ITEM", "numRows", "3", "type must be number, but is string"},
-        {"NUMBERCOMPARISON_ITEM", "numColumns", 1e300, outOfRange},
-        {"NUMBERCOMPARISON_ITEM", "numColumns", Json::object(), "type must be number, but is object"},
-        {"NUMBERCOMPARISON_ITEM", "showSolutionInManualMode", 1, "type must be boolean, but is number"},
-        {"NUMBERCOMPARISON_ITEM", "rowSpacingFactor", nullptr, "type must be number, but is null"},
-        {"NUMBERCOMPARISON_ITEM", "rowSpacingFactor", deep, "type must be number, but is array"},
-        {"NUMBEROPERATIONS_ITEM", "spacingFactor", nullptr, "type must be number, but is null"},
-        {"NUMBEROPERATIONS_ITEM", "spacingFactor", 1e300, outOfRange},
-        {"NUMBEROPERATIONS_ITEM", "spacingFactor", "1", "type must be number, but is string"},
-        {"NUMBEROPERATIONS_ITEM", "alwaysShowRemSymbol", nullptr, "type must be boolean, but is null"},
-        {"NUMBEROPERATIONS_ITEM", "fontProperties", nullptr, ""},
-        {"NUMBEROPERATIONS_ITEM", "fontProperties", Json{{"$(type)", "FontProperties"}, {"height", "x"}}, "height"},
-        {"NUMBEROPERATIONS_ITEM", "fontProperties", Json{{"$(type)", "NumberOperationsItemConfig"}}, "which is no"},
-        {"NUMBEROPERATIONS_ITEM", "fontProperties", deep, "is array, not an object"},
-        {"NUMBEROPERATIONS_ITEM", "config", nullptr, ""},
-        {"NUMBEROPERATIONS_ITEM", "config", Json{{"numColumns", 4}}, "has no \"$(type)\""},
-        {"NUMBEROPERATIONS_ITEM", "config", Json{{"$(type)", configType}, {"numColumns", 1e300}}, "numColumns"},
-        {"NUMBEROPERATIONS_ITEM", "config", Json{{"$(type)", configType}, {"numRowsPerBlock", nullptr}},
-         "numRowsPerBlock"},
-        {"NUMBEROPERATIONS_ITEM", "config", Json{{"$(type)", configType}, {"showRemainderFields", "yes"}},
-         "showRemainderFields"},
-        {"NUMBEROPERATIONS_ITEM", "config", Json{{"$(type)", "FontProperties"}}, "which is no"},
-        {"NUMBEROPERATIONS_ITEM", "config", deep, "is array, not an object"},
-        {"NUMBEROPERATIONS_ITEM", "config", "NumberOperationsItemConfig", "not an object"},
+        {"NUMBERCOMPARISON_ITEM", {"numRows", "3", "type must be number, but is string"}},
+        {"NUMBERCOMPARISON_ITEM", {"numColumns", 1e300, outOfRange}},
+        {"NUMBERCOMPARISON_ITEM", {"numColumns", Json::object(), "type must be number, but is object"}},
+        {"NUMBERCOMPARISON_ITEM", {"showSolutionInManualMode", 1, "type must be boolean, but is number"}},
+        {"NUMBERCOMPARISON_ITEM", {"rowSpacingFactor", nullptr, "type must be number, but is null"}},
+        {"NUMBERCOMPARISON_ITEM", {"rowSpacingFactor", deep, "type must be number, but is array"}},
+        {"NUMBEROPERATIONS_ITEM", {"spacingFactor", nullptr, "type must be number, but is null"}},
+        {"NUMBEROPERATIONS_ITEM", {"spacingFactor", 1e300, outOfRange}},
+        {"NUMBEROPERATIONS_ITEM", {"spacingFactor", "1", "type must be number, but is string"}},
+        {"NUMBEROPERATIONS_ITEM", {"alwaysShowRemSymbol", nullptr, "type must be boolean, but is null"}},
+        {"NUMBEROPERATIONS_ITEM", {"fontProperties", nullptr, ""}},
+        {"NUMBEROPERATIONS_ITEM", {"fontProperties", Json{{"$(type)", "FontProperties"}, {"height", "x"}}, "height"}},
+        {"NUMBEROPERATIONS_ITEM", {"fontProperties", Json{{"$(type)", "NumberOperationsItemConfig"}}, "which is no"}},
+        {"NUMBEROPERATIONS_ITEM", {"fontProperties", deep, "is array, not an object"}},
+        {"NUMBEROPERATIONS_ITEM", {"config", nullptr, ""}},
+        {"NUMBEROPERATIONS_ITEM", {"config", Json{{"numColumns", 4}}, "has no \"$(type)\""}},
+        {"NUMBEROPERATIONS_ITEM", {"config", Json{{"$(type)", configType}, {"numColumns", 1e300}}, "numColumns"}},
+        {"NUMBEROPERATIONS_ITEM", {"config", Json{{"$(type)", configType}, {"numRowsPerBlock", nullptr}},
+                                   "numRowsPerBlock"}},
+        {"NUMBEROPERATIONS_ITEM", {"config", Json{{"$(type)", configType}, {"showRemainderFields", "yes"}},
+                                   "showRemainderFields"}},
+        {"NUMBEROPERATIONS_ITEM", {"config", Json{{"$(type)", "FontProperties"}}, "which is no"}},
+        {"NUMBEROPERATIONS_ITEM", {"config", deep, "is array, not an object"}},
+        {"NUMBEROPERATIONS_ITEM", {"config", "NumberOperationsItemConfig", "not an object"}},
     };
+    LogCapture capture;
     const ThreadCpuTimer cpu;
-    expectHostileValuesHandled(cases, services, [](INode& item) {
-        for (const NumberKind& number : numberKinds())
-            if (number.kind.type == item.type())
-                editEverySetting(number.kind, item);
-    });
+    for (const HostileValue& hostile : cases) {
+        const NumberKind& number = numberKind(hostile.type);
+        const auto item = create(number);
+        editEverySetting(number, *item);
+        expectHostileValueHandled(*item, hostile, services);
+    }
     for (const NumberKind& number : numberKinds()) {
-        const auto item = create(number.kind);
-        editEverySetting(number.kind, *item);
-        expectOlderAndDeepDocumentsKeepValues(number.kind, *item, services);
+        SCOPED_TRACE(number.golden);
+        const auto item = create(number);
+        editEverySetting(number, *item);
+        expectOlderAndDeepDocumentsKeepValues(*item, number.ownKeys, number.ownKeys, services);
     }
     // Ten times what the sanitizer build takes.
     EXPECT_LT(cpu.milliseconds(), 500.0);

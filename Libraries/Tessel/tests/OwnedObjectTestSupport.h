@@ -6,6 +6,9 @@
 #include "ItemModelTestSupport.h"
 
 #include <Tessel/IFontProperties.h>
+#include <Tessel/INumberOperationsItem.h>
+#include <Tessel/impl/NumberOperationsItem.h>
+#include <Tessel/impl/NumberOperationsItemConfig.h>
 
 #include <Serialization/ISerializationObject.h>
 
@@ -56,6 +59,31 @@ OwnedObjectRow ownedFontRow(const QString& type)
             [](ISerializationObject& object, int step) {
                 auto& record = dynamic_cast<IFontProperties&>(object);
                 record.setHeight(record.height() + step);
+            }};
+}
+
+// The number operations item's configuration under "config".
+inline OwnedObjectRow ownedNumberOperationsConfigRow()
+{
+    using serialization::ISerializationObject;
+    return {"NUMBEROPERATIONS_ITEM", "config",
+            [](INode& node) -> std::shared_ptr<ISerializationObject> {
+                return dynamic_cast<INumberOperationsItem&>(node).config();
+            },
+            [](INode& node, const std::shared_ptr<ISerializationObject>& object) {
+                dynamic_cast<NumberOperationsItem&>(node).setConfig(
+                    std::dynamic_pointer_cast<INumberOperationsItemConfig>(object));
+            },
+            [](const ISerializationObject& owned) -> std::shared_ptr<ISerializationObject> {
+                auto other = std::make_shared<NumberOperationsItemConfig>(
+                    dynamic_cast<const INumberOperationsItemConfig&>(owned));
+                other->setNumColumns(other->numColumns() + 6);
+                other->setShowRemainderFields(!other->showRemainderFields());
+                return other;
+            },
+            [](ISerializationObject& object, int step) {
+                auto& config = dynamic_cast<INumberOperationsItemConfig&>(object);
+                config.setNumBlocksPerColumn(config.numBlocksPerColumn() + step);
             }};
 }
 

@@ -1,4 +1,4 @@
-#include "CountingNodeFactory.h"
+#include "ItemKindTestSupport.h"
 #include "ItemModelTestSupport.h"
 
 #include <Tessel/ITextLineItem.h>
