@@ -356,17 +356,8 @@ bool isSubObjectKey(const ItemKind& kind, const std::string& key)
     return std::find(kind.subObjectKeys.begin(), kind.subObjectKeys.end(), key) != kind.subObjectKeys.end();
 }
 
-class CalculationItemsTest : public ::testing::Test
+class CalculationItemsTest : public ItemKindTest
 {
-protected:
-    std::shared_ptr<INode> create(const ItemKind& kind) const
-    {
-        auto node = services.nodeFactory->createNode(kind.type);
-        EXPECT_EQ(node->type(), kind.type);
-        return node;
-    }
-
-    ModelServices services;
 };
 
 // A colour key of a kind, read and set through the kind's interface.
@@ -385,42 +376,19 @@ StoredColour storedColour(QString type, std::string key, QColor (I::*get)() cons
             [set](INode& node, const QColor& colour) { (dynamic_cast<I&>(node).*set)(colour); }};
 }
 
-// The model as the host loads it: its registry's generic node factory and factory manager.
-class LoadedCalculationItemsTest : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite() { s_handler = loadModelLibraries().release(); }
-    static void TearDownTestSuite()
-    {
-        delete s_handler;
-        s_handler = nullptr;
-    }
-
-    static LibraryHandler* s_handler;
-};
-
-LibraryHandler* LoadedCalculationItemsTest::s_handler = nullptr;
 
 } // namespace
 
-TEST_F(LoadedCalculationItemsTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBackEqual)
+TEST_F(CalculationItemsTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBackEqual)
 {
-    const auto registry = s_handler->getObjectRegistry();
-    const auto nodes = registry->getObject<IGenericNodeFactory>("GENERIC_MODEL_NODE_FACTORY");
-    using serialization::ISerializationFactoryManager;
-    const auto manager = registry->getObject<ISerializationFactoryManager>(ISerializationFactoryManager::ID);
-    for (const ItemKind& kind : itemKinds())
-        expectGoldenItems(kind, *nodes, manager);
+    expectGoldenItemsOfTheLoadedModel(itemKinds());
 }
 
 TEST_F(CalculationItemsTest, FactoriesMakeOnlyTheirOwnKindWithDefaultComponents)
 {
     for (const ItemKind& kind : itemKinds()) {
-        std::vector<QString> others = {"TEXTLINE_ITEM"};
-        for (const ItemKind& other : itemKinds())
-            if (other.type != kind.type)
-                others.push_back(other.type);
-        expectFactoryMakesItsKind(kind, *kind.factory.make(services.registry), others, *services.nodeFactory);
+        expectFactoryMakesItsKind(kind, *kind.factory.make(services.registry),
+                                  otherKindTypes(itemKinds(), kind, {"TEXTLINE_ITEM"}), *services.nodeFactory);
     }
 }
 

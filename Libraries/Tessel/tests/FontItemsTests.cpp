@@ -143,42 +143,25 @@ bool isOwnFontSetting(const SettingRow& row)
     return row.key == "fontProperties";
 }
 
-class FontItemsTest : public ::testing::Test
+class FontItemsTest : public ItemKindTest
 {
-protected:
-    std::shared_ptr<INode> create(const FontItemKind& kind) const
-    {
-        auto node = services.nodeFactory->createNode(kind.type);
-        EXPECT_EQ(node->type(), kind.type);
-        return node;
-    }
-
-    ModelServices services;
 };
 
 } // namespace
 
 TEST_F(FontItemsTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBackThroughTheLoadedModel)
 {
-    const auto handler = loadModelLibraries();
-    const auto registry = handler->getObjectRegistry();
-    const auto nodes = registry->getObject<IGenericNodeFactory>("GENERIC_MODEL_NODE_FACTORY");
-    using serialization::ISerializationFactoryManager;
-    const auto manager = registry->getObject<ISerializationFactoryManager>(ISerializationFactoryManager::ID);
-    for (const FontItemKind& kind : fontItemKinds())
-        expectGoldenItems(kind, *nodes, manager);
+    expectGoldenItemsOfTheLoadedModel(fontItemKinds());
 }
 
 TEST_F(FontItemsTest, FactoriesMakeOnlyTheirOwnKindAndTheLaterRegistryEntryServes)
 {
     for (const FontItemKind& kind : fontItemKinds()) {
         SCOPED_TRACE(kind.golden);
-        std::vector<QString> others = {"MATHGRID_ITEM", "TEXTLINE_ITEM", kind.type + QStringLiteral("S"),
-                                       kind.type.left(kind.type.size() - 1)};
-        for (const FontItemKind& other : fontItemKinds())
-            if (other.type != kind.type)
-                others.push_back(other.type);
-        expectFactoryMakesItsKind(kind, *kind.factory.make(services.registry), others, *services.nodeFactory);
+        const std::vector<QString> others = {"MATHGRID_ITEM", "TEXTLINE_ITEM", kind.type + QStringLiteral("S"),
+                                             kind.type.left(kind.type.size() - 1)};
+        expectFactoryMakesItsKind(kind, *kind.factory.make(services.registry),
+                                  otherKindTypes(fontItemKinds(), kind, others), *services.nodeFactory);
 
         // Once the registry has gone the own font keeps its built-in values.
         const auto orphan = kind.factory.make(nullptr)->createNode(kind.type);

@@ -147,6 +147,20 @@ inline void editEverySetting(const ItemKindCase& kind, INode& node)
     dynamic_cast<IItem&>(node).setDraggableInZapt(true);
 }
 
+// The tests of item kinds: new items of a kind made by the generic node factory.
+class ItemKindTest : public ::testing::Test
+{
+protected:
+    std::shared_ptr<INode> create(const ItemKindCase& kind) const
+    {
+        auto node = services.nodeFactory->createNode(kind.type);
+        EXPECT_EQ(node->type(), kind.type);
+        return node;
+    }
+
+    ModelServices services;
+};
+
 // A new and an edited item of the model the library handler loaded write their golden files, base
 // keys first and the kind's keys last, and read back equal with the kind's mode.
 inline void expectGoldenItems(const ItemKindCase& kind, const IGenericNodeFactory& nodes,
@@ -179,6 +193,30 @@ inline void expectGoldenItems(const ItemKindCase& kind, const IGenericNodeFactor
         EXPECT_EQ(save(*read), golden);
         EXPECT_EQ(dynamic_cast<const IItem&>(*read).supportedGeneratorMode(), kind.mode);
     }
+}
+
+// The model as the host loads it: each kind's golden files through its generic node factory and
+// factory manager.
+template <class Kind>
+void expectGoldenItemsOfTheLoadedModel(const std::vector<Kind>& kinds)
+{
+    const auto handler = loadModelLibraries();
+    const auto registry = handler->getObjectRegistry();
+    const auto nodes = registry->getObject<IGenericNodeFactory>("GENERIC_MODEL_NODE_FACTORY");
+    using serialization::ISerializationFactoryManager;
+    const auto manager = registry->getObject<ISerializationFactoryManager>(ISerializationFactoryManager::ID);
+    for (const ItemKindCase& kind : kinds)
+        expectGoldenItems(kind, *nodes, manager);
+}
+
+// The given ids and the types of the other kinds of the table.
+template <class Kind>
+std::vector<QString> otherKindTypes(const std::vector<Kind>& kinds, const ItemKindCase& kind, std::vector<QString> ids)
+{
+    for (const ItemKindCase& other : kinds)
+        if (other.type != kind.type)
+            ids.push_back(other.type);
+    return ids;
 }
 
 // The kind's factory makes two distinct, equal items of its kind with the default components, the

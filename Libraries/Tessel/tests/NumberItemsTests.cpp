@@ -128,16 +128,9 @@ const NumberKind& numberKind(const QString& type)
                          [&type](const NumberKind& kind) { return kind.type == type; });
 }
 
-class NumberItemsTest : public ::testing::Test
+class NumberItemsTest : public ItemKindTest
 {
 protected:
-    std::shared_ptr<INode> create(const NumberKind& kind) const
-    {
-        auto node = services.nodeFactory->createNode(kind.type);
-        EXPECT_EQ(node->type(), kind.type);
-        return node;
-    }
-
     std::shared_ptr<NumberComparisonItem> comparison(int rows, int columns, const std::vector<LineChild>& children) const
     {
         auto item = services.create<NumberComparisonItem>("NUMBERCOMPARISON_ITEM");
@@ -146,8 +139,6 @@ protected:
         appendLineChildren(*item, children, services);
         return item;
     }
-
-    ModelServices services;
 };
 
 // Counts how often the comparison walk looks at it.
@@ -170,13 +161,7 @@ private:
 
 TEST_F(NumberItemsTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBackThroughTheLoadedModel)
 {
-    const auto handler = loadModelLibraries();
-    const auto registry = handler->getObjectRegistry();
-    const auto nodes = registry->getObject<IGenericNodeFactory>("GENERIC_MODEL_NODE_FACTORY");
-    using serialization::ISerializationFactoryManager;
-    const auto manager = registry->getObject<ISerializationFactoryManager>(ISerializationFactoryManager::ID);
-    for (const NumberKind& number : numberKinds())
-        expectGoldenItems(number, *nodes, manager);
+    expectGoldenItemsOfTheLoadedModel(numberKinds());
 }
 
 TEST_F(NumberItemsTest, DefaultConfigurationMatchesItsGoldenFileAndIsMadeByTypeIdOrRunTimeName)
@@ -203,12 +188,10 @@ TEST_F(NumberItemsTest, DefaultConfigurationMatchesItsGoldenFileAndIsMadeByTypeI
 TEST_F(NumberItemsTest, FactoriesMakeOnlyTheirOwnKindWithDefaultComponents)
 {
     for (const NumberKind& number : numberKinds()) {
-        std::vector<QString> others = {"TEXTLINE_ITEM", "MATHGRID_ITEM", number.type + "S"};
-        for (const NumberKind& other : numberKinds())
-            if (other.type != number.type)
-                others.push_back(other.type);
         const auto factory = number.factory.make(services.registry);
-        expectFactoryMakesItsKind(number, *factory, others, *services.nodeFactory);
+        expectFactoryMakesItsKind(number, *factory,
+                                  otherKindTypes(numberKinds(), number, {"TEXTLINE_ITEM", "MATHGRID_ITEM", number.type + "S"}),
+                                  *services.nodeFactory);
         EXPECT_TRUE(dynamic_cast<IItem&>(*factory->createNode(number.type)).solutions().isEmpty());
     }
 }
