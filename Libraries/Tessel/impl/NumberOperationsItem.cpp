@@ -2,6 +2,7 @@
 
 #include <Tessel/impl/ChangeForwarding.h>
 #include <Tessel/impl/FontProperties.h>
+#include <Tessel/impl/HeldFontProperties.h>
 #include <Tessel/impl/NumberOperationsItemConfig.h>
 #include <Tessel/impl/SetAndNotify.h>
 
@@ -56,8 +57,7 @@ std::shared_ptr<IFontProperties> NumberOperationsItem::fontProperties() const
 
 void NumberOperationsItem::setFontProperties(const std::shared_ptr<IFontProperties>& properties)
 {
-    if (properties && properties != m_fontProperties)
-        *m_fontProperties = *properties;
+    copyIntoHeldFont(m_fontProperties, properties);
 }
 
 std::shared_ptr<INumberOperationsItemConfig> NumberOperationsItem::config() const
@@ -94,8 +94,7 @@ bool NumberOperationsItem::readFontPropertiesInPlace(const serialization::JsonPo
                                                      const serialization::Json& json,
                                                      serialization::DeSerializer& reader)
 {
-    auto* held = dynamic_cast<FontProperties*>(m_fontProperties.get());
-    return held && serialization::readInPlace(reader, typeid(IFontProperties), path, json, *held);
+    return readIntoHeldFont(*m_fontProperties, path, json, reader);
 }
 
 bool NumberOperationsItem::readConfigInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
