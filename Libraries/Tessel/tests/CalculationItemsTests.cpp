@@ -447,12 +447,7 @@ TEST_F(CalculationItemsTest, EverySetterEmitsOnceForANewValueAndHoldsItsSignalRu
 
 TEST_F(CalculationItemsTest, EqualityFollowsEveryPropertyAndNeverCrossesKinds)
 {
-    std::vector<std::shared_ptr<INode>> news;
-    for (const ItemKind& kind : itemKinds()) {
-        expectEqualityFollowsEveryRow(kind, [&] { return create(kind); });
-        news.push_back(create(kind));
-    }
-    expectKindsNeverEqual(news);
+    expectEqualityOfEveryKind(itemKinds());
 
     // Items made by their constructors alone compare the same way.
     SingleWrittenMethodItem single;

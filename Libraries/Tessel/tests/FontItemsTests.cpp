@@ -132,17 +132,6 @@ const std::vector<FontItemKind>& fontItemKinds()
     return table;
 }
 
-const FontItemKind& fontItemKind(const QString& type)
-{
-    return *std::find_if(fontItemKinds().begin(), fontItemKinds().end(),
-                         [&type](const FontItemKind& kind) { return kind.type == type; });
-}
-
-bool isOwnFontSetting(const SettingRow& row)
-{
-    return row.key == "fontProperties";
-}
-
 class FontItemsTest : public ItemKindTest
 {
 };
@@ -244,33 +233,20 @@ TEST_F(FontItemsTest, EverySetterEmitsOnceForANewValueAndHoldsItsSignalRules)
 
 TEST_F(FontItemsTest, ReadingTheKindsOwnScalarKeysEmitsNothing)
 {
-    for (const FontItemKind& kind : fontItemKinds()) {
-        SCOPED_TRACE(kind.golden);
-        const auto item = create(kind);
-        const auto edited = create(kind);
-        for (const SettingRow& setting : kind.rows)
-            if (!isOwnFontSetting(setting))
-                setting.set(*edited, 1);
-        SignalCounter counter(item->changedSignal());
-        load(*item, save(*edited), services);
-        EXPECT_EQ(counter.count(), 0);
-        EXPECT_TRUE(*item == *edited);
-    }
+    for (const FontItemKind& kind : fontItemKinds())
+        expectReadingPlainKeysEmitsNothing(kind, {"fontProperties"});
 }
 
 TEST_F(FontItemsTest, EqualityFollowsEveryPropertyAndNeverCrossesKinds)
 {
-    std::vector<std::shared_ptr<INode>> news;
+    expectEqualityOfEveryKind(fontItemKinds());
+    // Only the weight of the own font differs.
     for (const FontItemKind& kind : fontItemKinds()) {
-        expectEqualityFollowsEveryRow(kind, [&] { return create(kind); });
-        // Only the weight of the own font differs.
         const auto a = create(kind);
         const auto b = create(kind);
         std::dynamic_pointer_cast<IFontProperties>(kind.font.get(*b))->setWeight(700);
         EXPECT_FALSE(*a == *b) << kind.golden;
-        news.push_back(a);
     }
-    expectKindsNeverEqual(news);
 }
 
 TEST_F(FontItemsTest, NameTablesReadUnknownValuesAsTheFirstAndWriteItsName)
@@ -331,23 +307,10 @@ TEST_F(FontItemsTest, HostileDocumentsKeepValuesOrFailNamingTheKey)
         {"TIME_ITEM", {"customMinuteWatchHandColor", Json::array({1e300, 0, 0, 255}), outOfRange}},
         {"TIME_ITEM", {"customMinuteWatchHandColor", "#1b92cc", "string"}},
     };
-    LogCapture capture;
     const ThreadCpuTimer cpu;
-    for (const HostileValue& hostile : cases) {
-        const FontItemKind& kind = fontItemKind(hostile.type);
-        const auto item = create(kind);
-        editEverySetting(kind, *item);
-        expectHostileValueHandled(*item, hostile, services);
-    }
-    for (const FontItemKind& kind : fontItemKinds()) {
-        SCOPED_TRACE(kind.golden);
-        const auto item = create(kind);
-        editEverySetting(kind, *item);
-        expectOlderAndDeepDocumentsKeepValues(*item, kind.ownKeys, {kind.ownKeys.front(), kind.ownKeys.back()},
-                                              services);
-    }
-    // Ten times what the sanitizer build takes (about 31 ms).
-    EXPECT_LT(cpu.milliseconds(), 350.0);
+    expectHostileDocumentsHandled(fontItemKinds(), cases);
+    // Ten times what the sanitizer build takes (about 40 ms).
+    EXPECT_LT(cpu.milliseconds(), 450.0);
 }
 
 TEST_F(FontItemsTest, ClockValuesAndColoursAreStoredAndWrittenBackUnchanged)

@@ -147,20 +147,6 @@ inline void editEverySetting(const ItemKindCase& kind, INode& node)
     dynamic_cast<IItem&>(node).setDraggableInZapt(true);
 }
 
-// The tests of item kinds: new items of a kind made by the generic node factory.
-class ItemKindTest : public ::testing::Test
-{
-protected:
-    std::shared_ptr<INode> create(const ItemKindCase& kind) const
-    {
-        auto node = services.nodeFactory->createNode(kind.type);
-        EXPECT_EQ(node->type(), kind.type);
-        return node;
-    }
-
-    ModelServices services;
-};
-
 // A new and an edited item of the model the library handler loaded write their golden files, base
 // keys first and the kind's keys last, and read back equal with the kind's mode.
 inline void expectGoldenItems(const ItemKindCase& kind, const IGenericNodeFactory& nodes,
@@ -443,6 +429,73 @@ inline void expectOlderAndDeepDocumentsKeepValues(INode& item, const std::vector
         expectOwnValuesKept();
     }
 }
+
+// The tests of item kinds: new items of a kind made by the generic node factory, and the checks
+// that run over a table of kinds.
+class ItemKindTest : public ::testing::Test
+{
+protected:
+    std::shared_ptr<INode> create(const ItemKindCase& kind) const
+    {
+        auto node = services.nodeFactory->createNode(kind.type);
+        EXPECT_EQ(node->type(), kind.type);
+        return node;
+    }
+
+    template <class Kind>
+    void expectEqualityOfEveryKind(const std::vector<Kind>& kinds) const
+    {
+        std::vector<std::shared_ptr<INode>> news;
+        for (const ItemKindCase& kind : kinds) {
+            expectEqualityFollowsEveryRow(kind, [&] { return create(kind); });
+            news.push_back(create(kind));
+        }
+        expectKindsNeverEqual(news);
+    }
+
+    // Reading what an item with the rows of the other keys at their second values wrote emits
+    // nothing and gives an equal item. (The rows of objectKeys go through the item's own objects,
+    // which relay what is read into them.)
+    void expectReadingPlainKeysEmitsNothing(const ItemKindCase& kind, const std::vector<std::string>& objectKeys) const
+    {
+        SCOPED_TRACE(kind.golden);
+        const auto item = create(kind);
+        const auto edited = create(kind);
+        for (const SettingRow& row : kind.rows)
+            if (std::find(objectKeys.begin(), objectKeys.end(), row.key) == objectKeys.end())
+                row.set(*edited, 1);
+        SignalCounter counter(item->changedSignal());
+        load(*item, save(*edited), services);
+        EXPECT_EQ(counter.count(), 0);
+        EXPECT_TRUE(*item == *edited);
+    }
+
+    // Each hostile value, read into an edited item of its kind, is refused or read as the case says;
+    // every kind's edited item keeps its values through older documents and nesting under each of
+    // its keys.
+    template <class Kind>
+    void expectHostileDocumentsHandled(const std::vector<Kind>& kinds, const std::vector<HostileValue>& cases) const
+    {
+        LogCapture capture;
+        const auto edited = [&](const ItemKindCase& kind) {
+            auto item = create(kind);
+            editEverySetting(kind, *item);
+            return item;
+        };
+        for (const HostileValue& hostile : cases) {
+            const auto kind = std::find_if(kinds.begin(), kinds.end(),
+                                           [&hostile](const ItemKindCase& k) { return k.type == hostile.type; });
+            ASSERT_NE(kind, kinds.end()) << hostile.type.toStdString();
+            expectHostileValueHandled(*edited(*kind), hostile, services);
+        }
+        for (const ItemKindCase& kind : kinds) {
+            SCOPED_TRACE(kind.golden);
+            expectOlderAndDeepDocumentsKeepValues(*edited(kind), kind.ownKeys, kind.ownKeys, services);
+        }
+    }
+
+    ModelServices services;
+};
 
 // A text line that has lost its editor state.
 class StatelessTextLineChild : public TextLineItem

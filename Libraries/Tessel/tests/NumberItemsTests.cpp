@@ -103,8 +103,8 @@ std::vector<SettingRow> numberOperationsRows()
 
 struct NumberKind : ItemKindCase
 {
-    // The first rows set plain values; the rest go through the item's own objects.
-    std::size_t plainRows;
+    // Keys read into the item's own objects.
+    std::vector<std::string> objectKeys;
 };
 
 const std::vector<NumberKind>& numberKinds()
@@ -113,19 +113,13 @@ const std::vector<NumberKind>& numberKinds()
         {{"NUMBERCOMPARISON_ITEM", "NumberComparisonItem", factoryOf<NumberComparisonItemFactory>(),
           IItem::ManualModeAndResultGenerator, {"numRows", "numColumns", "showSolutionInManualMode", "rowSpacingFactor"},
           numberComparisonRows(), nullptr},
-         4},
+         {}},
         {{"NUMBEROPERATIONS_ITEM", "NumberOperationsItem", factoryOf<NumberOperationsItemFactory>(),
           IItem::ManualModeAndResultGenerator, {"fontProperties", "spacingFactor", "alwaysShowRemSymbol", "config"},
           numberOperationsRows(), nullptr},
-         2},
+         {"fontProperties", "config"}},
     };
     return table;
-}
-
-const NumberKind& numberKind(const QString& type)
-{
-    return *std::find_if(numberKinds().begin(), numberKinds().end(),
-                         [&type](const NumberKind& kind) { return kind.type == type; });
 }
 
 class NumberItemsTest : public ItemKindTest
@@ -243,27 +237,13 @@ TEST_F(NumberItemsTest, NonFiniteFactorsAreKeptAndEmitEveryTimeButCannotBeSaved)
 
 TEST_F(NumberItemsTest, EqualityFollowsEveryPropertyAndNeverCrossesKinds)
 {
-    std::vector<std::shared_ptr<INode>> news;
-    for (const NumberKind& number : numberKinds()) {
-        expectEqualityFollowsEveryRow(number, [&] { return create(number); });
-        news.push_back(create(number));
-    }
-    expectKindsNeverEqual(news);
+    expectEqualityOfEveryKind(numberKinds());
 }
 
 TEST_F(NumberItemsTest, ReadingTheKindsOwnPlainKeysEmitsNothing)
 {
-    for (const NumberKind& number : numberKinds()) {
-        SCOPED_TRACE(number.golden);
-        const auto item = create(number);
-        const auto edited = create(number);
-        for (std::size_t index = 0; index < number.plainRows; ++index)
-            number.rows[index].set(*edited, 1);
-        SignalCounter counter(item->changedSignal());
-        load(*item, save(*edited), services);
-        EXPECT_EQ(counter.count(), 0);
-        EXPECT_TRUE(*item == *edited);
-    }
+    for (const NumberKind& number : numberKinds())
+        expectReadingPlainKeysEmitsNothing(number, number.objectKeys);
 }
 
 TEST_F(NumberItemsTest, ItemFontsTakeTheUsersTextFormatApartFromTheBaseFont)
@@ -461,20 +441,8 @@ TEST_F(NumberItemsTest, HostileDocumentsKeepValuesOrFailNamingTheKey)
         {"NUMBEROPERATIONS_ITEM", {"config", deep, "is array, not an object"}},
         {"NUMBEROPERATIONS_ITEM", {"config", "NumberOperationsItemConfig", "not an object"}},
     };
-    LogCapture capture;
     const ThreadCpuTimer cpu;
-    for (const HostileValue& hostile : cases) {
-        const NumberKind& number = numberKind(hostile.type);
-        const auto item = create(number);
-        editEverySetting(number, *item);
-        expectHostileValueHandled(*item, hostile, services);
-    }
-    for (const NumberKind& number : numberKinds()) {
-        SCOPED_TRACE(number.golden);
-        const auto item = create(number);
-        editEverySetting(number, *item);
-        expectOlderAndDeepDocumentsKeepValues(*item, number.ownKeys, number.ownKeys, services);
-    }
-    // Ten times what the sanitizer build takes.
+    expectHostileDocumentsHandled(numberKinds(), cases);
+    // Ten times what the sanitizer build takes (about 40 ms).
     EXPECT_LT(cpu.milliseconds(), 500.0);
 }
