@@ -431,11 +431,8 @@ TEST_F(CalculationItemsTest, ArithmeticTableFactoryNeedsTheColorThemeFactory)
 
 TEST_F(CalculationItemsTest, EverySetterEmitsOnceForANewValueAndHoldsItsSignalRules)
 {
+    expectEverySetterEmissions(itemKinds());
     for (const ItemKind& kind : itemKinds()) {
-        for (const SettingRow& row : kind.rows) {
-            SCOPED_TRACE(kind.golden + "::" + row.name());
-            expectSettingEmissions(*create(kind), row);
-        }
         // Every own key has its rows, in the order of the keys.
         std::vector<std::string> covered;
         for (const SettingRow& row : kind.rows)

@@ -41,7 +41,8 @@ std::vector<SettingRow> ownFontSettings()
 {
     return {
         settingRow<I, QString>(
-            "fontProperties", "fontProperties()->setFaceName", [](const I& item) { return item.fontProperties()->faceName(); },
+            "fontProperties", "fontProperties()->setFaceName",
+            [](const I& item) { return item.fontProperties()->faceName(); },
             [](I& item, const QString& name) { item.fontProperties()->setFaceName(name); },
             std::array<QString, 4>{"Arial", "Verdana", "Tahoma", "Arial"}),
         settingRow<I, int>(
@@ -223,12 +224,7 @@ TEST_F(FontItemsTest, OwnedFontsAndConfigurationAreCopiedIntoAndRelayedAsTheItem
 
 TEST_F(FontItemsTest, EverySetterEmitsOnceForANewValueAndHoldsItsSignalRules)
 {
-    for (const FontItemKind& kind : fontItemKinds()) {
-        for (const SettingRow& row : kind.rows) {
-            SCOPED_TRACE(kind.golden + "::" + row.name());
-            expectSettingEmissions(*create(kind), row);
-        }
-    }
+    expectEverySetterEmissions(fontItemKinds());
 }
 
 TEST_F(FontItemsTest, ReadingTheKindsOwnScalarKeysEmitsNothing)

@@ -266,7 +266,8 @@ inline void expectLaterRegistryEntryServes(const ItemKindCase& kind, const std::
 
 // Two new items are equal; each row's change makes them differ both ways, and undoing it makes
 // them equal again; a base property, a companion flag and the shape count too.
-inline void expectEqualityFollowsEveryRow(const ItemKindCase& kind, const std::function<std::shared_ptr<INode>()>& create)
+inline void expectEqualityFollowsEveryRow(const ItemKindCase& kind,
+                                          const std::function<std::shared_ptr<INode>()>& create)
 {
     const auto a = create();
     const auto b = create();
@@ -440,6 +441,17 @@ protected:
         auto node = services.nodeFactory->createNode(kind.type);
         EXPECT_EQ(node->type(), kind.type);
         return node;
+    }
+
+    template <class Kind>
+    void expectEverySetterEmissions(const std::vector<Kind>& kinds) const
+    {
+        for (const ItemKindCase& kind : kinds) {
+            for (const SettingRow& row : kind.rows) {
+                SCOPED_TRACE(kind.golden + "::" + row.name());
+                expectSettingEmissions(*create(kind), row);
+            }
+        }
     }
 
     template <class Kind>

@@ -45,13 +45,20 @@ std::vector<SettingRow> numberComparisonRows()
     };
 }
 
-// A configuration equal to the item's but for one value.
-std::shared_ptr<NumberOperationsItemConfig> numberConfigWith(const INumberOperationsItem& item,
-                                                       const std::function<void(INumberOperationsItemConfig&)>& change)
+// One count of the configuration, set by handing the item a copy of its configuration with another
+// value.
+SettingRow setConfigRow(std::string via, int (INumberOperationsItemConfig::*get)() const,
+                        void (INumberOperationsItemConfig::*set)(int), std::array<int, 4> values)
 {
-    auto config = std::make_shared<NumberOperationsItemConfig>(*item.config());
-    change(*config);
-    return config;
+    using I = INumberOperationsItem;
+    return settingRow<I, int>(
+        "config", std::move(via), [get](const I& item) { return ((*item.config()).*get)(); },
+        [set](I& item, const int& count) {
+            auto config = std::make_shared<NumberOperationsItemConfig>(*item.config());
+            ((*config).*set)(count);
+            dynamic_cast<NumberOperationsItem&>(item).setConfig(config);
+        },
+        values);
 }
 
 std::vector<SettingRow> numberOperationsRows()
@@ -65,14 +72,16 @@ std::vector<SettingRow> numberOperationsRows()
                       std::array{true, false, true, false}),
         // Changes made through the objects the item hands out are the item's changes.
         settingRow<I, QString>(
-            "fontProperties", "fontProperties()->setFaceName", [](const I& item) { return item.fontProperties()->faceName(); },
+            "fontProperties", "fontProperties()->setFaceName",
+            [](const I& item) { return item.fontProperties()->faceName(); },
             [](I& item, const QString& name) { item.fontProperties()->setFaceName(name); },
             std::array<QString, 4>{"Arial", "Verdana", "Tahoma", "Arial"}),
         settingRow<I, int>(
             "config", "config()->setNumColumns", [](const I& item) { return item.config()->numColumns(); },
             [](I& item, const int& count) { item.config()->setNumColumns(count); }, std::array{1, 4, 0, -1}),
         settingRow<I, bool>(
-            "config", "config()->setShowRemainderFields", [](const I& item) { return item.config()->showRemainderFields(); },
+            "config", "config()->setShowRemainderFields",
+            [](const I& item) { return item.config()->showRemainderFields(); },
             [](I& item, const bool& show) { item.config()->setShowRemainderFields(show); },
             std::array{false, true, false, true}),
         // Other objects' values are copied into the item's own.
@@ -84,20 +93,9 @@ std::vector<SettingRow> numberOperationsRows()
                 item.setFontProperties(font);
             },
             std::array{14, 20, 0, -8}),
-        settingRow<I, int>(
-            "config", "setConfig", [](const I& item) { return item.config()->numRowsPerBlock(); },
-            [](I& item, const int& rows) {
-                dynamic_cast<NumberOperationsItem&>(item).setConfig(
-                    numberConfigWith(item, [rows](Config& config) { config.setNumRowsPerBlock(rows); }));
-            },
-            std::array{1, 5, 0, -2}),
-        settingRow<I, int>(
-            "config", "setConfig blocks", [](const I& item) { return item.config()->numBlocksPerColumn(); },
-            [](I& item, const int& blocks) {
-                dynamic_cast<NumberOperationsItem&>(item).setConfig(
-                    numberConfigWith(item, [blocks](Config& config) { config.setNumBlocksPerColumn(blocks); }));
-            },
-            std::array{1, 3, -1, 0}),
+        setConfigRow("setConfig", &Config::numRowsPerBlock, &Config::setNumRowsPerBlock, std::array{1, 5, 0, -2}),
+        setConfigRow("setConfig blocks", &Config::numBlocksPerColumn, &Config::setNumBlocksPerColumn,
+                     std::array{1, 3, -1, 0}),
     };
 }
 
@@ -111,7 +109,8 @@ const std::vector<NumberKind>& numberKinds()
 {
     static const std::vector<NumberKind> table = {
         {{"NUMBERCOMPARISON_ITEM", "NumberComparisonItem", factoryOf<NumberComparisonItemFactory>(),
-          IItem::ManualModeAndResultGenerator, {"numRows", "numColumns", "showSolutionInManualMode", "rowSpacingFactor"},
+          IItem::ManualModeAndResultGenerator,
+          {"numRows", "numColumns", "showSolutionInManualMode", "rowSpacingFactor"},
           numberComparisonRows(), nullptr},
          {}},
         {{"NUMBEROPERATIONS_ITEM", "NumberOperationsItem", factoryOf<NumberOperationsItemFactory>(),
@@ -125,7 +124,8 @@ const std::vector<NumberKind>& numberKinds()
 class NumberItemsTest : public ItemKindTest
 {
 protected:
-    std::shared_ptr<NumberComparisonItem> comparison(int rows, int columns, const std::vector<LineChild>& children) const
+    std::shared_ptr<NumberComparisonItem> comparison(int rows, int columns,
+                                                     const std::vector<LineChild>& children) const
     {
         auto item = services.create<NumberComparisonItem>("NUMBERCOMPARISON_ITEM");
         item->setNumRows(rows);
@@ -183,8 +183,8 @@ TEST_F(NumberItemsTest, FactoriesMakeOnlyTheirOwnKindWithDefaultComponents)
 {
     for (const NumberKind& number : numberKinds()) {
         const auto factory = number.factory.make(services.registry);
-        expectFactoryMakesItsKind(number, *factory,
-                                  otherKindTypes(numberKinds(), number, {"TEXTLINE_ITEM", "MATHGRID_ITEM", number.type + "S"}),
+        const std::vector<QString> others = {"TEXTLINE_ITEM", "MATHGRID_ITEM", number.type + "S"};
+        expectFactoryMakesItsKind(number, *factory, otherKindTypes(numberKinds(), number, others),
                                   *services.nodeFactory);
         EXPECT_TRUE(dynamic_cast<IItem&>(*factory->createNode(number.type)).solutions().isEmpty());
     }
@@ -192,12 +192,7 @@ TEST_F(NumberItemsTest, FactoriesMakeOnlyTheirOwnKindWithDefaultComponents)
 
 TEST_F(NumberItemsTest, EverySetterEmitsOnceForANewValueAndHoldsItsSignalRules)
 {
-    for (const NumberKind& number : numberKinds()) {
-        for (const SettingRow& row : number.rows) {
-            SCOPED_TRACE(number.golden + "::" + row.name());
-            expectSettingEmissions(*create(number), row);
-        }
-    }
+    expectEverySetterEmissions(numberKinds());
 }
 
 TEST_F(NumberItemsTest, NonFiniteFactorsAreKeptAndEmitEveryTimeButCannotBeSaved)
