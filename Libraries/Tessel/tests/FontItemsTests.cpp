@@ -35,31 +35,10 @@ using namespace JXV::worksheet::model::test;
 
 namespace {
 
-// The item's own font, set in place and through another record; the font record is not the base one.
-template <class I>
-std::vector<SettingRow> ownFontSettings()
-{
-    return {
-        settingRow<I, QString>(
-            "fontProperties", "fontProperties()->setFaceName",
-            [](const I& item) { return item.fontProperties()->faceName(); },
-            [](I& item, const QString& name) { item.fontProperties()->setFaceName(name); },
-            std::array<QString, 4>{"Arial", "Verdana", "Tahoma", "Arial"}),
-        settingRow<I, int>(
-            "fontProperties", "setFontProperties", [](const I& item) { return item.fontProperties()->height(); },
-            [](I& item, const int& height) {
-                const auto font = item.fontProperties()->copy();
-                font->setHeight(height);
-                item.setFontProperties(font);
-            },
-            std::array{14, 20, 0, -1}),
-    };
-}
-
 std::vector<SettingRow> operatorFieldSettings()
 {
     using I = IOperatorFieldItem;
-    auto settings = ownFontSettings<I>();
+    auto settings = ownFontRows<I>();
     settings.push_back(settingRow<I>("renderOperators", &I::renderOperators, &I::setRenderOperators,
                                       std::array{false, true, false, true}));
     settings.push_back(settingRow<I>("addCenterOperator", &I::addCenterOperator, &I::setAddCenterOperator,
@@ -70,7 +49,7 @@ std::vector<SettingRow> operatorFieldSettings()
 std::vector<SettingRow> verifiableNumberTableSettings()
 {
     using I = IVerifiableNumberTableItem;
-    auto settings = ownFontSettings<I>();
+    auto settings = ownFontRows<I>();
     settings.push_back(settingRow<I>("displayType", &I::displayType, &I::setDisplayType,
                                       std::array{I::DombrelOneColored, I::NoBackgroundImage,
                                                  I::DombrelSignPostContour, I::DombrelOneBlackWhite}));
@@ -80,7 +59,7 @@ std::vector<SettingRow> verifiableNumberTableSettings()
 std::vector<SettingRow> timeSettings()
 {
     using I = ITimeItem;
-    auto settings = ownFontSettings<I>();
+    auto settings = ownFontRows<I>();
     const std::vector<SettingRow> own = {
         settingRow<I>("hour", &I::hour, &I::setHour, std::array{0, 25, -1, INT_MAX}),
         settingRow<I>("minute", &I::minute, &I::setMinute, std::array{0, 75, INT_MIN, 0}),

@@ -9,6 +9,7 @@
 
 #include <Tessel/AbstractItemFactory.h>
 #include <Tessel/BaseItem.h>
+#include <Tessel/IFontProperties.h>
 #include <Tessel/IItem.h>
 #include <Tessel/ItemVisibility.h>
 #include <Tessel/impl/TextLineEditorEquationState.h>
@@ -69,6 +70,28 @@ SettingRow settingRow(std::string key, V (I::*get)() const, void (I::*set)(Arg),
     return settingRow<I, V>(
         std::move(key), {}, [get](const I& item) { return (item.*get)(); },
         [set](I& item, const V& value) { (item.*set)(value); }, values);
+}
+
+// The item's own font, changed through its getter and by handing it another record whose values are
+// copied in.
+template <class I>
+std::vector<SettingRow> ownFontRows()
+{
+    return {
+        settingRow<I, QString>(
+            "fontProperties", "fontProperties()->setFaceName",
+            [](const I& item) { return item.fontProperties()->faceName(); },
+            [](I& item, const QString& name) { item.fontProperties()->setFaceName(name); },
+            std::array<QString, 4>{"Arial", "Verdana", "Tahoma", "Arial"}),
+        settingRow<I, int>(
+            "fontProperties", "setFontProperties", [](const I& item) { return item.fontProperties()->height(); },
+            [](I& item, const int& height) {
+                const auto font = item.fontProperties()->copy();
+                font->setHeight(height);
+                item.setFontProperties(font);
+            },
+            std::array{14, 20, 0, -8}),
+    };
 }
 
 // The setter table of one row on a new item: equal none, new one, blocked stored none, delayed one.

@@ -65,17 +65,13 @@ std::vector<SettingRow> numberOperationsRows()
 {
     using I = INumberOperationsItem;
     using Config = INumberOperationsItemConfig;
-    return {
+    auto rows = ownFontRows<I>();
+    const std::vector<SettingRow> own = {
         settingRow<I>("spacingFactor", &I::spacingFactor, &I::setSpacingFactor,
                       std::array{1.0f, 1.25f, 0.0f, -3.5f}),
         settingRow<I>("alwaysShowRemSymbol", &I::alwaysShowRemSymbol, &I::setAlwaysShowRemSymbol,
                       std::array{true, false, true, false}),
-        // Changes made through the objects the item hands out are the item's changes.
-        settingRow<I, QString>(
-            "fontProperties", "fontProperties()->setFaceName",
-            [](const I& item) { return item.fontProperties()->faceName(); },
-            [](I& item, const QString& name) { item.fontProperties()->setFaceName(name); },
-            std::array<QString, 4>{"Arial", "Verdana", "Tahoma", "Arial"}),
+        // A change made through the configuration the item hands out is the item's change.
         settingRow<I, int>(
             "config", "config()->setNumColumns", [](const I& item) { return item.config()->numColumns(); },
             [](I& item, const int& count) { item.config()->setNumColumns(count); }, std::array{1, 4, 0, -1}),
@@ -84,19 +80,13 @@ std::vector<SettingRow> numberOperationsRows()
             [](const I& item) { return item.config()->showRemainderFields(); },
             [](I& item, const bool& show) { item.config()->setShowRemainderFields(show); },
             std::array{false, true, false, true}),
-        // Other objects' values are copied into the item's own.
-        settingRow<I, int>(
-            "fontProperties", "setFontProperties", [](const I& item) { return item.fontProperties()->height(); },
-            [](I& item, const int& height) {
-                auto font = item.fontProperties()->copy();
-                font->setHeight(height);
-                item.setFontProperties(font);
-            },
-            std::array{14, 20, 0, -8}),
+        // Another configuration's values are copied into the item's own.
         setConfigRow("setConfig", &Config::numRowsPerBlock, &Config::setNumRowsPerBlock, std::array{1, 5, 0, -2}),
         setConfigRow("setConfig blocks", &Config::numBlocksPerColumn, &Config::setNumBlocksPerColumn,
                      std::array{1, 3, -1, 0}),
     };
+    rows.insert(rows.end(), own.begin(), own.end());
+    return rows;
 }
 
 struct NumberKind : ItemKindCase
