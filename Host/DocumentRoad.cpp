@@ -76,6 +76,7 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
     addSampleWrittenMethodItems(*road.nodeFactory, *document);
     addSampleNumberItems(*road.nodeFactory, *document);
     addSampleFontItems(*road.nodeFactory, *document);
+    addSampleNumberAidItems(*road.nodeFactory, *document);
     addSampleTextLineAndTableItems(*road.nodeFactory, *document);
     DocumentTree::save(document, fileName);
     out << "Saved the sample document to " << fileName.toStdString() << '\n';

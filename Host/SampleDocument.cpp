@@ -3,18 +3,25 @@
 #include <Plinth/INodeFactory.h>
 #include <Tessel/BaseItem.h>
 #include <Tessel/IArithmeticTableItem.h>
+#include <Tessel/IArrowImageItem.h>
 #include <Tessel/IDecompositionExerciseItem.h>
 #include <Tessel/IDocumentNode.h>
 #include <Tessel/IDocumentPage.h>
+#include <Tessel/IHundredNumberItem.h>
 #include <Tessel/IHyperlinkItem.h>
 #include <Tessel/IInteractiveAssistanceSettingsFactory.h>
 #include <Tessel/IFormattedText.h>
 #include <Tessel/IHandwritingLineItem.h>
 #include <Tessel/IImageSolutionItem.h>
+#include <Tessel/IMagicSquareItem.h>
 #include <Tessel/IMarginComponent.h>
 #include <Tessel/IMathGridItem.h>
+#include <Tessel/INumberChainItem.h>
 #include <Tessel/INumberComparisonItem.h>
 #include <Tessel/INumberOperationsItem.h>
+#include <Tessel/INumberRayItem.h>
+#include <Tessel/INumberTriangleItem.h>
+#include <Tessel/INumberWheelItem.h>
 #include <Tessel/INumberingItem.h>
 #include <Tessel/IOperatorFieldItem.h>
 #include <Tessel/IPartialWrittenMethodsItem.h>
@@ -338,6 +345,60 @@ void addSampleFontItems(INodeFactory& factory, INode& document)
     clock->setCustomMinuteWatchHandColor(QColor(0, 128, 64));
     clock->fontProperties()->setItalic(1);
     add(clock, 2);
+}
+
+void addSampleNumberAidItems(INodeFactory& factory, INode& document)
+{
+    const auto page = document.hierarchy()->child(0);
+    const auto add = [&](const std::shared_ptr<IItem>& item, int row) {
+        if (const auto base = std::dynamic_pointer_cast<BaseItem>(item))
+            base->shape()->apply(QRect(15000, 600 + 2600 * row, 2400, 2400), 0.0f);
+        page->hierarchy()->appendChild(item);
+    };
+
+    const auto arrows = INodeFactory::create<IArrowImageItem>(&factory, IArrowImageItem::NODE_TYPE_ID);
+    arrows->setNumBoxes(4);
+    arrows->setBothDirs(true);
+    arrows->setRenderOperators(true);
+    arrows->fontProperties()->setHeight(16);
+    add(arrows, 0);
+
+    const auto chain = INodeFactory::create<INumberChainItem>(&factory, INumberChainItem::NODE_TYPE_ID);
+    chain->setNumItems(6);
+    chain->fontProperties()->setFaceName(QStringLiteral("Tahoma"));
+    add(chain, 1);
+
+    const auto board = INodeFactory::create<IHundredNumberItem>(&factory, IHundredNumberItem::NODE_TYPE_ID);
+    board->setGridSize(QSize(10, 12));
+    board->setGrayOutHiddenCells(true);
+    board->setForceQuadraticCellSize(false);
+    board->setHiddenCells({RowCol(2, 5), RowCol(7, 0)});
+    add(board, 2);
+
+    const auto square = INodeFactory::create<IMagicSquareItem>(&factory, IMagicSquareItem::NODE_TYPE_ID);
+    square->setSize(5);
+    square->fontProperties()->setWeight(700);
+    add(square, 3);
+
+    const auto ray = INodeFactory::create<INumberRayItem>(&factory, INumberRayItem::NODE_TYPE_ID);
+    ray->setNumSteps(20);
+    ray->setMidSizeStepRepeat(5);
+    ray->setFullSizeStepRepeat(10);
+    ray->setMidHighStepsOffset(1);
+    ray->setArrowAtEnd(true);
+    ray->setCrossingStepLines(true);
+    add(ray, 4);
+
+    const auto triangle = INodeFactory::create<INumberTriangleItem>(&factory, INumberTriangleItem::NODE_TYPE_ID);
+    triangle->setArithmeticOperation(exercise::ArithmeticOperation::Wildcard);
+    triangle->setShowSolutionInManualMode(false);
+    add(triangle, 5);
+
+    const auto wheel = INodeFactory::create<INumberWheelItem>(&factory, INumberWheelItem::NODE_TYPE_ID);
+    wheel->setNumSegments(8);
+    wheel->setNumRings(3);
+    wheel->fontProperties()->setItalic(1);
+    add(wheel, 6);
 }
 
 std::string emptyPagesDocumentText(int pageCount)

@@ -43,6 +43,10 @@ void addSampleNumberItems(worksheet::model::INodeFactory& factory, worksheet::mo
 // One operator field, verifiable number table and clock item, each with its own font and other values
 // than its defaults, appended to the first page of document.
 void addSampleFontItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
+// One item of each number aid (arrow image, number chain, hundred-number board, magic square, number
+// ray, number triangle, number wheel), each with values other than its defaults, appended to the first
+// page of document.
+void addSampleNumberAidItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
 // A text line of its own and a text table, each with values other than its defaults, appended to the
 // first page of document.
 void addSampleTextLineAndTableItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);

@@ -9,7 +9,8 @@ namespace JXV::worksheet::model {
 const QString IDecompositionExerciseItem::NODE_TYPE_ID = QStringLiteral("DECOMPOSITIONEXERCISE_ITEM");
 
 using DecompositionExerciseItemFactoryRegistrator = NodeFactoryRegistrator<DecompositionExerciseItemFactory>;
-static const DecompositionExerciseItemFactoryRegistrator s_DecompositionExerciseItemFactoryRegistrator(IDecompositionExerciseItem::NODE_TYPE_ID);
+static const DecompositionExerciseItemFactoryRegistrator
+    s_DecompositionExerciseItemFactoryRegistrator(IDecompositionExerciseItem::NODE_TYPE_ID);
 
 DecompositionExerciseItemFactory::DecompositionExerciseItemFactory(const std::shared_ptr<IObjectRegistry>& registry)
     : AbstractItemFactory(registry)

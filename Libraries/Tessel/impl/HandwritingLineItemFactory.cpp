@@ -8,6 +8,7 @@ namespace JXV::worksheet::model {
 const QString IHandwritingLineItem::NODE_TYPE_ID = QStringLiteral("HANDWRITINGLINE_ITEM");
 
 using HandwritingLineItemFactoryRegistrator = NodeFactoryRegistrator<HandwritingLineItemFactory>;
-static const HandwritingLineItemFactoryRegistrator s_HandwritingLineItemFactoryRegistrator(IHandwritingLineItem::NODE_TYPE_ID);
+static const HandwritingLineItemFactoryRegistrator
+    s_HandwritingLineItemFactoryRegistrator(IHandwritingLineItem::NODE_TYPE_ID);
 
 } // namespace JXV::worksheet::model

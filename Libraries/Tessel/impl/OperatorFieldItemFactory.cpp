@@ -10,7 +10,8 @@ namespace JXV::worksheet::model {
 const QString IOperatorFieldItem::NODE_TYPE_ID = QStringLiteral("OPERATORFIELD_ITEM");
 
 using OperatorFieldItemFactoryRegistrator = NodeFactoryRegistrator<OperatorFieldItemFactory>;
-static const OperatorFieldItemFactoryRegistrator s_OperatorFieldItemFactoryRegistrator(IOperatorFieldItem::NODE_TYPE_ID);
+static const OperatorFieldItemFactoryRegistrator
+    s_OperatorFieldItemFactoryRegistrator(IOperatorFieldItem::NODE_TYPE_ID);
 
 OperatorFieldItemFactory::OperatorFieldItemFactory(const std::shared_ptr<IObjectRegistry>& registry)
     : AbstractItemFactory(registry)

@@ -9,7 +9,8 @@ namespace JXV::worksheet::model {
 const QString IPartialWrittenMethodsItem::NODE_TYPE_ID = QStringLiteral("PARTIALWRITTENMETHODS_ITEM");
 
 using PartialWrittenMethodsItemFactoryRegistrator = NodeFactoryRegistrator<PartialWrittenMethodsItemFactory>;
-static const PartialWrittenMethodsItemFactoryRegistrator s_PartialWrittenMethodsItemFactoryRegistrator(IPartialWrittenMethodsItem::NODE_TYPE_ID);
+static const PartialWrittenMethodsItemFactoryRegistrator
+    s_PartialWrittenMethodsItemFactoryRegistrator(IPartialWrittenMethodsItem::NODE_TYPE_ID);
 
 PartialWrittenMethodsItemFactory::PartialWrittenMethodsItemFactory(const std::shared_ptr<IObjectRegistry>& registry)
     : AbstractItemFactory(registry)

@@ -9,7 +9,8 @@ namespace JXV::worksheet::model {
 const QString ISinglePartialWrittenMethodItem::NODE_TYPE_ID = QStringLiteral("SINGLEPARTIALWRITTENMETHOD_ITEM");
 
 using SinglePartialWrittenMethodItemFactoryRegistrator = NodeFactoryRegistrator<SinglePartialWrittenMethodItemFactory>;
-static const SinglePartialWrittenMethodItemFactoryRegistrator s_SinglePartialWrittenMethodItemFactoryRegistrator(ISinglePartialWrittenMethodItem::NODE_TYPE_ID);
+static const SinglePartialWrittenMethodItemFactoryRegistrator
+    s_SinglePartialWrittenMethodItemFactoryRegistrator(ISinglePartialWrittenMethodItem::NODE_TYPE_ID);
 
 SinglePartialWrittenMethodItemFactory::SinglePartialWrittenMethodItemFactory(const std::shared_ptr<IObjectRegistry>& registry)
     : AbstractItemFactory(registry)

@@ -9,7 +9,8 @@ namespace JXV::worksheet::model {
 const QString ISingleWrittenMethodItem::NODE_TYPE_ID = QStringLiteral("SINGLEWRITTENMETHOD_ITEM");
 
 using SingleWrittenMethodItemFactoryRegistrator = NodeFactoryRegistrator<SingleWrittenMethodItemFactory>;
-static const SingleWrittenMethodItemFactoryRegistrator s_SingleWrittenMethodItemFactoryRegistrator(ISingleWrittenMethodItem::NODE_TYPE_ID);
+static const SingleWrittenMethodItemFactoryRegistrator
+    s_SingleWrittenMethodItemFactoryRegistrator(ISingleWrittenMethodItem::NODE_TYPE_ID);
 
 SingleWrittenMethodItemFactory::SingleWrittenMethodItemFactory(const std::shared_ptr<IObjectRegistry>& registry)
     : AbstractItemFactory(registry)

@@ -8,6 +8,7 @@ namespace JXV::worksheet::model {
 const QString ITextBoxEditorItem::NODE_TYPE_ID = QStringLiteral("TEXTBOXEDITOR_ITEM");
 
 using TextBoxEditorItemFactoryRegistrator = NodeFactoryRegistrator<TextBoxEditorItemFactory>;
-static const TextBoxEditorItemFactoryRegistrator s_TextBoxEditorItemFactoryRegistrator(ITextBoxEditorItem::NODE_TYPE_ID);
+static const TextBoxEditorItemFactoryRegistrator
+    s_TextBoxEditorItemFactoryRegistrator(ITextBoxEditorItem::NODE_TYPE_ID);
 
 } // namespace JXV::worksheet::model

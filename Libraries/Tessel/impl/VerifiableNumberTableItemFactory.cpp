@@ -10,7 +10,8 @@ namespace JXV::worksheet::model {
 const QString IVerifiableNumberTableItem::NODE_TYPE_ID = QStringLiteral("VERIFIABLENUMBERTABLE_ITEM");
 
 using VerifiableNumberTableItemFactoryRegistrator = NodeFactoryRegistrator<VerifiableNumberTableItemFactory>;
-static const VerifiableNumberTableItemFactoryRegistrator s_VerifiableNumberTableItemFactoryRegistrator(IVerifiableNumberTableItem::NODE_TYPE_ID);
+static const VerifiableNumberTableItemFactoryRegistrator
+    s_VerifiableNumberTableItemFactoryRegistrator(IVerifiableNumberTableItem::NODE_TYPE_ID);
 
 VerifiableNumberTableItemFactory::VerifiableNumberTableItemFactory(const std::shared_ptr<IObjectRegistry>& registry)
     : AbstractItemFactory(registry)

@@ -9,7 +9,8 @@ namespace JXV::worksheet::model {
 const QString IWrittenMethodsItem::NODE_TYPE_ID = QStringLiteral("WRITTENMETHODS_ITEM");
 
 using WrittenMethodsItemFactoryRegistrator = NodeFactoryRegistrator<WrittenMethodsItemFactory>;
-static const WrittenMethodsItemFactoryRegistrator s_WrittenMethodsItemFactoryRegistrator(IWrittenMethodsItem::NODE_TYPE_ID);
+static const WrittenMethodsItemFactoryRegistrator
+    s_WrittenMethodsItemFactoryRegistrator(IWrittenMethodsItem::NODE_TYPE_ID);
 
 WrittenMethodsItemFactory::WrittenMethodsItemFactory(const std::shared_ptr<IObjectRegistry>& registry)
     : AbstractItemFactory(registry)

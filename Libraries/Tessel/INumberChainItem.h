@@ -1,0 +1,30 @@
+#pragma once
+
+#include <Tessel/IFontProperties.h>
+#include <Tessel/IItem.h>
+#include <Tessel/TesselExport.h>
+
+#include <QString>
+
+#include <memory>
+
+namespace JXV::worksheet::model {
+
+// A number chain on a page: the number of its items and its own font. Any count is kept, negative
+// ones too.
+class JXV_TESSEL_EXPORT INumberChainItem : public virtual IItem
+{
+public:
+    static const QString NODE_TYPE_ID;
+
+    ~INumberChainItem() override = default;
+
+    virtual int numItems() const = 0;
+    virtual void setNumItems(int value) = 0;
+    // The item's own font, never empty: a change made through it is a change of the item.
+    virtual std::shared_ptr<IFontProperties> fontProperties() const = 0;
+    // Copies the values into the item's own font; empty or the own font changes nothing.
+    virtual void setFontProperties(const std::shared_ptr<IFontProperties>& properties) = 0;
+};
+
+} // namespace JXV::worksheet::model
