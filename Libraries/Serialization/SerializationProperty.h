@@ -685,6 +685,14 @@ public:
         : SerializationProperty<T, Access>(owner, std::move(name), Access(owner), options...)
     {
     }
+
+    // For a field kept by a part of the owner that is no property list itself: the property joins
+    // the given list.
+    template <class... Options>
+    MemberProperty(AbstractSerializationPropContainer* list, Owner* owner, std::string_view name, Options... options)
+        : SerializationProperty<T, Access>(list, std::move(name), Access(owner), options...)
+    {
+    }
 };
 
 // A sub-object the owner holds for good, whose setter copies the values of the object it is given:

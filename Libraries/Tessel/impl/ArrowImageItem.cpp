@@ -1,8 +1,5 @@
 #include <Tessel/impl/ArrowImageItem.h>
 
-#include <Tessel/impl/ChangeForwarding.h>
-#include <Tessel/impl/FontProperties.h>
-#include <Tessel/impl/HeldFontProperties.h>
 #include <Tessel/impl/MemberwiseEquality.h>
 #include <Tessel/impl/SetAndNotify.h>
 
@@ -10,15 +7,11 @@ namespace JXV::worksheet::model {
 
 ArrowImageItem::ArrowImageItem()
     : BaseItem(ManualModeAndResultGenerator),
-      m_fontProperties(std::make_shared<FontProperties>())
+      OwnedFontItem(this)
 {
-    connectFontPropertiesSignal();
 }
 
-ArrowImageItem::~ArrowImageItem()
-{
-    m_fontPropertiesConnection.disconnect();
-}
+ArrowImageItem::~ArrowImageItem() = default;
 
 const QString& ArrowImageItem::type() const
 {
@@ -53,27 +46,6 @@ bool ArrowImageItem::renderOperators() const
 void ArrowImageItem::setRenderOperators(bool value)
 {
     setAndNotify(m_renderOperators, value, changedSignal());
-}
-
-std::shared_ptr<IFontProperties> ArrowImageItem::fontProperties() const
-{
-    return m_fontProperties;
-}
-
-void ArrowImageItem::setFontProperties(const std::shared_ptr<IFontProperties>& properties)
-{
-    copyIntoHeldFont(m_fontProperties, properties);
-}
-
-bool ArrowImageItem::readFontPropertiesInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
-                                               serialization::DeSerializer& reader)
-{
-    return readIntoHeldFont(*m_fontProperties, path, json, reader);
-}
-
-void ArrowImageItem::connectFontPropertiesSignal()
-{
-    m_fontPropertiesConnection = forwardChanges(m_fontProperties->changedSignal(), *this);
 }
 
 bool ArrowImageItem::equals(const AbstractNode& other) const

@@ -4,6 +4,7 @@
 #include <Tessel/IArrowImageItem.h>
 #include <Tessel/TesselExport.h>
 #include <Tessel/impl/FieldProperty.h>
+#include <Tessel/impl/OwnedFontItem.h>
 
 #include <Plinth/Comparable.h>
 
@@ -18,6 +19,7 @@ namespace JXV::worksheet::model {
 // Writes no "$(type)". Keeps its first font record for good and relays its changes.
 class JXV_TESSEL_EXPORT ArrowImageItem : public virtual IArrowImageItem,
                                       public BaseItem,
+                                      public OwnedFontItem<IArrowImageItem>,
                                       public Comparable<ArrowImageItem, INode>
 {
 public:
@@ -32,10 +34,6 @@ public:
     void setBothDirs(bool value) override;
     bool renderOperators() const override;
     void setRenderOperators(bool value) override;
-    std::shared_ptr<IFontProperties> fontProperties() const override;
-    void setFontProperties(const std::shared_ptr<IFontProperties>& properties) override;
-
-    void connectFontPropertiesSignal();
 
     bool equals(const AbstractNode& other) const;
 
@@ -43,15 +41,6 @@ public:
     using Comparable<ArrowImageItem, INode>::operator!=;
 
 private:
-    bool readFontPropertiesInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
-                                   serialization::DeSerializer& reader);
-
-    nod::scoped_connection m_fontPropertiesConnection;
-    // Compared by value; a document without the key keeps the font.
-    std::shared_ptr<IFontProperties> m_fontProperties;
-    serialization::HeldObjectProperty<&ArrowImageItem::m_fontProperties, &ArrowImageItem::setFontProperties,
-                                      &ArrowImageItem::readFontPropertiesInPlace>
-        m_propYfontProperties{this, "fontProperties"};
     int m_numBoxes = 0;
     FieldProperty<int> m_propYnumBoxes{this, "numBoxes", m_numBoxes};
     bool m_bothDirs = false;

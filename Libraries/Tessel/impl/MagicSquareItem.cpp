@@ -1,8 +1,5 @@
 #include <Tessel/impl/MagicSquareItem.h>
 
-#include <Tessel/impl/ChangeForwarding.h>
-#include <Tessel/impl/FontProperties.h>
-#include <Tessel/impl/HeldFontProperties.h>
 #include <Tessel/impl/MemberwiseEquality.h>
 #include <Tessel/impl/SetAndNotify.h>
 
@@ -10,15 +7,11 @@ namespace JXV::worksheet::model {
 
 MagicSquareItem::MagicSquareItem()
     : BaseItem(ManualModeAndResultGenerator),
-      m_fontProperties(std::make_shared<FontProperties>())
+      OwnedFontItem(this)
 {
-    connectFontPropertiesSignal();
 }
 
-MagicSquareItem::~MagicSquareItem()
-{
-    m_fontPropertiesConnection.disconnect();
-}
+MagicSquareItem::~MagicSquareItem() = default;
 
 const QString& MagicSquareItem::type() const
 {
@@ -33,27 +26,6 @@ int MagicSquareItem::size() const
 void MagicSquareItem::setSize(int value)
 {
     setAndNotify(m_size, value, changedSignal());
-}
-
-std::shared_ptr<IFontProperties> MagicSquareItem::fontProperties() const
-{
-    return m_fontProperties;
-}
-
-void MagicSquareItem::setFontProperties(const std::shared_ptr<IFontProperties>& properties)
-{
-    copyIntoHeldFont(m_fontProperties, properties);
-}
-
-bool MagicSquareItem::readFontPropertiesInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
-                                                serialization::DeSerializer& reader)
-{
-    return readIntoHeldFont(*m_fontProperties, path, json, reader);
-}
-
-void MagicSquareItem::connectFontPropertiesSignal()
-{
-    m_fontPropertiesConnection = forwardChanges(m_fontProperties->changedSignal(), *this);
 }
 
 bool MagicSquareItem::equals(const AbstractNode& other) const

@@ -26,9 +26,9 @@ inline bool sameMember(const std::shared_ptr<IFontProperties>& a, const std::sha
 } // namespace memberwise
 
 // The member-wise comparison of the item kinds: the base item's members, then the same kind, then the
-// given members in order; the first difference decides.
+// given members (the kind's or a part's of it) in order; the first difference decides.
 template <class Item, class... Members>
-bool equalsMemberwise(const Item& item, const AbstractNode& other, Members Item::*... members)
+bool equalsMemberwise(const Item& item, const AbstractNode& other, Members... members)
 {
     if (!item.BaseItem::equals(other))
         return false;

@@ -1,8 +1,6 @@
 #include <Tessel/impl/NumberOperationsItem.h>
 
 #include <Tessel/impl/ChangeForwarding.h>
-#include <Tessel/impl/FontProperties.h>
-#include <Tessel/impl/HeldFontProperties.h>
 #include <Tessel/impl/NumberOperationsItemConfig.h>
 #include <Tessel/impl/SetAndNotify.h>
 
@@ -11,18 +9,16 @@
 namespace JXV::worksheet::model {
 
 NumberOperationsItem::NumberOperationsItem()
-    : BaseItem(ManualModeAndResultGenerator)
+    : BaseItem(ManualModeAndResultGenerator),
+      OwnedFontItem(this)
 {
-    m_fontProperties = std::make_shared<FontProperties>();
     m_config = std::make_shared<NumberOperationsItemConfig>();
     connectConfigSignal();
-    connectFontPropertiesSignal();
 }
 
 NumberOperationsItem::~NumberOperationsItem()
 {
     m_configConnection.disconnect();
-    m_fontPropertiesConnection.disconnect();
 }
 
 const QString& NumberOperationsItem::type() const
@@ -50,16 +46,6 @@ void NumberOperationsItem::setAlwaysShowRemSymbol(bool show)
     setAndNotify(m_alwaysShowRemSymbol, show, changedSignal());
 }
 
-std::shared_ptr<IFontProperties> NumberOperationsItem::fontProperties() const
-{
-    return m_fontProperties;
-}
-
-void NumberOperationsItem::setFontProperties(const std::shared_ptr<IFontProperties>& properties)
-{
-    copyIntoHeldFont(m_fontProperties, properties);
-}
-
 std::shared_ptr<INumberOperationsItemConfig> NumberOperationsItem::config() const
 {
     return m_config;
@@ -76,11 +62,6 @@ void NumberOperationsItem::connectConfigSignal()
     m_configConnection = forwardChanges(m_config->changedSignal(), *this);
 }
 
-void NumberOperationsItem::connectFontPropertiesSignal()
-{
-    m_fontPropertiesConnection = forwardChanges(m_fontProperties->changedSignal(), *this);
-}
-
 bool NumberOperationsItem::equals(const AbstractNode& other) const
 {
     if (!BaseItem::equals(other))
@@ -88,13 +69,6 @@ bool NumberOperationsItem::equals(const AbstractNode& other) const
     const auto* item = dynamic_cast<const NumberOperationsItem*>(&other);
     return item && *m_fontProperties == *item->m_fontProperties && m_spacingFactor == item->m_spacingFactor &&
            m_alwaysShowRemSymbol == item->m_alwaysShowRemSymbol && *m_config == *item->m_config;
-}
-
-bool NumberOperationsItem::readFontPropertiesInPlace(const serialization::JsonPointer& path,
-                                                     const serialization::Json& json,
-                                                     serialization::DeSerializer& reader)
-{
-    return readIntoHeldFont(*m_fontProperties, path, json, reader);
 }
 
 bool NumberOperationsItem::readConfigInPlace(const serialization::JsonPointer& path, const serialization::Json& json,

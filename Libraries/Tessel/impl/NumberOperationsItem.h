@@ -4,6 +4,7 @@
 #include <Tessel/INumberOperationsItem.h>
 #include <Tessel/TesselExport.h>
 #include <Tessel/impl/FieldProperty.h>
+#include <Tessel/impl/OwnedFontItem.h>
 
 #include <Plinth/Comparable.h>
 
@@ -19,6 +20,7 @@ namespace JXV::worksheet::model {
 // are copied into them, and every change of either is relayed as the item's own change.
 class JXV_TESSEL_EXPORT NumberOperationsItem : public virtual INumberOperationsItem,
                                                public BaseItem,
+                                               public OwnedFontItem<INumberOperationsItem>,
                                                public Comparable<NumberOperationsItem, INode>
 {
 public:
@@ -31,14 +33,11 @@ public:
     void setSpacingFactor(float factor) override;
     bool alwaysShowRemSymbol() const override;
     void setAlwaysShowRemSymbol(bool show) override;
-    std::shared_ptr<IFontProperties> fontProperties() const override;
-    void setFontProperties(const std::shared_ptr<IFontProperties>& properties) override;
     std::shared_ptr<INumberOperationsItemConfig> config() const override;
 
     // Copies the values into the item's configuration; empty or the item's own does nothing.
     void setConfig(const std::shared_ptr<INumberOperationsItemConfig>& config);
     void connectConfigSignal();
-    void connectFontPropertiesSignal();
 
     bool equals(const AbstractNode& other) const;
 
@@ -47,18 +46,10 @@ public:
 
 private:
     // Reading fills the held objects where it can, instead of copying new ones.
-    bool readFontPropertiesInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
-                                   serialization::DeSerializer& reader);
     bool readConfigInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
                            serialization::DeSerializer& reader);
 
     nod::scoped_connection m_configConnection;
-    nod::scoped_connection m_fontPropertiesConnection;
-    // Compared by value; a document without the key keeps the font.
-    std::shared_ptr<IFontProperties> m_fontProperties;
-    serialization::HeldObjectProperty<&NumberOperationsItem::m_fontProperties, &NumberOperationsItem::setFontProperties,
-                                      &NumberOperationsItem::readFontPropertiesInPlace>
-        m_propYfontProperties{this, "fontProperties"};
     float m_spacingFactor = 1.0f;
     FieldProperty<float> m_propYspacingFactor{this, "spacingFactor", m_spacingFactor};
     bool m_alwaysShowRemSymbol = true;

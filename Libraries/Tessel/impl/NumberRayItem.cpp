@@ -1,8 +1,5 @@
 #include <Tessel/impl/NumberRayItem.h>
 
-#include <Tessel/impl/ChangeForwarding.h>
-#include <Tessel/impl/FontProperties.h>
-#include <Tessel/impl/HeldFontProperties.h>
 #include <Tessel/impl/MemberwiseEquality.h>
 #include <Tessel/impl/SetAndNotify.h>
 
@@ -10,15 +7,11 @@ namespace JXV::worksheet::model {
 
 NumberRayItem::NumberRayItem()
     : BaseItem(ManualModeAndResultGenerator),
-      m_fontProperties(std::make_shared<FontProperties>())
+      OwnedFontItem(this)
 {
-    connectFontPropertiesSignal();
 }
 
-NumberRayItem::~NumberRayItem()
-{
-    m_fontPropertiesConnection.disconnect();
-}
+NumberRayItem::~NumberRayItem() = default;
 
 const QString& NumberRayItem::type() const
 {
@@ -93,27 +86,6 @@ bool NumberRayItem::crossingStepLines() const
 void NumberRayItem::setCrossingStepLines(bool value)
 {
     setAndNotify(m_crossingStepLines, value, changedSignal());
-}
-
-std::shared_ptr<IFontProperties> NumberRayItem::fontProperties() const
-{
-    return m_fontProperties;
-}
-
-void NumberRayItem::setFontProperties(const std::shared_ptr<IFontProperties>& properties)
-{
-    copyIntoHeldFont(m_fontProperties, properties);
-}
-
-bool NumberRayItem::readFontPropertiesInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
-                                              serialization::DeSerializer& reader)
-{
-    return readIntoHeldFont(*m_fontProperties, path, json, reader);
-}
-
-void NumberRayItem::connectFontPropertiesSignal()
-{
-    m_fontPropertiesConnection = forwardChanges(m_fontProperties->changedSignal(), *this);
 }
 
 bool NumberRayItem::equals(const AbstractNode& other) const

@@ -4,6 +4,7 @@
 #include <Tessel/INumberRayItem.h>
 #include <Tessel/TesselExport.h>
 #include <Tessel/impl/FieldProperty.h>
+#include <Tessel/impl/OwnedFontItem.h>
 
 #include <Plinth/Comparable.h>
 
@@ -18,6 +19,7 @@ namespace JXV::worksheet::model {
 // Writes no "$(type)". Keeps its first font record for good and relays its changes.
 class JXV_TESSEL_EXPORT NumberRayItem : public virtual INumberRayItem,
                                      public BaseItem,
+                                     public OwnedFontItem<INumberRayItem>,
                                      public Comparable<NumberRayItem, INode>
 {
 public:
@@ -40,10 +42,6 @@ public:
     void setArrowAtEnd(bool value) override;
     bool crossingStepLines() const override;
     void setCrossingStepLines(bool value) override;
-    std::shared_ptr<IFontProperties> fontProperties() const override;
-    void setFontProperties(const std::shared_ptr<IFontProperties>& properties) override;
-
-    void connectFontPropertiesSignal();
 
     bool equals(const AbstractNode& other) const;
 
@@ -51,15 +49,6 @@ public:
     using Comparable<NumberRayItem, INode>::operator!=;
 
 private:
-    bool readFontPropertiesInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
-                                   serialization::DeSerializer& reader);
-
-    nod::scoped_connection m_fontPropertiesConnection;
-    // Compared by value; a document without the key keeps the font.
-    std::shared_ptr<IFontProperties> m_fontProperties;
-    serialization::HeldObjectProperty<&NumberRayItem::m_fontProperties, &NumberRayItem::setFontProperties,
-                                      &NumberRayItem::readFontPropertiesInPlace>
-        m_propYfontProperties{this, "fontProperties"};
     int m_numSteps = 0;
     FieldProperty<int> m_propYnumSteps{this, "numSteps", m_numSteps};
     int m_midSizeStepRepeat = 0;

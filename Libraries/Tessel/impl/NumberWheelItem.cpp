@@ -1,8 +1,5 @@
 #include <Tessel/impl/NumberWheelItem.h>
 
-#include <Tessel/impl/ChangeForwarding.h>
-#include <Tessel/impl/FontProperties.h>
-#include <Tessel/impl/HeldFontProperties.h>
 #include <Tessel/impl/MemberwiseEquality.h>
 #include <Tessel/impl/SetAndNotify.h>
 
@@ -10,15 +7,11 @@ namespace JXV::worksheet::model {
 
 NumberWheelItem::NumberWheelItem()
     : BaseItem(ManualModeAndResultGenerator),
-      m_fontProperties(std::make_shared<FontProperties>())
+      OwnedFontItem(this)
 {
-    connectFontPropertiesSignal();
 }
 
-NumberWheelItem::~NumberWheelItem()
-{
-    m_fontPropertiesConnection.disconnect();
-}
+NumberWheelItem::~NumberWheelItem() = default;
 
 const QString& NumberWheelItem::type() const
 {
@@ -43,27 +36,6 @@ unsigned int NumberWheelItem::numRings() const
 void NumberWheelItem::setNumRings(unsigned int value)
 {
     setAndNotify(m_numRings, value, changedSignal());
-}
-
-std::shared_ptr<IFontProperties> NumberWheelItem::fontProperties() const
-{
-    return m_fontProperties;
-}
-
-void NumberWheelItem::setFontProperties(const std::shared_ptr<IFontProperties>& properties)
-{
-    copyIntoHeldFont(m_fontProperties, properties);
-}
-
-bool NumberWheelItem::readFontPropertiesInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
-                                                serialization::DeSerializer& reader)
-{
-    return readIntoHeldFont(*m_fontProperties, path, json, reader);
-}
-
-void NumberWheelItem::connectFontPropertiesSignal()
-{
-    m_fontPropertiesConnection = forwardChanges(m_fontProperties->changedSignal(), *this);
 }
 
 bool NumberWheelItem::equals(const AbstractNode& other) const

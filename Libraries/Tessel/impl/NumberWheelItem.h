@@ -4,6 +4,7 @@
 #include <Tessel/INumberWheelItem.h>
 #include <Tessel/TesselExport.h>
 #include <Tessel/impl/FieldProperty.h>
+#include <Tessel/impl/OwnedFontItem.h>
 
 #include <Plinth/Comparable.h>
 
@@ -18,6 +19,7 @@ namespace JXV::worksheet::model {
 // Writes no "$(type)". Keeps its first font record for good and relays its changes.
 class JXV_TESSEL_EXPORT NumberWheelItem : public virtual INumberWheelItem,
                                        public BaseItem,
+                                       public OwnedFontItem<INumberWheelItem>,
                                        public Comparable<NumberWheelItem, INode>
 {
 public:
@@ -30,10 +32,6 @@ public:
     void setNumSegments(unsigned int value) override;
     unsigned int numRings() const override;
     void setNumRings(unsigned int value) override;
-    std::shared_ptr<IFontProperties> fontProperties() const override;
-    void setFontProperties(const std::shared_ptr<IFontProperties>& properties) override;
-
-    void connectFontPropertiesSignal();
 
     bool equals(const AbstractNode& other) const;
 
@@ -41,15 +39,6 @@ public:
     using Comparable<NumberWheelItem, INode>::operator!=;
 
 private:
-    bool readFontPropertiesInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
-                                   serialization::DeSerializer& reader);
-
-    nod::scoped_connection m_fontPropertiesConnection;
-    // Compared by value; a document without the key keeps the font.
-    std::shared_ptr<IFontProperties> m_fontProperties;
-    serialization::HeldObjectProperty<&NumberWheelItem::m_fontProperties, &NumberWheelItem::setFontProperties,
-                                      &NumberWheelItem::readFontPropertiesInPlace>
-        m_propYfontProperties{this, "fontProperties"};
     unsigned int m_numSegments = 6;
     FieldProperty<unsigned int> m_propYnumSegments{this, "numSegments", m_numSegments};
     unsigned int m_numRings = 2;

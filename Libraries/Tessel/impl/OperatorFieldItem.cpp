@@ -1,23 +1,16 @@
 #include <Tessel/impl/OperatorFieldItem.h>
 
-#include <Tessel/impl/ChangeForwarding.h>
-#include <Tessel/impl/FontProperties.h>
-#include <Tessel/impl/HeldFontProperties.h>
 #include <Tessel/impl/SetAndNotify.h>
 
 namespace JXV::worksheet::model {
 
 OperatorFieldItem::OperatorFieldItem()
     : BaseItem(ManualModeAndResultGenerator),
-      m_fontProperties(std::make_shared<FontProperties>())
+      OwnedFontItem(this)
 {
-    connectFontPropertiesSignal();
 }
 
-OperatorFieldItem::~OperatorFieldItem()
-{
-    m_fontPropertiesConnection.disconnect();
-}
+OperatorFieldItem::~OperatorFieldItem() = default;
 
 const QString& OperatorFieldItem::type() const
 {
@@ -42,27 +35,6 @@ bool OperatorFieldItem::addCenterOperator() const
 void OperatorFieldItem::setAddCenterOperator(bool add)
 {
     setAndNotify(m_addCenterOperator, add, changedSignal());
-}
-
-std::shared_ptr<IFontProperties> OperatorFieldItem::fontProperties() const
-{
-    return m_fontProperties;
-}
-
-void OperatorFieldItem::setFontProperties(const std::shared_ptr<IFontProperties>& properties)
-{
-    copyIntoHeldFont(m_fontProperties, properties);
-}
-
-bool OperatorFieldItem::readFontPropertiesInPlace(const serialization::JsonPointer& path,
-                                                  const serialization::Json& json, serialization::DeSerializer& reader)
-{
-    return readIntoHeldFont(*m_fontProperties, path, json, reader);
-}
-
-void OperatorFieldItem::connectFontPropertiesSignal()
-{
-    m_fontPropertiesConnection = forwardChanges(m_fontProperties->changedSignal(), *this);
 }
 
 bool OperatorFieldItem::equals(const AbstractNode& other) const

@@ -4,6 +4,7 @@
 #include <Tessel/IOperatorFieldItem.h>
 #include <Tessel/TesselExport.h>
 #include <Tessel/impl/FieldProperty.h>
+#include <Tessel/impl/OwnedFontItem.h>
 
 #include <Plinth/Comparable.h>
 
@@ -18,6 +19,7 @@ namespace JXV::worksheet::model {
 // Writes no "$(type)". Keeps its first font record for good and relays its changes.
 class JXV_TESSEL_EXPORT OperatorFieldItem : public virtual IOperatorFieldItem,
                                             public BaseItem,
+                                            public OwnedFontItem<IOperatorFieldItem>,
                                             public Comparable<OperatorFieldItem, INode>
 {
 public:
@@ -30,10 +32,6 @@ public:
     void setRenderOperators(bool render) override;
     bool addCenterOperator() const override;
     void setAddCenterOperator(bool add) override;
-    std::shared_ptr<IFontProperties> fontProperties() const override;
-    void setFontProperties(const std::shared_ptr<IFontProperties>& properties) override;
-
-    void connectFontPropertiesSignal();
 
     bool equals(const AbstractNode& other) const;
 
@@ -41,15 +39,6 @@ public:
     using Comparable<OperatorFieldItem, INode>::operator!=;
 
 private:
-    bool readFontPropertiesInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
-                                   serialization::DeSerializer& reader);
-
-    nod::scoped_connection m_fontPropertiesConnection;
-    // Compared by value; a document without the key keeps the font.
-    std::shared_ptr<IFontProperties> m_fontProperties;
-    serialization::HeldObjectProperty<&OperatorFieldItem::m_fontProperties, &OperatorFieldItem::setFontProperties,
-                                      &OperatorFieldItem::readFontPropertiesInPlace>
-        m_propYfontProperties{this, "fontProperties"};
     bool m_renderOperators = false;
     FieldProperty<bool> m_propYrenderOperators{this, "renderOperators", m_renderOperators};
     bool m_addCenterOperator = false;

@@ -1,23 +1,16 @@
 #include <Tessel/impl/TimeItem.h>
 
-#include <Tessel/impl/ChangeForwarding.h>
-#include <Tessel/impl/FontProperties.h>
-#include <Tessel/impl/HeldFontProperties.h>
 #include <Tessel/impl/SetAndNotify.h>
 
 namespace JXV::worksheet::model {
 
 TimeItem::TimeItem()
     : BaseItem(ManualModeAndResultGenerator),
-      m_fontProperties(std::make_shared<FontProperties>())
+      OwnedFontItem(this)
 {
-    connectFontPropertiesSignal();
 }
 
-TimeItem::~TimeItem()
-{
-    m_fontPropertiesConnection.disconnect();
-}
+TimeItem::~TimeItem() = default;
 
 const QString& TimeItem::type() const
 {
@@ -112,27 +105,6 @@ QColor TimeItem::customMinuteWatchHandColor() const
 void TimeItem::setCustomMinuteWatchHandColor(const QColor& color)
 {
     setAndNotify(m_customMinuteWatchHandColor, Color(color), changedSignal());
-}
-
-std::shared_ptr<IFontProperties> TimeItem::fontProperties() const
-{
-    return m_fontProperties;
-}
-
-void TimeItem::setFontProperties(const std::shared_ptr<IFontProperties>& properties)
-{
-    copyIntoHeldFont(m_fontProperties, properties);
-}
-
-bool TimeItem::readFontPropertiesInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
-                                         serialization::DeSerializer& reader)
-{
-    return readIntoHeldFont(*m_fontProperties, path, json, reader);
-}
-
-void TimeItem::connectFontPropertiesSignal()
-{
-    m_fontPropertiesConnection = forwardChanges(m_fontProperties->changedSignal(), *this);
 }
 
 bool TimeItem::equals(const AbstractNode& other) const

@@ -5,6 +5,7 @@
 #include <Tessel/ITimeItem.h>
 #include <Tessel/TesselExport.h>
 #include <Tessel/impl/FieldProperty.h>
+#include <Tessel/impl/OwnedFontItem.h>
 
 #include <Plinth/Comparable.h>
 
@@ -17,7 +18,10 @@
 namespace JXV::worksheet::model {
 
 // Writes no "$(type)". Keeps its first font record for good and relays its changes.
-class JXV_TESSEL_EXPORT TimeItem : public virtual ITimeItem, public BaseItem, public Comparable<TimeItem, INode>
+class JXV_TESSEL_EXPORT TimeItem : public virtual ITimeItem,
+                                   public BaseItem,
+                                   public OwnedFontItem<ITimeItem>,
+                                   public Comparable<TimeItem, INode>
 {
 public:
     TimeItem();
@@ -43,10 +47,6 @@ public:
     void setCustomHourWatchHandColor(const QColor& color) override;
     QColor customMinuteWatchHandColor() const override;
     void setCustomMinuteWatchHandColor(const QColor& color) override;
-    std::shared_ptr<IFontProperties> fontProperties() const override;
-    void setFontProperties(const std::shared_ptr<IFontProperties>& properties) override;
-
-    void connectFontPropertiesSignal();
 
     bool equals(const AbstractNode& other) const;
 
@@ -54,15 +54,6 @@ public:
     using Comparable<TimeItem, INode>::operator!=;
 
 private:
-    bool readFontPropertiesInPlace(const serialization::JsonPointer& path, const serialization::Json& json,
-                                   serialization::DeSerializer& reader);
-
-    nod::scoped_connection m_fontPropertiesConnection;
-    // Compared by value; a document without the key keeps the font.
-    std::shared_ptr<IFontProperties> m_fontProperties;
-    serialization::HeldObjectProperty<&TimeItem::m_fontProperties, &TimeItem::setFontProperties,
-                                      &TimeItem::readFontPropertiesInPlace>
-        m_propYfontProperties{this, "fontProperties"};
     int m_hour = 0;
     FieldProperty<int> m_propYhour{this, "hour", m_hour};
     int m_minute = 0;

@@ -1,23 +1,16 @@
 #include <Tessel/impl/VerifiableNumberTableItem.h>
 
-#include <Tessel/impl/ChangeForwarding.h>
-#include <Tessel/impl/FontProperties.h>
-#include <Tessel/impl/HeldFontProperties.h>
 #include <Tessel/impl/SetAndNotify.h>
 
 namespace JXV::worksheet::model {
 
 VerifiableNumberTableItem::VerifiableNumberTableItem()
     : BaseItem(ManualModeAndResultGenerator),
-      m_fontProperties(std::make_shared<FontProperties>())
+      OwnedFontItem(this)
 {
-    connectFontPropertiesSignal();
 }
 
-VerifiableNumberTableItem::~VerifiableNumberTableItem()
-{
-    m_fontPropertiesConnection.disconnect();
-}
+VerifiableNumberTableItem::~VerifiableNumberTableItem() = default;
 
 const QString& VerifiableNumberTableItem::type() const
 {
@@ -32,28 +25,6 @@ IVerifiableNumberTableItem::DisplayStyle VerifiableNumberTableItem::displayType(
 void VerifiableNumberTableItem::setDisplayType(DisplayStyle style)
 {
     setAndNotify(m_displayType, style, changedSignal());
-}
-
-std::shared_ptr<IFontProperties> VerifiableNumberTableItem::fontProperties() const
-{
-    return m_fontProperties;
-}
-
-void VerifiableNumberTableItem::setFontProperties(const std::shared_ptr<IFontProperties>& properties)
-{
-    copyIntoHeldFont(m_fontProperties, properties);
-}
-
-bool VerifiableNumberTableItem::readFontPropertiesInPlace(const serialization::JsonPointer& path,
-                                                          const serialization::Json& json,
-                                                          serialization::DeSerializer& reader)
-{
-    return readIntoHeldFont(*m_fontProperties, path, json, reader);
-}
-
-void VerifiableNumberTableItem::connectFontPropertiesSignal()
-{
-    m_fontPropertiesConnection = forwardChanges(m_fontProperties->changedSignal(), *this);
 }
 
 bool VerifiableNumberTableItem::equals(const AbstractNode& other) const
