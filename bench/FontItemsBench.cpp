@@ -5,6 +5,7 @@
 // ratios and the effect's time beside their targets.
 
 #include "BenchSupport.h"
+#include "DocumentRoadLoops.h"
 #include "ModelBenchSupport.h"
 
 #include <Host/DocumentTree.h>
@@ -68,30 +69,22 @@ const QImage& picture()
 
 void RawDump(benchmark::State& state)
 {
-    const Json json = Json::parse(road().text);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(json.dump());
+    rawDumpLoop(state, road().text);
 }
 
 void Save(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(JXV::Host::DocumentTree::writeText(road().document));
+    saveLoop(state, road().document);
 }
 
 void RawParse(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Json::parse(road().text));
+    rawParseLoop(state, road().text);
 }
 
 void Load(benchmark::State& state)
 {
-    for (auto _ : state) {
-        auto document = JXV::Host::DocumentTree::read(JXV::serialization::parseJson(road().text),
-                                                      road().factoryManager, road().nodeFactory);
-        benchmark::DoNotOptimize(document.get());
-    }
+    loadLoop(state, road().text, road());
 }
 
 void Convert(benchmark::State& state)

@@ -5,6 +5,7 @@
 // targets.
 
 #include "BenchSupport.h"
+#include "DocumentRoadLoops.h"
 #include "ModelBenchSupport.h"
 
 #include <Host/DocumentTree.h>
@@ -97,30 +98,22 @@ Road& road()
 
 void RawDump(benchmark::State& state)
 {
-    const Json json = Json::parse(road().largeText);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(json.dump());
+    rawDumpLoop(state, road().largeText);
 }
 
 void Save(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(JXV::Host::DocumentTree::writeText(road().large));
+    saveLoop(state, road().large);
 }
 
 void RawParse(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Json::parse(road().largeText));
+    rawParseLoop(state, road().largeText);
 }
 
 void Load(benchmark::State& state)
 {
-    for (auto _ : state) {
-        auto document = JXV::Host::DocumentTree::read(JXV::serialization::parseJson(road().largeText),
-                                                      road().factoryManager, road().nodeFactory);
-        benchmark::DoNotOptimize(document.get());
-    }
+    loadLoop(state, road().largeText, road());
 }
 
 // One item a call; the kind's factory is made by the first.

@@ -5,6 +5,7 @@
 // beside their targets.
 
 #include "BenchSupport.h"
+#include "DocumentRoadLoops.h"
 #include "ModelBenchSupport.h"
 
 #include <Host/DocumentTree.h>
@@ -62,31 +63,22 @@ const std::string& text(bool large)
 
 void RawDump(benchmark::State& state)
 {
-    const Json json = Json::parse(text(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(json.dump());
+    rawDumpLoop(state, text(state.range(0)));
 }
 
 void Save(benchmark::State& state)
 {
-    const auto& document = state.range(0) ? road().large : road().page;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(JXV::Host::DocumentTree::writeText(document));
+    saveLoop(state, state.range(0) ? road().large : road().page);
 }
 
 void RawParse(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Json::parse(text(state.range(0))));
+    rawParseLoop(state, text(state.range(0)));
 }
 
 void Load(benchmark::State& state)
 {
-    for (auto _ : state) {
-        auto document = JXV::Host::DocumentTree::read(JXV::serialization::parseJson(text(state.range(0))),
-                                                      road().factoryManager, road().nodeFactory);
-        benchmark::DoNotOptimize(document.get());
-    }
+    loadLoop(state, text(state.range(0)), road());
 }
 
 // The page's round trip, as a teacher's save and reopen.

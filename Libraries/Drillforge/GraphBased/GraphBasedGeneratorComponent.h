@@ -56,6 +56,8 @@ public:
     // The clock default-made components read from now on; an empty one restores the steady clock.
     // Tests that replay a seeded run freeze it, since the callers make their components themselves.
     static void setDefaultClock(Clock clock);
+    // A clock that never moves on, for replaying a seeded run: every call then makes all its draws.
+    static Clock stoppedClock();
 
     // One term of op (Wildcard: the first active operation) that is not among excluded, for at most
     // 100 draws and, from the eleventh on, 30 ms; then the last drawn term even if excluded. The

@@ -75,6 +75,11 @@ void GraphBasedGeneratorComponent::setDefaultClock(Clock clock)
     defaultClock() = std::move(clock);
 }
 
+GraphBasedGeneratorComponent::Clock GraphBasedGeneratorComponent::stoppedClock()
+{
+    return [] { return std::chrono::steady_clock::time_point(); };
+}
+
 GraphBasedGeneratorComponent::GraphBasedGeneratorComponent(Clock clock) : m_clock(std::move(clock)) {}
 
 ExerciseResult GraphBasedGeneratorComponent::newResult(const GraphBasedExerciseConfig& config, ArithmeticOperation op,

@@ -50,9 +50,9 @@ class EveryKindTest : public ::testing::TestWithParam<std::size_t>
 protected:
     void SetUp() override
     {
-        // The term generator stops drawing after 30 ms of the wall clock: a replay of a seed needs
-        // the clock to stand still.
-        GraphBasedGeneratorComponent::setDefaultClock([] { return std::chrono::steady_clock::time_point(); });
+        // The term generator stops drawing once its clock says 30 ms have passed: a replay of a seed
+        // needs that clock to stand still.
+        GraphBasedGeneratorComponent::setDefaultClock(GraphBasedGeneratorComponent::stoppedClock());
         m_registry = std::make_shared<ObjectRegistry>();
         m_manager = std::make_shared<drillforge::DrillforgeManager>(m_registry);
         m_registry->addRegisteredObject(drillforge::DrillforgeManager::ID, m_manager);

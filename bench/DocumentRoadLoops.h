@@ -1,0 +1,46 @@
+#pragma once
+// The loops every document benchmark times: the host's document road saving and loading a
+// document, beside nlohmann's own dump and parse of the same JSON.
+
+#include "ModelBenchSupport.h"
+
+#include <Host/DocumentTree.h>
+#include <Plinth/INode.h>
+#include <Serialization/Json.h>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace bench {
+
+inline void rawDumpLoop(benchmark::State& state, const std::string& text)
+{
+    const JXV::serialization::Json json = JXV::serialization::Json::parse(text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(json.dump());
+}
+
+inline void saveLoop(benchmark::State& state, const std::shared_ptr<JXV::worksheet::model::INode>& document)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JXV::Host::DocumentTree::writeText(document));
+}
+
+inline void rawParseLoop(benchmark::State& state, const std::string& text)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JXV::serialization::Json::parse(text));
+}
+
+inline void loadLoop(benchmark::State& state, const std::string& text, const ModelLibraries& libraries)
+{
+    for (auto _ : state) {
+        auto document = JXV::Host::DocumentTree::read(JXV::serialization::parseJson(text), libraries.factoryManager,
+                                                      libraries.nodeFactory);
+        benchmark::DoNotOptimize(document.get());
+    }
+}
+
+} // namespace bench
