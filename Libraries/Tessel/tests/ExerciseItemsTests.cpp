@@ -579,3 +579,36 @@ TEST_F(ExerciseItemsTest, OlderAndDeeplyNestedDocumentsKeepTheValues)
                                               services);
     }
 }
+
+TEST_F(ExerciseItemsTest, StoredFixturesOfBadExercisesOpenWithoutHarm)
+{
+    LogCapture capture;
+    const auto read = [&](const std::string& file) {
+        SCOPED_TRACE(file);
+        const auto item = readItem(readGolden(file), services.factoryManager);
+        EXPECT_NE(item, nullptr);
+        return item;
+    };
+
+    // A level count no setter allows: counted without overflow, and no cell made for it.
+    const auto huge = std::dynamic_pointer_cast<INumberPyramidItem>(read("NumberPyramidItemHugeLevelCount.json"));
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(huge->typedExercise()->actualConfig()->numLevels(), INT_MAX);
+    EXPECT_EQ(huge->numElements(), std::size_t{2305843008139952128u});
+    EXPECT_LE(huge->typedExercise()->getElementCount(), 465u);
+
+    // An exercise that makes none: the item keeps the one it was made with, and the rest is read.
+    for (const auto& [file, edited] : {std::pair<std::string, std::string>{"NumberPyramidItemNullExercise.json",
+                                                                           "NumberPyramidItemEdited.json"},
+                                       {"NumberHouseItemUnknownExercise.json", "NumberHouseItemEdited.json"}}) {
+        SCOPED_TRACE(file);
+        const auto item = read(file);
+        ASSERT_NE(item, nullptr);
+        const auto fresh = create(item->type());
+        const Json written = save(*item);
+        EXPECT_EQ(written["exercise"], save(*fresh)["exercise"]);
+        EXPECT_EQ(filledCells(exerciseOf(*item)), 0);
+        EXPECT_EQ(written.at("fontProperties"), readGolden(edited).at("fontProperties"));
+        EXPECT_FALSE(dynamic_cast<BaseItem&>(*item).editable());
+    }
+}
