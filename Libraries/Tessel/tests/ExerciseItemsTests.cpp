@@ -519,7 +519,7 @@ TEST_F(ExerciseItemsTest, HostileDocumentsFailNamingTheKeyAndKeepTheItem)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
-    const std::vector<std::tuple<std::string, Json, std::string>> cases = {
+    const std::vector<BadValue> cases = {
         {"exercise", "NumberPyramidExercise", ""},
         {"exercise", 5, ""},
         {"exercise", Json::array({1, 2}), ""},
@@ -536,18 +536,10 @@ TEST_F(ExerciseItemsTest, HostileDocumentsFailNamingTheKeyAndKeepTheItem)
         {"editable", nan, "boolean"},
     };
     LogCapture capture;
-    for (const auto& [key, value, cause] : cases) {
-        SCOPED_TRACE(key + ": " + value.dump().substr(0, 80));
+    for (const BadValue& bad : cases) {
         const auto item = pyramid();
         editPyramid(*item);
-        const Json before = save(*item);
-        Json json = before;
-        json[key] = value;
-        const std::string message = thrownMessage<BaseException>([&] { load(*item, json, services); });
-        EXPECT_NE(message.find("Failed to deserialize Framework B property '" + key + "'"), std::string::npos)
-            << message;
-        EXPECT_NE(message.find(cause), std::string::npos) << message;
-        EXPECT_EQ(save(*item)[key], before[key]);
+        expectBadValueRefused(*item, bad, services);
     }
 }
 
