@@ -374,11 +374,13 @@ TEST_F(ExerciseItemsTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBackThrou
 TEST_F(ExerciseItemsTest, ReadingCopiesIntoTheItemsOwnExercise)
 {
     const auto source = pyramid();
-    editPyramid(*source);
+    source->typedExercise()->actualConfig()->setNumLevels(3);
+    fillCells(*source->typedExercise(), 7);
     const auto item = pyramid();
     const auto held = item->typedExercise();
     SignalCounter itemSignal(item->changedSignal());
     load(*item, save(*source), services);
+    EXPECT_EQ(itemSignal.count(), 0);
     EXPECT_EQ(item->typedExercise(), held);
     EXPECT_EQ(held->actualConfig()->numLevels(), 3);
     EXPECT_EQ(item->numElements(), 6u);
