@@ -145,6 +145,45 @@ TEST_F(ItemReferenceTest, FieldsReferToThePagesOwnItemsOnEveryPage)
     EXPECT_TRUE(readField->solutionItems()[1].expired());
 }
 
+// New and edited letter clouds and fields without references come back equal through the file.
+TEST_F(ItemReferenceTest, LetterCloudsAndFieldsComeBackEqualThroughTheFile)
+{
+    const auto document = INodeFactory::create<IDocumentNode>(nodeFactory(), "DOCUMENT");
+    const auto page = add<INode>(*document, "DOCUMENTPAGE");
+    add(*page, "LETTERCLOUD_ITEM");
+    add(*page, "SELFCONTROL_ITEM");
+    const auto cloud = add<ILetterCloudItem>(*page, "LETTERCLOUD_ITEM");
+    const auto field = add<ISelfControlItem>(*page, "SELFCONTROL_ITEM");
+    cloud->setColorVariant(content::ColorVariant::Undefined);
+    cloud->setDisplayStyle(ILetterCloudItem::DisplayStyle::Fish);
+    cloud->setResultList({QString::fromUtf8("Bär"), "Igel"});
+    cloud->setAllExerciseValues({"7"});
+    cloud->setTextInput(QString::fromUtf8("Bär und Igel 🙂"));
+    cloud->setPointDistributionSeed(-99);
+    cloud->fontProperties()->setFaceName(QStringLiteral("Tahoma"));
+    field->setDisplayStyle(ISelfControlItem::DisplayStyle::SnakeBlackwhite);
+    field->setNumIncorrectSolutions(-2);
+    field->setSolutionValues({"1", "", "3"});
+    {
+        const auto gone = add(*page, "NUMBERRAY_ITEM");
+        field->setSolutionItems({gone});
+        page->hierarchy()->removeChild(gone);
+    }
+
+    const QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("items.json"));
+    Host::DocumentTree::save(document, file);
+    const auto loaded = Host::DocumentTree::load(file, factoryManager(), nodeFactory());
+    EXPECT_FALSE(Host::DocumentTree::write(document).at("root").at("children").at(0).at("children").at(3).at("node")
+                     .contains("solutionItems"));
+    EXPECT_FALSE(Host::DocumentTree::equal(*loaded, *document)) << "the expired entry is not saved";
+    const auto readField = std::dynamic_pointer_cast<ISelfControlItem>(itemAt(*loaded, 0, 3));
+    ASSERT_NE(readField, nullptr);
+    EXPECT_TRUE(readField->solutionItems().empty());
+    field->setSolutionItems({});
+    EXPECT_TRUE(Host::DocumentTree::equal(*loaded, *document));
+}
+
 // A node made for a reference before its page is read is read when its entry is reached, through its
 // kind's own reader (here the one that migrates older text layouts).
 TEST_F(ItemReferenceTest, ALaterItemIsReadThroughItsKindsReaderOnce)
