@@ -16,9 +16,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <any>
 #include <cstddef>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -232,14 +235,22 @@ std::size_t countEntries(const Json& entry, int depth, std::size_t counted)
     return counted;
 }
 
-// Reads the entries of one tree, with the entry path kept as the writers keep it.
+// Reads the entries of one tree, with the entry path kept as the writers keep it. Each node is
+// recorded with the reading context under its "node" path, so that references to it (from items that
+// refer to others, such as self-control fields) resolve to the tree's own node; a node first reached
+// through a reference, on a later page, is made then and read when its entry is reached.
 class TreeReader
 {
 public:
     TreeReader(serialization::DeSerializer& deserializer, const std::shared_ptr<worksheet::model::INodeFactory>& factory)
         : m_deserializer(deserializer), m_factory(factory)
     {
+        m_deserializer.setReferencedObjectMaker(
+            [this](const JsonPointer& place) { return makeReferencedNode(place); });
     }
+    ~TreeReader() { m_deserializer.setReferencedObjectMaker(nullptr); }
+    TreeReader(const TreeReader&) = delete;
+    TreeReader& operator=(const TreeReader&) = delete;
 
     std::shared_ptr<INode> readEntry(const Json& entry, int depth)
     {
@@ -277,24 +288,120 @@ public:
     }
 
 private:
-    // A node whose factory also reads its kind's "$(type)" is read through that face, which
-    // migrates older layouts; every other node is created and then reads its properties.
+    // A node made but not yet read, and the face that reads it where its kind's factory reads its
+    // "$(type)" (the made value is the face's).
+    struct MadeNode
+    {
+        std::shared_ptr<INode> node;
+        const serialization::ISerializationFactory* face = nullptr;
+        std::any made;
+    };
+
+    // The node of the entry at the current path: the one a reference made, else a new one; then read.
     std::shared_ptr<INode> readNode(const QString& type, const Json& nodeJson)
     {
-        if (const auto* face = serializationFace(type, nodeJson)) {
-            const std::any made = face->createDefaultObject(typeid(INode), nodeJson);
+        MadeNode made;
+        const auto referenced =
+            m_referencedNodes.empty() ? m_referencedNodes.end() : m_referencedNodes.find(m_path.to_string());
+        if (referenced != m_referencedNodes.end()) {
+            made = std::move(referenced->second);
+            m_referencedNodes.erase(referenced);
+        } else {
+            made = makeNode(type, nodeJson);
+            if (!made.node)
+                fail("names a type that cannot be read");
+            m_deserializer.recordObject(m_path, std::dynamic_pointer_cast<ISerializationObject>(made.node));
+        }
+        if (made.face) {
             auto node = std::dynamic_pointer_cast<INode>(
-                face->deserialize(typeid(INode), made, m_path, nodeJson, &m_deserializer));
+                made.face->deserialize(typeid(INode), made.made, m_path, nodeJson, &m_deserializer));
             if (!node)
                 fail("names a type that cannot be read");
             return node;
         }
-        const std::shared_ptr<INode> node = m_factory->createNode(type);
-        auto* object = dynamic_cast<ISerializationObject*>(node.get());
-        if (!object)
-            fail("names a type that cannot be read");
-        object->fromJson(m_path, nodeJson, &m_deserializer);
-        return node;
+        dynamic_cast<ISerializationObject&>(*made.node).fromJson(m_path, nodeJson, &m_deserializer);
+        return made.node;
+    }
+
+    // A node whose factory also reads its kind's "$(type)" is made through that face, which migrates
+    // older layouts when it reads; every other node by the node factory. Empty for a node that
+    // cannot be read.
+    MadeNode makeNode(const QString& type, const Json& nodeJson)
+    {
+        MadeNode made;
+        if (const auto* face = serializationFace(type, nodeJson)) {
+            made.face = face;
+            made.made = face->createDefaultObject(typeid(INode), nodeJson);
+            made.node = std::dynamic_pointer_cast<INode>(face->extractObject(typeid(INode), nodeJson, made.made));
+            return made;
+        }
+        made.node = m_factory->createNode(type);
+        if (!dynamic_cast<ISerializationObject*>(made.node.get()))
+            made.node = nullptr;
+        return made;
+    }
+
+    // The node of an entry of the tree not read yet, made for a reference to its "node" place and kept
+    // until the entry is reached; nothing for any other place (the context then reads what is there).
+    std::shared_ptr<ISerializationObject> makeReferencedNode(const JsonPointer& place)
+    {
+        const Json* entry = entryOfNodePlace(place);
+        if (!entry)
+            return nullptr;
+        const auto type = entry->find("type");
+        const auto nodeJson = entry->find("node");
+        if (type == entry->end() || !type->is_string() || nodeJson == entry->end() || !nodeJson->is_object())
+            return nullptr;
+        MadeNode made = makeNode(typeId(type->get_ref<const Json::string_t&>()), *nodeJson);
+        auto object = std::dynamic_pointer_cast<ISerializationObject>(made.node);
+        if (object)
+            m_referencedNodes.emplace(place.to_string(), std::move(made));
+        return object;
+    }
+
+    // The entry whose "node" place is place, where place is "/root", then "/children/<i>" pairs
+    // within the depth the reader goes, then "/node"; null for any other place.
+    const Json* entryOfNodePlace(const JsonPointer& place) const
+    {
+        const std::string text = place.to_string();
+        constexpr std::string_view root = "/root";
+        constexpr std::string_view node = "/node";
+        if (text.size() < root.size() + node.size() || !text.starts_with(root) || !text.ends_with(node))
+            return nullptr;
+        const Json* entry = &m_deserializer.root().at("root");
+        std::string_view rest(text);
+        rest = rest.substr(root.size(), rest.size() - root.size() - node.size());
+        int depth = 0;
+        while (!rest.empty()) {
+            constexpr std::string_view children = "/children/";
+            if (!rest.starts_with(children) || ++depth > DocumentTree::MAX_DEPTH)
+                return nullptr;
+            rest.remove_prefix(children.size());
+            const std::size_t end = std::min(rest.find('/'), rest.size());
+            const std::optional<std::size_t> index = arrayIndex(rest.substr(0, end));
+            rest.remove_prefix(end);
+            if (!index || !entry->is_object())
+                return nullptr;
+            const auto list = entry->find("children");
+            if (list == entry->end() || !list->is_array() || *index >= list->size())
+                return nullptr;
+            entry = &(*list)[*index];
+        }
+        return entry->is_object() ? entry : nullptr;
+    }
+
+    // An array index as the JSON pointer writes it: digits without a leading zero.
+    static std::optional<std::size_t> arrayIndex(std::string_view token)
+    {
+        if (token.empty() || token.size() > 9 || (token.size() > 1 && token.front() == '0'))
+            return std::nullopt;
+        std::size_t index = 0;
+        for (const char c : token) {
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            index = index * 10 + std::size_t(c - '0');
+        }
+        return index;
     }
 
     // The node factory registered last for the type, made once per read, when it is a serialization
@@ -340,6 +447,8 @@ private:
     serialization::DeSerializer& m_deserializer;
     std::shared_ptr<worksheet::model::INodeFactory> m_factory;
     std::map<QString, std::shared_ptr<worksheet::model::INodeFactory>> m_kindFactories;
+    // Nodes made for references, by the pointer text of their "node" place, until their entry is read.
+    std::unordered_map<std::string, MadeNode> m_referencedNodes;
     JsonPointer m_path{"/root"};
     std::string m_lastTypeText;
     QString m_lastTypeId;

@@ -21,7 +21,8 @@ namespace JXV::Host {
 //   {"format": "VelmoraDocumentTree", "formatVersion": 1,
 //    "root": {"type": "DOCUMENT", "node": {…}, "children": [{"type": "DOCUMENTPAGE", …}]}}
 // Every node is registered with the object manager under its "node" path, so references
-// to nodes resolve.
+// to nodes resolve; reading hands the tree's own node out for a reference to that path, also
+// to an entry further on.
 class DocumentTree
 {
 public:

@@ -5,6 +5,7 @@
 #include <Serialization/SerializationExport.h>
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <memory_resource>
 #include <optional>
@@ -100,6 +101,18 @@ public:
         int& m_level;
     };
 
+    // Records object as the one made for place by the caller (a node its tree reader made), held
+    // weakly like every object read in full, so that a "$(ref)" to place resolves to it. A document
+    // without references records nothing: nothing could ask for it.
+    void recordObject(const JsonPointer& place, const std::shared_ptr<ISerializationObject>& object);
+
+    // Makes the object for a place first reached through a "$(ref)", where the caller, not the factory
+    // of the JSON there, makes the objects of such places (the tree reader the nodes of its entries,
+    // also of entries it has not reached yet); empty where the place is not such a place. The caller
+    // keeps what it makes until it reads it; the context records it as recordObject does.
+    using ReferencedObjectMaker = std::function<std::shared_ptr<ISerializationObject>(const JsonPointer& place)>;
+    void setReferencedObjectMaker(ReferencedObjectMaker maker) { m_referencedObjectMaker = std::move(maker); }
+
     // Frees the JSON at place, which has been read in full, where nothing later can need it: a
     // "$(ref)" is the only way back to a place already read, so the JSON is freed only in a
     // document that holds none (looked for once, at the first call) and kept otherwise. A later
@@ -140,12 +153,16 @@ private:
             throwWrongClass(typeid(I), path, *object);
         return typed;
     }
+    bool holdsReferences();
+    void record(const std::pmr::string& key, const std::shared_ptr<ISerializationObject>& object);
+
     [[noreturn]] static void throwWrongClass(const std::type_info& wanted, const JsonPointer& path,
                                              const ISerializationObject& object);
 
     std::shared_ptr<const ISerializationFactoryManager> m_factoryManager;
     Json m_root;
-    // Whether the root holds a "$(ref)" key anywhere, once releaseRead has looked.
+    ReferencedObjectMaker m_referencedObjectMaker;
+    // Whether the root holds a "$(ref)" key anywhere, once it has been looked for.
     std::optional<bool> m_holdsReferences;
     // Keyed by the JSON pointer text of the place each object was read from. The entries come from
     // one arena, released at once with the context.

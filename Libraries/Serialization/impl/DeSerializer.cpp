@@ -81,12 +81,32 @@ DeSerializer::DeSerializer(std::shared_ptr<const ISerializationFactoryManager> f
 
 DeSerializer::~DeSerializer() = default;
 
-void DeSerializer::releaseRead(const JsonPointer& place)
+bool DeSerializer::holdsReferences()
 {
     if (!m_holdsReferences)
         m_holdsReferences = holdsReferenceKey(m_root);
-    if (!*m_holdsReferences)
+    return *m_holdsReferences;
+}
+
+void DeSerializer::releaseRead(const JsonPointer& place)
+{
+    if (!holdsReferences())
         m_root.at(place) = nullptr;
+}
+
+void DeSerializer::recordObject(const JsonPointer& place, const std::shared_ptr<ISerializationObject>& object)
+{
+    if (object && holdsReferences())
+        record(std::pmr::string(place.to_string(), &m_arena), object);
+}
+
+void DeSerializer::record(const std::pmr::string& key, const std::shared_ptr<ISerializationObject>& object)
+{
+    Made& made = m_objectsByPath[key];
+    made.object.reset();
+    made.factory = nullptr;
+    made.done = object;
+    made.reading = false;
 }
 
 Json DeSerializer::standaloneCopy(const Json& json, const JsonPointer& path)
@@ -213,6 +233,13 @@ std::shared_ptr<ISerializationObject> DeSerializer::deserializeObject(const std:
             return object;
         // Every owner dropped it: whoever asks again gets it read anew.
         m_objectsByPath.erase(known);
+    }
+
+    if (referrer && m_referencedObjectMaker) {
+        if (std::shared_ptr<ISerializationObject> object = m_referencedObjectMaker(*place)) {
+            record(key, object);
+            return object;
+        }
     }
 
     const std::shared_ptr<ISerializationFactory> factory =

@@ -112,6 +112,40 @@ TEST(SharedObjects, ReferenceListsKeepOnlyWhatTheDocumentOwns)
     }
 }
 
+// The reading context hands out what its caller made for a place (a tree reader's nodes) to the
+// references to that place, and asks the caller's maker for a place first met through a reference,
+// once; places read before are not asked for.
+TEST(SharedObjects, ReferencesResolveToWhatTheCallerMadeForAPlace)
+{
+    const Json json = Json::parse(R"J({"$(type)": "Node", "links": [{"$(ref)": "/made"}, {"$(ref)": "/later"},
+        {"$(ref)": "/later"}, {"$(ref)": "/children/0"}], "children": [{"$(type)": "Node", "name": "c"}],
+        "made": {}, "later": {}})J");
+    DeSerializer reader(factoryManager(), json);
+    const auto made = std::make_shared<Node>();
+    reader.recordObject(JsonPointer("/made"), made);
+    std::vector<std::string> asked;
+    auto later = std::make_shared<Node>();
+    reader.setReferencedObjectMaker([&](const JsonPointer& place) -> std::shared_ptr<ISerializationObject> {
+        asked.push_back(place.to_string());
+        return place.to_string() == "/later" ? later : nullptr;
+    });
+    Node top;
+    top.fromJson(JsonPointer(), reader.root(), &reader);
+    ASSERT_EQ(top.children.size(), 1u);
+    ASSERT_EQ(top.links.size(), 4u);
+    EXPECT_EQ(top.links[0].lock(), made);
+    EXPECT_EQ(top.links[1].lock(), later);
+    EXPECT_EQ(top.links[2].lock(), later);
+    EXPECT_EQ(top.links[3].lock(), top.children[0]);
+    EXPECT_EQ(asked, std::vector<std::string>{"/later"}) << "the children were read before the links";
+
+    // Held weakly: once its owner drops it, a place is read anew.
+    later.reset();
+    Node again;
+    again.fromJson(JsonPointer(), reader.root(), &reader);
+    EXPECT_EQ(again.links.size(), 2u) << "what nobody owns is dropped";
+}
+
 TEST(StandaloneCopy, ReplacesEveryReferenceByACopyOfWhatItNames)
 {
     const Json root = Json::parse(R"J({

@@ -249,7 +249,8 @@ inline void expectFactoryMakesItsKind(const ItemKindCase& kind, const INodeFacto
     EXPECT_EQ(first->supportedGeneratorMode(), kind.mode);
     EXPECT_FALSE(first->isResultGeneratorActive());
     first->setAutoGenerateResults(true);
-    EXPECT_EQ(first->isResultGeneratorActive(), kind.mode == IItem::ManualModeAndResultGenerator);
+    EXPECT_EQ(first->isResultGeneratorActive(),
+              kind.mode == IItem::ResultGeneratorOnly || kind.mode == IItem::ManualModeAndResultGenerator);
     EXPECT_EQ(first->isManualModeSupported(), kind.mode == IItem::ManualModeAndResultGenerator);
 
     std::vector<QString> others = otherIds;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <Tessel/AbstractItemFactory.h>
+#include <Tessel/TesselExport.h>
+
+#include <QString>
+
+#include <memory>
+
+namespace JXV::worksheet::model {
+
+// Makes "SELFCONTROL_ITEM" nodes, each with its own font set to the user's text format from the
+// application memory.
+class JXV_TESSEL_EXPORT SelfControlItemFactory : public AbstractItemFactory
+{
+public:
+    explicit SelfControlItemFactory(const std::shared_ptr<IObjectRegistry>& registry);
+    ~SelfControlItemFactory() override;
+
+    // Empty for any other type id. A registry without a usable application memory throws the
+    // lookup's BaseException.
+    std::shared_ptr<INode> createNode(QString type) const override;
+};
+
+} // namespace JXV::worksheet::model
