@@ -14,12 +14,46 @@
 
 namespace JXV::worksheet::model {
 
+namespace {
+
+// The list reader would take any other value as a list of one entry.
+void requirePointEntries(const serialization::Json& points)
+{
+    using TypeError = nlohmann::detail::type_error;
+    if (points.is_null())
+        return;
+    if (!points.is_array())
+        throw TypeError::create(302, std::string("points must be an array, but is ") + points.type_name(), &points);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const serialization::Json& entry = points[i];
+        if (!entry.is_object() && !entry.is_null())
+            throw TypeError::create(302,
+                                    "point entry " + std::to_string(i) + " must be an object or null, but is " +
+                                        entry.type_name(),
+                                    &entry);
+    }
+}
+
+} // namespace
+
 TenTwentyFrameItem::PointsProperty::PointsProperty(TenTwentyFrameItem* item)
     : PointsBase(
           item, "points", [item] { return item->m_points; }, [item](const Points& points) { item->setPoints(points); },
           0, serialization::EmptyList::AsArray),
       m_item(item)
 {
+}
+
+void TenTwentyFrameItem::PointsProperty::fromJson(const serialization::JsonPointer& path,
+                                                  const serialization::Json& json,
+                                                  serialization::DeSerializer* deserializer)
+{
+    if (json.is_object()) {
+        const auto member = json.find(name());
+        if (member != json.end())
+            requirePointEntries(*member);
+    }
+    PointsBase::fromJson(path, json, deserializer);
 }
 
 void TenTwentyFrameItem::PointsProperty::assignFrom(const serialization::ISerializationProperty* other)

@@ -55,11 +55,14 @@ private:
     using PointsBase = serialization::SerializationProperty<Points>;
 
     // Reading hands the points it made (shared as the document shares them) to setPoints; assignment
-    // hands over copies, so two items never share a point by assignment.
+    // hands over copies, so two items never share a point by assignment. A stored list must be an
+    // array (or null) of objects and nulls.
     class PointsProperty : public PointsBase
     {
     public:
         explicit PointsProperty(TenTwentyFrameItem* item);
+        void fromJson(const serialization::JsonPointer& path, const serialization::Json& json,
+                      serialization::DeSerializer* deserializer) override;
         void assignFrom(const serialization::ISerializationProperty* other) override;
 
     private:

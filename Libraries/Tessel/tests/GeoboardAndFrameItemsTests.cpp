@@ -550,6 +550,12 @@ TEST_F(GeoboardAndFrameItemsTest, MissingKeysKeepValuesAndHostileValuesFailNamin
         {"TENTWENTYFRAME_ITEM",
          {"points", Json::array({Json{{"$(type)", "TenTwentyFramePoint"}, {"crossedOut", deep}}}), "points"}},
         {"TENTWENTYFRAME_ITEM", {"points", Json::array({Json{{"$(ref)", "/nowhere"}}}), "points"}},
+        {"TENTWENTYFRAME_ITEM", {"points", "points", "must be an array"}},
+        {"TENTWENTYFRAME_ITEM", {"points", 20, "must be an array"}},
+        {"TENTWENTYFRAME_ITEM", {"points", Json{{"0", nullptr}}, "must be an array"}},
+        {"TENTWENTYFRAME_ITEM", {"points", Json::array({nullptr, "point"}), "entry 1"}},
+        {"TENTWENTYFRAME_ITEM", {"points", Json::array({deep}), "entry 0"}},
     };
     expectHostileDocumentsHandled(kinds(), cases);
 }
+
