@@ -30,7 +30,7 @@ using serialization::Json;
 
 namespace {
 
-using Points = ITenTwentyFrameItem::Points;
+using FramePoints = ITenTwentyFrameItem::Points;
 
 class GeoboardAndFrameDocumentTest : public Host::test::ModelLibrariesTest
 {
@@ -60,7 +60,7 @@ protected:
 
         const auto frame = make<ITenTwentyFrameItem>("TENTWENTYFRAME_ITEM");
         frame->fillDefaultPoints();
-        Points points = frame->points();
+        FramePoints points = frame->points();
         points[0]->setColor(QColor(200, 0, 0));
         points.push_back(points[0]);
         points.push_back(nullptr);
@@ -125,7 +125,7 @@ TEST_F(GeoboardAndFrameDocumentTest, ABandOrAPointListedTwiceComesBackAsOneObjec
 
     const auto frame = std::dynamic_pointer_cast<ITenTwentyFrameItem>(item(read, 0, 1));
     ASSERT_NE(frame, nullptr);
-    const Points& points = frame->points();
+    const FramePoints& points = frame->points();
     ASSERT_EQ(points.size(), 22u);
     EXPECT_EQ(points[0], points[20]);
     EXPECT_EQ(points[21], nullptr);

@@ -180,7 +180,8 @@ void TenTwentyFrameItem::setPointsVisibility(ItemVisibility visibility)
 
 bool TenTwentyFrameItem::isInteractivelySolvable() const
 {
-    return std::none_of(m_points.begin(), m_points.end(), [](const auto& point) { return point && point->isSolution(); });
+    return std::none_of(m_points.begin(), m_points.end(),
+                        [](const auto& point) { return point && point->isSolution(); });
 }
 
 // New points with the same values; a point listed twice gives one copy listed twice.

@@ -30,20 +30,20 @@ using namespace JXV::worksheet::model::test;
 
 namespace {
 
-using Frame = ITenTwentyFrameItem;
-using Points = ITenTwentyFrameItem::Points;
+using FrameItem = ITenTwentyFrameItem;
+using FramePoints = ITenTwentyFrameItem::Points;
 using exercise::GeoboardRubberBand;
 using exercise::geoboard::MirrorAxis;
 using exercise::geoboard::RightAngleTypes;
 
-std::shared_ptr<GeoboardRubberBand> band(const std::vector<exercise::Point>& knots)
+std::shared_ptr<GeoboardRubberBand> drawnBand(const std::vector<exercise::Point>& knots)
 {
     auto result = std::make_shared<GeoboardRubberBand>();
     result->setCoordsList(knots);
     return result;
 }
 
-std::shared_ptr<ITenTwentyFramePoint> point(const QColor& color, bool crossedOut = false)
+std::shared_ptr<ITenTwentyFramePoint> framePoint(const QColor& color, bool crossedOut = false)
 {
     auto result = std::make_shared<TenTwentyFramePoint>();
     result->setColor(color);
@@ -52,11 +52,11 @@ std::shared_ptr<ITenTwentyFramePoint> point(const QColor& color, bool crossedOut
 }
 
 // A board with one band drawn twice, a selection and every display setting away from its default.
-void editGeoboard(Geoboard& geoboard)
+void editWholeGeoboard(Geoboard& geoboard)
 {
-    const auto triangle = band({{0, 0}, {2, 0}, {2, 2}});
+    const auto triangle = drawnBand({{0, 0}, {2, 0}, {2, 2}});
     triangle->setFilled(true);
-    geoboard.setRubberBands({triangle, band({{1, 1}, {3, 1}, {3, 3}, {1, 3}}), triangle});
+    geoboard.setRubberBands({triangle, drawnBand({{1, 1}, {3, 1}, {3, 3}, {1, 3}}), triangle});
     geoboard.setSelectedRubberBandIndex(1);
     geoboard.setAxisVisibilities({{MirrorAxis::DiagonalNESW, exercise::ItemVisibility::ResultOnly}});
     geoboard.setRightAnglesAsResults(RightAngleTypes::InnerRightAnglesOnly);
@@ -64,16 +64,16 @@ void editGeoboard(Geoboard& geoboard)
 }
 
 // Three points, the first listed again, and an empty entry.
-void editFrame(INode& node)
+void editWholeFrame(INode& node)
 {
-    auto& frame = dynamic_cast<Frame&>(node);
+    auto& frame = dynamic_cast<FrameItem&>(node);
     frame.setNumRows(1);
     frame.setNumColumns(3);
     frame.setShowExerciseRowInManualMode(false);
     frame.setShowDividingLines(true);
     frame.fontProperties()->setFaceName(QStringLiteral("Verdana"));
     frame.fillDefaultPoints();
-    Points points = frame.points();
+    FramePoints points = frame.points();
     points[0]->setColor(QColor(255, 0, 0));
     points[1]->setCrossedOut(true);
     points[1]->setVisibility(ItemVisibility::ResultOnly, ItemVisibility::Never);
@@ -83,7 +83,7 @@ void editFrame(INode& node)
     frame.setPoints(points);
 }
 
-const std::vector<ItemKindCase>& kinds()
+const std::vector<ItemKindCase>& boardAndFrameKinds()
 {
     using Geo = IGeoboardItem;
     static const std::vector<ItemKindCase> table = [] {
@@ -97,16 +97,16 @@ const std::vector<ItemKindCase>& kinds()
                        std::array{QSize(5, 5), QSize(5, 7), QSize(3, 7), QSize(-1, 0)}),
         };
         std::vector<SettingRow> frameRows = {
-            settingRow("showExerciseRowInManualMode", &Frame::showExerciseRowInManualMode,
-                       &Frame::setShowExerciseRowInManualMode, std::array{true, false, true, false}),
-            settingRow("showDividingLines", &Frame::showDividingLines, &Frame::setShowDividingLines,
+            settingRow("showExerciseRowInManualMode", &FrameItem::showExerciseRowInManualMode,
+                       &FrameItem::setShowExerciseRowInManualMode, std::array{true, false, true, false}),
+            settingRow("showDividingLines", &FrameItem::showDividingLines, &FrameItem::setShowDividingLines,
                        std::array{false, true, false, true}),
-            settingRow("numRows", &Frame::numRows, &Frame::setNumRows, std::array{2, 1, -1, INT_MAX}),
-            settingRow("numColumns", &Frame::numColumns, &Frame::setNumColumns, std::array{10, 5, 0, INT_MIN}),
+            settingRow("numRows", &FrameItem::numRows, &FrameItem::setNumRows, std::array{2, 1, -1, INT_MAX}),
+            settingRow("numColumns", &FrameItem::numColumns, &FrameItem::setNumColumns, std::array{10, 5, 0, INT_MIN}),
         };
         for (SettingRow& row : ownFontRows<Geo>())
             geoRows.push_back(std::move(row));
-        for (SettingRow& row : ownFontRows<Frame>())
+        for (SettingRow& row : ownFontRows<FrameItem>())
             frameRows.push_back(std::move(row));
         return std::vector<ItemKindCase>{
             {"GEOBOARD_ITEM", "GeoboardItem", factoryOf<GeoboardItemFactory>(), IItem::ManualModeAndResultGenerator,
@@ -116,25 +116,25 @@ const std::vector<ItemKindCase>& kinds()
                  item.setShowValueSubLabel(true);
                  item.setBoardSize(QSize(6, 4));
                  item.fontProperties()->setHeight(22);
-                 editGeoboard(*item.geoboard());
+                 editWholeGeoboard(*item.geoboard());
              }},
             {"TENTWENTYFRAME_ITEM", "TenTwentyFrameItem", factoryOf<TenTwentyFrameItemFactory>(),
              IItem::ManualModeAndResultGenerator,
              {"fontProperties", "showExerciseRowInManualMode", "showDividingLines", "numRows", "numColumns", "points"},
-             frameRows, editFrame},
+             frameRows, editWholeFrame},
         };
     }();
     return table;
 }
 
-const ItemKindCase& geoboardKind()
+const ItemKindCase& geoboardItemKind()
 {
-    return kinds()[0];
+    return boardAndFrameKinds()[0];
 }
 
-const ItemKindCase& frameKind()
+const ItemKindCase& frameItemKind()
 {
-    return kinds()[1];
+    return boardAndFrameKinds()[1];
 }
 
 class GeoboardAndFrameItemsTest : public ItemKindTest
@@ -142,12 +142,12 @@ class GeoboardAndFrameItemsTest : public ItemKindTest
 protected:
     std::shared_ptr<IGeoboardItem> geoboardItem() const
     {
-        return std::dynamic_pointer_cast<IGeoboardItem>(create(geoboardKind()));
+        return std::dynamic_pointer_cast<IGeoboardItem>(create(geoboardItemKind()));
     }
-    std::shared_ptr<Frame> frame() const { return std::dynamic_pointer_cast<Frame>(create(frameKind())); }
+    std::shared_ptr<FrameItem> frame() const { return std::dynamic_pointer_cast<FrameItem>(create(frameItemKind())); }
 
     // A frame that read json, with its emissions while reading.
-    std::pair<std::shared_ptr<Frame>, int> frameReading(const Json& json) const
+    std::pair<std::shared_ptr<FrameItem>, int> frameReading(const Json& json) const
     {
         const auto read = frame();
         SignalCounter counter(read->changedSignal());
@@ -160,7 +160,7 @@ protected:
 
 TEST_F(GeoboardAndFrameItemsTest, NewAndEditedItemsMatchTheirGoldenFilesThroughTheLoadedModel)
 {
-    expectGoldenItemsOfTheLoadedModel(kinds());
+    expectGoldenItemsOfTheLoadedModel(boardAndFrameKinds());
 
     // The points carry their type; the point listed again is a reference to its first place.
     const Json edited = readGolden("TenTwentyFrameItemEdited.json");
@@ -175,13 +175,13 @@ TEST_F(GeoboardAndFrameItemsTest, FactoriesMakeTheirKindWithTheUsersFont)
 {
     ModelServices remembering;
     remembering.memory->writeValue(QStringLiteral("App.TextFormat.RecentlyUsedFontSizes"), 20);
-    for (const ItemKindCase& kind : kinds()) {
+    for (const ItemKindCase& kind : boardAndFrameKinds()) {
         const auto factory = kind.factory.make(services.registry);
-        expectFactoryMakesItsKind(kind, *factory, otherKindTypes(kinds(), kind, {"NUMBERRAY_ITEM"}),
+        expectFactoryMakesItsKind(kind, *factory, otherKindTypes(boardAndFrameKinds(), kind, {"NUMBERRAY_ITEM"}),
                                   *services.nodeFactory);
         const auto item = kind.factory.make(remembering.registry)->createNode(kind.type);
         const auto own = kind.type == "GEOBOARD_ITEM" ? dynamic_cast<IGeoboardItem&>(*item).fontProperties()
-                                                      : dynamic_cast<Frame&>(*item).fontProperties();
+                                                      : dynamic_cast<FrameItem&>(*item).fontProperties();
         EXPECT_EQ(own->height(), 20) << kind.golden;
         EXPECT_NE(own, dynamic_cast<BaseItem&>(*item).baseFontProperties());
         expectLaterRegistryEntryServes(kind, services.registry);
@@ -193,8 +193,8 @@ TEST_F(GeoboardAndFrameItemsTest, FactoriesMakeTheirKindWithTheUsersFont)
 
 TEST_F(GeoboardAndFrameItemsTest, SettersEmitOnceForANewValueAndEqualityFollowsEveryProperty)
 {
-    expectEverySetterEmissions(kinds());
-    expectEqualityOfEveryKind(kinds());
+    expectEverySetterEmissions(boardAndFrameKinds());
+    expectEqualityOfEveryKind(boardAndFrameKinds());
 }
 
 TEST_F(GeoboardAndFrameItemsTest, TheGeoboardIsComparedByValueAndItsChangesAreNotTheItems)
@@ -205,10 +205,10 @@ TEST_F(GeoboardAndFrameItemsTest, TheGeoboardIsComparedByValueAndItsChangesAreNo
     EXPECT_EQ(constant->geoboard(), a->geoboard());
 
     SignalCounter counter(a->changedSignal());
-    editGeoboard(*a->geoboard());
+    editWholeGeoboard(*a->geoboard());
     EXPECT_EQ(counter.count(), 0);
     EXPECT_FALSE(*a == *b);
-    editGeoboard(*b->geoboard());
+    editWholeGeoboard(*b->geoboard());
     EXPECT_TRUE(*a == *b);
 
     // A band changed through the geoboard: unequal, and still no change of the item.
@@ -217,7 +217,7 @@ TEST_F(GeoboardAndFrameItemsTest, TheGeoboardIsComparedByValueAndItsChangesAreNo
     EXPECT_FALSE(*a == *b);
     b->geoboard()->rubberBand(1)->setColor(Color(1, 2, 3, 255));
     EXPECT_TRUE(*a == *b);
-    b->geoboard()->appendRubberBand(band({{4, 4}}));
+    b->geoboard()->appendRubberBand(drawnBand({{4, 4}}));
     EXPECT_FALSE(*a == *b);
 
     // The geoboard's own size and the item's board size are separate values.
@@ -228,7 +228,7 @@ TEST_F(GeoboardAndFrameItemsTest, TheGeoboardIsComparedByValueAndItsChangesAreNo
 TEST_F(GeoboardAndFrameItemsTest, ReadingAdoptsTheGeoboardOfThePlaceAndABandListedTwiceComesBackOnce)
 {
     const auto edited = geoboardItem();
-    editGeoboard(*edited->geoboard());
+    editWholeGeoboard(*edited->geoboard());
     const Json json = save(*edited);
     const Json& bands = json.at("geoboard").at("rubberBands");
     EXPECT_EQ(bands[2], (Json{{"$(ref)", "/geoboard/rubberBands/0"}}));
@@ -261,7 +261,7 @@ TEST_F(GeoboardAndFrameItemsTest, TwoItemsStoringOneGeoboardComeBackSharingIt)
 {
     // Two items written in one pass, the second storing the first one's geoboard.
     const auto first = geoboardItem();
-    editGeoboard(*first->geoboard());
+    editWholeGeoboard(*first->geoboard());
     const auto objects = std::make_shared<serialization::SerializationObjectManager>();
     const auto asObject = [](const IGeoboardItem& item) -> const serialization::ISerializationObject& {
         return dynamic_cast<const serialization::ISerializationObject&>(item);
@@ -283,7 +283,7 @@ TEST_F(GeoboardAndFrameItemsTest, TwoItemsStoringOneGeoboardComeBackSharingIt)
 TEST_F(GeoboardAndFrameItemsTest, AssigningAGeoboardItemCopiesTheGeoboardIntoItsOwn)
 {
     const auto source = geoboardItem();
-    editGeoboard(*source->geoboard());
+    editWholeGeoboard(*source->geoboard());
     source->setShowUnitSubLabel(true);
     const auto target = geoboardItem();
     const auto own = target->geoboard();
@@ -309,7 +309,7 @@ TEST_F(GeoboardAndFrameItemsTest, FillDefaultPointsMakesColumnsTimesRowsNewPoint
     EXPECT_EQ(item->numColumns(), 10);
     EXPECT_TRUE(item->isInteractivelySolvable());
 
-    Points first;
+    FramePoints first;
     expectEmissions(item->changedSignal(), {{"fill", [&] { item->fillDefaultPoints(); }, 1}});
     ASSERT_EQ(item->points().size(), 20u);
     for (const auto& point : item->points()) {
@@ -359,7 +359,7 @@ TEST_F(GeoboardAndFrameItemsTest, FillDefaultPointsRefusesNegativeOrHugeCountsBe
         json["numRows"] = rows;
         json["numColumns"] = columns;
         load(*item, json, services);
-        const Points before = item->points();
+        const FramePoints before = item->points();
         ASSERT_EQ(before.size(), 20u);
 
         SignalCounter counter(item->changedSignal());
@@ -386,7 +386,7 @@ TEST_F(GeoboardAndFrameItemsTest, PointOperationsEmitOnceAndSetPointsAlways)
                                 {"same visibility", [&] { item->setPointsVisibility(ItemVisibility::Never); }, 0},
                                 {"reset", [&] { item->resetPoints(ItemVisibility::Always); }, 1},
                                 {"own list", [&] { item->setPoints(item->points()); }, 1},
-                                {"equal list", [&] { item->setPoints(Points(points)); }, 1},
+                                {"equal list", [&] { item->setPoints(FramePoints(points)); }, 1},
                                 {"one colour", [&] { points[4]->setColor(QColor(0, 0, 255)); }, 1},
                                 {"one point reset", [&] { points[4]->reset(); }, 1},
                                 {"point reset unchanged", [&] { points[4]->reset(); }, 0},
@@ -399,7 +399,7 @@ TEST_F(GeoboardAndFrameItemsTest, PointOperationsEmitOnceAndSetPointsAlways)
     EXPECT_EQ(item->points().size(), 20u);
     // A point taken away no longer reaches the item.
     const auto removed = points[0];
-    item->setPoints(Points(points.begin() + 1, points.end()));
+    item->setPoints(FramePoints(points.begin() + 1, points.end()));
     SignalCounter counter(signal);
     removed->setCrossedOut(true);
     EXPECT_EQ(counter.count(), 0);
@@ -457,13 +457,13 @@ TEST_F(GeoboardAndFrameItemsTest, APointListedTwiceIsConnectedTwiceWrittenOnceAn
 
 TEST_F(GeoboardAndFrameItemsTest, EmptyPointEntriesAreKeptWrittenAsNullAndSkipped)
 {
-    const auto solution = point(QColor(0, 128, 0));
+    const auto solution = framePoint(QColor(0, 128, 0));
     Json json = save(*frame());
     json["points"] = Json::array({nullptr, Json{{"color", {1, 2, 3, 255}}}, Json{{"$(type)", "NoSuchPoint"}},
                                   writeJsonShared(*solution), Json::object()});
     const auto [read, emissions] = frameReading(json);
     EXPECT_EQ(emissions, 1);
-    const Points& points = read->points();
+    const FramePoints& points = read->points();
     ASSERT_EQ(points.size(), 5u);
     EXPECT_EQ(std::count(points.begin(), points.end(), nullptr), 4);
     ASSERT_NE(points[3], nullptr);
@@ -477,7 +477,7 @@ TEST_F(GeoboardAndFrameItemsTest, EmptyPointEntriesAreKeptWrittenAsNullAndSkippe
                                 {"visibility", [&] { read->setPointsVisibility(ItemVisibility::ResultOnly); }, 1},
                                 {"reset", [&] { read->resetPoints(ItemVisibility::Never); }, 1},
                                 {"point", [&] { points[3]->setCrossedOut(true); }, 1},
-                                {"set again", [&] { read->setPoints(Points(points)); }, 1},
+                                {"set again", [&] { read->setPoints(FramePoints(points)); }, 1},
                             });
     EXPECT_TRUE(read->isInteractivelySolvable());
     points[3]->setColorVisibility(ItemVisibility::ResultOnly);
@@ -487,22 +487,37 @@ TEST_F(GeoboardAndFrameItemsTest, EmptyPointEntriesAreKeptWrittenAsNullAndSkippe
     const auto copy = frame();
     copy->setPoints(points);
     EXPECT_TRUE(*copy == *read);
-    Points swapped = points;
+    FramePoints swapped = points;
     std::swap(swapped[0], swapped[3]);
     copy->setPoints(swapped);
     EXPECT_FALSE(*copy == *read);
 }
 
+TEST_F(GeoboardAndFrameItemsTest, ThePointsAreNoScalarPropertyValue)
+{
+    LogCapture capture;
+    const auto item = frame();
+    const auto& base = dynamic_cast<const BaseItem&>(*item);
+    EXPECT_FALSE(base.findPropertyValue("points").has_value());
+    item->setPoints({nullptr, nullptr});
+    EXPECT_FALSE(base.findPropertyValue("points").has_value());
+    item->setPoints({nullptr, item->createPoint()});
+    EXPECT_NE(thrownMessage<BaseException>([&] { (void)base.findPropertyValue("points"); })
+                  .find("toJson requires an object manager to serialize the sub-object at '/points/1'"),
+              std::string::npos);
+    EXPECT_EQ(base.findPropertyValue("numRows"), QVariant(2));
+}
+
 TEST_F(GeoboardAndFrameItemsTest, AssigningAFrameCopiesItsPoints)
 {
     const auto source = frame();
-    editFrame(*source);
+    editWholeFrame(*source);
     const auto target = frame();
     SignalCounter counter(target->changedSignal());
     dynamic_cast<serialization::ISerializationObject&>(*target).assignFrom(
         &dynamic_cast<const serialization::ISerializationObject&>(*source));
     EXPECT_TRUE(*target == *source);
-    const Points& points = target->points();
+    const FramePoints& points = target->points();
     ASSERT_EQ(points.size(), 5u);
     EXPECT_NE(points[0], source->points()[0]);
     EXPECT_EQ(points[0], points[3]);
@@ -556,6 +571,6 @@ TEST_F(GeoboardAndFrameItemsTest, MissingKeysKeepValuesAndHostileValuesFailNamin
         {"TENTWENTYFRAME_ITEM", {"points", Json::array({nullptr, "point"}), "entry 1"}},
         {"TENTWENTYFRAME_ITEM", {"points", Json::array({deep}), "entry 0"}},
     };
-    expectHostileDocumentsHandled(kinds(), cases);
+    expectHostileDocumentsHandled(boardAndFrameKinds(), cases);
 }
 
