@@ -78,6 +78,7 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
     addSampleFontItems(*road.nodeFactory, *document);
     addSampleNumberAidItems(*road.nodeFactory, *document);
     addSampleTextLineAndTableItems(*road.nodeFactory, *document);
+    addSampleExerciseItems(*road.nodeFactory, *document);
     DocumentTree::save(document, fileName);
     out << "Saved the sample document to " << fileName.toStdString() << '\n';
 

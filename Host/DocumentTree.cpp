@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <optional>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
@@ -73,7 +74,7 @@ public:
 
     // Registers the node under its "node" path, which path() is while visit runs.
     template <class Visit>
-    void node(const std::shared_ptr<INode>& node, int depth, Visit&& visit)
+    void node(const serialization::ObjectKey& node, int depth, Visit&& visit)
     {
         if (depth > DocumentTree::MAX_DEPTH)
             JXV_THROW(BaseException, "The document nests deeper than " + std::to_string(DocumentTree::MAX_DEPTH) +
@@ -135,7 +136,7 @@ private:
 class TreeWriter
 {
 public:
-    Json document(const std::shared_ptr<INode>& root)
+    Json document(const INode& root)
     {
         Json document = Json::object();
         document["format"] = DocumentTree::FORMAT;
@@ -146,16 +147,17 @@ public:
     }
 
 private:
-    Json entry(const std::shared_ptr<INode>& node, int depth)
+    // The caller holds the tree for the whole pass.
+    Json entry(const INode& node, int depth)
     {
-        const ISerializationObject& object = serializable(*node);
+        const ISerializationObject& object = serializable(node);
         Json entry = Json::object();
-        entry["type"] = m_walk.storedType(*node).toStdString();
-        m_walk.node(node, depth, [&] { entry["node"] = object.toJson(m_walk.path(), m_walk.manager()); });
-        if (TreeWalk::childCount(*node) > 0) {
+        entry["type"] = m_walk.storedType(node).toStdString();
+        m_walk.node(&node, depth, [&] { entry["node"] = object.toJson(m_walk.path(), m_walk.manager()); });
+        if (TreeWalk::childCount(node) > 0) {
             Json& children = entry["children"] = Json::array();
-            m_walk.children(*node, [&](const std::shared_ptr<INode>& child) {
-                children.push_back(this->entry(child, depth + 1));
+            m_walk.children(node, [&](const std::shared_ptr<INode>& child) {
+                children.push_back(this->entry(*child, depth + 1));
             });
         }
         return entry;
@@ -454,11 +456,72 @@ private:
     QString m_lastTypeId;
 };
 
+// Two trees node by node. A node that refers to other nodes of its document compares them by
+// identity, and two documents share no node: such a pair also counts as equal when both nodes write
+// the same JSON, where each reference is the place of its node in the tree.
+class TreeComparison
+{
+public:
+    TreeComparison(const INode& a, const INode& b) : m_a(a), m_b(b) {}
+
+    bool equal() { return sameTrees(m_a, m_b, JsonPointer("/root")); }
+
+private:
+    bool sameTrees(const INode& a, const INode& b, const JsonPointer& entry)
+    {
+        if (!sameNodes(a, b, entry))
+            return false;
+        const auto ha = a.hierarchy();
+        const auto hb = b.hierarchy();
+        const std::size_t count = ha ? ha->childCount() : 0;
+        if (count != (hb ? hb->childCount() : 0))
+            return false;
+        const JsonPointer children = serialization::childPointer(entry, "children");
+        for (std::size_t i = 0; i < count; ++i)
+            if (!sameTrees(*ha->child(i), *hb->child(i), serialization::childPointer(children, i)))
+                return false;
+        return true;
+    }
+
+    bool sameNodes(const INode& a, const INode& b, const JsonPointer& entry)
+    {
+        if (a == b)
+            return true;
+        if (!m_written) {
+            try {
+                m_written.emplace(TreeWriter().document(m_a), TreeWriter().document(m_b));
+            } catch (const BaseException&) {
+                m_written.emplace(Json(), Json());
+            }
+        }
+        const JsonPointer node = serialization::childPointer(entry, "node");
+        if (!m_written->first.contains(node) || !m_written->second.contains(node))
+            return false;
+        const Json& left = m_written->first.at(node);
+        return holdsReference(left) && left == m_written->second.at(node);
+    }
+
+    static bool holdsReference(const Json& json)
+    {
+        if (json.is_object() && json.contains("$(ref)"))
+            return true;
+        if (json.is_structured())
+            for (const Json& value : json)
+                if (holdsReference(value))
+                    return true;
+        return false;
+    }
+
+    const INode& m_a;
+    const INode& m_b;
+    std::optional<std::pair<Json, Json>> m_written;
+};
+
 } // namespace
 
 Json DocumentTree::write(const std::shared_ptr<INode>& root)
 {
-    return TreeWriter().document(root);
+    return TreeWriter().document(*root);
 }
 
 std::string DocumentTree::writeText(const std::shared_ptr<INode>& root)
@@ -515,17 +578,7 @@ std::shared_ptr<INode> DocumentTree::load(const QString& fileName,
 
 bool DocumentTree::equal(const INode& a, const INode& b)
 {
-    if (a != b)
-        return false;
-    const auto ha = a.hierarchy();
-    const auto hb = b.hierarchy();
-    const std::size_t count = ha ? ha->childCount() : 0;
-    if (count != (hb ? hb->childCount() : 0))
-        return false;
-    for (std::size_t i = 0; i < count; ++i)
-        if (!equal(*ha->child(i), *hb->child(i)))
-            return false;
-    return true;
+    return TreeComparison(a, b).equal();
 }
 
 } // namespace JXV::Host

@@ -61,7 +61,8 @@ public:
          const std::shared_ptr<const serialization::ISerializationFactoryManager>& factoryManager,
          const std::shared_ptr<worksheet::model::INodeFactory>& nodeFactory);
 
-    // Same nodes (by their own equality) in the same tree shape.
+    // Same nodes (by their own equality) in the same tree shape. Nodes that refer to other nodes
+    // of their document are equal when they refer to the same places.
     static bool equal(const worksheet::model::INode& a, const worksheet::model::INode& b);
 };
 

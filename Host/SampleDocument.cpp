@@ -11,24 +11,30 @@
 #include <Tessel/IHyperlinkItem.h>
 #include <Tessel/IInteractiveAssistanceSettingsFactory.h>
 #include <Tessel/IFormattedText.h>
+#include <Tessel/IGeoboardItem.h>
 #include <Tessel/IHandwritingLineItem.h>
 #include <Tessel/IImageSolutionItem.h>
+#include <Tessel/ILetterCloudItem.h>
 #include <Tessel/IMagicSquareItem.h>
 #include <Tessel/IMarginComponent.h>
 #include <Tessel/IMathGridItem.h>
 #include <Tessel/INumberChainItem.h>
 #include <Tessel/INumberComparisonItem.h>
+#include <Tessel/INumberHouseItem.h>
 #include <Tessel/INumberOperationsItem.h>
+#include <Tessel/INumberPyramidItem.h>
 #include <Tessel/INumberRayItem.h>
 #include <Tessel/INumberTriangleItem.h>
 #include <Tessel/INumberWheelItem.h>
 #include <Tessel/INumberingItem.h>
 #include <Tessel/IOperatorFieldItem.h>
 #include <Tessel/IPartialWrittenMethodsItem.h>
+#include <Tessel/ISelfControlItem.h>
 #include <Tessel/ISinglePartialWrittenMethodItem.h>
 #include <Tessel/ISingleWrittenMethodItem.h>
 #include <Tessel/ISolutionItem.h>
 #include <Tessel/ISpeechBubbleItem.h>
+#include <Tessel/ITenTwentyFrameItem.h>
 #include <Tessel/ITextBoxEditorItem.h>
 #include <Tessel/ITextBoxItem.h>
 #include <Tessel/ITextGridItem.h>
@@ -38,6 +44,10 @@
 #include <Tessel/ITimeItem.h>
 #include <Tessel/IVerifiableNumberTableItem.h>
 #include <Tessel/IWrittenMethodsItem.h>
+#include <Tessel/impl/Geoboard.h>
+
+#include <Drillforge/Geoboard/GeoboardRubberBand.h>
+#include <Drillforge/NumberPyramid/impl/NumberPyramidExerciseConfig.h>
 
 #include <QByteArray>
 
@@ -399,6 +409,51 @@ void addSampleNumberAidItems(INodeFactory& factory, INode& document)
     wheel->setNumRings(3);
     wheel->fontProperties()->setItalic(1);
     add(wheel, 6);
+}
+
+void addSampleExerciseItems(INodeFactory& factory, INode& document)
+{
+    const auto page = document.hierarchy()->child(0);
+    const auto add = [&](const std::shared_ptr<IItem>& item, int row) {
+        if (const auto base = std::dynamic_pointer_cast<BaseItem>(item))
+            base->shape()->apply(QRect(18000, 600 + 2600 * row, 2400, 2400), 0.0f);
+        page->hierarchy()->appendChild(item);
+    };
+
+    const auto house = INodeFactory::create<INumberHouseItem>(&factory, INumberHouseItem::NODE_TYPE_ID);
+    house->fontProperties()->setHeight(18);
+    add(house, 0);
+
+    // Filled with drawn numbers at once, as a teacher's automatic pyramid is.
+    const auto pyramid = INodeFactory::create<INumberPyramidItem>(&factory, INumberPyramidItem::NODE_TYPE_ID);
+    pyramid->typedExercise()->actualConfig()->setCreationMode(exercise::ExerciseCreationMode::Automatic);
+    add(pyramid, 1);
+
+    const auto cloud = INodeFactory::create<ILetterCloudItem>(&factory, ILetterCloudItem::NODE_TYPE_ID);
+    cloud->setDisplayStyle(ILetterCloudItem::DisplayStyle::Flower);
+    cloud->setTextInput(QStringLiteral("Blume"));
+    cloud->setResultList({QStringLiteral("B"), QStringLiteral("l"), QStringLiteral("u")});
+    cloud->setPointDistributionSeed(7);
+    add(cloud, 2);
+
+    const auto board = INodeFactory::create<IGeoboardItem>(&factory, IGeoboardItem::NODE_TYPE_ID);
+    board->setBoardSize(QSize(7, 5));
+    board->setShowUnitSubLabel(true);
+    const auto band = std::make_shared<exercise::GeoboardRubberBand>();
+    band->setCoordsList({{0, 0}, {3, 0}, {3, 2}});
+    board->geoboard()->setRubberBands({band, band});
+    add(board, 3);
+
+    const auto frame = INodeFactory::create<ITenTwentyFrameItem>(&factory, ITenTwentyFrameItem::NODE_TYPE_ID);
+    frame->fillDefaultPoints();
+    frame->points().front()->setCrossedOut(true);
+    add(frame, 4);
+
+    const auto field = INodeFactory::create<ISelfControlItem>(&factory, ISelfControlItem::NODE_TYPE_ID);
+    field->setSolutionItems({house, pyramid});
+    field->setSolutionValues({QStringLiteral("12"), QStringLiteral("20")});
+    field->setNumIncorrectSolutions(2);
+    add(field, 5);
 }
 
 std::string emptyPagesDocumentText(int pageCount)

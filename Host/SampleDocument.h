@@ -51,6 +51,11 @@ void addSampleNumberAidItems(worksheet::model::INodeFactory& factory, worksheet:
 // first page of document.
 void addSampleTextLineAndTableItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
 
+// A number house, an automatically filled number pyramid, a letter cloud, a geoboard with one band
+// listed twice, a ten-and-twenty frame with its default points and a self-control field referring to
+// the house and the pyramid, appended to the first page of document.
+void addSampleExerciseItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
+
 // The saved text of a document of pageCount pages that hold nothing and store no values, the
 // widest tree a small file makes: for benchmarks and tests of large documents.
 std::string emptyPagesDocumentText(int pageCount);

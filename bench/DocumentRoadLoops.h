@@ -2,6 +2,7 @@
 // The loops every document benchmark times: the host's document road saving and loading a
 // document, beside nlohmann's own dump and parse of the same JSON.
 
+#include "BenchSupport.h"
 #include "ModelBenchSupport.h"
 
 #include <Host/DocumentTree.h>
@@ -41,6 +42,23 @@ inline void loadLoop(benchmark::State& state, const std::string& text, const Mod
                                                       libraries.nodeFactory);
         benchmark::DoNotOptimize(document.get());
     }
+}
+
+// Registers RawDump, Save, RawParse and Load over one road: road() returns an object holding the
+// model's libraries, a document and its saved text. Called for a namespace-scope constant, so the four
+// come before the benchmarks registered after it in the same file.
+template <class Road>
+bool registerDocumentRoad(Road& (*road)())
+{
+    benchmark::RegisterBenchmark("RawDump", [road](benchmark::State& state) { rawDumpLoop(state, road().text); })
+        ->Apply(measure);
+    benchmark::RegisterBenchmark("Save", [road](benchmark::State& state) { saveLoop(state, road().document); })
+        ->Apply(measure);
+    benchmark::RegisterBenchmark("RawParse", [road](benchmark::State& state) { rawParseLoop(state, road().text); })
+        ->Apply(measure);
+    benchmark::RegisterBenchmark("Load", [road](benchmark::State& state) { loadLoop(state, road().text, road()); })
+        ->Apply(measure);
+    return true;
 }
 
 } // namespace bench

@@ -67,25 +67,7 @@ const QImage& picture()
     return image;
 }
 
-void RawDump(benchmark::State& state)
-{
-    rawDumpLoop(state, road().text);
-}
-
-void Save(benchmark::State& state)
-{
-    saveLoop(state, road().document);
-}
-
-void RawParse(benchmark::State& state)
-{
-    rawParseLoop(state, road().text);
-}
-
-void Load(benchmark::State& state)
-{
-    loadLoop(state, road().text, road());
-}
+[[maybe_unused]] const bool kRoadRegistered = registerDocumentRoad(&road);
 
 void Convert(benchmark::State& state)
 {
@@ -107,10 +89,6 @@ void tenCalls(benchmark::internal::Benchmark* benchmark)
     benchmark->Repetitions(10)->Iterations(1);
 }
 
-BENCHMARK(RawDump)->Apply(measure);
-BENCHMARK(Save)->Apply(measure);
-BENCHMARK(RawParse)->Apply(measure);
-BENCHMARK(Load)->Apply(measure);
 BENCHMARK(Convert)->Apply(tenCalls);
 BENCHMARK(Process)->Apply(tenCalls);
 

@@ -74,8 +74,8 @@ std::string hostileText(INodeFactory& factory, const QString& type, const std::s
 
 struct Road : ModelLibraries
 {
-    std::shared_ptr<INode> large = numberAidDocument(*nodeFactory, 1000);
-    std::string largeText = JXV::Host::DocumentTree::writeText(large);
+    std::shared_ptr<INode> document = numberAidDocument(*nodeFactory, 1000);
+    std::string text = JXV::Host::DocumentTree::writeText(document);
     std::vector<std::pair<std::string, std::string>> hostile = {
         {"hiddenCells of 10^6 numbers",
          hostileText(*nodeFactory, "HUNDREDNUMBER_ITEM", "hiddenCells", Json(std::size_t{1000000}, Json(1)))},
@@ -96,25 +96,7 @@ Road& road()
     return instance;
 }
 
-void RawDump(benchmark::State& state)
-{
-    rawDumpLoop(state, road().largeText);
-}
-
-void Save(benchmark::State& state)
-{
-    saveLoop(state, road().large);
-}
-
-void RawParse(benchmark::State& state)
-{
-    rawParseLoop(state, road().largeText);
-}
-
-void Load(benchmark::State& state)
-{
-    loadLoop(state, road().largeText, road());
-}
+[[maybe_unused]] const bool kRoadRegistered = registerDocumentRoad(&road);
 
 // One item a call; the kind's factory is made by the first.
 void CreateNode(benchmark::State& state)
@@ -145,10 +127,6 @@ void ReadHostile(benchmark::State& state)
     JXV::Logger::setSink(previous);
 }
 
-BENCHMARK(RawDump)->Apply(measure);
-BENCHMARK(Save)->Apply(measure);
-BENCHMARK(RawParse)->Apply(measure);
-BENCHMARK(Load)->Apply(measure);
 BENCHMARK(CreateNode)->DenseRange(0, 6)->Apply(measure);
 BENCHMARK(ReadHostile)->DenseRange(-1, 5)->Apply(measure);
 
@@ -160,8 +138,8 @@ int main(int argc, char** argv)
         argc, argv,
         [] {
             std::printf("Number aids: %zu on the page (%zu bytes)\n",
-                        bench::road().large->hierarchy()->child(0)->hierarchy()->childCount(),
-                        bench::road().largeText.size());
+                        bench::road().document->hierarchy()->child(0)->hierarchy()->childCount(),
+                        bench::road().text.size());
         },
         [](const bench::RatioReporter& reporter) {
             reporter.printMedianRatios("Document road over raw JSON, median CPU time (target: within 4x):",

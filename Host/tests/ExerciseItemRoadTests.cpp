@@ -3,7 +3,6 @@
 
 #include "HostTestSupport.h"
 
-#include <Drillforge/DrillforgeManager.h>
 #include <Host/DocumentTree.h>
 #include <Plinth/INodeFactory.h>
 #include <Serialization/DeSerializer.h>
@@ -30,17 +29,7 @@ using serialization::Json;
 
 namespace {
 
-class ExerciseItemRoadTest : public Host::test::ModelLibrariesTest
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        ModelLibrariesTest::SetUpTestSuite();
-        // The host serves it from the exercise library, which the model's loading leaves out.
-        registry()->addRegisteredObject(drillforge::DrillforgeManager::ID,
-                                        std::make_shared<drillforge::DrillforgeManager>(registry()));
-    }
-};
+using ExerciseItemRoadTest = Host::test::ModelLibrariesTest;
 
 // Three cells with values and a configuration of the kind's own, none of it drawn at random.
 void editPyramid(INumberPyramidItem& item, int levels)

@@ -242,3 +242,20 @@ TEST_F(ItemReferenceTest, AReferenceToNoPlaceIsAnErrorNamingTheKey)
     ASSERT_NE(readField, nullptr);
     EXPECT_EQ(locked(readField->solutionItems()), (std::vector<std::shared_ptr<IItem>>{itemAt(*read, 0, 0)}));
 }
+
+// Two documents never share an item, so their fields are compared by the places they refer to.
+TEST_F(ItemReferenceTest, DocumentsAreEqualWhenTheirFieldsReferToTheSamePlaces)
+{
+    const auto build = [](int referredIndex) {
+        auto document = INodeFactory::create<IDocumentNode>(nodeFactory(), "DOCUMENT");
+        const auto page = add<INode>(*document, "DOCUMENTPAGE");
+        const auto rays = std::vector{add(*page, "NUMBERRAY_ITEM"), add(*page, "NUMBERRAY_ITEM")};
+        add<ISelfControlItem>(*page, "SELFCONTROL_ITEM")->setSolutionItems({rays[referredIndex]});
+        return document;
+    };
+    const auto document = build(0);
+
+    EXPECT_TRUE(Host::DocumentTree::equal(*document, *build(0)));
+    EXPECT_TRUE(Host::DocumentTree::equal(*document, *read(Host::DocumentTree::write(document))));
+    EXPECT_FALSE(Host::DocumentTree::equal(*document, *build(1)));
+}

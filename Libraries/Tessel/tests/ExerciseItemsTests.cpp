@@ -332,7 +332,6 @@ TEST_F(ExerciseItemsTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBackThrou
 {
     const auto handler = loadModelLibraries();
     const auto registry = handler->getObjectRegistry();
-    serveGeneratorManager(registry);
     const auto nodes = registry->getObject<IGenericNodeFactory>("GENERIC_MODEL_NODE_FACTORY");
     using serialization::ISerializationFactoryManager;
     const auto manager = registry->getObject<ISerializationFactoryManager>(ISerializationFactoryManager::ID);
