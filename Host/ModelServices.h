@@ -10,14 +10,15 @@ namespace JXV::Host {
 
 // The model's libraries loaded through a library handler of their own, as the host configures them,
 // with the application memory kept in memory: the one way tests and benchmarks load the model. The
-// exercise library serves the generator manager that the generator-backed items fetch.
+// exercise library serves the generator manager that the generator-backed items fetch, the word
+// lists the word search items' configurations and generator are bound to.
 inline std::unique_ptr<LibraryHandler> loadModelLibraries(const QString& libraryFolder)
 {
     auto configuration = LibraryHandler::Configuration::builtIn();
     configuration.searchPaths << libraryFolder;
     configuration.applicationMemoryFile = QString();
     auto handler = std::make_unique<LibraryHandler>(std::move(configuration));
-    handler->loadConfiguration({"Content", "HostServices", "Plinth", "Tessel", "Drillforge"});
+    handler->loadConfiguration({"Content", "HostServices", "Plinth", "Tessel", "Wordling", "Drillforge"});
     return handler;
 }
 

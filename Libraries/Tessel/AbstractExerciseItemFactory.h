@@ -22,6 +22,20 @@ namespace JXV::worksheet::model {
 template <class GeneratorInterface>
 struct ExerciseItemDrillforge;
 
+// The generator manager's shared instance of Drillforge, remembered weakly in cache: registry (which
+// may throw) is asked only while the remembered one is gone.
+template <class Drillforge, class Generator, class RegistryOf>
+std::shared_ptr<Generator> rememberedGenerator(std::weak_ptr<Generator>& cache, const RegistryOf& registry)
+{
+    if (auto remembered = cache.lock())
+        return remembered;
+    std::shared_ptr<Generator> generator =
+        registry()->template getObject<drillforge::DrillforgeManager>(drillforge::DrillforgeManager::ID)
+            ->template generator<Drillforge>();
+    cache = generator;
+    return generator;
+}
+
 // The node factory and, as the same object, the serialization factory of an item kind that owns a
 // generated exercise. Every item it makes gets a new exercise, of a default Config, bound to the
 // kind's one shared generator. The generator is fetched from the generator manager on the first
@@ -83,14 +97,8 @@ public:
     // gone: a registry that has gone itself throws BaseException naming the kind.
     std::shared_ptr<GeneratorInterface> generator() const
     {
-        if (auto remembered = m_generator.lock())
-            return remembered;
-        const auto manager = registryForNewItem(ItemInterface::NODE_TYPE_ID)
-                                 ->template getObject<drillforge::DrillforgeManager>(drillforge::DrillforgeManager::ID);
-        std::shared_ptr<GeneratorInterface> generator =
-            manager->template generator<typename ExerciseItemDrillforge<GeneratorInterface>::Class>();
-        m_generator = generator;
-        return generator;
+        return rememberedGenerator<typename ExerciseItemDrillforge<GeneratorInterface>::Class>(
+            m_generator, [this] { return registryForNewItem(ItemInterface::NODE_TYPE_ID); });
     }
 
 private:

@@ -22,31 +22,21 @@ public:
     using AbstractItemFactory::AbstractItemFactory;
 };
 
-// The node and serialization faces every text box kind's factory shares: it makes the kind by its
-// node type id, accepts exactly the kind's "$(type)", makes documents' items through createNode (so
-// they start with the factory's defaults) and reads them from a copy of their JSON that migrate has
-// brought to the current layout.
-template <class Item, class Base,
-          void (*migrate)(serialization::Json&) = legacyJsonMigration::migrateTextBoxItemJson>
-class TextBoxFamilyFactory : public Base
+// The serialization face of an item kind whose factory is also its serialization factory: it accepts
+// exactly the kind's "$(type)", makes documents' items through the factory's createNode (so they
+// start with the factory's defaults) and reads them from a copy of their JSON that migrate has
+// brought to the current layout. The std::any holds a shared_ptr<Item>.
+template <class Item, class Base, void (*migrate)(serialization::Json&)>
+class ItemSerializationFace : public Base
 {
 public:
-    explicit TextBoxFamilyFactory(const std::shared_ptr<IObjectRegistry>& registry) : Base(registry) {}
-
-    std::shared_ptr<INode> createNode(QString type) const override
-    {
-        if (type != nodeType())
-            return nullptr;
-        auto item = std::make_shared<Item>();
-        this->initDefaultComponents(item);
-        return item;
-    }
+    explicit ItemSerializationFace(const std::shared_ptr<IObjectRegistry>& registry) : Base(registry) {}
 
     bool isTypeSupported(const std::string& typeKey) const override { return typeKey == Item::s_objectTypeID; }
 
     std::any createDefaultObject(const std::type_info&, const serialization::Json&) const override
     {
-        return std::dynamic_pointer_cast<Item>(createNode(nodeType()));
+        return std::dynamic_pointer_cast<Item>(this->createNode(nodeType()));
     }
 
     // A value that holds no shared pointer to the kind throws std::bad_any_cast.
@@ -71,8 +61,30 @@ public:
         return item;
     }
 
-private:
+protected:
     static const QString& nodeType() { return Item::NodeInterface::NODE_TYPE_ID; }
+};
+
+// The node and serialization faces every text box kind's factory shares: the face above, and new
+// items by the kind's node type id with the default components.
+template <class Item, class Base,
+          void (*migrate)(serialization::Json&) = legacyJsonMigration::migrateTextBoxItemJson>
+class TextBoxFamilyFactory : public ItemSerializationFace<Item, Base, migrate>
+{
+public:
+    explicit TextBoxFamilyFactory(const std::shared_ptr<IObjectRegistry>& registry)
+        : ItemSerializationFace<Item, Base, migrate>(registry)
+    {
+    }
+
+    std::shared_ptr<INode> createNode(QString type) const override
+    {
+        if (type != this->nodeType())
+            return nullptr;
+        auto item = std::make_shared<Item>();
+        this->initDefaultComponents(item);
+        return item;
+    }
 };
 
 } // namespace JXV::worksheet::model
