@@ -96,4 +96,14 @@ void describeDocument(const std::shared_ptr<IObjectRegistry>& registry, const QS
     report(road, OpenDocument(load(road, fileName), road.linkManager), out);
 }
 
+void rewriteDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName,
+                     const QString& outputName, std::ostream& out)
+{
+    const Services road = services(*registry);
+    const OpenDocument open(load(road, fileName), road.linkManager);
+    DocumentTree::save(open.document(), outputName);
+    out << "Saved the document to " << outputName.toStdString() << '\n';
+    report(road, open, out);
+}
+
 } // namespace JXV::Host

@@ -21,4 +21,10 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
 // Reads and opens a saved document and reports its name, pages, items, links and required version.
 void describeDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName, std::ostream& out);
 
+// Reads and opens a saved document, saves what was read to outputName and reports it as
+// describeDocument does. Throws BaseException on any failure; outputName is left as it was when
+// the document cannot be read or written.
+void rewriteDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName,
+                     const QString& outputName, std::ostream& out);
+
 } // namespace JXV::Host

@@ -25,10 +25,12 @@
 namespace {
 
 const char* const usage =
-    "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE | -services | -exercise ... | -terms ...]\n"
+    "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE [-output OUT] | -services |\n"
+    "       -exercise ... | -terms ...]\n"
     "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
     "folder), reads it back, compares and reports the version it needs.\n"
-    "-open FILE: reads a saved worksheet and reports it.\n"
+    "-open FILE [-output OUT]: reads a saved worksheet and reports it; with -output, also saves\n"
+    "what was read to OUT.\n"
     "-services: lists the services the libraries registered, and does nothing else.\n"
     "-exercise [Kind] [-seed S] [-config FILE]: builds one exercise of a kind from its default\n"
     "configuration or the configuration in FILE and prints it; without a kind, lists the kinds.\n"
@@ -79,11 +81,15 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
                                          std::cout, std::cerr);
     if (application.hasCommandLineParam("-terms"))
         return JXV::Host::runTermsJob(JXV::Host::commandLineOf(application), std::cout, std::cerr);
+    const auto output = application.commandLineParamValueAsString("-output");
     if (const auto file = application.commandLineParamValueAsString("-open")) {
-        JXV::Host::describeDocument(registry, QString::fromStdString(*file), std::cout);
+        if (output)
+            JXV::Host::rewriteDocument(registry, QString::fromStdString(*file), QString::fromStdString(*output),
+                                       std::cout);
+        else
+            JXV::Host::describeDocument(registry, QString::fromStdString(*file), std::cout);
         return 0;
     }
-    const auto output = application.commandLineParamValueAsString("-output");
     const QString fileName = output ? QString::fromStdString(*output) : defaultOutput(*registry);
     return JXV::Host::runDocumentRoad(registry, fileName, std::cout) ? 0 : 2;
 }

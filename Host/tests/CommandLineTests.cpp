@@ -1,6 +1,8 @@
 #include <Host/CommandLine.h>
 #include <Host/ExerciseJob.h>
 
+#include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -50,6 +52,13 @@ HostRun runHost(const QStringList& arguments)
             process.readAllStandardError().toStdString()};
 }
 
+// The file's bytes; empty for a file that cannot be read.
+QByteArray fileBytes(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 std::size_t occurrences(const std::string& text, const std::string& part)
 {
     std::size_t count = 0;
@@ -75,6 +84,8 @@ TEST(HostCommandLine, NamesWhatItDoesNotKnow)
         {{"-exercise", "-seed", "3"}, std::nullopt},
         {{"-bogus"}, "Unknown option '-bogus'"},
         {{"-open"}, "The option -open needs a value"},
+        {{"-open", "a.json", "-output", "b.json"}, std::nullopt},
+        {{"-open", "a.json", "-output"}, "The option -output needs a value"},
         {{"-output", "a.json", "stray"}, "Unexpected argument 'stray'"},
         {{"-help", "--help"}, "Unknown option '--help'"},
     };
@@ -125,6 +136,25 @@ TEST(HostProgram, TheMainJobShowsTheWholeRoad)
     const HostRun described = runHost({"-open", output});
     EXPECT_EQ(described.status, 0) << described.err;
     EXPECT_NE(described.out.find("Document \"Sample worksheet\""), std::string::npos) << described.out;
+}
+
+// What -open reads, -output writes: the same file again, reported as -open alone reports it.
+TEST(HostProgram, OpeningWithAnOutputWritesWhatWasRead)
+{
+    QTemporaryDir folder;
+    const QString sample = folder.filePath("sample.json");
+    ASSERT_EQ(runHost({"-output", sample}).status, 0);
+    const QString copy = folder.filePath("copy.json");
+    const HostRun run = runHost({"-open", sample, "-output", copy});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Saved the document to " + copy.toStdString()), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(runHost({"-open", sample}).out), std::string::npos) << run.out;
+    EXPECT_EQ(fileBytes(copy), fileBytes(sample));
+
+    // A file that cannot be read leaves the output alone.
+    const HostRun failed = runHost({"-open", folder.filePath("missing.json"), "-output", copy});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(fileBytes(copy), fileBytes(sample));
 }
 
 // Without words of its own the word search takes a built-in topic list and hides its words.
