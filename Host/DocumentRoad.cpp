@@ -79,6 +79,7 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
     addSampleNumberAidItems(*road.nodeFactory, *document);
     addSampleTextLineAndTableItems(*road.nodeFactory, *document);
     addSampleExerciseItems(*road.nodeFactory, *document);
+    addSampleWordItems(*road.nodeFactory, *document);
     DocumentTree::save(document, fileName);
     out << "Saved the sample document to " << fileName.toStdString() << '\n';
 

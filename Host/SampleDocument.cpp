@@ -38,6 +38,10 @@
 #include <Tessel/ITextBoxEditorItem.h>
 #include <Tessel/ITextBoxItem.h>
 #include <Tessel/ITextGridItem.h>
+#include <Tessel/IWordProblemExerciseConfig.h>
+#include <Tessel/IWordProblemExerciseData.h>
+#include <Tessel/IWordProblemItem.h>
+#include <Tessel/IWordSearchPuzzleItem.h>
 #include <Tessel/ITextLineEditorTextState.h>
 #include <Tessel/ITextLineItem.h>
 #include <Tessel/ITextTableItem.h>
@@ -454,6 +458,44 @@ void addSampleExerciseItems(INodeFactory& factory, INode& document)
     field->setSolutionValues({QStringLiteral("12"), QStringLiteral("20")});
     field->setNumIncorrectSolutions(2);
     add(field, 5);
+}
+
+void addSampleWordItems(INodeFactory& factory, INode& document)
+{
+    const auto page = document.hierarchy()->child(0);
+    const auto place = [&](const std::shared_ptr<IItem>& item, int row) {
+        if (const auto base = std::dynamic_pointer_cast<BaseItem>(item))
+            base->shape()->apply(QRect(600, 30000 + 6400 * row, 9000, 6000), 0.0f);
+        page->hierarchy()->appendChild(item);
+    };
+
+    // The problem as the host fills it in, with the settings it was chosen by.
+    const auto problem = INodeFactory::create<IWordProblemItem>(&factory, IWordProblemItem::NODE_TYPE_ID);
+    const auto data = problem->generatedData();
+    data->setDescription(QStringLiteral("Lena kauft 3 Äpfel zu je 2 €."));
+    data->setQuestion(QStringLiteral("Wie viel bezahlt sie?"));
+    data->setCalculation(QStringLiteral("3 · 2 € = 6 €"));
+    data->setAnswer(QStringLiteral("Sie bezahlt 6 €."));
+    data->setAllHiddenValues({QStringLiteral("3"), QStringLiteral("2")});
+    data->setFinalSolutionValues({QStringLiteral("6")});
+    problem->exerciseConfig()->setNumberSpace(20);
+    problem->exerciseConfig()->setLanguage(WordProblem::Language::German);
+    problem->setSectionVisibilityState({{IWordProblemItem::Section::Question, true},
+                                        {IWordProblemItem::Section::Calculation, true},
+                                        {IWordProblemItem::Section::Answer, false}});
+    problem->setNumCalculationLines(data->numCalculationLines());
+    place(problem, 0);
+
+    // Drawn from a stored seed, so the same words come out at the same places again.
+    const auto puzzle = INodeFactory::create<IWordSearchPuzzleItem>(&factory, IWordSearchPuzzleItem::NODE_TYPE_ID);
+    const auto config = puzzle->typedExercise()->actualConfig();
+    puzzle->typedExercise()->setUsedSeed("2026");
+    config->setWordFilterChanged(true);
+    config->setCustomWordPool({UniString("HUND"), UniString("KATZE"), UniString("MAUS"), UniString("IGEL")});
+    puzzle->setGridSize({8, 8}, false);
+    puzzle->setAppendedSolutionsVisibility(IWordSearchPuzzleItem::AppendedSolutionsVisibility::asSolution);
+    puzzle->setSolutionFontSize(10);
+    place(puzzle, 1);
 }
 
 std::string emptyPagesDocumentText(int pageCount)

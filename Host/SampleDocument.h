@@ -56,6 +56,10 @@ void addSampleTextLineAndTableItems(worksheet::model::INodeFactory& factory, wor
 // the house and the pyramid, appended to the first page of document.
 void addSampleExerciseItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
 
+// A filled word problem and a word search drawn from a stored seed and words of its own, appended to
+// the first page of document.
+void addSampleWordItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
+
 // The saved text of a document of pageCount pages that hold nothing and store no values, the
 // widest tree a small file makes: for benchmarks and tests of large documents.
 std::string emptyPagesDocumentText(int pageCount);

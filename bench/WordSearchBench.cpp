@@ -5,6 +5,7 @@
 // manager.
 
 #include "BenchSupport.h"
+#include "WordListSupport.h"
 
 #include <Drillforge/DrillforgeManager.h>
 #include <Drillforge/WordSearchPuzzle/impl/PuzzleQuickLookup.h>
@@ -34,30 +35,6 @@ namespace {
 
 using namespace JXV;
 using Clock = std::chrono::steady_clock;
-
-// The words of a dictionary, served as the word dictionary model serves them.
-class Dictionary : public Wordling::IWordDictionaryModel, public AbstractRegisteredObject
-{
-public:
-    explicit Dictionary(std::vector<UniString> words) : m_words(std::move(words)) {}
-    bool loadDictionary(std::shared_ptr<const FileSystem::IPath>, const std::string&) override { return false; }
-    std::vector<std::string> dictionaryList() const override { return {"base_de"}; }
-    std::vector<UniString> allWords(std::size_t minimumSymbols, const std::string&) const override
-    {
-        std::vector<UniString> result;
-        for (const UniString& word : m_words)
-            if (word.symbolCount() >= minimumSymbols)
-                result.push_back(word);
-        return result;
-    }
-    std::size_t wordCount() const override { return m_words.size(); }
-    const UniString& word(std::size_t index) const override { return m_words.at(index); }
-    const std::string& wordDictionaryID(std::size_t) const override { return m_id; }
-
-private:
-    std::vector<UniString> m_words;
-    std::string m_id = "base_de";
-};
 
 const std::vector<UniString>& ngerman()
 {
@@ -177,18 +154,6 @@ void BuildNgermanSearch(benchmark::State& state)
 // A registry with the generator manager, the topic lists (none) and ngerman, and its factories.
 struct ReadingServices
 {
-    class NoTopics : public Wordling::IWordsByTopicDB, public AbstractRegisteredObject
-    {
-    public:
-        void reload() override {}
-        bool save() const override { return true; }
-        std::vector<UniString> allTopicTitles(const Wordling::LanguageCode&) const override { return {}; }
-        bool topicTitlesContain(const UniString&, const Wordling::LanguageCode&) const override { return false; }
-        std::vector<UniString> wordsForTopic(const UniString&, const Wordling::LanguageCode&) const override { return {}; }
-        QList<Wordling::WordListByTopic> allLists(const Wordling::LanguageCode&) const override { return {}; }
-        void replaceUserDefinedLists(const QList<Wordling::WordListByTopic>&, const Wordling::LanguageCode&) override {}
-    };
-
     ReadingServices()
     {
         registry->addRegisteredObject(drillforge::DrillforgeManager::ID, manager);
