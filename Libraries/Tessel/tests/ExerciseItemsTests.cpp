@@ -122,14 +122,6 @@ void serveGeneratorManager(const std::shared_ptr<IObjectRegistry>& registry)
     registry->addRegisteredObject(kManagerId, std::make_shared<DrillforgeManager>(registry));
 }
 
-// Reads json as a document reader meets it: through the factory of its "$(type)".
-std::shared_ptr<IItem> readItem(const Json& json,
-                                const std::shared_ptr<serialization::ISerializationFactoryManager>& manager)
-{
-    serialization::DeSerializer reader(manager, json);
-    return reader.deserializeObject<IItem>(JsonPointer());
-}
-
 class ExerciseItemsTest : public ::testing::Test
 {
 protected:

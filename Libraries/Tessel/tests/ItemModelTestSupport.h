@@ -6,6 +6,7 @@
 #include "ValueTestSupport.h"
 
 #include <Tessel/IInteractiveAssistanceSettingsFactory.h>
+#include <Tessel/IItem.h>
 #include <Tessel/IInternalLinkManager.h>
 #include <Tessel/impl/InteractiveAssistanceSettingsFactory.h>
 #include <Tessel/impl/InternalLinkManager.h>
@@ -115,6 +116,14 @@ template <class Object>
 Json save(const Object& node)
 {
     return writeJsonShared(dynamic_cast<const serialization::ISerializationObject&>(node));
+}
+
+// Reads json as a document reader meets it: through the factory of its "$(type)".
+inline std::shared_ptr<IItem> readItem(const Json& json,
+                                       const std::shared_ptr<serialization::ISerializationFactoryManager>& manager)
+{
+    serialization::DeSerializer reader(manager, json);
+    return reader.deserializeObject<IItem>(JsonPointer());
 }
 
 // Reading as the host does: one reading context per document.

@@ -115,13 +115,6 @@ void seed(IWordSearchPuzzleItem& item, const char* seedText)
     config->setCustomWordPool({UniString("HAUS"), UniString("BAUM"), UniString("MAUS"), UniString("ÄPFEL")});
 }
 
-std::shared_ptr<IItem> readItem(const Json& json,
-                                const std::shared_ptr<serialization::ISerializationFactoryManager>& manager)
-{
-    serialization::DeSerializer reader(manager, json);
-    return reader.deserializeObject<IItem>(JsonPointer());
-}
-
 class WordSearchPuzzleItemTest : public ::testing::Test
 {
 protected:
