@@ -1,6 +1,7 @@
 // Word search items against a fixture dictionary of 30,000 words: createNode of an item beside the
-// generator alone on the same (default) configuration, each call timed alone; loading 20 stored items
-// through the factory manager beside reading their 20 exercises the same way, with the slowest item.
+// generator's value step alone on the same (default) configuration, each call timed alone; loading
+// 20 stored items through the factory manager beside reading their 20 exercises the same way, with
+// the slowest item.
 
 #include "BenchSupport.h"
 #include "ModelBenchSupport.h"
@@ -129,17 +130,18 @@ void CreateNode(benchmark::State& state)
     }
 }
 
-// The shared generator on an exercise of a new default configuration, made without a generator.
+// The shared generator's value step, the one an exercise's generation runs, on an exercise of a new
+// default configuration made without a generator.
 void GeneratorAlone(benchmark::State& state)
 {
     auto& road = wordItems();
-    const auto& drillforge = dynamic_cast<const generator::WordSearchPuzzleDrillforge&>(*road.generator);
     for (auto _ : state) {
         auto puzzle = std::make_shared<WordSearchPuzzleExercise>(
             std::make_shared<WordSearchPuzzleExerciseConfig>(road.database));
         const double start = threadMilliseconds();
-        benchmark::DoNotOptimize(drillforge.execute(puzzle));
+        road.generator->updateValues(*puzzle);
         g_generatorAlone.push_back(threadMilliseconds() - start);
+        benchmark::DoNotOptimize(puzzle.get());
     }
 }
 
