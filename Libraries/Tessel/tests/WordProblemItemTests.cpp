@@ -411,6 +411,29 @@ TEST_F(WordProblemItemTest, SettingsInsideTheItemFailNamingTheirKeyAndPlace)
     EXPECT_TRUE(*item->exerciseConfig() == WordProblemExerciseConfig());
 }
 
+TEST_F(WordProblemItemTest, AStoredProblemIsTakenAsAWholeIntoTheItemsOwnObjects)
+{
+    const auto item = createItem();
+    fillWordProblem(*item);
+    const auto data = item->generatedData();
+    const auto config = item->exerciseConfig();
+    Json json = save(*item);
+    // Read as a new problem and new settings would be, and copied in: what a stored object lacks
+    // takes a new object's value, while a missing object keeps the item's.
+    json["generatedData"] = Json{{"$(type)", "WordProblemExerciseData"}, {"question", "Nur die Frage?"}};
+    json.erase("exerciseConfig");
+    SignalCounter counter(item->changedSignal());
+    load(*item, json, services);
+    EXPECT_EQ(counter.count(), 1);
+    EXPECT_EQ(item->generatedData(), data);
+    EXPECT_EQ(item->exerciseConfig(), config);
+    EXPECT_EQ(data->question(), "Nur die Frage?");
+    EXPECT_EQ(data->answer(), "");
+    EXPECT_TRUE(data->finalSolutionValues().isEmpty());
+    EXPECT_EQ(config->numberSpace(), 20);
+    EXPECT_FALSE(item->hasSolutions());
+}
+
 TEST_F(WordProblemItemTest, HostileDocumentsKeepValuesOrFailNamingTheKey)
 {
     const std::string outOfRange = "out of range";

@@ -357,6 +357,13 @@ TEST(WordProblemValuesTest, NamesReadOtherValuesAsTheFirstAndNumbersNormaliseToN
     };
     for (const NamedKey& key : keys)
         expectNamedKey(key);
+
+    // The adapters the enumerations carry for JSON values of their own.
+    EXPECT_EQ(Json(WordProblem::MathCategory::TimeCatchQuestion), "timeCatchQuestion");
+    EXPECT_EQ(Json(WordProblem::MathCategory{12}), "undefined");
+    EXPECT_EQ(Json("timeCatchQuestion").get<WordProblem::MathCategory>(), WordProblem::MathCategory{11});
+    EXPECT_EQ(Json("German").get<WordProblem::Language>(), WordProblem::Language::Undefined);
+    EXPECT_EQ(Json(2).get<WordProblem::QuestionVisibility>(), WordProblem::QuestionVisibility::ShowAll);
 }
 
 TEST(WordProblemValuesTest, IntegerSettingsReadNumbersTo32BitsAndOnlyTheNumberSpaceBooleans)
