@@ -469,6 +469,6 @@ TEST_F(WordProblemItemTest, HostileDocumentsKeepValuesOrFailNamingTheKey)
     };
     const ThreadCpuTimer cpu;
     expectHostileDocumentsHandled(std::vector<ItemKindCase>{wordProblemKind()}, cases);
-    // Ten times what the sanitizer build takes.
-    EXPECT_LT(cpu.milliseconds(), 1000.0);
+    // Over ten times what the sanitizer build takes (about 130 ms).
+    EXPECT_LT(cpu.milliseconds(), 1500.0);
 }
