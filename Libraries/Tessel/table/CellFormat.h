@@ -100,7 +100,7 @@ private:
                                          serialization::FieldAccess<std::optional<VAlignment>>>
         m_vAlignmentProperty{this, "vAlignment", serialization::FieldAccess<std::optional<VAlignment>>(m_vAlignment)};
     OptionalColor m_backgroundColor;
-    IdentityComparedProperty<OptionalColor> m_backgroundColorProperty{this, "backgroundColor", m_backgroundColor};
+    OptionalSharedObjectProperty<AbstractColor> m_backgroundColorProperty{this, "backgroundColor", m_backgroundColor};
     CellFormatStack m_fallback;
 };
 

@@ -2,6 +2,8 @@
 
 #include <Serialization/SerializationProperty.h>
 
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -25,6 +27,33 @@ public:
     {
         const auto* same = this->sameKind(other);
         return same && this->value() == same->value();
+    }
+};
+
+} // namespace JXV::worksheet::model::tableX
+
+namespace JXV::worksheet::model::tableX {
+
+// An optional shared sub-object compared by identity: a missing key unsets it, null sets it to no
+// object, and anything else must be an object of class T (or a reference to one), else reading fails.
+template <class T>
+class OptionalSharedObjectProperty : public IdentityComparedProperty<std::optional<std::shared_ptr<T>>>
+{
+public:
+    using IdentityComparedProperty<std::optional<std::shared_ptr<T>>>::IdentityComparedProperty;
+
+    void fromJson(const serialization::JsonPointer& path, const serialization::Json& json,
+                  serialization::DeSerializer* deserializer) override
+    {
+        const serialization::Json* member = serialization::detail::findMemberIfObject(json, this->m_name, deserializer);
+        if (!member) {
+            this->set(std::nullopt);
+        } else if (member->is_null()) {
+            this->set(std::shared_ptr<T>());
+        } else {
+            serialization::DeSerializer* reader = serialization::detail::requireDeserializer(deserializer, this->m_name);
+            this->set(reader->template readSubObject<T>(serialization::childPointer(path, this->m_name), *member));
+        }
     }
 };
 
