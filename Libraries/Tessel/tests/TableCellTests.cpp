@@ -380,6 +380,27 @@ TEST(TableCell, GoldenFileReadsBackThroughTheRealRegistry)
     EXPECT_EQ(bareJson.dump(), R"json({"$(type)":"TableXCell","format":{},"contentLocked":false})json");
 }
 
+// The host's measure: characters half the font size wide, lines 1.2 times its size high, in cm.
+TEST(TableCell, TheHostMeasuresTextsByCharactersAndLines)
+{
+    const auto handler = loadModelLibraries();
+    const auto registry = handler->getObjectRegistry();
+    const auto calculator = registry->getObject<tableX::ITableXTextSizeCalculator>(tableX::ITableXTextSizeCalculator::ID);
+    EXPECT_EQ(registry->getObject<IFontManagerProvider>(IFontManagerProvider::ID)->defaultFont().family(),
+              "DejaVu Sans");
+    const auto content = std::make_shared<TableXTextContent>();
+    content->formattedText()->setText("ab cd\nefghij");
+    const double character = 0.5 * 14 * 2.54 / 72;
+    const double line = 1.2 * 14 * 2.54 / 72;
+    EXPECT_DOUBLE_EQ(calculator->calculateIdealWidth(content, 1.0), 6 * character);
+    EXPECT_DOUBLE_EQ(calculator->calculateMinWidth(content), 6 * character);
+    EXPECT_DOUBLE_EQ(calculator->calculateHeight(content, 100.0), 2 * line);
+    // Two characters a row: three rows for each line.
+    EXPECT_DOUBLE_EQ(calculator->calculateHeight(content, 2.5 * character), 6 * line);
+    for (const double width : {0.0, -2.0, std::nan("")})
+        EXPECT_DOUBLE_EQ(calculator->calculateHeight(content, width), 11 * line);
+}
+
 // Each hostile cell reads without a crash: into a cell without content, or into the framework's
 // error naming the key.
 TEST(TableCell, HostileJsonIsRefusedByKeyOrRead)
