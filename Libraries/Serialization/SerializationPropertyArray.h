@@ -22,7 +22,8 @@ class SerializationPropertyArray : public BasicSerializationProperty<std::array<
 {
 public:
     using Values = std::array<std::optional<T>, N>;
-    using IndexGetter = std::function<std::optional<T>(std::size_t)>;
+    // The owner's entry in place: writing copies nothing.
+    using IndexGetter = std::function<const std::optional<T>&(std::size_t)>;
     using IndexSetter = std::function<void(std::size_t, const std::optional<T>&)>;
 
     SerializationPropertyArray(AbstractSerializationPropContainer* owner, std::string_view name, IndexGetter getter,
@@ -43,8 +44,7 @@ public:
 
     void toJson(Json& target, const JsonPointer& path, const ObjectManagerPtr& objectManager) const override
     {
-        const Values values = value();
-        if (allUnset(values))
+        if (allUnset())
             return;
         Json& slot = detail::memberSlot(target, this->m_name);
         slot = Json::array();
@@ -53,28 +53,29 @@ public:
         const JsonPath owner(path);
         const JsonPath at(owner, this->m_name);
         for (std::size_t i = 0; i < N; ++i) {
-            if (!values[i])
+            const std::optional<T>& entry = m_getter(i);
+            if (!entry)
                 continue;
-            const JsonPath entry(at, i);
-            JsonValue<T>::write(array[i], *values[i], entry, objectManager);
+            const JsonPath entryPath(at, i);
+            JsonValue<T>::write(array[i], *entry, entryPath, objectManager);
         }
     }
 
     void writeJson(JsonWriter& out, const JsonPath& path, const ObjectManagerPtr& objectManager) const override
     {
-        const Values values = value();
-        if (allUnset(values))
+        if (allUnset())
             return;
         out.key(this->m_name);
         const JsonPath at(path, this->m_name);
         out.beginArray();
         for (std::size_t i = 0; i < N; ++i) {
-            if (!values[i]) {
+            const std::optional<T>& entry = m_getter(i);
+            if (!entry) {
                 out.null();
                 continue;
             }
-            const JsonPath entry(at, i);
-            detail::streamValue(out, *values[i], entry, objectManager);
+            const JsonPath entryPath(at, i);
+            detail::streamValue(out, *entry, entryPath, objectManager);
         }
         out.endArray();
     }
@@ -105,16 +106,11 @@ public:
         const auto* same = this->sameKind(other);
         if (!same)
             return false;
-        const Values a = value();
-        const Values b = same->value();
-        for (std::size_t i = 0; i < N; ++i) {
-            if (!a[i] || !b[i]) {
-                if (a[i] || b[i])
-                    return false;
-            } else if (!JsonValue<T>::equal(*a[i], *b[i])) {
+        const auto* array = dynamic_cast<const SerializationPropertyArray*>(same);
+        const Values values = array ? Values() : same->value();
+        for (std::size_t i = 0; i < N; ++i)
+            if (!entryEqual(m_getter(i), array ? array->m_getter(i) : values[i]))
                 return false;
-            }
-        }
         return true;
     }
 
@@ -126,10 +122,17 @@ protected:
     }
 
 private:
-    static bool allUnset(const Values& values)
+    static bool entryEqual(const std::optional<T>& a, const std::optional<T>& b)
     {
-        for (const auto& entry : values)
-            if (entry)
+        if (!a || !b)
+            return !a && !b;
+        return JsonValue<T>::equal(*a, *b);
+    }
+
+    bool allUnset() const
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            if (m_getter(i))
                 return false;
         return true;
     }

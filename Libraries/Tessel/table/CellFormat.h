@@ -85,11 +85,11 @@ private:
 
     std::array<std::optional<FrameFormat>, sideCount> m_frame;
     serialization::SerializationPropertyArray<FrameFormat, sideCount> m_frameProperty{
-        this, "frame", [this](std::size_t index) { return m_frame.at(index); },
+        this, "frame", [this](std::size_t index) -> const std::optional<FrameFormat>& { return m_frame.at(index); },
         [this](std::size_t index, const std::optional<FrameFormat>& frame) { storeFrame(index, frame); }};
     std::array<std::optional<double>, sideCount> m_padding;
     serialization::SerializationPropertyArray<double, sideCount> m_paddingProperty{
-        this, "padding", [this](std::size_t index) { return m_padding.at(index); },
+        this, "padding", [this](std::size_t index) -> const std::optional<double>& { return m_padding.at(index); },
         [this](std::size_t index, const std::optional<double>& padding) { m_padding.at(index) = padding; }};
     std::optional<HAlignment> m_hAlignment;
     serialization::SerializationProperty<std::optional<HAlignment>,

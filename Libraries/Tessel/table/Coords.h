@@ -32,16 +32,31 @@ inline void to_json(serialization::Json& json, const Coords& coords)
 // a shorter array with 401, an element of another type with 302; further elements are ignored.
 inline void from_json(const serialization::Json& json, Coords& coords)
 {
-    using serialization::Json;
-    if (!json.is_array())
-        throw nlohmann::detail::type_error::create(
-            305, std::string("cannot use operator[] with a numeric argument with ") + json.type_name(), &json);
-    if (json.size() < 2)
-        throw nlohmann::detail::out_of_range::create(
-            401, "array index " + std::to_string(json.size()) + " is out of range", &json);
-    const auto& array = json.get_ref<const Json::array_t&>();
+    const auto& array = serialization::detail::requireArray(json, 2);
     coords = Coords{serialization::detail::readFloating<double>(array[0], false),
                     serialization::detail::readFloating<double>(array[1], false)};
 }
 
 } // namespace JXV::worksheet::model::tableX
+
+namespace JXV::serialization {
+
+// A coordinate that is no finite number would be written as null and make the document unreadable.
+template <>
+struct JsonValue<worksheet::model::tableX::Coords>
+{
+    using Coords = worksheet::model::tableX::Coords;
+
+    static void write(Json& out, const Coords& value, const JsonPath& path, const ObjectManagerPtr&)
+    {
+        for (const double coordinate : {value.x, value.y})
+            if (!std::isfinite(coordinate))
+                detail::throwNotFinite(coordinate, path);
+        out = value;
+    }
+    static void read(const Json& in, Coords& value, const JsonPath&, DeSerializer*) { value = in.get<Coords>(); }
+    static Coords make(const Json& in, const JsonPath&, DeSerializer*) { return in.get<Coords>(); }
+    static bool equal(const Coords& a, const Coords& b) { return a == b; }
+};
+
+} // namespace JXV::serialization

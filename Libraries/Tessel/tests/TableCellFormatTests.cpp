@@ -419,6 +419,8 @@ TEST(TableCellFormatTest, CoordsAreWrittenAsPairsAndCompareWithinTheTolerance)
     EXPECT_TRUE((Coords{1.0, 2.0} == Coords{1.0 + 5e-9, 2.0 - 5e-9}));
     EXPECT_FALSE((Coords{1.0, 2.0} == Coords{1.0 + 2e-8, 2.0}));
 
+    EXPECT_THROW(serialization::JsonSerializer::toJson(Coords{std::numeric_limits<double>::infinity(), 0}),
+                 BaseException);
     for (const char* bad : {"[3]", "[]", "{\"x\": 1}", "[1, \"2\"]", "[true, 1]", "null"}) {
         SCOPED_TRACE(bad);
         Coords untouched{7, 8};

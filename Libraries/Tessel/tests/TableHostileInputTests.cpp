@@ -16,7 +16,11 @@
 namespace JXV::worksheet::model::test {
 namespace {
 
-using namespace tableX;
+using tableX::CellFormat;
+using tableX::FrameFormat;
+using tableX::ReferenceColor;
+using tableX::RelativeColor;
+using tableX::TableXFormat;
 
 std::shared_ptr<serialization::ISerializationObject> freshObject(const std::string& className)
 {
