@@ -1,5 +1,8 @@
 // Services the host application registers for the libraries. Until the content
-// libraries exist here, the asset package manager knows no packages.
+// libraries exist here, the asset package manager knows no packages; cell texts are measured from
+// their characters and lines.
+
+#include "TableTextServices.h"
 
 #include <Core/IObjectRegistry.h>
 #include <Trovia/IAssetPackageManager.h>
@@ -22,4 +25,8 @@ JXV_REGISTER_OBJECT_ENTRY
 {
     if (id == JXV::trovia::IAssetPackageManager::ID)
         registry->addRegisteredObject(id, std::make_shared<OfflineAssetPackageManager>());
+    else if (id == JXV::worksheet::model::tableX::ITableXTextSizeCalculator::ID)
+        registry->addRegisteredObject(id, std::make_shared<JXV::Host::TableTextSizeCalculator>());
+    else if (id == JXV::worksheet::model::IFontManagerProvider::ID)
+        registry->addRegisteredObject(id, std::make_shared<JXV::Host::FontManagerProvider>());
 }

@@ -110,6 +110,8 @@ TEST(HostProgram, ServicesOnlyLists)
     const HostRun run = runHost({"-services"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("INTERNAL_LINK_MANAGER"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("TABLE_TEXT_SIZE_CALCULATOR"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("FONT_MANAGER_PROVIDER"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Saved the sample document"), std::string::npos) << run.out;
 }
 

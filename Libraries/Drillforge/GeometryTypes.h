@@ -65,14 +65,7 @@ inline void to_json(serialization::Json& json, const PointF& point)
 // shorter array with 401, a non-finite element with 406.
 inline void from_json(const serialization::Json& json, PointF& point)
 {
-    using serialization::Json;
-    if (!json.is_array())
-        throw nlohmann::detail::type_error::create(
-            305, std::string("cannot use operator[] with a numeric argument with ") + json.type_name(), &json);
-    if (json.size() < 2)
-        throw nlohmann::detail::out_of_range::create(
-            401, "array index " + std::to_string(json.size()) + " is out of range", &json);
-    const auto& array = json.get_ref<const Json::array_t&>();
+    const auto& array = serialization::detail::requireArray(json, 2);
     PointF result;
     result.x = serialization::detail::readFloating<double>(array[0], false);
     result.y = serialization::detail::readFloating<double>(array[1], false);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace JXV::serialization {
@@ -69,6 +70,15 @@ struct IsVector<std::vector<U, A>> : std::true_type
 };
 
 template <class T>
+struct IsPair : std::false_type
+{
+};
+template <class A, class B>
+struct IsPair<std::pair<A, B>> : std::true_type
+{
+};
+
+template <class T>
 struct IsSharedPointer : std::false_type
 {
 };
@@ -110,6 +120,13 @@ void streamValue(JsonWriter& out, const T& value, const JsonPath& path, const Ob
             const JsonPath at(path, i);
             streamValue(out, value[i], at, objectManager);
         }
+        out.endArray();
+    } else if constexpr (IsPair<T>::value) {
+        out.beginArray();
+        const JsonPath first(path, std::size_t(0));
+        streamValue(out, value.first, first, objectManager);
+        const JsonPath second(path, std::size_t(1));
+        streamValue(out, value.second, second, objectManager);
         out.endArray();
     } else if constexpr (IsSharedPointer<T>::value) {
         if (!value) {

@@ -189,6 +189,19 @@ T readFloating(const Json& in, bool acceptBoolean)
     throwTypeError(in, "number");
 }
 
+// The elements of a value stored as an array of at least size elements: a non-array fails with the
+// JSON library's 305, a shorter array with its 401.
+inline const Json::array_t& requireArray(const Json& json, std::size_t size)
+{
+    if (!json.is_array())
+        throw nlohmann::detail::type_error::create(
+            305, std::string("cannot use operator[] with a numeric argument with ") + json.type_name(), &json);
+    if (json.size() < size)
+        throw nlohmann::detail::out_of_range::create(
+            401, "array index " + std::to_string(json.size()) + " is out of range", &json);
+    return json.get_ref<const Json::array_t&>();
+}
+
 // A non-finite number would be written as null and make the whole document unreadable.
 [[noreturn]] JXV_SERIALIZATION_EXPORT void throwNotFinite(double value, const JsonPath& path);
 

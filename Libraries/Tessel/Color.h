@@ -102,14 +102,7 @@ inline void to_json(serialization::Json& json, const Color& color)
 // with 302, a shorter array with 401; further elements are ignored.
 inline void from_json(const serialization::Json& json, Color& color)
 {
-    using serialization::Json;
-    if (!json.is_array())
-        throw nlohmann::detail::type_error::create(
-            305, std::string("cannot use operator[] with a numeric argument with ") + json.type_name(), &json);
-    if (json.size() < 4)
-        throw nlohmann::detail::out_of_range::create(
-            401, "array index " + std::to_string(json.size()) + " is out of range", &json);
-    const auto& array = json.get_ref<const Json::array_t&>();
+    const auto& array = serialization::detail::requireArray(json, 4);
     Color result;
     result.r = serialization::detail::readInteger<std::int32_t>(array[0], true);
     result.g = serialization::detail::readInteger<std::int32_t>(array[1], true);

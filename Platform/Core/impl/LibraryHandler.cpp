@@ -40,6 +40,8 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"Tessel", "INTERNAL_LINK_MANAGER"},
         {"Tessel", "ITEM_COLOR_THEME_FACTORY"},
         {"Tessel", "VISUAL_FRAME_FACTORY"},
+        {"HostServices", "TABLE_TEXT_SIZE_CALCULATOR"},
+        {"HostServices", "FONT_MANAGER_PROVIDER"},
         {"Wordling", "WORD_DICTIONARY_MODEL"},
         {"Wordling", "WORDS_BY_TOPIC_DB"},
         {"Drillforge", "EXERCISE_GENERATOR_MANAGER"},

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <Tessel/TesselExport.h>
+#include <Tessel/table/ITableXContent.h>
+
+#include <Serialization/AbstractSerializationPropContainer.h>
+
+#include <Core/impl/AbstractChangedSignaler.h>
+
+#include <memory>
+#include <optional>
+
+namespace JXV::worksheet::model::tableX {
+
+// The box, rotation, cached sizes and signals every cell content shares.
+class JXV_TESSEL_EXPORT TableXAbstractContent : public virtual ITableXContent,
+                                                public AbstractChangedSignaler,
+                                                public serialization::AbstractSerializationPropContainer
+{
+public:
+    ~TableXAbstractContent() override;
+
+    bool operator!=(const ITableXContent& other) const override;
+    using ITableXContent::operator==;
+    using ITableXContent::operator!=;
+
+    Shape shape() const override;
+    // An origin within 1e-8 and equal width, height and rotation change nothing; otherwise the box
+    // and rotation are taken, the caches emptied and the shape change emitted.
+    void setShape(const Shape& shape, HAlignment hAlignment, VAlignment vAlignment) override;
+    double idealHeight() override;
+    Signals::Signal<>& idealHeightExceededSignal() override;
+    double idealWidth() override;
+    Signals::Signal<>& idealWidthExceededSignal() override;
+    double minWidth() override;
+    Signals::Signal<>& minWidthExceededSignal() override;
+    Signals::Signal<>& shapeUpdateRequestedSignal() override;
+    Signals::Signal<>& shapeChangedSignal() override;
+
+    virtual void invalidateIdealHeight();
+    virtual void setIdealHeight(const double& value);
+    // The box height.
+    virtual void updateIdealHeight();
+    virtual void invalidateIdealWidth();
+    virtual void setIdealWidth(const double& value);
+    // The box width.
+    virtual void updateIdealWidth();
+    virtual void invalidateMinWidth();
+    virtual void setMinWidth(const double& value);
+    // 0.5.
+    virtual void updateMinWidth();
+
+protected:
+    TableXAbstractContent();
+    // A copy starts afresh: new signals, an empty box, rotation 0 and empty caches.
+    TableXAbstractContent(const TableXAbstractContent& other);
+    TableXAbstractContent& operator=(const TableXAbstractContent&) = delete;
+
+    const Rectangle& box() const { return m_box; }
+
+private:
+    Rectangle m_box;
+    double m_rotation = 0.0;
+    std::optional<double> m_idealHeight;
+    std::optional<double> m_idealWidth;
+    std::optional<double> m_minWidth;
+    std::shared_ptr<Signals::Signal<>> m_shapeChangedSignal = std::make_shared<Signals::Signal<>>();
+    std::shared_ptr<Signals::Signal<>> m_idealHeightExceededSignal = std::make_shared<Signals::Signal<>>();
+    std::shared_ptr<Signals::Signal<>> m_idealWidthExceededSignal = std::make_shared<Signals::Signal<>>();
+    std::shared_ptr<Signals::Signal<>> m_minWidthExceededSignal = std::make_shared<Signals::Signal<>>();
+    std::shared_ptr<Signals::Signal<>> m_shapeUpdateRequestedSignal = std::make_shared<Signals::Signal<>>();
+};
+
+} // namespace JXV::worksheet::model::tableX

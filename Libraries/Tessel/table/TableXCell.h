@@ -1,0 +1,141 @@
+#pragma once
+
+#include <Tessel/TesselExport.h>
+#include <Tessel/impl/FieldProperty.h>
+#include <Tessel/table/CellFormat.h>
+#include <Tessel/table/ITableXCell.h>
+#include <Tessel/table/TableXTextSerializationFactory.h>
+
+#include <Serialization/AbstractSerializationPropContainer.h>
+#include <Serialization/SerializationProperty.h>
+
+#include <nod/nod.hpp>
+
+#include <memory>
+#include <string>
+
+namespace JXV::worksheet::model::tableX {
+
+// A table cell. Written as {"$(type)": "TableXCell", "format", "content", "contentLocked"}; its
+// corners and factory come from the table (create, or init after reading). A cell without content
+// answers ideal sizes 0, minimum width 0 and minimum height 0.5, and never asks for room.
+class JXV_TESSEL_EXPORT TableXCell : public virtual ITableXCell,
+                                     public serialization::AbstractSerializationPropContainer,
+                                     public std::enable_shared_from_this<TableXCell>
+{
+public:
+    static const std::string s_objectTypeID;
+
+    using TextFactory = std::shared_ptr<const TableXTextSerializationFactory>;
+    using VertexPtr = std::shared_ptr<TableXVertex>;
+
+    // A new cell on the four vertices (any order) with a new text content from factory.
+    static std::shared_ptr<ITableXCell> create(const TextFactory& factory, const VertexPtr& a, const VertexPtr& b,
+                                               const VertexPtr& c, const VertexPtr& d);
+    // The same, with the values of the template's format.
+    static std::shared_ptr<ITableXCell> create(const TextFactory& factory, const VertexPtr& a, const VertexPtr& b,
+                                               const VertexPtr& c, const VertexPtr& d, const ITableXCell& templateCell);
+
+    // No corners, no content, no factory: as reading makes it.
+    TableXCell();
+    TableXCell(const TableXCell&) = delete;
+    TableXCell& operator=(const TableXCell&) = delete;
+    ~TableXCell() override;
+
+    const std::string& objectTypeID() const override;
+    bool operator==(const serialization::ISerializationObject& other) const override;
+    bool operator!=(const serialization::ISerializationObject& other) const override;
+    void initAfterDeserialization() override;
+
+    // Corners and factory for a cell just read; the content stays.
+    void init(const TextFactory& factory, const VertexPtr& a, const VertexPtr& b, const VertexPtr& c,
+              const VertexPtr& d);
+    void setTextSerializationFactory(const TextFactory& factory);
+
+    void accept(const std::shared_ptr<ITableXCell>& other, int flags) override;
+    void setTableOrigin(const Coords& origin) override;
+    const Rectangle& shape() const override;
+    Rectangle& shape() override;
+    double minWidth() override;
+    double idealWidth() override;
+    double width() const override;
+    double minHeight() override;
+    double idealHeight() override;
+    double height() const override;
+    std::shared_ptr<YAnchor> top() const override;
+    std::shared_ptr<XAnchor> right() const override;
+    std::shared_ptr<YAnchor> bottom() const override;
+    std::shared_ptr<XAnchor> left() const override;
+    bool hasAnchor(const std::shared_ptr<const Anchor>& anchor) const override;
+    bool coversAnchor(const std::shared_ptr<const Anchor>& anchor) const override;
+    VertexPtr topLeft() const override;
+    VertexPtr topRight() const override;
+    VertexPtr bottomLeft() const override;
+    VertexPtr bottomRight() const override;
+    bool hasVertex(const VertexPtr& vertex) const override;
+    void setVertices(const VertexPtr& topLeft, const VertexPtr& topRight, const VertexPtr& bottomLeft,
+                     const VertexPtr& bottomRight) override;
+    void setVerticesUnordered(const VertexPtr& a, const VertexPtr& b, const VertexPtr& c, const VertexPtr& d) override;
+    void setTopLeft(const VertexPtr& vertex) override;
+    void setTopRight(const VertexPtr& vertex) override;
+    void setBottomLeft(const VertexPtr& vertex) override;
+    void setBottomRight(const VertexPtr& vertex) override;
+    void replaceVertex(const VertexPtr& oldVertex, const VertexPtr& newVertex) override;
+    void validAnchorInterval(const std::shared_ptr<const Anchor>& anchor, std::optional<double>& lower,
+                             std::optional<double>& upper) override;
+    void resetCellData() override;
+    const CellFormat& format() const override;
+    CellFormat& format() override;
+    void resetFormat() override;
+    void setContent(const std::shared_ptr<ITableXContent>& content) override;
+    void resetContent() override;
+    std::shared_ptr<ITableXContent> content() const override;
+    void rotateContent(double angle) override;
+    void resetContentRotation() override;
+    bool isContentLocked() const override;
+    void setContentLocked(bool locked) override;
+    Signals::Signal<>& changedSignal() override;
+    Signals::Signal<bool>& heightUpdateRequestedSignal() override;
+    Signals::Signal<bool>& widthUpdateRequestedSignal() override;
+
+    // Asks the table for room (with false) where the minimum width or height exceeds the cell's.
+    void ensureContentFits();
+    void updateShape();
+    void updateContentShape();
+    void initContentConnections();
+
+private:
+    double padding(Side side) const;
+    // A new text content from the factory, without the fit check.
+    void resetContentObject();
+
+    std::shared_ptr<Signals::Signal<>> m_changedSignal = std::make_shared<Signals::Signal<>>();
+    std::shared_ptr<Signals::Signal<bool>> m_heightUpdateRequestedSignal = std::make_shared<Signals::Signal<bool>>();
+    std::shared_ptr<Signals::Signal<bool>> m_widthUpdateRequestedSignal = std::make_shared<Signals::Signal<bool>>();
+    VertexPtr m_topLeft;
+    VertexPtr m_topRight;
+    VertexPtr m_bottomLeft;
+    VertexPtr m_bottomRight;
+    nod::scoped_connection m_topLeftConnection;
+    nod::scoped_connection m_bottomRightConnection;
+    Coords m_tableOrigin;
+    Rectangle m_gridRectangle;
+    Rectangle m_shape;
+    CellFormat m_format;
+    FieldProperty<CellFormat> m_formatProperty{this, "format", m_format};
+    nod::scoped_connection m_alignmentConnection;
+    nod::scoped_connection m_paddingConnection;
+    std::shared_ptr<ITableXContent> m_content;
+    serialization::SerializationProperty<std::shared_ptr<ITableXContent>> m_contentProperty{
+        this, "content", [this] { return m_content; },
+        [this](const std::shared_ptr<ITableXContent>& content) { m_content = content; }};
+    bool m_contentLocked = false;
+    FieldProperty<bool> m_contentLockedProperty{this, "contentLocked", m_contentLocked};
+    nod::scoped_connection m_contentShapeConnection;
+    nod::scoped_connection m_idealHeightConnection;
+    nod::scoped_connection m_minWidthConnection;
+    nod::scoped_connection m_shapeUpdateConnection;
+    TextFactory m_textSerializationFactory;
+};
+
+} // namespace JXV::worksheet::model::tableX

@@ -1,0 +1,190 @@
+#include <Tessel/table/CellFormat.h>
+
+#include <Core/Signals/SignalDelayer.h>
+
+namespace JXV::worksheet::model::tableX {
+
+CellFormat::CellFormat() = default;
+
+CellFormat::CellFormat(const CellFormat& other) : AbstractSerializationPropContainer(other)
+{
+    set(other);
+}
+
+CellFormat& CellFormat::operator=(const CellFormat& other)
+{
+    set(other);
+    return *this;
+}
+
+CellFormat::~CellFormat() = default;
+
+void CellFormat::set(const CellFormat& other)
+{
+    if (&other == this)
+        return;
+    for (std::size_t index = 0; index < sideCount; ++index)
+        storeFrame(index, other.m_frame.at(index));
+    m_padding = other.m_padding;
+    m_hAlignment = other.m_hAlignment;
+    m_vAlignment = other.m_vAlignment;
+    m_backgroundColor = other.m_backgroundColor;
+}
+
+// A set side is assigned (keeping its run-time values), an unset one constructed as a copy.
+void CellFormat::storeFrame(std::size_t index, const std::optional<FrameFormat>& frame)
+{
+    std::optional<FrameFormat>& side = m_frame.at(index);
+    if (!frame)
+        side.reset();
+    else if (side)
+        *side = *frame;
+    else
+        side.emplace(*frame);
+}
+
+std::optional<FrameFormat> CellFormat::frame(Side side) const
+{
+    if (const auto& own = baseFrame(side))
+        return own;
+    return m_fallback.frame(side);
+}
+
+std::optional<FrameFormat>& CellFormat::baseFrame(Side side)
+{
+    return m_frame.at(sideIndex(side));
+}
+
+const std::optional<FrameFormat>& CellFormat::baseFrame(Side side) const
+{
+    return m_frame.at(sideIndex(side));
+}
+
+void CellFormat::setFrame(const FrameFormat& top, const FrameFormat& right, const FrameFormat& bottom,
+                          const FrameFormat& left)
+{
+    setFrame(Side::Top, top);
+    setFrame(Side::Right, right);
+    setFrame(Side::Bottom, bottom);
+    setFrame(Side::Left, left);
+}
+
+void CellFormat::setFrame(Side side, const FrameFormat& frame)
+{
+    storeFrame(sideIndex(side), frame);
+}
+
+void CellFormat::resetFrame(Side side)
+{
+    m_frame.at(sideIndex(side)).reset();
+}
+
+void CellFormat::resetFrame()
+{
+    for (auto& side : m_frame)
+        side.reset();
+}
+
+std::optional<double> CellFormat::basePadding(Side side) const
+{
+    return m_padding.at(sideIndex(side));
+}
+
+std::optional<double> CellFormat::padding(Side side) const
+{
+    if (const auto own = basePadding(side))
+        return own;
+    return m_fallback.padding(side);
+}
+
+void CellFormat::setPadding(double top, double right, double bottom, double left)
+{
+    // Listeners see one emission, after all four sides are set.
+    const auto delayer = Signals::SignalDelayer::create(*m_paddingChangedSignal);
+    setPadding(Side::Top, top);
+    setPadding(Side::Right, right);
+    setPadding(Side::Bottom, bottom);
+    setPadding(Side::Left, left);
+}
+
+void CellFormat::setPadding(Side side, double padding)
+{
+    std::optional<double>& own = m_padding.at(sideIndex(side));
+    // A NaN always differs.
+    if (own && *own == padding)
+        return;
+    own = padding;
+    m_paddingChangedSignal->emit();
+}
+
+void CellFormat::resetPadding(Side side)
+{
+    m_padding.at(sideIndex(side)).reset();
+    m_paddingChangedSignal->emit();
+}
+
+std::optional<HAlignment> CellFormat::hAlignment() const
+{
+    if (m_hAlignment)
+        return m_hAlignment;
+    return m_fallback.hAlignment();
+}
+
+std::optional<VAlignment> CellFormat::vAlignment() const
+{
+    if (m_vAlignment)
+        return m_vAlignment;
+    return m_fallback.vAlignment();
+}
+
+void CellFormat::setHAlignment(HAlignment alignment)
+{
+    if (m_hAlignment == alignment)
+        return;
+    m_hAlignment = alignment;
+    m_alignmentChangedSignal->emit();
+}
+
+void CellFormat::setVAlignment(VAlignment alignment)
+{
+    if (m_vAlignment == alignment)
+        return;
+    m_vAlignment = alignment;
+    m_alignmentChangedSignal->emit();
+}
+
+void CellFormat::resetHAlignment()
+{
+    m_hAlignment.reset();
+}
+
+void CellFormat::resetVAlignment()
+{
+    m_vAlignment.reset();
+}
+
+CellFormat::OptionalColor CellFormat::backgroundColor() const
+{
+    if (m_backgroundColor)
+        return m_backgroundColor;
+    return m_fallback.backgroundColor();
+}
+
+void CellFormat::setBackgroundColor(const std::shared_ptr<AbstractColor>& color)
+{
+    m_backgroundColor = color;
+}
+
+void CellFormat::resetBackgroundColor()
+{
+    m_backgroundColor.reset();
+}
+
+void CellFormat::setFallback(const CellFormatStack& fallback)
+{
+    if (&fallback == &m_fallback)
+        return;
+    m_fallback = fallback;
+}
+
+} // namespace JXV::worksheet::model::tableX

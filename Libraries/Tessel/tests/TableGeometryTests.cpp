@@ -1,0 +1,197 @@
+// Rectangles, grid lines and their crossings: emissions, tolerance and copies.
+
+#include "TableCellTestSupport.h"
+
+#include <Tessel/table/Rectangle.h>
+
+#include <Core/Signals/SignalDelayer.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace JXV::worksheet::model::test {
+namespace {
+
+using tableX::AnchorCoords;
+using tableX::Coords;
+using tableX::Rectangle;
+using tableX::TableXVertex;
+using tableX::XAnchor;
+using tableX::YAnchor;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(TableRectangle, SettersEmitOncePerCallAndOnlyOnAChange)
+{
+    Rectangle rectangle({1.0, 2.0}, 3.0, 4.0);
+    expectEmissions(rectangle.changedSignal(),
+                    {
+                        {"same size", [&] { rectangle.setSize(3.0, 4.0); }, 0},
+                        {"new width and height", [&] { rectangle.setSize(5.0, 6.0); }, 1},
+                        {"NaN width", [&] { rectangle.setSize(kNaN, 6.0); }, 1},
+                        {"NaN width again", [&] { rectangle.setSize(kNaN, 6.0); }, 1},
+                        {"back from NaN", [&] { rectangle.setSize(5.0, 6.0); }, 1},
+                        {"origin 5e-9 off, sizes equal", [&] { rectangle.set(Rectangle({1.0 + 5e-9, 2.0}, 5.0, 6.0)); },
+                         0},
+                        {"origin 2e-8 off and new size", [&] { rectangle.set(Rectangle({1.0 + 2e-8, 2.5}, 7.0, 8.0)); },
+                         1},
+                    });
+    EXPECT_EQ(rectangle.origin().x, 1.0 + 2e-8);
+    EXPECT_EQ(rectangle.origin().y, 2.5);
+    EXPECT_EQ(rectangle.width(), 7.0);
+    EXPECT_EQ(rectangle.height(), 8.0);
+
+    expectEmissions(rectangle.changedSignal(), holdSteps(
+                                                   rectangle.changedSignal(), [&] { rectangle.setSize(1.0, 1.0); },
+                                                   [&] { rectangle.setSize(2.0, 2.0); }));
+}
+
+TEST(TableRectangle, SmallOriginDifferencesKeepTheStoredOrigin)
+{
+    Rectangle rectangle({1.0, 2.0}, 3.0, 4.0);
+    rectangle.set(Rectangle({1.0 + 5e-9, 2.0 - 5e-9}, 3.0, 4.0));
+    EXPECT_EQ(rectangle.origin().x, 1.0);
+    EXPECT_EQ(rectangle.origin().y, 2.0);
+    EXPECT_TRUE(sameValues(rectangle, Rectangle({1.0 + 5e-9, 2.0}, 3.0, 4.0)));
+    EXPECT_FALSE(sameValues(rectangle, Rectangle({1.0, 2.0}, 3.0 + 1e-12, 4.0)));
+}
+
+TEST(TableRectangle, GoldenFileReadsBackWithoutEmissions)
+{
+    const Rectangle expected({1.0, 2.0}, 3.0, 4.0);
+    const Json golden = readGolden("TableRectangle.json");
+    EXPECT_EQ(writeJsonShared(expected).dump(), golden.dump());
+
+    Rectangle read;
+    SignalCounter counter(read.changedSignal());
+    readJsonShared(read, golden);
+    EXPECT_EQ(counter.count(), 0);
+    EXPECT_TRUE(sameValues(read, expected));
+}
+
+TEST(TableRectangle, ACopyHasItsOwnSignalAndLeavesTheSourceAlone)
+{
+    Rectangle source({1.0, 2.0}, 3.0, 4.0);
+    SignalCounter sourceCounter(source.changedSignal());
+    Rectangle copy(source);
+    SignalCounter copyCounter(copy.changedSignal());
+    copy.setSize(9.0, 9.0);
+    EXPECT_EQ(copyCounter.count(), 1);
+    EXPECT_EQ(sourceCounter.count(), 0);
+    EXPECT_EQ(writeJson(source).dump(), R"({"origin":[1.0,2.0],"width":3.0,"height":4.0})");
+
+    copy = source;
+    EXPECT_TRUE(sameValues(copy, source));
+    EXPECT_EQ(copyCounter.count(), 1);
+}
+
+TEST(TableRectangle, BadValuesNameTheirKey)
+{
+    expectBadValuesRefused<Rectangle>({
+        {"origin", Json::array({1.0}), "out of range"},
+        {"origin", Json("1,2"), "305"},
+        {"origin", Json::array({1.0, "2"}), "type must be number"},
+        {"width", Json("3"), "type must be number"},
+        {"width", Json(), "type must be number"},
+        {"height", Json(true), "type must be number"},
+        {"height", Json(std::numeric_limits<double>::infinity()), "out of range"},
+    });
+    // A number beyond double is refused where the text is parsed.
+    LogCapture capture;
+    EXPECT_NE(thrownMessage<BaseException>([] { serialization::parseJson(R"({"width": 1e400})"); }).find("1e400"),
+              std::string::npos);
+}
+
+TEST(TableAnchor, PositionChangesEmitTheNewPositionOnce)
+{
+    const auto anchor = std::make_shared<XAnchor>(2.0);
+    std::vector<double> emitted;
+    const nod::scoped_connection connection =
+        anchor->positionChangedSignal().connect([&emitted](double position) { emitted.push_back(position); });
+
+    anchor->setPosition(2.0);
+    EXPECT_TRUE(emitted.empty());
+    anchor->setPosition(3.5);
+    EXPECT_EQ(emitted, std::vector<double>{3.5});
+
+    emitted.clear();
+    anchor->setPosition(kNaN);
+    anchor->setPosition(kNaN);
+    EXPECT_EQ(emitted.size(), 2u);
+
+    emitted.clear();
+    {
+        const auto delayer = Signals::SignalDelayer::create(anchor->positionChangedSignal());
+        anchor->setPosition(4.0);
+        anchor->setPosition(5.0);
+        EXPECT_TRUE(emitted.empty());
+    }
+    EXPECT_EQ(emitted, std::vector<double>{5.0});
+}
+
+TEST(TableAnchor, DifferenceIsANewAnchorAndLinesAreTheirObjects)
+{
+    const auto five = std::make_shared<XAnchor>(5.0);
+    const auto two = std::make_shared<XAnchor>(2.0);
+    int emissions = 0;
+    const nod::scoped_connection connection =
+        five->positionChangedSignal().connect([&emissions](double) { ++emissions; });
+    const XAnchor difference = *five - *two;
+    EXPECT_EQ(difference.position(), 3.0);
+    EXPECT_EQ(five->position(), 5.0);
+    EXPECT_EQ(two->position(), 2.0);
+    EXPECT_EQ(emissions, 0);
+
+    const YAnchor height = YAnchor(7.0) - YAnchor(1.5);
+    EXPECT_EQ(height.position(), 5.5);
+
+    const auto twin = std::make_shared<XAnchor>(5.0);
+    const tableX::Anchor* line = twin.get();
+    EXPECT_NE(line, five.get());
+}
+
+TEST(TableVertex, FollowsItsAnchorsAndOnlyThem)
+{
+    const auto x = std::make_shared<XAnchor>(1.0);
+    const auto y = std::make_shared<YAnchor>(2.0);
+    const auto vertex = std::make_shared<TableXVertex>(AnchorCoords(y, x));
+    EXPECT_EQ(vertex->coords().x(), x);
+    EXPECT_EQ(vertex->coords().y(), y);
+    EXPECT_EQ(vertex->x(), 1.0);
+    EXPECT_EQ(vertex->y(), 2.0);
+
+    const auto otherX = std::make_shared<XAnchor>(8.0);
+    expectEmissions(vertex->changedSignal(),
+                    {
+                        {"x moves", [&] { x->setPosition(1.5); }, 1},
+                        {"y moves", [&] { y->setPosition(2.5); }, 1},
+                        {"put on another x line", [&] { vertex->setCoords(AnchorCoords(otherX, y)); }, 0},
+                        {"the old x line moves", [&] { x->setPosition(3.0); }, 0},
+                        {"the new x line moves", [&] { otherX->setPosition(9.0); }, 1},
+                    });
+    EXPECT_EQ(vertex->x(), 9.0);
+}
+
+TEST(TableVertex, CopiedCoordinatesSignalOnTheirOwn)
+{
+    const auto x = std::make_shared<XAnchor>(1.0);
+    const auto y = std::make_shared<YAnchor>(2.0);
+    AnchorCoords source(x, y);
+    const AnchorCoords copy(source);
+    SignalCounter sourceCounter(source.changedSignal());
+    SignalCounter copyCounter(copy.changedSignal());
+    x->setPosition(4.0);
+    EXPECT_EQ(sourceCounter.count(), 1);
+    EXPECT_EQ(copyCounter.count(), 1);
+
+    source.setX(nullptr);
+    x->setPosition(5.0);
+    EXPECT_EQ(sourceCounter.count(), 1);
+    EXPECT_EQ(copyCounter.count(), 2);
+}
+
+} // namespace
+} // namespace JXV::worksheet::model::test
