@@ -276,10 +276,10 @@ int main(int argc, char** argv)
                         bench::formatText().size());
         },
         [](const bench::RatioReporter& reporter) {
-            reporter.printRatios("Table format over raw JSON, fastest runs (target: within 4x):",
-                                 {{"FormatRoundTrip", "RawRoundTrip"},
-                                  {"FormatWrite", "RawDump"},
-                                  {"FormatRead", "RawParse"}});
+            reporter.printMedianRatios("Table format over raw JSON, median CPU time (target: within 4x):",
+                                       {{"FormatRoundTrip", "RawRoundTrip"},
+                                        {"FormatWrite", "RawDump"},
+                                        {"FormatRead", "RawParse"}});
             const bench::GridMove move = bench::oneGridMove();
             std::printf("\nMoving one x anchor of a 30 x 30 grid: %d cells follow, %ld calculator calls, %.4f ms per "
                         "move (median CPU time; target: within 2 ms)\n",
