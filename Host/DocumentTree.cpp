@@ -21,7 +21,6 @@
 #include <cstddef>
 #include <map>
 #include <optional>
-#include <optional>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
