@@ -2,19 +2,59 @@
 
 #include <Tessel/TesselExport.h>
 
-#include <Content/IBasicContent.h>
+#include <Plinth/IContentWrapper.h>
 
+#include <Content/IBasicContent.h>
+#include <Core/FileSystem/IPath.h>
+#include <Core/IRegisteredObject.h>
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QJsonObject>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 
 namespace JXV::worksheet::model {
 
-// Restores the contents of older documents; so far only the file name rule of fallback copies.
-class JXV_TESSEL_EXPORT ILegacyContentSerializer
+// Keeps copies of the contents a document or copied items use ("LEGACY_CONTENT_SERIALIZER", built
+// by the host): stores them beside the document or into a JSON object, restores them before the
+// items are read, reads the content records of older documents and gives every content wrapper whose
+// content cannot be found a stand-in from those copies.
+class JXV_TESSEL_EXPORT ILegacyContentSerializer : public virtual IRegisteredObject
 {
 public:
-    virtual ~ILegacyContentSerializer() = default;
+    static constexpr const char* ID = "LEGACY_CONTENT_SERIALIZER";
+    // Storage flags: the content is kept with the document; its display size is recorded.
+    static constexpr int STORE_CONTENT = 0x04;
+    static constexpr int STORE_SIZE = 0x40;
+
+    ~ILegacyContentSerializer() override = default;
+
+    // Records the content (and, with STORE_SIZE, its display size in 1/100 mm) for the next store.
+    virtual void putContentOnStorage(const int& storageFlags, const std::shared_ptr<content::IBasicContent>& content,
+                                     const QVariant& size) = 0;
+    // restoreContent, then the fallback decision for the wrapper.
+    virtual void restoreContentWrapper(QDataStream& stream, const int& storageFlags,
+                                       const std::shared_ptr<IContentWrapper>& wrapper, bool withoutVersion) const = 0;
+    // Reads one content record of an older document into the wrapper.
+    virtual void restoreContent(QDataStream& stream, const int& storageFlags,
+                                const std::shared_ptr<IContentWrapper>& wrapper, bool withoutVersion) const = 0;
+    // Gives the wrapper a fallback content when its own does not resolve; throws
+    // content::OnlineContentDeserializationException when an online original cannot be replaced.
+    virtual void createFallbackContentIfNecessary(const std::shared_ptr<IContentWrapper>& wrapper,
+                                                  const std::shared_ptr<QByteArray>& data) const = 0;
+    virtual void clearCachedContent() = 0;
+    // Writes the recorded contents into the folder's "FALLBACK_CONTENT" with their descriptions in
+    // "FallbackContentSource.json"; false when any write failed.
+    virtual bool storeCachedContent(const QString& folder, bool fitImages) = 0;
+    virtual bool storeCachedContent(const std::shared_ptr<const FileSystem::IPath>& folder, bool fitImages) = 0;
+    virtual void restoreDocumentContent(const std::shared_ptr<const FileSystem::IPath>& folder) = 0;
+    virtual void restoreDocumentContent(const QString& folder) = 0;
+    // Writes the recorded contents and their Base64 data under "Content".
+    virtual void storeCachedContent(QJsonObject& target) = 0;
+    virtual void restoreCachedContent(const QJsonObject& source) = 0;
 
     // The content's checksum, ".", and the suffix of its path. A null content or one without a path
     // gives the empty text after a warning.

@@ -29,7 +29,8 @@ public:
     void setName(const QString& name) { m_name = name; }
     void setDataPath(std::shared_ptr<FileSystem::IPath> path) { m_dataPath = std::move(path); }
     void setPath(std::shared_ptr<FileSystem::IPath> path) { m_path = std::move(path); }
-    void setMetaData(const QString& key, const QVariant& value) { m_metaData.insert(key, value); }
+    void setMetaData(const QString& key, const QVariant& value) override { m_metaData.insert(key, value); }
+    QVariantMap metaData() const { return m_metaData; }
 
 private:
     QString m_featureVersion;
@@ -48,8 +49,19 @@ public:
     QString checksum() const override { return m_checksum; }
     void setChecksum(const QString& checksum) { m_checksum = checksum; }
 
+    // The held bytes, else the data file's (or the file's) whole content.
+    std::shared_ptr<QByteArray> dataAsBlob() const override
+    {
+        if (m_data)
+            return m_data;
+        const auto file = dataPath() ? dataPath() : path();
+        return file ? file->readAll() : nullptr;
+    }
+    void setData(std::shared_ptr<QByteArray> data) { m_data = std::move(data); }
+
 private:
     QString m_checksum;
+    std::shared_ptr<QByteArray> m_data;
 };
 
 // Variants in the order they were added; the first is the default unless another is set.

@@ -2,7 +2,10 @@
 
 #include <Content/IContent.h>
 
+#include <QByteArray>
 #include <QString>
+
+#include <memory>
 
 namespace JXV::content {
 
@@ -13,6 +16,9 @@ public:
     ~IBasicContent() override = default;
 
     virtual QString checksum() const = 0;
+    virtual bool hasChecksum() const { return !checksum().isEmpty(); }
+    // The content's bytes; empty pointer when they cannot be read.
+    virtual std::shared_ptr<QByteArray> dataAsBlob() const = 0;
 };
 
 } // namespace JXV::content

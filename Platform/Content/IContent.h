@@ -14,6 +14,8 @@ namespace JXV::content {
 inline constexpr const char* AUDIO_USER_CONTENT_FEATURE = "AUDIO_USER_CONTENT_FEATURE";
 // Content type that the audio content factory gives for sound files.
 inline constexpr const char* AUDIO_CONTENT_TYPE = "AUDIO_CONTENT_TYPE";
+// Content type of pictures.
+inline constexpr const char* IMAGE_CONTENT_TYPE = "IMAGE_CONTENT_TYPE";
 
 // One piece of content: a picture, a sound, a document.
 class IContent
@@ -29,6 +31,7 @@ public:
     virtual std::shared_ptr<FileSystem::IPath> path() const = 0;
     virtual bool hasMetaData(const QString& key) const = 0;
     virtual QVariant getMetaDataValue(const QString& key) const = 0;
+    virtual void setMetaData(const QString& key, const QVariant& value) = 0;
 };
 
 } // namespace JXV::content

@@ -153,6 +153,7 @@ public:
     }
     bool hasTag(const QString& tag) const override { return m_place == Place::UserContent && tag == QLatin1String("USER"); }
     bool liesInside(const IPath&) const override { return false; }
+    bool isOnline() const override { return false; }
     std::int64_t size() const override { return 0; }
     std::vector<std::shared_ptr<IPath>> entries(bool) const override { return {}; }
     std::shared_ptr<QByteArray> readAll(std::int64_t, const QString&) const override { return nullptr; }
@@ -176,6 +177,7 @@ public:
     std::shared_ptr<FileSystem::IPath> path() const override { return nullptr; }
     bool hasMetaData(const QString&) const override { return false; }
     QVariant getMetaDataValue(const QString&) const override { return {}; }
+    void setMetaData(const QString&, const QVariant&) override {}
 
 private:
     QString m_featureVersion;

@@ -434,18 +434,4 @@ void ContentWrapper::onOriginalAvailabilityChanged(bool available)
         setFallbackContentRef(factory->createBasicContentRef(base));
 }
 
-QString ILegacyContentSerializer::createFallbackFileName(const std::shared_ptr<content::IBasicContent>& content)
-{
-    if (!content) {
-        JXV_WARN("createFallbackFileName - no contentObject");
-        return {};
-    }
-    const auto path = content->path();
-    if (!path) {
-        JXV_WARN("createFallbackFileName - no content path");
-        return {};
-    }
-    return content->checksum() + QStringLiteral(".") + path->suffix();
-}
-
 } // namespace JXV::worksheet::model

@@ -38,6 +38,7 @@ public:
     bool liesInNamedLocation(const QString&) const override { return false; }
     bool hasTag(const QString& tag) const override { return m_user && tag == QStringLiteral("USER"); }
     bool liesInside(const IPath&) const override { return false; }
+    bool isOnline() const override { return false; }
     std::int64_t size() const override { return 0; }
     std::vector<std::shared_ptr<IPath>> entries(bool) const override { return {}; }
     std::shared_ptr<QByteArray> readAll(std::int64_t, const QString&) const override { return nullptr; }

@@ -1,6 +1,12 @@
 #include <Content/impl/ContentServices.h>
 
+#include <Content/impl/ContentSourceSerializer.h>
+#include <Content/impl/FallbackContentManager.h>
+#include <Content/impl/NamePath.h>
+
+#include <Core/BaseException.h>
 #include <Core/FileSystem/IPathFactory.h>
+#include <Core/FileSystem/IPathProvider.h>
 #include <Core/IObjectRegistry.h>
 
 namespace JXV::content {
@@ -17,8 +23,9 @@ QStringList VisibilitySearchFilter::acceptedValues() const
     return m_values;
 }
 
-FileContentRef::FileContentRef(std::shared_ptr<FileSystem::IPath> path, std::shared_ptr<IContent> content)
-    : m_path(std::move(path)), m_content(std::move(content))
+FileContentRef::FileContentRef(std::shared_ptr<FileSystem::IPath> path, std::shared_ptr<IContent> content,
+                               bool resolvable)
+    : m_path(std::move(path)), m_content(std::move(content)), m_resolvable(resolvable)
 {
 }
 
@@ -34,7 +41,7 @@ bool FileContentRef::isEqual(const std::shared_ptr<const IContentRef>& other) co
     return !m_path && !otherPath && m_content == other->content();
 }
 
-bool FileContentRef::isAvailable() const { return m_path && m_path->exists(); }
+bool FileContentRef::isAvailable() const { return m_resolvable && m_path && m_path->exists(); }
 
 nod::connection FileContentRef::connectAvailabilityChanged(std::function<void(bool)> slot) const
 {
@@ -77,7 +84,30 @@ std::shared_ptr<IContentRef> ContentRefFactory::createContentRef(const QString& 
         registry ? registry->getObjectIfAvailable<FileSystem::IPathFactory>(FileSystem::IPathFactory::ID) : nullptr;
     if (!factory || path.isEmpty())
         return nullptr;
-    return std::make_shared<FileContentRef>(factory->createPath(path), nullptr);
+    std::shared_ptr<FileSystem::IPath> file;
+    if (!path.contains(QChar(0))) {
+        try {
+            file = factory->createPath(path);
+        } catch (const BaseException&) {
+            file = nullptr;
+        }
+    }
+    if (!file || !liesInKnownPlace(*file))
+        return std::make_shared<FileContentRef>(std::make_shared<NamePath>(path), nullptr, false);
+    return std::make_shared<FileContentRef>(file, nullptr);
+}
+
+bool ContentRefFactory::liesInKnownPlace(const FileSystem::IPath& path) const
+{
+    const auto registry = m_registry.lock();
+    const auto provider =
+        registry ? registry->getObjectIfAvailable<FileSystem::IPathProvider>(FileSystem::IPathProvider::ID) : nullptr;
+    if (!provider)
+        return false;
+    for (const auto& location : provider->namedLocations())
+        if (path.liesInNamedLocation(QStringLiteral("$(") + location.name + QLatin1Char(')')))
+            return true;
+    return false;
 }
 
 std::shared_ptr<IContentRef> ContentRefFactory::createBasicContentRef(const std::shared_ptr<IBasicContent>& content) const
@@ -115,6 +145,10 @@ JXV_REGISTER_OBJECT_ENTRY
         object = std::make_shared<ContentRefFactory>(registry);
     else if (id == "AUDIO_CONTENT_FACTORY_ID")
         object = std::make_shared<AudioContentFactory>();
+    else if (id == IContentSourceManager::FALLBACK_ID)
+        object = std::make_shared<FallbackContentManager>(registry);
+    else if (id == IContentSourceSerializer::ID)
+        object = std::make_shared<ContentSourceSerializer>();
     if (object)
         registry->addRegisteredObject(id, object);
 }

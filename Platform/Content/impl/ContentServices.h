@@ -20,11 +20,12 @@ private:
     QStringList m_values{QStringLiteral("0")};
 };
 
-// A reference to a file; available while the file exists.
+// A reference to a file; available while the file exists, never when it was made from a text that
+// named no known place.
 class FileContentRef : public IContentRef
 {
 public:
-    FileContentRef(std::shared_ptr<FileSystem::IPath> path, std::shared_ptr<IContent> content);
+    FileContentRef(std::shared_ptr<FileSystem::IPath> path, std::shared_ptr<IContent> content, bool resolvable = true);
 
     bool isEqual(const std::shared_ptr<const IContentRef>& other) const override;
     std::shared_ptr<IContent> content() const override { return m_content; }
@@ -36,6 +37,7 @@ public:
 private:
     std::shared_ptr<FileSystem::IPath> m_path;
     std::shared_ptr<IContent> m_content;
+    bool m_resolvable;
     nod::signal<void(bool)> m_availabilityChanged;
     nod::signal<void(bool)> m_changed;
 };
@@ -69,6 +71,9 @@ public:
     std::shared_ptr<IContentRef> createBasicContentRef(const std::shared_ptr<IBasicContent>& content) const override;
 
 private:
+    // Texts from documents may name any file: only those inside a named location resolve.
+    bool liesInKnownPlace(const FileSystem::IPath& path) const;
+
     std::weak_ptr<IObjectRegistry> m_registry;
 };
 

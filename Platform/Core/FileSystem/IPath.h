@@ -38,6 +38,8 @@ public:
     virtual bool liesInNamedLocation(const QString& location) const = 0;
     virtual bool hasTag(const QString& tag) const = 0;
     virtual bool liesInside(const IPath& other) const = 0;
+    // Whether the path denotes content of an online source, which another computer cannot reach.
+    virtual bool isOnline() const = 0;
 
     virtual std::int64_t size() const = 0;
     virtual std::vector<std::shared_ptr<IPath>> entries(bool recursive) const = 0;

@@ -33,6 +33,8 @@ public:
     bool liesInNamedLocation(const QString& location) const override;
     bool hasTag(const QString& tag) const override;
     bool liesInside(const IPath& other) const override;
+    // Every location of this layer is local.
+    bool isOnline() const override { return false; }
 
     std::int64_t size() const override;
     std::vector<std::shared_ptr<IPath>> entries(bool recursive) const override;
