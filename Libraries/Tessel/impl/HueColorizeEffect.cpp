@@ -90,9 +90,12 @@ QImage HueColorizeEffect::process(const QImage& image, double meanGrayLevel) con
 
     const bool premultiplied = result.format() == QImage::Format_ARGB32_Premultiplied;
     const bool keepAlpha = result.hasAlphaChannel();
-    for (int y = 0; y < result.height(); ++y) {
+    // QImage's size getters are calls into Qt: read once, not per pixel.
+    const int width = result.width();
+    const int height = result.height();
+    for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             QRgb pixel = line[x];
             const int alpha = keepAlpha ? qAlpha(pixel) : 255;
             if (premultiplied && alpha != 255)

@@ -10,6 +10,7 @@
 
 #include <Core/Signals/SignalDelayer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -30,28 +31,31 @@ bool hasTranslucentPixel(const QImage& image)
     const QImage argb = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied
                             ? image
                             : image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < argb.height(); ++y) {
+    const int width = argb.width();
+    const int height = argb.height();
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x)
-            if (qAlpha(line[x]) != 255)
-                return true;
+        if (std::any_of(line, line + width, [](QRgb pixel) { return qAlpha(pixel) != 255; }))
+            return true;
     }
     return false;
 }
 
-// Near-white pixels get alpha 0 and keep their colour channels.
-QImage clearNearWhite(const QImage& opaque)
+// Near-white pixels of an opaque picture get alpha 0 and keep their colour channels; in place where
+// the picture's pixels are not shared.
+void clearNearWhite(QImage& opaque)
 {
-    QImage result = opaque.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < result.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x) {
+    opaque.convertTo(QImage::Format_ARGB32);
+    const int width = opaque.width();
+    const int height = opaque.height();
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(opaque.scanLine(y));
+        for (int x = 0; x < width; ++x) {
             const QRgb pixel = line[x];
             if (qRed(pixel) + qGreen(pixel) + qBlue(pixel) >= kNearWhiteSum)
                 line[x] = pixel & RGB_MASK;
         }
     }
-    return result;
 }
 
 // The alpha-weighted mean gray level of the pixels whose gray sum is 32 or more; NaN when none
@@ -67,9 +71,11 @@ double weightedMeanGrayLevel(const QImage& image)
     const bool premultiplied = copy.format() == QImage::Format_ARGB32_Premultiplied;
     std::uint64_t levels = 0;
     std::uint64_t weights = 0;
-    for (int y = 0; y < copy.height(); ++y) {
+    const int width = copy.width();
+    const int height = copy.height();
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(copy.constScanLine(y));
-        for (int x = 0; x < copy.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             QRgb pixel = line[x];
             const int alpha = weighted ? qAlpha(pixel) : 255;
             if (alpha == 0)
@@ -151,9 +157,9 @@ QImage ImageEffectsPipeline::process(const QImage& image, const QSize& displaySi
     if (m_cropEffect)
         result = m_cropEffect->process(result);
     if (m_mirrorHorizontally || m_mirrorVertically)
-        result = result.mirrored(m_mirrorHorizontally, m_mirrorVertically);
+        result = std::move(result).mirrored(m_mirrorHorizontally, m_mirrorVertically); // in place when unshared
     if (m_showAsTransparent && !hasTranslucentPixel(result))
-        result = clearNearWhite(result);
+        clearNearWhite(result);
     if (m_showColorizeEffect && m_hueColorizeEffect)
         result = m_hueColorizeEffect->process(result, meanGrayLevel(image));
     if (m_transparencyEffect)
@@ -262,27 +268,12 @@ std::shared_ptr<ICropEffect> ImageEffectsPipeline::cropEffect() const
 
 void ImageEffectsPipeline::setCropEffect(std::shared_ptr<ICropEffect> effect)
 {
-    if (effect == m_cropEffect)
-        return;
-    if (!effect)
-        return resetCropEffect();
-    if (m_cropEffect) {
-        // The held effect's own change signal drives the pipeline's signals.
-        *m_cropEffect = *effect;
-        return;
-    }
-    m_cropEffect = std::move(effect);
-    m_cropSubscription = m_cropEffect->changedSignal().connect([this] { emitCropChanged(); });
-    emitCropChanged();
+    setEffect(m_cropEffect, std::move(effect), m_cropSubscription, &ImageEffectsPipeline::emitCropChanged);
 }
 
 void ImageEffectsPipeline::resetCropEffect()
 {
-    if (!m_cropEffect)
-        return;
-    m_cropSubscription.disconnect();
-    m_cropEffect.reset();
-    emitCropChanged();
+    removeEffect(m_cropEffect, m_cropSubscription, &ImageEffectsPipeline::emitCropChanged);
 }
 
 std::shared_ptr<IHueColorizeEffect> ImageEffectsPipeline::hueColorizeEffect() const
@@ -292,26 +283,12 @@ std::shared_ptr<IHueColorizeEffect> ImageEffectsPipeline::hueColorizeEffect() co
 
 void ImageEffectsPipeline::setHueColorizeEffect(std::shared_ptr<IHueColorizeEffect> effect)
 {
-    if (effect == m_hueColorizeEffect)
-        return;
-    if (!effect)
-        return resetHueColorizeEffect();
-    if (m_hueColorizeEffect) {
-        *m_hueColorizeEffect = *effect;
-        return;
-    }
-    m_hueColorizeEffect = std::move(effect);
-    m_hueSubscription = m_hueColorizeEffect->changedSignal().connect([this] { changedSignal().emit(); });
-    changedSignal().emit();
+    setEffect(m_hueColorizeEffect, std::move(effect), m_hueSubscription, &ImageEffectsPipeline::emitChanged);
 }
 
 void ImageEffectsPipeline::resetHueColorizeEffect()
 {
-    if (!m_hueColorizeEffect)
-        return;
-    m_hueSubscription.disconnect();
-    m_hueColorizeEffect.reset();
-    changedSignal().emit();
+    removeEffect(m_hueColorizeEffect, m_hueSubscription, &ImageEffectsPipeline::emitChanged);
 }
 
 std::shared_ptr<ITransparencyEffect> ImageEffectsPipeline::transparencyEffect() const
@@ -321,26 +298,41 @@ std::shared_ptr<ITransparencyEffect> ImageEffectsPipeline::transparencyEffect() 
 
 void ImageEffectsPipeline::setTransparencyEffect(std::shared_ptr<ITransparencyEffect> effect)
 {
-    if (effect == m_transparencyEffect)
-        return;
-    if (!effect)
-        return resetTransparencyEffect();
-    if (m_transparencyEffect) {
-        *m_transparencyEffect = *effect;
-        return;
-    }
-    m_transparencyEffect = std::move(effect);
-    m_transparencySubscription = m_transparencyEffect->changedSignal().connect([this] { changedSignal().emit(); });
-    changedSignal().emit();
+    setEffect(m_transparencyEffect, std::move(effect), m_transparencySubscription, &ImageEffectsPipeline::emitChanged);
 }
 
 void ImageEffectsPipeline::resetTransparencyEffect()
 {
-    if (!m_transparencyEffect)
+    removeEffect(m_transparencyEffect, m_transparencySubscription, &ImageEffectsPipeline::emitChanged);
+}
+
+template <class Effect>
+void ImageEffectsPipeline::setEffect(std::shared_ptr<Effect>& held, std::shared_ptr<Effect> effect,
+                                     nod::scoped_connection& subscription, Notify notify)
+{
+    if (effect == held)
         return;
-    m_transparencySubscription.disconnect();
-    m_transparencyEffect.reset();
-    changedSignal().emit();
+    if (!effect)
+        return removeEffect(held, subscription, notify);
+    if (held) {
+        // The held effect's own change signal drives the pipeline's signals.
+        *held = *effect;
+        return;
+    }
+    held = std::move(effect);
+    subscription = held->changedSignal().connect([this, notify] { (this->*notify)(); });
+    (this->*notify)();
+}
+
+template <class Effect>
+void ImageEffectsPipeline::removeEffect(std::shared_ptr<Effect>& held, nod::scoped_connection& subscription,
+                                        Notify notify)
+{
+    if (!held)
+        return;
+    subscription.disconnect();
+    held.reset();
+    (this->*notify)();
 }
 
 bool ImageEffectsPipeline::isCropped() const
@@ -379,6 +371,11 @@ std::string ImageEffectsPipeline::getSignatureKey() const
 void ImageEffectsPipeline::emitCropChanged()
 {
     m_cropEffectChangedSignal.emit();
+    changedSignal().emit();
+}
+
+void ImageEffectsPipeline::emitChanged()
+{
     changedSignal().emit();
 }
 

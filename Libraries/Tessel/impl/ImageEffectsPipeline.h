@@ -67,8 +67,18 @@ public:
     std::string getSignatureKey() const override;
 
 private:
+    using Notify = void (ImageEffectsPipeline::*)();
+
+    // Adopts effect where none is held (subscribing and notifying), copies its values into the held
+    // one, or removes the held one for an empty effect.
+    template <class Effect>
+    void setEffect(std::shared_ptr<Effect>& held, std::shared_ptr<Effect> effect, nod::scoped_connection& subscription,
+                   Notify notify);
+    template <class Effect>
+    void removeEffect(std::shared_ptr<Effect>& held, nod::scoped_connection& subscription, Notify notify);
     // The signals of the crop kind: the crop change signal, then the change signal.
     void emitCropChanged();
+    void emitChanged();
     double meanGrayLevel(const QImage& image);
 
     bool m_mirrorHorizontally = false;
