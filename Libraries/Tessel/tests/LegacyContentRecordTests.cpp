@@ -28,6 +28,15 @@ QByteArray record(const std::function<void(QDataStream&)>& fields, bool withEndM
 
 using Variants = std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>>;
 
+// The wrapper after one record was read from the stream.
+std::shared_ptr<RecordingWrapper> restored(QDataStream& in, int flags, bool withoutVersion)
+{
+    ContentStore store;
+    auto wrapper = std::make_shared<RecordingWrapper>();
+    store.legacy.restoreContent(in, flags, wrapper, withoutVersion);
+    return wrapper;
+}
+
 } // namespace
 
 TEST(LegacyContentRecord, FieldsAreReadByVersionFlagsAndTheLastArgument)
@@ -67,10 +76,8 @@ TEST(LegacyContentRecord, FieldsAreReadByVersionFlagsAndTheLastArgument)
     };
     for (const auto& [what, bytes, flags, withoutVersion, expectedRef, expectedVariants, expectedName] : cases) {
         SCOPED_TRACE(what);
-        ContentStore store;
-        const auto wrapper = std::make_shared<RecordingWrapper>();
         QDataStream in(bytes);
-        store.legacy.restoreContent(in, flags, wrapper, withoutVersion);
+        const auto wrapper = restored(in, flags, withoutVersion);
         qint32 next = 0;
         in >> next;
         EXPECT_EQ(next, endMark);
@@ -109,11 +116,9 @@ TEST(LegacyContentRecord, DamagedRecordsEndAtOnceAndStillReachTheWrapper)
     };
     for (const auto& [what, bytes, expectedVariants] : cases) {
         SCOPED_TRACE(what);
-        ContentStore store;
-        const auto wrapper = std::make_shared<RecordingWrapper>();
         QDataStream in(bytes);
         const double before = threadCpuMilliseconds();
-        store.legacy.restoreContent(in, 0, wrapper, false);
+        const auto wrapper = restored(in, 0, false);
         EXPECT_LT(threadCpuMilliseconds() - before, 500.0);
         EXPECT_NE(in.status(), QDataStream::Ok);
         EXPECT_EQ(wrapper->originalRefs.size(), 1u);
