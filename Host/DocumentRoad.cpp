@@ -5,12 +5,17 @@
 #include <Host/DocumentTree.h>
 #include <Host/OpenDocument.h>
 #include <Host/SampleDocument.h>
+#include <Plinth/IContentRefCollector.h>
+#include <Plinth/IEditableNode.h>
 #include <Plinth/IFeatureVersionExtractor.h>
 #include <Plinth/IGenericNodeFactory.h>
 #include <Serialization/ISerializationFactoryManager.h>
 #include <Tessel/IDocumentNode.h>
 #include <Tessel/IInteractiveAssistanceSettingsFactory.h>
 #include <Tessel/IInternalLinkManager.h>
+#include <Tessel/ILegacyContentSerializer.h>
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <ostream>
@@ -40,6 +45,34 @@ Services services(IObjectRegistry& registry)
 std::shared_ptr<INode> load(const Services& services, const QString& fileName)
 {
     return DocumentTree::load(fileName, services.factoryManager, services.nodeFactory);
+}
+
+QString folderOf(const QString& fileName) { return QFileInfo(fileName).absolutePath(); }
+
+// Before the items are read, so that items whose content is missing find the copies beside the file.
+void restoreContentCopies(IObjectRegistry& registry, const QString& fileName)
+{
+    if (const auto legacy = registry.getObjectIfAvailable<ILegacyContentSerializer>(ILegacyContentSerializer::ID)) {
+        legacy->clearCachedContent();
+        legacy->restoreDocumentContent(folderOf(fileName));
+    }
+}
+
+// A copy of every content the document's items show, beside the saved file; pictures fitted.
+void storeContentCopies(IObjectRegistry& registry, const INode& document, const QString& fileName, std::ostream& out)
+{
+    const auto legacy = registry.getObjectIfAvailable<ILegacyContentSerializer>(ILegacyContentSerializer::ID);
+    if (!legacy)
+        return;
+    legacy->clearCachedContent();
+    const auto* editable = dynamic_cast<const IEditableNode*>(&document);
+    if (const auto collector = editable ? editable->contentRefCollector() : nullptr)
+        for (const auto& wrapper : collector->contentWrappers())
+            if (const auto content = wrapper ? wrapper->baseContent() : nullptr)
+                legacy->putContentOnStorage(ILegacyContentSerializer::STORE_CONTENT | ILegacyContentSerializer::STORE_SIZE,
+                                            content, QVariant());
+    if (!legacy->storeCachedContent(folderOf(fileName), true))
+        out << "Some content copies could not be written beside " << fileName.toStdString() << '\n';
 }
 
 void countNodes(const INode& node, int depth, int counts[3])
@@ -81,6 +114,7 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
     addSampleExerciseItems(*road.nodeFactory, *document);
     addSampleWordItems(*road.nodeFactory, *document);
     DocumentTree::save(document, fileName);
+    storeContentCopies(*registry, *document, fileName, out);
     out << "Saved the sample document to " << fileName.toStdString() << '\n';
 
     const OpenDocument readBack(load(road, fileName), road.linkManager);
@@ -94,6 +128,7 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
 void describeDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName, std::ostream& out)
 {
     const Services road = services(*registry);
+    restoreContentCopies(*registry, fileName);
     report(road, OpenDocument(load(road, fileName), road.linkManager), out);
 }
 
@@ -101,8 +136,10 @@ void rewriteDocument(const std::shared_ptr<IObjectRegistry>& registry, const QSt
                      const QString& outputName, std::ostream& out)
 {
     const Services road = services(*registry);
+    restoreContentCopies(*registry, fileName);
     const OpenDocument open(load(road, fileName), road.linkManager);
     DocumentTree::save(open.document(), outputName);
+    storeContentCopies(*registry, *open.document(), outputName, out);
     out << "Saved the document to " << outputName.toStdString() << '\n';
     report(road, open, out);
 }

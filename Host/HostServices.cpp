@@ -4,6 +4,12 @@
 
 #include "TableTextServices.h"
 
+#include <Tessel/impl/LegacyContentSerializer.h>
+
+#include <Content/IContentRefFactory.h>
+#include <Content/IContentSourceManager.h>
+#include <Content/IContentSourceSerializer.h>
+#include <Core/FileSystem/IPathFactory.h>
 #include <Core/IObjectRegistry.h>
 #include <Trovia/IAssetPackageManager.h>
 
@@ -19,6 +25,17 @@ private:
     std::map<int, JXV::trovia::PackageInfo> m_packages;
 };
 
+// The content copies of documents, over the path, reference and content services of the registry.
+std::shared_ptr<JXV::IRegisteredObject> makeLegacyContentSerializer(JXV::IObjectRegistry& registry)
+{
+    using namespace JXV;
+    return std::make_shared<worksheet::model::LegacyContentSerializer>(
+        registry.getObject<FileSystem::IPathFactory>(FileSystem::IPathFactory::ID),
+        registry.getObject<content::IContentRefFactory>(content::IContentRefFactory::ID),
+        registry.getObject<content::IContentSourceManager>(content::IContentSourceManager::FALLBACK_ID),
+        registry.getObject<content::IContentSourceSerializer>(content::IContentSourceSerializer::ID));
+}
+
 } // namespace
 
 JXV_REGISTER_OBJECT_ENTRY
@@ -29,4 +46,6 @@ JXV_REGISTER_OBJECT_ENTRY
         registry->addRegisteredObject(id, std::make_shared<JXV::Host::TableTextSizeCalculator>());
     else if (id == JXV::worksheet::model::IFontManagerProvider::ID)
         registry->addRegisteredObject(id, std::make_shared<JXV::Host::FontManagerProvider>());
+    else if (id == JXV::worksheet::model::ILegacyContentSerializer::ID)
+        registry->addRegisteredObject(id, makeLegacyContentSerializer(*registry));
 }

@@ -31,6 +31,8 @@ const char* const usage =
     "folder), reads it back, compares and reports the version it needs.\n"
     "-open FILE [-output OUT]: reads a saved worksheet and reports it; with -output, also saves\n"
     "what was read to OUT.\n"
+    "Saving keeps copies of the document's contents beside the file (FALLBACK_CONTENT, pictures\n"
+    "fitted to their size); -open gives items whose content is missing those copies.\n"
     "-services: lists the services the libraries registered, and does nothing else.\n"
     "-exercise [Kind] [-seed S] [-config FILE]: builds one exercise of a kind from its default\n"
     "configuration or the configuration in FILE and prints it; without a kind, lists the kinds.\n"

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -112,6 +113,7 @@ TEST(HostProgram, ServicesOnlyLists)
     EXPECT_NE(run.out.find("INTERNAL_LINK_MANAGER"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("TABLE_TEXT_SIZE_CALCULATOR"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("FONT_MANAGER_PROVIDER"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("LEGACY_CONTENT_SERIALIZER"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Saved the sample document"), std::string::npos) << run.out;
 }
 
@@ -138,6 +140,24 @@ TEST(HostProgram, TheMainJobShowsTheWholeRoad)
     const HostRun described = runHost({"-open", output});
     EXPECT_EQ(described.status, 0) << described.err;
     EXPECT_NE(described.out.find("Document \"Sample worksheet\""), std::string::npos) << described.out;
+    EXPECT_TRUE(QFileInfo(folder.filePath("FALLBACK_CONTENT")).isDir());
+    EXPECT_TRUE(QFileInfo(folder.filePath("FallbackContentSource.json")).isFile());
+}
+
+// Content descriptions beside a document come from outside: bad ones are skipped with a warning.
+TEST(HostProgram, OpeningSkipsBadContentDescriptions)
+{
+    QTemporaryDir folder;
+    const QString sample = folder.filePath("sample.json");
+    ASSERT_EQ(runHost({"-output", sample}).status, 0);
+    QFile descriptions(folder.filePath("FallbackContentSource.json"));
+    ASSERT_TRUE(descriptions.open(QIODevice::WriteOnly));
+    descriptions.write(R"({"formatVersion": 1, "contents": [5, {"checksum": "../x", "suffix": "png"}]})");
+    descriptions.close();
+    const HostRun run = runHost({"-open", sample});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("Skipped a content description that is not an object"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\"checksum\" or \"suffix\" is not a plain name"), std::string::npos) << run.err;
 }
 
 // What -open reads, -output writes: the same file again, reported as -open alone reports it.

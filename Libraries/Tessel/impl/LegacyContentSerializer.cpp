@@ -24,6 +24,15 @@ qint64 remainingBytes(const QDataStream& stream)
 
 bool streamOk(const QDataStream& stream) { return stream.status() == QDataStream::Ok; }
 
+// The member as an object; an empty one when it is missing, or, with a warning, of another type.
+QJsonObject objectMember(const QJsonObject& object, const QString& key)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isUndefined() && !value.isObject())
+        JXV_CONTENT_WARN("restoreCachedContent", "Ignored cached content whose \"" + key + "\" is not an object");
+    return value.toObject();
+}
+
 // A switch id and a variant id take at least the two 32-bit lengths.
 constexpr qint64 smallestVariantPair = 8;
 
@@ -198,10 +207,10 @@ void LegacyContentSerializer::restoreDocumentContent(const std::shared_ptr<const
 void LegacyContentSerializer::restoreCachedContent(const QJsonObject& source)
 {
     m_restoredDescriptions.clear();
-    const QJsonObject content = source.value(contentKey).toObject();
+    const QJsonObject content = objectMember(source, contentKey);
     if (const auto serializer = m_serializer.lock())
         m_restoredDescriptions = serializer->deserialize(content, 1);
-    m_cachedData = std::make_shared<QJsonObject>(content.value(dataKey).toObject());
+    m_cachedData = std::make_shared<QJsonObject>(objectMember(content, dataKey));
 }
 
 void LegacyContentSerializer::restoreContentWrapper(QDataStream& stream, const int& storageFlags,

@@ -20,7 +20,10 @@ namespace JXV::worksheet::model::test {
 class TextPath : public FileSystem::IPath
 {
 public:
-    explicit TextPath(QString text, bool user = false) : m_text(std::move(text)), m_user(user) {}
+    explicit TextPath(QString text, bool user = false, bool online = false)
+        : m_text(std::move(text)), m_user(user), m_online(online)
+    {
+    }
 
     std::shared_ptr<IPath> child(const QString& name) const override { return std::make_shared<TextPath>(m_text + "/" + name); }
     std::shared_ptr<IPath> parent() const override { return nullptr; }
@@ -38,7 +41,7 @@ public:
     bool liesInNamedLocation(const QString&) const override { return false; }
     bool hasTag(const QString& tag) const override { return m_user && tag == QStringLiteral("USER"); }
     bool liesInside(const IPath&) const override { return false; }
-    bool isOnline() const override { return false; }
+    bool isOnline() const override { return m_online; }
     std::int64_t size() const override { return 0; }
     std::vector<std::shared_ptr<IPath>> entries(bool) const override { return {}; }
     std::shared_ptr<QByteArray> readAll(std::int64_t, const QString&) const override { return nullptr; }
@@ -48,6 +51,7 @@ public:
 private:
     QString m_text;
     bool m_user;
+    bool m_online;
 };
 
 inline std::shared_ptr<content::BasicContent> picture(const QString& path, const QString& checksum)

@@ -3,6 +3,9 @@
 #include <Tessel/impl/ImageFitting.h>
 
 #include <Core/LogCapture.h>
+#include <Core/testing/CpuTime.h>
+
+#include <QDataStream>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,6 +27,19 @@ bool anyContains(const std::vector<std::string>& lines, const std::string& text)
         if (line.find(text) != std::string::npos)
             return true;
     return false;
+}
+
+// A bitmap header announcing 20000 x 20000 pixels (400 Mpx) over a few bytes of pixels.
+QByteArray hugeBitmapHeader()
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("BM", 2);
+    out << quint32(0) << quint32(0) << quint32(54);
+    out << quint32(40) << qint32(20000) << qint32(20000) << quint16(1) << quint16(24) << quint32(0) << quint32(0)
+        << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
+    return bytes + QByteArray(64, '\x7f');
 }
 
 QJsonObject descriptionsIn(const QString& folder)
@@ -86,13 +102,16 @@ TEST(LegacyContentStore, DataThatCannotBeReencodedIsWrittenUnchanged)
         {"svg", svg, QSize(25400, 12700)},
         {"undecodable", broken, QSize(25400, 12700)},
         {"zero display size", png, QSize(0, 0)},
+        {"above the pixel cap", hugeBitmapHeader(), QSize(100, 100)},
     };
     for (const auto& [what, data, size] : cases) {
         SCOPED_TRACE(what);
         ContentStore store;
         LogCapture log;
         store.legacy.putContentOnStorage(keepWithSize, heldContent("abc", "x.svg", data), size);
+        const double start = threadCpuMilliseconds();
         ASSERT_TRUE(store.legacy.storeCachedContent(store.folder(), true));
+        EXPECT_LT(threadCpuMilliseconds() - start, 2000.0) << "nothing large is decoded";
         EXPECT_EQ(fileBytes(store.fallbackFile("abc.svg")), data);
         EXPECT_FALSE(anyContains(log.warnings(), "Storing empty fallback-content"));
     }

@@ -133,3 +133,42 @@ inline std::shared_ptr<content::BasicContent> heldContent(const QString& checksu
 }
 
 } // namespace JXV::worksheet::model::test
+
+#include <Tessel/impl/ContentWrapper.h>
+
+namespace JXV::worksheet::model::test {
+
+// The real wrapper, recording the calls the serializer makes; its variant switches can be set.
+class RecordingWrapper : public ContentWrapper
+{
+public:
+    using ContentWrapper::ContentWrapper;
+
+    void setOriginalContentRef(std::shared_ptr<content::IContentRef> reference) override
+    {
+        originalRefs.push_back(reference ? reference->path()->toString() : QStringLiteral("<none>"));
+        ContentWrapper::setOriginalContentRef(std::move(reference));
+    }
+    void setVariantData(const std::vector<std::string>& switchIDs, const std::vector<std::string>& variantIDs) override
+    {
+        variantData.emplace_back(switchIDs, variantIDs);
+    }
+    void setFallbackFileName(const std::string& name) override
+    {
+        fallbackNames.push_back(name);
+        ContentWrapper::setFallbackFileName(name);
+    }
+    const std::vector<std::string>& variantSwitchIDs() const override { return switches; }
+    std::vector<std::string> variantIDs(std::size_t index) const override
+    {
+        return index == 0 ? firstSwitchVariants : std::vector<std::string>{"other"};
+    }
+
+    std::vector<QString> originalRefs;
+    std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> variantData;
+    std::vector<std::string> fallbackNames;
+    std::vector<std::string> switches;
+    std::vector<std::string> firstSwitchVariants;
+};
+
+} // namespace JXV::worksheet::model::test

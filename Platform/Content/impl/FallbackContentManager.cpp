@@ -1,5 +1,6 @@
 #include <Content/impl/FallbackContentManager.h>
 
+#include <Content/ContentNames.h>
 #include <Content/impl/NamePath.h>
 
 #include <Core/BaseException.h>
@@ -144,8 +145,11 @@ std::shared_ptr<IBasicContent> FallbackContentManager::createContentFromData(con
     if (checksum.isEmpty())
         checksum = checksumOf(*data);
     const QString name = suffix.isEmpty() ? checksum : checksum + QLatin1Char('.') + suffix;
-    const auto place = folder();
+    // Kept as a file of the folder, so references to it resolve like those to any file.
+    const auto place = isPlainContentName(name) ? folder() : nullptr;
     std::shared_ptr<FileSystem::IPath> path = place ? place->child(name) : nullptr;
+    if (path && !path->exists() && !path->write(*data))
+        path = nullptr;
     if (!path)
         path = std::make_shared<NamePath>(name);
     auto content = describedContent(description, checksum, suffix);

@@ -131,6 +131,9 @@ TEST(Paths, NamedLocationsResolveAndCarryTags)
     EXPECT_TRUE(data->liesInNamedLocation("$(UserData)"));
     EXPECT_FALSE(data->liesInNamedLocation("$(Caching)"));
     EXPECT_EQ(data->name(), "Data");
+    // Every place of the local file system is reachable from this computer alone.
+    EXPECT_FALSE(data->isOnline());
+    EXPECT_FALSE(factory.createPath("https://pictures.example/cat.png")->isOnline());
 
     EXPECT_FALSE(data->exists());
     EXPECT_TRUE(data->createFolder());
