@@ -113,6 +113,7 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
     addSampleTextLineAndTableItems(*road.nodeFactory, *document);
     addSampleExerciseItems(*road.nodeFactory, *document);
     addSampleWordItems(*road.nodeFactory, *document);
+    addSampleSoundAndEquationItems(*road.nodeFactory, *document);
     DocumentTree::save(document, fileName);
     storeContentCopies(*registry, *document, fileName, out);
     out << "Saved the sample document to " << fileName.toStdString() << '\n';

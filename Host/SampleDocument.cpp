@@ -14,6 +14,8 @@
 #include <Tessel/IGeoboardItem.h>
 #include <Tessel/IHandwritingLineItem.h>
 #include <Tessel/IImageSolutionItem.h>
+#include <Tessel/IAudioPlaybackItem.h>
+#include <Tessel/IEquationEditorItem.h>
 #include <Tessel/ILetterCloudItem.h>
 #include <Tessel/IMagicSquareItem.h>
 #include <Tessel/IMarginComponent.h>
@@ -54,6 +56,7 @@
 #include <Drillforge/NumberPyramid/impl/NumberPyramidExerciseConfig.h>
 
 #include <QByteArray>
+#include <QLocale>
 
 namespace JXV::Host {
 
@@ -496,6 +499,25 @@ void addSampleWordItems(INodeFactory& factory, INode& document)
     puzzle->setAppendedSolutionsVisibility(IWordSearchPuzzleItem::AppendedSolutionsVisibility::asSolution);
     puzzle->setSolutionFontSize(10);
     place(puzzle, 1);
+}
+
+void addSampleSoundAndEquationItems(INodeFactory& factory, INode& document)
+{
+    const auto page = document.hierarchy()->child(0);
+    const auto place = [&](const std::shared_ptr<IItem>& item, int column) {
+        if (const auto base = std::dynamic_pointer_cast<BaseItem>(item))
+            base->shape()->apply(QRect(600 + 4000 * column, 44000, 3600, 2400), 0.0f);
+        page->hierarchy()->appendChild(item);
+    };
+
+    const auto sound = INodeFactory::create<IAudioPlaybackItem>(&factory, IAudioPlaybackItem::NODE_TYPE_ID);
+    sound->setSpeechText(QStringLiteral("Hör gut zu: Wie viele Äpfel sind es?"));
+    sound->setVoiceLocale(QLocale(QStringLiteral("de_DE")));
+    sound->setBehaviorOnTap(IAudioPlaybackItem::Pause);
+    sound->setLoopPlayback(true);
+    place(sound, 0);
+
+    place(INodeFactory::create<IEquationEditorItem>(&factory, IEquationEditorItem::NODE_TYPE_ID), 1);
 }
 
 std::string emptyPagesDocumentText(int pageCount)

@@ -60,6 +60,10 @@ void addSampleExerciseItems(worksheet::model::INodeFactory& factory, worksheet::
 // the first page of document.
 void addSampleWordItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
 
+// Adds to the first page a sound with a spoken text, a voice, a tap behaviour and looping, and an
+// equation editor item.
+void addSampleSoundAndEquationItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
+
 // The saved text of a document of pageCount pages that hold nothing and store no values, the
 // widest tree a small file makes: for benchmarks and tests of large documents.
 std::string emptyPagesDocumentText(int pageCount);

@@ -10,8 +10,10 @@
 #include <Plinth/INodeFactory.h>
 #include <Serialization/Json.h>
 #include <Tessel/BaseItem.h>
+#include <Tessel/IAudioPlaybackItem.h>
 #include <Tessel/IDocumentNode.h>
 #include <Tessel/IDocumentPage.h>
+#include <Tessel/IEquationEditorItem.h>
 #include <Tessel/IHyperlinkItem.h>
 #include <Tessel/IInteractiveAssistanceSettings.h>
 #include <Tessel/IInternalLinkManager.h>
@@ -85,7 +87,7 @@ TEST_F(DocumentRoadTest, TheHostsRoadSavesOpensAndReportsTheSample)
     const QString fileName = folder.filePath("sample.json");
     std::ostringstream out;
     EXPECT_TRUE(Host::runDocumentRoad(registry(), fileName, out));
-    EXPECT_NE(out.str().find("Document \"Sample worksheet\" with 3 pages and 62 items, 6 of them links to pages"),
+    EXPECT_NE(out.str().find("Document \"Sample worksheet\" with 3 pages and 64 items, 6 of them links to pages"),
               std::string::npos)
         << out.str();
 
@@ -114,4 +116,19 @@ TEST_F(DocumentRoadTest, TheHostsRoadSavesOpensAndReportsTheSample)
     EXPECT_EQ(solutions["SINGLEWRITTENMETHOD_ITEM"], QList<QString>{"735"});
     EXPECT_EQ(solutions["SINGLEPARTIALWRITTENMETHOD_ITEM"], QList<QString>{"408"});
     EXPECT_EQ(textLines, 1) << "the text line of its own";
+
+    // The sound keeps its settings, and the equation editor item is there.
+    std::shared_ptr<IAudioPlaybackItem> sound;
+    int equations = 0;
+    for (std::size_t i = 0; i < firstPage->childCount(); ++i) {
+        if (const auto found = std::dynamic_pointer_cast<IAudioPlaybackItem>(firstPage->child(i)))
+            sound = found;
+        equations += firstPage->child(i)->type() == IEquationEditorItem::NODE_TYPE_ID;
+    }
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->speechText(), QStringLiteral("Hör gut zu: Wie viele Äpfel sind es?"));
+    EXPECT_EQ(sound->voiceLocale().name(), "de_DE");
+    EXPECT_EQ(sound->behaviorOnTap(), IAudioPlaybackItem::Pause);
+    EXPECT_TRUE(sound->loopPlayback());
+    EXPECT_EQ(equations, 1);
 }

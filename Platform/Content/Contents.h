@@ -41,7 +41,7 @@ private:
     QVariantMap m_metaData;
 };
 
-class BasicContent : public IBasicContent, public ContentBase
+class BasicContent : public virtual IBasicContent, public ContentBase
 {
 public:
     explicit BasicContent(QString checksum = {}) : m_checksum(std::move(checksum)) {}
