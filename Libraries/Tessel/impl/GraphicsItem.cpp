@@ -30,6 +30,19 @@ QString locationOf(const std::shared_ptr<content::IContentRef>& reference)
     return path ? path->toString() : QStringLiteral("<undefined>");
 }
 
+// Marks the item as taking another's values for as long as it lives.
+class AssigningScope
+{
+public:
+    explicit AssigningScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    AssigningScope(const AssigningScope&) = delete;
+    AssigningScope& operator=(const AssigningScope&) = delete;
+    ~AssigningScope() { m_flag = false; }
+
+private:
+    bool& m_flag;
+};
+
 QString addressOf(const void* object)
 {
     return QStringLiteral("0x%1").arg(reinterpret_cast<quintptr>(object), 0, 16);
@@ -285,27 +298,17 @@ void GraphicsItem::applyShowAsTransparentRule(const content::IContent* content)
 
 void GraphicsItem::adjustTo(const INode& other)
 {
-    m_assigning = true;
-    try {
+    {
+        const AssigningScope assigning(m_assigning);
         AbstractNode::adjustTo(other);
-    } catch (...) {
-        m_assigning = false;
-        throw;
     }
-    m_assigning = false;
     initAfterDeserialization();
 }
 
 void GraphicsItem::assignFrom(const serialization::ISerializationObject* other)
 {
-    m_assigning = true;
-    try {
-        BaseItem::assignFrom(other);
-    } catch (...) {
-        m_assigning = false;
-        throw;
-    }
-    m_assigning = false;
+    const AssigningScope assigning(m_assigning);
+    BaseItem::assignFrom(other);
 }
 
 void GraphicsItem::initAfterDeserialization()

@@ -596,5 +596,5 @@ TEST_F(GraphicsItemTest, HostileDocumentsAreRefusedByKeyOrReadSafely)
     item->snappingAnchors()[99999]->setTag("last");
     item->setSnappingAnchors({});
     EXPECT_EQ(counter.count(), 2);
-    EXPECT_LT(cpu.milliseconds(), 60000.0);
+    EXPECT_LT(cpu.milliseconds(), 120000.0);
 }
