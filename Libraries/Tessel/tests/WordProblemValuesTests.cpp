@@ -7,6 +7,7 @@
 #include <Tessel/impl/WordProblemItem.h>
 
 #include <Serialization/AbstractSerializationPropContainer.h>
+#include <Serialization/ISerializationFactory.h>
 #include <Serialization/SerializationFactoryManager.h>
 
 #include <Core/LogCapture.h>
