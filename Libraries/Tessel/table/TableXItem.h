@@ -171,6 +171,9 @@ public:
     // Grid: vertices, cells, shape.
     ShapeResizeKind resizeKind() const { return m_resizeKind; }
     const std::vector<VertexPtr>& vertices() const { return m_vertices; }
+    // The vertex of each crossing, keyed by the anchor objects.
+    using VertexLookup = std::map<std::shared_ptr<XAnchor>, std::map<std::shared_ptr<YAnchor>, VertexPtr>>;
+    const VertexLookup& vertexLookup() const { return m_vertexLookup; }
     // The vertex of that crossing, made and added when missing.
     VertexPtr getVertex(const AnchorCoords& coords);
     void addVertex(const VertexPtr& vertex);
@@ -244,7 +247,7 @@ private:
     YAxis m_yAxis;
     TableAxisProperty<YAnchor> m_propYyAxis;
     std::vector<VertexPtr> m_vertices;
-    std::map<std::shared_ptr<XAnchor>, std::map<std::shared_ptr<YAnchor>, VertexPtr>> m_vertexLookup;
+    VertexLookup m_vertexLookup;
     Cells m_cells;
     std::map<CellPtr, nod::scoped_connection> m_heightConnections;
     std::map<CellPtr, nod::scoped_connection> m_widthConnections;
