@@ -1,6 +1,7 @@
 // A table's look: cell attributes by place, the table format's fallbacks and frame applications.
 
 #include "TableFrameTestSupport.h"
+#include "TableItemTestSupport.h"
 #include "TableLookupTestSupport.h"
 
 #include <Tessel/table/CellAttribute.h>
@@ -96,6 +97,9 @@ TEST(TableCellAttributes, TheIndexAnswersAsTheWalksDo)
         SCOPED_TRACE(t.name);
         for (const auto& cell : t.table->cells())
             EXPECT_EQ(t.table->cellAttributes(cell), walkedAttributes(*t.table, cell));
+        // A holed grid is not tiled, and cells on zero-wide sections get their corners by position.
+        if (t.table != holed && t.table != thin)
+            expectGridInvariants(*t.table);
     }
 }
 
