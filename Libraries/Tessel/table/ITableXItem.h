@@ -5,6 +5,7 @@
 #include <Tessel/table/Anchor.h>
 #include <Tessel/table/Coords.h>
 #include <Tessel/table/FrameFormat.h>
+#include <Tessel/table/FrameLocation.h>
 #include <Tessel/table/ITableXCell.h>
 #include <Tessel/table/ITableXTextSizeCalculator.h>
 #include <Tessel/table/Rectangle.h>
@@ -34,8 +35,6 @@ class Column;
 class Row;
 class TableXEdge;
 class TableXFormat;
-// The edges of a cell selection a frame rule covers.
-enum FrameLocation : int;
 
 // A free-form table: movable grid lines, the cells spanning them, a table format and the frame
 // formats applied to cell selections.
