@@ -1,36 +1,251 @@
-// Cell lookup and the table format of a table item. Most lookups are not built yet and throw.
+// Cell lookup, selection geometry, the table format and the frame formats of a table item.
 #include <Tessel/table/TableXItem.h>
 
 #include <Tessel/table/CellAttribute.h>
 #include <Tessel/table/TableXFormat.h>
+#include <Tessel/table/TableXFrameStackElement.h>
+#include <Tessel/table/TableXUtils.h>
+#include <Tessel/table/impl/CellLocator.h>
 
 #include <Core/BaseException.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <unordered_map>
 
 namespace JXV::worksheet::model::tableX {
 
 namespace {
 
-constexpr const char* kCellsSource = "Libraries/Tessel/table/impl/TableXItem";
+// The tolerance of the walks that count columns and rows.
+constexpr double kPlaceTolerance = 1e-8;
 
-[[noreturn]] void notBuiltYet(const char* operation)
+using CellList = ITableXItem::Cells;
+
+bool lessByIdentity(const std::shared_ptr<ITableXCell>& a, const std::shared_ptr<ITableXCell>& b)
 {
-    throwAt(kCellsSource, "0", operation, std::string(operation) + " is not available yet");
+    return std::less<const ITableXCell*>()(a.get(), b.get());
 }
 
-// The index of anchor on axis by identity.
+using CellSet = std::set<std::shared_ptr<ITableXCell>, decltype(&lessByIdentity)>;
+
+// The index of the first anchor on axis that is the given object.
 template <class A>
-std::size_t indexOn(const std::vector<std::shared_ptr<A>>& axis, const std::shared_ptr<A>& anchor)
+std::unordered_map<const Anchor*, std::size_t> firstIndexes(const std::vector<std::shared_ptr<A>>& axis)
 {
-    return static_cast<std::size_t>(std::find(axis.begin(), axis.end(), anchor) - axis.begin());
+    std::unordered_map<const Anchor*, std::size_t> indexes;
+    for (std::size_t i = 0; i < axis.size(); ++i)
+        indexes.emplace(axis[i].get(), i);
+    return indexes;
+}
+
+template <class A>
+std::vector<double> positionsPlus(const std::vector<std::shared_ptr<A>>& axis, double offset)
+{
+    std::vector<double> positions;
+    positions.reserve(axis.size());
+    for (const auto& anchor : axis)
+        positions.push_back(anchor->position() + offset);
+    return positions;
+}
+
+// The column or row index of cells as the walk along one side of each counts it: the distinct cells
+// met, one after another, just inside that side before the cell's own first anchor. Every line that
+// the asked cells need is located at once.
+class PlaceCounter
+{
+public:
+    template <class A>
+    PlaceCounter(const CellList& cells, const CellLocator& locator, CellLocator::Lines lines,
+                 const std::vector<std::shared_ptr<A>>& axis, const std::vector<double>& lineValues)
+        : m_anchorIndexes(firstIndexes(axis))
+    {
+        for (const double value : lineValues)
+            if (!std::isnan(value))
+                m_lines.emplace(value, 0);
+        std::vector<double> values;
+        for (auto& [value, index] : m_lines) {
+            index = values.size();
+            values.push_back(value);
+        }
+        const auto found = locator.locate(lines, values, positionsPlus(axis, kPlaceTolerance));
+        for (const auto& line : found)
+            m_counts.push_back(distinctRuns(cells, line));
+    }
+
+    // Empty when the anchor is not on the axis: the cell is not one of this table's.
+    std::optional<std::size_t> count(double lineValue, const Anchor* firstAnchor) const
+    {
+        const auto anchor = m_anchorIndexes.find(firstAnchor);
+        if (anchor == m_anchorIndexes.end())
+            return std::nullopt;
+        const auto line = m_lines.find(lineValue);
+        if (line == m_lines.end())
+            return 0;
+        return m_counts[line->second][anchor->second];
+    }
+
+private:
+    // counts[k]: the distinct cells met at points 0 .. k - 1, a cell met again right after itself
+    // counted once, a point without cell counted never.
+    static std::vector<std::size_t> distinctRuns(const CellList& cells, const std::vector<std::size_t>& found)
+    {
+        std::vector<std::size_t> counts{0};
+        const ITableXCell* previous = nullptr;
+        for (const std::size_t index : found) {
+            const ITableXCell* cell = index == CellLocator::none ? nullptr : cells[index].get();
+            const bool counted = cell && cell != previous;
+            counts.push_back(counts.back() + (counted ? 1 : 0));
+            if (cell)
+                previous = cell;
+        }
+        return counts;
+    }
+
+    std::unordered_map<const Anchor*, std::size_t> m_anchorIndexes;
+    std::map<double, std::size_t> m_lines;
+    std::vector<std::vector<std::size_t>> m_counts;
+};
+
+// The attributes of many cells of one table, each found as cellAttributes' walks would.
+class CellAttributeIndex
+{
+public:
+    CellAttributeIndex(const CellList& cells, const XAxis& xAxis, const YAxis& yAxis, const CellList& asked)
+        : m_locator(cells),
+          m_xAxis(xAxis),
+          m_yAxis(yAxis),
+          m_columns(cells, m_locator, CellLocator::Lines::Horizontal, xAxis, lineValues(asked, true)),
+          m_rows(cells, m_locator, CellLocator::Lines::Vertical, yAxis, lineValues(asked, false))
+    {
+    }
+
+    int attributes(const ITableXCell& cell) const
+    {
+        const auto column = m_columns.count(cell.top()->position() + kPlaceTolerance, cell.left().get());
+        const auto row = m_rows.count(cell.left()->position() + kPlaceTolerance, cell.top().get());
+        if (!column || !row)
+            JXV_THROW(BaseException, "The cell is not a cell of this table");
+        int flags = (*column % 2 == 0 ? EvenColumn : OddColumn) | (*row % 2 == 0 ? EvenRow : OddRow);
+        if (cell.left() == m_xAxis.front())
+            flags |= FirstColumn;
+        if (cell.right() == m_xAxis.back())
+            flags |= LastColumn;
+        if (cell.top() == m_yAxis.front())
+            flags |= FirstRow;
+        if (cell.bottom() == m_yAxis.back())
+            flags |= LastRow;
+        return flags;
+    }
+
+private:
+    // The line just inside each cell's top (for its column) or left side (for its row).
+    static std::vector<double> lineValues(const CellList& cells, bool tops)
+    {
+        std::vector<double> values;
+        values.reserve(cells.size());
+        for (const auto& cell : cells)
+            values.push_back((tops ? cell->top()->position() : cell->left()->position()) + kPlaceTolerance);
+        return values;
+    }
+
+    CellLocator m_locator;
+    const XAxis& m_xAxis;
+    const YAxis& m_yAxis;
+    PlaceCounter m_columns;
+    PlaceCounter m_rows;
+};
+
+// The middle of each section between the anchors first .. last + 1 of axis.
+template <class A>
+std::vector<double> sectionMiddles(const std::vector<std::shared_ptr<A>>& axis, std::size_t first, std::size_t last)
+{
+    std::vector<double> middles;
+    for (std::size_t i = first; i <= last; ++i) {
+        const double low = axis[i]->position();
+        const double high = axis[i + 1]->position();
+        middles.push_back(low + (high - low) * 0.5);
+    }
+    return middles;
+}
+
+bool insideCell(const ITableXCell& cell, const Coords& point)
+{
+    return cell.left()->position() < point.x && point.x < cell.right()->position() && cell.top()->position() < point.y &&
+           point.y < cell.bottom()->position();
+}
+
+template <class Select>
+CellList cellsWhere(const CellList& cells, Select&& select)
+{
+    CellList found;
+    std::copy_if(cells.begin(), cells.end(), std::back_inserter(found), std::forward<Select>(select));
+    return found;
+}
+
+// A bound of the block around a selection: a place on a copy of its axis, moved one anchor at a time
+// and never past either end.
+template <class A>
+class BlockBound
+{
+public:
+    BlockBound(const std::vector<std::shared_ptr<A>>& axis, std::size_t index) : m_axis(axis), m_index(index) {}
+
+    const std::shared_ptr<A>& anchor() const { return m_axis[m_index]; }
+    double position() const { return anchor()->position(); }
+    bool widenDown()
+    {
+        if (m_index == 0)
+            return false;
+        --m_index;
+        return true;
+    }
+    bool widenUp()
+    {
+        if (m_index + 1 >= m_axis.size())
+            return false;
+        ++m_index;
+        return true;
+    }
+
+private:
+    const std::vector<std::shared_ptr<A>>& m_axis;
+    std::size_t m_index;
+};
+
+template <class A>
+std::optional<std::size_t> indexOn(const std::vector<std::shared_ptr<A>>& axis, const std::shared_ptr<A>& anchor)
+{
+    const auto found = std::find(axis.begin(), axis.end(), anchor);
+    if (found == axis.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(found - axis.begin());
+}
+
+// The selected cell whose side lies furthest out (the first of equals).
+template <class SideOf>
+std::shared_ptr<ITableXCell> outermost(const CellList& cells, SideOf side, bool greatest)
+{
+    std::shared_ptr<ITableXCell> best = cells.front();
+    for (const auto& cell : cells) {
+        const double position = side(*cell)->position();
+        const double current = side(*best)->position();
+        if (greatest ? position > current : position < current)
+            best = cell;
+    }
+    return best;
 }
 
 } // namespace
 
 bool VertexRectangle::isValid() const
 {
-    notBuiltYet("isValid");
+    if (!topLeft || !topRight || !bottomLeft || !bottomRight)
+        return false;
+    return topLeft->y() == topRight->y() && bottomLeft->y() == bottomRight->y() && topLeft->x() == bottomLeft->x() &&
+           topRight->x() == bottomRight->x() && topRight->x() > topLeft->x() && bottomLeft->y() > topLeft->y();
 }
 
 double VertexRectangle::left() const
@@ -58,89 +273,200 @@ ITableXItem::Cells TableXItem::cells() const
     return m_cells;
 }
 
-ITableXItem::Cells TableXItem::cells(const GridPosition&, const GridPosition&) const
+// Each cell over the block once, in identity order; the block is clamped to the grid.
+ITableXItem::Cells TableXItem::cells(const GridPosition& from, const GridPosition& to) const
 {
-    notBuiltYet("cells");
+    if (from.second > to.second || m_xAxis.size() < 2 || m_yAxis.size() < 2)
+        return {};
+    const std::size_t lastColumn = std::min(to.first, m_xAxis.size() - 2);
+    const std::size_t lastRow = std::min(to.second, m_yAxis.size() - 2);
+    if (from.first > lastColumn || from.second > lastRow)
+        return {};
+    const CellLocator locator(m_cells);
+    const auto found = locator.locate(CellLocator::Lines::Horizontal, sectionMiddles(m_yAxis, from.second, lastRow),
+                                      sectionMiddles(m_xAxis, from.first, lastColumn));
+    CellSet block(&lessByIdentity);
+    for (const auto& line : found)
+        for (const std::size_t index : line)
+            if (index != CellLocator::none)
+                block.insert(m_cells[index]);
+    return Cells(block.begin(), block.end());
 }
 
-TableXItem::CellPtr TableXItem::cell(const std::size_t&, const std::size_t&) const
+TableXItem::CellPtr TableXItem::cell(const std::size_t& column, const std::size_t& row) const
 {
-    notBuiltYet("cell");
+    return cell(GridPosition(column, row));
 }
 
-TableXItem::CellPtr TableXItem::cell(const GridPosition&) const
+TableXItem::CellPtr TableXItem::cell(const GridPosition& position) const
 {
-    notBuiltYet("cell");
+    const auto [column, row] = position;
+    if (m_xAxis.size() < 2 || column >= m_xAxis.size() - 1 || m_yAxis.size() < 2 || row >= m_yAxis.size() - 1)
+        return nullptr;
+    const double x0 = m_xAxis[column]->position();
+    const double y0 = m_yAxis[row]->position();
+    return cell(Coords{x0 + (m_xAxis[column + 1]->position() - x0) * 0.5,
+                       y0 + (m_yAxis[row + 1]->position() - y0) * 0.5});
 }
 
-TableXItem::CellPtr TableXItem::cell(const Coords&) const
+TableXItem::CellPtr TableXItem::cell(const Coords& point) const
 {
-    notBuiltYet("cell");
+    const auto found = std::find_if(m_cells.begin(), m_cells.end(),
+                                    [&point](const CellPtr& candidate) { return insideCell(*candidate, point); });
+    return found == m_cells.end() ? nullptr : *found;
 }
 
-ITableXItem::Cells TableXItem::getMinimalRectCells(const Cells&) const
+// Each corner moves out only where the cell's corner lies further out in both directions.
+std::optional<VertexRectangle> TableXItem::movableEdges(const Cells& cells) const
 {
-    notBuiltYet("getMinimalRectCells");
+    if (cells.empty())
+        return std::nullopt;
+    const auto& first = cells.front();
+    VertexRectangle rectangle{first->topLeft(), first->topRight(), first->bottomLeft(), first->bottomRight()};
+    for (auto it = std::next(cells.begin()); it != cells.end(); ++it) {
+        const ITableXCell& cell = **it;
+        if (cell.topLeft()->x() <= rectangle.topLeft->x() && cell.topLeft()->y() <= rectangle.topLeft->y())
+            rectangle.topLeft = cell.topLeft();
+        if (cell.topRight()->x() >= rectangle.topRight->x() && cell.topRight()->y() <= rectangle.topRight->y())
+            rectangle.topRight = cell.topRight();
+        if (cell.bottomLeft()->x() <= rectangle.bottomLeft->x() && cell.bottomLeft()->y() >= rectangle.bottomLeft->y())
+            rectangle.bottomLeft = cell.bottomLeft();
+        if (cell.bottomRight()->x() >= rectangle.bottomRight->x() &&
+            cell.bottomRight()->y() >= rectangle.bottomRight->y())
+            rectangle.bottomRight = cell.bottomRight();
+    }
+    return rectangle;
 }
 
-ITableXItem::Cells TableXItem::getNeighborCells(Cells&, Side, bool) const
+ITableXItem::Cells TableXItem::cellsCoveredByRectangle(const VertexRectangle& rectangle)
 {
-    notBuiltYet("getNeighborCells");
+    if (!rectangle.isValid())
+        return {};
+    return cellsWhere(m_cells, [&rectangle](const CellPtr& cell) {
+        return cell->right()->position() > rectangle.left() && rectangle.right() > cell->left()->position() &&
+               cell->bottom()->position() > rectangle.top() && rectangle.bottom() > cell->top()->position();
+    });
 }
 
-std::optional<VertexRectangle> TableXItem::movableEdges(const Cells&) const
+ITableXItem::Cells TableXItem::getMinimalRectCells(const Cells& cells) const
 {
-    notBuiltYet("movableEdges");
+    if (cells.empty())
+        return {};
+    const XAxis xAxis = m_xAxis;
+    const YAxis yAxis = m_yAxis;
+    const auto topIndex = indexOn(yAxis, outermost(cells, [](const ITableXCell& c) { return c.top(); }, false)->top());
+    const auto rightIndex =
+        indexOn(xAxis, outermost(cells, [](const ITableXCell& c) { return c.right(); }, true)->right());
+    const auto bottomIndex =
+        indexOn(yAxis, outermost(cells, [](const ITableXCell& c) { return c.bottom(); }, true)->bottom());
+    const auto leftIndex = indexOn(xAxis, outermost(cells, [](const ITableXCell& c) { return c.left(); }, false)->left());
+    if (!topIndex || !rightIndex || !bottomIndex || !leftIndex)
+        return {};
+    BlockBound<YAnchor> top(yAxis, *topIndex);
+    BlockBound<XAnchor> right(xAxis, *rightIndex);
+    BlockBound<YAnchor> bottom(yAxis, *bottomIndex);
+    BlockBound<XAnchor> left(xAxis, *leftIndex);
+
+    const auto overlapsHorizontally = [&](const ITableXCell& c) {
+        return c.right()->position() > left.position() && c.left()->position() < right.position();
+    };
+    const auto overlapsVertically = [&](const ITableXCell& c) {
+        return c.bottom()->position() > top.position() && c.top()->position() < bottom.position();
+    };
+    // Widens the bound while a cell overlapping the block crosses it; false when nothing moved.
+    const auto phase = [this](auto overlaps, auto& bound, auto widen) {
+        bool widened = false;
+        for (;;) {
+            const auto crossing = std::find_if(m_cells.begin(), m_cells.end(), [&](const CellPtr& c) {
+                return overlaps(*c) && c->coversAnchor(bound.anchor());
+            });
+            if (crossing == m_cells.end() || !widen(bound))
+                return widened;
+            widened = true;
+        }
+    };
+    const auto down = [](auto& bound) { return bound.widenDown(); };
+    const auto up = [](auto& bound) { return bound.widenUp(); };
+    for (bool firstPass = true;; firstPass = false) {
+        const bool topMoved = phase(overlapsHorizontally, top, down);
+        const bool bottomMoved = phase(overlapsHorizontally, bottom, up);
+        if (!firstPass && !topMoved && !bottomMoved)
+            break;
+        const bool rightMoved = phase(overlapsVertically, right, up);
+        const bool leftMoved = phase(overlapsVertically, left, down);
+        if (!rightMoved && !leftMoved)
+            break;
+    }
+    return cellsWhere(m_cells, [&](const CellPtr& c) {
+        return top.position() <= c->top()->position() && c->right()->position() <= right.position() &&
+               c->bottom()->position() <= bottom.position() && left.position() <= c->left()->position();
+    });
 }
 
-ITableXItem::Cells TableXItem::cellsCoveredByRectangle(const VertexRectangle&)
+ITableXItem::Cells TableXItem::getNeighborCells(Cells& cells, Side side, bool exclusive) const
 {
-    notBuiltYet("cellsCoveredByRectangle");
+    if (cells.empty())
+        return {};
+    Cells all = m_cells;
+    Cells selection = cells;
+    std::sort(all.begin(), all.end(), lessByIdentity);
+    std::sort(selection.begin(), selection.end(), lessByIdentity);
+    Cells candidates;
+    std::set_symmetric_difference(all.begin(), all.end(), selection.begin(), selection.end(),
+                                  std::back_inserter(candidates), lessByIdentity);
+    const Side facing = opposite(side);
+    if (facing == noSide)
+        return {};
+    Cells neighbours =
+        cellsWhere(candidates, [&cells, facing](const CellPtr& c) { return hasTouchingCells(c, cells, facing); });
+    if (exclusive)
+        std::erase_if(neighbours, [&candidates, facing](const CellPtr& c) { return hasTouchingCells(c, candidates, facing); });
+    return neighbours;
 }
 
-ITableXItem::Cells TableXItem::cellsWithTopAnchor(const std::shared_ptr<YAnchor>&)
+ITableXItem::Cells TableXItem::cellsWithTopAnchor(const std::shared_ptr<YAnchor>& anchor)
 {
-    notBuiltYet("cellsWithTopAnchor");
+    return cellsWhere(m_cells, [&anchor](const CellPtr& c) { return c->top() == anchor; });
 }
 
-ITableXItem::Cells TableXItem::cellsWithRightAnchor(const std::shared_ptr<XAnchor>&)
+ITableXItem::Cells TableXItem::cellsWithRightAnchor(const std::shared_ptr<XAnchor>& anchor)
 {
-    notBuiltYet("cellsWithRightAnchor");
+    return cellsWhere(m_cells, [&anchor](const CellPtr& c) { return c->right() == anchor; });
 }
 
-ITableXItem::Cells TableXItem::cellsWithBottomAnchor(const std::shared_ptr<YAnchor>&)
+ITableXItem::Cells TableXItem::cellsWithBottomAnchor(const std::shared_ptr<YAnchor>& anchor)
 {
-    notBuiltYet("cellsWithBottomAnchor");
+    return cellsWhere(m_cells, [&anchor](const CellPtr& c) { return c->bottom() == anchor; });
 }
 
-ITableXItem::Cells TableXItem::cellsWithLeftAnchor(const std::shared_ptr<XAnchor>&)
+ITableXItem::Cells TableXItem::cellsWithLeftAnchor(const std::shared_ptr<XAnchor>& anchor)
 {
-    notBuiltYet("cellsWithLeftAnchor");
+    return cellsWhere(m_cells, [&anchor](const CellPtr& c) { return c->left() == anchor; });
 }
 
-ITableXItem::Cells TableXItem::cellsWithFirstAnchor(const std::shared_ptr<XAnchor>&)
+ITableXItem::Cells TableXItem::cellsWithFirstAnchor(const std::shared_ptr<XAnchor>& anchor)
 {
-    notBuiltYet("cellsWithFirstAnchor");
+    return cellsWithLeftAnchor(anchor);
 }
 
-ITableXItem::Cells TableXItem::cellsWithFirstAnchor(const std::shared_ptr<YAnchor>&)
+ITableXItem::Cells TableXItem::cellsWithFirstAnchor(const std::shared_ptr<YAnchor>& anchor)
 {
-    notBuiltYet("cellsWithFirstAnchor");
+    return cellsWithTopAnchor(anchor);
 }
 
-ITableXItem::Cells TableXItem::cellsWithSecondAnchor(const std::shared_ptr<XAnchor>&)
+ITableXItem::Cells TableXItem::cellsWithSecondAnchor(const std::shared_ptr<XAnchor>& anchor)
 {
-    notBuiltYet("cellsWithSecondAnchor");
+    return cellsWithRightAnchor(anchor);
 }
 
-ITableXItem::Cells TableXItem::cellsWithSecondAnchor(const std::shared_ptr<YAnchor>&)
+ITableXItem::Cells TableXItem::cellsWithSecondAnchor(const std::shared_ptr<YAnchor>& anchor)
 {
-    notBuiltYet("cellsWithSecondAnchor");
+    return cellsWithBottomAnchor(anchor);
 }
 
-ITableXItem::Cells TableXItem::cellsCoveringAnchor(const std::shared_ptr<Anchor>&)
+ITableXItem::Cells TableXItem::cellsCoveringAnchor(const std::shared_ptr<Anchor>& anchor)
 {
-    notBuiltYet("cellsCoveringAnchor");
+    return cellsWhere(m_cells, [&anchor](const CellPtr& c) { return c->coversAnchor(anchor); });
 }
 
 std::shared_ptr<TableXFormat> TableXItem::format() const
@@ -156,37 +482,32 @@ void TableXItem::setFormat(std::shared_ptr<TableXFormat> format)
     updateCellFormat();
 }
 
-// A plain walk: column and row indexes are those of the cell's left and top anchors.
+// The walks meet the cell's own anchors only on this table's axes, so a cell of another table throws.
 int TableXItem::cellAttributes(const CellPtr& cell) const
 {
-    int attributes = 0;
-    if (!m_xAxis.empty() && cell->left() == m_xAxis.front())
-        attributes |= FirstColumn;
-    if (!m_xAxis.empty() && cell->right() == m_xAxis.back())
-        attributes |= LastColumn;
-    if (!m_yAxis.empty() && cell->top() == m_yAxis.front())
-        attributes |= FirstRow;
-    if (!m_yAxis.empty() && cell->bottom() == m_yAxis.back())
-        attributes |= LastRow;
-    attributes |= indexOn(m_xAxis, cell->left()) % 2 == 0 ? EvenColumn : OddColumn;
-    attributes |= indexOn(m_yAxis, cell->top()) % 2 == 0 ? EvenRow : OddRow;
-    return attributes;
+    return CellAttributeIndex(m_cells, m_xAxis, m_yAxis, {cell}).attributes(*cell);
 }
 
 void TableXItem::updateCellFormat()
 {
     for (const CellPtr& cell : m_cells)
-        cell->format().setFallback(m_format ? m_format->formatStack(cellAttributes(cell)) : CellFormatStack());
+        cell->format().setFallback(CellFormatStack());
+    if (m_format && !m_cells.empty()) {
+        const CellAttributeIndex index(m_cells, m_xAxis, m_yAxis, m_cells);
+        for (const CellPtr& cell : m_cells)
+            cell->format().setFallback(m_format->formatStack(index.attributes(*cell)));
+    }
+    m_visibleEdgesStale = true;
 }
 
 void TableXItem::addFrameFormat(const Cells&, std::vector<FrameLocation>, const std::optional<FrameFormat>&)
 {
-    notBuiltYet("addFrameFormat");
+    JXV_THROW(BaseException, "addFrameFormat is not available yet");
 }
 
 bool TableXItem::hasNoFrameFormat() const
 {
-    notBuiltYet("hasNoFrameFormat");
+    JXV_THROW(BaseException, "hasNoFrameFormat is not available yet");
 }
 
 SingleHighPrioEdgeHandling TableXItem::singleHighPrioEdgeHandling() const
