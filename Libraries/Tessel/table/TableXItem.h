@@ -6,6 +6,7 @@
 #include <Tessel/table/AnchorCoords.h>
 #include <Tessel/table/ITableXItem.h>
 #include <Tessel/table/ShapeResizeKind.h>
+#include <Tessel/table/TableXFrameStack.h>
 #include <Tessel/table/TableXTextSerializationFactory.h>
 #include <Tessel/table/TableXVertex.h>
 #include <Tessel/table/VertexRectangle.h>
@@ -185,7 +186,9 @@ public:
     void connectCellSignals(const Cells& cells);
     void removeCellSignals(const std::shared_ptr<const ITableXCell>& cell);
     void removeCell(const CellPtr& cell);
+    // Empties the cell list, taking the cells out of the frame selections.
     void clearCells();
+    const TableXFrameStack& frameStack() const { return m_frameStack; }
     void matchCellsToGrid();
     void matchShapeToGrid();
     void updateOuterFrame() const;
@@ -228,6 +231,8 @@ private:
     serialization::Json cellJson(const CellPtr& cell, const serialization::JsonPointer& path,
                                  const std::shared_ptr<serialization::ISerializationObjectManager>& objectManager) const;
     static serialization::Json cellPosition(const ITableXCell& cell);
+    // Empties the cell list and its connections, leaving the frame stack alone.
+    void dropCells();
 
     std::shared_ptr<Signals::Signal<>> m_transformationStartedSignal;
     std::shared_ptr<Signals::Signal<>> m_transformationFinishedSignal;
@@ -254,6 +259,9 @@ private:
     std::weak_ptr<const ITableXTextSizeCalculator> m_textSizeCalculator;
     std::shared_ptr<TableXFormat> m_format;
     serialization::SerializationProperty<std::shared_ptr<TableXFormat>> m_propYformat;
+    TableXFrameStack m_frameStack;
+    serialization::SerializationProperty<TableXFrameStack, serialization::FieldAccess<TableXFrameStack>>
+        m_propYframeStack;
     SingleHighPrioEdgeHandling m_singleHighPrioEdgeHandling = KeepSingleExtended;
     VertexRenderMode m_vertexRenderMode = TopmostFrame;
     std::weak_ptr<IDocumentPage> m_page;

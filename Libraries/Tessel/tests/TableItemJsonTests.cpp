@@ -64,7 +64,7 @@ TEST_F(TableJsonTest, WritesTheRectangleAtTheBaseItemsShapeAndEachCellsPosition)
     ASSERT_NE(shape, keys.end());
     EXPECT_EQ(*(shape - 1), "baseFontProperties");
     EXPECT_EQ(std::vector<std::string>(shape, keys.end()),
-              (std::vector<std::string>{"shape", "xAxis", "yAxis", "spellChecker", "cells"}));
+              (std::vector<std::string>{"shape", "xAxis", "yAxis", "frameStack", "spellChecker", "cells"}));
     EXPECT_EQ(json["shape"], Json::parse(R"({"origin": [1.0, 2.0], "width": 8.0, "height": 1.5})"));
     EXPECT_EQ(json["xAxis"], Json::parse("[0.0, 4.0, 8.0]"));
     EXPECT_EQ(json["yAxis"], Json::parse("[0.0, 1.5]"));

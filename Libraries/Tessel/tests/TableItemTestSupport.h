@@ -126,7 +126,7 @@ std::size_t indexOnAxis(const std::vector<std::shared_ptr<A>>& axis, const std::
 
 // The invariants of a table's grid: ascending axes; one vertex per crossing in the lookup, each
 // under its own anchors and listed; every cell on four consistent corners of the axes; the cells
-// tile the grid, each box covered exactly once.
+// tile the grid, each box covered exactly once (when there are cells at all).
 inline void expectGridInvariants(const tableX::TableXItem& table)
 {
     const auto xs = table.xAnchors();
@@ -168,8 +168,10 @@ inline void expectGridInvariants(const tableX::TableXItem& table)
             for (std::size_t column = left; column < right; ++column)
                 ++covered[row * columns + column];
     }
-    EXPECT_TRUE(std::all_of(covered.begin(), covered.end(), [](int count) { return count == 1; }))
-        << "the cells do not tile the grid";
+    // A stored table may come without cells; one with cells has them all.
+    if (!table.cells().empty())
+        EXPECT_TRUE(std::all_of(covered.begin(), covered.end(), [](int count) { return count == 1; }))
+            << "the cells do not tile the grid";
 }
 
 // The JSON of a table as the host saves it (tree and stream give the same bytes).

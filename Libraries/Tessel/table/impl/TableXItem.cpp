@@ -104,6 +104,7 @@ TableXItem::TableXItem()
       m_propYyAxis(this, "yAxis", [this] { return m_yAxis; }, [this](const YAxis& axis) { m_yAxis = axis; }),
       m_propYformat(this, "format", [this] { return m_format; },
                     [this](const std::shared_ptr<TableXFormat>& format) { m_format = format; }),
+      m_propYframeStack(this, "frameStack", serialization::FieldAccess<TableXFrameStack>(m_frameStack)),
       m_spellChecker(std::make_shared<SpellChecker>()),
       m_propYspellChecker(this, "spellChecker", [this] { return m_spellChecker; },
                           [this](const std::shared_ptr<SpellChecker>& checker) { m_spellChecker = checker; })
@@ -239,14 +240,14 @@ void TableXItem::updateStandardLineWidth()
     std::optional<double> width;
     if (const auto current = page())
         width = current->lineThickness() * 0.01;
-    static_cast<void>(width);
+    m_frameStack.updateStandardLineWidth(width);
 }
 
 void TableXItem::updateMinRenderedLineWidth()
 {
     const auto current = page();
     const double width = current && current->isHandDrawnRendering() ? 0.04 : 0.0;
-    static_cast<void>(width);
+    m_frameStack.updateMinRenderedLineWidth(width);
 }
 
 void TableXItem::initAfterDeserialization()
@@ -526,10 +527,21 @@ void TableXItem::removeCell(const CellPtr& cell)
         return;
     removeCellSignals(cell);
     m_cells.erase(found);
+    m_frameStack.removeCellFromExistingSelections(cell);
+    m_visibleEdges.clear();
+    m_visibleEdgesStale = true;
     m_tableChangedSignal->emit();
 }
 
 void TableXItem::clearCells()
+{
+    // A frame selection never keeps a cell the table no longer writes.
+    for (const CellPtr& cell : m_cells)
+        m_frameStack.removeCellFromExistingSelections(cell);
+    dropCells();
+}
+
+void TableXItem::dropCells()
 {
     m_heightConnections.clear();
     m_widthConnections.clear();

@@ -232,7 +232,7 @@ void TableXItem::fromJson(const serialization::JsonPointer& path, const serializ
         const auto delayer = Signals::SignalDelayer::create(m_shape.changedSignal());
         readProperties(path, source, deserializer);
     }
-    clearCells();
+    dropCells();
     placeCells(storedCells, readCells);
     matchCellsToGrid();
     updateCellFormat();
