@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <numeric>
-#include <set>
+#include <utility>
 
 namespace JXV::worksheet::model::tableX {
 
@@ -16,12 +15,24 @@ double sortKey(double value)
     return std::isnan(value) ? std::numeric_limits<double>::infinity() : value;
 }
 
-std::vector<std::size_t> orderBy(std::size_t count, const std::function<double(std::size_t)>& key)
+// Indexes in ascending order of their keys, equal keys in index order. Keys mostly come sorted (axes,
+// and the cells of a grid row by row), so that case is recognised first.
+std::vector<std::size_t> ascendingOrder(const std::vector<double>& keys)
 {
-    std::vector<std::size_t> order(count);
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(),
-                     [&key](std::size_t a, std::size_t b) { return sortKey(key(a)) < sortKey(key(b)); });
+    const bool sorted = std::is_sorted(keys.begin(), keys.end()) &&
+                        std::none_of(keys.begin(), keys.end(), [](double key) { return std::isnan(key); });
+    if (sorted) {
+        std::vector<std::size_t> order(keys.size());
+        std::iota(order.begin(), order.end(), std::size_t(0));
+        return order;
+    }
+    std::vector<std::pair<double, std::size_t>> keyed(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keyed[i] = {sortKey(keys[i]), i};
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::size_t> order(keys.size());
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        order[i] = keyed[i].second;
     return order;
 }
 
@@ -37,68 +48,99 @@ std::size_t nextFree(std::vector<std::size_t>& next, std::size_t index)
 
 } // namespace
 
-CellLocator::CellLocator(const std::vector<std::shared_ptr<ITableXCell>>& cells)
+CellExtent::CellExtent(const ITableXCell& cell)
 {
-    for (const auto& cell : cells) {
-        const Span vertical{cell->top()->position(), cell->bottom()->position()};
-        const Span horizontal{cell->left()->position(), cell->right()->position()};
-        m_rows.across.push_back(vertical);
-        m_rows.along.push_back(horizontal);
-        m_columns.across.push_back(horizontal);
-        m_columns.along.push_back(vertical);
-    }
+    const auto topLeft = cell.topLeft();
+    const auto topRight = cell.topRight();
+    const auto bottomRight = cell.bottomRight();
+    left = topLeft->coords().x().get();
+    top = topLeft->coords().y().get();
+    right = topRight->coords().x().get();
+    bottom = bottomRight->coords().y().get();
+    leftPosition = left->position();
+    topPosition = top->position();
+    rightPosition = right->position();
+    bottomPosition = bottom->position();
+}
+
+std::vector<CellExtent> extentsOf(const std::vector<std::shared_ptr<ITableXCell>>& cells)
+{
+    std::vector<CellExtent> extents;
+    extents.reserve(cells.size());
+    for (const auto& cell : cells)
+        extents.emplace_back(*cell);
+    return extents;
+}
+
+CellLocator::Span CellLocator::across(const CellExtent& cell, Lines lines)
+{
+    return lines == Lines::Horizontal ? Span{cell.topPosition, cell.bottomPosition}
+                                      : Span{cell.leftPosition, cell.rightPosition};
+}
+
+CellLocator::Span CellLocator::along(const CellExtent& cell, Lines lines)
+{
+    return lines == Lines::Horizontal ? Span{cell.leftPosition, cell.rightPosition}
+                                      : Span{cell.topPosition, cell.bottomPosition};
 }
 
 std::vector<std::vector<std::size_t>> CellLocator::locate(Lines lines, const std::vector<double>& lineValues,
                                                           const std::vector<double>& points) const
 {
-    const Spans& spans = spansFor(lines);
-    const std::size_t count = spans.across.size();
-    const auto byLow = orderBy(count, [&spans](std::size_t i) { return spans.across[i].low; });
-    const auto byHigh = orderBy(count, [&spans](std::size_t i) { return spans.across[i].high; });
-    const auto lineOrder = orderBy(lineValues.size(), [&lineValues](std::size_t i) { return lineValues[i]; });
-
-    // A sweep over the lines from low to high keeps the cells the current line runs through, in list
-    // order.
-    const auto pointOrder = orderBy(points.size(), [&points](std::size_t i) { return points[i]; });
+    const std::size_t count = m_cells.size();
+    std::vector<double> lows(count);
+    std::vector<double> highs(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Span span = across(m_cells[i], lines);
+        lows[i] = span.low;
+        highs[i] = span.high;
+    }
+    const auto byLow = ascendingOrder(lows);
+    const auto byHigh = ascendingOrder(highs);
+    const auto pointOrder = ascendingOrder(points);
     std::vector<double> sortedPoints(points.size());
     for (std::size_t i = 0; i < pointOrder.size(); ++i)
         sortedPoints[i] = sortKey(points[pointOrder[i]]);
 
+    // A sweep over the lines from low to high keeps the cells the current line runs through; each
+    // line then lets them, in list order, claim the points within their span that no earlier cell
+    // claimed.
     std::vector<std::vector<std::size_t>> found(lineValues.size());
-    std::set<std::size_t> active;
+    std::vector<char> isActive(count, 0);
+    std::vector<std::size_t> active;
     std::size_t entering = 0;
     std::size_t leaving = 0;
-    for (const std::size_t line : lineOrder) {
+    for (const std::size_t line : ascendingOrder(lineValues)) {
         const double value = lineValues[line];
-        for (; entering < count && spans.across[byLow[entering]].low < value; ++entering)
-            if (spans.across[byLow[entering]].high > value)
-                active.insert(byLow[entering]);
-        for (; leaving < count && spans.across[byHigh[leaving]].high <= value; ++leaving)
-            active.erase(byHigh[leaving]);
+        for (; leaving < count && highs[byHigh[leaving]] <= value; ++leaving)
+            isActive[byHigh[leaving]] = 0;
+        for (; entering < count && lows[byLow[entering]] < value; ++entering) {
+            const std::size_t cell = byLow[entering];
+            if (highs[cell] > value && !isActive[cell]) {
+                isActive[cell] = 1;
+                active.push_back(cell);
+            }
+        }
+        std::erase_if(active, [&isActive](std::size_t cell) { return !isActive[cell]; });
+        if (!std::is_sorted(active.begin(), active.end()))
+            std::sort(active.begin(), active.end());
+
+        std::vector<std::size_t>& onLine = found[line];
+        onLine.assign(points.size(), none);
         if (std::isnan(value))
-            found[line].assign(points.size(), none);
-        else
-            found[line] = firstOnLine(active, spans, pointOrder, sortedPoints);
-    }
-    return found;
-}
-
-// Each cell, in list order, claims the points within its span that no earlier cell claimed.
-std::vector<std::size_t> CellLocator::firstOnLine(const std::set<std::size_t>& active, const Spans& spans,
-                                                  const std::vector<std::size_t>& order, const std::vector<double>& sorted)
-{
-    std::vector<std::size_t> next(sorted.size() + 1);
-    std::iota(next.begin(), next.end(), std::size_t(0));
-
-    std::vector<std::size_t> found(sorted.size(), none);
-    for (const std::size_t cell : active) {
-        const Span& span = spans.along[cell];
-        const auto first = static_cast<std::size_t>(std::upper_bound(sorted.begin(), sorted.end(), span.low) - sorted.begin());
-        const auto last = static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), span.high) - sorted.begin());
-        for (std::size_t at = nextFree(next, first); at < last; at = nextFree(next, at + 1)) {
-            found[order[at]] = cell;
-            next[at] = at + 1;
+            continue;
+        std::vector<std::size_t> next(points.size() + 1);
+        std::iota(next.begin(), next.end(), std::size_t(0));
+        for (const std::size_t cell : active) {
+            const Span span = along(m_cells[cell], lines);
+            const auto first = static_cast<std::size_t>(
+                std::upper_bound(sortedPoints.begin(), sortedPoints.end(), span.low) - sortedPoints.begin());
+            const auto last = static_cast<std::size_t>(
+                std::lower_bound(sortedPoints.begin(), sortedPoints.end(), span.high) - sortedPoints.begin());
+            for (std::size_t at = nextFree(next, first); at < last; at = nextFree(next, at + 1)) {
+                onLine[pointOrder[at]] = cell;
+                next[at] = at + 1;
+            }
         }
     }
     return found;

@@ -5,10 +5,26 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
-#include <set>
 #include <vector>
 
 namespace JXV::worksheet::model::tableX {
+
+// A cell's four side anchors and their positions, read once.
+struct CellExtent
+{
+    explicit CellExtent(const ITableXCell& cell);
+
+    const Anchor* left;
+    const Anchor* top;
+    const Anchor* right;
+    const Anchor* bottom;
+    double leftPosition;
+    double topPosition;
+    double rightPosition;
+    double bottomPosition;
+};
+
+std::vector<CellExtent> extentsOf(const std::vector<std::shared_ptr<ITableXCell>>& cells);
 
 // Finds, for many points of a table at once, the first cell in list order whose interior holds each
 // point (strict comparisons of anchor positions, no tolerance), as a walk over the cell list per point
@@ -26,7 +42,8 @@ public:
         Vertical
     };
 
-    explicit CellLocator(const std::vector<std::shared_ptr<ITableXCell>>& cells);
+    // The extents of the cells in list order; they must outlive the locator.
+    explicit CellLocator(const std::vector<CellExtent>& cells) : m_cells(cells) {}
 
     // Per line (in the order given), per point: the list index of the cell found, or none.
     std::vector<std::vector<std::size_t>> locate(Lines lines, const std::vector<double>& lineValues,
@@ -38,21 +55,12 @@ private:
         double low;
         double high;
     };
-    // Spans across the lines (which lines a cell straddles) and along them (which points it holds).
-    struct Spans
-    {
-        std::vector<Span> across;
-        std::vector<Span> along;
-    };
 
-    const Spans& spansFor(Lines lines) const { return lines == Lines::Horizontal ? m_rows : m_columns; }
-    // points sorted: their indexes in ascending order of value, and the values in that order.
-    static std::vector<std::size_t> firstOnLine(const std::set<std::size_t>& active, const Spans& spans,
-                                                const std::vector<std::size_t>& order, const std::vector<double>& sorted);
+    // The cell's extent across the lines (which lines it straddles) and along them (which points).
+    static Span across(const CellExtent& cell, Lines lines);
+    static Span along(const CellExtent& cell, Lines lines);
 
-    // Vertical extents (top, bottom) and horizontal extents (left, right) of each cell.
-    Spans m_rows;
-    Spans m_columns;
+    const std::vector<CellExtent>& m_cells;
 };
 
 } // namespace JXV::worksheet::model::tableX

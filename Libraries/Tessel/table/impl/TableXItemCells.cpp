@@ -10,8 +10,12 @@
 #include <Core/BaseException.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -51,111 +55,95 @@ std::vector<double> positionsPlus(const std::vector<std::shared_ptr<A>>& axis, d
     return positions;
 }
 
-// The column or row index of cells as the walk along one side of each counts it: the distinct cells
-// met, one after another, just inside that side before the cell's own first anchor. Every line that
-// the asked cells need is located at once.
-class PlaceCounter
-{
-public:
-    template <class A>
-    PlaceCounter(const CellList& cells, const CellLocator& locator, CellLocator::Lines lines,
-                 const std::vector<std::shared_ptr<A>>& axis, const std::vector<double>& lineValues)
-        : m_anchorIndexes(firstIndexes(axis))
-    {
-        for (const double value : lineValues)
-            if (!std::isnan(value))
-                m_lines.emplace(value, 0);
-        std::vector<double> values;
-        for (auto& [value, index] : m_lines) {
-            index = values.size();
-            values.push_back(value);
-        }
-        const auto found = locator.locate(lines, values, positionsPlus(axis, kPlaceTolerance));
-        for (const auto& line : found)
-            m_counts.push_back(distinctRuns(cells, line));
-    }
-
-    // Empty when the anchor is not on the axis: the cell is not one of this table's.
-    std::optional<std::size_t> count(double lineValue, const Anchor* firstAnchor) const
-    {
-        const auto anchor = m_anchorIndexes.find(firstAnchor);
-        if (anchor == m_anchorIndexes.end())
-            return std::nullopt;
-        const auto line = m_lines.find(lineValue);
-        if (line == m_lines.end())
-            return 0;
-        return m_counts[line->second][anchor->second];
-    }
-
-private:
-    // counts[k]: the distinct cells met at points 0 .. k - 1, a cell met again right after itself
-    // counted once, a point without cell counted never.
-    static std::vector<std::size_t> distinctRuns(const CellList& cells, const std::vector<std::size_t>& found)
-    {
-        std::vector<std::size_t> counts{0};
-        const ITableXCell* previous = nullptr;
-        for (const std::size_t index : found) {
-            const ITableXCell* cell = index == CellLocator::none ? nullptr : cells[index].get();
-            const bool counted = cell && cell != previous;
-            counts.push_back(counts.back() + (counted ? 1 : 0));
-            if (cell)
-                previous = cell;
-        }
-        return counts;
-    }
-
-    std::unordered_map<const Anchor*, std::size_t> m_anchorIndexes;
-    std::map<double, std::size_t> m_lines;
-    std::vector<std::vector<std::size_t>> m_counts;
-};
-
-// The attributes of many cells of one table, each found as cellAttributes' walks would.
+// The attributes of cells of one table, each found as cellAttributes' walks would. The walks look up
+// cells just inside grid crossings: for a column, at every x anchor left of the cell on the line just
+// below its top anchor; for a row, at every y anchor above the cell on the line just right of its left
+// anchor. Both are crossings of the axes, so one sweep finds the cell at every crossing, and the
+// counts of distinct cells met are running sums along the rows and columns of crossings.
 class CellAttributeIndex
 {
 public:
-    CellAttributeIndex(const CellList& cells, const XAxis& xAxis, const YAxis& yAxis, const CellList& asked)
-        : m_locator(cells),
-          m_xAxis(xAxis),
-          m_yAxis(yAxis),
-          m_columns(cells, m_locator, CellLocator::Lines::Horizontal, xAxis, lineValues(asked, true)),
-          m_rows(cells, m_locator, CellLocator::Lines::Vertical, yAxis, lineValues(asked, false))
+    CellAttributeIndex(const CellList& cells, const XAxis& xAxis, const YAxis& yAxis)
+        : m_extents(extentsOf(cells)),
+          m_xIndexes(firstIndexes(xAxis)),
+          m_yIndexes(firstIndexes(yAxis)),
+          m_first{xAxis.empty() ? nullptr : xAxis.front().get(), yAxis.empty() ? nullptr : yAxis.front().get()},
+          m_last{xAxis.empty() ? nullptr : xAxis.back().get(), yAxis.empty() ? nullptr : yAxis.back().get()},
+          m_columns(xAxis.size())
     {
+        const CellLocator locator(m_extents);
+        const auto found = locator.locate(CellLocator::Lines::Horizontal, positionsPlus(yAxis, kPlaceTolerance),
+                                          positionsPlus(xAxis, kPlaceTolerance));
+        m_alongRows = runningCounts(found, true);
+        m_alongColumns = runningCounts(found, false);
     }
 
-    int attributes(const ITableXCell& cell) const
+    const std::vector<CellExtent>& extents() const { return m_extents; }
+
+    int attributes(const CellExtent& cell) const
     {
-        const auto column = m_columns.count(cell.top()->position() + kPlaceTolerance, cell.left().get());
-        const auto row = m_rows.count(cell.left()->position() + kPlaceTolerance, cell.top().get());
-        if (!column || !row)
+        const auto column = m_xIndexes.find(cell.left);
+        const auto row = m_yIndexes.find(cell.top);
+        if (column == m_xIndexes.end() || row == m_yIndexes.end())
             JXV_THROW(BaseException, "The cell is not a cell of this table");
-        int flags = (*column % 2 == 0 ? EvenColumn : OddColumn) | (*row % 2 == 0 ? EvenRow : OddRow);
-        if (cell.left() == m_xAxis.front())
+        const std::size_t stride = m_columns + 1;
+        const std::uint32_t columnIndex = m_alongRows[row->second * stride + column->second];
+        const std::uint32_t rowIndex = m_alongColumns[row->second * stride + column->second];
+        int flags = (columnIndex % 2 == 0 ? EvenColumn : OddColumn) | (rowIndex % 2 == 0 ? EvenRow : OddRow);
+        if (cell.left == m_first.x)
             flags |= FirstColumn;
-        if (cell.right() == m_xAxis.back())
+        if (cell.right == m_last.x)
             flags |= LastColumn;
-        if (cell.top() == m_yAxis.front())
+        if (cell.top == m_first.y)
             flags |= FirstRow;
-        if (cell.bottom() == m_yAxis.back())
+        if (cell.bottom == m_last.y)
             flags |= LastRow;
         return flags;
     }
 
 private:
-    // The line just inside each cell's top (for its column) or left side (for its row).
-    static std::vector<double> lineValues(const CellList& cells, bool tops)
+    struct Corner
     {
-        std::vector<double> values;
-        values.reserve(cells.size());
-        for (const auto& cell : cells)
-            values.push_back((tops ? cell->top()->position() : cell->left()->position()) + kPlaceTolerance);
-        return values;
+        const Anchor* x;
+        const Anchor* y;
+    };
+
+    // Entry (row, column) of the result, with one more column and row than the crossings: the
+    // distinct cells met before that crossing along its row of crossings (or down its column), a cell
+    // met again right after itself counted once, a crossing without cell never. Cells are told apart
+    // by list index: a point finds a cell listed twice at its first place only.
+    std::vector<std::uint32_t> runningCounts(const std::vector<std::vector<std::size_t>>& found, bool alongRows) const
+    {
+        const std::size_t rows = found.size();
+        const std::size_t stride = m_columns + 1;
+        std::vector<std::uint32_t> counts((rows + 1) * stride, 0);
+        const std::size_t outer = alongRows ? rows : m_columns;
+        const std::size_t inner = alongRows ? m_columns : rows;
+        for (std::size_t o = 0; o < outer; ++o) {
+            std::uint32_t count = 0;
+            std::size_t previous = CellLocator::none;
+            for (std::size_t i = 0; i < inner; ++i) {
+                const std::size_t row = alongRows ? o : i;
+                const std::size_t column = alongRows ? i : o;
+                const std::size_t cell = found[row][column];
+                if (cell != CellLocator::none && cell != previous)
+                    ++count;
+                if (cell != CellLocator::none)
+                    previous = cell;
+                counts[(alongRows ? row : row + 1) * stride + (alongRows ? column + 1 : column)] = count;
+            }
+        }
+        return counts;
     }
 
-    CellLocator m_locator;
-    const XAxis& m_xAxis;
-    const YAxis& m_yAxis;
-    PlaceCounter m_columns;
-    PlaceCounter m_rows;
+    std::vector<CellExtent> m_extents;
+    std::unordered_map<const Anchor*, std::size_t> m_xIndexes;
+    std::unordered_map<const Anchor*, std::size_t> m_yIndexes;
+    Corner m_first;
+    Corner m_last;
+    std::size_t m_columns;
+    std::vector<std::uint32_t> m_alongRows;
+    std::vector<std::uint32_t> m_alongColumns;
 };
 
 // The middle of each section between the anchors first .. last + 1 of axis.
@@ -282,7 +270,8 @@ ITableXItem::Cells TableXItem::cells(const GridPosition& from, const GridPositio
     const std::size_t lastRow = std::min(to.second, m_yAxis.size() - 2);
     if (from.first > lastColumn || from.second > lastRow)
         return {};
-    const CellLocator locator(m_cells);
+    const auto extents = extentsOf(m_cells);
+    const CellLocator locator(extents);
     const auto found = locator.locate(CellLocator::Lines::Horizontal, sectionMiddles(m_yAxis, from.second, lastRow),
                                       sectionMiddles(m_xAxis, from.first, lastColumn));
     CellSet block(&lessByIdentity);
@@ -485,19 +474,32 @@ void TableXItem::setFormat(std::shared_ptr<TableXFormat> format)
 // The walks meet the cell's own anchors only on this table's axes, so a cell of another table throws.
 int TableXItem::cellAttributes(const CellPtr& cell) const
 {
-    return CellAttributeIndex(m_cells, m_xAxis, m_yAxis, {cell}).attributes(*cell);
+    return CellAttributeIndex(m_cells, m_xAxis, m_yAxis).attributes(CellExtent(*cell));
 }
 
+// Every fallback is emptied, then filled from the format; the attributes are all found before any
+// fallback changes, so the two steps become one.
 void TableXItem::updateCellFormat()
 {
-    for (const CellPtr& cell : m_cells)
-        cell->format().setFallback(CellFormatStack());
-    if (m_format && !m_cells.empty()) {
-        const CellAttributeIndex index(m_cells, m_xAxis, m_yAxis, m_cells);
-        for (const CellPtr& cell : m_cells)
-            cell->format().setFallback(m_format->formatStack(index.attributes(*cell)));
-    }
     m_visibleEdgesStale = true;
+    if (!m_format || m_cells.empty()) {
+        for (const CellPtr& cell : m_cells)
+            cell->format().setFallback(CellFormatStack());
+        return;
+    }
+    const CellAttributeIndex index(m_cells, m_xAxis, m_yAxis);
+    std::vector<int> attributes;
+    attributes.reserve(m_cells.size());
+    for (const CellExtent& extent : index.extents())
+        attributes.push_back(index.attributes(extent));
+    // Eight flags: one stack per combination met.
+    std::array<std::optional<CellFormatStack>, 256> stacks;
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        auto& stack = stacks[static_cast<std::size_t>(attributes[i]) & 0xFF];
+        if (!stack)
+            stack = m_format->formatStack(attributes[i]);
+        m_cells[i]->format().setFallback(*stack);
+    }
 }
 
 // The format is copied and given the page's line widths, as every format of the stack has them.
