@@ -1,11 +1,13 @@
 // A table's look: cell attributes by place, the table format's fallbacks and frame applications.
 
 #include "TableFrameTestSupport.h"
+#include "TableItemTestSupport.h"
 #include "TableLookupTestSupport.h"
 
 #include <Tessel/table/CellAttribute.h>
 #include <Tessel/table/CellFormat.h>
 #include <Tessel/table/TableXFormat.h>
+#include <Tessel/IDocumentPage.h>
 
 #include <Core/LogCapture.h>
 #include <Core/testing/CpuTime.h>
@@ -96,6 +98,9 @@ TEST(TableCellAttributes, TheIndexAnswersAsTheWalksDo)
         SCOPED_TRACE(t.name);
         for (const auto& cell : t.table->cells())
             EXPECT_EQ(t.table->cellAttributes(cell), walkedAttributes(*t.table, cell));
+        // A holed grid is not tiled, and cells on zero-wide sections get their corners by position.
+        if (t.table != holed && t.table != thin)
+            expectGridInvariants(*t.table);
     }
 }
 
@@ -132,6 +137,59 @@ TEST(TableCellAttributes, RenewingFallbacksGrowsWithTheCells)
     const ThreadCpuTimer cpu;
     table->updateCellFormat();
     EXPECT_LT(cpu.milliseconds(), 1000.0);
+}
+
+// The format of a frame the table applied, as the stack answers for the cell's side.
+std::shared_ptr<FrameFormat> appliedFormat(const TableXItem& table, const CellPtr& cell, Side side)
+{
+    const auto answer = table.frameStack().formatOfEdge(cell, side, nullptr);
+    return answer ? answer->format : nullptr;
+}
+
+TEST(TableFrameApplication, EachApplicationBecomesOneElementOfTheStack)
+{
+    const auto table = tableWithGrid(2, 2);
+    const auto cell = table->cell(0, 0);
+    EXPECT_TRUE(table->hasNoFrameFormat());
+
+    FrameFormat given = *lineFormat(0.1);
+    given.setStandardLineWidth(0.3);
+    given.setMinRenderedLineWidth(0.7);
+    table->addFrameFormat({cell}, {FrameLocation::OuterTop, FrameLocation::OuterLeft}, given);
+    EXPECT_FALSE(table->hasNoFrameFormat());
+    const auto top = appliedFormat(*table, cell, Side::Top);
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(sameValues(*top, given));
+    EXPECT_EQ(top->standardLineWidth(), std::optional<double>(0.3));
+    EXPECT_EQ(top->minRenderedLineWidth(), 0.0);
+
+    // Without format the rule hides the lines; applications that mean nothing change nothing.
+    table->addFrameFormat({table->cell(1, 1)}, {FrameLocation::OuterTop}, std::nullopt);
+    ASSERT_EQ(table->frameStack().elements().size(), 2u);
+    const auto hidden = table->frameStack().formatOfEdge(table->cell(1, 1), Side::Top, nullptr);
+    ASSERT_TRUE(hidden);
+    EXPECT_FALSE(hidden->format);
+    table->addFrameFormat({cell}, {FrameLocation::OuterTop}, FrameFormat());
+    table->addFrameFormat({cell}, {FrameLocation::Undefined}, given);
+    table->addFrameFormat({}, {FrameLocation::OuterTop}, given);
+    EXPECT_EQ(table->frameStack().elements().size(), 2u);
+}
+
+TEST(TableFrameApplication, AppliedFormatsTakeThePagesLineWidths)
+{
+    const TableServices services;
+    const auto table = services.table(2, 1);
+    const auto page = services.create<IDocumentPage>(IDocumentPage::NODE_TYPE_ID);
+    page->setLineThickness(3);
+    page->setIsHandDrawnRendering(true);
+    page->hierarchy()->appendChild(table);
+
+    table->addFrameFormat(table->cells(), {FrameLocation::OuterBottom}, *lineFormat(0.1));
+    const auto bottom = appliedFormat(*table, table->cells().front(), Side::Bottom);
+    ASSERT_TRUE(bottom);
+    EXPECT_EQ(bottom->standardLineWidth(), std::optional<double>(0.03));
+    EXPECT_EQ(bottom->minRenderedLineWidth(), 0.04);
+    expectGridInvariants(*table);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Cell lookup and selection geometry of the table item: cells by grid position and point, bounding
 // rectangles, minimal rectangular blocks, neighbours and the cells along an anchor.
 
+#include "TableItemTestSupport.h"
 #include "TableLookupTestSupport.h"
 
 #include <Tessel/table/TableXUtils.h>
@@ -65,6 +66,7 @@ TEST(TableCellLookup, FindsAMergedCellFromEveryGridPositionItCovers)
     };
     for (const auto& b : blocks)
         EXPECT_EQ(table->cells(b.from, b.to).size(), b.count) << b.name;
+    expectGridInvariants(*table);
 }
 
 TEST(TableCellLookup, GridPositionsAndPointsOutsideTheCellsFindNothing)
@@ -85,6 +87,8 @@ TEST(TableCellLookup, GridPositionsAndPointsOutsideTheCellsFindNothing)
     const auto empty = tableWithGrid(std::vector<double>{2.0, 3.0}, {});
     EXPECT_FALSE(empty->cell(0, 0));
     EXPECT_TRUE(empty->cells({0, 0}, {1, 1}).empty());
+    expectGridInvariants(*table);
+    expectGridInvariants(*empty);
 }
 
 TEST(TableCellLookup, BoundingRectanglesOfSelections)
@@ -119,6 +123,7 @@ TEST(TableCellLookup, BoundingRectanglesOfSelections)
     // Only touching the rectangle along a line is not covering it.
     const auto single = table->movableEdges(Cells{a});
     EXPECT_EQ(table->cellsCoveredByRectangle(*single), Cells{a});
+    expectGridInvariants(*table);
 }
 
 TEST(TableCellLookup, ACShapedSelectionCoversTheCellItSurrounds)
@@ -129,6 +134,7 @@ TEST(TableCellLookup, ACShapedSelectionCoversTheCellItSurrounds)
     ASSERT_TRUE(rectangle);
     EXPECT_TRUE(rectangle->isValid());
     EXPECT_EQ(table->cellsCoveredByRectangle(*rectangle), table->cells());
+    expectGridInvariants(*table);
 }
 
 TEST(TableCellLookup, MinimalBlocksGrowUntilNoCellCrossesThem)
@@ -145,6 +151,8 @@ TEST(TableCellLookup, MinimalBlocksGrowUntilNoCellCrossesThem)
     const auto wide = tableWithGrid(3, 1);
     mergeBlock(*wide, 0, 0, 1, 0);
     expectSameCells(wide->getMinimalRectCells({wide->cells().back()}), {wide->cells().back()});
+    expectGridInvariants(*table);
+    expectGridInvariants(*wide);
 }
 
 TEST(TableCellLookup, NeighboursOnOneSide)
@@ -161,6 +169,7 @@ TEST(TableCellLookup, NeighboursOnOneSide)
     const auto merged = mergeBlock(*table, 1, 0, 1, 1);
     EXPECT_EQ(table->getNeighborCells(selection, Side::Right, false), Cells{merged});
     EXPECT_TRUE(table->getNeighborCells(selection, Side::Right, true).empty());
+    expectGridInvariants(*table);
 }
 
 TEST(TableCellLookup, TouchingCellsNeedASharedLineAndOverlappingSpans)
@@ -199,6 +208,7 @@ TEST(TableCellLookup, CellsAlongAnAnchor)
     EXPECT_EQ(table->cellsCoveringAnchor(x[1]), Cells{merged});
     EXPECT_EQ(table->cellsCoveringAnchor(y[1]), Cells{merged});
     EXPECT_TRUE(table->cellsCoveringAnchor(x[0]).empty());
+    expectGridInvariants(*table);
 }
 
 } // namespace

@@ -500,14 +500,26 @@ void TableXItem::updateCellFormat()
     m_visibleEdgesStale = true;
 }
 
-void TableXItem::addFrameFormat(const Cells&, std::vector<FrameLocation>, const std::optional<FrameFormat>&)
+// The format is copied and given the page's line widths, as every format of the stack has them.
+void TableXItem::addFrameFormat(const Cells& cells, std::vector<FrameLocation> locations,
+                                const std::optional<FrameFormat>& format)
 {
-    JXV_THROW(BaseException, "addFrameFormat is not available yet");
+    std::shared_ptr<FrameFormat> applied;
+    if (format) {
+        applied = std::make_shared<FrameFormat>(*format);
+        if (const auto page = m_page.lock()) {
+            applied->setStandardLineWidth(page->lineThickness() * 0.01);
+            applied->setMinRenderedLineWidth(page->isHandDrawnRendering() ? 0.04 : 0.0);
+        }
+    }
+    m_frameStack.addElement(
+        std::make_shared<TableXFrameStackElement>(cells, std::vector<Rule>{Rule(locations, applied)}));
+    m_visibleEdgesStale = true;
 }
 
 bool TableXItem::hasNoFrameFormat() const
 {
-    JXV_THROW(BaseException, "hasNoFrameFormat is not available yet");
+    return m_frameStack.isTrivial();
 }
 
 SingleHighPrioEdgeHandling TableXItem::singleHighPrioEdgeHandling() const
