@@ -2,6 +2,8 @@
 
 #include <Tessel/table/ReferenceColor.h>
 #include <Tessel/table/TableXFormat.h>
+#include <Tessel/table/TableXFrameStackElement.h>
+#include <Tessel/IDocumentPage.h>
 
 #include <Core/LogCapture.h>
 
@@ -260,6 +262,91 @@ TEST_F(TableJsonTest, WritingNeedsAnObjectManager)
     LogCapture capture;
     const std::string message = thrownMessage<BaseException>([&] { table->toJson(JsonPointer(), nullptr); });
     EXPECT_EQ(message.rfind("toJson requires an object manager for sub-object property '", 0), 0u) << message;
+}
+
+} // namespace
+} // namespace JXV::worksheet::model::test
+
+namespace JXV::worksheet::model::test {
+namespace {
+
+// An element's cells are written in the order of their addresses: compare them as a set.
+Json withSortedSelections(Json json)
+{
+    if (json.contains("frameStack") && json["frameStack"]["elements"].is_array())
+        for (Json& element : json["frameStack"]["elements"])
+            if (element.contains("cells"))
+                std::sort(element["cells"].begin(), element["cells"].end(),
+                          [](const Json& a, const Json& b) { return a.dump() < b.dump(); });
+    return json;
+}
+
+// A table of two cells with one frame application over both, as a document stores it.
+std::shared_ptr<TableXItem> framedTable(const TableServices& services)
+{
+    const auto table = services.table();
+    table->setOrigin({1.0, 2.0});
+    table->setGrid(2, 1);
+    Json json = saveTable(*table);
+    json["frameStack"] = readGolden("TableFrameStack.json");
+    load(*table, json, services);
+    return table;
+}
+
+std::shared_ptr<tableX::FrameFormat> firstRuleFormat(const TableXItem& table)
+{
+    const auto element = std::dynamic_pointer_cast<tableX::TableXFrameStackElement>(table.frameStack().elements().at(0));
+    return element->rules().at(0).format();
+}
+
+TEST(TableGoldenTest, MatchesTheGoldenFileAndReadsBackThroughTheFactories)
+{
+    const TableServices services;
+    const auto table = framedTable(services);
+    const Json json = saveTable(*table);
+    expectGolden(withSortedSelections(json), "TableXItem.json");
+
+    const auto read = readTable(json, services.factoryManager);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(*read == static_cast<const INode&>(*table));
+    EXPECT_EQ(withSortedSelections(saveTable(*read)), withSortedSelections(json));
+    EXPECT_NE(read->cells()[0], table->cells()[0]);
+    EXPECT_NE(read->xAnchors()[0], table->xAnchors()[0]);
+    expectGridInvariants(*read);
+}
+
+TEST(TablePageTest, FramesFollowTheLineSettingsOfThePageTheTableLiesOn)
+{
+    const TableServices services;
+    const auto table = framedTable(services);
+    const auto format = firstRuleFormat(*table);
+    const auto page = std::dynamic_pointer_cast<IDocumentPage>(services.nodeFactory->createNode("DOCUMENTPAGE"));
+    const auto other = std::dynamic_pointer_cast<IDocumentPage>(services.nodeFactory->createNode("DOCUMENTPAGE"));
+    ASSERT_TRUE(page && other);
+
+    // The same hierarchy again changes nothing.
+    table->setHierarchy(table->hierarchy());
+    EXPECT_EQ(format->standardLineWidth(), std::nullopt);
+
+    page->setLineThickness(2);
+    page->hierarchy()->appendChild(table);
+    EXPECT_EQ(format->standardLineWidth(), 0.02);
+    EXPECT_EQ(format->minRenderedLineWidth(), 0.0);
+    page->setIsHandDrawnRendering(true);
+    EXPECT_EQ(format->minRenderedLineWidth(), 0.04);
+    page->setLineThickness(5);
+    EXPECT_EQ(format->standardLineWidth(), 0.05);
+
+    // On another page, the first one no longer reaches the frames.
+    page->hierarchy()->removeChild(table);
+    EXPECT_EQ(format->standardLineWidth(), std::nullopt);
+    EXPECT_EQ(format->minRenderedLineWidth(), 0.0);
+    other->setLineThickness(3);
+    other->hierarchy()->appendChild(table);
+    EXPECT_EQ(format->standardLineWidth(), 0.03);
+    page->setLineThickness(7);
+    page->setIsHandDrawnRendering(false);
+    EXPECT_EQ(format->standardLineWidth(), 0.03);
 }
 
 } // namespace

@@ -169,9 +169,10 @@ inline void expectGridInvariants(const tableX::TableXItem& table)
                 ++covered[row * columns + column];
     }
     // A stored table may come without cells; one with cells has them all.
-    if (!table.cells().empty())
+    if (!table.cells().empty()) {
         EXPECT_TRUE(std::all_of(covered.begin(), covered.end(), [](int count) { return count == 1; }))
             << "the cells do not tile the grid";
+    }
 }
 
 // The JSON of a table as the host saves it (tree and stream give the same bytes).
