@@ -1,5 +1,7 @@
 #include <Tessel/table/impl/CellLocator.h>
 
+#include <Tessel/table/TableXCell.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -50,13 +52,21 @@ std::size_t nextFree(std::vector<std::size_t>& next, std::size_t index)
 
 CellExtent::CellExtent(const ITableXCell& cell)
 {
-    const auto topLeft = cell.topLeft();
-    const auto topRight = cell.topRight();
-    const auto bottomRight = cell.bottomRight();
-    left = topLeft->coords().x().get();
-    top = topLeft->coords().y().get();
-    right = topRight->coords().x().get();
-    bottom = bottomRight->coords().y().get();
+    // Through the cell's own pointers where it is the table engine's cell: copying each shared
+    // pointer costs an atomic update per corner, which dominates a walk over a large table.
+    if (const auto* held = dynamic_cast<const TableXCell*>(&cell))
+        setCorners(*held->heldTopLeft(), *held->heldTopRight(), *held->heldBottomRight());
+    else
+        setCorners(*cell.topLeft(), *cell.topRight(), *cell.bottomRight());
+}
+
+void CellExtent::setCorners(const TableXVertex& topLeft, const TableXVertex& topRight,
+                            const TableXVertex& bottomRight)
+{
+    left = topLeft.coords().x().get();
+    top = topLeft.coords().y().get();
+    right = topRight.coords().x().get();
+    bottom = bottomRight.coords().y().get();
     leftPosition = left->position();
     topPosition = top->position();
     rightPosition = right->position();

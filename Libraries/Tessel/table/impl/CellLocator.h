@@ -22,6 +22,9 @@ struct CellExtent
     double topPosition;
     double rightPosition;
     double bottomPosition;
+
+private:
+    void setCorners(const TableXVertex& topLeft, const TableXVertex& topRight, const TableXVertex& bottomRight);
 };
 
 std::vector<CellExtent> extentsOf(const std::vector<std::shared_ptr<ITableXCell>>& cells);
