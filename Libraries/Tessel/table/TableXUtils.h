@@ -49,29 +49,17 @@ inline bool hasTouchingCells(const std::shared_ptr<ITableXCell>& cell, const std
         return false;
     if (sideIndex(side) >= sideCount)
         JXV_THROW(BaseException, "Unhandled Side detected");
+    const bool horizontal = side == Side::Top || side == Side::Bottom;
     for (const auto& other : cells) {
-        switch (side) {
-        case Side::Top:
-            if (other->bottom() == cell->top() &&
-                spansMeet(*cell, *other, cell->left(), cell->right(), other->left(), other->right()))
-                return true;
-            break;
-        case Side::Bottom:
-            if (other->top() == cell->bottom() &&
-                spansMeet(*cell, *other, cell->left(), cell->right(), other->left(), other->right()))
-                return true;
-            break;
-        case Side::Right:
-            if (other->left() == cell->right() &&
-                spansMeet(*cell, *other, cell->top(), cell->bottom(), other->top(), other->bottom()))
-                return true;
-            break;
-        case Side::Left:
-            if (other->right() == cell->left() &&
-                spansMeet(*cell, *other, cell->top(), cell->bottom(), other->top(), other->bottom()))
-                return true;
-            break;
-        }
+        const bool across = side == Side::Top      ? other->bottom() == cell->top()
+                            : side == Side::Bottom ? other->top() == cell->bottom()
+                            : side == Side::Right  ? other->left() == cell->right()
+                                                   : other->right() == cell->left();
+        if (!across)
+            continue;
+        if (horizontal ? spansMeet(*cell, *other, cell->left(), cell->right(), other->left(), other->right())
+                       : spansMeet(*cell, *other, cell->top(), cell->bottom(), other->top(), other->bottom()))
+            return true;
     }
     return false;
 }
