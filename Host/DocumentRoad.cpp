@@ -14,6 +14,7 @@
 #include <Tessel/IInteractiveAssistanceSettingsFactory.h>
 #include <Tessel/IInternalLinkManager.h>
 #include <Tessel/ILegacyContentSerializer.h>
+#include <Tessel/table/ITableXItem.h>
 
 #include <QFileInfo>
 
@@ -83,6 +84,22 @@ void countNodes(const INode& node, int depth, int counts[3])
             countNodes(*hierarchy->child(i), depth + 1, counts);
 }
 
+// Rows and columns are the sections between neighbouring grid lines.
+std::size_t sections(std::size_t anchors)
+{
+    return anchors < 2 ? 0 : anchors - 1;
+}
+
+void reportTables(const INode& node, std::ostream& out)
+{
+    if (const auto* table = dynamic_cast<const tableX::ITableXItem*>(&node))
+        out << "Table with " << sections(table->yAnchors().size()) << " rows, " << sections(table->xAnchors().size())
+            << " columns and " << table->cells().size() << " cells.\n";
+    if (const auto hierarchy = node.hierarchy())
+        for (std::size_t i = 0; i < hierarchy->childCount(); ++i)
+            reportTables(*hierarchy->child(i), out);
+}
+
 void report(const Services& services, const OpenDocument& open, std::ostream& out)
 {
     int counts[3] = {0, 0, 0};
@@ -91,6 +108,7 @@ void report(const Services& services, const OpenDocument& open, std::ostream& ou
     out << "Document \"" << (name.isEmpty() ? std::string("(unnamed)") : name.toStdString()) << "\" with "
         << counts[1] << " pages and " << counts[2] << " items, " << open.registeredLinks()
         << " of them links to pages of the document.\n";
+    reportTables(*open.document(), out);
     const Version required = services.versionExtractor->getRequiredVersion(open.document());
     out << "Required application version: "
         << (required.text().isEmpty() ? std::string("(any)") : required.text().toStdString()) << '\n';
@@ -111,6 +129,7 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
     addSampleFontItems(*road.nodeFactory, *document);
     addSampleNumberAidItems(*road.nodeFactory, *document);
     addSampleTextLineAndTableItems(*road.nodeFactory, *document);
+    addSampleTableItems(*road.nodeFactory, *document);
     addSampleExerciseItems(*road.nodeFactory, *document);
     addSampleWordItems(*road.nodeFactory, *document);
     addSampleSoundAndEquationItems(*road.nodeFactory, *document);

@@ -51,6 +51,8 @@
 #include <Tessel/IVerifiableNumberTableItem.h>
 #include <Tessel/IWrittenMethodsItem.h>
 #include <Tessel/impl/Geoboard.h>
+#include <Tessel/table/FrameFormats.h>
+#include <Tessel/table/TableXItem.h>
 
 #include <Drillforge/Geoboard/GeoboardRubberBand.h>
 #include <Drillforge/NumberPyramid/impl/NumberPyramidExerciseConfig.h>
@@ -288,6 +290,22 @@ void addSampleTextLineAndTableItems(INodeFactory& factory, INode& document)
     table->frame()->setLineWidth(40);
     table->lineNumbers()->setIsActive(true);
     add(table, 1);
+}
+
+void addSampleTableItems(INodeFactory& factory, INode& document)
+{
+    const auto page = document.hierarchy()->child(0);
+    const auto table = INodeFactory::create<tableX::TableXItem>(&factory, tableX::ITableXItem::NODE_TYPE_ID);
+    table->BaseItem::shape()->apply(QRect(600, 24000, 12000, 3000), 0.0f);
+    table->setOrigin({0.6, 24.0});
+    table->setGrid(3, 2);
+    // The outline framed medium, the lines inside thin.
+    const std::vector<tableX::FrameLocation> outline = {tableX::FrameLocation::OuterTop, tableX::FrameLocation::OuterRight,
+                                                        tableX::FrameLocation::OuterBottom, tableX::FrameLocation::OuterLeft};
+    table->addFrameFormat(table->cells(), outline, tableX::frameMedium());
+    table->addFrameFormat(table->cells(), {tableX::FrameLocation::InnerHorizontal, tableX::FrameLocation::InnerVertical},
+                          tableX::frameThin());
+    page->hierarchy()->appendChild(table);
 }
 
 void addSampleNumberItems(INodeFactory& factory, INode& document)

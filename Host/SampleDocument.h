@@ -54,6 +54,8 @@ void addSampleTextLineAndTableItems(worksheet::model::INodeFactory& factory, wor
 // A number house, an automatically filled number pyramid, a letter cloud, a geoboard with one band
 // listed twice, a ten-and-twenty frame with its default points and a self-control field referring to
 // the house and the pyramid, appended to the first page of document.
+// A framed table of three columns and two rows on the first page.
+void addSampleTableItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
 void addSampleExerciseItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
 
 // A filled word problem and a word search drawn from a stored seed and words of its own, appended to

@@ -68,6 +68,10 @@ public:
     std::shared_ptr<XAnchor> left() const override;
     bool hasAnchor(const std::shared_ptr<const Anchor>& anchor) const override;
     bool coversAnchor(const std::shared_ptr<const Anchor>& anchor) const override;
+    // The corners as held, for walks over many cells that need no copy of each pointer.
+    const VertexPtr& heldTopLeft() const { return m_topLeft; }
+    const VertexPtr& heldTopRight() const { return m_topRight; }
+    const VertexPtr& heldBottomRight() const { return m_bottomRight; }
     VertexPtr topLeft() const override;
     VertexPtr topRight() const override;
     VertexPtr bottomLeft() const override;

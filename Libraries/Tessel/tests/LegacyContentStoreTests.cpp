@@ -178,7 +178,9 @@ TEST(LegacyContentStore, FailedWritesAreReportedAfterTheLoop)
 TEST(LegacyContentStore, AnEmptyStoreStillMakesTheFolderAndTheDescriptions)
 {
     ContentStore store;
+    store.legacy.putContentOnStorage(ILegacyContentSerializer::STORE_SIZE, heldContent("abc", "a.png", "x"), QSize(1, 1));
     ASSERT_TRUE(store.legacy.storeCachedContent(store.dir.filePath("doc"), true));
+    EXPECT_TRUE(store.fallbackFiles().isEmpty()) << "only contents recorded with STORE_CONTENT are kept";
     EXPECT_TRUE(QFileInfo(store.dir.filePath("doc/FALLBACK_CONTENT")).isDir());
     EXPECT_EQ(descriptionsIn(store.dir.filePath("doc")).value("contents").toArray().size(), 0);
 
