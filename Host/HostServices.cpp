@@ -11,6 +11,8 @@
 #include <Content/IContentSourceSerializer.h>
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/IObjectRegistry.h>
+#include <Core/impl/AsyncRequestFactory.h>
+#include <Core/impl/TimerFactory.h>
 #include <Trovia/IAssetPackageManager.h>
 
 namespace {
@@ -48,4 +50,8 @@ JXV_REGISTER_OBJECT_ENTRY
         registry->addRegisteredObject(id, std::make_shared<JXV::Host::FontManagerProvider>());
     else if (id == JXV::worksheet::model::ILegacyContentSerializer::ID)
         registry->addRegisteredObject(id, makeLegacyContentSerializer(*registry));
+    else if (id == JXV::ITimerFactory::ID)
+        registry->addRegisteredObject(id, std::make_shared<JXV::TimerFactory>());
+    else if (id == JXV::IAsyncRequestFactory::ID)
+        registry->addRegisteredObject(id, std::make_shared<JXV::AsyncRequestFactory>());
 }

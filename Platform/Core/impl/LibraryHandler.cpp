@@ -33,6 +33,8 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"Content", "FALLBACK_CONTENT_MANAGER"},
         {"Content", "CONTENT_SOURCE_SERIALIZER"},
         {"HostServices", "ASSET_PACKAGE_MANAGER_ID"},
+        {"HostServices", "TIMER_FACTORY_ID"},
+        {"HostServices", "ASYNC_REQUEST_FACTORY"},
         {"Hostwork", "APPLICATION_UTILS"},
         {"Tessel", "SERIALIZATION_FACTORY_MANAGER"},
         {"Plinth", "NODE_CHECKER_FACTORY"},
