@@ -32,6 +32,9 @@ Json parseReply(const QByteArray& body)
         return Json::parse(begin, begin + body.size(), limitDepth, true, false);
     } catch (const Json::parse_error& error) {
         throw TokenReplyError("JSON error " + std::to_string(error.id) + " at byte " + std::to_string(error.byte));
+    } catch (const Json::exception& error) {
+        // A number too large for a double, for one; the library's own text would quote the reply.
+        throw TokenReplyError("JSON error " + std::to_string(error.id));
     }
 }
 
