@@ -75,12 +75,13 @@ protected:
         }
         access->replies.assign(row.replies.begin(), row.replies.end());
         if (row.mode == Grant::Refresh)
-            timer->fire();
+            EXPECT_TRUE(timer->fire());
         else
             authenticator->setActive(true);
 
         EXPECT_EQ(newEvents(), row.events);
         EXPECT_TRUE(access->replies.empty());
+        EXPECT_EQ(access->unscriptedRequests, 0);
         EXPECT_EQ(timer->isRunning() ? timer->lastInterval : kNoTimer, row.timerMs);
         EXPECT_EQ(authenticator->hasValidToken() ? kAccessToken : "", row.accessToken);
         EXPECT_EQ(authenticator->isActive(), row.active);
@@ -117,7 +118,7 @@ TEST_F(AuthenticatorTest, ARefusedRefreshTokenFallsBackToThePasswordGrantWithOne
     access->replies = {goodReply()};
     authenticator->setActive(true);
     access->replies = {{401, NetworkError::AuthenticationRequiredError, std::nullopt}, goodReply()};
-    timer->fire();
+    EXPECT_TRUE(timer->fire());
     ASSERT_EQ(access->sent.size(), 3u);
     EXPECT_NE(access->sent[1].body.indexOf("\"grant_type\":\"refresh_token\""), -1);
     EXPECT_NE(access->sent[2].body.indexOf("\"grant_type\":\"password\""), -1);
@@ -245,11 +246,11 @@ TEST_F(AuthenticatorTest, UnusedTokensStopTheRefreshChainAfterThreeRequests)
     newEvents();
     access->replies = {goodReply(), goodReply(), goodReply()};
     for (int refresh = 0; refresh < 3; ++refresh)
-        timer->fire();
+        EXPECT_TRUE(timer->fire());
     EXPECT_EQ(access->sent.size(), 4u);
     EXPECT_EQ(newEvents(), (std::vector<std::string>(3, "TokenFetchSuccessful")));
 
-    timer->fire();
+    EXPECT_TRUE(timer->fire());
     EXPECT_EQ(access->sent.size(), 4u);
     EXPECT_EQ(newEvents(), std::vector<std::string>{"EnabledStateChanged"});
     EXPECT_FALSE(authenticator->isActive());
