@@ -5,6 +5,8 @@
 #include "TableTextServices.h"
 
 #include <Core/IObjectRegistry.h>
+#include <Core/impl/AsyncRequestFactory.h>
+#include <Core/impl/TimerFactory.h>
 #include <Trovia/IAssetPackageManager.h>
 #include <Wirely/Authentication/IAuthDataProvider.h>
 
@@ -47,6 +49,10 @@ JXV_REGISTER_OBJECT_ENTRY
         registry->addRegisteredObject(id, std::make_shared<JXV::Host::TableTextSizeCalculator>());
     else if (id == JXV::worksheet::model::IFontManagerProvider::ID)
         registry->addRegisteredObject(id, std::make_shared<JXV::Host::FontManagerProvider>());
+    else if (id == JXV::ITimerFactory::ID)
+        registry->addRegisteredObject(id, std::make_shared<JXV::TimerFactory>());
+    else if (id == JXV::IAsyncRequestFactory::ID)
+        registry->addRegisteredObject(id, std::make_shared<JXV::AsyncRequestFactory>());
     else if (id == JXV::network::AUTH_DATA_PROVIDER_ID)
         registry->addRegisteredObject(id, std::make_shared<EnvironmentAuthDataProvider>());
 }

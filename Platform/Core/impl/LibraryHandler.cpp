@@ -31,6 +31,8 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"Content", "CONTENT_REF_FACTORY"},
         {"Content", "AUDIO_CONTENT_FACTORY_ID"},
         {"HostServices", "ASSET_PACKAGE_MANAGER_ID"},
+        {"HostServices", "TIMER_FACTORY_ID"},
+        {"HostServices", "ASYNC_REQUEST_FACTORY"},
         {"Hostwork", "APPLICATION_UTILS"},
         {"Tessel", "SERIALIZATION_FACTORY_MANAGER"},
         {"Plinth", "NODE_CHECKER_FACTORY"},
