@@ -1,4 +1,5 @@
 #include <Core/LibraryHandler.h>
+#include <Core/testing/ScopedEnvironment.h>
 #include <Wirely/Authentication/IAuthDataProvider.h>
 
 #include <gtest/gtest.h>
@@ -25,14 +26,15 @@ std::shared_ptr<network::IAuthDataProvider> hostProvider()
 
 TEST(HostAuthData, CredentialsComeFromTheEnvironmentOrAreEmpty)
 {
-    qputenv("VELMORA_AUTH_USER", "teacher@school.invalid");
-    qputenv("VELMORA_AUTH_PASSWORD", "Kennwort-ä");
-    const auto provider = hostProvider();
-    EXPECT_EQ(provider->userName(), "teacher@school.invalid");
-    EXPECT_EQ(provider->password(), "Kennwort-ä");
-
-    qunsetenv("VELMORA_AUTH_USER");
-    qunsetenv("VELMORA_AUTH_PASSWORD");
+    {
+        const ScopedEnvironment user("VELMORA_AUTH_USER", "teacher@school.invalid");
+        const ScopedEnvironment password("VELMORA_AUTH_PASSWORD", "Kennwort-ä");
+        const auto provider = hostProvider();
+        EXPECT_EQ(provider->userName(), "teacher@school.invalid");
+        EXPECT_EQ(provider->password(), "Kennwort-ä");
+    }
+    const ScopedEnvironment noUser("VELMORA_AUTH_USER", "");
+    const ScopedEnvironment noPassword("VELMORA_AUTH_PASSWORD", "");
     const auto empty = hostProvider();
     EXPECT_EQ(empty->userName(), "");
     EXPECT_EQ(empty->password(), "");

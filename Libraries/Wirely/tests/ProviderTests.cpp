@@ -5,6 +5,7 @@
 #include <Wirely/Authentication/impl/RequestAuthenticatorFactory.h>
 
 #include <Core/impl/ObjectRegistry.h>
+#include <Core/testing/ScopedEnvironment.h>
 
 #include <QTemporaryDir>
 
@@ -23,18 +24,9 @@ class ProviderTest : public SecretFreeLogTest
 protected:
     ProviderTest()
     {
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-        qputenv("VELMORA_AUTH_CLIENT_SECRET", QByteArray::fromStdString(kClientSecret));
-        qputenv("VELMORA_AUTH_STAGING_CLIENT_SECRET", QByteArray::fromStdString(kClientSecret));
         registry->addRegisteredObject("HTTP_ACCESS_ID", access);
         registry->addRegisteredObject(AUTH_DATA_PROVIDER_ID, credentials);
         registry->addRegisteredObject(ITimerFactory::ID, timers);
-    }
-    ~ProviderTest() override
-    {
-        qunsetenv("VELMORA_AUTH_CLIENT_SECRET");
-        qunsetenv("VELMORA_AUTH_STAGING_CLIENT_SECRET");
-        qunsetenv("XDG_CONFIG_HOME");
     }
 
     static AuthenticatorConfig config(const std::string& id, const std::string& type = "AuthTokenServiceRequestAuthenticator")
@@ -43,6 +35,10 @@ protected:
     }
 
     QTemporaryDir m_config;
+    // No secrets file of the user's is read.
+    ScopedEnvironment m_configHome{"XDG_CONFIG_HOME", m_config.path().toUtf8()};
+    ScopedEnvironment m_secret{"VELMORA_AUTH_CLIENT_SECRET", QByteArray::fromStdString(kClientSecret)};
+    ScopedEnvironment m_stagingSecret{"VELMORA_AUTH_STAGING_CLIENT_SECRET", QByteArray::fromStdString(kClientSecret)};
     std::shared_ptr<ObjectRegistry> registry = std::make_shared<ObjectRegistry>();
     std::shared_ptr<ScriptedHttpAccess> access = std::make_shared<ScriptedHttpAccess>();
     std::shared_ptr<FakeAuthDataProvider> credentials = std::make_shared<FakeAuthDataProvider>(kUser, kPassword);
