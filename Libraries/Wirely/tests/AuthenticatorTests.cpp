@@ -86,6 +86,18 @@ protected:
         EXPECT_EQ(authenticator->hasValidToken() ? kAccessToken : "", row.accessToken);
         EXPECT_EQ(authenticator->isActive(), row.active);
         EXPECT_EQ(authenticator->tokenFetchWithoutUseCount(), row.count);
+        EXPECT_EQ(lastEnabledFlag(), row.active);
+    }
+
+    // The flag of the newest enabled-state event.
+    bool lastEnabledFlag() const
+    {
+        const auto events = authenticator->eventHistory()->events();
+        for (auto event = events.rbegin(); event != events.rend(); ++event)
+            if (const auto* changed = dynamic_cast<const AuthenticatorEnabledStateChangedEventDesc*>(event->get()))
+                return changed->enabled;
+        ADD_FAILURE() << "no enabled-state event";
+        return false;
     }
 };
 

@@ -87,6 +87,7 @@ void AuthTokenServiceRequestAuthenticator::setActive(bool active)
         fetchToken();
     else
         dropTokens();
+    // The fetch may have switched the authenticator off again: the event tells the state it is left in.
     addEvent<AuthenticatorEnabledStateChangedEventDesc>(m_active);
 }
 
