@@ -34,6 +34,7 @@ inline std::vector<std::pair<const char*, QByteArray>> hostileTokenReplies()
         {"10 MB of blanks", QByteArray(10 << 20, ' ') + "{}"},
         {"10 MB token", R"({"access_token":")" + QByteArray(10 << 20, 'a') + R"(","token_type":"Bearer"})"},
         {"arrays 60,000 deep", nested(60000, "[", "]")},
+        {"arrays 30,000 deep, within the size limit", nested(30000, "[", "]")},
         {"objects 20,000 deep", nested(20000, R"({"a":)", "}")},
         {"token nested", R"({"access_token":)" + nested(100, "[", "]") + "}"},
         {"number overflowing a double", withLifetime("1e400")},
@@ -60,6 +61,7 @@ inline std::vector<std::pair<const char*, QByteArray>> hostileTokenReplies()
         {"NUL byte", QByteArray("{\"access_token\":\"a\0\",\"token_type\":\"Bearer\"}", 41)},
         {"comment", R"({/* c */"access_token":"a","token_type":"Bearer","refresh_token":"r","expires_in":1})"},
         {"5,000 members and then too large", manyMembers(5000) + QByteArray(70000, ' ')},
+        {"4,000 members and then garbage", manyMembers(4000) + "x"},
     };
 }
 
