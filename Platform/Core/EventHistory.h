@@ -18,7 +18,8 @@ class EventHistory
 {
 public:
     using EventPtr = std::shared_ptr<const IEventDesc>;
-    using EventAddedSignal = Signals::Signal<EventPtr>;
+    // Listeners get the added event by reference: an emission copies no pointer.
+    using EventAddedSignal = Signals::Signal<const EventPtr&>;
 
     // How many events a bounded history keeps: the newest ones.
     static constexpr std::size_t BOUNDED_CAPACITY = 10000;

@@ -16,7 +16,7 @@ void EventHistory::addEvent(EventPtr event)
         if (m_bounded && m_events.size() > BOUNDED_CAPACITY)
             m_events.pop_front();
     }
-    m_eventAdded->emit(std::move(event));
+    m_eventAdded->emit(event);
 }
 
 std::vector<EventHistory::EventPtr> EventHistory::events() const

@@ -11,6 +11,26 @@ namespace JXV::secrets {
 
 namespace {
 
+struct StoredSecret
+{
+    SecretId id;
+    const char* environmentName;
+    const char* fileKey;
+};
+
+constexpr StoredSecret STORED_SECRETS[] = {
+    {SecretId::AuthServiceClientSecret, "VELMORA_AUTH_CLIENT_SECRET", "AuthServiceClientSecret"},
+    {SecretId::AuthServiceStagingClientSecret, "VELMORA_AUTH_STAGING_CLIENT_SECRET", "AuthServiceStagingClientSecret"},
+};
+
+const StoredSecret* storedSecret(SecretId id)
+{
+    for (const StoredSecret& secret : STORED_SECRETS)
+        if (secret.id == id)
+            return &secret;
+    return nullptr;
+}
+
 // A secrets file holds a few short texts; anything larger is not one.
 constexpr qint64 MAX_SECRETS_FILE_SIZE = 64 * 1024;
 
@@ -37,24 +57,14 @@ QString fromSecretsFile(SecretId id)
 
 const char* environmentName(SecretId id)
 {
-    switch (id) {
-    case SecretId::AuthServiceClientSecret:
-        return "VELMORA_AUTH_CLIENT_SECRET";
-    case SecretId::AuthServiceStagingClientSecret:
-        return "VELMORA_AUTH_STAGING_CLIENT_SECRET";
-    }
-    return "";
+    const StoredSecret* secret = storedSecret(id);
+    return secret ? secret->environmentName : "";
 }
 
 const char* fileKey(SecretId id)
 {
-    switch (id) {
-    case SecretId::AuthServiceClientSecret:
-        return "AuthServiceClientSecret";
-    case SecretId::AuthServiceStagingClientSecret:
-        return "AuthServiceStagingClientSecret";
-    }
-    return "";
+    const StoredSecret* secret = storedSecret(id);
+    return secret ? secret->fileKey : "";
 }
 
 QString secretsFilePath()

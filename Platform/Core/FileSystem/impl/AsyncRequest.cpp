@@ -38,7 +38,6 @@ void AsyncRequest::start()
     m_httpStatus = 0;
     m_abortedByTimeout = false;
     m_cancelledByOwner = false;
-    m_cancelMethod = nullptr;
     armTimeout();
     setState(Waiting);
     if (m_state != Waiting || !m_startMethod)
