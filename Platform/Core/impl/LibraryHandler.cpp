@@ -47,6 +47,7 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"HostServices", "TABLE_TEXT_SIZE_CALCULATOR"},
         {"HostServices", "FONT_MANAGER_PROVIDER"},
         {"HostServices", "LEGACY_CONTENT_SERIALIZER"},
+        {"HostServices", "AUTH_DATA_PROVIDER_ID"},
         {"Wordling", "WORD_DICTIONARY_MODEL"},
         {"Wordling", "WORDS_BY_TOPIC_DB"},
         {"Drillforge", "EXERCISE_GENERATOR_MANAGER"},
