@@ -13,6 +13,7 @@
 #include <Core/IObjectRegistry.h>
 #include <Core/impl/AsyncRequestFactory.h>
 #include <Core/impl/TimerFactory.h>
+#include <Strata/NetworkClientFactory.h>
 #include <Trovia/IAssetPackageManager.h>
 #include <Wirely/Authentication/IAuthDataProvider.h>
 
@@ -74,4 +75,6 @@ JXV_REGISTER_OBJECT_ENTRY
         registry->addRegisteredObject(id, std::make_shared<JXV::AsyncRequestFactory>());
     else if (id == JXV::network::AUTH_DATA_PROVIDER_ID)
         registry->addRegisteredObject(id, std::make_shared<EnvironmentAuthDataProvider>());
+    else if (id == JXV::network::INetworkClientFactory::ID)
+        registry->addRegisteredObject(id, std::make_shared<JXV::network::NetworkClientFactory>());
 }
