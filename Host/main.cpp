@@ -39,7 +39,7 @@ const char* const usage =
 
 QStringList defaultLibraries()
 {
-    return {"Content", "HostServices", "Hostwork", "Plinth", "Exercise", "Tessel", "Wordling", "Drillforge"};
+    return {"Content", "HostServices", "Hostwork", "Plinth", "Exercise", "Tessel", "Wordling", "Drillforge", "Strata"};
 }
 
 // The word dictionaries, built from the system's word lists beside the host; the libraries read
