@@ -23,14 +23,19 @@ qrcodegen::QrCode encode(const QByteArray& bytes)
     return qrcodegen::QrCode::encodeBinary(std::vector<std::uint8_t>(bytes.cbegin(), bytes.cend()), level);
 }
 
+// One byte per module, light or dark, turned into the RGB picture at the end: much cheaper than
+// setting each RGB pixel through the picture's checked setter.
 QImage toImage(const qrcodegen::QrCode& code)
 {
     const int size = code.getSize();
-    QImage image(size, size, QImage::Format_RGB32);
-    for (int y = 0; y < size; ++y)
+    QImage modules(size, size, QImage::Format_Indexed8);
+    modules.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    for (int y = 0; y < size; ++y) {
+        uchar* line = modules.scanLine(y);
         for (int x = 0; x < size; ++x)
-            image.setPixel(x, y, code.getModule(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-    return image;
+            line[x] = code.getModule(x, y) ? 1 : 0;
+    }
+    return modules.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
