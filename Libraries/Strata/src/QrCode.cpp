@@ -14,7 +14,7 @@ bool fitsLatin1(const QString& text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xff; });
 }
 
-qrcodegen::QrCode encode(const QByteArray& bytes)
+qrcodegen::QrCode encodeBytes(const QByteArray& bytes)
 {
     constexpr auto level = qrcodegen::QrCode::Ecc::MEDIUM;
     // The text encoder stops at a zero byte; such a text goes in as plain bytes, whole.
@@ -25,7 +25,7 @@ qrcodegen::QrCode encode(const QByteArray& bytes)
 
 // One byte per module, light or dark, turned into the RGB picture at the end: much cheaper than
 // setting each RGB pixel through the picture's checked setter.
-QImage toImage(const qrcodegen::QrCode& code)
+QImage modulePicture(const qrcodegen::QrCode& code)
 {
     const int size = code.getSize();
     QImage modules(size, size, QImage::Format_Indexed8);
@@ -44,7 +44,7 @@ std::optional<QImage> QrCode::generateQrCodeImageFromText(const QString& text) c
 {
     try {
         const QByteArray bytes = fitsLatin1(text) ? text.toLatin1() : text.toUtf8();
-        QImage image = toImage(encode(bytes));
+        QImage image = modulePicture(encodeBytes(bytes));
         if (image.isNull())
             return std::nullopt;
         return image;

@@ -16,7 +16,7 @@ constexpr unsigned kMinLoop = 8;
 constexpr unsigned kPreLoop = 8;
 constexpr unsigned kStateWords = 4;
 
-void nextState(tinymt32_t* random)
+void advanceState(tinymt32_t* random)
 {
     uint32_t* status = random->status;
     uint32_t y = status[3];
@@ -32,7 +32,7 @@ void nextState(tinymt32_t* random)
     status[2] ^= lowBitMask & random->mat2;
 }
 
-uint32_t temper(const tinymt32_t* random)
+uint32_t temperedOutput(const tinymt32_t* random)
 {
     const uint32_t* status = random->status;
     uint32_t t0 = status[3];
@@ -67,7 +67,7 @@ void finishSeeding(tinymt32_t* random)
 {
     certifyPeriod(random);
     for (unsigned i = 0; i < kPreLoop; ++i)
-        nextState(random);
+        advanceState(random);
 }
 
 uint32_t arrayMix1(uint32_t x) { return (x ^ (x >> 27)) * 1664525U; }
@@ -127,8 +127,8 @@ void tinymt32_init_by_array(tinymt32_t* random, const uint32_t key[], int keyLen
 
 uint32_t tinymt32_generate_uint32(tinymt32_t* random)
 {
-    nextState(random);
-    return temper(random);
+    advanceState(random);
+    return temperedOutput(random);
 }
 
 } // extern "C"
