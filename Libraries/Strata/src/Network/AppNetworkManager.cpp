@@ -7,8 +7,9 @@
 #include <Core/BaseException.h>
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QNetworkAccessManager>
+#include <QPointer>
+#include <QThreadStorage>
 
 #include <cstdint>
 #include <map>
@@ -69,33 +70,42 @@ private:
 struct ThreadSlot
 {
     bool initialised = false;
-    bool created = false;
     std::uint64_t key = 0;
     QMetaObject::Connection atQuit;
+    QPointer<QNetworkAccessManager> manager;
 
     ThreadSlot() = default;
     ThreadSlot(const ThreadSlot&) = delete;
     ThreadSlot& operator=(const ThreadSlot&) = delete;
 
-    // The thread is ending and runs no event loop any more: the deletion its manager asked for is
-    // carried out here, or nobody would.
+    // Run as the thread ends (for the main thread as the application object goes), when no event
+    // loop will carry out a deletion its manager asked for, here or at about-to-quit: the manager goes
+    // now, on its own thread.
     ~ThreadSlot()
     {
-        if (!created)
+        if (!initialised)
             return;
         QObject::disconnect(atQuit);
         LiveManagers::get().take(key).reset();
-        if (QCoreApplication::instance())
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete manager.data();
     }
 };
 
-thread_local ThreadSlot t_slot;
+// Qt's per-thread storage ends with the thread's own clean-up, for threads Qt started and for
+// threads it adopted alike, while the thread's event data still exists.
+ThreadSlot& threadSlot()
+{
+    static QThreadStorage<ThreadSlot*> storage;
+    if (!storage.hasLocalData())
+        storage.setLocalData(new ThreadSlot);
+    return *storage.localData();
+}
 
 QMetaObject::Connection destroyAtQuit(std::uint64_t key)
 {
-    return QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, QCoreApplication::instance(),
-                     [key] { LiveManagers::get().take(key).reset(); });
+    QCoreApplication* application = QCoreApplication::instance();
+    return QObject::connect(application, &QCoreApplication::aboutToQuit, application,
+                            [key] { LiveManagers::get().take(key).reset(); });
 }
 
 } // namespace
@@ -130,14 +140,15 @@ CAppNetworkManager::~CAppNetworkManager()
 
 QNetworkAccessManager* CAppNetworkManager::instance()
 {
-    if (!t_slot.initialised) {
-        t_slot.initialised = true;
+    ThreadSlot& slot = threadSlot();
+    if (!slot.initialised) {
+        slot.initialised = true;
         auto manager = std::make_unique<CAppNetworkManager>();
         QNetworkAccessManager* qtManager = manager->m_pManager;
-        t_slot.key = LiveManagers::get().add(std::move(manager), qtManager);
-        t_slot.created = true;
+        slot.key = LiveManagers::get().add(std::move(manager), qtManager);
+        slot.manager = qtManager;
         if (QCoreApplication::instance())
-            t_slot.atQuit = destroyAtQuit(t_slot.key);
+            slot.atQuit = destroyAtQuit(slot.key);
     }
-    return LiveManagers::get().qtManager(t_slot.key);
+    return LiveManagers::get().qtManager(slot.key);
 }
