@@ -5,6 +5,7 @@
 #include "TableTextServices.h"
 
 #include <Core/IObjectRegistry.h>
+#include <Strata/NetworkClientFactory.h>
 #include <Trovia/IAssetPackageManager.h>
 
 namespace {
@@ -29,4 +30,6 @@ JXV_REGISTER_OBJECT_ENTRY
         registry->addRegisteredObject(id, std::make_shared<JXV::Host::TableTextSizeCalculator>());
     else if (id == JXV::worksheet::model::IFontManagerProvider::ID)
         registry->addRegisteredObject(id, std::make_shared<JXV::Host::FontManagerProvider>());
+    else if (id == JXV::network::INetworkClientFactory::ID)
+        registry->addRegisteredObject(id, std::make_shared<JXV::network::NetworkClientFactory>());
 }

@@ -10,6 +10,7 @@
 #include <Host/CommandLine.h>
 #include <Host/DocumentRoad.h>
 #include <Host/ExerciseJob.h>
+#include <Host/NetworkApplication.h>
 #include <Host/TermsJob.h>
 #include <Hostwork/impl/DorvaneApplication.h>
 #include <Hostwork/impl/JxvPathInitializer.h>
@@ -119,6 +120,7 @@ int main(int argc, char** argv)
         return 0;
     }
     JXV::Logger::setSink(printWarnings);
+    const JXV::Host::PublishedNetworkApplication networkApplication;
 
     QStringList libraries = defaultLibraries();
     if (const auto value = application.commandLineParamValueAsString("-libraries"))

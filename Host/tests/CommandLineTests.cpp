@@ -112,6 +112,7 @@ TEST(HostProgram, ServicesOnlyLists)
     EXPECT_NE(run.out.find("INTERNAL_LINK_MANAGER"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("TABLE_TEXT_SIZE_CALCULATOR"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("FONT_MANAGER_PROVIDER"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("NETWORK_CLIENT_FACTORY_ID"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Saved the sample document"), std::string::npos) << run.out;
 }
 

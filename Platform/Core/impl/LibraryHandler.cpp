@@ -42,6 +42,7 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"Tessel", "VISUAL_FRAME_FACTORY"},
         {"HostServices", "TABLE_TEXT_SIZE_CALCULATOR"},
         {"HostServices", "FONT_MANAGER_PROVIDER"},
+        {"HostServices", "NETWORK_CLIENT_FACTORY_ID"},
         {"Wordling", "WORD_DICTIONARY_MODEL"},
         {"Wordling", "WORDS_BY_TOPIC_DB"},
         {"Drillforge", "EXERCISE_GENERATOR_MANAGER"},

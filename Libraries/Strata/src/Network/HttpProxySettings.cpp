@@ -7,18 +7,18 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 
+#include <atomic>
+
 namespace {
 
-// Process-wide like the setting it reports; every manager creation sets the configuration again.
-bool s_systemProxyReported = false;
+// Process-wide like the setting it reports; managers may be made on several threads at once.
+std::atomic<bool> s_systemProxyReported{false};
 
 void installSystemProxy()
 {
     QNetworkProxyFactory::setUseSystemConfiguration(true);
-    if (!s_systemProxyReported) {
-        s_systemProxyReported = true;
+    if (!s_systemProxyReported.exchange(true))
         qDebug().noquote() << "CHttpProxySettings: Installed system configuration proxy";
-    }
 }
 
 } // namespace
