@@ -12,6 +12,8 @@
 #include <Strata/WaveformRenderer.h>
 #include <Strata/src/Network/HttpProxySettings.h>
 
+#include <Core/Logger.h>
+
 #include <httplib.h>
 #include <qrcodegen/qrcodegen.hpp>
 
@@ -32,7 +34,7 @@
 namespace bench {
 namespace {
 
-constexpr int kGetsPerRun = 200;
+constexpr int kGetsPerRun = 1000;
 
 class BenchApplication : public IApplication
 {
@@ -51,6 +53,8 @@ public:
         m_server.Get("/", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("hello", "text/plain");
         });
+        // Headers and body go out at once, not held back for the client's delayed acknowledgement.
+        m_server.set_tcp_nodelay(true);
         // Short, so the program ends soon after the last run.
         m_server.set_keep_alive_timeout(1);
         m_port = m_server.bind_to_any_port("127.0.0.1");
@@ -207,6 +211,11 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     bench::BenchApplication host;
     IApplication::g_pInstance = &host;
+    // As in the host, debug lines go nowhere.
+    JXV::Logger::setSink([](JXV::LogStream::Level level, const std::string& text) {
+        if (level != JXV::LogStream::Level::Debug)
+            std::fprintf(stderr, "%s\n", text.c_str());
+    });
     bench::LoopbackServer server;
     bench::g_server = &server;
     const int result = bench::runOnWarmHeap(

@@ -174,7 +174,8 @@ CNetworkClient::CNetworkClient(int timeoutSeconds, bool followRedirects, QObject
       m_nTimeoutSeconds(timeoutSeconds < 0 ? kDefaultTimeoutSeconds : timeoutSeconds),
       m_bFollowRedirects(followRedirects)
 {
-    qRegisterMetaType<QNetworkReply::NetworkError>("QNetworkReply::NetworkError");
+    static const int registered = qRegisterMetaType<QNetworkReply::NetworkError>("QNetworkReply::NetworkError");
+    Q_UNUSED(registered);
     connect(this, qOverload<QNetworkReply::NetworkError>(&CNetworkClient::error), this,
             &CNetworkClient::handleNetworkError);
 }
