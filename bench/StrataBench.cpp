@@ -1,25 +1,35 @@
 // The base library's figures. Blocking GETs on loopback, each through a new client made by the
 // client factory as the HTTP access service makes them, beside the same GETs on a bare
-// QNetworkAccessManager with a nested event loop: the client's cost over Qt's own.
+// QNetworkAccessManager with a nested event loop: the client's cost over Qt's own. The pictures:
+// the largest QR code beside the QR library's own encoding, and a 10-minute waveform beside the
+// bare averages its bars are made of.
 
 #include "BenchSupport.h"
 
 #include <Strata/IApplication.h>
 #include <Strata/NetworkClientFactory.h>
+#include <Strata/QrCode.h>
+#include <Strata/WaveformRenderer.h>
 #include <Strata/src/Network/HttpProxySettings.h>
 
 #include <Core/Logger.h>
 
 #include <httplib.h>
+#include <qrcodegen/qrcodegen.hpp>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <optional>
+#include <random>
 #include <thread>
+#include <vector>
 
 namespace bench {
 namespace {
@@ -100,12 +110,105 @@ void RawGets(benchmark::State& state)
 }
 BENCHMARK(RawGets)->Apply(measure);
 
+// The pictures.
+
+// The largest code: 2331 lower-case letters fill version 40 at level MEDIUM in byte mode.
+const QString& versionFortyText()
+{
+    static const QString text(2331, QLatin1Char('q'));
+    return text;
+}
+
+void QrCodeVersion40(benchmark::State& state)
+{
+    const JXV::QrCode code;
+    for (auto _ : state) {
+        std::optional<QImage> image = code.generateQrCodeImageFromText(versionFortyText());
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(QrCodeVersion40)->Apply(measure);
+
+// The raw library's encoding of the same bytes, without the picture.
+void RawQrEncodeVersion40(benchmark::State& state)
+{
+    const QByteArray bytes = versionFortyText().toLatin1();
+    for (auto _ : state) {
+        qrcodegen::QrCode code = qrcodegen::QrCode::encodeText(bytes.constData(), qrcodegen::QrCode::Ecc::MEDIUM);
+        benchmark::DoNotOptimize(code);
+    }
+}
+BENCHMARK(RawQrEncodeVersion40)->Apply(measure);
+
+constexpr int kWaveformSampleRate = 44100;
+constexpr int kWaveformSeconds = 600;
+constexpr int kWaveformWidth = 2000;
+constexpr int kWaveformHeight = 60;
+
+const JXV::Media::WaveformSamples& tenMinutesOfSound()
+{
+    static const JXV::Media::WaveformSamples samples = [] {
+        JXV::Media::WaveformSamples record;
+        std::vector<double> series(static_cast<std::size_t>(kWaveformSampleRate) * kWaveformSeconds);
+        std::minstd_rand engine(1);
+        std::uniform_real_distribution<double> amplitude(-0.5, 0.5);
+        for (double& sample : series)
+            sample = amplitude(engine);
+        record.channelSamples.emplace(QStringLiteral("left"), std::move(series));
+        record.durationMs = kWaveformSeconds * 1000;
+        return record;
+    }();
+    return samples;
+}
+
+void WaveformTenMinutes(benchmark::State& state)
+{
+    const JXV::content::WaveformRenderer renderer(tenMinutesOfSound());
+    for (auto _ : state) {
+        QPixmap pixmap = renderer.renderPixmap(QSize(kWaveformWidth, kWaveformHeight), QColor(Qt::black));
+        benchmark::DoNotOptimize(pixmap);
+    }
+}
+BENCHMARK(WaveformTenMinutes)->Apply(measure);
+
+// The least the picture takes: the mean absolute amplitude of each bar's samples, nothing drawn.
+void RawBarAverages(benchmark::State& state)
+{
+    const std::vector<double>& series = tenMinutesOfSound().channelSamples.begin()->second;
+    const std::size_t perBar = series.size() / kWaveformWidth * 5;
+    for (auto _ : state) {
+        double total = 0;
+        for (std::size_t first = 0; first < series.size(); first += perBar) {
+            double sum = 0;
+            const std::size_t end = std::min(series.size(), first + perBar);
+            for (std::size_t index = first; index < end; ++index)
+                sum += std::abs(series[index]);
+            total += sum / static_cast<double>(end - first);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(RawBarAverages)->Apply(measure);
+
+void reportPictures(const RatioReporter& reporter)
+{
+    std::printf("\nQR code of a version-40 text: %.2f ms (median CPU; target under 20 ms), %.2fx the raw encoding\n",
+                reporter.median("QrCodeVersion40"),
+                reporter.median("QrCodeVersion40") / reporter.median("RawQrEncodeVersion40"));
+    std::printf("10-minute 44.1 kHz waveform into %d px: %.2f ms (median CPU; target under 50 ms), %.2fx the bare bar averages\n",
+                kWaveformWidth, reporter.median("WaveformTenMinutes"),
+                reporter.median("WaveformTenMinutes") / reporter.median("RawBarAverages"));
+}
+
 } // namespace
 } // namespace bench
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    // The waveform is a pixmap, which needs a QGuiApplication.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     bench::BenchApplication host;
     IApplication::g_pInstance = &host;
     // As in the host, debug lines go nowhere.
@@ -126,6 +229,7 @@ int main(int argc, char** argv)
                                        {{"ClientGets", "RawGets"}});
             reporter.printRatios("Client GETs over bare Qt GETs, fastest real time (target: within 1.5x):",
                                  {{"ClientGets", "RawGets"}});
+            bench::reportPictures(reporter);
         });
     IApplication::g_pInstance = nullptr;
     return result;

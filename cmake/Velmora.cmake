@@ -11,13 +11,19 @@ function(velmora_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINK} PRIVATE ${ARG_PRIVATE_LINK})
 endfunction()
 
-# velmora_test(<target> SOURCES ... LINK ...)
-# A GoogleTest binary registered with CTest in shards; Qt widget tests run offscreen.
+# velmora_test(<target> [GUI] SOURCES ... LINK ...)
+# A GoogleTest binary registered with CTest in shards; Qt widget tests run offscreen. GUI: the
+# shared main that creates the QGuiApplication painting needs, before the tests run.
 # One test alone: run the binary with --gtest_filter.
 function(velmora_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(ARG_GUI)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/Platform/Core/testing/GuiTestMain.cpp)
+    target_link_libraries(${name} PRIVATE ${ARG_LINK} Qt5::Gui GTest::gtest GTest::gmock)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main GTest::gmock)
+  endif()
   if(VELMORA_SANITIZE)
     # Test code spends its time in the libraries it calls: unoptimised, it compiles a third faster.
     # Its inline members stay its own: exported, its unoptimised copies of the templates it shares with
