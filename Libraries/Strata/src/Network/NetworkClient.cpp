@@ -376,6 +376,8 @@ bool CNetworkClient::executeRequest(QNetworkReply* reply)
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer timer;
     timer.setSingleShot(true);
+    // A coarse timer may fire up to 5% early; a time-out is a promise to wait at least that long.
+    timer.setTimerType(Qt::PreciseTimer);
     connect(&timer, &QTimer::timeout, this, &CNetworkClient::handleNetworkTimeout);
     timer.start(timeoutMilliseconds(m_nTimeoutSeconds));
 
