@@ -1,6 +1,6 @@
 // Services the host application registers for the libraries. Until the content
 // libraries exist here, the asset package manager knows no packages; cell texts are measured from
-// their characters and lines.
+// their characters and lines; the account's credentials come from the environment.
 
 #include "TableTextServices.h"
 
@@ -11,7 +11,13 @@
 #include <Content/IContentSourceSerializer.h>
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/IObjectRegistry.h>
+#include <Core/impl/AsyncRequestFactory.h>
+#include <Core/impl/TimerFactory.h>
+#include <Strata/NetworkClientFactory.h>
 #include <Trovia/IAssetPackageManager.h>
+#include <Wirely/Authentication/IAuthDataProvider.h>
+
+#include <QtGlobal>
 
 namespace {
 
@@ -36,6 +42,21 @@ std::shared_ptr<JXV::IRegisteredObject> makeLegacyContentSerializer(JXV::IObject
         registry.getObject<content::IContentSourceSerializer>(content::IContentSourceSerializer::ID));
 }
 
+// The account the network library signs in with: VELMORA_AUTH_USER and VELMORA_AUTH_PASSWORD, read once;
+// without them the credentials are empty and no token is ever requested.
+class EnvironmentAuthDataProvider : public JXV::network::IAuthDataProvider, public JXV::AbstractRegisteredObject
+{
+public:
+    std::string userName() const override { return m_userName; }
+    std::string password() const override { return m_password; }
+    JXV::Signals::Signal<>& authDataChangedSignal() override { return m_changed; }
+
+private:
+    std::string m_userName = qEnvironmentVariable("VELMORA_AUTH_USER").toStdString();
+    std::string m_password = qEnvironmentVariable("VELMORA_AUTH_PASSWORD").toStdString();
+    JXV::Signals::Signal<> m_changed;
+};
+
 } // namespace
 
 JXV_REGISTER_OBJECT_ENTRY
@@ -48,4 +69,12 @@ JXV_REGISTER_OBJECT_ENTRY
         registry->addRegisteredObject(id, std::make_shared<JXV::Host::FontManagerProvider>());
     else if (id == JXV::worksheet::model::ILegacyContentSerializer::ID)
         registry->addRegisteredObject(id, makeLegacyContentSerializer(*registry));
+    else if (id == JXV::ITimerFactory::ID)
+        registry->addRegisteredObject(id, std::make_shared<JXV::TimerFactory>());
+    else if (id == JXV::IAsyncRequestFactory::ID)
+        registry->addRegisteredObject(id, std::make_shared<JXV::AsyncRequestFactory>());
+    else if (id == JXV::network::AUTH_DATA_PROVIDER_ID)
+        registry->addRegisteredObject(id, std::make_shared<EnvironmentAuthDataProvider>());
+    else if (id == JXV::network::INetworkClientFactory::ID)
+        registry->addRegisteredObject(id, std::make_shared<JXV::network::NetworkClientFactory>());
 }

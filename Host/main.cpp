@@ -10,6 +10,7 @@
 #include <Host/CommandLine.h>
 #include <Host/DocumentRoad.h>
 #include <Host/ExerciseJob.h>
+#include <Host/NetworkApplication.h>
 #include <Host/TermsJob.h>
 #include <Hostwork/impl/DorvaneApplication.h>
 #include <Hostwork/impl/JxvPathInitializer.h>
@@ -41,7 +42,8 @@ const char* const usage =
 
 QStringList defaultLibraries()
 {
-    return {"Content", "HostServices", "Hostwork", "Plinth", "Exercise", "Tessel", "Wordling", "Drillforge"};
+    return {"Content", "HostServices", "Hostwork", "Plinth", "Exercise", "Tessel", "Wordling", "Drillforge", "Wirely",
+            "Strata"};
 }
 
 // The word dictionaries, built from the system's word lists beside the host; the libraries read
@@ -121,6 +123,7 @@ int main(int argc, char** argv)
         return 0;
     }
     JXV::Logger::setSink(printWarnings);
+    const JXV::Host::PublishedNetworkApplication networkApplication;
 
     QStringList libraries = defaultLibraries();
     if (const auto value = application.commandLineParamValueAsString("-libraries"))

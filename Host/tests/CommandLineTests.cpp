@@ -114,6 +114,9 @@ TEST(HostProgram, ServicesOnlyLists)
     EXPECT_NE(run.out.find("TABLE_TEXT_SIZE_CALCULATOR"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("FONT_MANAGER_PROVIDER"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("LEGACY_CONTENT_SERIALIZER"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("TIMER_FACTORY_ID"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("ASYNC_REQUEST_FACTORY"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("NETWORK_CLIENT_FACTORY_ID"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Saved the sample document"), std::string::npos) << run.out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Core/LibraryHandler.h>
+#include <Core/testing/ScopedEnvironment.h>
 
 #include <QByteArray>
 #include <QFile>
@@ -16,30 +17,7 @@
 
 namespace JXV::Hostwork::Testing {
 
-// Sets an environment variable for one test and restores it afterwards.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char* name, const QByteArray& value) : m_name(name)
-    {
-        if (qEnvironmentVariableIsSet(name))
-            m_previous = qgetenv(name);
-        qputenv(name, value);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-    ~ScopedEnvironment()
-    {
-        if (m_previous)
-            qputenv(m_name, *m_previous);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<QByteArray> m_previous;
-};
+using ScopedEnvironment = JXV::ScopedEnvironment;
 
 // A program's argument vector: the program path, then the arguments.
 struct Arguments

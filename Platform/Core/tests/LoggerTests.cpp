@@ -54,6 +54,25 @@ TEST(Logger, WhatASinkLogsItselfGoesToStandardError)
     EXPECT_EQ(standardError, "[warning] seen by the sink: entry\n");
 }
 
+// A debug entry is written, at its own level, once the last handle to its stream is released.
+TEST(Logger, ADebugEntryIsWrittenWhenItsLastHandleGoes)
+{
+    std::vector<std::pair<LogStream::Level, std::string>> received;
+    SinkScope scope([&received](LogStream::Level level, const std::string& text) { received.emplace_back(level, text); });
+
+    LogStreamPtr first = Logger::debug();
+    first << "file.cpp(12): [run] " << "value " << 42;
+    LogStreamPtr second = first;
+    first.reset();
+    EXPECT_TRUE(received.empty());
+    second << " more";
+    second.reset();
+
+    ASSERT_EQ(received.size(), 1U);
+    EXPECT_EQ(received[0].first, LogStream::Level::Debug);
+    EXPECT_EQ(received[0].second, "file.cpp(12): [run] value 42 more");
+}
+
 TEST(Logger, SinksRunOnSeveralThreadsAtOnce)
 {
     std::mutex mutex;

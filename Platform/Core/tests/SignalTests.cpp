@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace JXV;
@@ -155,6 +157,34 @@ TEST(SignalTest, SlotsRunOnACopyOfTheSlotList)
     calls.clear();
     signal->emit(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "late"}));
+}
+
+TEST(SignalTest, EmissionsFromSeveralThreadsMeetConnectionsChangingMeanwhile)
+{
+    const auto signal = std::make_shared<Signal<int>>();
+    std::atomic<int> steady{0};
+    std::atomic<int> passing{0};
+    const nod::scoped_connection kept = signal->connect([&steady](int) { ++steady; });
+
+    constexpr int emitters = 4;
+    constexpr int emissions = 20000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < emitters; ++t)
+        threads.emplace_back([&signal] {
+            for (int i = 0; i < emissions; ++i)
+                signal->emit(i);
+        });
+    for (int i = 0; i < 1000; ++i) {
+        nod::connection connection = signal->connect([&passing](int) { ++passing; });
+        connection.disconnect();
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+
+    EXPECT_EQ(steady.load(), emitters * emissions);
+    const int before = passing.load();
+    signal->emit(0);
+    EXPECT_EQ(passing.load(), before);
 }
 
 TEST(SignalTest, ConnectingAndHoldingWorkThroughAConstantReference)

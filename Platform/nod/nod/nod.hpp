@@ -70,9 +70,11 @@ public:
     std::uint64_t add(Function function)
     {
         auto added = std::make_shared<slot<Function>>(std::move(function));
+        snapshot_ptr outdated; // released after the lock
         lock_type lock(m_mutex);
         m_entries.push_back({++m_lastId, std::move(added)});
         ++m_live;
+        outdated = std::move(m_snapshot);
         return m_lastId;
     }
 
@@ -80,11 +82,13 @@ public:
     {
         // Released after the lock: the slot's captures may use this signal when they die.
         slot_ptr ended;
+        snapshot_ptr outdated;
         lock_type lock(m_mutex);
         const auto entry = find(id);
         if (entry == m_entries.end() || !entry->slot)
             return;
         ended = std::move(entry->slot);
+        outdated = std::move(m_snapshot);
         ended->connected.store(false);
         --m_live;
         if (m_entries.size() > 2 * m_live)
@@ -98,15 +102,22 @@ public:
         return entry != m_entries.end() && entry->slot;
     }
 
-    std::vector<slot_ptr> copy() const
+    using snapshot_ptr = std::shared_ptr<const std::vector<slot_ptr>>;
+
+    // The connected slots. The list is made again only at the first emission after a change, so
+    // emitting copies one pointer instead of the slots.
+    snapshot_ptr copy() const
     {
-        std::vector<slot_ptr> slots;
         lock_type lock(m_mutex);
-        slots.reserve(m_live);
-        for (const Entry& entry : m_entries)
-            if (entry.slot)
-                slots.push_back(entry.slot);
-        return slots;
+        if (!m_snapshot) {
+            auto slots = std::make_shared<std::vector<slot_ptr>>();
+            slots->reserve(m_live);
+            for (const Entry& entry : m_entries)
+                if (entry.slot)
+                    slots->push_back(entry.slot);
+            m_snapshot = std::move(slots);
+        }
+        return m_snapshot;
     }
 
     std::size_t size() const
@@ -118,8 +129,10 @@ public:
     void clear()
     {
         std::vector<Entry> ended; // released after the lock, as in disconnect
+        snapshot_ptr outdated;
         lock_type lock(m_mutex);
         ended.swap(m_entries);
+        outdated = std::move(m_snapshot);
         m_live = 0;
         for (const Entry& entry : ended)
             if (entry.slot)
@@ -150,6 +163,7 @@ private:
 
     mutable typename Policy::mutex_type m_mutex;
     std::vector<Entry> m_entries;
+    mutable snapshot_ptr m_snapshot;
     std::size_t m_live = 0;
     std::uint64_t m_lastId = 0;
 };
@@ -239,25 +253,31 @@ public:
 
     void operator()(Args... args) const
     {
-        if (const auto slots = m_slots.load())
-            for (const auto& slot : slots->copy())
-                if (slot->connected.load() && slot->function)
-                    slot->function(args...);
+        const list_type* slots = m_list.load(std::memory_order_acquire);
+        if (!slots)
+            return;
+        const auto snapshot = slots->copy();
+        for (const auto& slot : *snapshot)
+            if (slot->connected.load() && slot->function)
+                slot->function(args...);
     }
 
     // Calls every slot even when one throws; onFailure gets each exception.
     template <class OnFailure>
     void call_each(OnFailure&& onFailure, Args... args) const
     {
-        if (const auto slots = m_slots.load())
-            for (const auto& slot : slots->copy())
-                if (slot->connected.load() && slot->function) {
-                    try {
-                        slot->function(args...);
-                    } catch (...) {
-                        onFailure(std::current_exception());
-                    }
+        const list_type* slots = m_list.load(std::memory_order_acquire);
+        if (!slots)
+            return;
+        const auto snapshot = slots->copy();
+        for (const auto& slot : *snapshot)
+            if (slot->connected.load() && slot->function) {
+                try {
+                    slot->function(args...);
+                } catch (...) {
+                    onFailure(std::current_exception());
                 }
+            }
     }
 
     std::size_t slot_count() const
@@ -278,14 +298,22 @@ private:
     std::shared_ptr<list_type> list() const
     {
         std::shared_ptr<list_type> slots = m_slots.load();
-        if (slots)
-            return slots;
-        auto made = std::make_shared<list_type>();
-        // Another thread may have made one meanwhile: the first one stays.
-        return m_slots.compare_exchange_strong(slots, made) ? made : slots;
+        if (!slots) {
+            auto made = std::make_shared<list_type>();
+            // Another thread may have made one meanwhile: the first one stays.
+            if (m_slots.compare_exchange_strong(slots, made))
+                slots = std::move(made);
+        }
+        // Published before any slot is added through it, so an emission that follows sees the slot.
+        m_list.store(slots.get(), std::memory_order_release);
+        return slots;
     }
 
     mutable std::atomic<std::shared_ptr<list_type>> m_slots;
+    // The list m_slots holds, which is never replaced while the signal lives: emitting reads this
+    // plain pointer instead of taking the shared pointer's lock, which every emitting thread would
+    // contend for.
+    mutable std::atomic<list_type*> m_list{nullptr};
 };
 
 template <class Signature>

@@ -1,0 +1,13 @@
+#include <Host/NetworkApplication.h>
+
+#include <Strata/src/Network/HttpProxySettings.h>
+
+namespace JXV::Host {
+
+void NetworkApplication::readProxySettings(CHttpProxySettings* settings) { settings->m_nMode = 2; }
+
+QString NetworkApplication::applicationName() const { return QStringLiteral("Velmora"); }
+
+Version NetworkApplication::applicationVersion() const { return Version(QStringLiteral("1.0.0")); }
+
+} // namespace JXV::Host

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <Strata/IApplication.h>
+
+namespace JXV::Host {
+
+// The host as the network classes see it: its name and version for the user agent, and no proxy
+// set-up of its own (mode 2).
+class NetworkApplication : public IApplication
+{
+public:
+    void readProxySettings(CHttpProxySettings* settings) override;
+    QString applicationName() const override;
+    Version applicationVersion() const override;
+};
+
+// Publishes a host application object for the network classes while it lives.
+class PublishedNetworkApplication
+{
+public:
+    PublishedNetworkApplication() { IApplication::g_pInstance = &m_application; }
+    PublishedNetworkApplication(const PublishedNetworkApplication&) = delete;
+    PublishedNetworkApplication& operator=(const PublishedNetworkApplication&) = delete;
+    ~PublishedNetworkApplication() { IApplication::g_pInstance = nullptr; }
+
+private:
+    NetworkApplication m_application;
+};
+
+} // namespace JXV::Host

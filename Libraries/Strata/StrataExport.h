@@ -1,0 +1,3 @@
+#pragma once
+
+#define STRATA_EXPORT __attribute__((visibility("default")))

@@ -1,0 +1,3 @@
+#include <Strata/IApplication.h>
+
+IApplication* IApplication::g_pInstance = nullptr;

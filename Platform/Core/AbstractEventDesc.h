@@ -1,0 +1,26 @@
+#pragma once
+
+#include <Core/IEventDesc.h>
+
+namespace JXV {
+
+// The category and time stamp every event has; concrete events name their type and extend the
+// base log message with one blank and their own text.
+class AbstractEventDesc : public IEventDesc
+{
+public:
+    Category category() const override { return m_category; }
+    QDateTime timeStamp() const override { return m_timeStamp; }
+    // "[<UTC time stamp with milliseconds>] Success" or "... Failure".
+    QString logMsg() const override;
+
+protected:
+    // The time stamp is the moment of construction, in UTC.
+    explicit AbstractEventDesc(Category category);
+
+private:
+    Category m_category;
+    QDateTime m_timeStamp;
+};
+
+} // namespace JXV

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace JXV::secrets {
+
+// The secrets the system may use. None is built in: each comes from the environment or from the
+// user's secrets file, and is empty when neither holds it.
+enum class SecretId
+{
+    AuthServiceClientSecret,
+    AuthServiceStagingClientSecret,
+};
+
+// The environment variable that holds a secret; it wins over the secrets file.
+const char* environmentName(SecretId id);
+// The key of a secret in the secrets file, a JSON object of texts.
+const char* fileKey(SecretId id);
+// The secrets file: "velmora/secrets.json" in the user's configuration folder
+// ($XDG_CONFIG_HOME, else ~/.config).
+QString secretsFilePath();
+
+// The stored secret, or an empty text.
+QString value(SecretId id);
+
+} // namespace JXV::secrets

@@ -1,0 +1,12 @@
+#include <Core/impl/AsyncRequestFactory.h>
+
+#include <Core/FileSystem/impl/AsyncRequest.h>
+
+namespace JXV {
+
+std::shared_ptr<FileSystem::IAsyncRequest> AsyncRequestFactory::createRequest(const QString& name, float timeoutSeconds)
+{
+    return std::make_shared<FileSystem::AsyncRequest>(name, timeoutSeconds);
+}
+
+} // namespace JXV

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <Core/IAsyncRequestFactory.h>
+
+namespace JXV {
+
+// Makes FileSystem::AsyncRequest objects.
+class AsyncRequestFactory : public IAsyncRequestFactory, public AbstractRegisteredObject
+{
+public:
+    std::shared_ptr<FileSystem::IAsyncRequest> createRequest(const QString& name, float timeoutSeconds) override;
+};
+
+} // namespace JXV

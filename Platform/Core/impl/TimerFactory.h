@@ -1,0 +1,15 @@
+#pragma once
+
+#include <Core/ITimerFactory.h>
+
+namespace JXV {
+
+// Makes QTimer-based timers of the calling thread.
+class TimerFactory : public ITimerFactory, public AbstractRegisteredObject
+{
+public:
+    std::shared_ptr<ITimer> createTimer(bool singleShot) override;
+    std::shared_ptr<ITimer> createTimer(std::function<void()> callback, int milliseconds, bool startNow) override;
+};
+
+} // namespace JXV
