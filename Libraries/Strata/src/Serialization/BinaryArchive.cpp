@@ -1,0 +1,359 @@
+#include "BinaryArchive.h"
+
+#include "ObjectFactory.h"
+#include "SerializableObject.h"
+
+#include <Core/BaseException.h>
+#include <Core/Logger.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr quint16 NULL_TAG = 0x0000;
+constexpr quint16 ESCAPE_TAG = 0x7FFF;
+constexpr quint16 NEW_CLASS_TAG = 0xFFFF;
+constexpr quint16 CLASS_TAG_BIT = 0x8000;
+constexpr quint32 CLASS_NUMBER_BIT = 0x80000000u;
+constexpr quint32 LAST_SHORT_NUMBER = 0x7FFE;
+
+std::string loadPrefix(const QString& requestedClassName)
+{
+    return "Trying to load class '" + requestedClassName.toStdString() + "' - ";
+}
+
+QByteArray classNameOf(const QMetaObject& metaObject)
+{
+    const char* name = metaObject.className();
+    return QByteArray::fromRawData(name, static_cast<int>(std::strlen(name)));
+}
+
+} // namespace
+
+// A new object's serialize runs with its class's schema, one level deeper; both are put back after.
+class CBinaryArchive::NewObjectScope
+{
+public:
+    NewObjectScope(CBinaryArchive& archive, quint16 schema)
+        : m_archive(archive), m_nPreviousSchema(archive.m_nCurrentObjectSchema)
+    {
+        m_archive.m_nCurrentObjectSchema = schema;
+        ++m_archive.m_nNewObjectDepth;
+    }
+    NewObjectScope(const NewObjectScope&) = delete;
+    NewObjectScope& operator=(const NewObjectScope&) = delete;
+    ~NewObjectScope()
+    {
+        --m_archive.m_nNewObjectDepth;
+        m_archive.m_nCurrentObjectSchema = m_nPreviousSchema;
+    }
+
+private:
+    CBinaryArchive& m_archive;
+    qint32 m_nPreviousSchema;
+};
+
+CBinaryArchive::CBinaryArchive(QIODevice& device, OperationMode mode, int nFirst, int nSecond, qint64 nMagicNumber)
+    : QDataStream(&device), m_pDevice(&device), m_nOperationMode(mode), m_nFirst(nFirst), m_nSecond(nSecond),
+      m_nMagicNumber(nMagicNumber)
+{
+    setByteOrder(QDataStream::LittleEndian);
+    m_storeTable.emplace(nullptr, 0);
+    m_loadTable.emplace_back();
+}
+
+CBinaryArchive::~CBinaryArchive() = default;
+
+bool CBinaryArchive::openForWriting() { return true; }
+
+bool CBinaryArchive::openForReading() { return true; }
+
+bool CBinaryArchive::close() { return true; }
+
+// Numbers up to 0x7FFE fit the tag; larger ones follow an escape tag as 32 bits.
+void CBinaryArchive::writeNumber(quint32 number, quint32 classBit)
+{
+    if (number <= LAST_SHORT_NUMBER)
+        *this << static_cast<quint16>((classBit ? CLASS_TAG_BIT : 0) | number);
+    else
+        *this << ESCAPE_TAG << (classBit | number);
+}
+
+void CBinaryArchive::writeObject(const CSerializableObject* object)
+{
+    if (!object) {
+        *this << NULL_TAG;
+        return;
+    }
+    if (const auto found = m_storeTable.find(object); found != m_storeTable.end()) {
+        writeNumber(found->second, 0);
+        return;
+    }
+    writeClass(*object->metaObject());
+    m_storeTable.emplace(object, static_cast<quint32>(m_storeTable.size()));
+    const_cast<CSerializableObject*>(object)->serialize(*this);
+}
+
+void CBinaryArchive::writeClass(const QMetaObject& metaObject)
+{
+    if (const auto found = m_storeTable.find(&metaObject); found != m_storeTable.end()) {
+        writeNumber(found->second, CLASS_NUMBER_BIT);
+        return;
+    }
+    const QByteArray name = classNameOf(metaObject);
+    *this << NEW_CLASS_TAG << CObjectFactory::schemaForClass(name) << static_cast<quint16>(name.size());
+    writeRawData(name.constData(), name.size());
+    m_storeTable.emplace(&metaObject, static_cast<quint32>(m_storeTable.size()));
+}
+
+template <class T>
+T CBinaryArchive::readField(const char* field)
+{
+    T value{};
+    *this >> value;
+    if (status() != QDataStream::Ok)
+        failTruncated(field);
+    return value;
+}
+
+void CBinaryArchive::failTruncated(const char* field)
+{
+    JXV_THROW(JXV::BaseException,
+              std::string("Trying to read ") + field + " - the archive ends early or cannot be read");
+}
+
+const QMetaObject* CBinaryArchive::readClass(quint16& schema, quint32& tag)
+{
+    const auto word = readField<quint16>("a class or object tag");
+    const quint32 value = word == ESCAPE_TAG ? readField<quint32>("a 32-bit class or object number")
+                                             : (static_cast<quint32>(word & CLASS_TAG_BIT) << 16) | (word & 0x7FFFu);
+    if (!(value & CLASS_NUMBER_BIT)) {
+        tag = value;
+        return nullptr;
+    }
+
+    const QMetaObject* metaObject = nullptr;
+    if (word == NEW_CLASS_TAG) {
+        schema = readField<quint16>("a class schema");
+        const auto length = readField<quint16>("a class name length");
+        // The length is checked before anything is read for it.
+        if (length > MAX_CLASS_NAME_LENGTH)
+            JXV_THROW(JXV::BaseException, "Trying to read a class name of " + std::to_string(length) +
+                                              " bytes - class names are at most " +
+                                              std::to_string(MAX_CLASS_NAME_LENGTH) + " bytes long");
+        QByteArray name(length, Qt::Uninitialized);
+        if (readRawData(name.data(), length) != length)
+            failTruncated("a class name");
+        const std::string storedName = name.toStdString();
+        if (!CObjectFactory::isRegistered(name))
+            JXV_THROW(JXV::BaseException, "Trying to read class '" + storedName + "' - class type is not registered");
+        metaObject = CObjectFactory::findMetaObject(name);
+        if (!metaObject)
+            JXV_THROW(JXV::BaseException, "Trying to read class '" + storedName + "' - meta object not found");
+        // The entry keeps the schema read with it, also for a class the factory knows under another name.
+        m_loadTable.push_back({metaObject, EntryKind::Class, schema, {}});
+        m_schemaTable.insert(QString::fromLatin1(name), schema);
+    } else {
+        const quint32 number = value & ~CLASS_NUMBER_BIT;
+        const std::string prefix = "Trying to read class #" + std::to_string(number);
+        // An entry that holds an object is no class either.
+        if (number == 0 || number >= m_loadTable.size() || m_loadTable[number].kind != EntryKind::Class)
+            JXV_THROW(JXV::BaseException,
+                      prefix + " - class-index is out-of-bounds: " + std::to_string(m_loadTable.size()));
+        const LoadEntry& entry = m_loadTable[number];
+        if (!entry.address)
+            JXV_THROW(JXV::BaseException, prefix + " - class is null");
+        metaObject = static_cast<const QMetaObject*>(entry.address);
+        schema = entry.schema;
+    }
+    tag = value;
+    return metaObject;
+}
+
+void CBinaryArchive::checkNestingBeforeNewObject(const QString& requestedClassName) const
+{
+    if (m_nNewObjectDepth >= MAX_OBJECT_NESTING)
+        JXV_THROW(JXV::BaseException, loadPrefix(requestedClassName) + "objects are nested deeper than " +
+                                          std::to_string(MAX_OBJECT_NESTING) + " levels");
+}
+
+void CBinaryArchive::readNewObject(CSerializableObject& object, quint16 schema, const QString& requestedClassName)
+{
+    {
+        const NewObjectScope scope(*this, schema);
+        object.serialize(*this);
+    }
+    // The object's own fields: one read past the end leaves it unfinished.
+    if (status() != QDataStream::Ok)
+        JXV_THROW(JXV::BaseException,
+                  loadPrefix(requestedClassName) + "the object's data ends early or cannot be read");
+}
+
+const CBinaryArchive::LoadEntry& CBinaryArchive::referencedEntry(quint32 number,
+                                                                 const QString& requestedClassName) const
+{
+    // An entry that holds a class is no object either.
+    if (number >= m_loadTable.size() || m_loadTable[number].kind == EntryKind::Class)
+        JXV_THROW(JXV::BaseException, loadPrefix(requestedClassName) + "object-index is out-of-bounds: " +
+                                          std::to_string(number) + " > " + std::to_string(m_loadTable.size()));
+    return m_loadTable[number];
+}
+
+void CBinaryArchive::requireKindOf(const CSerializableObject* object, const QString& requestedClassName) const
+{
+    if (object && !object->isKindOf(CObjectFactory::findMetaObject(requestedClassName.toLatin1())))
+        JXV_THROW(JXV::BaseException, loadPrefix(requestedClassName) + "object is of the wrong type");
+}
+
+// A new object that failed is gone, and with it every object read inside its serialize that its
+// caller owned: their entries read as null from now on. Shared objects keep their archive's owner.
+void CBinaryArchive::clearEntriesFrom(std::size_t entry)
+{
+    LoadEntry& failed = m_loadTable[entry];
+    failed.address = nullptr;
+    failed.owner.reset();
+    for (std::size_t i = entry + 1; i < m_loadTable.size(); ++i)
+        if (m_loadTable[i].kind == EntryKind::Object)
+            m_loadTable[i].address = nullptr;
+}
+
+CSerializableObject* CBinaryArchive::readObject(const QString& requestedClassName)
+{
+    quint16 schema = 0;
+    quint32 tag = 0;
+    if (const QMetaObject* metaObject = readClass(schema, tag)) {
+        checkNestingBeforeNewObject(requestedClassName);
+        std::unique_ptr<QObject> created(CObjectFactory::createRawObject(classNameOf(*metaObject)));
+        auto* serializable = qobject_cast<CSerializableObject*>(created.get());
+        if (!serializable)
+            JXV_THROW(JXV::BaseException, loadPrefix(requestedClassName) + "no serializable object created");
+        created.release();
+        std::unique_ptr<CSerializableObject> object(serializable);
+        const std::size_t entry = m_loadTable.size();
+        m_loadTable.push_back({serializable, EntryKind::Object, 0, {}});
+        try {
+            readNewObject(*object, schema, requestedClassName);
+            requireKindOf(serializable, requestedClassName);
+        } catch (...) {
+            clearEntriesFrom(entry);
+            throw;
+        }
+        return object.release();
+    }
+    const LoadEntry& entry = referencedEntry(tag, requestedClassName);
+    auto* object = static_cast<CSerializableObject*>(const_cast<void*>(entry.address));
+    requireKindOf(object, requestedClassName);
+    return object;
+}
+
+std::shared_ptr<CSerializableObject> CBinaryArchive::ReadObject(const QString& requestedClassName)
+{
+    quint16 schema = 0;
+    quint32 tag = 0;
+    if (const QMetaObject* metaObject = readClass(schema, tag)) {
+        checkNestingBeforeNewObject(requestedClassName);
+        const std::shared_ptr<QObject> created = CObjectFactory::CreateObject(classNameOf(*metaObject));
+        auto* serializable = qobject_cast<CSerializableObject*>(created.get());
+        if (!serializable)
+            JXV_THROW(JXV::BaseException, loadPrefix(requestedClassName) + "no serializable object created");
+        std::shared_ptr<CSerializableObject> object(created, serializable);
+        const std::size_t entry = m_loadTable.size();
+        m_loadTable.push_back({serializable, EntryKind::SharedObject, 0, object});
+        try {
+            readNewObject(*object, schema, requestedClassName);
+            requireKindOf(serializable, requestedClassName);
+        } catch (...) {
+            clearEntriesFrom(entry);
+            throw;
+        }
+        return object;
+    }
+    const LoadEntry& entry = referencedEntry(tag, requestedClassName);
+    // An object readObject made belongs to its caller alone: sharing it would give it a second owner.
+    if (entry.kind == EntryKind::Object && entry.address)
+        JXV_THROW(JXV::BaseException, loadPrefix(requestedClassName) + "object #" + std::to_string(tag) +
+                                          " belongs to the caller of readObject and cannot be shared");
+    std::shared_ptr<CSerializableObject> object = entry.owner;
+    requireKindOf(object.get(), requestedClassName);
+    return object;
+}
+
+void CBinaryArchive::writeMagicNumber()
+{
+    if (m_nMagicNumber != 0)
+        *this << m_nMagicNumber;
+}
+
+bool CBinaryArchive::readAndVerifyMagicNumber()
+{
+    if (m_nMagicNumber == 0)
+        return false;
+    qint64 value = 0;
+    *this >> value;
+    if (value == m_nMagicNumber) {
+        m_bWrongMagicNumber = false;
+        return true;
+    }
+    JXV::Logger::debug() << JXV::throwSitePrefix(__FILE__, std::to_string(__LINE__), __func__)
+                         << "Wrong magic number " << QString::number(static_cast<quint64>(value), 16).toStdString()
+                         << " instead of " << QString::number(static_cast<quint64>(m_nMagicNumber), 16).toStdString();
+    m_bWrongMagicNumber = true;
+    return false;
+}
+
+bool CBinaryArchive::writeFromBuffer(const QBuffer& buffer)
+{
+    const QByteArray& bytes = buffer.data();
+    return writeRawData(bytes.constData(), bytes.size()) == bytes.size();
+}
+
+bool CBinaryArchive::readToBuffer(QBuffer& buffer)
+{
+    if (!buffer.open(QIODevice::WriteOnly))
+        return false;
+    char chunk[1024];
+    while (!atEnd()) {
+        const int read = readRawData(chunk, sizeof chunk);
+        if (read < 0)
+            return false;
+        // A device that is not at its end but gives nothing has no more for now.
+        if (read == 0)
+            break;
+        if (buffer.write(chunk, read) < read)
+            return false;
+    }
+    buffer.close();
+    return true;
+}
+
+void CBinaryArchive::setWriteQueue(const QList<CSerializableObject*>& queue)
+{
+    if (m_nOperationMode == Write)
+        m_writeQueue = queue;
+}
+
+bool CBinaryArchive::isObjectInWriteQueue(CSerializableObject* object) const
+{
+    return m_nOperationMode == Write && m_writeQueue.contains(object);
+}
+
+bool CBinaryArchive::hasWriteQueue() const { return m_nOperationMode == Write && !m_writeQueue.isEmpty(); }
+
+CBinaryArchive::OperationMode CBinaryArchive::operationMode() const { return m_nOperationMode; }
+
+int CBinaryArchive::objectSchema() const { return m_nCurrentObjectSchema; }
+
+bool CBinaryArchive::hasWrongMagicNumber() const { return m_bWrongMagicNumber; }
+
+CBinaryArchive& operator<<(CBinaryArchive& archive, const CSerializableObject* object)
+{
+    archive.writeObject(object);
+    return archive;
+}
+
+CBinaryArchive& operator>>(CBinaryArchive& archive, CSerializableObject*& object)
+{
+    object = archive.readObject(QStringLiteral("CSerializableObject"));
+    return archive;
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <Strata/StrataExport.h>
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QIODevice>
+#include <QList>
+#include <QMap>
+#include <QMetaObject>
+#include <QString>
+
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class CSerializableObject;
+
+// The object-graph archive of older worksheets and generator settings: a little-endian data stream in
+// which every class is described once by name, every object is written once and referred to by
+// number afterwards, and each object writes its own data through serialize. Reading asks the object
+// factory for the classes by name. An archive is used in one mode for its life, by one thread.
+//
+// Archives come from outside: reading checks every field it reads itself and throws BaseException
+// on anything it cannot use, deleting an object it made but could not finish.
+class STRATA_EXPORT CBinaryArchive : public QDataStream
+{
+public:
+    enum OperationMode : qint32
+    {
+        Write = 0,
+        Read = 1
+    };
+
+    // Longest class name a stored class definition may carry.
+    static constexpr int MAX_CLASS_NAME_LENGTH = 511;
+    // New objects read from inside other objects' serialize, at most this deep.
+    static constexpr int MAX_OBJECT_NESTING = 1000;
+
+    // The two integers are kept and not used. A magic number of 0 means the archive has none. The
+    // device is neither opened nor closed here.
+    CBinaryArchive(QIODevice& device, OperationMode mode, int nFirst, int nSecond, qint64 nMagicNumber);
+    CBinaryArchive(const CBinaryArchive&) = delete;
+    CBinaryArchive& operator=(const CBinaryArchive&) = delete;
+    virtual ~CBinaryArchive();
+
+    bool openForWriting();
+    bool openForReading();
+    bool close();
+
+    void writeObject(const CSerializableObject* object);
+    void writeClass(const QMetaObject& metaObject);
+
+    // One object reference, checked to be of the requested class (or derived from it). A new object
+    // belongs to the caller.
+    CSerializableObject* readObject(const QString& requestedClassName);
+    // The same in shared ownership; the archive keeps an owner of every object it made this way.
+    std::shared_ptr<CSerializableObject> ReadObject(const QString& requestedClassName);
+    // Reads one tag and, when it names a class, the class (null for an object reference).
+    const QMetaObject* readClass(quint16& schema, quint32& tag);
+
+    void writeMagicNumber();
+    // False without a magic number (nothing is read) and for a different value, which sets the flag.
+    bool readAndVerifyMagicNumber();
+
+    bool writeFromBuffer(const QBuffer& buffer);
+    // Copies the rest of the stream into the buffer, from its start; closes it when all went in.
+    bool readToBuffer(QBuffer& buffer);
+
+    // The caller's list of objects to write, for serialize implementations to ask about.
+    void setWriteQueue(const QList<CSerializableObject*>& queue);
+    bool isObjectInWriteQueue(CSerializableObject* object) const;
+    bool hasWriteQueue() const;
+
+    OperationMode operationMode() const;
+    // The schema stored with the class of the object being read; -1 outside reading.
+    int objectSchema() const;
+    bool hasWrongMagicNumber() const;
+
+private:
+    enum class EntryKind : quint8
+    {
+        Null,
+        Class,
+        Object,      // made by readObject: owned by its caller
+        SharedObject // made by ReadObject: the entry holds the archive's owner
+    };
+
+    struct LoadEntry
+    {
+        const void* address = nullptr;
+        EntryKind kind = EntryKind::Null;
+        quint16 schema = 0; // classes: the schema stored with the definition
+        std::shared_ptr<CSerializableObject> owner;
+    };
+
+    class NewObjectScope;
+
+    void writeNumber(quint32 number, quint32 classBit);
+    template <class T>
+    T readField(const char* field);
+    [[noreturn]] void failTruncated(const char* field);
+    void checkNestingBeforeNewObject(const QString& requestedClassName) const;
+    void readNewObject(CSerializableObject& object, quint16 schema, const QString& requestedClassName);
+    const LoadEntry& referencedEntry(quint32 number, const QString& requestedClassName) const;
+    void requireKindOf(const CSerializableObject* object, const QString& requestedClassName) const;
+    void clearEntriesFrom(std::size_t entry);
+
+    QIODevice* m_pDevice;
+    OperationMode m_nOperationMode;
+    qint32 m_nFirst;
+    qint32 m_nSecond;
+    qint32 m_nCurrentObjectSchema = -1;
+    qint64 m_nMagicNumber;
+    QList<CSerializableObject*> m_writeQueue;
+    bool m_bWrongMagicNumber = false;
+    std::unordered_map<const void*, quint32> m_storeTable;
+    std::vector<LoadEntry> m_loadTable;
+    QMap<QString, quint16> m_schemaTable;
+    int m_nNewObjectDepth = 0;
+};
+
+STRATA_EXPORT CBinaryArchive& operator<<(CBinaryArchive& archive, const CSerializableObject* object);
+// Accepts any serializable class.
+STRATA_EXPORT CBinaryArchive& operator>>(CBinaryArchive& archive, CSerializableObject*& object);
