@@ -59,7 +59,7 @@ CBinaryArchive::CBinaryArchive(QIODevice& device, OperationMode mode, int nFirst
       m_nMagicNumber(nMagicNumber)
 {
     setByteOrder(QDataStream::LittleEndian);
-    m_storeTable.emplace(nullptr, 0);
+    m_storeTable.insert(nullptr, 0);
     m_loadTable.emplace_back();
 }
 
@@ -86,25 +86,25 @@ void CBinaryArchive::writeObject(const CSerializableObject* object)
         *this << NULL_TAG;
         return;
     }
-    if (const auto found = m_storeTable.find(object); found != m_storeTable.end()) {
-        writeNumber(found->second, 0);
+    if (const quint32 number = m_storeTable.find(object); number != CAddressNumbers::NONE) {
+        writeNumber(number, 0);
         return;
     }
     writeClass(*object->metaObject());
-    m_storeTable.emplace(object, static_cast<quint32>(m_storeTable.size()));
+    m_storeTable.insert(object, static_cast<quint32>(m_storeTable.size()));
     const_cast<CSerializableObject*>(object)->serialize(*this);
 }
 
 void CBinaryArchive::writeClass(const QMetaObject& metaObject)
 {
-    if (const auto found = m_storeTable.find(&metaObject); found != m_storeTable.end()) {
-        writeNumber(found->second, CLASS_NUMBER_BIT);
+    if (const quint32 number = m_storeTable.find(&metaObject); number != CAddressNumbers::NONE) {
+        writeNumber(number, CLASS_NUMBER_BIT);
         return;
     }
     const QByteArray name = classNameOf(metaObject);
     *this << NEW_CLASS_TAG << CObjectFactory::schemaForClass(name) << static_cast<quint16>(name.size());
     writeRawData(name.constData(), name.size());
-    m_storeTable.emplace(&metaObject, static_cast<quint32>(m_storeTable.size()));
+    m_storeTable.insert(&metaObject, static_cast<quint32>(m_storeTable.size()));
 }
 
 template <class T>
@@ -152,18 +152,17 @@ const QMetaObject* CBinaryArchive::readClass(quint16& schema, quint32& tag)
         if (!metaObject)
             JXV_THROW(JXV::BaseException, "Trying to read class '" + storedName + "' - meta object not found");
         // The entry keeps the schema read with it, also for a class the factory knows under another name.
-        m_loadTable.push_back({metaObject, EntryKind::Class, schema, {}});
+        m_loadTable.push_back({metaObject, metaObject, schema, EntryKind::Class});
         m_schemaTable.insert(QString::fromLatin1(name), schema);
     } else {
         const quint32 number = value & ~CLASS_NUMBER_BIT;
-        const std::string prefix = "Trying to read class #" + std::to_string(number);
         // An entry that holds an object is no class either.
         if (number == 0 || number >= m_loadTable.size() || m_loadTable[number].kind != EntryKind::Class)
-            JXV_THROW(JXV::BaseException,
-                      prefix + " - class-index is out-of-bounds: " + std::to_string(m_loadTable.size()));
+            JXV_THROW(JXV::BaseException, "Trying to read class #" + std::to_string(number) +
+                                              " - class-index is out-of-bounds: " + std::to_string(m_loadTable.size()));
         const LoadEntry& entry = m_loadTable[number];
         if (!entry.address)
-            JXV_THROW(JXV::BaseException, prefix + " - class is null");
+            JXV_THROW(JXV::BaseException, "Trying to read class #" + std::to_string(number) + " - class is null");
         metaObject = static_cast<const QMetaObject*>(entry.address);
         schema = entry.schema;
     }
@@ -200,9 +199,15 @@ const CBinaryArchive::LoadEntry& CBinaryArchive::referencedEntry(quint32 number,
     return m_loadTable[number];
 }
 
-void CBinaryArchive::requireKindOf(const CSerializableObject* object, const QString& requestedClassName) const
+void CBinaryArchive::requireKindOf(const QMetaObject* objectClass, const QString& requestedClassName) const
 {
-    if (object && !object->isKindOf(CObjectFactory::findMetaObject(requestedClassName.toLatin1())))
+    if (!objectClass)
+        return;
+    if (requestedClassName != m_strRequestedName || !m_pRequestedClass) {
+        m_pRequestedClass = CObjectFactory::findMetaObject(requestedClassName.toLatin1());
+        m_strRequestedName = requestedClassName;
+    }
+    if (!m_pRequestedClass || !objectClass->inherits(m_pRequestedClass))
         JXV_THROW(JXV::BaseException, loadPrefix(requestedClassName) + "object is of the wrong type");
 }
 
@@ -210,9 +215,8 @@ void CBinaryArchive::requireKindOf(const CSerializableObject* object, const QStr
 // caller owned: their entries read as null from now on. Shared objects keep their archive's owner.
 void CBinaryArchive::clearEntriesFrom(std::size_t entry)
 {
-    LoadEntry& failed = m_loadTable[entry];
-    failed.address = nullptr;
-    failed.owner.reset();
+    m_loadTable[entry].address = nullptr;
+    m_sharedObjects.erase(static_cast<quint32>(entry));
     for (std::size_t i = entry + 1; i < m_loadTable.size(); ++i)
         if (m_loadTable[i].kind == EntryKind::Object)
             m_loadTable[i].address = nullptr;
@@ -231,10 +235,10 @@ CSerializableObject* CBinaryArchive::readObject(const QString& requestedClassNam
         created.release();
         std::unique_ptr<CSerializableObject> object(serializable);
         const std::size_t entry = m_loadTable.size();
-        m_loadTable.push_back({serializable, EntryKind::Object, 0, {}});
+        m_loadTable.push_back({serializable, serializable->metaObject(), 0, EntryKind::Object});
         try {
             readNewObject(*object, schema, requestedClassName);
-            requireKindOf(serializable, requestedClassName);
+            requireKindOf(m_loadTable[entry].metaObject, requestedClassName);
         } catch (...) {
             clearEntriesFrom(entry);
             throw;
@@ -242,9 +246,10 @@ CSerializableObject* CBinaryArchive::readObject(const QString& requestedClassNam
         return object.release();
     }
     const LoadEntry& entry = referencedEntry(tag, requestedClassName);
-    auto* object = static_cast<CSerializableObject*>(const_cast<void*>(entry.address));
-    requireKindOf(object, requestedClassName);
-    return object;
+    if (!entry.address)
+        return nullptr;
+    requireKindOf(entry.metaObject, requestedClassName);
+    return static_cast<CSerializableObject*>(const_cast<void*>(entry.address));
 }
 
 std::shared_ptr<CSerializableObject> CBinaryArchive::ReadObject(const QString& requestedClassName)
@@ -259,10 +264,11 @@ std::shared_ptr<CSerializableObject> CBinaryArchive::ReadObject(const QString& r
             JXV_THROW(JXV::BaseException, loadPrefix(requestedClassName) + "no serializable object created");
         std::shared_ptr<CSerializableObject> object(created, serializable);
         const std::size_t entry = m_loadTable.size();
-        m_loadTable.push_back({serializable, EntryKind::SharedObject, 0, object});
+        m_loadTable.push_back({serializable, serializable->metaObject(), 0, EntryKind::SharedObject});
+        m_sharedObjects.emplace(static_cast<quint32>(entry), object);
         try {
             readNewObject(*object, schema, requestedClassName);
-            requireKindOf(serializable, requestedClassName);
+            requireKindOf(m_loadTable[entry].metaObject, requestedClassName);
         } catch (...) {
             clearEntriesFrom(entry);
             throw;
@@ -274,9 +280,10 @@ std::shared_ptr<CSerializableObject> CBinaryArchive::ReadObject(const QString& r
     if (entry.kind == EntryKind::Object && entry.address)
         JXV_THROW(JXV::BaseException, loadPrefix(requestedClassName) + "object #" + std::to_string(tag) +
                                           " belongs to the caller of readObject and cannot be shared");
-    std::shared_ptr<CSerializableObject> object = entry.owner;
-    requireKindOf(object.get(), requestedClassName);
-    return object;
+    if (!entry.address)
+        return nullptr;
+    requireKindOf(entry.metaObject, requestedClassName);
+    return m_sharedObjects.at(tag);
 }
 
 void CBinaryArchive::writeMagicNumber()

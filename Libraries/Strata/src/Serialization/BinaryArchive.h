@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Strata/StrataExport.h>
+#include <Strata/src/Serialization/AddressNumbers.h>
 
 #include <QBuffer>
 #include <QDataStream>
@@ -84,15 +85,16 @@ private:
         Null,
         Class,
         Object,      // made by readObject: owned by its caller
-        SharedObject // made by ReadObject: the entry holds the archive's owner
+        SharedObject // made by ReadObject: the archive keeps an owner
     };
 
     struct LoadEntry
     {
         const void* address = nullptr;
-        EntryKind kind = EntryKind::Null;
+        // Classes: the class; objects: the object's own class, for type checks that need not touch it.
+        const QMetaObject* metaObject = nullptr;
         quint16 schema = 0; // classes: the schema stored with the definition
-        std::shared_ptr<CSerializableObject> owner;
+        EntryKind kind = EntryKind::Null;
     };
 
     class NewObjectScope;
@@ -104,7 +106,7 @@ private:
     void checkNestingBeforeNewObject(const QString& requestedClassName) const;
     void readNewObject(CSerializableObject& object, quint16 schema, const QString& requestedClassName);
     const LoadEntry& referencedEntry(quint32 number, const QString& requestedClassName) const;
-    void requireKindOf(const CSerializableObject* object, const QString& requestedClassName) const;
+    void requireKindOf(const QMetaObject* objectClass, const QString& requestedClassName) const;
     void clearEntriesFrom(std::size_t entry);
 
     QIODevice* m_pDevice;
@@ -115,10 +117,15 @@ private:
     qint64 m_nMagicNumber;
     QList<CSerializableObject*> m_writeQueue;
     bool m_bWrongMagicNumber = false;
-    std::unordered_map<const void*, quint32> m_storeTable;
+    CAddressNumbers m_storeTable;
     std::vector<LoadEntry> m_loadTable;
+    // The archive's owner of each object ReadObject made, by entry number.
+    std::unordered_map<quint32, std::shared_ptr<CSerializableObject>> m_sharedObjects;
     QMap<QString, quint16> m_schemaTable;
     int m_nNewObjectDepth = 0;
+    // The factory's class for the latest requested name: most reads ask for the same one.
+    mutable QString m_strRequestedName;
+    mutable const QMetaObject* m_pRequestedClass = nullptr;
 };
 
 STRATA_EXPORT CBinaryArchive& operator<<(CBinaryArchive& archive, const CSerializableObject* object);

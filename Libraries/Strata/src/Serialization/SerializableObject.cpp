@@ -10,12 +10,7 @@ void CSerializableObject::serialize(CBinaryArchive&) {}
 
 bool CSerializableObject::isKindOf(const QMetaObject* metaObject) const
 {
-    if (!metaObject)
-        return false;
-    for (const QMetaObject* own = this->metaObject(); own; own = own->superClass())
-        if (own == metaObject)
-            return true;
-    return false;
+    return metaObject && this->metaObject()->inherits(metaObject);
 }
 
 CSerializableObject* CSerializableObject::createObject() { return new CSerializableObject(); }

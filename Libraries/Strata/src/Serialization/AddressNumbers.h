@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The writer's numbers of the classes and objects it wrote, by address. Open addressing in one array:
+// a lookup costs one cache miss where a node-based map cost two or three, and writing an archive is
+// mostly such lookups. The null address is a key like any other.
+class CAddressNumbers
+{
+public:
+    static constexpr quint32 NONE = 0xFFFFFFFFu;
+
+    CAddressNumbers() : m_slots(MIN_SLOTS) {}
+
+    // The number entered for the address, or NONE.
+    quint32 find(const void* address) const
+    {
+        for (std::size_t slot = slotOf(address);; slot = (slot + 1) & mask()) {
+            const Slot& entry = m_slots[slot];
+            if (entry.number == NONE || entry.address == address)
+                return entry.number;
+        }
+    }
+
+    // Enters an address that has no number yet.
+    void insert(const void* address, quint32 number)
+    {
+        if (2 * (m_nCount + 1) > m_slots.size())
+            grow();
+        place(address, number);
+        ++m_nCount;
+    }
+
+    std::size_t size() const { return m_nCount; }
+
+private:
+    struct Slot
+    {
+        const void* address = nullptr;
+        quint32 number = NONE;
+    };
+
+    static constexpr std::size_t MIN_SLOTS = 64;
+
+    std::size_t mask() const { return m_slots.size() - 1; }
+
+    // Fibonacci hashing of the address without its alignment bits.
+    std::size_t slotOf(const void* address) const
+    {
+        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address) >> 3);
+        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & mask();
+    }
+
+    void place(const void* address, quint32 number)
+    {
+        std::size_t slot = slotOf(address);
+        while (m_slots[slot].number != NONE)
+            slot = (slot + 1) & mask();
+        m_slots[slot] = {address, number};
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        for (const Slot& entry : old)
+            if (entry.number != NONE)
+                place(entry.address, entry.number);
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_nCount = 0;
+};

@@ -1,0 +1,293 @@
+// The legacy binary archive: 100,000 small objects, each with two integers and a reference to an
+// earlier object (a back-reference, or null), written and read, beside a plain QDataStream writing and
+// reading the same values (the reference as the earlier object's index). Then the hostile archives
+// of the tests, each read to its error, with the slowest of them.
+
+#include "BenchSupport.h"
+
+#include <Strata/src/Serialization/BinaryArchive.h>
+#include <Strata/src/Serialization/ObjectFactory.h>
+#include <Strata/src/Serialization/SerializableObject.h>
+
+#include <Core/BaseException.h>
+#include <Core/Logger.h>
+
+#include <QBuffer>
+#include <QDataStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class CBenchItem : public CSerializableObject
+{
+    Q_OBJECT
+
+public:
+    void serialize(CBinaryArchive& archive) override
+    {
+        if (archive.operationMode() == CBinaryArchive::Write) {
+            archive << m_nA << m_nB;
+            archive.writeObject(m_pEarlier);
+        } else {
+            archive >> m_nA >> m_nB;
+            m_pEarlier = archive.readObject(QStringLiteral("CBenchItem"));
+        }
+    }
+
+    qint32 m_nA = 0;
+    qint32 m_nB = 0;
+    CSerializableObject* m_pEarlier = nullptr;
+};
+
+// Reads forever nothing but fails.
+class CBenchThrowing : public CSerializableObject
+{
+    Q_OBJECT
+
+public:
+    void serialize(CBinaryArchive&) override { throw std::runtime_error("serialize failed"); }
+};
+
+// Owns the object it refers to.
+class CBenchChain : public CSerializableObject
+{
+    Q_OBJECT
+
+public:
+    void serialize(CBinaryArchive& archive) override
+    {
+        m_pNext.reset(archive.readObject(QStringLiteral("CSerializableObject")));
+    }
+
+    std::unique_ptr<CSerializableObject> m_pNext;
+};
+
+static const CObjectFactory::Registrator<CBenchItem> _ObjFactoryInstance_CBenchItem("CBenchItem", 1);
+static const CObjectFactory::Registrator<CBenchThrowing> _ObjFactoryInstance_CBenchThrowing("CBenchThrowing", 0);
+static const CObjectFactory::Registrator<CBenchChain> _ObjFactoryInstance_CBenchChain("CBenchChain", 0);
+
+namespace bench {
+namespace {
+
+constexpr int kObjects = 100000;
+
+struct PlainItem
+{
+    qint32 a = 0;
+    qint32 b = 0;
+    qint32 earlier = -1;
+};
+
+// The same values twice: as archive objects and as plain records.
+struct Values
+{
+    std::vector<std::unique_ptr<CBenchItem>> objects;
+    std::vector<PlainItem> plain;
+};
+
+const Values& values()
+{
+    static const Values made = [] {
+        Values values;
+        std::mt19937 random(42);
+        for (int i = 0; i < kObjects; ++i) {
+            auto object = std::make_unique<CBenchItem>();
+            object->m_nA = static_cast<qint32>(random());
+            object->m_nB = static_cast<qint32>(random());
+            const int earlier = i > 0 && random() % 4 != 0 ? static_cast<int>(random() % i) : -1;
+            object->m_pEarlier = earlier < 0 ? nullptr : values.objects[earlier].get();
+            values.plain.push_back({object->m_nA, object->m_nB, earlier});
+            values.objects.push_back(std::move(object));
+        }
+        return values;
+    }();
+    return made;
+}
+
+QByteArray archiveBytes()
+{
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    CBinaryArchive archive(device, CBinaryArchive::Write, 0, 0, 0);
+    for (const auto& object : values().objects)
+        archive << object.get();
+    return device.data();
+}
+
+QByteArray plainBytes()
+{
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    QDataStream stream(&device);
+    stream.setByteOrder(QDataStream::LittleEndian);
+    for (const PlainItem& item : values().plain)
+        stream << item.a << item.b << item.earlier;
+    return device.data();
+}
+
+void setObjectsCounter(benchmark::State& state)
+{
+    state.counters["objects/s"] = benchmark::Counter(kObjects, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void ArchiveWrite(benchmark::State& state)
+{
+    values();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(archiveBytes());
+    setObjectsCounter(state);
+}
+BENCHMARK(ArchiveWrite)->Apply(measure);
+
+void RawDataStreamWrite(benchmark::State& state)
+{
+    values();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plainBytes());
+    setObjectsCounter(state);
+}
+BENCHMARK(RawDataStreamWrite)->Apply(measure);
+
+// Reading makes the objects; deleting them again is not counted.
+void ArchiveRead(benchmark::State& state)
+{
+    QByteArray bytes = archiveBytes();
+    std::vector<std::unique_ptr<CSerializableObject>> read;
+    read.reserve(kObjects);
+    for (auto _ : state) {
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
+        CBinaryArchive archive(device, CBinaryArchive::Read, 0, 0, 0);
+        for (int i = 0; i < kObjects; ++i)
+            read.emplace_back(archive.readObject(QStringLiteral("CBenchItem")));
+        state.PauseTiming();
+        read.clear();
+        state.ResumeTiming();
+    }
+    setObjectsCounter(state);
+}
+BENCHMARK(ArchiveRead)->Apply(measure);
+
+void RawDataStreamRead(benchmark::State& state)
+{
+    QByteArray bytes = plainBytes();
+    std::vector<PlainItem> read;
+    read.reserve(kObjects);
+    for (auto _ : state) {
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
+        QDataStream stream(&device);
+        stream.setByteOrder(QDataStream::LittleEndian);
+        for (int i = 0; i < kObjects; ++i) {
+            PlainItem item;
+            stream >> item.a >> item.b >> item.earlier;
+            read.push_back(item);
+        }
+        state.PauseTiming();
+        read.clear();
+        state.ResumeTiming();
+    }
+    setObjectsCounter(state);
+}
+BENCHMARK(RawDataStreamRead)->Apply(measure);
+
+// The hostile archives of the tests.
+struct Hostile
+{
+    const char* name;
+    QByteArray bytes;
+};
+
+std::vector<Hostile> hostileArchives()
+{
+    QByteArray chain = QByteArray::fromHex("FFFF 0000 0B00 4342656E6368436861696E");
+    for (int level = 1; level < 100000; ++level)
+        chain.append(QByteArray::fromHex("0180"));
+    chain.append(QByteArray::fromHex("0000"));
+    QByteArray longName = QByteArray::fromHex("FFFF 0000 FFFF");
+    longName.append(QByteArray(65535, 'N'));
+    const QByteArray item = QByteArray::fromHex("FFFF 0100 0A00 4342656E63684974656D 0A000000 14000000 0000");
+    QByteArray truncated = archiveBytes();
+    truncated.chop(1);
+    return {
+        {"chain 100,000 deep", chain},
+        {"65,535-byte class name", longName},
+        {"512-byte class name", QByteArray::fromHex("FFFF 0000 0002") + QByteArray(512, 'N')},
+        {"escaped object 2^31-1", QByteArray::fromHex("FF7F FFFFFF7F")},
+        {"class tag for an object", item + QByteArray::fromHex("0100")},
+        {"object tag for a class", item + QByteArray::fromHex("0280")},
+        {"throwing serialize", QByteArray::fromHex("FFFF 0000 0E00 4342656E63685468726F77696E67")},
+        {"100,000 objects cut short", truncated},
+    };
+}
+
+// Reads objects until the archive's error; the milliseconds of CPU time it took.
+double readToError(const QByteArray& bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer device(&copy);
+    device.open(QIODevice::ReadOnly);
+    const double start = threadMilliseconds();
+    {
+        CBinaryArchive archive(device, CBinaryArchive::Read, 0, 0, 0);
+        std::vector<std::unique_ptr<CSerializableObject>> read;
+        try {
+            for (;;)
+                read.emplace_back(archive.readObject(QStringLiteral("CSerializableObject")));
+        } catch (const std::exception&) {
+        }
+    }
+    return threadMilliseconds() - start;
+}
+
+void reportHostile()
+{
+    std::printf("\nHostile archives read to their error, CPU time (median of 5; target: slowest within 100 ms):\n");
+    double slowest = 0;
+    const char* slowestName = "";
+    for (const Hostile& hostile : hostileArchives()) {
+        std::vector<double> times;
+        for (int run = 0; run < 5; ++run)
+            times.push_back(readToError(hostile.bytes));
+        std::sort(times.begin(), times.end());
+        std::printf("  %-28s %8.3f ms\n", hostile.name, times[2]);
+        if (times[2] > slowest) {
+            slowest = times[2];
+            slowestName = hostile.name;
+        }
+    }
+    std::printf("Slowest: %s, %.3f ms (target: within 100 ms)\n", slowestName, slowest);
+}
+
+} // namespace
+} // namespace bench
+
+int main(int argc, char** argv)
+{
+    // The thrown errors' warnings would only slow the hostile runs down.
+    JXV::Logger::setSink([](JXV::LogStream::Level, const std::string&) {});
+    return bench::runOnWarmHeap(
+        argc, argv,
+        [] {
+            std::printf("%d objects with back-references through the archive, beside a plain QDataStream of "
+                        "the same values\n",
+                        bench::kObjects);
+        },
+        [](const bench::RatioReporter& reporter) {
+            const std::vector<std::pair<const char*, const char*>> pairs{{"ArchiveWrite", "RawDataStreamWrite"},
+                                                                         {"ArchiveRead", "RawDataStreamRead"}};
+            reporter.printMedianRatios("Archive over plain QDataStream, median CPU time (target: within 3x):", pairs);
+            reporter.printRatios("Archive over plain QDataStream, fastest real time (target: within 3x):", pairs);
+            for (const char* name : {"ArchiveWrite", "ArchiveRead"})
+                std::printf("%-12s %.0f objects/s (median CPU time)\n", name,
+                            bench::kObjects / (reporter.median(name) / 1e3));
+            bench::reportHostile();
+        });
+}
+
+#include "ArchiveBench.moc"
