@@ -14,6 +14,9 @@
 #include <Host/TermsJob.h>
 #include <Hostwork/impl/DorvaneApplication.h>
 #include <Hostwork/impl/JxvPathInitializer.h>
+#include <Panora/INodeComponentFactory.h>
+#include <Panora/INodeFactory.h>
+#include <Strata/src/Serialization/ObjectFactory.h>
 
 #include <QCoreApplication>
 #include <QResource>
@@ -69,6 +72,17 @@ QString defaultOutput(JXV::IObjectRegistry& registry)
 {
     const auto factory = registry.getObject<JXV::FileSystem::IPathFactory>(JXV::FileSystem::IPathFactory::ID);
     return factory->createPath("$(UserData)/Samples/SampleWorksheet.json")->toString();
+}
+
+// The legacy archive's object factory asks the view factories the libraries serve. It holds them weakly:
+// they go with the registry at the final clean-up. The host has no generator views or helper
+// constructors to give it.
+void connectObjectFactory(const JXV::IObjectRegistry& registry)
+{
+    namespace view = JXV::worksheet::view;
+    CObjectFactory::s_viewNodeFactory = registry.getObjectIfAvailable<view::INodeFactory>("GENERIC_VIEW_NODE_FACTORY");
+    CObjectFactory::s_viewNodeComponentFactory =
+        registry.getObjectIfAvailable<view::INodeComponentFactory>("GENERIC_VIEW_NODE_COMPONENT_FACTORY");
 }
 
 int runJobs(JXV::Hostwork::DorvaneApplication& application)
@@ -136,6 +150,7 @@ int main(int argc, char** argv)
     int result = 0;
     try {
         application.initApplication(libraries);
+        connectObjectFactory(*application.objectRegistry());
         result = runJobs(application);
     } catch (const JXV::BaseException& e) {
         std::cerr << "Failed: " << e.what() << '\n';
