@@ -177,16 +177,39 @@ void CBinaryArchive::checkNestingBeforeNewObject(const QString& requestedClassNa
                                           std::to_string(MAX_OBJECT_NESTING) + " levels");
 }
 
-void CBinaryArchive::readNewObject(CSerializableObject& object, quint16 schema, const QString& requestedClassName)
+CSerializableObject* CBinaryArchive::serializableOrFail(QObject* created, const QString& requestedClassName) const
 {
-    {
-        const NewObjectScope scope(*this, schema);
-        object.serialize(*this);
+    auto* serializable = qobject_cast<CSerializableObject*>(created);
+    if (!serializable)
+        JXV_THROW(JXV::BaseException, loadPrefix(requestedClassName) + "no serializable object created");
+    return serializable;
+}
+
+std::size_t CBinaryArchive::enterNewObject(CSerializableObject& object, EntryKind kind)
+{
+    m_loadTable.push_back({&object, object.metaObject(), 0, kind});
+    return m_loadTable.size() - 1;
+}
+
+// A new object that fails here, or is of the wrong type, has its entries cleared before the
+// exception passes on to the caller, who then deletes it.
+void CBinaryArchive::readNewObject(std::size_t entry, quint16 schema, const QString& requestedClassName)
+{
+    auto* object = static_cast<CSerializableObject*>(const_cast<void*>(m_loadTable[entry].address));
+    try {
+        {
+            const NewObjectScope scope(*this, schema);
+            object->serialize(*this);
+        }
+        // The object's own fields: one read past the end leaves it unfinished.
+        if (status() != QDataStream::Ok)
+            JXV_THROW(JXV::BaseException,
+                      loadPrefix(requestedClassName) + "the object's data ends early or cannot be read");
+        requireKindOf(m_loadTable[entry].metaObject, requestedClassName);
+    } catch (...) {
+        clearEntriesFrom(entry);
+        throw;
     }
-    // The object's own fields: one read past the end leaves it unfinished.
-    if (status() != QDataStream::Ok)
-        JXV_THROW(JXV::BaseException,
-                  loadPrefix(requestedClassName) + "the object's data ends early or cannot be read");
 }
 
 const CBinaryArchive::LoadEntry& CBinaryArchive::referencedEntry(quint32 number,
@@ -229,20 +252,9 @@ CSerializableObject* CBinaryArchive::readObject(const QString& requestedClassNam
     if (const QMetaObject* metaObject = readClass(schema, tag)) {
         checkNestingBeforeNewObject(requestedClassName);
         std::unique_ptr<QObject> created(CObjectFactory::createRawObject(classNameOf(*metaObject)));
-        auto* serializable = qobject_cast<CSerializableObject*>(created.get());
-        if (!serializable)
-            JXV_THROW(JXV::BaseException, loadPrefix(requestedClassName) + "no serializable object created");
+        std::unique_ptr<CSerializableObject> object(serializableOrFail(created.get(), requestedClassName));
         created.release();
-        std::unique_ptr<CSerializableObject> object(serializable);
-        const std::size_t entry = m_loadTable.size();
-        m_loadTable.push_back({serializable, serializable->metaObject(), 0, EntryKind::Object});
-        try {
-            readNewObject(*object, schema, requestedClassName);
-            requireKindOf(m_loadTable[entry].metaObject, requestedClassName);
-        } catch (...) {
-            clearEntriesFrom(entry);
-            throw;
-        }
+        readNewObject(enterNewObject(*object, EntryKind::Object), schema, requestedClassName);
         return object.release();
     }
     const LoadEntry& entry = referencedEntry(tag, requestedClassName);
@@ -259,20 +271,10 @@ std::shared_ptr<CSerializableObject> CBinaryArchive::ReadObject(const QString& r
     if (const QMetaObject* metaObject = readClass(schema, tag)) {
         checkNestingBeforeNewObject(requestedClassName);
         const std::shared_ptr<QObject> created = CObjectFactory::CreateObject(classNameOf(*metaObject));
-        auto* serializable = qobject_cast<CSerializableObject*>(created.get());
-        if (!serializable)
-            JXV_THROW(JXV::BaseException, loadPrefix(requestedClassName) + "no serializable object created");
-        std::shared_ptr<CSerializableObject> object(created, serializable);
-        const std::size_t entry = m_loadTable.size();
-        m_loadTable.push_back({serializable, serializable->metaObject(), 0, EntryKind::SharedObject});
+        std::shared_ptr<CSerializableObject> object(created, serializableOrFail(created.get(), requestedClassName));
+        const std::size_t entry = enterNewObject(*object, EntryKind::SharedObject);
         m_sharedObjects.emplace(static_cast<quint32>(entry), object);
-        try {
-            readNewObject(*object, schema, requestedClassName);
-            requireKindOf(m_loadTable[entry].metaObject, requestedClassName);
-        } catch (...) {
-            clearEntriesFrom(entry);
-            throw;
-        }
+        readNewObject(entry, schema, requestedClassName);
         return object;
     }
     const LoadEntry& entry = referencedEntry(tag, requestedClassName);

@@ -104,7 +104,9 @@ private:
     T readField(const char* field);
     [[noreturn]] void failTruncated(const char* field);
     void checkNestingBeforeNewObject(const QString& requestedClassName) const;
-    void readNewObject(CSerializableObject& object, quint16 schema, const QString& requestedClassName);
+    CSerializableObject* serializableOrFail(QObject* created, const QString& requestedClassName) const;
+    std::size_t enterNewObject(CSerializableObject& object, EntryKind kind);
+    void readNewObject(std::size_t entry, quint16 schema, const QString& requestedClassName);
     const LoadEntry& referencedEntry(quint32 number, const QString& requestedClassName) const;
     void requireKindOf(const QMetaObject* objectClass, const QString& requestedClassName) const;
     void clearEntriesFrom(std::size_t entry);
