@@ -10,6 +10,7 @@
 #include <Host/CommandLine.h>
 #include <Host/DocumentRoad.h>
 #include <Host/ExerciseJob.h>
+#include <Host/HostViews.h>
 #include <Host/NetworkApplication.h>
 #include <Host/TermsJob.h>
 #include <Hostwork/impl/DorvaneApplication.h>
@@ -45,8 +46,8 @@ const char* const usage =
 
 QStringList defaultLibraries()
 {
-    return {"Content", "HostServices", "Hostwork", "Plinth", "Exercise", "Tessel", "Wordling", "Drillforge", "Wirely",
-            "Strata"};
+    return {"Content", "HostServices", "Hostwork", "Plinth", "Panora", "Exercise", "Tessel", "Wordling", "Drillforge",
+            "Wirely", "Strata"};
 }
 
 // The word dictionaries, built from the system's word lists beside the host; the libraries read
@@ -144,6 +145,7 @@ int main(int argc, char** argv)
         libraries = QString::fromStdString(*value).split(QLatin1Char(','), Qt::SkipEmptyParts);
 
     application.connectPostInitLibraryHandler([&application] { initPaths(*application.objectRegistry()); });
+    JXV::Host::addHostViewCreators();
 
     if (!QResource::registerResource(dictionariesFile()))
         std::cerr << "No word dictionaries: " << dictionariesFile().toStdString() << " could not be registered\n";

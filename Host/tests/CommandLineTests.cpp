@@ -117,6 +117,8 @@ TEST(HostProgram, ServicesOnlyLists)
     EXPECT_NE(run.out.find("TIMER_FACTORY_ID"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("ASYNC_REQUEST_FACTORY"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("NETWORK_CLIENT_FACTORY_ID"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("GENERIC_VIEW_NODE_FACTORY"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("GENERIC_VIEW_NODE_COMPONENT_FACTORY"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Saved the sample document"), std::string::npos) << run.out;
 }
 

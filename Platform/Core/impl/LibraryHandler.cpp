@@ -40,6 +40,8 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"Plinth", "NODE_CHECKER_FACTORY"},
         {"Plinth", "FEATURE_VERSION_EXTRACTOR"},
         {"Plinth", "GENERIC_MODEL_NODE_FACTORY"},
+        {"Panora", "GENERIC_VIEW_NODE_FACTORY"},
+        {"Panora", "GENERIC_VIEW_NODE_COMPONENT_FACTORY"},
         {"Tessel", "INTERACTIVE_ASSISTANCE_SETTINGS_FACTORY"},
         {"Tessel", "INTERNAL_LINK_MANAGER"},
         {"Tessel", "ITEM_COLOR_THEME_FACTORY"},
