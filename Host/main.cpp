@@ -12,12 +12,10 @@
 #include <Host/ExerciseJob.h>
 #include <Host/HostViews.h>
 #include <Host/NetworkApplication.h>
+#include <Host/ObjectFactoryConnection.h>
 #include <Host/TermsJob.h>
 #include <Hostwork/impl/DorvaneApplication.h>
 #include <Hostwork/impl/JxvPathInitializer.h>
-#include <Panora/INodeComponentFactory.h>
-#include <Panora/INodeFactory.h>
-#include <Strata/src/Serialization/ObjectFactory.h>
 
 #include <QCoreApplication>
 #include <QResource>
@@ -73,17 +71,6 @@ QString defaultOutput(JXV::IObjectRegistry& registry)
 {
     const auto factory = registry.getObject<JXV::FileSystem::IPathFactory>(JXV::FileSystem::IPathFactory::ID);
     return factory->createPath("$(UserData)/Samples/SampleWorksheet.json")->toString();
-}
-
-// The legacy archive's object factory asks the view factories the libraries serve. It holds them weakly:
-// they go with the registry at the final clean-up. The host has no generator views or helper
-// constructors to give it.
-void connectObjectFactory(const JXV::IObjectRegistry& registry)
-{
-    namespace view = JXV::worksheet::view;
-    CObjectFactory::s_viewNodeFactory = registry.getObjectIfAvailable<view::INodeFactory>("GENERIC_VIEW_NODE_FACTORY");
-    CObjectFactory::s_viewNodeComponentFactory =
-        registry.getObjectIfAvailable<view::INodeComponentFactory>("GENERIC_VIEW_NODE_COMPONENT_FACTORY");
 }
 
 int runJobs(JXV::Hostwork::DorvaneApplication& application)
@@ -152,7 +139,7 @@ int main(int argc, char** argv)
     int result = 0;
     try {
         application.initApplication(libraries);
-        connectObjectFactory(*application.objectRegistry());
+        JXV::Host::connectObjectFactory(*application.objectRegistry());
         result = runJobs(application);
     } catch (const JXV::BaseException& e) {
         std::cerr << "Failed: " << e.what() << '\n';
