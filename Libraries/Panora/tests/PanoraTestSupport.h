@@ -15,6 +15,7 @@
 
 #include <Core/IFeatureRegistry.h>
 #include <Core/impl/ObjectRegistry.h>
+#include <Core/testing/CountingRegistry.h>
 
 #include <QObject>
 
@@ -168,19 +169,6 @@ public:
 
     bool makeNothing = false;
     mutable std::vector<QString> requested;
-};
-
-// An object registry that counts the lookups per id.
-class CountingRegistry : public ObjectRegistry
-{
-public:
-    std::shared_ptr<IRegisteredObject> getRegisteredObject(const std::string& id) const override
-    {
-        ++lookups[id];
-        return ObjectRegistry::getRegisteredObject(id);
-    }
-
-    mutable std::map<std::string, int> lookups;
 };
 
 // Gives the test empty view registries and puts the process's back afterwards.

@@ -30,6 +30,7 @@
 #include <Host/ModelServices.h>
 #include <Core/impl/ApplicationMemory.h>
 #include <Core/impl/ObjectRegistry.h>
+#include <Core/testing/CountingRegistry.h>
 #include <Core/Signals/Signal.h>
 
 #include <nod/nod.hpp>
@@ -49,19 +50,6 @@ namespace JXV::worksheet::model::test {
 
 using serialization::Json;
 using serialization::JsonPointer;
-
-// Counts the lookups that reach the registry, per id.
-class CountingRegistry : public ObjectRegistry
-{
-public:
-    std::shared_ptr<IRegisteredObject> getRegisteredObject(const std::string& id) const override
-    {
-        ++lookups[id];
-        return ObjectRegistry::getRegisteredObject(id);
-    }
-
-    mutable std::map<std::string, int> lookups;
-};
 
 // A registry as the library handler fills it for the model, with the user's memory kept in-process.
 struct ModelServices
