@@ -248,6 +248,24 @@ TEST(TableFormatRendererTest, AZeroLineLeavesNoMark)
             ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << ", " << y;
 }
 
+// A frame line read without "color" has no colour object: it is drawn black, not dereferenced.
+TEST(TableFormatRendererTest, ALineWithoutAColourObjectIsDrawnBlack)
+{
+    FrameLineFormat line;
+    line.setWidth(0.02);
+    ASSERT_FALSE(line.color());
+    const auto table = bareTable({1}, {1});
+    table->cells().at(0)->format().setFrame(Side::Right, FrameFormat({line}));
+    Drawing drawing;
+    {
+        QPainter painter(&drawing.device);
+        TableXTableFormatRenderer(&painter, table).renderFrames();
+    }
+    ASSERT_EQ(drawing.engine.paths.size(), 1u);
+    EXPECT_EQ(drawing.engine.paths[0].brush.color(), QColor(Qt::black));
+    expectPolygon(polygonOf(drawing.engine.paths[0].path), {{1000, 0}, {1000, 1000}, {980, 1000}, {980, 0}});
+}
+
 // Lines of 0.04 and 0.03 after a gap of 0.03: 0.1 thick, centred on a device 300 pixels high.
 TEST(TableFormatRendererTest, TheFrameSampleIsCentredVerticallyAcrossTheWholeWidth)
 {
