@@ -107,20 +107,6 @@ void Previews(benchmark::State& state)
 }
 BENCHMARK(Previews)->Apply(measure);
 
-// The high-water mark of this process's resident memory.
-long ownPeakKilobytes()
-{
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    long kilobytes = -1;
-    char line[256];
-    while (status && std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1)
-            break;
-    if (status)
-        std::fclose(status);
-    return kilobytes;
-}
-
 // In a fresh run: how far one job raises the peak, the results kept until it is read.
 int runPeakJob(const std::string& job, const std::string& sizes)
 {

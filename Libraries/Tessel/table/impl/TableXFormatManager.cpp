@@ -14,6 +14,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <utility>
 
@@ -21,7 +23,6 @@ namespace JXV::worksheet::model::tableX {
 
 namespace {
 
-constexpr Side allSides[] = {Side::Top, Side::Right, Side::Bottom, Side::Left};
 constexpr int sampleCells = 4;
 
 std::shared_ptr<CellFormat> cellFormat() { return std::make_shared<CellFormat>(); }
@@ -33,16 +34,28 @@ void setFrameAround(CellFormat& format, FrameFormat (*frame)())
     format.setFrame(frame(), frame(), frame(), frame());
 }
 
+// The entries of the table's outer sides, in the order given: each the frame of its side and, when
+// given, that side's padding.
+void appendOuterSides(TableXFormat::Entries& entries, std::initializer_list<std::pair<int, Side>> sides,
+                      const std::function<FrameFormat(Side)>& frame, std::optional<double> padding = std::nullopt)
+{
+    for (const auto& [key, side] : sides) {
+        auto format = cellFormat();
+        format->setFrame(side, frame(side));
+        if (padding)
+            format->setPadding(side, *padding);
+        entries.emplace_back(key, format);
+    }
+}
+
+constexpr std::initializer_list<std::pair<int, Side>> allOuterSides = {
+    {16, Side::Top}, {128, Side::Bottom}, {1, Side::Left}, {8, Side::Right}};
+
 // Thick lines on the outer sides, thin ones between the cells.
 TableXFormat::Entries framedEntries(FrameFormat (*outer)(), FrameFormat (*inner)())
 {
     TableXFormat::Entries entries;
-    for (const auto& [key, side] : {std::pair{16, Side::Top}, std::pair{128, Side::Bottom}, std::pair{1, Side::Left},
-                                    std::pair{8, Side::Right}}) {
-        auto format = cellFormat();
-        format->setFrame(side, outer());
-        entries.emplace_back(key, format);
-    }
+    appendOuterSides(entries, allOuterSides, [outer](Side) { return outer(); });
     auto rest = cellFormat();
     setPaddingAround(*rest, 0.2);
     setFrameAround(*rest, inner);
@@ -79,12 +92,8 @@ TableXFormat::Entries standard01Entries()
     auto evenRow = cellFormat();
     evenRow->setBackgroundColor(background02);
     TableXFormat::Entries entries{{16, firstRow}, {64, oddRow}, {32, evenRow}};
-    for (const auto& [key, side] : {std::pair{128, Side::Bottom}, std::pair{1, Side::Left}, std::pair{8, Side::Right}}) {
-        auto format = cellFormat();
-        format->setPadding(side, 0.3);
-        format->setFrame(side, frameDoubleBold());
-        entries.emplace_back(key, format);
-    }
+    appendOuterSides(entries, {{128, Side::Bottom}, {1, Side::Left}, {8, Side::Right}},
+                     [](Side) { return frameDoubleBold(); }, 0.3);
     auto rest = cellFormat();
     setPaddingAround(*rest, 0.2);
     setFrameAround(*rest, frameThin);
@@ -128,17 +137,13 @@ TableXFormat::Entries cassettesEntries()
         return FrameFormat({FrameLineFormat(front, frontWidth, 0.0), FrameLineFormat(sideColor, 0.25, 0.0)});
     };
 
+    const auto sideColor = [&sideColors](Side side) {
+        return std::find_if(std::begin(sideColors), std::end(sideColors),
+                            [side](const auto& entry) { return entry.first == side; })
+            ->second;
+    };
     TableXFormat::Entries entries;
-    const std::pair<int, Side> outerSides[] = {{16, Side::Top}, {128, Side::Bottom}, {1, Side::Left}, {8, Side::Right}};
-    for (const auto& [key, outerSide] : outerSides) {
-        auto format = cellFormat();
-        const auto& sideColor = std::find_if(std::begin(sideColors), std::end(sideColors),
-                                             [outerSide](const auto& entry) { return entry.first == outerSide; })
-                                    ->second;
-        format->setFrame(outerSide, cassetteFrame(0.25, sideColor));
-        format->setPadding(outerSide, 0.7);
-        entries.emplace_back(key, format);
-    }
+    appendOuterSides(entries, allOuterSides, [&](Side side) { return cassetteFrame(0.25, sideColor(side)); }, 0.7);
     auto rest = cellFormat();
     rest->setBackgroundColor(bottom);
     for (const auto& [innerSide, sideColor] : sideColors)
