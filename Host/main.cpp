@@ -7,17 +7,20 @@
 #include <Core/FileSystem/impl/PathProvider.h>
 #include <Core/IObjectRegistry.h>
 #include <Core/Logger.h>
+#include <Core/OffscreenPlatform.h>
 #include <Host/CommandLine.h>
 #include <Host/DocumentRoad.h>
 #include <Host/ExerciseJob.h>
 #include <Host/HostViews.h>
 #include <Host/NetworkApplication.h>
 #include <Host/ObjectFactoryConnection.h>
+#include <Host/TablePreviewsJob.h>
 #include <Host/TermsJob.h>
 #include <Hostwork/impl/DorvaneApplication.h>
 #include <Hostwork/impl/JxvPathInitializer.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QResource>
 #include <QStringList>
 
@@ -40,7 +43,9 @@ const char* const usage =
     "-exercise [Kind] [-seed S] [-config FILE]: builds one exercise of a kind from its default\n"
     "configuration or the configuration in FILE and prints it; without a kind, lists the kinds.\n"
     "-terms Operation [-count N] [-seed S]: prints N arithmetic terms (Addition, Subtraction,\n"
-    "Multiplication or Division) drawn from a default configuration.\n";
+    "Multiplication or Division) drawn from a default configuration.\n"
+    "-table-previews DIR: writes the preview of each built-in table format to DIR as PNG, at full\n"
+    "size (\"<format>.png\") and 100 pixels high (\"<format>-100.png\").\n";
 
 QStringList defaultLibraries()
 {
@@ -87,6 +92,8 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
                                          std::cout, std::cerr);
     if (application.hasCommandLineParam("-terms"))
         return JXV::Host::runTermsJob(JXV::Host::commandLineOf(application), std::cout, std::cerr);
+    if (const auto folder = application.commandLineParamValueAsString("-table-previews"))
+        return JXV::Host::writeTablePreviews(registry, QString::fromStdString(*folder), std::cout, std::cerr);
     const auto output = application.commandLineParamValueAsString("-output");
     if (const auto file = application.commandLineParamValueAsString("-open")) {
         if (output)
@@ -111,6 +118,12 @@ void printWarnings(JXV::LogStream::Level level, const std::string& text)
 
 } // namespace
 
+// The offscreen platform's screen objects live as long as the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return JXV::offscreenLeakSuppressions();
+}
+
 int main(int argc, char** argv)
 {
     if (const auto problem = JXV::Host::commandLineProblem(std::vector<std::string>(argv + 1, argv + argc),
@@ -118,7 +131,9 @@ int main(int argc, char** argv)
         std::cerr << *problem << "\n" << usage;
         return 2;
     }
-    QCoreApplication qtApplication(argc, argv);
+    // The model paints (table previews, pictures): a QGuiApplication, offscreen unless a platform is set.
+    JXV::useOffscreenPlatformUnlessSet();
+    QGuiApplication qtApplication(argc, argv);
     JXV::Hostwork::DorvaneApplication application(argc, argv, "Velmora Host", "Velmora", "Velmora");
     if (application.hasCommandLineParam("-help")) {
         std::cout << usage;

@@ -123,6 +123,20 @@ int runOnWarmHeap(int argc, char** argv, Intro&& intro, Report&& report)
     return 0;
 }
 
+// The high-water mark of this process's resident memory (VmHWM), in KB; -1 when it cannot be read.
+inline long ownPeakKilobytes()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    long kilobytes = -1;
+    char line[256];
+    while (status && std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1)
+            break;
+    if (status)
+        std::fclose(status);
+    return kilobytes;
+}
+
 // The engine outputs taken between two states of one engine, found by stepping a copy of the first.
 inline long outputsTaken(std::minstd_rand from, const std::minstd_rand& to)
 {

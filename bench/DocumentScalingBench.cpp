@@ -148,20 +148,6 @@ long medianPeakKilobytes(const char* job, const std::string& fileName)
     return runs[2];
 }
 
-// The high-water mark of this process's resident memory.
-long ownPeakKilobytes()
-{
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    long kilobytes = -1;
-    char line[256];
-    while (status && std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1)
-            break;
-    if (status)
-        std::fclose(status);
-    return kilobytes;
-}
-
 int runPeakJob(const std::string& job, const char* fileName)
 {
     std::FILE* file = std::fopen(fileName, "rb");

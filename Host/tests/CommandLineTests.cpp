@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -89,6 +90,8 @@ TEST(HostCommandLine, NamesWhatItDoesNotKnow)
         {{"-open", "a.json", "-output"}, "The option -output needs a value"},
         {{"-output", "a.json", "stray"}, "Unexpected argument 'stray'"},
         {{"-help", "--help"}, "Unknown option '--help'"},
+        {{"-table-previews", "previews"}, std::nullopt},
+        {{"-table-previews"}, "The option -table-previews needs a value"},
     };
     const Host::ExerciseKinds kinds = kindsWithAnOption();
     for (const auto& c : cases) {
@@ -119,7 +122,34 @@ TEST(HostProgram, ServicesOnlyLists)
     EXPECT_NE(run.out.find("NETWORK_CLIENT_FACTORY_ID"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("GENERIC_VIEW_NODE_FACTORY"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("GENERIC_VIEW_NODE_COMPONENT_FACTORY"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("TABLE_FORMAT_MANAGER"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Saved the sample document"), std::string::npos) << run.out;
+}
+
+TEST(HostProgram, TablePreviewsAreWrittenAtFullSizeAndAHundredPixelsHigh)
+{
+    QTemporaryDir folder;
+    const QString previews = folder.filePath("previews");
+    const HostRun run = runHost({"-table-previews", previews});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* id : {"Default", "Empty", "Standard 01", "Chess", "Cassettes"}) {
+        SCOPED_TRACE(id);
+        const QImage full(previews + "/" + id + ".png");
+        const QImage small(previews + "/" + id + "-100.png");
+        EXPECT_EQ(full.size(), QSize(2400, 1800));
+        EXPECT_EQ(small.height(), 100);
+        EXPECT_NE(run.out.find(std::string("/") + id + "-100.png ("), std::string::npos) << run.out;
+    }
+    EXPECT_EQ(QImage(previews + "/Chess.png").pixelColor(10, 10), QColor(60, 60, 60));
+    EXPECT_EQ(QImage(previews + "/Cassettes-100.png").pixelColor(60, 50), QColor(185, 185, 230));
+
+    // A folder that cannot be made: the job fails naming it.
+    QFile blocker(folder.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const HostRun failed = runHost({"-table-previews", folder.filePath("file/previews")});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("could not be made"), std::string::npos) << failed.err;
 }
 
 TEST(HostProgram, AnErrorIsPrintedOnce)

@@ -5,6 +5,7 @@
 #include <Tessel/impl/ItemColorTheme.h>
 #include <Tessel/impl/VisualFrame.h>
 #include <Tessel/impl/InternalLinkManager.h>
+#include <Tessel/table/impl/TableXFormatManager.h>
 
 #include <Serialization/SerializationFactoryManager.h>
 
@@ -24,6 +25,8 @@ JXV_REGISTER_OBJECT_ENTRY
         object = std::make_shared<InteractiveAssistanceSettingsFactory>(registry);
     else if (id == IInternalLinkManager::ID)
         object = std::make_shared<InternalLinkManager>();
+    else if (id == tableX::ITableXFormatManager::ID)
+        object = std::make_shared<tableX::TableXFormatManager>();
     else if (id == JXV::serialization::ISerializationFactoryManager::ID)
         object = std::make_shared<JXV::serialization::SerializationFactoryManager>(registry);
     if (object)

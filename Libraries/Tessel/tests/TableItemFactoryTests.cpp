@@ -24,11 +24,13 @@ using tableX::TableXItemFactory;
 class DefaultOnlyFormatManager : public ITableXFormatManager, public AbstractRegisteredObject
 {
 public:
+    std::vector<std::string> formatIDList() const override { return {"Default"}; }
     std::shared_ptr<TableXFormat> createFormat(const std::optional<std::string>& name) const override
     {
         requested.push_back(name.value_or("(none)"));
         return std::make_shared<TableXFormat>(m_default);
     }
+    std::shared_ptr<QImage> preview(const std::string&, int) const override { return nullptr; }
 
     mutable std::vector<std::string> requested;
 
@@ -59,11 +61,15 @@ TEST(TableFactoryTest, GenericNodeFactoryMakesLinkedTablesSharingOneTextFactory)
     EXPECT_TRUE(table->cells().empty());
     EXPECT_EQ(table->singleHighPrioEdgeHandling(), tableX::KeepSingleExtended);
     EXPECT_EQ(table->vertexRenderMode(), tableX::TopmostFrame);
-    // No format manager served yet: no format.
-    EXPECT_FALSE(table->format());
+    // The format manager is served before the factories are made: each table has a copy of "Default".
+    const auto formats = registry->getObject<ITableXFormatManager>(ITableXFormatManager::ID);
+    ASSERT_TRUE(table->format());
+    EXPECT_EQ(table->format()->id(), "Default");
+    EXPECT_EQ(writeJsonShared(*table->format()), writeJsonShared(*formats->createFormat(std::nullopt)));
 
     const auto second = createTable(generic);
     EXPECT_EQ(second->textSerializationFactory(), table->textSerializationFactory());
+    EXPECT_NE(second->format(), table->format());
 
     // The cells a table makes measure their text through the host's calculator.
     table->setGrid(1, 1);

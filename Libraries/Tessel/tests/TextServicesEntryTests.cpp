@@ -40,17 +40,17 @@ TEST(TextServicesEntryTests, EntryIsExportedUnmangled)
     EXPECT_NE(symbols.find(" T registerObject\n"), std::string::npos);
 }
 
-TEST(TextServicesEntryTests, HandlerGetsTheFiveServicesAndNothingForNearMisses)
+TEST(TextServicesEntryTests, HandlerGetsTheSixServicesAndNothingForNearMisses)
 {
     LibraryHandler::Configuration configuration;
     configuration.searchPaths << QStringLiteral(VELMORA_TEST_LIBRARY_DIR);
     configuration.applicationMemoryFile = QString();
     const std::set<std::string> served = {"ITEM_COLOR_THEME_FACTORY", "VISUAL_FRAME_FACTORY",
                                           "INTERACTIVE_ASSISTANCE_SETTINGS_FACTORY", "INTERNAL_LINK_MANAGER",
-                                          "SERIALIZATION_FACTORY_MANAGER"};
+                                          "SERIALIZATION_FACTORY_MANAGER", "TABLE_FORMAT_MANAGER"};
     for (const std::string& id : served)
         configuration.requests.push_back({"Tessel", id});
-    for (const char* id : {"visual_frame_factory", "ITEM_COLOR_THEME_FACTORY ", "", "TABLE_FORMAT_MANAGER"})
+    for (const char* id : {"visual_frame_factory", "ITEM_COLOR_THEME_FACTORY ", "", "table_format_manager"})
         configuration.requests.push_back({"Tessel", id});
     configuration.requests.push_back({"Plinth", "GENERIC_MODEL_NODE_FACTORY"});
     configuration.requests.push_back({"Content", "CONTENT_REF_FACTORY"});
@@ -60,7 +60,7 @@ TEST(TextServicesEntryTests, HandlerGetsTheFiveServicesAndNothingForNearMisses)
 
     for (const std::string& id : served)
         EXPECT_NE(registry->findRegisteredObject(id), nullptr) << id;
-    for (const char* id : {"visual_frame_factory", "ITEM_COLOR_THEME_FACTORY ", "", "TABLE_FORMAT_MANAGER"})
+    for (const char* id : {"visual_frame_factory", "ITEM_COLOR_THEME_FACTORY ", "", "table_format_manager"})
         EXPECT_EQ(registry->findRegisteredObject(id), nullptr) << id;
 
     // The handler's configuration binds what the factories make to its pen thickness.

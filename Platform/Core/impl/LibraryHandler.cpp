@@ -36,6 +36,8 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"HostServices", "TIMER_FACTORY_ID"},
         {"HostServices", "ASYNC_REQUEST_FACTORY"},
         {"Hostwork", "APPLICATION_UTILS"},
+        // Before the factories are made: the table factories hand every new table a copy of its "Default".
+        {"Tessel", "TABLE_FORMAT_MANAGER"},
         {"Tessel", "SERIALIZATION_FACTORY_MANAGER"},
         {"Plinth", "NODE_CHECKER_FACTORY"},
         {"Plinth", "FEATURE_VERSION_EXTRACTOR"},
