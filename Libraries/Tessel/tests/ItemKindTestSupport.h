@@ -478,23 +478,6 @@ protected:
         }
     }
 
-    // Each kind has one registry entry, whose factory makes only its kind (not the other kinds' ids nor
-    // otherIds), and a later entry for its type is the one a generic factory uses.
-    template <class Kind>
-    void expectEveryFactoryMakesOnlyItsKind(const std::vector<Kind>& kinds, const std::vector<QString>& otherIds) const
-    {
-        const auto& entries = NodeFactoryRegistry::instance().entries();
-        for (const ItemKindCase& kind : kinds) {
-            EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
-                                    [&](const auto& entry) { return entry.first == kind.type; }),
-                      1)
-                << kind.golden;
-            const auto factory = kind.factory.make(services.registry);
-            expectFactoryMakesItsKind(kind, *factory, otherKindTypes(kinds, kind, otherIds), *services.nodeFactory);
-            expectLaterRegistryEntryServes(kind, services.registry);
-        }
-    }
-
     template <class Kind>
     void expectEqualityOfEveryKind(const std::vector<Kind>& kinds) const
     {

@@ -92,7 +92,16 @@ TEST_F(SoundAndEquationItemTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBa
 
 TEST_F(SoundAndEquationItemTest, FactoriesMakeOnlyTheirOwnKindFromOneRegistryEntryEach)
 {
-    expectEveryFactoryMakesOnlyItsKind(kinds(), {"GRAPHICS_ITEM", "TEXTLINE_ITEM"});
+    for (const ItemKindCase& kind : kinds()) {
+        const auto& entries = NodeFactoryRegistry::instance().entries();
+        EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.first == kind.type; }),
+                  1)
+            << kind.golden;
+        const auto factory = kind.factory.make(services.registry);
+        expectFactoryMakesItsKind(kind, *factory, otherKindTypes(kinds(), kind, {"GRAPHICS_ITEM", "TEXTLINE_ITEM"}),
+                                  *services.nodeFactory);
+        expectLaterRegistryEntryServes(kind, services.registry);
+    }
 }
 
 // The wrapper of a new sound has the registry's reference factory (a path becomes a reference) and

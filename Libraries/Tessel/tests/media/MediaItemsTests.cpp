@@ -117,7 +117,15 @@ TEST_F(MediaItemsTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBackThroughT
 
 TEST_F(MediaItemsTest, FactoriesMakeOnlyTheirOwnKindFromOneRegistryEntryEach)
 {
-    expectEveryFactoryMakesOnlyItsKind(kinds(), {"GRAPHICS_ITEM", "TEXTLINE_ITEM"});
+    const auto& entries = NodeFactoryRegistry::instance().entries();
+    for (const ItemKindCase& kind : kinds()) {
+        EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.first == kind.type; }),
+                  1)
+            << kind.golden;
+        expectFactoryMakesItsKind(kind, *kind.factory.make(services.registry),
+                                  otherKindTypes(kinds(), kind, {"GRAPHICS_ITEM", "TABLEXITEM"}), *services.nodeFactory);
+        expectLaterRegistryEntryServes(kind, services.registry);
+    }
 }
 
 // The kinds' factories ask the registry for nothing but the memory the default components read.
