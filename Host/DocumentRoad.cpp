@@ -133,6 +133,7 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
     addSampleExerciseItems(*road.nodeFactory, *document);
     addSampleWordItems(*road.nodeFactory, *document);
     addSampleSoundAndEquationItems(*road.nodeFactory, *document);
+    addSampleMediaItems(*road.nodeFactory, *document);
     DocumentTree::save(document, fileName);
     storeContentCopies(*registry, *document, fileName, out);
     out << "Saved the sample document to " << fileName.toStdString() << '\n';

@@ -12,6 +12,13 @@
 #include <Tessel/IInteractiveAssistanceSettingsFactory.h>
 #include <Tessel/IFormattedText.h>
 #include <Tessel/IGeoboardItem.h>
+#include <Tessel/IGraphicsItem.h>
+#include <Tessel/IGroupItem.h>
+#include <Tessel/IPageFrameItem.h>
+#include <Tessel/IQrCodeItem.h>
+#include <Tessel/IReferenceLineItem.h>
+#include <Tessel/IReplacementImageItem.h>
+#include <Tessel/IScriptableItem.h>
 #include <Tessel/IHandwritingLineItem.h>
 #include <Tessel/IImageSolutionItem.h>
 #include <Tessel/IAudioPlaybackItem.h>
@@ -50,7 +57,9 @@
 #include <Tessel/ITimeItem.h>
 #include <Tessel/IVerifiableNumberTableItem.h>
 #include <Tessel/IWrittenMethodsItem.h>
+#include <Tessel/impl/CropEffect.h>
 #include <Tessel/impl/Geoboard.h>
+#include <Tessel/impl/HueColorizeEffect.h>
 #include <Tessel/table/FrameFormats.h>
 #include <Tessel/table/TableXItem.h>
 
@@ -73,6 +82,13 @@ std::shared_ptr<ITextLineItem> textLine(INodeFactory& factory, const QString& te
     if (const auto state = std::dynamic_pointer_cast<ITextLineEditorTextState>(line->state()))
         state->setText(text);
     return line;
+}
+
+// A 1 x 1 PNG, a replacement image of the smallest kind.
+std::shared_ptr<QByteArray> onePixelPng()
+{
+    return std::make_shared<QByteArray>(QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg=="));
 }
 
 // The lines the host fills a written calculation with, in the order the item reads them.
@@ -124,11 +140,9 @@ std::shared_ptr<INode> buildTabletSampleDocument(INodeFactory& factory,
         document->setInteractiveAssistanceSettings(settings);
     }
 
-    // A 1 x 1 PNG shown in place of the first item where it cannot be shown itself.
-    static const QByteArray png = QByteArray::fromBase64(
-        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==");
+    // Shown in place of the first item where it cannot be shown itself.
     const auto firstItem = std::dynamic_pointer_cast<BaseItem>(root->hierarchy()->child(0)->hierarchy()->child(0));
-    firstItem->setReplacementImageData(std::make_shared<QByteArray>(png));
+    firstItem->setReplacementImageData(onePixelPng());
     return root;
 }
 
@@ -536,6 +550,62 @@ void addSampleSoundAndEquationItems(INodeFactory& factory, INode& document)
     place(sound, 0);
 
     place(INodeFactory::create<IEquationEditorItem>(&factory, IEquationEditorItem::NODE_TYPE_ID), 1);
+}
+
+void addSampleMediaItems(INodeFactory& factory, INode& document)
+{
+    const auto page = document.hierarchy()->child(0);
+    const auto place = [](const std::shared_ptr<IItem>& item, const QRect& rect) {
+        if (const auto base = std::dynamic_pointer_cast<BaseItem>(item))
+            base->shape()->apply(rect, 0.0f);
+    };
+
+    const auto picture = INodeFactory::create<IGraphicsItem>(&factory, IGraphicsItem::NODE_TYPE_ID);
+    place(picture, QRect(600, 47000, 4000, 3000));
+    picture->setKeepProportions(false);
+    picture->frame()->setIsVisible(true);
+    picture->frame()->setColor(QColor(0, 90, 160));
+    const auto effects = picture->effectsPipeline();
+    effects->setMirrorHorizontally(true);
+    effects->setCropEffect(std::make_shared<CropEffect>(QRect(20, 10, 600, 400), QSize(640, 480)));
+    effects->setHueColorizeEffect(std::make_shared<HueColorizeEffect>(QColor(200, 120, 40)));
+    effects->setShowColorizeEffect(true);
+    // The name of the copy a document keeps of the picture, for when its content cannot be found.
+    picture->contentWrapper()->setContentPath("pictures/sunflower.png");
+    picture->contentWrapper()->setFallbackFileName("5f4dcc3b5aa765d61d8327deb882cf99.png");
+    page->hierarchy()->appendChild(picture);
+
+    const auto group = INodeFactory::create<IGroupItem>(&factory, IGroupItem::NODE_TYPE_ID);
+    place(group, QRect(5000, 47000, 4000, 3000));
+    group->setScalingMode(IGroupItem::UniformScaling);
+    const auto code = INodeFactory::create<IQrCodeItem>(&factory, IQrCodeItem::NODE_TYPE_ID);
+    place(code, QRect(5000, 47000, 3000, 3000));
+    code->setText(QStringLiteral("https://example.org/worksheets/sunflower"));
+    code->frame()->setIsVisible(true);
+    group->hierarchy()->appendChild(code);
+    const auto line = INodeFactory::create<IReferenceLineItem>(&factory, IReferenceLineItem::NODE_TYPE_ID);
+    place(line, QRect(8500, 47000, 0, 3000));
+    line->setHorizontal(false);
+    line->setPrintable(true);
+    group->hierarchy()->appendChild(line);
+    page->hierarchy()->appendChild(group);
+
+    const auto frame = INodeFactory::create<IPageFrameItem>(&factory, IPageFrameItem::NODE_TYPE_ID);
+    place(frame, QRect(0, 0, 21000, 29700));
+    std::dynamic_pointer_cast<BaseItem>(frame)->setSelectable(false);
+    page->hierarchy()->appendChild(frame);
+
+    const auto scriptable = INodeFactory::create<IScriptableItem>(&factory, IScriptableItem::NODE_TYPE_ID);
+    place(scriptable, QRect(9500, 47000, 2000, 2000));
+    scriptable->setDraggableInZapt(true);
+    page->hierarchy()->appendChild(scriptable);
+
+    // Its replacement image is all the item shows.
+    const auto replacement =
+        INodeFactory::create<IReplacementImageItem>(&factory, IReplacementImageItem::NODE_TYPE_ID);
+    place(replacement, QRect(12000, 47000, 2000, 2000));
+    std::dynamic_pointer_cast<BaseItem>(replacement)->setReplacementImageData(onePixelPng());
+    page->hierarchy()->appendChild(replacement);
 }
 
 std::string emptyPagesDocumentText(int pageCount)

@@ -66,6 +66,11 @@ void addSampleWordItems(worksheet::model::INodeFactory& factory, worksheet::mode
 // equation editor item.
 void addSampleSoundAndEquationItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
 
+// Adds to the first page a picture with effects, a frame and the name of its content's fallback copy; a
+// group (uniform scaling) of a QR code item and a printable vertical reference line; a page frame, a
+// scriptable item and a replacement image item, each with base values other than the defaults.
+void addSampleMediaItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
+
 // The saved text of a document of pageCount pages that hold nothing and store no values, the
 // widest tree a small file makes: for benchmarks and tests of large documents.
 std::string emptyPagesDocumentText(int pageCount);

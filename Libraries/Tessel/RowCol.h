@@ -11,6 +11,9 @@ namespace JXV::worksheet::model {
 class JXV_TESSEL_EXPORT RowCol : public serialization::AbstractSerializationPropContainer
 {
 public:
+    // No cell: row -99, column -99.
+    static const RowCol Null;
+
     RowCol();
     RowCol(int row, int col);
     // A property list of its own with the other's values.

@@ -29,6 +29,8 @@ class JXV_TESSEL_EXPORT GraphicsItem : public virtual IGraphicsItem,
                                        public Comparable<GraphicsItem, INode>
 {
 public:
+    using NodeInterface = IGraphicsItem;
+
     static const std::string s_objectTypeID;
     // What every path without a picture returns.
     static const QImage s_emptyDummyImage;

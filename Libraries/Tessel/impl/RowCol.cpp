@@ -2,6 +2,8 @@
 
 namespace JXV::worksheet::model {
 
+const RowCol RowCol::Null(-99, -99);
+
 RowCol::RowCol() = default;
 
 RowCol::RowCol(int row, int col) : m_row(row), m_col(col) {}

@@ -22,11 +22,31 @@ public:
     using AbstractItemFactory::AbstractItemFactory;
 };
 
+// The JSON an item reads: a copy brought to the current layout, or the JSON itself for a kind without
+// migration.
+template <void (*migrate)(serialization::Json&)>
+struct Migration
+{
+    static const serialization::Json& apply(const serialization::Json& json, serialization::Json& copy)
+    {
+        copy = json;
+        migrate(copy);
+        return copy;
+    }
+};
+
+template <>
+struct Migration<nullptr>
+{
+    static const serialization::Json& apply(const serialization::Json& json, serialization::Json&) { return json; }
+};
+
 // The serialization face of an item kind whose factory is also its serialization factory: it accepts
 // exactly the kind's "$(type)", makes documents' items through the factory's createNode (so they
-// start with the factory's defaults) and reads them from a copy of their JSON that migrate has
-// brought to the current layout. The std::any holds a shared_ptr<Item>.
-template <class Item, class Base, void (*migrate)(serialization::Json&)>
+// start with the factory's defaults and wiring) and reads them from a copy of their JSON that migrate
+// has brought to the current layout, or from their JSON itself for a kind without migration. The
+// std::any holds a shared_ptr<Item>.
+template <class Item, class Base, void (*migrate)(serialization::Json&) = nullptr>
 class ItemSerializationFace : public Base
 {
 public:
@@ -55,9 +75,8 @@ public:
         const auto& item = std::any_cast<const std::shared_ptr<Item>&>(value);
         if (!item)
             return nullptr;
-        serialization::Json migrated(json);
-        migrate(migrated);
-        item->fromJson(path, migrated, deserializer);
+        serialization::Json migrated;
+        item->fromJson(path, Migration<migrate>::apply(json, migrated), deserializer);
         return item;
     }
 
