@@ -11,15 +11,18 @@
 #include <Host/DocumentRoad.h>
 #include <Host/ExerciseJob.h>
 #include <Host/NetworkApplication.h>
+#include <Host/RenderJob.h>
 #include <Host/TermsJob.h>
 #include <Hostwork/impl/DorvaneApplication.h>
 #include <Hostwork/impl/JxvPathInitializer.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QResource>
 #include <QStringList>
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,13 +30,15 @@ namespace {
 
 const char* const usage =
     "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE [-output OUT] | -services |\n"
-    "       -exercise ... | -terms ...]\n"
+    "       [-open FILE] -render PNG | -exercise ... | -terms ...]\n"
     "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
     "folder), reads it back, compares and reports the version it needs.\n"
     "-open FILE [-output OUT]: reads a saved worksheet and reports it; with -output, also saves\n"
     "what was read to OUT.\n"
     "Saving keeps copies of the document's contents beside the file (FALLBACK_CONTENT, pictures\n"
     "fitted to their size); -open gives items whose content is missing those copies.\n"
+    "-render PNG: paints the frames of every table on the first page of the document opened with\n"
+    "-open (or of a sample table with single, double and masked lines and a merged cell) into PNG.\n"
     "-services: lists the services the libraries registered, and does nothing else.\n"
     "-exercise [Kind] [-seed S] [-config FILE]: builds one exercise of a kind from its default\n"
     "configuration or the configuration in FILE and prints it; without a kind, lists the kinds.\n"
@@ -85,6 +90,12 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
                                          std::cout, std::cerr);
     if (application.hasCommandLineParam("-terms"))
         return JXV::Host::runTermsJob(JXV::Host::commandLineOf(application), std::cout, std::cerr);
+    if (const auto png = application.commandLineParamValueAsString("-render")) {
+        const auto document = application.commandLineParamValueAsString("-open");
+        return JXV::Host::runRenderJob(registry, document ? std::optional(QString::fromStdString(*document)) : std::nullopt,
+                                       QStringLiteral(":/Host/SampleFramedTable.json"), QString::fromStdString(*png),
+                                       std::cout);
+    }
     const auto output = application.commandLineParamValueAsString("-output");
     if (const auto file = application.commandLineParamValueAsString("-open")) {
         if (output)
@@ -116,7 +127,11 @@ int main(int argc, char** argv)
         std::cerr << *problem << "\n" << usage;
         return 2;
     }
-    QCoreApplication qtApplication(argc, argv);
+    // The libraries paint (table frames, pictures): they need a QGuiApplication. The host shows no
+    // window, so without a platform named it paints offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication qtApplication(argc, argv);
     JXV::Hostwork::DorvaneApplication application(argc, argv, "Velmora Host", "Velmora", "Velmora");
     if (application.hasCommandLineParam("-help")) {
         std::cout << usage;
