@@ -27,12 +27,12 @@ QColor penColorOf(const worksheet::model::Color& color)
     return color.isValid() ? color.toQColor() : QColor(Qt::black);
 }
 
-// Pixel sizes stay bounded whatever area and scale the caller gives.
+// At most 4096 pixels a side (64 MB), whatever area and scale the caller gives.
 QSize imageSizeOf(const QRectF& area, double scale, int margin)
 {
     const auto extent = [&](double length) {
         const double pixels = std::ceil(length * scale) + 2.0 * margin;
-        return std::isfinite(pixels) ? static_cast<int>(std::clamp(pixels, 1.0, 16384.0)) : 1;
+        return std::isfinite(pixels) ? static_cast<int>(std::clamp(pixels, 1.0, 4096.0)) : 1;
     };
     return QSize(extent(area.width()), extent(area.height()));
 }

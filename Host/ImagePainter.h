@@ -17,7 +17,8 @@ QFont toQFont(const worksheet::model::Font& font);
 
 // A painter onto a white ARGB image through QPainter. The image shows area (painter coordinates)
 // scaled by scale pixels per painter unit, with margin pixels of white around it. It starts with a
-// black pen of startPenWidth painter units and no brush. Needs a QGuiApplication.
+// black pen of startPenWidth painter units and no brush. At most 4096 pixels a side. Needs a
+// QGuiApplication.
 class ImagePainter : public worksheet::model::IPainter
 {
 public:

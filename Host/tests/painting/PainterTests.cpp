@@ -155,8 +155,8 @@ TEST(ImagePainterTest, DrawsTextAndStopsDrawingOnceFinished)
 
 TEST(ImagePainterTest, AbsurdAreasGiveABoundedImage)
 {
-    ImagePainter huge(QRectF(0, 0, 1e12, 1e12), 1.0, 10, false);
-    EXPECT_LE(huge.finish().width(), 16384);
+    ImagePainter huge(QRectF(0, 0, 1e12, 10), 1.0, 10, false);
+    EXPECT_EQ(huge.finish().width(), 4096);
     ImagePainter empty(QRectF(0, 0, std::nan(""), 0), 1.0, -3, false);
     EXPECT_GE(empty.finish().width(), 1);
     EXPECT_GE(smallPainter().finish().width(), 1);

@@ -24,11 +24,10 @@ const Coords TableXFrameRenderer::s_toTheLeft{-1.0, 0.0};
 
 namespace {
 
-Coords plus(const Coords& a, const Coords& b) { return {a.x + b.x, a.y + b.y}; }
-Coords times(const Coords& direction, double factor) { return {direction.x * factor, direction.y * factor}; }
+Coords sumOf(const Coords& a, const Coords& b) { return {a.x + b.x, a.y + b.y}; }
+Coords scaledBy(const Coords& direction, double factor) { return {direction.x * factor, direction.y * factor}; }
 Coords positionOf(const TableXVertex& vertex) { return {vertex.x(), vertex.y()}; }
 
-bool isTopOrLeft(Side side) { return side == Side::Top || side == Side::Left; }
 bool isRightOrBottom(Side side) { return side == Side::Right || side == Side::Bottom; }
 bool isBottomOrLeft(Side side) { return side == Side::Bottom || side == Side::Left; }
 
@@ -49,7 +48,7 @@ std::optional<VertexLine> memberOn(const std::vector<VertexLine>& group, Side si
     return std::nullopt;
 }
 
-std::pair<double, double> bandOf(const TableXVertex& vertex, const std::optional<VertexLine>& line)
+std::pair<double, double> memberBand(const TableXVertex& vertex, const std::optional<VertexLine>& line)
 {
     return line ? lineBandAtVertex(vertex, line->side, line->line) : std::pair<double, double>{0.0, 0.0};
 }
@@ -94,9 +93,9 @@ LineEndOffsets junctionCuts(const TableXVertex& vertex, Side side, const std::ve
     if (sidesPresent != 3 || !missing)
         return {};
     const Side stem = opposite(*missing);
-    const auto stemBand = bandOf(vertex, memberOn(group, stem));
-    const auto prevBand = bandOf(vertex, memberOn(group, prev(stem)));
-    const auto nextBand = bandOf(vertex, memberOn(group, next(stem)));
+    const auto stemBand = memberBand(vertex, memberOn(group, stem));
+    const auto prevBand = memberBand(vertex, memberOn(group, prev(stem)));
+    const auto nextBand = memberBand(vertex, memberOn(group, next(stem)));
     const double stMid = middleOf(stemBand);
     if (side == prev(stem))
         return fromValues({stMid, stMid, isBottomOrLeft(stem) ? stemBand.second : stemBand.first},
@@ -120,8 +119,8 @@ LineEndOffsets junctionCuts(const TableXVertex& vertex, Side side, const std::ve
 // A crossing: each line ends in a point reaching to the middle lines of its two neighbours.
 LineEndOffsets crossingCuts(const TableXVertex& vertex, Side side, const std::vector<VertexLine>& group)
 {
-    const auto pBand = bandOf(vertex, memberOn(group, prev(side)));
-    const auto qBand = bandOf(vertex, memberOn(group, next(side)));
+    const auto pBand = memberBand(vertex, memberOn(group, prev(side)));
+    const auto qBand = memberBand(vertex, memberOn(group, next(side)));
     const double pMid = middleOf(pBand);
     const double qMid = middleOf(qBand);
     std::vector<double> values{outerBorder(side, qBand)};
@@ -148,15 +147,23 @@ double boxBorder(const Rectangle& box, Side side)
     return 0.0;
 }
 
-bool allFinite(const std::vector<Coords>& points)
-{
-    return std::all_of(points.begin(), points.end(),
-                       [](const Coords& point) { return std::isfinite(point.x) && std::isfinite(point.y); });
-}
-
 QPointF toPainter(const Coords& local, const Coords& origin)
 {
     return QPointF((local.x + origin.x) * 1000.0, (local.y + origin.y) * 1000.0);
+}
+
+bool isFinite(const QPointF& point) { return std::isfinite(point.x()) && std::isfinite(point.y()); }
+
+// The polygon in painter coordinates; false when a point is no finite number there.
+bool toPainter(const std::vector<Coords>& polygon, const Coords& origin, QPolygonF& points)
+{
+    points.reserve(static_cast<int>(polygon.size()));
+    for (const Coords& point : polygon) {
+        points << toPainter(point, origin);
+        if (!isFinite(points.back()))
+            return false;
+    }
+    return true;
 }
 
 // What one line of an edge needs at either end: its strip across the grid line and its cuts.
@@ -170,11 +177,11 @@ struct LineGeometry
     double width = 0.0;
     LineEndOffsets cuts;
 
-    Coords onNearBorder(double offset) const { return plus(plus(vertexPoint, times(across, nearBorder)), times(along, offset)); }
-    Coords onFarBorder(double offset) const { return plus(plus(vertexPoint, times(across, farBorder)), times(along, offset)); }
+    Coords onNearBorder(double offset) const { return sumOf(sumOf(vertexPoint, scaledBy(across, nearBorder)), scaledBy(along, offset)); }
+    Coords onFarBorder(double offset) const { return sumOf(sumOf(vertexPoint, scaledBy(across, farBorder)), scaledBy(along, offset)); }
     Coords onCentre(double offset) const
     {
-        return plus(plus(vertexPoint, times(across, nearBorder + width / 2.0)), times(along, offset));
+        return sumOf(sumOf(vertexPoint, scaledBy(across, nearBorder + width / 2.0)), scaledBy(along, offset));
     }
     // Whether the cuts are one straight cut, which needs no fill.
     bool straight() const
@@ -221,7 +228,9 @@ std::pair<double, double> lineBandAtVertex(const TableXVertex& vertex, Side side
     const EdgeFormat& edgeFormat = *edge->frameFormat;
     const auto& offsets = edgeFormat.format->lineOffsets();
     const std::size_t index = clockwiseLine(side, line, offsets.size(), edgeFormat.selectionAfterEdge);
-    const auto [start, end] = offsets.at(index);
+    if (index >= offsets.size())
+        return {0.0, 0.0};
+    const auto [start, end] = offsets[index];
     return edgeFormat.selectionAfterEdge ? std::pair{-end, -start} : std::pair{start, end};
 }
 
@@ -301,31 +310,31 @@ void TableXFrameRenderer::renderEdge(const std::shared_ptr<const TableXEdge>& ed
         double width = 0.0;
         const auto startPolygon = frameEdgeLineStartAsLocalPolygon(edge, k, start, width);
         const auto endPolygon = frameEdgeLineEndAsLocalPolygon(edge, k, end, width);
-        // A line whose geometry overflowed (absurd widths or distances) is left out rather than handed
+        // A line whose geometry overflows (absurd widths or distances) is left out rather than handed
         // to the painter as NaN or infinity.
-        if (!std::isfinite(width * 1000.0) || !allFinite({plus(start, m_origin), plus(end, m_origin)}) ||
-            !allFinite(startPolygon) || !allFinite(endPolygon))
+        const QPointF from = toPainter(start, m_origin);
+        const QPointF to = toPainter(end, m_origin);
+        QPolygonF startPoints;
+        QPolygonF endPoints;
+        if (!std::isfinite(width * 1000.0) || !isFinite(from) || !isFinite(to) ||
+            !toPainter(startPolygon, m_origin, startPoints) || !toPainter(endPolygon, m_origin, endPoints))
             continue;
 
         const auto color = lines[k].color();
         const Color resolved = color ? color->color() : colors::invalid;
         const QBrush brush(resolved.isValid() ? resolved.toQColor() : QColor());
         m_painter->setPen(brush, 1, 0, width * 1000.0);
-        m_painter->drawLine(toPainter(start, m_origin), toPainter(end, m_origin));
+        m_painter->drawLine(from, to);
 
-        if (startPolygon.empty() && endPolygon.empty())
+        if (startPoints.isEmpty() && endPoints.isEmpty())
             continue;
         m_painter->setPen(brush, 0, 0, 0.0);
         m_painter->setBrush(brush);
-        for (const auto* polygon : {&startPolygon, &endPolygon}) {
-            if (polygon->empty())
+        for (const QPolygonF* points : {&startPoints, &endPoints}) {
+            if (points->isEmpty())
                 continue;
-            QPolygonF points;
-            points.reserve(static_cast<int>(polygon->size()));
-            for (const Coords& point : *polygon)
-                points << toPainter(point, m_origin);
             QPainterPath path;
-            path.addPolygon(points);
+            path.addPolygon(*points);
             m_painter->drawPath(path);
         }
     }

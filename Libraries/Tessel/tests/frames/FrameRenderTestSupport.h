@@ -31,12 +31,23 @@ using tableX::FrameLocation;
 inline constexpr double pictureScale = 0.1;
 inline constexpr int pictureMargin = 10;
 
-// A frame of lines (colour, width, distance) without scale factor.
-inline FrameFormat lineFrame(const std::vector<std::tuple<Color, double, double>>& lines)
+inline const Color frameRed{200, 30, 30, 255};
+inline const Color frameBlue{20, 60, 180, 255};
+inline const Color frameGreen{30, 150, 60, 255};
+
+struct LineSpec
+{
+    Color color;
+    double width = 0.0;
+    double dist = 0.0;
+};
+
+// A frame of lines without scale factor.
+inline FrameFormat lineFrame(const std::vector<LineSpec>& lines)
 {
     std::vector<FrameLineFormat> formats;
-    for (const auto& [color, width, dist] : lines)
-        formats.emplace_back(std::make_shared<tableX::ReferenceColor>(color), width, dist);
+    for (const LineSpec& line : lines)
+        formats.emplace_back(std::make_shared<tableX::ReferenceColor>(line.color), line.width, line.dist);
     return FrameFormat(formats);
 }
 
@@ -64,20 +75,23 @@ struct FramePicture
 {
     QImage image;
     QRectF area;
+    double scale = pictureScale;
 
     QPoint pixel(double x, double y) const
     {
-        return QPoint(static_cast<int>(std::floor((x * 1000.0 - area.left()) * pictureScale)) + pictureMargin,
-                      static_cast<int>(std::floor((y * 1000.0 - area.top()) * pictureScale)) + pictureMargin);
+        return QPoint(static_cast<int>(std::floor((x * 1000.0 - area.left()) * scale)) + pictureMargin,
+                      static_cast<int>(std::floor((y * 1000.0 - area.top()) * scale)) + pictureMargin);
     }
     QColor at(double x, double y) const { return image.pixelColor(pixel(x, y)); }
 };
 
-inline FramePicture framePicture(const std::shared_ptr<const tableX::ITableXItem>& table, bool antialiasing = false)
+inline FramePicture framePicture(const std::shared_ptr<const tableX::ITableXItem>& table, bool antialiasing = false,
+                                 double scale = pictureScale)
 {
     FramePicture picture;
     picture.area = pictureArea(*table);
-    Host::ImagePainter painter(picture.area, pictureScale, pictureMargin, antialiasing);
+    picture.scale = scale;
+    Host::ImagePainter painter(picture.area, scale, pictureMargin, antialiasing);
     tableX::TableXFrameRenderer(&painter, table).render();
     picture.image = painter.finish().convertToFormat(QImage::Format_ARGB32);
     return picture;

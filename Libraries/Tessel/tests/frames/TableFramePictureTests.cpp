@@ -3,7 +3,7 @@
 #include <QPainter>
 
 namespace JXV::worksheet::model::test {
-namespace {
+namespace pictures {
 
 using tableX::TableXItem;
 
@@ -102,5 +102,5 @@ TEST(TableFramePictureTest, ReferenceTableInEveryModeAndHandling)
         sheet.save(QStringLiteral(VELMORA_TEST_DATA_DIR "/TableFrameContactSheet.png"));
 }
 
-} // namespace
+} // namespace pictures
 } // namespace JXV::worksheet::model::test

@@ -6,14 +6,14 @@
 #include <functional>
 
 namespace JXV::worksheet::model::test {
-namespace {
+namespace renderer {
 
 using tableX::Side;
 using tableX::TableXItem;
 
-const Color red{200, 30, 30, 255};
-const Color blue{20, 60, 180, 255};
-const Color green{30, 150, 60, 255};
+const Color& red = frameRed;
+const Color& blue = frameBlue;
+const Color& green = frameGreen;
 
 struct RenderCase
 {
@@ -26,6 +26,16 @@ std::shared_ptr<TableXItem> tableAt(const TableServices& services, std::vector<d
     auto table = services.table();
     table->setGrid(widths, heights);
     table->setOrigin({1.0, 2.0});
+    return table;
+}
+
+std::shared_ptr<TableXItem> freeEndTable(const TableServices& services, tableX::SingleHighPrioEdgeHandling handling)
+{
+    auto table = tableAt(services, {1.0, 1.0}, {1.0, 1.0});
+    table->setSingleHighPrioEdgeHandling(handling);
+    table->addFrameFormat(table->cells(), outline, lineFrame({{red, 0.12, 0.0}}));
+    table->addFrameFormat({table->cell(0, 0), table->cell(1, 0)}, {FrameLocation::InnerVertical},
+                          lineFrame({{blue, 0.04, 0.0}}));
     return table;
 }
 
@@ -66,22 +76,10 @@ const std::vector<RenderCase>& renderCases()
                                    lineFrame({{green, 0.12, 0.0}}));
              return table;
          }},
-        // The inner line, applied last, wins the T and runs free into the outline's junction box.
-        {"FreeEndExtended",
-         [](const TableServices& services) {
-             auto table = tableAt(services, {1.0, 1.0}, {1.0});
-             table->addFrameFormat(table->cells(), outline, lineFrame({{red, 0.12, 0.0}}));
-             table->addFrameFormat(table->cells(), inside, lineFrame({{blue, 0.04, 0.0}}));
-             return table;
-         }},
-        {"FreeEndKeepSingle",
-         [](const TableServices& services) {
-             auto table = tableAt(services, {1.0, 1.0}, {1.0});
-             table->setSingleHighPrioEdgeHandling(tableX::KeepSingle);
-             table->addFrameFormat(table->cells(), outline, lineFrame({{red, 0.12, 0.0}}));
-             table->addFrameFormat(table->cells(), inside, lineFrame({{blue, 0.04, 0.0}}));
-             return table;
-         }},
+        // The inner line of the first row, applied last, is the only topmost frame where it meets the
+        // outline: it runs free into the outline's junction box.
+        {"FreeEndExtended", [](const TableServices& services) { return freeEndTable(services, tableX::KeepSingleExtended); }},
+        {"FreeEndKeepSingle", [](const TableServices& services) { return freeEndTable(services, tableX::KeepSingle); }},
         // Three lines on one edge, each in its own colour and width.
         {"ThreeLines",
          [](const TableServices& services) {
@@ -110,7 +108,8 @@ TEST(TableFrameRendererTest, CallLogsMatchTheReviewedGoldenLogs)
         const std::string log = recordedCalls(table);
         if (writingGolden()) {
             std::ofstream(goldenPath(name, ".log")) << log;
-            framePicture(table).image.save(QString::fromStdString(goldenPath(name, ".png")));
+            // Large enough to see each join.
+            framePicture(table, true, 0.3).image.save(QString::fromStdString(goldenPath(name, ".png")));
             continue;
         }
         EXPECT_EQ(log, readText(goldenPath(name, ".log")));
@@ -260,5 +259,5 @@ TEST(TableFrameRendererTest, AnEdgeWithoutFrameDrawsNothingAndALineBeyondTheForm
     EXPECT_TRUE(renderer.frameEdgeLineAsLocalPolygon(*unframed, 0).empty());
 }
 
-} // namespace
+} // namespace renderer
 } // namespace JXV::worksheet::model::test

@@ -3,7 +3,7 @@
 #include <Core/LogCapture.h>
 
 namespace JXV::worksheet::model::test {
-namespace {
+namespace robustness {
 
 using tableX::TableXItem;
 
@@ -58,7 +58,7 @@ TEST(TableFrameRobustnessTest, EveryTableThatReadsRendersWithFiniteCoordinates)
              {"/frameStack/elements/0/rules/0/format/origFormats", Json::array()},
              {"/xAxis", Json::array({0.0, 1e9, 1e9})},
              {"/yAxis", Json::array({-1e9, 0.0, 1e9})}})
-        patches.push_back(Json::array({{{"op", "replace"}, {"path", path}, {"value", value}}}));
+        patches.push_back(Json::array({{{"op", "add"}, {"path", path}, {"value", value}}}));
 
     LogCapture capture;
     int rendered = 0;
@@ -82,5 +82,5 @@ TEST(TableFrameRobustnessTest, EveryTableThatReadsRendersWithFiniteCoordinates)
     EXPECT_GT(rendered, 10);
 }
 
-} // namespace
+} // namespace robustness
 } // namespace JXV::worksheet::model::test
