@@ -210,6 +210,40 @@ LineGeometry lineGeometry(const TableXEdge& edge, const EdgeFormat& edgeFormat, 
     return geometry;
 }
 
+// The fill at one end of a line. At the first vertex the stroke starts at the largest cut and the
+// polygon runs from the near border over the centre points to the far border; at the last vertex the
+// stroke ends at the smallest cut and the polygon runs the other way round. One straight cut needs
+// no fill.
+std::vector<Coords> endFill(const LineGeometry& geometry, bool atFirstVertex, Coords& strokePoint, double& width)
+{
+    const LineEndOffsets& cuts = geometry.cuts;
+    const bool straight = geometry.straight();
+    double cut = cuts.nearCut;
+    if (!straight) {
+        const auto pick = [atFirstVertex](double a, double b) { return atFirstVertex ? std::max(a, b) : std::min(a, b); };
+        cut = pick(cuts.nearCut, cuts.farCut);
+        for (const double point : cuts.centrePoints)
+            cut = pick(cut, point);
+    }
+    width = geometry.width;
+    strokePoint = geometry.onCentre(cut);
+    if (straight)
+        return {};
+
+    std::vector<Coords> polygon;
+    if (cut != cuts.nearCut)
+        polygon.push_back(geometry.onNearBorder(cut));
+    polygon.push_back(geometry.onNearBorder(cuts.nearCut));
+    for (const double point : cuts.centrePoints)
+        polygon.push_back(geometry.onCentre(point));
+    polygon.push_back(geometry.onFarBorder(cuts.farCut));
+    if (cut != cuts.farCut)
+        polygon.push_back(geometry.onFarBorder(cut));
+    if (!atFirstVertex)
+        std::reverse(polygon.begin(), polygon.end());
+    return polygon;
+}
+
 } // namespace
 
 Side sideOfEdge(const TableXVertex& vertex, const TableXEdge& edge)
@@ -346,30 +380,7 @@ std::vector<Coords> TableXFrameRenderer::frameEdgeLineStartAsLocalPolygon(const 
 {
     if (!edge || !edge->isFramed())
         return {};
-    const LineGeometry geometry = lineGeometry(*edge, *edge->frameFormat, *edge->first(), line, handling());
-    const LineEndOffsets& cuts = geometry.cuts;
-    const bool straight = geometry.straight();
-    double cut = cuts.nearCut;
-    if (!straight) {
-        cut = std::max(cuts.nearCut, cuts.farCut);
-        for (const double point : cuts.centrePoints)
-            cut = std::max(cut, point);
-    }
-    width = geometry.width;
-    start = geometry.onCentre(cut);
-    if (straight)
-        return {};
-
-    std::vector<Coords> polygon;
-    if (cut != cuts.nearCut)
-        polygon.push_back(geometry.onNearBorder(cut));
-    polygon.push_back(geometry.onNearBorder(cuts.nearCut));
-    for (const double point : cuts.centrePoints)
-        polygon.push_back(geometry.onCentre(point));
-    polygon.push_back(geometry.onFarBorder(cuts.farCut));
-    if (cut != cuts.farCut)
-        polygon.push_back(geometry.onFarBorder(cut));
-    return polygon;
+    return endFill(lineGeometry(*edge, *edge->frameFormat, *edge->first(), line, handling()), true, start, width);
 }
 
 std::vector<Coords> TableXFrameRenderer::frameEdgeLineEndAsLocalPolygon(const std::shared_ptr<const TableXEdge>& edge,
@@ -378,30 +389,7 @@ std::vector<Coords> TableXFrameRenderer::frameEdgeLineEndAsLocalPolygon(const st
 {
     if (!edge || !edge->isFramed())
         return {};
-    const LineGeometry geometry = lineGeometry(*edge, *edge->frameFormat, *edge->last(), line, handling());
-    const LineEndOffsets& cuts = geometry.cuts;
-    const bool straight = geometry.straight();
-    double cut = cuts.nearCut;
-    if (!straight) {
-        cut = std::min(cuts.nearCut, cuts.farCut);
-        for (const double point : cuts.centrePoints)
-            cut = std::min(cut, point);
-    }
-    width = geometry.width;
-    end = geometry.onCentre(cut);
-    if (straight)
-        return {};
-
-    std::vector<Coords> polygon;
-    if (cut != cuts.farCut)
-        polygon.push_back(geometry.onFarBorder(cut));
-    polygon.push_back(geometry.onFarBorder(cuts.farCut));
-    for (auto point = cuts.centrePoints.rbegin(); point != cuts.centrePoints.rend(); ++point)
-        polygon.push_back(geometry.onCentre(*point));
-    polygon.push_back(geometry.onNearBorder(cuts.nearCut));
-    if (cut != cuts.nearCut)
-        polygon.push_back(geometry.onNearBorder(cut));
-    return polygon;
+    return endFill(lineGeometry(*edge, *edge->frameFormat, *edge->last(), line, handling()), false, end, width);
 }
 
 std::vector<Coords> TableXFrameRenderer::frameEdgeLineAsLocalPolygon(const std::shared_ptr<const TableXEdge>& edge,
