@@ -1,4 +1,5 @@
 #include "TableFrameTestSupport.h"
+#include "TableItemTestSupport.h"
 
 #include <Tessel/table/ReferenceColor.h>
 #include <Tessel/table/TableXEdge.h>
@@ -325,6 +326,41 @@ TEST(VertexJoinTest, TheJunctionBoxSpansTheBandsOfTheFramedEdges)
         EXPECT_DOUBLE_EQ(box.width(), boxCase.width);
         EXPECT_DOUBLE_EQ(box.height(), boxCase.height);
     }
+}
+
+TEST(TableJoinTest, ARebuildJoinsEveryVertexWithTheTablesSettings)
+{
+    const TableServices services;
+    const auto table = services.table(1, 1);
+    table->addFrameFormat(table->cells(),
+                          {tableX::FrameLocation::OuterTop, tableX::FrameLocation::OuterRight,
+                           tableX::FrameLocation::OuterBottom, tableX::FrameLocation::OuterLeft},
+                          *doubleFormat());
+    table->visibleEdges();
+    const auto corner = table->cell(0, 0)->topLeft();
+    const auto describe = [&] {
+        std::string text;
+        for (const auto& group : corner->joinedLines())
+            text += "J(" + lineText(group.at(0)) + "," + lineText(group.at(1)) + ")";
+        for (const auto& end : corner->lineEnds())
+            text += "E(" + lineText(end.line) + ")";
+        return text;
+    };
+    // Two double lines turn the corner as two nested corners; their bands lie outside the cell.
+    EXPECT_EQ(describe(), "J(R0,B1)J(R1,B0)");
+    const auto& box = corner->boundingBox();
+    EXPECT_DOUBLE_EQ(box.origin().x, -0.15);
+    EXPECT_DOUBLE_EQ(box.origin().y, -0.15);
+    EXPECT_DOUBLE_EQ(box.width(), 0.15);
+    EXPECT_DOUBLE_EQ(box.height(), 0.15);
+
+    // No mode: both frames are of lower priority and, under the extended rules, end free.
+    table->setVertexRenderMode(NoMode);
+    table->visibleEdges();
+    EXPECT_EQ(describe(), "E(R0)E(R1)E(B0)E(B1)");
+    table->setSingleHighPrioEdgeHandling(Keep);
+    table->visibleEdges();
+    EXPECT_EQ(describe(), "J(R1,B0)E(R0)E(B1)");
 }
 
 } // namespace
