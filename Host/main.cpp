@@ -15,6 +15,7 @@
 #include <Host/NetworkApplication.h>
 #include <Host/ObjectFactoryConnection.h>
 #include <Host/TablePreviewsJob.h>
+#include <Host/RenderJob.h>
 #include <Host/TermsJob.h>
 #include <Hostwork/impl/DorvaneApplication.h>
 #include <Hostwork/impl/JxvPathInitializer.h>
@@ -25,6 +26,7 @@
 #include <QStringList>
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,13 +34,15 @@ namespace {
 
 const char* const usage =
     "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE [-output OUT] | -services |\n"
-    "       -exercise ... | -terms ...]\n"
+    "       [-open FILE] -render PNG | -exercise ... | -terms ...]\n"
     "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
     "folder), reads it back, compares and reports the version it needs.\n"
     "-open FILE [-output OUT]: reads a saved worksheet and reports it; with -output, also saves\n"
     "what was read to OUT.\n"
     "Saving keeps copies of the document's contents beside the file (FALLBACK_CONTENT, pictures\n"
     "fitted to their size); -open gives items whose content is missing those copies.\n"
+    "-render PNG: paints the frames of every table on the first page of the document opened with\n"
+    "-open (or of a sample table with single, double and masked lines and a merged cell) into PNG.\n"
     "-services: lists the services the libraries registered, and does nothing else.\n"
     "-exercise [Kind] [-seed S] [-config FILE]: builds one exercise of a kind from its default\n"
     "configuration or the configuration in FILE and prints it; without a kind, lists the kinds.\n"
@@ -94,6 +98,12 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
         return JXV::Host::runTermsJob(JXV::Host::commandLineOf(application), std::cout, std::cerr);
     if (const auto folder = application.commandLineParamValueAsString("-table-previews"))
         return JXV::Host::writeTablePreviews(registry, QString::fromStdString(*folder), std::cout, std::cerr);
+    if (const auto png = application.commandLineParamValueAsString("-render")) {
+        const auto document = application.commandLineParamValueAsString("-open");
+        return JXV::Host::runRenderJob(registry, document ? std::optional(QString::fromStdString(*document)) : std::nullopt,
+                                       QStringLiteral(":/Host/SampleFramedTable.json"), QString::fromStdString(*png),
+                                       std::cout);
+    }
     const auto output = application.commandLineParamValueAsString("-output");
     if (const auto file = application.commandLineParamValueAsString("-open")) {
         if (output)
@@ -117,12 +127,6 @@ void printWarnings(JXV::LogStream::Level level, const std::string& text)
 }
 
 } // namespace
-
-// The offscreen platform's screen objects live as long as the process.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return JXV::offscreenLeakSuppressions();
-}
 
 int main(int argc, char** argv)
 {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,6 +88,8 @@ TEST(HostCommandLine, NamesWhatItDoesNotKnow)
         {{"-bogus"}, "Unknown option '-bogus'"},
         {{"-open"}, "The option -open needs a value"},
         {{"-open", "a.json", "-output", "b.json"}, std::nullopt},
+        {{"-open", "a.json", "-render", "b.png"}, std::nullopt},
+        {{"-render"}, "The option -render needs a value"},
         {{"-open", "a.json", "-output"}, "The option -output needs a value"},
         {{"-output", "a.json", "stray"}, "Unexpected argument 'stray'"},
         {{"-help", "--help"}, "Unknown option '--help'"},
@@ -213,6 +216,36 @@ TEST(HostProgram, OpeningWithAnOutputWritesWhatWasRead)
     const HostRun failed = runHost({"-open", folder.filePath("missing.json"), "-output", copy});
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(fileBytes(copy), fileBytes(sample));
+}
+
+// The frames of the sample table, or of the tables on an opened document's first page, as a picture.
+TEST(HostProgram, RenderPaintsTheFirstPageTablesIntoAPicture)
+{
+    QTemporaryDir folder;
+    const QString picture = folder.filePath("frames.png");
+    const HostRun sample = runHost({"-render", picture});
+    ASSERT_EQ(sample.status, 0) << sample.err;
+    EXPECT_NE(sample.out.find("Drew the frames of 1 table into"), std::string::npos) << sample.out;
+    const QImage image(picture);
+    ASSERT_FALSE(image.isNull());
+    // Red double lines above and below, blue single lines left and right, black lines inside.
+    std::set<QRgb> colors;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colors.insert(image.pixel(x, y) | 0xff000000u);
+    for (const QRgb expected : {qRgb(200, 30, 30), qRgb(20, 60, 180), qRgb(0, 0, 0), qRgb(255, 255, 255)})
+        EXPECT_TRUE(colors.contains(expected)) << std::hex << expected;
+
+    const QString document = folder.filePath("sample.json");
+    ASSERT_EQ(runHost({"-output", document}).status, 0);
+    const QString opened = folder.filePath("opened.png");
+    const HostRun run = runHost({"-open", document, "-render", opened});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(QImage(opened).isNull());
+
+    const HostRun unwritable = runHost({"-render", folder.filePath("missing/folder/frames.png")});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.out.find("could not be written"), std::string::npos) << unwritable.out;
 }
 
 // Without words of its own the word search takes a built-in topic list and hides its words.
