@@ -117,6 +117,7 @@ TEST(HostProgram, ServicesOnlyLists)
     EXPECT_NE(run.out.find("TIMER_FACTORY_ID"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("ASYNC_REQUEST_FACTORY"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("NETWORK_CLIENT_FACTORY_ID"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("HTTP_ACCESS_ID"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Saved the sample document"), std::string::npos) << run.out;
 }
 
