@@ -119,9 +119,12 @@ TEST_F(ClientQueueTest, BlockingRequestsAreNotCounted)
 {
     for (int number = 1; number <= 9; ++number)
         started.push_back(hold(number));
-    const HttpResponse response = access->request(RequestData(fake.url("/echo")));
+    // Another port: Qt's six connections to the first are all held.
+    FakeService other;
+    const HttpResponse response = access->request(RequestData(other.url("/echo")));
     EXPECT_EQ(response.error, NetworkError::NoError);
     EXPECT_EQ(lines("Queuing request: "), 0u);
+    EXPECT_EQ(clients->alive(), 9u);
 }
 
 TEST_F(ClientQueueTest, DestroyingTheServiceDropsItsQueue)

@@ -28,9 +28,10 @@ inline char patternByte(std::size_t index) { return static_cast<char>('a' + inde
 
 inline QByteArray patternBody(std::size_t size)
 {
-    QByteArray body(static_cast<qsizetype>(size), Qt::Uninitialized);
+    QByteArray body(static_cast<int>(size), Qt::Uninitialized);
+    char* bytes = body.data();
     for (std::size_t index = 0; index < size; ++index)
-        body[static_cast<qsizetype>(index)] = patternByte(index);
+        bytes[index] = patternByte(index);
     return body;
 }
 
@@ -205,6 +206,10 @@ private:
 
         m_server.Get("/bytes", recorded([](const httplib::Request& request, httplib::Response& response) {
             const std::size_t size = sizeParameter(request, "n", kLongestBody);
+            if (size == 0) {
+                response.set_content("", "application/octet-stream");
+                return;
+            }
             response.set_content_provider(size, "application/octet-stream",
                                           [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                                               std::string chunk(std::min<std::size_t>(length, 64 * 1024), '\0');
