@@ -206,8 +206,10 @@ BENCHMARK(RawDownloadAndHash)->Apply(measure);
 
 void reportAccess(const RatioReporter& reporter)
 {
-    reporter.printRatios("The access service over bare Qt, fastest real time:",
-                         {{"AccessSmallRequests", "RawSmallRequests"}, {"AccessCheckedDownload", "RawDownloadAndHash"}});
+    const std::vector<std::pair<const char*, const char*>> pairs = {{"AccessSmallRequests", "RawSmallRequests"},
+                                                                    {"AccessCheckedDownload", "RawDownloadAndHash"}};
+    reporter.printMedianRatios("The access service over bare Qt, median CPU time:", pairs);
+    reporter.printRatios("The access service over bare Qt, fastest real time:", pairs);
     std::printf("targets: %d small asynchronous requests within 1.5x; the 50 MB download with its MD5 test within 1.3x\n",
                 kSmallRequests);
 }
@@ -227,7 +229,7 @@ int main(int argc, char** argv)
     });
     bench::ServiceStandIn service;
     bench::g_service = &service;
-    downloadBody();
+    bench::downloadBody();
     const int result = bench::runOnWarmHeap(
         argc, argv,
         [] {
