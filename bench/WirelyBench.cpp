@@ -1,11 +1,16 @@
 // The network library's figures, each beside the bare Qt or cpp-httplib work it stands on, measured in
 // the same run on the same warm heap. The access service: 100 small asynchronous requests started at
 // once (the service runs nine at a time and queues the rest) beside the same 100 GETs on a bare
-// QNetworkAccessManager, and a 50 MB download with the MD5 test beside a bare download and hash.
+// QNetworkAccessManager, and a 50 MB download with the MD5 test beside a bare download and hash. The
+// loopback server: 100 MB streamed from a content route, and a static route under 8 concurrent clients,
+// each beside a bare cpp-httplib server in the same process with the same defaults; the time its
+// destructor takes; one top-level-domain test.
 
 #include "BenchSupport.h"
 
+#include <Wirely/TopLevelDomainValidator.h>
 #include <Wirely/impl/HttpAccess.h>
+#include <Wirely/impl/HttpServer.h>
 
 #include <Strata/IApplication.h>
 #include <Strata/NetworkClientFactory.h>
@@ -24,6 +29,9 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -204,6 +212,178 @@ void RawDownloadAndHash(benchmark::State& state)
 }
 BENCHMARK(RawDownloadAndHash)->Apply(measure);
 
+// The loopback server's ports in this benchmark.
+constexpr int kServerFirstPort = 47700;
+constexpr int kServerLastPort = 47799;
+constexpr int kStreamBytes = 100 << 20;
+constexpr int kConcurrentClients = 8;
+constexpr int kRequestsPerClient = 50;
+const std::string kBenchOrigin = "https://app.example.test";
+
+const std::shared_ptr<QByteArray>& streamBytes()
+{
+    static const auto bytes = [] {
+        auto array = std::make_shared<QByteArray>(kStreamBytes, '\0');
+        for (int index = 0; index < kStreamBytes; ++index)
+            (*array)[index] = static_cast<char>('a' + index % 19);
+        return array;
+    }();
+    return bytes;
+}
+
+// Reads one GET's body without keeping it, so both sides pay the same client.
+std::size_t drain(int port, const char* path)
+{
+    httplib::Client client("127.0.0.1", port);
+    std::size_t bytes = 0;
+    const auto result = client.Get(path, {{"Origin", kBenchOrigin}}, [&bytes](const char*, std::size_t length) {
+        bytes += length;
+        return true;
+    });
+    return result && result->status == 200 ? bytes : 0;
+}
+
+// kConcurrentClients threads, each with its own keep-alive client, kRequestsPerClient GETs each.
+bool hammer(int port, const char* path)
+{
+    std::atomic<int> failures = 0;
+    std::vector<std::thread> threads;
+    for (int c = 0; c < kConcurrentClients; ++c)
+        threads.emplace_back([&] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            for (int i = 0; i < kRequestsPerClient; ++i) {
+                const auto result = client.Get(path, {{"Origin", kBenchOrigin}});
+                if (!result || result->status != 200)
+                    ++failures;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    return failures == 0;
+}
+
+// The loopback server with a content route and a static route.
+struct ServerSetUp
+{
+    JXV::network::HttpServer server{"bench", kBenchOrigin};
+    int port = 0;
+    ServerSetUp()
+    {
+        server.addGetContentRoute("/content", streamBytes(), "application/octet-stream");
+        server.addGetStaticContentRoute("/static", "text/plain", "hello", JXV::network::RouteOptions{});
+        port = server.reserveFreePortOnLocalhostFromRange(kServerFirstPort, kServerLastPort).value_or(0);
+        server.startServerOnLocalhost();
+    }
+};
+
+// A bare cpp-httplib server with the library's defaults, serving the same bytes the same way.
+struct BareServerSetUp
+{
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    BareServerSetUp()
+    {
+        const auto bytes = streamBytes();
+        server.Get("/content", [bytes](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(bytes->size(), "application/octet-stream",
+                                          [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                              return sink.write(bytes->constData() + offset, length);
+                                          });
+        });
+        server.Get("/static", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("hello", "text/plain");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running())
+            std::this_thread::yield();
+    }
+    ~BareServerSetUp()
+    {
+        server.stop();
+        thread.join();
+    }
+};
+
+void ServerStreamContent(benchmark::State& state)
+{
+    ServerSetUp setUp;
+    for (auto _ : state)
+        if (drain(setUp.port, "/content") != std::size_t(kStreamBytes))
+            state.SkipWithError("the stream failed");
+}
+BENCHMARK(ServerStreamContent)->Apply(measure)->UseRealTime();
+
+void BareStreamContent(benchmark::State& state)
+{
+    BareServerSetUp setUp;
+    for (auto _ : state)
+        if (drain(setUp.port, "/content") != std::size_t(kStreamBytes))
+            state.SkipWithError("the stream failed");
+}
+BENCHMARK(BareStreamContent)->Apply(measure)->UseRealTime();
+
+void ServerStaticConcurrent(benchmark::State& state)
+{
+    ServerSetUp setUp;
+    for (auto _ : state)
+        if (!hammer(setUp.port, "/static"))
+            state.SkipWithError("a request failed");
+}
+BENCHMARK(ServerStaticConcurrent)->Apply(measure)->UseRealTime();
+
+void BareStaticConcurrent(benchmark::State& state)
+{
+    BareServerSetUp setUp;
+    for (auto _ : state)
+        if (!hammer(setUp.port, "/static"))
+            state.SkipWithError("a request failed");
+}
+BENCHMARK(BareStaticConcurrent)->Apply(measure)->UseRealTime();
+
+double g_slowestDestructorMs = 0;
+
+// A started server that has answered a request (its client gone), destroyed: the destructor alone is timed.
+void ServerDestructor(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto setUp = std::make_unique<ServerSetUp>();
+        if (drain(setUp->port, "/static") != 5)
+            state.SkipWithError("the request failed");
+        const auto start = std::chrono::steady_clock::now();
+        setUp.reset();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        g_slowestDestructorMs = std::max(g_slowestDestructorMs, seconds * 1000);
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(ServerDestructor)->Apply(measure)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void HasValidTld(benchmark::State& state)
+{
+    const std::vector<std::string> hosts = {"example.com", "foo.co.uk", "x.github.io", "localhost", "a.zzzz",
+                                            "www.schule.example.de"};
+    std::size_t index = 0;
+    JXV::network::utils::TopLevelDomainValidator::hasValidTLD("example.com");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JXV::network::utils::TopLevelDomainValidator::hasValidTLD(hosts[index++ % hosts.size()]));
+}
+BENCHMARK(HasValidTld)->Apply(measure)->Unit(benchmark::kMicrosecond);
+
+void reportServer(const RatioReporter& reporter)
+{
+    const std::vector<std::pair<const char*, const char*>> pairs = {{"ServerStreamContent", "BareStreamContent"},
+                                                                    {"ServerStaticConcurrent", "BareStaticConcurrent"}};
+    reporter.printRatios("The loopback server over a bare cpp-httplib server, fastest real time:", pairs);
+    std::printf("targets: 100 MB streamed and %d clients x %d static GETs, each within 1.2x\n", kConcurrentClients,
+                kRequestsPerClient);
+    std::printf("destructor: fastest %.2f ms, slowest of all %.2f ms (target: within 200 ms)\n",
+                reporter.fastest("ServerDestructor"), g_slowestDestructorMs);
+    std::printf("hasValidTLD: median %.2f us per call (target: within 20 us)\n", reporter.median("HasValidTld"));
+}
+
 void reportAccess(const RatioReporter& reporter)
 {
     const std::vector<std::pair<const char*, const char*>> pairs = {{"AccessSmallRequests", "RawSmallRequests"},
@@ -235,7 +415,10 @@ int main(int argc, char** argv)
         [] {
             std::printf("The network library beside the bare libraries it stands on, on 127.0.0.1\n");
         },
-        [](const bench::RatioReporter& reporter) { bench::reportAccess(reporter); });
+        [](const bench::RatioReporter& reporter) {
+            bench::reportAccess(reporter);
+            bench::reportServer(reporter);
+        });
     IApplication::g_pInstance = nullptr;
     return result;
 }
