@@ -89,6 +89,10 @@ TEST(HostCommandLine, NamesWhatItDoesNotKnow)
         {{"-open", "a.json", "-output"}, "The option -output needs a value"},
         {{"-output", "a.json", "stray"}, "Unexpected argument 'stray'"},
         {{"-help", "--help"}, "Unknown option '--help'"},
+        {{"-serve", "f.bin", "-origin", "https://a.test", "-ports", "60100-60120"}, std::nullopt},
+        {{"-serve", "f.bin", "-origin"}, "The option -origin needs a value"},
+        {{"-tld", "example.com"}, std::nullopt},
+        {{"-tld"}, "The option -tld needs a value"},
     };
     const Host::ExerciseKinds kinds = kindsWithAnOption();
     for (const auto& c : cases) {
