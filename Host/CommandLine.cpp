@@ -10,7 +10,7 @@ std::optional<std::string> commandLineProblem(const std::vector<std::string>& ar
 {
     const std::set<std::string> flags = {"-help", "-services"};
     std::set<std::string> valued = {"-libraries", "-output", "-open", "-render", "-seed", "-config", "-count",
-                                  "-table-previews"};
+                                    "-table-previews", "-serve", "-origin", "-ports", "-tld"};
     for (const ExerciseKind& kind : kinds.all())
         for (const auto& [option, key] : kind.options)
             valued.insert(option);

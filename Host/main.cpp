@@ -16,6 +16,7 @@
 #include <Host/ObjectFactoryConnection.h>
 #include <Host/TablePreviewsJob.h>
 #include <Host/RenderJob.h>
+#include <Host/ServeJob.h>
 #include <Host/TermsJob.h>
 #include <Hostwork/impl/DorvaneApplication.h>
 #include <Hostwork/impl/JxvPathInitializer.h>
@@ -34,7 +35,7 @@ namespace {
 
 const char* const usage =
     "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE [-output OUT] | -services |\n"
-    "       [-open FILE] -render PNG | -exercise ... | -terms ...]\n"
+    "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST]\n"
     "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
     "folder), reads it back, compares and reports the version it needs.\n"
     "-open FILE [-output OUT]: reads a saved worksheet and reports it; with -output, also saves\n"
@@ -49,7 +50,11 @@ const char* const usage =
     "-terms Operation [-count N] [-seed S]: prints N arithmetic terms (Addition, Subtraction,\n"
     "Multiplication or Division) drawn from a default configuration.\n"
     "-table-previews DIR: writes the preview of each built-in table format to DIR as PNG, at full\n"
-    "size (\"<format>.png\") and 100 pixels high (\"<format>-100.png\").\n";
+    "size (\"<format>.png\") and 100 pixels high (\"<format>-100.png\").\n"
+    "-serve FILE -origin O [-ports A-B]: serves FILE at /content and a one-time /ping on 127.0.0.1\n"
+    "and ::1 to the web origin O, on the first port of A-B (60100-60120) free on both; prints the\n"
+    "port and each event until stopped (SIGINT or SIGTERM).\n"
+    "-tld HOST: prints whether HOST ends in a listed public suffix (true or false).\n";
 
 QStringList defaultLibraries()
 {
@@ -144,6 +149,12 @@ int main(int argc, char** argv)
         return 0;
     }
     JXV::Logger::setSink(printWarnings);
+    // The loopback server and the suffix test need none of the libraries' services.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (application.hasCommandLineParam("-serve"))
+        return JXV::Host::runServeJob(args, std::cout, std::cerr);
+    if (application.hasCommandLineParam("-tld"))
+        return JXV::Host::runTldJob(args, std::cout, std::cerr);
     const JXV::Host::PublishedNetworkApplication networkApplication;
 
     QStringList libraries = defaultLibraries();

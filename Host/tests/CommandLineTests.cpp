@@ -95,6 +95,10 @@ TEST(HostCommandLine, NamesWhatItDoesNotKnow)
         {{"-help", "--help"}, "Unknown option '--help'"},
         {{"-table-previews", "previews"}, std::nullopt},
         {{"-table-previews"}, "The option -table-previews needs a value"},
+        {{"-serve", "f.bin", "-origin", "https://a.test", "-ports", "60100-60120"}, std::nullopt},
+        {{"-serve", "f.bin", "-origin"}, "The option -origin needs a value"},
+        {{"-tld", "example.com"}, std::nullopt},
+        {{"-tld"}, "The option -tld needs a value"},
     };
     const Host::ExerciseKinds kinds = kindsWithAnOption();
     for (const auto& c : cases) {
@@ -126,6 +130,7 @@ TEST(HostProgram, ServicesOnlyLists)
     EXPECT_NE(run.out.find("GENERIC_VIEW_NODE_FACTORY"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("GENERIC_VIEW_NODE_COMPONENT_FACTORY"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("TABLE_FORMAT_MANAGER"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("HTTP_ACCESS_ID"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Saved the sample document"), std::string::npos) << run.out;
 }
 
