@@ -4,6 +4,8 @@
 // the test releases it, /slow drips its body a byte at a time, /bytes?n= sends n bytes of a fixed pattern,
 // /headers?n= sends n extra reply headers and /api/v1/auth/token hands out a bearer token.
 
+#include <Strata/tests/NetworkTestSupport.h>
+
 #include <httplib.h>
 
 #include <QByteArray>
@@ -16,7 +18,6 @@
 #include <cstddef>
 #include <map>
 #include <mutex>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,22 +73,16 @@ public:
     std::string accessToken = "at-fake-token";
 
     FakeService()
+        : m_server([this](httplib::Server& server) {
+            server.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+            server.set_tcp_nodelay(true);
+            addRoutes(server);
+        })
     {
-        m_server.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
-        // A connection per request: a kept-alive one would hold the server's stop.
-        m_server.set_keep_alive_max_count(1);
-        m_server.set_read_timeout(2, 0);
-        m_server.set_tcp_nodelay(true);
-        addRoutes();
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        if (m_port <= 0)
-            throw std::runtime_error("no loopback port");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::yield();
     }
     FakeService(const FakeService&) = delete;
     FakeService& operator=(const FakeService&) = delete;
+    // Lets every hold and drip end before the server stops.
     ~FakeService()
     {
         {
@@ -95,11 +90,9 @@ public:
             m_stopping = true;
         }
         m_released.notify_all();
-        m_server.stop();
-        m_thread.join();
     }
 
-    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path); }
+    QString url(const QString& path) const { return m_server.url(path); }
 
     // Lets count waiting (or future) /hold requests answer.
     void release(int count)
@@ -164,25 +157,25 @@ private:
         };
     }
 
-    void addRoutes()
+    void addRoutes(httplib::Server& server)
     {
         const auto echo = [](const httplib::Request& request, httplib::Response& response) {
             response.set_header("X-Fake", "echo");
             response.set_content(request.body.empty() ? request.method : request.body, "text/plain");
         };
-        m_server.Get("/echo", recorded(echo));
-        m_server.Post("/echo", recorded(echo));
-        m_server.Put("/echo", recorded(echo));
-        m_server.Patch("/echo", recorded(echo));
-        m_server.Delete("/echo", recorded(echo));
+        server.Get("/echo", recorded(echo));
+        server.Post("/echo", recorded(echo));
+        server.Put("/echo", recorded(echo));
+        server.Patch("/echo", recorded(echo));
+        server.Delete("/echo", recorded(echo));
 
-        m_server.Get(R"(/status/(\d{3}))", recorded([](const httplib::Request& request, httplib::Response& response) {
+        server.Get(R"(/status/(\d{3}))", recorded([](const httplib::Request& request, httplib::Response& response) {
             response.status = std::stoi(request.matches[1]);
             response.set_header("X-Fake", "status");
             response.set_content("status " + std::string(request.matches[1]), "text/plain");
         }));
 
-        m_server.Get("/hold", recorded([this](const httplib::Request&, httplib::Response& response) {
+        server.Get("/hold", recorded([this](const httplib::Request&, httplib::Response& response) {
             std::unique_lock<std::mutex> lock(m_mutex);
             m_released.wait_for(lock, std::chrono::seconds(kLongestWaitSeconds),
                                 [this] { return m_permits > 0 || m_stopping; });
@@ -191,7 +184,7 @@ private:
             response.set_content("released", "text/plain");
         }));
 
-        m_server.Get("/slow", recorded([this](const httplib::Request&, httplib::Response& response) {
+        server.Get("/slow", recorded([this](const httplib::Request&, httplib::Response& response) {
             response.set_chunked_content_provider("application/octet-stream", [this](std::size_t offset,
                                                                                       httplib::DataSink& sink) {
                 // One byte every 50 ms, for at most the longest wait.
@@ -204,7 +197,7 @@ private:
             });
         }));
 
-        m_server.Get("/bytes", recorded([](const httplib::Request& request, httplib::Response& response) {
+        server.Get("/bytes", recorded([](const httplib::Request& request, httplib::Response& response) {
             const std::size_t size = sizeParameter(request, "n", kLongestBody);
             if (size == 0) {
                 response.set_content("", "application/octet-stream");
@@ -219,14 +212,14 @@ private:
                                           });
         }));
 
-        m_server.Get("/headers", recorded([](const httplib::Request& request, httplib::Response& response) {
+        server.Get("/headers", recorded([](const httplib::Request& request, httplib::Response& response) {
             const std::size_t count = sizeParameter(request, "n", kMostHeaders);
             for (std::size_t index = 0; index < count; ++index)
                 response.set_header("X-Many-" + std::to_string(index), "v");
             response.set_content("many headers", "text/plain");
         }));
 
-        m_server.Post("/api/v1/auth/token", recorded([this](const httplib::Request&, httplib::Response& response) {
+        server.Post("/api/v1/auth/token", recorded([this](const httplib::Request&, httplib::Response& response) {
             response.set_content(R"({"access_token":")" + accessToken +
                                      R"(","token_type":"Bearer","refresh_token":"rt-fake","expires_in":3600})",
                                  "application/json");
@@ -239,14 +232,13 @@ private:
         return m_stopping;
     }
 
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
     mutable std::mutex m_mutex;
     std::condition_variable m_released;
     int m_permits = 0;
     bool m_stopping = false;
     std::vector<Recorded> m_requests;
+    // Last: it serves from its construction on, and stops first.
+    StrataTesting::LoopbackServer m_server;
 };
 
 } // namespace JXV::network::test
