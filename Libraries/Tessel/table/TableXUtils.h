@@ -10,24 +10,6 @@
 
 namespace JXV::worksheet::model::tableX {
 
-// No side: what opposite gives for a value outside the four sides.
-inline constexpr Side noSide = static_cast<Side>(-1);
-
-inline Side opposite(Side side)
-{
-    switch (side) {
-    case Side::Top:
-        return Side::Bottom;
-    case Side::Right:
-        return Side::Left;
-    case Side::Bottom:
-        return Side::Top;
-    case Side::Left:
-        return Side::Right;
-    }
-    return noSide;
-}
-
 // Whether the two cells' spans along a shared grid line overlap: one covers an end of the other, or
 // both end at the same two lines.
 template <class A>

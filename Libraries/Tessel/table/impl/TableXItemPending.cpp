@@ -68,41 +68,6 @@ std::shared_ptr<YAnchor> TableXItem::replaceByNewAnchor(std::shared_ptr<YAnchor>
     notAvailable("replaceByNewAnchor");
 }
 
-const ITableXItem::Edges& TableXItem::visibleEdges() const
-{
-    notAvailable("visibleEdges");
-}
-
-void TableXItem::updateVisibleEdges() const
-{
-    notAvailable("updateVisibleEdges");
-}
-
-ITableXItem::Edges TableXItem::visibleEdges(std::shared_ptr<const XAnchor>) const
-{
-    notAvailable("visibleEdges");
-}
-
-ITableXItem::Edges TableXItem::visibleEdges(std::shared_ptr<const YAnchor>) const
-{
-    notAvailable("visibleEdges");
-}
-
-ITableXItem::Edges TableXItem::movableEdges(std::shared_ptr<const XAnchor>) const
-{
-    notAvailable("movableEdges");
-}
-
-ITableXItem::Edges TableXItem::movableEdges(std::shared_ptr<const YAnchor>) const
-{
-    notAvailable("movableEdges");
-}
-
-void TableXItem::updateOuterFrame() const
-{
-    notAvailable("updateOuterFrame");
-}
-
 std::vector<std::shared_ptr<Column>> TableXItem::columns() const
 {
     notAvailable("columns");
