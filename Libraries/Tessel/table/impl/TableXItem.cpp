@@ -76,19 +76,6 @@ bool lessThan(double a, double b)
 
 } // namespace
 
-// Raises the counter for the life of one grid transformation, however it ends.
-class TableXItem::Transformation
-{
-public:
-    explicit Transformation(TableXItem& item) : m_item(item) { ++m_item.m_transformationCounter; }
-    Transformation(const Transformation&) = delete;
-    Transformation& operator=(const Transformation&) = delete;
-    ~Transformation() { --m_item.m_transformationCounter; }
-
-private:
-    TableXItem& m_item;
-};
-
 const std::string TableXItem::s_objectTypeID = "TableXItem";
 
 TableXItem::TableXItem()
@@ -278,12 +265,6 @@ void TableXItem::setShape(const Rectangle& shape)
             m_resizeKind = yKept ? LeftMoved : TopLeftMoved;
     }
     m_shape.set(shape);
-}
-
-void TableXItem::onShapeChanged()
-{
-    // Fitting the grid to a new shape belongs to the reshaping operations; until then the grid
-    // keeps its anchors.
 }
 
 const Rectangle& TableXItem::outerFrame() const
@@ -532,11 +513,13 @@ void TableXItem::addCells(const Cells& cells)
 
 void TableXItem::connectCellSignals(const Cells& cells)
 {
-    // The slots hold their cell, so a connected cell lives until it is disconnected. Fitting rows
-    // and columns to the contents comes with the reshaping operations; until then they only listen.
+    // The slots hold their cell, so a connected cell lives until it is disconnected; the flag says
+    // whether the growth is bracketed by the transformation signals.
     for (const CellPtr& cell : cells) {
-        m_heightConnections[cell] = cell->heightUpdateRequestedSignal().connect([cell](bool) {});
-        m_widthConnections[cell] = cell->widthUpdateRequestedSignal().connect([cell](bool) {});
+        m_heightConnections[cell] = cell->heightUpdateRequestedSignal().connect(
+            [this, cell](bool bracket) { updateCellHeightsByIdealHeights({cell}, true, bracket); });
+        m_widthConnections[cell] = cell->widthUpdateRequestedSignal().connect(
+            [this, cell](bool bracket) { updateCellWidthsByMinWidths({cell}, bracket); });
     }
 }
 
