@@ -8,6 +8,7 @@
 #include <Tessel/table/ShapeResizeKind.h>
 #include <Tessel/table/TableXFrameStack.h>
 #include <Tessel/table/TableXTextSerializationFactory.h>
+#include <Tessel/table/TableXUtils.h>
 #include <Tessel/table/TableXVertex.h>
 #include <Tessel/table/VertexRectangle.h>
 #include <Tessel/table/impl/TableAxisProperty.h>
@@ -178,6 +179,12 @@ public:
     // The vertex of that crossing, made and added when missing.
     VertexPtr getVertex(const AnchorCoords& coords);
     void addVertex(const VertexPtr& vertex);
+    // Puts the vertex on another anchor (its kind decides the axis) and keeps the lookup in step:
+    // the old key leaves when it maps to this vertex, the new key is set unless another vertex holds
+    // it. An anchor of neither kind changes nothing.
+    void moveVertexToAnchor(const VertexPtr& vertex, const std::shared_ptr<Anchor>& anchor);
+    // Takes the vertex out of the list and out of the lookup. Cells holding it keep it.
+    void removeVertex(const VertexPtr& vertex);
     void clearVertices();
     void fillWithVertices();
     void fillWithCells();
@@ -195,6 +202,28 @@ public:
     void removeObsoleteVertices();
     void removeObsoleteAnchors();
     std::vector<std::shared_ptr<Anchor>> anchorsLike(const std::shared_ptr<const Anchor>& anchor) const;
+
+    // Anchor moves and fitting the cells to their texts.
+    void moveAnchorWithinConstraintsInternal(std::shared_ptr<Anchor> anchor, double position, bool refit);
+    void moveAnchorInternal(std::shared_ptr<Anchor> anchor, double position);
+    Cells cellsWithAnchor(const std::shared_ptr<const Anchor>& anchor) const;
+    void updateCellHeightsByIdealHeights(const Cells& cells, bool finish, bool bracket);
+    void updateCellWidthsByMinWidths(const Cells& cells, bool bracket);
+
+    // Fitting the grid to the shape.
+    void matchGridToShape();
+    void matchColumnsToTableWidth();
+    void matchRowsToTableHeight();
+
+    // Merging anchors at one position; putting one anchor in another's place.
+    std::vector<std::shared_ptr<Anchor>> consolidateAnchors(const std::vector<std::shared_ptr<Anchor>>& anchors);
+    void replaceVertexInCells(const VertexPtr& oldVertex, const VertexPtr& newVertex);
+
+    // The columns and rows a cell selection covers, flat and in groups without gaps.
+    std::vector<std::shared_ptr<Column>> columnsFromCells(const Cells& cells) const;
+    std::vector<std::vector<std::shared_ptr<Column>>> columnGroupsFromCells(const Cells& cells) const;
+    std::vector<std::shared_ptr<Row>> rowsFromCells(const Cells& cells) const;
+    std::vector<std::vector<std::shared_ptr<Row>>> rowGroupsFromCells(const Cells& cells) const;
 
     // Cell lookup.
     std::optional<VertexRectangle> movableEdges(const Cells& cells) const;
@@ -214,12 +243,31 @@ public:
     int cellAttributes(const CellPtr& cell) const;
 
 private:
-    // Raises the transformation counter while it lives.
-    class Transformation;
+    // Raises the transformation counter while it lives, however the transformation ends.
+    class Transformation
+    {
+    public:
+        explicit Transformation(TableXItem& item) : m_item(item) { ++m_item.m_transformationCounter; }
+        Transformation(const Transformation&) = delete;
+        Transformation& operator=(const Transformation&) = delete;
+        ~Transformation() { --m_item.m_transformationCounter; }
+
+    private:
+        TableXItem& m_item;
+    };
 
     // Where the grid changes without a user edit; writing and reading the item's JSON.
     void buildAxes(const std::vector<double>& columnWidths, const std::vector<double>& rowHeights);
     void onShapeChanged();
+    template <class A>
+    void shrinkSections(double wanted);
+    // Second anchor and every later one of the axis (a copy) move by delta.
+    template <class A>
+    static void shiftAnchorsFrom(const std::vector<std::shared_ptr<A>>& axis, const std::shared_ptr<A>& anchor,
+                                 double delta);
+    void finishGeometryChange();
+    // Takes the lookup entry of the vertex's crossing out when it maps to this vertex.
+    void unkeyVertex(const VertexPtr& vertex);
     template <class Visit>
     void forEachWrittenProperty(Visit&& visit) const;
     void readProperties(const serialization::JsonPointer& path, const serialization::Json& json,
