@@ -209,6 +209,17 @@ public:
     Cells cellsWithSecondAnchor(const std::shared_ptr<YAnchor>& anchor);
     Cells cellsCoveringAnchor(const std::shared_ptr<Anchor>& anchor);
 
+    // Merging and splitting single cells. The anchor within 1e-8 of the position, or a new one
+    // added to the axis there.
+    Cells unmergeCell(const CellPtr& cell);
+    Cells splitCell(const CellPtr& cell, std::size_t columns, std::size_t rows);
+    Cells splitCell(const CellPtr& cell, const std::vector<std::shared_ptr<XAnchor>>& xs,
+                    const std::vector<std::shared_ptr<YAnchor>>& ys);
+    Cells splitCell(const CellPtr& cell, const std::vector<std::shared_ptr<YAnchor>>& ys,
+                    const std::vector<std::shared_ptr<XAnchor>>& xs);
+    std::shared_ptr<XAnchor> anchorAt(XAxis& axis, double position);
+    std::shared_ptr<YAnchor> anchorAt(YAxis& axis, double position);
+
     // Table format.
     void updateCellFormat();
     int cellAttributes(const CellPtr& cell) const;
@@ -233,6 +244,8 @@ private:
     static serialization::Json cellPosition(const ITableXCell& cell);
     // Empties the cell list and its connections, leaving the frame stack alone.
     void dropCells();
+    // After an unmerge or split: rows fitted to the new cells, origins renewed, one notification.
+    void fitAfterSplit(const Cells& cells);
 
     std::shared_ptr<Signals::Signal<>> m_transformationStartedSignal;
     std::shared_ptr<Signals::Signal<>> m_transformationFinishedSignal;

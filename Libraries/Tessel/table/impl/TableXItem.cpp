@@ -1,4 +1,5 @@
 #include <Tessel/table/TableXItem.h>
+#include <Tessel/table/impl/TableXItemTransformation.h>
 
 #include <Tessel/SpellChecker.h>
 #include <Tessel/table/TableXCell.h>
@@ -75,19 +76,6 @@ bool lessThan(double a, double b)
 }
 
 } // namespace
-
-// Raises the counter for the life of one grid transformation, however it ends.
-class TableXItem::Transformation
-{
-public:
-    explicit Transformation(TableXItem& item) : m_item(item) { ++m_item.m_transformationCounter; }
-    Transformation(const Transformation&) = delete;
-    Transformation& operator=(const Transformation&) = delete;
-    ~Transformation() { --m_item.m_transformationCounter; }
-
-private:
-    TableXItem& m_item;
-};
 
 const std::string TableXItem::s_objectTypeID = "TableXItem";
 

@@ -158,26 +158,6 @@ void TableXItem::evenlyDivideRows(const Cells&)
     notAvailable("evenlyDivideRows");
 }
 
-TableXItem::CellPtr TableXItem::mergeCells(const Cells&)
-{
-    notAvailable("mergeCells");
-}
-
-TableXItem::CellPtr TableXItem::mergeCells(GridPosition, GridPosition)
-{
-    notAvailable("mergeCells");
-}
-
-ITableXItem::Cells TableXItem::unmergeCells(const Cells&)
-{
-    notAvailable("unmergeCells");
-}
-
-ITableXItem::Cells TableXItem::splitCells(const Cells&, std::size_t, std::size_t)
-{
-    notAvailable("splitCells");
-}
-
 void TableXItem::mergeTable(std::shared_ptr<ITableXItem>, Side, bool)
 {
     notAvailable("mergeTable");
