@@ -8,6 +8,7 @@
 #include <Tessel/table/ShapeResizeKind.h>
 #include <Tessel/table/TableXFrameStack.h>
 #include <Tessel/table/TableXTextSerializationFactory.h>
+#include <Tessel/table/TableXUtils.h>
 #include <Tessel/table/TableXVertex.h>
 #include <Tessel/table/VertexRectangle.h>
 #include <Tessel/table/impl/TableAxisProperty.h>
@@ -178,6 +179,12 @@ public:
     // The vertex of that crossing, made and added when missing.
     VertexPtr getVertex(const AnchorCoords& coords);
     void addVertex(const VertexPtr& vertex);
+    // Puts the vertex on another anchor (its kind decides the axis) and keeps the lookup in step:
+    // the old key leaves when it maps to this vertex, the new key is set unless another vertex holds
+    // it. An anchor of neither kind changes nothing.
+    void moveVertexToAnchor(const VertexPtr& vertex, const std::shared_ptr<Anchor>& anchor);
+    // Takes the vertex out of the list and out of the lookup. Cells holding it keep it.
+    void removeVertex(const VertexPtr& vertex);
     void clearVertices();
     void fillWithVertices();
     void fillWithCells();
@@ -231,6 +238,8 @@ private:
     // Where the grid changes without a user edit; writing and reading the item's JSON.
     void buildAxes(const std::vector<double>& columnWidths, const std::vector<double>& rowHeights);
     void onShapeChanged();
+    // Takes the lookup entry of the vertex's crossing out when it maps to this vertex.
+    void unkeyVertex(const VertexPtr& vertex);
     template <class Visit>
     void forEachWrittenProperty(Visit&& visit) const;
     void readProperties(const serialization::JsonPointer& path, const serialization::Json& json,

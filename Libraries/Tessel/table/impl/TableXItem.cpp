@@ -408,6 +408,40 @@ void TableXItem::addVertex(const VertexPtr& vertex)
     m_vertexLookup[vertex->coords().x()].emplace(vertex->coords().y(), vertex);
 }
 
+void TableXItem::unkeyVertex(const VertexPtr& vertex)
+{
+    const auto column = m_vertexLookup.find(vertex->coords().x());
+    if (column == m_vertexLookup.end())
+        return;
+    const auto entry = column->second.find(vertex->coords().y());
+    if (entry != column->second.end() && entry->second == vertex)
+        column->second.erase(entry);
+    if (column->second.empty())
+        m_vertexLookup.erase(column);
+}
+
+void TableXItem::moveVertexToAnchor(const VertexPtr& vertex, const std::shared_ptr<Anchor>& anchor)
+{
+    const auto x = std::dynamic_pointer_cast<XAnchor>(anchor);
+    const auto y = std::dynamic_pointer_cast<YAnchor>(anchor);
+    if (!vertex || (!x && !y))
+        return;
+    unkeyVertex(vertex);
+    vertex->setCoords(x ? AnchorCoords(x, vertex->coords().y()) : AnchorCoords(vertex->coords().x(), y));
+    // Only a vertex that is listed belongs in the lookup.
+    if (std::find(m_vertices.begin(), m_vertices.end(), vertex) != m_vertices.end())
+        m_vertexLookup[vertex->coords().x()].emplace(vertex->coords().y(), vertex);
+}
+
+void TableXItem::removeVertex(const VertexPtr& vertex)
+{
+    const auto found = std::find(m_vertices.begin(), m_vertices.end(), vertex);
+    if (found == m_vertices.end())
+        return;
+    m_vertices.erase(found);
+    unkeyVertex(vertex);
+}
+
 void TableXItem::clearVertices()
 {
     m_vertices.clear();
@@ -433,14 +467,7 @@ void TableXItem::removeObsoleteVertices()
     std::erase_if(m_vertices, [&](const VertexPtr& vertex) {
         if (used.contains(vertex.get()))
             return false;
-        const auto column = m_vertexLookup.find(vertex->coords().x());
-        if (column != m_vertexLookup.end()) {
-            const auto entry = column->second.find(vertex->coords().y());
-            if (entry != column->second.end() && entry->second == vertex)
-                column->second.erase(entry);
-            if (column->second.empty())
-                m_vertexLookup.erase(column);
-        }
+        unkeyVertex(vertex);
         return true;
     });
 }
