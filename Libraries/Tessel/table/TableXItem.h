@@ -255,6 +255,21 @@ private:
     void dropCells();
     // After an unmerge or split: rows fitted to the new cells, origins renewed, one notification.
     void fitAfterSplit(const Cells& cells);
+    // Inserting and deleting columns or rows: one template for both axes.
+    template <class SectionT, class AnchorT>
+    std::vector<std::shared_ptr<SectionT>> insertSections(const std::vector<std::shared_ptr<SectionT>>& sections,
+                                                          RelativePosition position);
+    template <class SectionT, class AnchorT>
+    std::vector<std::shared_ptr<SectionT>> insertSectionsInternal(const std::shared_ptr<AnchorT>& after,
+                                                                  const std::shared_ptr<AnchorT>& before, std::size_t count,
+                                                                  const std::shared_ptr<SectionT>& reference);
+    template <class SectionT, class AnchorT>
+    void deleteSectionInternal(const std::shared_ptr<SectionT>& section);
+    template <class SectionT, class AnchorT>
+    void deleteSections(const std::vector<std::shared_ptr<SectionT>>& sections);
+    template <class SectionT, class AnchorT>
+    void adjustSections(std::size_t count);
+    void finishGridEdit();
 
     std::shared_ptr<Signals::Signal<>> m_transformationStartedSignal;
     std::shared_ptr<Signals::Signal<>> m_transformationFinishedSignal;

@@ -18,16 +18,6 @@ namespace {
 
 } // namespace
 
-void TableXItem::adjustGridColumns(std::size_t)
-{
-    notAvailable("adjustGridColumns");
-}
-
-void TableXItem::adjustGridRows(std::size_t)
-{
-    notAvailable("adjustGridRows");
-}
-
 void TableXItem::moveAnchor(std::shared_ptr<Anchor>, double, double)
 {
     notAvailable("moveAnchor");
@@ -93,17 +83,7 @@ std::vector<std::shared_ptr<Column>> TableXItem::insertColumns(const Cells&, Rel
     notAvailable("insertColumns");
 }
 
-std::vector<std::shared_ptr<Column>> TableXItem::insertColumns(const std::vector<std::shared_ptr<Column>>&, RelativePosition)
-{
-    notAvailable("insertColumns");
-}
-
 void TableXItem::deleteColumns(const Cells&)
-{
-    notAvailable("deleteColumns");
-}
-
-void TableXItem::deleteColumns(const std::vector<std::shared_ptr<Column>>&)
 {
     notAvailable("deleteColumns");
 }
@@ -138,17 +118,7 @@ std::vector<std::shared_ptr<Row>> TableXItem::insertRows(const Cells&, RelativeP
     notAvailable("insertRows");
 }
 
-std::vector<std::shared_ptr<Row>> TableXItem::insertRows(const std::vector<std::shared_ptr<Row>>&, RelativePosition)
-{
-    notAvailable("insertRows");
-}
-
 void TableXItem::deleteRows(const Cells&)
-{
-    notAvailable("deleteRows");
-}
-
-void TableXItem::deleteRows(const std::vector<std::shared_ptr<Row>>&)
 {
     notAvailable("deleteRows");
 }
