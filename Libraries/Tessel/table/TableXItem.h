@@ -203,6 +203,28 @@ public:
     void removeObsoleteAnchors();
     std::vector<std::shared_ptr<Anchor>> anchorsLike(const std::shared_ptr<const Anchor>& anchor) const;
 
+    // Anchor moves and fitting the cells to their texts.
+    void moveAnchorWithinConstraintsInternal(std::shared_ptr<Anchor> anchor, double position, bool refit);
+    void moveAnchorInternal(std::shared_ptr<Anchor> anchor, double position);
+    Cells cellsWithAnchor(const std::shared_ptr<const Anchor>& anchor) const;
+    void updateCellHeightsByIdealHeights(const Cells& cells, bool finish, bool bracket);
+    void updateCellWidthsByMinWidths(const Cells& cells, bool bracket);
+
+    // Fitting the grid to the shape.
+    void matchGridToShape();
+    void matchColumnsToTableWidth();
+    void matchRowsToTableHeight();
+
+    // Merging anchors at one position; putting one anchor in another's place.
+    std::vector<std::shared_ptr<Anchor>> consolidateAnchors(const std::vector<std::shared_ptr<Anchor>>& anchors);
+    void replaceVertexInCells(const VertexPtr& oldVertex, const VertexPtr& newVertex);
+
+    // The columns and rows a cell selection covers, flat and in groups without gaps.
+    std::vector<std::shared_ptr<Column>> columnsFromCells(const Cells& cells) const;
+    std::vector<std::vector<std::shared_ptr<Column>>> columnGroupsFromCells(const Cells& cells) const;
+    std::vector<std::shared_ptr<Row>> rowsFromCells(const Cells& cells) const;
+    std::vector<std::vector<std::shared_ptr<Row>>> rowGroupsFromCells(const Cells& cells) const;
+
     // Cell lookup.
     std::optional<VertexRectangle> movableEdges(const Cells& cells) const;
     Cells cellsCoveredByRectangle(const VertexRectangle& rectangle);
@@ -232,12 +254,29 @@ public:
     int cellAttributes(const CellPtr& cell) const;
 
 private:
-    // Raises the transformation counter while it lives.
-    class Transformation;
+    // Raises the transformation counter while it lives, however the transformation ends.
+    class Transformation
+    {
+    public:
+        explicit Transformation(TableXItem& item) : m_item(item) { ++m_item.m_transformationCounter; }
+        Transformation(const Transformation&) = delete;
+        Transformation& operator=(const Transformation&) = delete;
+        ~Transformation() { --m_item.m_transformationCounter; }
+
+    private:
+        TableXItem& m_item;
+    };
 
     // Where the grid changes without a user edit; writing and reading the item's JSON.
     void buildAxes(const std::vector<double>& columnWidths, const std::vector<double>& rowHeights);
     void onShapeChanged();
+    template <class A>
+    void shrinkSections(double wanted);
+    // Second anchor and every later one of the axis (a copy) move by delta.
+    template <class A>
+    static void shiftAnchorsFrom(const std::vector<std::shared_ptr<A>>& axis, const std::shared_ptr<A>& anchor,
+                                 double delta);
+    void finishGeometryChange();
     // Takes the lookup entry of the vertex's crossing out when it maps to this vertex.
     void unkeyVertex(const VertexPtr& vertex);
     template <class Visit>
@@ -269,7 +308,6 @@ private:
     void deleteSections(const std::vector<std::shared_ptr<SectionT>>& sections);
     template <class SectionT, class AnchorT>
     void adjustSections(std::size_t count);
-    void finishGridEdit();
 
     std::shared_ptr<Signals::Signal<>> m_transformationStartedSignal;
     std::shared_ptr<Signals::Signal<>> m_transformationFinishedSignal;

@@ -56,8 +56,8 @@ public:
 // of the second. Different first anchors at one position are equivalent.
 struct SectionLess
 {
-    template <class AnchorT>
-    bool operator()(const std::shared_ptr<Section<AnchorT>>& a, const std::shared_ptr<Section<AnchorT>>& b) const
+    template <class S>
+    bool operator()(const std::shared_ptr<S>& a, const std::shared_ptr<S>& b) const
     {
         if (a->firstAnchor() == b->firstAnchor())
             return a->secondAnchor()->position() < b->secondAnchor()->position();

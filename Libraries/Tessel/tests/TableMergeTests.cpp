@@ -17,12 +17,12 @@ using tableX::TableXItem;
 using tableX::TableXSelectionException;
 using tableX::TableXTextContent;
 
-std::string textOf(const std::shared_ptr<ITableXCell>& cell)
+std::string cellTextOf(const std::shared_ptr<ITableXCell>& cell)
 {
     return std::dynamic_pointer_cast<TableXTextContent>(cell->content())->formattedText()->text();
 }
 
-void setText(const std::shared_ptr<ITableXCell>& cell, const std::string& text)
+void setCellText(const std::shared_ptr<ITableXCell>& cell, const std::string& text)
 {
     std::dynamic_pointer_cast<TableXTextContent>(cell->content())->formattedText()->setText(text);
 }
@@ -50,7 +50,7 @@ TEST_F(MergeTest, TwoByTwoMergesIntoTheFirstCellGivenWithOneNotification)
 {
     const auto table = services.table(2, 2);
     const auto cells = table->cells();
-    setText(cells[3], "kept");
+    setCellText(cells[3], "kept");
     int changes = 0;
     bool transformingWhenNotified = false;
     const nod::scoped_connection watch = table->tableChangedSignal().connect([&] {
@@ -61,7 +61,7 @@ TEST_F(MergeTest, TwoByTwoMergesIntoTheFirstCellGivenWithOneNotification)
     const auto kept = table->mergeCells({cells[3], cells[0], cells[1], cells[2]});
 
     EXPECT_EQ(kept, cells[3]);
-    EXPECT_EQ(textOf(kept), "kept");
+    EXPECT_EQ(cellTextOf(kept), "kept");
     ASSERT_EQ(table->cells().size(), 1u);
     EXPECT_EQ(table->xAnchors().size(), 2u);
     EXPECT_EQ(table->yAnchors().size(), 2u);
@@ -128,7 +128,7 @@ TEST_F(MergeTest, MergeByGridPositionsKeepsTheFirstCellInTableOrder)
 {
     const auto table = services.table(3, 3);
     const auto first = table->cell(1, 1);
-    setText(first, "first");
+    setCellText(first, "first");
     const auto kept = table->mergeCells(ITableXItem::GridPosition{1, 1}, ITableXItem::GridPosition{2, 2});
     EXPECT_EQ(kept, first);
     EXPECT_EQ(table->cells().size(), 6u);
@@ -153,7 +153,7 @@ TEST_F(MergeTest, UnmergeGivesTheCellBackItsTopLeftAndNewEmptyCells)
     auto parts = table->splitCells({merged}, 3, 2);
     ASSERT_EQ(parts.size(), 6u);
     const auto again = table->mergeCells(parts);
-    setText(again, "content");
+    setCellText(again, "content");
     table->splitCell(again, 1, 1);
     // Re-add the inner anchors without cells on them, so the merged cell spans 3 x 2 rectangles.
     table->anchorAt(table->xAnchors(), 4.0);
@@ -166,10 +166,10 @@ TEST_F(MergeTest, UnmergeGivesTheCellBackItsTopLeftAndNewEmptyCells)
 
     ASSERT_EQ(result.size(), 6u);
     EXPECT_EQ(result[0], again);
-    EXPECT_EQ(textOf(result[0]), "content");
+    EXPECT_EQ(cellTextOf(result[0]), "content");
     EXPECT_EQ(result[0]->right()->position(), 4.0);
     for (std::size_t i = 1; i < result.size(); ++i)
-        EXPECT_EQ(textOf(result[i]), "");
+        EXPECT_EQ(cellTextOf(result[i]), "");
     EXPECT_EQ(result[1]->left()->position(), 4.0);
     EXPECT_EQ(result[3]->top()->position(), 1.5);
     EXPECT_EQ(changes, 1);

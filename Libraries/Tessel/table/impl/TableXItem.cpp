@@ -1,5 +1,4 @@
 #include <Tessel/table/TableXItem.h>
-#include <Tessel/table/impl/TableXItemTransformation.h>
 
 #include <Tessel/SpellChecker.h>
 #include <Tessel/table/TableXCell.h>
@@ -268,12 +267,6 @@ void TableXItem::setShape(const Rectangle& shape)
     m_shape.set(shape);
 }
 
-void TableXItem::onShapeChanged()
-{
-    // Fitting the grid to a new shape belongs to the reshaping operations; until then the grid
-    // keeps its anchors.
-}
-
 const Rectangle& TableXItem::outerFrame() const
 {
     return m_outerFrame;
@@ -520,11 +513,13 @@ void TableXItem::addCells(const Cells& cells)
 
 void TableXItem::connectCellSignals(const Cells& cells)
 {
-    // The slots hold their cell, so a connected cell lives until it is disconnected. Fitting rows
-    // and columns to the contents comes with the reshaping operations; until then they only listen.
+    // The slots hold their cell, so a connected cell lives until it is disconnected; the flag says
+    // whether the growth is bracketed by the transformation signals.
     for (const CellPtr& cell : cells) {
-        m_heightConnections[cell] = cell->heightUpdateRequestedSignal().connect([cell](bool) {});
-        m_widthConnections[cell] = cell->widthUpdateRequestedSignal().connect([cell](bool) {});
+        m_heightConnections[cell] = cell->heightUpdateRequestedSignal().connect(
+            [this, cell](bool bracket) { updateCellHeightsByIdealHeights({cell}, true, bracket); });
+        m_widthConnections[cell] = cell->widthUpdateRequestedSignal().connect(
+            [this, cell](bool bracket) { updateCellWidthsByMinWidths({cell}, bracket); });
     }
 }
 

@@ -3,7 +3,6 @@
 
 #include <Tessel/table/TableXCell.h>
 #include <Tessel/table/TableXSelectionException.h>
-#include <Tessel/table/impl/TableXItemTransformation.h>
 
 #include <Core/Signals/SignalDelayer.h>
 
@@ -216,7 +215,7 @@ ITableXItem::Cells TableXItem::splitCells(const Cells& cells, std::size_t column
 
 void TableXItem::fitAfterSplit(const Cells& cells)
 {
-    (void)cells;
+    updateCellHeightsByIdealHeights(cells, true, false);
     for (const CellPtr& cell : m_cells)
         cell->setTableOrigin(origin());
     m_tableChangedSignal->emit();

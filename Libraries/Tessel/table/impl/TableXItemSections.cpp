@@ -102,14 +102,6 @@ std::vector<std::shared_ptr<SectionT>> sectionsOf(const std::vector<std::shared_
 
 } // namespace
 
-void TableXItem::finishGridEdit()
-{
-    matchShapeToGrid();
-    matchCellsToGrid();
-    m_visibleEdgesStale = true;
-    m_tableChangedSignal->emit();
-}
-
 template <class SectionT, class AnchorT>
 std::vector<std::shared_ptr<SectionT>> TableXItem::insertSections(const std::vector<std::shared_ptr<SectionT>>& sections,
                                                                   RelativePosition position)
@@ -208,7 +200,8 @@ std::vector<std::shared_ptr<SectionT>> TableXItem::insertSectionsInternal(const 
             removeVertex(vertex);
 
     updateCellFormat();
-    finishGridEdit();
+    m_visibleEdgesStale = true;
+    finishGeometryChange();
     return result;
 }
 
@@ -260,8 +253,10 @@ void TableXItem::deleteSections(const std::vector<std::shared_ptr<SectionT>>& se
     for (auto it = sections.rbegin(); it != sections.rend(); ++it)
         deleteSectionInternal<SectionT, AnchorT>(*it);
     removeObsoleteAnchors();
+    updateCellHeightsByIdealHeights(m_cells, true, false);
     updateCellFormat();
-    finishGridEdit();
+    m_visibleEdgesStale = true;
+    finishGeometryChange();
 }
 
 template <class SectionT, class AnchorT>
@@ -299,6 +294,36 @@ void TableXItem::deleteColumns(const std::vector<std::shared_ptr<Column>>& colum
 void TableXItem::deleteRows(const std::vector<std::shared_ptr<Row>>& rows)
 {
     deleteSections<Row, YAnchor>(rows);
+}
+
+std::vector<std::shared_ptr<Column>> TableXItem::insertColumns(const Cells& cells, RelativePosition position)
+{
+    std::vector<std::shared_ptr<Column>> result;
+    for (const auto& group : columnGroupsFromCells(cells)) {
+        const auto made = insertColumns(group, position);
+        result.insert(result.end(), made.begin(), made.end());
+    }
+    return result;
+}
+
+std::vector<std::shared_ptr<Row>> TableXItem::insertRows(const Cells& cells, RelativePosition position)
+{
+    std::vector<std::shared_ptr<Row>> result;
+    for (const auto& group : rowGroupsFromCells(cells)) {
+        const auto made = insertRows(group, position);
+        result.insert(result.end(), made.begin(), made.end());
+    }
+    return result;
+}
+
+void TableXItem::deleteColumns(const Cells& cells)
+{
+    deleteColumns(columnsFromCells(cells));
+}
+
+void TableXItem::deleteRows(const Cells& cells)
+{
+    deleteRows(rowsFromCells(cells));
 }
 
 void TableXItem::adjustGridColumns(std::size_t columns)
