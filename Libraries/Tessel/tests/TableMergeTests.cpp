@@ -172,14 +172,15 @@ TEST_F(MergeTest, UnmergeGivesTheCellBackItsTopLeftAndNewEmptyCells)
         EXPECT_EQ(cellTextOf(result[i]), "");
     EXPECT_EQ(result[1]->left()->position(), 4.0);
     EXPECT_EQ(result[3]->top()->position(), 1.5);
-    EXPECT_EQ(changes, 1);
+    // The row fitting finishes its own change, then the unmerge notifies.
+    EXPECT_EQ(changes, 2);
     expectSoundRoundTrip(*table);
 
-    // Plain cells come back unchanged, with one notification still.
+    // Plain cells come back unchanged, with the notifications still.
     changes = 0;
     const auto plain = table->unmergeCells({result[1], result[2]});
     EXPECT_EQ(plain, (ITableXItem::Cells{result[1], result[2]}));
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(changes, 2);
 }
 
 TEST_F(MergeTest, SplitAddsOrReusesAnchorsAndCopiesTheFormat)
