@@ -238,6 +238,17 @@ public:
     Cells cellsWithSecondAnchor(const std::shared_ptr<YAnchor>& anchor);
     Cells cellsCoveringAnchor(const std::shared_ptr<Anchor>& anchor);
 
+    // Merging and splitting single cells. The anchor within 1e-8 of the position, or a new one
+    // added to the axis there.
+    Cells unmergeCell(const CellPtr& cell);
+    Cells splitCell(const CellPtr& cell, std::size_t columns, std::size_t rows);
+    Cells splitCell(const CellPtr& cell, const std::vector<std::shared_ptr<XAnchor>>& xs,
+                    const std::vector<std::shared_ptr<YAnchor>>& ys);
+    Cells splitCell(const CellPtr& cell, const std::vector<std::shared_ptr<YAnchor>>& ys,
+                    const std::vector<std::shared_ptr<XAnchor>>& xs);
+    std::shared_ptr<XAnchor> anchorAt(XAxis& axis, double position);
+    std::shared_ptr<YAnchor> anchorAt(YAxis& axis, double position);
+
     // Table format.
     void updateCellFormat();
     int cellAttributes(const CellPtr& cell) const;
@@ -281,6 +292,22 @@ private:
     static serialization::Json cellPosition(const ITableXCell& cell);
     // Empties the cell list and its connections, leaving the frame stack alone.
     void dropCells();
+    // After an unmerge or split: rows fitted to the new cells, origins renewed, one notification.
+    void fitAfterSplit(const Cells& cells);
+    // Inserting and deleting columns or rows: one template for both axes.
+    template <class SectionT, class AnchorT>
+    std::vector<std::shared_ptr<SectionT>> insertSections(const std::vector<std::shared_ptr<SectionT>>& sections,
+                                                          RelativePosition position);
+    template <class SectionT, class AnchorT>
+    std::vector<std::shared_ptr<SectionT>> insertSectionsInternal(const std::shared_ptr<AnchorT>& after,
+                                                                  const std::shared_ptr<AnchorT>& before, std::size_t count,
+                                                                  const std::shared_ptr<SectionT>& reference);
+    template <class SectionT, class AnchorT>
+    void deleteSectionInternal(const std::shared_ptr<SectionT>& section);
+    template <class SectionT, class AnchorT>
+    void deleteSections(const std::vector<std::shared_ptr<SectionT>>& sections);
+    template <class SectionT, class AnchorT>
+    void adjustSections(std::size_t count);
 
     std::shared_ptr<Signals::Signal<>> m_transformationStartedSignal;
     std::shared_ptr<Signals::Signal<>> m_transformationFinishedSignal;
