@@ -140,6 +140,20 @@ TEST(BarColumnLayoutTest, WithoutTheNameAxisTheFirstGridLineAndTheOffsetStay)
     EXPECT_EQ(layout.gridLines.front().start.x, 0);
 }
 
+TEST(BarColumnLayoutTest, TheAxisBandsHoldThePenAndAMissingPenCountsAsZero)
+{
+    Chart withPen(valueRows({"3", "9"}), DiagramType::BarChart, 20);
+    withPen.graph->setAxes(Axes::X);
+    withPen.graph->setShape({{0, 0}, 10000, 6000});
+    EXPECT_EQ(withPen.bars().xAxis->width(), 120 + 4 * 12 + 20 + 150);
+
+    Chart withoutPen(valueRows({"3", "9"}));
+    withoutPen.graph = std::make_unique<DiagramGraph>(withoutPen.data, withoutPen.provider, nullptr);
+    withoutPen.graph->setAxes(Axes::X);
+    withoutPen.graph->setShape({{0, 0}, 10000, 6000});
+    EXPECT_EQ(withoutPen.bars().xAxis->width(), 120 + 4 * 12 + 0 + 150);
+}
+
 TEST(BarColumnLayoutTest, TheLargestRowEndsAtItsValueOnTheAxis)
 {
     for (const DiagramType type : {DiagramType::BarChart, DiagramType::ColumnChart})
