@@ -68,7 +68,7 @@ JXV_REGISTER_OBJECT_ENTRY
         registry->addRegisteredObject(id, std::make_shared<JXV::Host::TableTextSizeCalculator>());
     else if (id == JXV::worksheet::model::IFontManagerProvider::ID)
         registry->addRegisteredObject(id, std::make_shared<JXV::Host::FontManagerProvider>());
-    else if (id == JXV::worksheet::model::IViewFontMetricsProvider::ID)
+    else if (id == "VIEW_FONT_METRICS_PROVIDER")
     {
         auto provider = std::make_shared<JXV::uibase::ViewFontMetricsProvider>();
         provider->setPointToLpFontSizeFactorCalculator([] { return JXV::uibase::hostPointToLpFactor(); });

@@ -17,7 +17,7 @@ using chart::truncated;
 constexpr int axisMargin = 150;
 constexpr int outsideLabelGap = 200;
 
-int maxHeight(const std::vector<DiagramAxisLabel>& labels)
+int largestLabelHeight(const std::vector<DiagramAxisLabel>& labels)
 {
     int result = 0;
     for (const DiagramAxisLabel& label : labels)
@@ -25,7 +25,7 @@ int maxHeight(const std::vector<DiagramAxisLabel>& labels)
     return result;
 }
 
-int maxWidth(const std::vector<DiagramAxisLabel>& labels)
+int largestLabelWidth(const std::vector<DiagramAxisLabel>& labels)
 {
     int result = 0;
     for (const DiagramAxisLabel& label : labels)
@@ -33,13 +33,13 @@ int maxWidth(const std::vector<DiagramAxisLabel>& labels)
     return result;
 }
 
-std::size_t rowCount(const std::shared_ptr<DiagramData>& data)
+std::size_t chartRowCount(const std::shared_ptr<DiagramData>& data)
 {
     return data ? data->numDataPoints() : 0;
 }
 
 // A margin of 150 before and after the rows, each only while the extent stays positive.
-void takeMargins(std::int32_t& start, std::int32_t& extent)
+void takeAxisMargins(std::int32_t& start, std::int32_t& extent)
 {
     if (extent <= axisMargin)
         return;
@@ -97,7 +97,7 @@ std::vector<DiagramAxisLabel> DiagramGraph::calculateBarAxisMetricsAndAdjustChar
             area.topLeft.x = clamped(std::int64_t(area.topLeft.x) + band);
             area.width -= band;
         }
-        takeMargins(area.topLeft.y, area.height);
+        takeAxisMargins(area.topLeft.y, area.height);
     }
     if (hasXAxis())
     {
@@ -109,7 +109,7 @@ std::vector<DiagramAxisLabel> DiagramGraph::calculateBarAxisMetricsAndAdjustChar
             ticks = DiagramAxisLayout::createTickLabels(area.width, maxDataValue(), Orientation::Horizontal, *provider,
                                                         font);
         }
-        const int band = DiagramAxisLayout::axisWidth(maxHeight(ticks), font.pointSize(), xAxisLabelLayout(),
+        const int band = DiagramAxisLayout::axisWidth(largestLabelHeight(ticks), font.pointSize(), xAxisLabelLayout(),
                                                       Orientation::Horizontal, pen, hasYAxis() ? 0 : axisMargin);
         if (std::int64_t(area.height) - band > 0)
             area.height -= band;
@@ -134,14 +134,14 @@ std::vector<DiagramAxisLabel> DiagramGraph::calculateColumnAxisMetricsAndAdjustC
             DiagramAxisLayout::axisWidth(extent, font.pointSize(), xAxisLabelLayout(), Orientation::Horizontal, pen, 0);
         if (std::int64_t(area.height) - band > 0)
             area.height -= band;
-        takeMargins(area.topLeft.x, area.width);
+        takeAxisMargins(area.topLeft.x, area.width);
     }
     if (hasYAxis())
     {
         const auto provider = fontMetrics();
         ticks = DiagramAxisLayout::createTickLabels(area.height, maxDataValue(), Orientation::BottomToTop, *provider,
                                                     font);
-        const int band = DiagramAxisLayout::axisWidth(maxWidth(ticks), font.pointSize(), yAxisLabelLayout(),
+        const int band = DiagramAxisLayout::axisWidth(largestLabelWidth(ticks), font.pointSize(), yAxisLabelLayout(),
                                                       Orientation::BottomToTop, pen, hasXAxis() ? 0 : axisMargin);
         if (std::int64_t(area.width) - band > 0)
         {
@@ -226,7 +226,7 @@ void DiagramGraph::calculateColumns(int maxLength) const
 std::vector<int> DiagramGraph::calculateBarColumnLengths(int maxLength) const
 {
     const auto data = diagramData();
-    const std::size_t rows = rowCount(data);
+    const std::size_t rows = chartRowCount(data);
     std::vector<int> lengths(rows, 0);
     const double max = maxDataValue();
     if (rows == 0 || max < 1e-8)
@@ -238,7 +238,7 @@ std::vector<int> DiagramGraph::calculateBarColumnLengths(int maxLength) const
 
 int DiagramGraph::calculateBarColumnGap(int extent) const
 {
-    const std::size_t rows = rowCount(diagramData());
+    const std::size_t rows = chartRowCount(diagramData());
     if (rows == 0)
         return 0;
     return clamped(std::int64_t(extent) / (3 * std::int64_t(rows) - 1));
@@ -252,7 +252,7 @@ int DiagramGraph::calculateBarColumnWidth(int gap) const
 int DiagramGraph::calculateBarColumnChartExtraSpaceForOutsideLabels(int maxLength, int available) const
 {
     const auto data = diagramData();
-    const std::size_t rows = rowCount(data);
+    const std::size_t rows = chartRowCount(data);
     const std::vector<int> lengths = calculateBarColumnLengths(maxLength);
     if (rows == 0 || lengths.size() != rows)
         return 0;
@@ -308,7 +308,7 @@ std::vector<DiagramAxisLabel> DiagramGraph::createLabelAxisTickLabels(int offset
         {UniString(), {{0, bar ? clamped(std::int64_t(area.height) + 2 * std::int64_t(offset)) : 0}, 0, 0},
          Orientation::Horizontal});
     const auto data = diagramData();
-    const std::size_t rows = rowCount(data);
+    const std::size_t rows = chartRowCount(data);
     if (layout.bars.size() != rows)
         return labels;
     const auto provider = fontMetrics();
@@ -339,7 +339,7 @@ void DiagramGraph::updateBarAxesLayout(std::vector<DiagramAxisLabel>&& ticks) co
     {
         const int ox =
             clamped(std::int64_t(area.topLeft.x) - ticks.front().rect.topLeft.x - ticks.front().rect.width / 2);
-        const int h = maxHeight(ticks);
+        const int h = largestLabelHeight(ticks);
         layout.xAxis = DiagramAxisLayout::createAxis({ox, clamped(std::int64_t(area.topLeft.y) + area.height)},
                                                      area.width, h, std::move(ticks), xAxisLabelLayout(),
                                                      Orientation::Horizontal, font, penThickness(), axisMargin);
@@ -365,7 +365,7 @@ void DiagramGraph::updateBarAxesLayout(std::vector<DiagramAxisLabel>&& ticks) co
     if (hasYAxis())
     {
         std::vector<DiagramAxisLabel> labels = createLabelAxisTickLabels(axisMargin);
-        const int w = std::min(maxWidth(labels), maxTextWidthBarChart());
+        const int w = std::min(largestLabelWidth(labels), maxTextWidthBarChart());
         layout.yAxis = DiagramAxisLayout::createAxis(
             {0, clamped(std::int64_t(area.topLeft.y) - axisMargin)}, clamped(std::int64_t(area.height) + 2 * axisMargin),
             w, std::move(labels), yAxisLabelLayout(), Orientation::BottomToTop, font, penThickness(), 0);
@@ -382,7 +382,7 @@ void DiagramGraph::updateColumnAxesLayout(std::vector<DiagramAxisLabel>&& ticks)
     if (hasXAxis())
     {
         std::vector<DiagramAxisLabel> labels = createLabelAxisTickLabels(axisMargin);
-        const int h = std::min(maxHeight(labels), maxTextHeightColumnChart());
+        const int h = std::min(largestLabelHeight(labels), maxTextHeightColumnChart());
         layout.xAxis = DiagramAxisLayout::createAxis(
             {clamped(std::int64_t(area.topLeft.x) - axisMargin), clamped(std::int64_t(area.topLeft.y) + area.height)},
             clamped(std::int64_t(area.width) + 2 * axisMargin), h, std::move(labels), xAxisLabelLayout(),
@@ -391,7 +391,7 @@ void DiagramGraph::updateColumnAxesLayout(std::vector<DiagramAxisLabel>&& ticks)
     layout.yAxis.reset();
     if (hasYAxis() && !ticks.empty())
     {
-        const int w = maxWidth(ticks);
+        const int w = largestLabelWidth(ticks);
         layout.yAxis = DiagramAxisLayout::createAxis({0, area.topLeft.y}, area.height, w, std::move(ticks),
                                                      yAxisLabelLayout(), Orientation::BottomToTop, font, penThickness(),
                                                      axisMargin);
@@ -449,7 +449,7 @@ void DiagramGraph::updateBarChartValueLabelLayout() const
     if (!showValueLabels())
         return;
     const auto data = diagramData();
-    placeValueLabels(barColumnLayout(), data.get(), rowCount(data), *fontMetrics(), m_font,
+    placeValueLabels(barColumnLayout(), data.get(), chartRowCount(data), *fontMetrics(), m_font,
                      m_valueLabelsPosition == ValueLabelsPosition::Outside, true, penThickness());
 }
 
@@ -458,7 +458,7 @@ void DiagramGraph::updateColumnChartValueLabelLayout() const
     if (!showValueLabels())
         return;
     const auto data = diagramData();
-    placeValueLabels(barColumnLayout(), data.get(), rowCount(data), *fontMetrics(), m_font,
+    placeValueLabels(barColumnLayout(), data.get(), chartRowCount(data), *fontMetrics(), m_font,
                      m_valueLabelsPosition == ValueLabelsPosition::Outside, false, penThickness());
 }
 
@@ -466,7 +466,7 @@ double DiagramGraph::maxDataValue() const
 {
     const auto data = diagramData();
     double result = 0.0;
-    for (std::size_t i = 0; i < rowCount(data); ++i)
+    for (std::size_t i = 0; i < chartRowCount(data); ++i)
     {
         const double value = data->getNumericValue(i);
         if (i == 0 || value > result)

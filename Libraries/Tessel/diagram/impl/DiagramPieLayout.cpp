@@ -16,9 +16,9 @@ using chart::clamped;
 using chart::rounded;
 using chart::truncated;
 
-constexpr double fullCircle = 5760.0;
+constexpr double pieFullCircle = 5760.0;
 
-void makeSquare(exercise::Rectangle& area)
+void makePieSquare(exercise::Rectangle& area)
 {
     const std::int64_t d = std::int64_t(area.width) - area.height;
     if (d > 0)
@@ -33,7 +33,7 @@ void makeSquare(exercise::Rectangle& area)
     }
 }
 
-void calculateSpans(const DiagramData& data, std::size_t rows, PieChartLayout& layout)
+void calculatePieSpans(const DiagramData& data, std::size_t rows, PieChartLayout& layout)
 {
     layout.spanAngles.assign(rows, 0);
     layout.startAngles.assign(rows, 0);
@@ -56,7 +56,7 @@ void calculateSpans(const DiagramData& data, std::size_t rows, PieChartLayout& l
     for (std::size_t i = 0; i < rows; ++i)
     {
         layout.startAngles[i] = clamped(start);
-        layout.spanAngles[i] = truncated(data.getNumericValue(i) / scale * fullCircle / total);
+        layout.spanAngles[i] = truncated(data.getNumericValue(i) / scale * pieFullCircle / total);
         start += layout.spanAngles[i];
     }
 }
@@ -84,8 +84,8 @@ void DiagramGraph::updatePieChartLayout() const
         area = {{clamped(area.topLeft.x + dx), clamped(area.topLeft.y + dy)}, clamped(area.width - 2 * dx),
                 clamped(area.height - 2 * dy)};
     }
-    makeSquare(area);
-    calculateSpans(*data, rows, layout);
+    makePieSquare(area);
+    calculatePieSpans(*data, rows, layout);
     updatePieChartValueLabelLayout();
 }
 

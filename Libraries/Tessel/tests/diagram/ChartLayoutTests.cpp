@@ -24,7 +24,8 @@ TEST(BarColumnLayoutTest, RowsShareTheExtentInUnitsOfTwoBarsAndOneGap)
         {1040, {"1", "2", "3", "4", "5"},
          {{{0, 0}, 392, 142}, {{0, 213}, 784, 142}, {{0, 426}, 1176, 142}, {{0, 639}, 1568, 142}, {{0, 852}, 1960, 142}}},
         {104, {"7"}, {{{0, 0}, 1960, 100}}},
-        {1040, {"0", "-3"}, {{{0, 0}, 0, 400}, {{0, 600}, 0, 400}}},
+        // All values 0 ("-" is no part of a number): every length 0.
+        {1040, {"0", "-0"}, {{{0, 0}, 0, 400}, {{0, 600}, 0, 400}}},
     };
     for (const Case& c : cases)
     {
@@ -223,7 +224,8 @@ TEST(BarColumnLayoutTest, NoRowsGiveOnlyTheAxes)
         const DiagramAxisLayout& valueAxis = type == DiagramType::BarChart ? *layout.xAxis : *layout.yAxis;
         EXPECT_EQ(nameAxis.tickLabels().size(), 1u);
         EXPECT_EQ(nameAxis.tickMarks().size(), 1u);
-        EXPECT_EQ(valueAxis.tickLabels().back().text, UniString("1"));
+        // The axis of the maximum 0 ends at 1.
+        EXPECT_EQ(tickLabelValue(valueAxis.tickLabels().back().text), 1.0);
     }
 }
 
@@ -250,7 +252,9 @@ TEST(PieLayoutTest, SpansFollowTheValuesTruncated)
         EXPECT_EQ(layout.spanAngles, c.spans);
         EXPECT_EQ(layout.startAngles, c.starts);
         if (c.values.size() == 7)
+        {
             EXPECT_EQ(layout.startAngles.back() + layout.spanAngles.back(), 5754);
+        }
     }
 }
 

@@ -49,7 +49,10 @@ void expectBarsOnTheirTicks(const Chart& chart, const BarColumnChartLayout& layo
     const auto centre = [&](const DiagramAxisLabel& t) {
         return bar ? std::int64_t(t.rect.topLeft.x) + t.rect.width / 2 : std::int64_t(t.rect.topLeft.y) + t.rect.height / 2;
     };
-    const double distance = double(std::llabs(centre(ticks.back()) - centre(ticks.front())));
+    // Along the value direction; on an axis too short for its two labels the last one is pushed
+    // back past the first, and the rows then get no length.
+    const double distance = std::max(0.0, double(bar ? centre(ticks.back()) - centre(ticks.front())
+                                                     : centre(ticks.front()) - centre(ticks.back())));
     const auto data = chart.data;
     double max = 0.0;
     for (std::size_t i = 0; i < data->numDataPoints(); ++i)
@@ -62,7 +65,10 @@ void expectBarsOnTheirTicks(const Chart& chart, const BarColumnChartLayout& layo
         const int length = bar ? layout.bars[i].width : layout.bars[i].height;
         // The value's place on the axis, up to the rounding of the largest row and the truncation.
         const double place = distance / top * value;
-        ASSERT_NEAR(length, place, 1.0 + value / max) << where << " row " << i;
+        ASSERT_NEAR(length, place, 1.0 + value / max)
+            << where << " row " << i << " of " << layout.bars.size() << " value " << value << " max " << max << " top "
+            << top << " distance " << distance << " area " << area.width << "x" << area.height << " ticks "
+            << ticks.size() << " last " << ticks.back().text.toUtf8StdString();
     }
 }
 
@@ -76,15 +82,23 @@ void expectTicksApart(const DiagramAxisLayout& axis, bool vertical, const std::s
             const auto& a = ticks[i - 1].rect;
             const auto& b = ticks[i].rect;
             if (vertical)
+            {
                 ASSERT_LE(std::int64_t(b.topLeft.y) + b.height, a.topLeft.y) << where;
+            }
             else
+            {
                 ASSERT_GE(b.topLeft.x, std::int64_t(a.topLeft.x) + a.width) << where;
+            }
         }
     const auto& last = ticks.back().rect;
     if (vertical)
+    {
         ASSERT_GE(last.topLeft.y, 0) << where;
+    }
     else
+    {
         ASSERT_LE(std::int64_t(last.topLeft.x) + last.width, axis.length()) << where;
+    }
 }
 
 TEST(ChartPropertyTest, RandomChartsLayOutAndPaintWithinTheirPromises)
@@ -127,7 +141,9 @@ TEST(ChartPropertyTest, RandomChartsLayOutAndPaintWithinTheirPromises)
                 total += chart.data->getNumericValue(i);
             ASSERT_LE(sum, 5760) << where;
             if (total >= 1e-8)
+            {
                 ASSERT_GE(sum, 5760 - std::int64_t(rows)) << where;
+            }
         }
         else
         {

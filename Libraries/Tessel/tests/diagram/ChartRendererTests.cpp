@@ -49,9 +49,13 @@ void expectBalanced(const std::string& log, const std::string& name)
     while (std::getline(lines, line))
     {
         if (line == "save")
+        {
             ++depth;
+        }
         else if (line == "restore")
+        {
             ASSERT_GT(depth--, 0) << name;
+        }
     }
     EXPECT_EQ(depth, 0) << name;
 }
