@@ -48,7 +48,13 @@ public:
         return m_inner->height(font);
     }
 
-    void record(bool on) { m_recording = on; }
+    // Starts a new list when on.
+    void record(bool on)
+    {
+        if (on)
+            m_measured.clear();
+        m_recording = on;
+    }
     const std::vector<std::pair<Font, UniString>>& measured() const { return m_measured; }
     long calls() const { return m_calls; }
 
