@@ -3,6 +3,7 @@
 // their characters and lines; the account's credentials come from the environment.
 
 #include "TableTextServices.h"
+#include "ViewFontMetricsProvider.h"
 
 #include <Tessel/impl/LegacyContentSerializer.h>
 
@@ -67,6 +68,12 @@ JXV_REGISTER_OBJECT_ENTRY
         registry->addRegisteredObject(id, std::make_shared<JXV::Host::TableTextSizeCalculator>());
     else if (id == JXV::worksheet::model::IFontManagerProvider::ID)
         registry->addRegisteredObject(id, std::make_shared<JXV::Host::FontManagerProvider>());
+    else if (id == "VIEW_FONT_METRICS_PROVIDER")
+    {
+        auto provider = std::make_shared<JXV::uibase::ViewFontMetricsProvider>();
+        provider->setPointToLpFontSizeFactorCalculator([] { return JXV::uibase::hostPointToLpFactor(); });
+        registry->addRegisteredObject(id, provider);
+    }
     else if (id == JXV::worksheet::model::ILegacyContentSerializer::ID)
         registry->addRegisteredObject(id, makeLegacyContentSerializer(*registry));
     else if (id == JXV::ITimerFactory::ID)

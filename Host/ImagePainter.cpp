@@ -41,16 +41,20 @@ QSize imageSizeOf(const QRectF& area, double scale, int margin)
 
 QFont toQFont(const worksheet::model::Font& font)
 {
-    // Qt 5's weight scale for the CSS weights 100 to 900.
-    static constexpr std::array<int, 9> qtWeights = {QFont::Thin,     QFont::ExtraLight, QFont::Light,
-                                                     QFont::Normal,   QFont::Medium,     QFont::DemiBold,
-                                                     QFont::Bold,     QFont::ExtraBold,  QFont::Black};
-    QFont result(QString::fromStdString(font.family()));
-    result.setPointSize(std::max(1, font.pointSize()));
-    const int step = std::clamp((font.weight() + 50) / 100, 1, 9);
-    result.setWeight(qtWeights[static_cast<std::size_t>(step - 1)]);
-    result.setItalic(font.italic());
+    QFont result;
+    result.setFamily(QString::fromStdString(font.family()));
+    result.setStyle(font.italic() ? QFont::StyleItalic : QFont::StyleNormal);
+    // The model's weights 100..900 on Qt 5's scale; 0 keeps Qt's default weight.
+    if (const int weight = font.weight(); weight != 0)
+    {
+        static constexpr std::array<int, 8> qtWeights = {12, 25, 50, 57, 63, 75, 81, 87};
+        result.setWeight(weight < 200 ? 0 : qtWeights[static_cast<std::size_t>(std::min(weight, 900) / 100 - 2)]);
+    }
+    // 0 or less keeps the application's default size.
+    if (font.pointSize() > 0)
+        result.setPointSize(font.pointSize());
     result.setUnderline(font.underline());
+    result.setOverline(false);
     return result;
 }
 

@@ -11,8 +11,8 @@
 
 namespace JXV::Host {
 
-// The model's font as Qt draws it: family, point size, weight (100..900 mapped to Qt's scale),
-// italic and underline.
+// The model's font as Qt draws and measures it: family, italic, weight (100..900 mapped to Qt's scale,
+// 0 keeps the default), point size (0 or less keeps the default) and underline.
 QFont toQFont(const worksheet::model::Font& font);
 
 // A painter onto a white ARGB image through QPainter. The image shows area (painter coordinates)

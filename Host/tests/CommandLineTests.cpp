@@ -123,6 +123,7 @@ TEST(HostProgram, ServicesOnlyLists)
     EXPECT_NE(run.out.find("INTERNAL_LINK_MANAGER"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("TABLE_TEXT_SIZE_CALCULATOR"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("FONT_MANAGER_PROVIDER"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("VIEW_FONT_METRICS_PROVIDER"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("LEGACY_CONTENT_SERIALIZER"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("TIMER_FACTORY_ID"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("ASYNC_REQUEST_FACTORY"), std::string::npos) << run.out;

@@ -46,6 +46,15 @@ struct Rectangle
     bool operator==(const Rectangle&) const = default;
 };
 
+// Two points: a chart's grid line. No JSON form.
+struct Line
+{
+    Point start;
+    Point end;
+
+    bool operator==(const Line&) const = default;
+};
+
 struct PointF
 {
     double x = 0.0;

@@ -50,6 +50,7 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"Tessel", "VISUAL_FRAME_FACTORY"},
         {"HostServices", "TABLE_TEXT_SIZE_CALCULATOR"},
         {"HostServices", "FONT_MANAGER_PROVIDER"},
+        {"HostServices", "VIEW_FONT_METRICS_PROVIDER"},
         {"HostServices", "LEGACY_CONTENT_SERIALIZER"},
         {"HostServices", "AUTH_DATA_PROVIDER_ID"},
         {"HostServices", "NETWORK_CLIENT_FACTORY_ID"},
