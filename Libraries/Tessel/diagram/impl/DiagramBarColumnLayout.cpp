@@ -13,9 +13,6 @@ void DiagramGraph::updateBarChartLayout() const
     layout.xAxis.reset();
     layout.yAxis.reset();
     layout.gridLines.clear();
-    // The titles are what the axes measure first.
-    (void)xAxisLabelLayout();
-    (void)yAxisLabelLayout();
 }
 
 void DiagramGraph::updateColumnChartLayout() const

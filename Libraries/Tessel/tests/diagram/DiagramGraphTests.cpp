@@ -221,30 +221,37 @@ TEST_F(GraphFixture, TheLayoutIsComputedOnlyAfterAChange)
     graph.setNameAxisLabel(text("animal"));
     const auto first = std::as_const(graph).layout();
     const std::size_t measured = provider->calls();
-    EXPECT_GT(measured, 0u);
+    // A mark in the record survives a request without a change: nothing was computed.
+    const exercise::Rectangle mark{{-1, -1}, -1, -1};
+    graph.layout()->area = mark;
     const auto second = std::as_const(graph).layout();
     EXPECT_EQ(first, second);
-    EXPECT_EQ(provider->calls(), measured) << "computed once";
+    EXPECT_EQ(second->area, mark) << "computed once";
+    EXPECT_EQ(provider->calls(), measured);
 
     // The rows, the font and the pen thickness each make the next request compute again.
+    // The record is reused in place while the chart kind stays.
+    const std::shared_ptr<DiagramChartLayout> record = graph.layout();
+    const auto recomputed = [&] {
+        record->area = mark;
+        return std::as_const(graph).layout()->area != mark;
+    };
     data->setValue(0, text("5"));
-    graph.layout();
-    const std::size_t afterData = provider->calls();
-    EXPECT_GT(afterData, measured);
+    EXPECT_TRUE(recomputed()) << "rows";
     Font font;
     font.setPointSize(20);
     graph.setFont(font);
-    graph.layout();
-    const std::size_t afterFont = provider->calls();
-    EXPECT_GT(afterFont, afterData);
+    EXPECT_TRUE(recomputed()) << "font";
     pen->setValue(40);
-    graph.layout();
-    EXPECT_GT(provider->calls(), afterFont);
+    EXPECT_TRUE(recomputed()) << "pen";
     EXPECT_EQ(graph.penThickness(), 40);
+    graph.setFontColor(Color(1, 2, 3, 255));
+    EXPECT_FALSE(recomputed()) << "the font colour leaves the layout alone";
 
     graph.setDiagramType(DiagramType::PieChart);
     const auto pie = std::dynamic_pointer_cast<const PieChartLayout>(std::as_const(graph).layout());
     ASSERT_TRUE(pie);
+    EXPECT_NE(static_cast<const DiagramChartLayout*>(pie.get()), first.get());
     EXPECT_EQ(pie->spanAngles.size(), 1u);
 }
 
