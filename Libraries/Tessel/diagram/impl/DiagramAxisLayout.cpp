@@ -102,15 +102,8 @@ DiagramAxisLayout::DiagramAxisLayout(const std::vector<DiagramAxisLabel>& tickLa
                                      const exercise::Point& renderPosition, int width, int length,
                                      const exercise::Point& lineStart, const exercise::Point& lineLastTickMarkPos,
                                      const exercise::Point& lineEnd)
-    : m_tickLabels(tickLabels),
-      m_tickMarks(tickMarks),
-      m_axisLabel(axisLabel),
-      m_renderPosition(renderPosition),
-      m_width(width),
-      m_length(length),
-      m_lineStart(lineStart),
-      m_lineLastTickMarkPos(lineLastTickMarkPos),
-      m_lineEnd(lineEnd)
+    : DiagramAxisLayout(std::vector<DiagramAxisLabel>(tickLabels), std::vector<DiagramAxisTickMark>(tickMarks),
+                        axisLabel, renderPosition, width, length, lineStart, lineLastTickMarkPos, lineEnd)
 {
 }
 

@@ -1,4 +1,5 @@
 #include "../ValueTestSupport.h"
+#include "DiagramTestSupport.h"
 
 #include <Tessel/diagram/DiagramAxisLayout.h>
 #include <Tessel/diagram/DiagramData.h>
@@ -16,6 +17,7 @@
 namespace JXV::worksheet::model::diagram {
 namespace {
 
+using test::text;
 using model::test::readGolden;
 using model::test::readJson;
 using model::test::writeJson;
@@ -30,11 +32,6 @@ struct EmissionCounter
     int count = 0;
     nod::scoped_connection connection;
 };
-
-UniString text(const std::string& utf8)
-{
-    return UniString(utf8.data(), utf8.size());
-}
 
 TEST(DiagramDataTest, NewDataHoldsOneEmptyRowInTheFirstPaletteColour)
 {

@@ -61,4 +61,17 @@ private:
     mutable std::size_t m_heightCalls = 0;
 };
 
+// A text from UTF-8 bytes, embedded zeros and all.
+inline UniString text(const std::string& utf8)
+{
+    return UniString(utf8.data(), utf8.size());
+}
+
+inline Font fontOf(int pointSize)
+{
+    Font font;
+    font.setPointSize(pointSize);
+    return font;
+}
+
 } // namespace JXV::worksheet::model::diagram::test
