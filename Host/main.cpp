@@ -59,7 +59,7 @@ const char* const usage =
 QStringList defaultLibraries()
 {
     return {"Content", "HostServices", "Hostwork", "Plinth", "Panora", "Exercise", "Tessel", "Wordling", "Drillforge",
-            "Wirely", "Strata"};
+            "Wirely", "Strata", "Conveya"};
 }
 
 // The word dictionaries, built from the system's word lists beside the host; the libraries read

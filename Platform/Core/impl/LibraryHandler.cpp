@@ -57,6 +57,7 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"Wordling", "WORD_DICTIONARY_MODEL"},
         {"Wordling", "WORDS_BY_TOPIC_DB"},
         {"Drillforge", "EXERCISE_GENERATOR_MANAGER"},
+        {"Conveya", "ZAPT_PREVIEW_EXPORT_CONTROLLER"},
     };
     return requests;
 }
