@@ -1,19 +1,18 @@
 #pragma once
 
+#include <Conveya/IZaptDataEndpointProvider.h>
+
 #include <Core/Signals/Signal.h>
 
-#include <QByteArray>
 
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace JXV::glimpso {
 
-// Route (beginning with "/"), MIME type and the bytes answered, shared with the export.
-using DataEndpoint = std::tuple<std::string, std::string, std::shared_ptr<QByteArray>>;
+using DataEndpoint = conveya::ZaptDataEndpoint;
 
 // Serves one exported worksheet to the companion web app on a loopback port and reports the web
 // app's control calls. The signals are emitted on the GUI thread only.

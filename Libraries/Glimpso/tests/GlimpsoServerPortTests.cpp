@@ -11,7 +11,6 @@
 using namespace JXV;
 using namespace JXV::glimpso;
 using namespace JXV::glimpso::testing;
-using JXV::network::testing::HeldPort;
 using JXV::network::testing::listeningHosts;
 
 namespace {
@@ -51,17 +50,16 @@ TEST(GlimpsoServerPortTest, APortTakenOnOneHostIsSkipped)
         server->start();
         EXPECT_EQ(server->getPort(), next);
         EXPECT_EQ(get("127.0.0.1", *next, "/ping")->status, 200);
-        if (ipv6)
+        if (ipv6) {
             EXPECT_EQ(get("::1", *next, "/download-finished")->status, 200);
+        }
     }
 }
 
 TEST(GlimpsoServerPortTest, NoFreePortInTheRangeFailsTheStart)
 {
     // Every port of the range taken, on 127.0.0.1 (a port somebody else holds is taken as well).
-    std::vector<std::unique_ptr<HeldPort>> held;
-    for (int port = GlimpsoServer::FIRST_PORT; port <= GlimpsoServer::LAST_PORT; ++port)
-        held.push_back(std::make_unique<HeldPort>(false, port));
+    auto held = holdThePreviewRange();
     auto httpServer = std::make_shared<network::HttpServer>(GlimpsoServer::s_serverName, GlimpsoServer::s_zaptHost);
     GlimpsoServer server(httpServer, std::make_shared<FakeTimerFactory>());
     try {

@@ -64,7 +64,7 @@ public:
 
     httplib::Result get(const std::string& path, const std::string& origin = GlimpsoServer::s_zaptHost) const
     {
-        return testing::get("127.0.0.1", port, path, origin);
+        return glimpso::testing::get("127.0.0.1", port, path, origin);
     }
 
     std::shared_ptr<network::HttpServer> httpServer;
@@ -119,7 +119,7 @@ TEST(GlimpsoServerTest, SignalsFollowTheRouteStatePolledOnEachPass)
     // Polling has ended: an abort after the finish reaches nobody.
     EXPECT_FALSE(fixture.polling());
     ASSERT_EQ(fixture.get("/download-aborted")->status, 200);
-    fixture.server->checkState();
+    fixture.poll();
     EXPECT_EQ(fixture.counts, (Counts{1, 1, 0}));
 }
 
@@ -150,7 +150,8 @@ TEST(GlimpsoServerTest, OtherOriginsAreForbiddenAndChangeNothing)
 {
     StartedServer fixture({{"/data.json", "application/json", bytes("{}")}});
     for (const std::string path : {"/ping", "/download-finished", "/data.json"}) {
-        for (const std::string origin : {"", "https://elsewhere.example", GlimpsoServer::s_zaptHost + ".evil"}) {
+        for (const std::string& origin :
+             std::vector<std::string>{"", "https://elsewhere.example", GlimpsoServer::s_zaptHost + ".evil"}) {
             SCOPED_TRACE(path + " from '" + origin + "'");
             const auto result = fixture.get(path, origin);
             ASSERT_TRUE(result);

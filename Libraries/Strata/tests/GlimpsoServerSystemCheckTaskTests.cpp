@@ -1,31 +1,16 @@
 #include <Strata/GlimpsoServerSystemCheckTask.h>
 
-#include "server/ServerTestSupport.h"
+#include "GlimpsoTestSupport.h"
 
 #include <Core/impl/TimerFactory.h>
 
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 using namespace JXV;
 
 namespace {
 
-bool hasIpv6Loopback()
-{
-    const int fd = ::socket(AF_INET6, SOCK_STREAM, 0);
-    if (fd < 0)
-        return false;
-    sockaddr_in6 address{};
-    address.sin6_family = AF_INET6;
-    address.sin6_addr = in6addr_loopback;
-    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-    ::close(fd);
-    return bound;
-}
+using glimpso::testing::hasIpv6Loopback;
 
 QStringList reachedScenario(const QString& name)
 {
@@ -63,9 +48,7 @@ TEST(GlimpsoServerSystemCheckTaskTest, EveryLoopbackScenarioReachesTheServer)
 
 TEST(GlimpsoServerSystemCheckTaskTest, NoFreePortEndsTheRunInTheFirstScenario)
 {
-    std::vector<std::unique_ptr<network::testing::HeldPort>> held;
-    for (int port = 60100; port <= 60120; ++port)
-        held.push_back(std::make_unique<network::testing::HeldPort>(false, port));
+    const auto held = glimpso::testing::holdThePreviewRange();
     GlimpsoServerSystemCheckTask task(std::make_shared<TimerFactory>());
     QStringList report;
     QStringList errors;

@@ -250,13 +250,16 @@ void HttpServer::addGetContentRoute(const std::string& route, std::shared_ptr<QB
         }
         addCorsHeaders(request, response);
         const std::size_t size = static_cast<std::size_t>(bytes->size());
-        response.set_content_provider(size, contentType,
-                                      [bytes, size](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                          if (offset > size)
-                                              return false;
-                                          return sink.write(bytes->constData() + offset,
-                                                            std::min(length, size - offset));
-                                      });
+        // The library never ends an answer whose content provider has nothing to give.
+        if (size == 0)
+            response.set_content(std::string(), contentType);
+        else
+            response.set_content_provider(
+                size, contentType, [bytes, size](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                    if (offset > size)
+                        return false;
+                    return sink.write(bytes->constData() + offset, std::min(length, size - offset));
+                });
         addEvent(std::make_shared<ResponseSuccessEventDesc>(m_serverName, IEventDesc::Success, requestAddress(request),
                                                             HttpStatus::OK));
     };
