@@ -103,6 +103,10 @@ TEST(GlimpsoServerTest, SignalsFollowTheRouteStatePolledOnEachPass)
     fixture.poll();
     EXPECT_EQ(fixture.counts, Counts{});
     EXPECT_TRUE(fixture.polling());
+    // A waiting preview looks again after a short pause, not on every pass.
+    for (const auto& timer : fixture.timers->timers)
+        if (auto armed = timer.lock(); armed && armed->running)
+            EXPECT_EQ(armed->interval, GlimpsoServer::POLL_INTERVAL_MILLISECONDS);
 
     ASSERT_TRUE(fixture.get("/ping"));
     fixture.poll();
@@ -134,12 +138,14 @@ TEST(GlimpsoServerTest, CallsBetweenTwoPollsEmitOnlyTheLast)
         {{"/ping", "/download-finished"}, {0, 1, 0}},
         {{"/ping", "/download-aborted"}, {0, 0, 1}},
         {{"/download-aborted"}, {0, 0, 1}},
+        // A used-up ping answered after the finish is no ping.
+        {{"/ping", "/download-finished", "/ping"}, {0, 1, 0}},
     };
     for (const auto& [paths, expected] : cases) {
-        SCOPED_TRACE(paths.size() == 1 ? paths[0] : paths[0] + " " + paths[1]);
+        SCOPED_TRACE(paths.size() == 1 ? paths[0] : paths[0] + " " + paths[1] + " ...");
         StartedServer fixture;
-        for (const auto& path : paths)
-            ASSERT_EQ(fixture.get(path)->status, 200);
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            ASSERT_EQ(fixture.get(paths[i])->status, i == 2 ? 404 : 200);
         fixture.poll();
         EXPECT_EQ(fixture.counts, expected);
         EXPECT_FALSE(fixture.polling());
