@@ -104,9 +104,11 @@ TEST(GlimpsoServerTest, SignalsFollowTheRouteStatePolledOnEachPass)
     EXPECT_EQ(fixture.counts, Counts{});
     EXPECT_TRUE(fixture.polling());
     // A waiting preview looks again after a short pause, not on every pass.
-    for (const auto& timer : fixture.timers->timers)
-        if (auto armed = timer.lock(); armed && armed->running)
+    for (const auto& timer : fixture.timers->timers) {
+        if (auto armed = timer.lock(); armed && armed->running) {
             EXPECT_EQ(armed->interval, GlimpsoServer::POLL_INTERVAL_MILLISECONDS);
+        }
+    }
 
     ASSERT_TRUE(fixture.get("/ping"));
     fixture.poll();

@@ -2,6 +2,8 @@
 
 #include <Glimpso/impl/GlimpsoServer.h>
 
+#include "server/ServerTestSupport.h"
+
 #include <Core/ITimerFactory.h>
 
 #include <QCoreApplication>
@@ -116,42 +118,7 @@ inline httplib::Result get(const std::string& host, int port, const std::string&
     return client.Get(path, headers);
 }
 
-// A listening socket of the test's own on one loopback host. It reuses the address, as the server does,
-// so a port that an earlier test left in TIME_WAIT is held all the same.
-class HeldPort
-{
-public:
-    HeldPort(bool ipv6, int port)
-    {
-        m_socket = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
-        const int yes = 1;
-        setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-        bool bound = false;
-        if (ipv6) {
-            setsockopt(m_socket, IPPROTO_IPV6, IPV6_V6ONLY, &yes, sizeof(yes));
-            sockaddr_in6 address{};
-            address.sin6_family = AF_INET6;
-            address.sin6_port = htons(static_cast<uint16_t>(port));
-            address.sin6_addr = in6addr_loopback;
-            bound = ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-        } else {
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(static_cast<uint16_t>(port));
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            bound = ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-        }
-        m_held = bound && ::listen(m_socket, 4) == 0;
-    }
-    HeldPort(const HeldPort&) = delete;
-    HeldPort& operator=(const HeldPort&) = delete;
-    ~HeldPort() { ::close(m_socket); }
-    bool held() const { return m_held; }
-
-private:
-    int m_socket = -1;
-    bool m_held = false;
-};
+using network::testing::HeldPort;
 
 // Every port of the preview range taken on 127.0.0.1 (by the test, or by somebody else already).
 inline std::vector<std::unique_ptr<HeldPort>> holdThePreviewRange()
