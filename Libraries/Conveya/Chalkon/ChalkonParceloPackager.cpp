@@ -30,6 +30,9 @@ private:
 void appendReferences(nlohmann::ordered_json& node, const std::vector<ContentExportDescription>& descriptions,
                       ContentChunkNumbers* contentChunks)
 {
+    // A list the worksheet lacks is packed empty rather than null.
+    if (node.is_null())
+        node = nlohmann::ordered_json::array();
     for (const ContentExportDescription& description : descriptions) {
         const FileType& fileType = fileTypeOf(description.mimeType());
         nlohmann::ordered_json reference;

@@ -42,6 +42,9 @@ void ChalkonPreviewPackager::updateEndpointsAndJsonForContent(ZaptDataEndpoints&
                                                               const std::string& folder) const
 {
     const std::string prefix = zadozudevId() + "/" + folder + "/";
+    // A list the worksheet lacks is served empty rather than null.
+    if (node.is_null())
+        node = nlohmann::ordered_json::array();
     for (const ContentExportDescription& description : descriptions) {
         const FileType& fileType = fileTypeOf(description.mimeType());
         std::string route = prefix + description.key().toStdString() + fileType.extension;
