@@ -59,7 +59,7 @@ const char* const usage =
 QStringList defaultLibraries()
 {
     return {"Content", "HostServices", "Hostwork", "Plinth", "Panora", "Exercise", "Tessel", "Wordling", "Drillforge",
-            "Wirely", "Strata"};
+            "Wirely", "Strata", "Conveya", "Glimpso", "Parcelo"};
 }
 
 // The word dictionaries, built from the system's word lists beside the host; the libraries read
@@ -156,6 +156,10 @@ int main(int argc, char** argv)
     if (application.hasCommandLineParam("-tld"))
         return JXV::Host::runTldJob(args, std::cout, std::cerr);
     const JXV::Host::PublishedNetworkApplication networkApplication;
+    // The stand-in talks to no mail-box service of the maker's: its collection request stays on this
+    // machine unless the environment names a service.
+    if (qEnvironmentVariableIsEmpty("VELMORA_PARCELO_URL"))
+        qputenv("VELMORA_PARCELO_URL", "http://127.0.0.1:9");
 
     QStringList libraries = defaultLibraries();
     if (const auto value = application.commandLineParamValueAsString("-libraries"))

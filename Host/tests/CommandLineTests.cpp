@@ -135,6 +135,16 @@ TEST(HostProgram, ServicesOnlyLists)
     EXPECT_EQ(run.out.find("Saved the sample document"), std::string::npos) << run.out;
 }
 
+TEST(HostProgram, ServicesListTheCompanionPreviewAndItsHostServices)
+{
+    const HostRun run = runHost({"-services"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* id : {"ZAPT_TABLET_EXPORTER", "ZAPT_BOARDWORK_EXPORTER", "WEB_BROWSER_WRAPPER",
+                           "PRIMARY_INSTANCE_CHECKER_ID", "AUTH_DATA_PROVIDER_ID", "ZAPT_PREVIEW_EXPORT_CONTROLLER",
+                           "ZAPT_PREVIEW_MANAGER", "PARCELO_COLLECTION_PROVIDER_ID"})
+        EXPECT_NE(run.out.find(id), std::string::npos) << id << "\n" << run.out;
+}
+
 TEST(HostProgram, TablePreviewsAreWrittenAtFullSizeAndAHundredPixelsHigh)
 {
     QTemporaryDir folder;

@@ -5,11 +5,13 @@
 #include <Core/BaseException.h>
 #include <Core/EventHistory.h>
 
+#include <dirent.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <functional>
 #include <utility>
@@ -64,6 +66,36 @@ std::string requestAddress(const httplib::Request& request)
     return request.local_addr + ':' + std::to_string(request.local_port) + request.path;
 }
 
+// Ends the connections this process accepted on port. The library waits out its keep-alive time-out
+// (seconds) on an idle connection before its stop completes; a shut-down connection ends that wait.
+void shutDownAcceptedConnections(int port)
+{
+    DIR* folder = opendir("/proc/self/fd");
+    if (!folder)
+        return;
+    while (const dirent* entry = readdir(folder)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd == dirfd(folder))
+            continue;
+        sockaddr_storage local{};
+        socklen_t length = sizeof(local);
+        if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &length) != 0)
+            continue;
+        int localPort = -1;
+        if (local.ss_family == AF_INET)
+            localPort = ntohs(reinterpret_cast<const sockaddr_in&>(local).sin_port);
+        else if (local.ss_family == AF_INET6)
+            localPort = ntohs(reinterpret_cast<const sockaddr_in6&>(local).sin6_port);
+        sockaddr_storage peer{};
+        socklen_t peerLength = sizeof(peer);
+        // The listening socket has no peer; a client of this process has an ephemeral local port.
+        if (localPort == port && getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &peerLength) == 0)
+            ::shutdown(static_cast<int>(fd), SHUT_RDWR);
+    }
+    closedir(folder);
+}
+
 } // namespace
 
 ClosableServer::~ClosableServer() { closeBoundSocket(); }
@@ -104,6 +136,8 @@ HttpServer::~HttpServer()
             // is stopped as soon as it does.
             while (!server.hasEnded()) {
                 server.stop();
+                if (m_port)
+                    shutDownAcceptedConnections(*m_port);
                 if (!server.hasEnded())
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
@@ -250,13 +284,16 @@ void HttpServer::addGetContentRoute(const std::string& route, std::shared_ptr<QB
         }
         addCorsHeaders(request, response);
         const std::size_t size = static_cast<std::size_t>(bytes->size());
-        response.set_content_provider(size, contentType,
-                                      [bytes, size](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                          if (offset > size)
-                                              return false;
-                                          return sink.write(bytes->constData() + offset,
-                                                            std::min(length, size - offset));
-                                      });
+        // The library never ends an answer whose content provider has nothing to give.
+        if (size == 0)
+            response.set_content(std::string(), contentType);
+        else
+            response.set_content_provider(
+                size, contentType, [bytes, size](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                    if (offset > size)
+                        return false;
+                    return sink.write(bytes->constData() + offset, std::min(length, size - offset));
+                });
         addEvent(std::make_shared<ResponseSuccessEventDesc>(m_serverName, IEventDesc::Success, requestAddress(request),
                                                             HttpStatus::OK));
     };

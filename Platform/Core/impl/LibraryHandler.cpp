@@ -55,9 +55,18 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"HostServices", "AUTH_DATA_PROVIDER_ID"},
         {"HostServices", "NETWORK_CLIENT_FACTORY_ID"},
         {"Wirely", "HTTP_ACCESS_ID"},
+        // The mail-box link asks for the collection through the HTTP access as it registers.
+        {"Parcelo", "PARCELO_COLLECTION_PROVIDER_ID"},
         {"Wordling", "WORD_DICTIONARY_MODEL"},
         {"Wordling", "WORDS_BY_TOPIC_DB"},
         {"Drillforge", "EXERCISE_GENERATOR_MANAGER"},
+        {"HostServices", "ZAPT_TABLET_EXPORTER"},
+        {"HostServices", "ZAPT_BOARDWORK_EXPORTER"},
+        {"HostServices", "WEB_BROWSER_WRAPPER"},
+        {"HostServices", "PRIMARY_INSTANCE_CHECKER_ID"},
+        {"Conveya", "ZAPT_PREVIEW_EXPORT_CONTROLLER"},
+        // Fetches the timer factory, the browser, the export controller and the instance checker.
+        {"Glimpso", "ZAPT_PREVIEW_MANAGER"},
     };
     return requests;
 }

@@ -52,15 +52,17 @@ inline std::multiset<std::string> listeningHosts(int port)
     return hosts;
 }
 
-// A socket of the test's own listening on one loopback host.
+// A socket of the test's own listening on one loopback host. It reuses the address, as the server does,
+// so a port an earlier test left in TIME_WAIT is held all the same.
 class HeldPort
 {
 public:
     HeldPort(bool ipv6, int port)
     {
         m_socket = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
+        const int yes = 1;
+        setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
         if (ipv6) {
-            const int yes = 1;
             setsockopt(m_socket, IPPROTO_IPV6, IPV6_V6ONLY, &yes, sizeof(yes));
             sockaddr_in6 address{};
             address.sin6_family = AF_INET6;

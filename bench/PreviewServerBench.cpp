@@ -1,0 +1,259 @@
+// The companion preview's serving: one 20 MB endpoint and 200 small ones downloaded from the preview
+// server beside a plain cpp-httplib server answering the same bytes (same client, same run); the
+// time from startPreview to a listening server, and closePreview while the web app keeps an idle
+// keep-alive connection open.
+
+#include "BenchSupport.h"
+
+#include <Glimpso/impl/GlimpsoManager.h>
+#include <Glimpso/impl/GlimpsoServer.h>
+
+#include <Conveya/IGlimpsoExportController.h>
+
+#include <Wirely/impl/HttpServer.h>
+
+#include <Core/impl/ObjectRegistry.h>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace JXV;
+using glimpso::GlimpsoManager;
+using glimpso::GlimpsoServer;
+
+constexpr int kLargeSize = 20 << 20;
+constexpr int kSmallCount = 200;
+constexpr int kSmallSize = 8 << 10;
+// The plain server's port, outside the preview's range.
+constexpr int kPlainPort = 47590;
+
+const conveya::ZaptDataEndpoints& endpoints()
+{
+    static const conveya::ZaptDataEndpoints list = [] {
+        std::minstd_rand engine(56);
+        auto bytes = [&engine](int size) {
+            auto blob = std::make_shared<QByteArray>(size, Qt::Uninitialized);
+            for (char& c : *blob)
+                c = static_cast<char>(engine());
+            return blob;
+        };
+        conveya::ZaptDataEndpoints result;
+        result.emplace_back("/background.pdf", "application/pdf", bytes(kLargeSize));
+        for (int i = 0; i < kSmallCount; ++i)
+            result.emplace_back("/content/" + std::to_string(i) + ".png", "image/png", bytes(kSmallSize));
+        return result;
+    }();
+    return list;
+}
+
+// Every endpoint once over one keep-alive connection, as the web app loads a worksheet.
+void downloadAll(httplib::Client& client, const std::vector<std::string>& routes)
+{
+    const httplib::Headers headers = {{"Origin", GlimpsoServer::s_zaptHost}};
+    std::size_t total = 0;
+    for (const auto& route : routes) {
+        const auto result = client.Get(route, headers);
+        if (!result || result->status != 200)
+            std::abort();
+        total += result->body.size();
+    }
+    benchmark::DoNotOptimize(total);
+}
+
+std::vector<std::string> routes(bool large)
+{
+    std::vector<std::string> list;
+    if (large)
+        list.push_back(std::get<0>(endpoints().front()));
+    else
+        for (std::size_t i = 1; i < endpoints().size(); ++i)
+            list.push_back(std::get<0>(endpoints()[i]));
+    return list;
+}
+
+void downloadFromPreviewServer(benchmark::State& state, bool large)
+{
+    GlimpsoServer server(std::make_shared<network::HttpServer>(GlimpsoServer::s_serverName, GlimpsoServer::s_zaptHost),
+                         nullptr);
+    server.addDataEndpoints(endpoints());
+    server.start();
+    httplib::Client client("127.0.0.1", server.getPort().value_or(0));
+    client.set_keep_alive(true);
+    const auto list = routes(large);
+    for (auto _ : state)
+        downloadAll(client, list);
+}
+
+void downloadFromPlainServer(benchmark::State& state, bool large)
+{
+    httplib::Server server;
+    for (const auto& [route, mimeType, bytes] : endpoints()) {
+        const std::shared_ptr<QByteArray> content = bytes;
+        const std::string type = mimeType;
+        server.Get(route, [content, type](const httplib::Request&, httplib::Response& response) {
+            response.set_content(content->constData(), static_cast<std::size_t>(content->size()), type);
+        });
+    }
+    if (!server.bind_to_port("127.0.0.1", kPlainPort))
+        std::abort();
+    std::thread listener([&server] { server.listen_after_bind(); });
+    while (!server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        httplib::Client client("127.0.0.1", kPlainPort);
+        client.set_keep_alive(true);
+        const auto list = routes(large);
+        for (auto _ : state)
+            downloadAll(client, list);
+    }
+    server.stop();
+    listener.join();
+}
+
+void BM_PreviewServerLarge(benchmark::State& state) { downloadFromPreviewServer(state, true); }
+void BM_PlainServerLarge(benchmark::State& state) { downloadFromPlainServer(state, true); }
+void BM_PreviewServerSmall(benchmark::State& state) { downloadFromPreviewServer(state, false); }
+void BM_PlainServerSmall(benchmark::State& state) { downloadFromPlainServer(state, false); }
+BENCHMARK(BM_PreviewServerLarge)->UseRealTime()->Apply(bench::measure);
+BENCHMARK(BM_PlainServerLarge)->UseRealTime()->Apply(bench::measure);
+BENCHMARK(BM_PreviewServerSmall)->UseRealTime()->Apply(bench::measure);
+BENCHMARK(BM_PlainServerSmall)->UseRealTime()->Apply(bench::measure);
+
+// The preview manager's services, none of which does anything.
+class IdleTimer : public ITimer
+{
+public:
+    void setCallback(std::function<void()>) override {}
+    void start(int) override {}
+    void stop() override {}
+    bool isRunning() const override { return false; }
+    const Signals::Signal<>& timeoutSignal() const override { return m_timeout; }
+
+private:
+    Signals::Signal<> m_timeout;
+};
+
+class IdleTimerFactory : public ITimerFactory, public AbstractRegisteredObject
+{
+public:
+    std::shared_ptr<ITimer> createTimer(bool) override { return std::make_shared<IdleTimer>(); }
+    std::shared_ptr<ITimer> createTimer(std::function<void()>, int, bool) override
+    {
+        return std::make_shared<IdleTimer>();
+    }
+};
+
+class Browser : public IWebBrowserWrapper, public AbstractRegisteredObject
+{
+public:
+    bool isBrowserAvailable(int) const override { return true; }
+    bool openUrl(const QString&, const std::vector<int>&) override { return true; }
+};
+
+class Checker : public IPrimaryInstanceChecker, public AbstractRegisteredObject
+{
+public:
+    bool isPrimaryInstance() const override { return true; }
+    nod::connection connectStateChanged(std::function<void(State)>) override { return {}; }
+};
+
+class Provider : public conveya::IZaptDataEndpointProvider
+{
+public:
+    const std::string& zadozudevId() const override { return m_id; }
+    const conveya::ZaptDataEndpoints& data() override { return endpoints(); }
+
+private:
+    std::string m_id = "bench";
+};
+
+class ExportController : public conveya::IGlimpsoExportController, public AbstractRegisteredObject
+{
+public:
+    std::shared_ptr<conveya::IZaptDataEndpointProvider>
+    exportZadozudev(std::shared_ptr<worksheet::model::IDocumentNode>) const override
+    {
+        return std::make_shared<Provider>();
+    }
+};
+
+std::unique_ptr<GlimpsoManager> makeManager()
+{
+    static const auto registry = [] {
+        auto services = std::make_shared<ObjectRegistry>();
+        services->addRegisteredObject(ITimerFactory::ID, std::make_shared<IdleTimerFactory>());
+        services->addRegisteredObject(IWebBrowserWrapper::ID, std::make_shared<Browser>());
+        services->addRegisteredObject(conveya::IGlimpsoExportController::ID, std::make_shared<ExportController>());
+        services->addRegisteredObject(IPrimaryInstanceChecker::ID, std::make_shared<Checker>());
+        return services;
+    }();
+    return std::make_unique<GlimpsoManager>(registry);
+}
+
+void BM_StartPreviewToListening(benchmark::State& state)
+{
+    const auto manager = makeManager();
+    for (auto _ : state) {
+        manager->startPreview(nullptr, 1, false);
+        state.PauseTiming();
+        if (manager->state() != GlimpsoManager::PreviewState::WaitingForPing)
+            std::abort();
+        manager->closePreview();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartPreviewToListening)->UseRealTime()->Iterations(20)->Apply(bench::measure);
+
+void BM_ClosePreviewWithIdleKeepAlive(benchmark::State& state)
+{
+    const auto manager = makeManager();
+    for (auto _ : state) {
+        state.PauseTiming();
+        manager->startPreview(nullptr, 1, false);
+        int port = 0;
+        for (int candidate = GlimpsoServer::FIRST_PORT; candidate <= GlimpsoServer::LAST_PORT && !port; ++candidate) {
+            httplib::Client probe("127.0.0.1", candidate);
+            const auto result = probe.Get("/content/0.png", {{"Origin", GlimpsoServer::s_zaptHost}});
+            if (result && result->status == 200)
+                port = candidate;
+        }
+        // The web app's connection stays open and idle while the preview closes.
+        httplib::Client webApp("127.0.0.1", port);
+        webApp.set_keep_alive(true);
+        if (!webApp.Get("/ping", {{"Origin", GlimpsoServer::s_zaptHost}}))
+            std::abort();
+        state.ResumeTiming();
+        manager->closePreview();
+    }
+}
+BENCHMARK(BM_ClosePreviewWithIdleKeepAlive)->UseRealTime()->Iterations(20)->Apply(bench::measure);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runOnWarmHeap(
+        argc, argv,
+        [] {
+            std::printf("Preview serving: one %d-byte and %d %d-byte endpoints over one keep-alive connection, "
+                        "beside a plain cpp-httplib server of the same bytes\n",
+                        kLargeSize, kSmallCount, kSmallSize);
+        },
+        [](const bench::RatioReporter& reporter) {
+            reporter.printRatios("Fastest run, real time (target: within 1.5x)",
+                                 {{"BM_PreviewServerLarge", "BM_PlainServerLarge"},
+                                  {"BM_PreviewServerSmall", "BM_PlainServerSmall"}});
+            std::printf("\nstartPreview to listening: %.2f ms, fastest run (target: under 200 ms)\n",
+                        reporter.fastest("BM_StartPreviewToListening"));
+            std::printf("closePreview with an idle keep-alive connection: %.2f ms, fastest run (target: under 100 ms)\n",
+                        reporter.fastest("BM_ClosePreviewWithIdleKeepAlive"));
+        });
+}
