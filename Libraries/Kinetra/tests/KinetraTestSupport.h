@@ -12,6 +12,7 @@
 #include <Kinetra/impl/VirtualNode.h>
 
 #include <Core/LogCapture.h>
+#include <Core/NotImplementedException.h>
 
 #include <gtest/gtest.h>
 
@@ -190,8 +191,9 @@ void expectThrowWithWarning(const std::function<void()>& action, const std::stri
         EXPECT_EQ(exception.what(), message);
         EXPECT_FALSE(exception.sourceFile().empty());
         EXPECT_FALSE(exception.functionName().empty());
-        if (!function.empty())
+        if (!function.empty()) {
             EXPECT_EQ(exception.functionName(), function) << message;
+        }
     }
     const auto warnings = log.warnings();
     ASSERT_EQ(warnings.size(), 1u) << message;
