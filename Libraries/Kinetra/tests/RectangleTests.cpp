@@ -182,6 +182,7 @@ TEST(RectangleTest, WritesEveryNumberAsFloatingPoint)
 
 TEST(RectangleTest, RefusedJsonKeepsThePreviousRectangle)
 {
+    // Built afresh wherever it is used: copying it would recurse as deep as it nests.
     const auto deep = [] {
         Json value = 1.0;
         for (int level = 0; level < 10000; ++level)
@@ -191,7 +192,7 @@ TEST(RectangleTest, RefusedJsonKeepsThePreviousRectangle)
             value = std::move(wrapped);
         }
         return value;
-    }();
+    };
     const auto withCorner = [](const char* key, Json corner) {
         Json json = Json(Rectangle(4, 2));
         json[key] = std::move(corner);
@@ -221,7 +222,7 @@ TEST(RectangleTest, RefusedJsonKeepsThePreviousRectangle)
         {"boolean coordinate", withCorner("d", Json::array({1, true})), "type must be number, but is boolean"},
         {"boolean width", withCorner("width", Json(true)), "type must be number, but is boolean"},
         {"null height", withCorner("height", Json(nullptr)), "type must be number, but is null"},
-        {"deeply nested corner", withCorner("a", deep), "type must be number, but is array"},
+        {"deeply nested corner", withCorner("a", deep()), "type must be number, but is array"},
     };
     for (const auto& [what, json, message] : cases)
     {

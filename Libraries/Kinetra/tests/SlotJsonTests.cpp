@@ -17,6 +17,7 @@ using namespace JXV::Kinetra;
 
 namespace {
 
+// Built afresh wherever it is used: copying it would recurse as deep as it nests.
 Json nestedTenThousandDeep()
 {
     Json value = 1;
@@ -169,7 +170,6 @@ TEST(SlotJsonTest, DefaultsWriteTheirValueOrNull)
 
 TEST(SlotJsonTest, WrongJsonTypesAreRefusedWithTypeError)
 {
-    const auto deep = nestedTenThousandDeep();
     {
         InputSlot<bool> slot;
         slot.setDefaultValue(true);
@@ -181,7 +181,7 @@ TEST(SlotJsonTest, WrongJsonTypesAreRefusedWithTypeError)
             {Json(1), "type must be boolean, but is number"},
             {Json("true"), "type must be boolean, but is string"},
             {Json(nullptr), "type must be boolean, but is null"},
-            {deep, "type must be boolean, but is array"},
+            {nestedTenThousandDeep(), "type must be boolean, but is array"},
         };
         for (const auto& [json, message] : cases)
             expectRefused(message, [&] { slot.setDefaultValue(json); }, [&] { return slot.defaultValueToJson(); },
@@ -217,7 +217,7 @@ TEST(SlotJsonTest, WrongJsonTypesAreRefusedWithTypeError)
             {Json::object(), "type must be array, but is object"},
             {Json::array({true, 1}), "type must be boolean, but is number"},
             {Json::array({false, nullptr}), "type must be boolean, but is null"},
-            {deep, "type must be boolean, but is array"},
+            {nestedTenThousandDeep(), "type must be boolean, but is array"},
         };
         for (const auto& [json, message] : cases)
             expectRefused(message, [&] { slot.setDefaultValue(json); }, [&] { return slot.defaultValueToJson(); },

@@ -357,9 +357,11 @@ TEST(SlotTest, TypedLookupsCheckTheSlotClass)
         EXPECT_EQ(log.warnings().size(), 1u) << what;
     }
 
+    JXV::LogCapture log;
     try
     {
         node->inputSlot<bool>("int");
+        ADD_FAILURE() << "an int slot was taken for a bool slot";
     }
     catch (const KinetraException& error)
     {

@@ -114,20 +114,21 @@ TEST(SubSlotTest, SubSlotTreesAreBounded)
     }
 
     // A sub-slot made without the flag has no negation, one made with it has.
+    JXV::LogCapture log;
     const auto withFlag = OutputSubSlot<bool>::create([] { return std::optional(true); }, true);
     const auto withoutFlag = OutputSubSlot<bool>::create([] { return std::optional(true); }, false);
     EXPECT_NE(withFlag->subSlot("not"), nullptr);
     EXPECT_THROW(withoutFlag->subSlot("not"), KinetraException);
     EXPECT_THROW(withFlag->subSlot("hasValue"), KinetraException);
 
-    for (const auto& top : {number, real})
+    for (const auto& top : {std::shared_ptr<IOutputSlot>(number), std::shared_ptr<IOutputSlot>(real)})
     {
         EXPECT_EQ(readAt(top, {"hasValue"}), 0);
         EXPECT_EQ(readAt(top, {"hasValue", "not", "int"}), 1);
     }
     number->setValue(0);
     real->setValue(0.0);
-    for (const auto& top : {number, real})
+    for (const auto& top : {std::shared_ptr<IOutputSlot>(number), std::shared_ptr<IOutputSlot>(real)})
         EXPECT_EQ(readAt(top, {"hasValue"}), 1) << "zero is a value";
 }
 
