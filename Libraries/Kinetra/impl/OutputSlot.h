@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace JXV::Kinetra {
 
@@ -63,8 +64,18 @@ public:
     virtual std::optional<T> value() const { return m_value; }
     virtual void setValue(const std::optional<T>& value) { m_value = value; }
 
-    std::shared_ptr<IOutputSlot> subSlot(const std::string& name) override { return findSubSlot(name); }
-    std::shared_ptr<const IOutputSlot> subSlot(const std::string& name) const override { return findSubSlot(name); }
+    std::shared_ptr<IOutputSlot> subSlot(const std::string& name) override
+    {
+        return std::const_pointer_cast<IOutputSlot>(std::as_const(*this).subSlot(name));
+    }
+
+    std::shared_ptr<const IOutputSlot> subSlot(const std::string& name) const override
+    {
+        const auto found = m_subSlots.find(name);
+        if (found == m_subSlots.end())
+            JXV_THROW(KinetraException, "No sub slot found for '" + name + "'");
+        return found->second;
+    }
 
     // The first sub-slot registered under a name stays.
     void addSubSlot(const std::shared_ptr<IOutputSlot>& subSlot, const std::string& name)
@@ -84,14 +95,6 @@ protected:
     void addMappedSubSlot(const std::string& name, Map map, bool createSelfSimilarSubSlots);
 
 private:
-    std::shared_ptr<IOutputSlot> findSubSlot(const std::string& name) const
-    {
-        const auto found = m_subSlots.find(name);
-        if (found == m_subSlots.end())
-            JXV_THROW(KinetraException, "No sub slot found for '" + name + "'");
-        return found->second;
-    }
-
     std::map<std::string, std::shared_ptr<IOutputSlot>> m_subSlots;
     std::optional<T> m_value;
 };

@@ -2,9 +2,9 @@
 
 #include <Kinetra/KinetraException.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
-#include <sstream>
 
 namespace JXV::Kinetra {
 
@@ -62,9 +62,9 @@ int readJsonInt(const Json& value)
         // NaN fails both comparisons, so it lands here too.
         if (!(number >= static_cast<double>(lowest) && number <= static_cast<double>(highest)))
         {
-            std::ostringstream text;
-            text << value.get<double>();
-            throwOutsideIntRange(text.str());
+            char text[32];
+            const auto written = std::to_chars(text, text + sizeof text, value.get<double>());
+            throwOutsideIntRange(std::string(text, written.ptr));
         }
         return static_cast<int>(number);
     }
