@@ -10,7 +10,7 @@ using JXV::Kinetra::Testing::TestSourceNode;
 
 namespace {
 
-// Makes a slot on demand, and lets a lookup of an unknown name come back empty.
+// Gives back no slot for an unknown name instead of failing.
 class LenientSlotNode : public AtomicNode<LenientSlotNode>
 {
 public:
@@ -174,19 +174,8 @@ TEST(SlotTest, ConnectionListHoldsEachConnectionOnce)
     slot->removeConnection(second);
     EXPECT_EQ(slot->connections(), (std::vector{first, third}));
 
-    JXV::LogCapture log;
-    try
-    {
-        slot->addConnection(nullptr);
-        ADD_FAILURE() << "a null connection was taken";
-    }
-    catch (const KinetraException& error)
-    {
-        EXPECT_STREQ(error.what(), "invalid node");
-        EXPECT_EQ(error.functionName(), "addConnection");
-    }
-    ASSERT_EQ(log.warnings().size(), 1u);
-    EXPECT_NE(log.warnings().front().find("[addConnection] Exception thrown! invalid node"), std::string::npos);
+    JXV::Kinetra::Testing::expectThrowWithWarning([&] { slot->addConnection(nullptr); }, "invalid node",
+                                                   "addConnection");
     EXPECT_EQ(slot->connections().size(), 2u);
 }
 
