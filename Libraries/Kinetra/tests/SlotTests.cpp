@@ -1,39 +1,16 @@
-#include <Kinetra/Connection.h>
-#include <Kinetra/KinetraException.h>
-#include <Kinetra/impl/AtomicNode.h>
-#include <Kinetra/impl/Property.h>
-#include <Kinetra/impl/TypedSlotLookups.h>
-
-#include <Core/LogCapture.h>
-
-#include <gtest/gtest.h>
+#include "KinetraTestSupport.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 using namespace JXV::Kinetra;
+using JXV::Kinetra::Testing::TestSinkNode;
+using JXV::Kinetra::Testing::TestSourceNode;
 
 namespace {
 
-// Offers one slot of every row the runtime builds here, on both sides.
-class SlotHostNode : public AtomicNode<SlotHostNode>
-{
-public:
-    SlotHostNode()
-    {
-        addOutputSlot(OutputSlot<int>::create(true), "int");
-        addOutputSlot(OutputSlot<bool>::create(true), "bool");
-        addOutputSlot(OutputSlot<double>::create(true), "double");
-        addInputSlot(std::make_shared<InputSlot<int>>(), "int");
-        addInputSlot(std::make_shared<AllInputSlot<bool>>(), "bools");
-        addInputSlot(std::make_shared<AllInputSlot<double>>(), "doubles");
-    }
-    std::string type() const override { return "slotHost"; }
-    void process() override {}
-};
-
-// Makes a slot on demand, and lets a lookup of an unknown name come back empty.
+// Gives back no slot for an unknown name instead of failing.
 class LenientSlotNode : public AtomicNode<LenientSlotNode>
 {
 public:
@@ -43,8 +20,8 @@ public:
     std::shared_ptr<IInputSlot> inputSlot(const std::string& name) override { return searchInputSlot(name, true); }
 };
 
-std::shared_ptr<Connection> join(const std::shared_ptr<SlotHostNode>& source, const SlotPath& path,
-                                 const std::shared_ptr<SlotHostNode>& target, const std::string& slotName)
+std::shared_ptr<Connection> join(const std::shared_ptr<AbstractNode>& source, const SlotPath& path,
+                                 const std::shared_ptr<AbstractNode>& target, const std::string& slotName)
 {
     auto connection = std::make_shared<Connection>();
     source->connect(connection, path);
@@ -52,17 +29,17 @@ std::shared_ptr<Connection> join(const std::shared_ptr<SlotHostNode>& source, co
     return connection;
 }
 
-std::shared_ptr<SlotHostNode> intSource(std::optional<int> value)
+std::shared_ptr<TestSourceNode> intSource(std::optional<int> value)
 {
-    auto node = std::make_shared<SlotHostNode>();
-    node->outputSlot<int>({"int"})->setValue(value);
+    auto node = TestSourceNode::create();
+    node->outputSlot<int>({"value"})->setValue(value);
     return node;
 }
 
-std::shared_ptr<SlotHostNode> boolSource(std::optional<bool> value)
+std::shared_ptr<TestSourceNode> boolSource(std::optional<bool> value)
 {
-    auto node = std::make_shared<SlotHostNode>();
-    node->outputSlot<bool>({"bool"})->setValue(value);
+    auto node = TestSourceNode::create();
+    node->outputSlot<bool>({"flag"})->setValue(value);
     return node;
 }
 
@@ -87,23 +64,23 @@ TEST(SlotTest, InputTakesTheFirstSourceHoldingAValueElseItsDefault)
     };
     for (const auto& [what, defaultValue, sources, expected] : cases)
     {
-        auto target = std::make_shared<SlotHostNode>();
+        auto target = TestSinkNode::create();
         if (defaultValue)
-            target->inputSlot("int")->setDefaultValue(*defaultValue);
-        std::vector<std::shared_ptr<SlotHostNode>> sourceNodes;
+            target->inputSlot("value")->setDefaultValue(*defaultValue);
+        std::vector<std::shared_ptr<TestSourceNode>> sourceNodes;
         for (const auto& value : sources)
         {
             sourceNodes.push_back(intSource(value));
-            join(sourceNodes.back(), {"int"}, target, "int");
+            join(sourceNodes.back(), {"value"}, target, "value");
         }
-        EXPECT_EQ(target->inputSlot<int>("int")->value(), expected) << what;
+        EXPECT_EQ(target->inputSlot<int>("value")->value(), expected) << what;
     }
 }
 
 TEST(SlotTest, AllInputsAppendSetSourcesToTheDefaults)
 {
-    auto target = std::make_shared<SlotHostNode>();
-    const auto slot = target->allInputSlot<bool>("bools");
+    auto target = TestSinkNode::create();
+    const auto slot = target->allInputSlot<bool>("all");
     EXPECT_TRUE(slot->values().empty());
 
     slot->setDefaultValue(Json::array({true}));
@@ -111,36 +88,36 @@ TEST(SlotTest, AllInputsAppendSetSourcesToTheDefaults)
     const auto second = boolSource(std::nullopt);
     const auto third = boolSource(false);
     for (const auto& source : {first, second, third})
-        join(source, {"bool"}, target, "bools");
+        join(source, {"flag"}, target, "all");
     EXPECT_EQ(slot->values(), (std::vector<bool>{true, true, false}));
 
     // Sub-slots feed all-input slots like any other output.
-    auto numbers = std::make_shared<SlotHostNode>();
-    join(first, {"bool", "not"}, numbers, "bools");
-    join(third, {"bool", "hasValue"}, numbers, "bools");
-    EXPECT_EQ(numbers->allInputSlot<bool>("bools")->values(), (std::vector<bool>{false, true}));
+    auto numbers = TestSinkNode::create();
+    join(first, {"flag", "not"}, numbers, "all");
+    join(third, {"flag", "hasValue"}, numbers, "all");
+    EXPECT_EQ(numbers->allInputSlot<bool>("all")->values(), (std::vector<bool>{false, true}));
 }
 
 TEST(SlotTest, ResolveBakesASingleConnectionIntoTheDefault)
 {
     {
-        auto target = std::make_shared<SlotHostNode>();
-        const auto slot = target->inputSlot<int>("int");
+        auto target = TestSinkNode::create();
+        const auto slot = target->inputSlot<int>("value");
         slot->setDefaultValue(4);
         const auto first = intSource(1);
         const auto second = intSource(2);
-        const auto connection = join(first, {"int"}, target, "int");
-        join(second, {"int"}, target, "int");
+        const auto connection = join(first, {"value"}, target, "value");
+        join(second, {"value"}, target, "value");
         EXPECT_FALSE(slot->resolve(connection)) << "two connections";
         EXPECT_EQ(slot->connections().size(), 2u);
         EXPECT_EQ(slot->defaultValueToJson(), Json(4));
     }
     {
-        auto target = std::make_shared<SlotHostNode>();
-        const auto slot = target->inputSlot<int>("int");
+        auto target = TestSinkNode::create();
+        const auto slot = target->inputSlot<int>("value");
         slot->setDefaultValue(4);
         const auto source = intSource(std::nullopt);
-        const auto connection = join(source, {"int"}, target, "int");
+        const auto connection = join(source, {"value"}, target, "value");
         const auto stranger = std::make_shared<Connection>();
         EXPECT_FALSE(slot->resolve(stranger)) << "a connection the slot does not hold";
 
@@ -152,25 +129,25 @@ TEST(SlotTest, ResolveBakesASingleConnectionIntoTheDefault)
         EXPECT_TRUE(connection->targetSlotNames().empty());
     }
     {
-        auto target = std::make_shared<SlotHostNode>();
-        const auto slot = target->inputSlot<int>("int");
+        auto target = TestSinkNode::create();
+        const auto slot = target->inputSlot<int>("value");
         const auto source = intSource(6);
-        const auto connection = join(source, {"int"}, target, "int");
+        const auto connection = join(source, {"value"}, target, "value");
         EXPECT_TRUE(slot->resolve(connection));
-        source->outputSlot<int>({"int"})->setValue(9);
+        source->outputSlot<int>({"value"})->setValue(9);
         EXPECT_EQ(slot->value(), 6) << "the value is baked, not followed";
     }
 }
 
 TEST(SlotTest, ResolveOnAllInputsDetachesOnlyTheGivenConnection)
 {
-    auto target = std::make_shared<SlotHostNode>();
-    const auto slot = target->allInputSlot<bool>("bools");
+    auto target = TestSinkNode::create();
+    const auto slot = target->allInputSlot<bool>("all");
     slot->setDefaultValue(Json::array({false}));
     const auto sources = std::vector{boolSource(true), boolSource(std::nullopt), boolSource(true)};
     std::vector<std::shared_ptr<Connection>> connections;
     for (const auto& source : sources)
-        connections.push_back(join(source, {"bool"}, target, "bools"));
+        connections.push_back(join(source, {"flag"}, target, "all"));
 
     EXPECT_TRUE(slot->resolve(connections[0]));
     EXPECT_EQ(slot->defaultValueToJson(), Json::array({false, true}));
@@ -181,7 +158,7 @@ TEST(SlotTest, ResolveOnAllInputsDetachesOnlyTheGivenConnection)
     EXPECT_EQ(slot->connections(), (std::vector{connections[2]}));
     EXPECT_FALSE(slot->resolve(connections[1])) << "no longer held";
 
-    sources[2]->outputSlot<bool>({"bool"})->setValue(false);
+    sources[2]->outputSlot<bool>({"flag"})->setValue(false);
     EXPECT_EQ(slot->values(), (std::vector<bool>{false, true, false}));
 }
 
@@ -197,19 +174,8 @@ TEST(SlotTest, ConnectionListHoldsEachConnectionOnce)
     slot->removeConnection(second);
     EXPECT_EQ(slot->connections(), (std::vector{first, third}));
 
-    JXV::LogCapture log;
-    try
-    {
-        slot->addConnection(nullptr);
-        ADD_FAILURE() << "a null connection was taken";
-    }
-    catch (const KinetraException& error)
-    {
-        EXPECT_STREQ(error.what(), "invalid node");
-        EXPECT_EQ(error.functionName(), "addConnection");
-    }
-    ASSERT_EQ(log.warnings().size(), 1u);
-    EXPECT_NE(log.warnings().front().find("[addConnection] Exception thrown! invalid node"), std::string::npos);
+    JXV::Kinetra::Testing::expectThrowWithWarning([&] { slot->addConnection(nullptr); }, "invalid node",
+                                                   "addConnection");
     EXPECT_EQ(slot->connections().size(), 2u);
 }
 
@@ -248,9 +214,9 @@ TEST(SlotTest, EqualityComparesValueTypesAndDefaultsNeverConnections)
         EXPECT_EQ(left->equals(*right), equal) << what;
 
     // Connections take no part.
-    auto connected = std::make_shared<SlotHostNode>();
-    join(intSource(1), {"int"}, connected, "int");
-    EXPECT_TRUE(connected->inputSlot("int")->equals(*intSlot(std::nullopt)));
+    auto connected = TestSinkNode::create();
+    join(intSource(1), {"value"}, connected, "value");
+    EXPECT_TRUE(connected->inputSlot("value")->equals(*intSlot(std::nullopt)));
 
     // Current values take no part; the sub-slot tree is compared from the left slot's map only.
     const auto three = OutputSlot<int>::create(true);
@@ -314,11 +280,12 @@ TEST(SlotTest, OutputsAcceptInputsOfTheirOwnValueTypeOnly)
 
 TEST(SlotTest, TypedLookupsCheckTheSlotClass)
 {
-    auto node = std::make_shared<SlotHostNode>();
-    EXPECT_NE(node->inputSlot<int>("int"), nullptr);
-    EXPECT_NE(node->allInputSlot<bool>("bools"), nullptr);
-    EXPECT_NE(node->outputSlot<int>({"bool", "int"}), nullptr) << "a sub-slot is an output slot";
-    EXPECT_NE(node->outputSlot<bool>({"double", "hasValue", "not"}), nullptr);
+    auto node = TestSinkNode::create();
+    EXPECT_NE(node->inputSlot<int>("value"), nullptr);
+    EXPECT_NE(node->allInputSlot<bool>("all"), nullptr);
+    auto source = TestSourceNode::create();
+    EXPECT_NE(source->outputSlot<int>({"flag", "int"}), nullptr) << "a sub-slot is an output slot";
+    EXPECT_NE(source->outputSlot<bool>({"value", "hasValue", "not"}), nullptr);
 
     auto lenient = std::make_shared<LenientSlotNode>();
     const struct
@@ -328,14 +295,14 @@ TEST(SlotTest, TypedLookupsCheckTheSlotClass)
         std::string message;
         const char* function;
     } cases[] = {
-        {"single as all", [&] { node->allInputSlot<double>("int"); },
-         "AllInputSlot 'int' is registered but not of the requested type. Expected: '", "allInputSlot"},
-        {"all as single", [&] { node->inputSlot<bool>("bools"); },
-         "InputSlot 'bools' is registered but not of the requested type. Expected: '", "inputSlot"},
-        {"other value type", [&] { node->inputSlot<bool>("int"); },
-         "InputSlot 'int' is registered but not of the requested type. Expected: '", "inputSlot"},
-        {"sub-slot of another type", [&] { node->outputSlot<bool>({"bool", "int"}); },
-         "OutputSlot 'bool:int' is registered but not of the requested type. Expected: '", "outputSlot"},
+        {"single as all", [&] { node->allInputSlot<double>("value"); },
+         "AllInputSlot 'value' is registered but not of the requested type. Expected: '", "allInputSlot"},
+        {"all as single", [&] { node->inputSlot<bool>("all"); },
+         "InputSlot 'all' is registered but not of the requested type. Expected: '", "inputSlot"},
+        {"other value type", [&] { node->inputSlot<bool>("value"); },
+         "InputSlot 'value' is registered but not of the requested type. Expected: '", "inputSlot"},
+        {"sub-slot of another type", [&] { source->outputSlot<bool>({"flag", "int"}); },
+         "OutputSlot 'flag:int' is registered but not of the requested type. Expected: '", "outputSlot"},
         {"no slot given back", [&] { lenient->inputSlot<int>("missing"); },
          "InputSlot 'missing' is registered but empty", "inputSlot"},
         {"no all-input slot given back", [&] { lenient->allInputSlot<int>("missing"); },
@@ -360,12 +327,12 @@ TEST(SlotTest, TypedLookupsCheckTheSlotClass)
     JXV::LogCapture log;
     try
     {
-        node->inputSlot<bool>("int");
+        node->inputSlot<bool>("value");
         ADD_FAILURE() << "an int slot was taken for a bool slot";
     }
     catch (const KinetraException& error)
     {
-        EXPECT_STREQ(error.what(), "InputSlot 'int' is registered but not of the requested type. Expected: "
+        EXPECT_STREQ(error.what(), "InputSlot 'value' is registered but not of the requested type. Expected: "
                                    "'JXV::Kinetra::InputSlot<bool>' - Actual: 'JXV::Kinetra::InputSlot<int>'");
     }
 }

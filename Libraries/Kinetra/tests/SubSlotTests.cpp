@@ -1,9 +1,4 @@
-#include <Kinetra/KinetraException.h>
-#include <Kinetra/impl/OutputSlot.h>
-
-#include <Core/LogCapture.h>
-
-#include <gtest/gtest.h>
+#include "KinetraTestSupport.h"
 
 #include <functional>
 #include <optional>
@@ -11,6 +6,7 @@
 #include <vector>
 
 using namespace JXV::Kinetra;
+using JXV::Kinetra::Testing::expectThrowWithWarning;
 
 namespace {
 
@@ -98,20 +94,7 @@ TEST(SubSlotTest, SubSlotTreesAreBounded)
         {real, {"int"}},
     };
     for (const auto& [top, path] : missing)
-    {
-        JXV::LogCapture log;
-        try
-        {
-            slotAt(top, path);
-            ADD_FAILURE() << testing::PrintToString(path) << " exists";
-        }
-        catch (const KinetraException& error)
-        {
-            EXPECT_EQ(std::string(error.what()), "No sub slot found for '" + path.back() + "'");
-            EXPECT_EQ(error.functionName(), "subSlot");
-        }
-        EXPECT_EQ(log.warnings().size(), 1u);
-    }
+        expectThrowWithWarning([&] { slotAt(top, path); }, "No sub slot found for '" + path.back() + "'", "subSlot");
 
     // A sub-slot made without the flag has no negation, one made with it has.
     JXV::LogCapture log;
@@ -144,20 +127,7 @@ TEST(SubSlotTest, SubSlotsRefuseValuesOfTheirOwn)
         [&] { asInt->setValue(7); },
     };
     for (const auto& write : writes)
-    {
-        JXV::LogCapture log;
-        try
-        {
-            write();
-            ADD_FAILURE() << "a sub-slot took a value";
-        }
-        catch (const KinetraException& error)
-        {
-            EXPECT_STREQ(error.what(), "'setValue' must not be called for sub-slots");
-            EXPECT_EQ(error.functionName(), "setValue");
-        }
-        EXPECT_EQ(log.warnings().size(), 1u);
-    }
+        expectThrowWithWarning(write, "'setValue' must not be called for sub-slots", "setValue");
     EXPECT_EQ(output->value(), true);
     EXPECT_EQ(negation->value(), false);
 
