@@ -53,9 +53,8 @@ bool AbstractNode::equals(const INode& other) const
     const auto* node = dynamic_cast<const AbstractNode*>(&other);
     if (!node)
         return false;
-    if (m_name != node->m_name)
-        return false;
-    if (m_id.has_value() != node->m_id.has_value() || (m_id && !(*m_id == *node->m_id)))
+    // Names byte for byte, ids as strings compare.
+    if (m_name != node->m_name || m_id != node->m_id)
         return false;
     if (m_inputSlots.size() != node->m_inputSlots.size() || m_outputSlots.size() != node->m_outputSlots.size() ||
         m_properties.size() != node->m_properties.size())
