@@ -14,6 +14,7 @@ public:
     explicit KinetraException(const UniString& message) : BaseException(message.toUtf8StdString()) {}
     // Text that is already UTF-8 (the throw macro passes its message this way).
     explicit KinetraException(const std::string& utf8Message) : BaseException(utf8Message) {}
+    explicit KinetraException(const char* utf8Message) : BaseException(utf8Message) {}
 };
 
 } // namespace JXV::Kinetra

@@ -30,6 +30,15 @@ bool registriesEqual(const Map& mine, const Map& theirs)
     return true;
 }
 
+// Why a registration is refused (the pointer is checked first), or null when it is not.
+const char* registrationError(const void* object, const std::string& name, const char* invalidObject,
+                              const char* invalidName)
+{
+    if (!object)
+        return invalidObject;
+    return name.empty() ? invalidName : nullptr;
+}
+
 } // namespace
 
 AbstractNode::AbstractNode(std::optional<UniString> id) : m_id(std::move(id)) {}
@@ -104,28 +113,22 @@ void AbstractNode::process()
 
 void AbstractNode::addInputSlot(const std::shared_ptr<IInputSlot>& slot, const std::string& name)
 {
-    if (!slot)
-        KINETRA_THROW("invalid slot");
-    if (name.empty())
-        KINETRA_THROW("invalid slot id");
+    if (const char* error = registrationError(slot.get(), name, "invalid slot", "invalid slot id"))
+        KINETRA_THROW(error);
     m_inputSlots.emplace(name, slot);
 }
 
 void AbstractNode::addOutputSlot(const std::shared_ptr<IOutputSlot>& slot, const std::string& name)
 {
-    if (!slot)
-        KINETRA_THROW("invalid slot");
-    if (name.empty())
-        KINETRA_THROW("invalid slot id");
+    if (const char* error = registrationError(slot.get(), name, "invalid slot", "invalid slot id"))
+        KINETRA_THROW(error);
     m_outputSlots.emplace(name, slot);
 }
 
 void AbstractNode::addProperty(const std::shared_ptr<IProperty>& property, const std::string& name)
 {
-    if (!property)
-        KINETRA_THROW("invalid property");
-    if (name.empty())
-        KINETRA_THROW("invalid property id");
+    if (const char* error = registrationError(property.get(), name, "invalid property", "invalid property id"))
+        KINETRA_THROW(error);
     m_properties.emplace(name, property);
 }
 

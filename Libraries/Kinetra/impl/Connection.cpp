@@ -3,6 +3,8 @@
 #include <Kinetra/ISlot.h>
 #include <Kinetra/KinetraException.h>
 
+#include <utility>
+
 namespace JXV::Kinetra {
 
 namespace {
@@ -38,10 +40,7 @@ void Connection::addTargetNode(const std::shared_ptr<INode>& node, const std::st
 
 std::shared_ptr<INode> Connection::sourceNode()
 {
-    std::shared_ptr<INode> node = innermost(m_sourceNodes);
-    if (!node)
-        KINETRA_THROW("No valid source node set.");
-    return node;
+    return std::const_pointer_cast<INode>(std::as_const(*this).sourceNode());
 }
 
 std::shared_ptr<const INode> Connection::sourceNode() const
@@ -54,10 +53,7 @@ std::shared_ptr<const INode> Connection::sourceNode() const
 
 std::shared_ptr<INode> Connection::targetNode()
 {
-    std::shared_ptr<INode> node = innermost(m_targetNodes);
-    if (!node)
-        KINETRA_THROW("No valid target node set.");
-    return node;
+    return std::const_pointer_cast<INode>(std::as_const(*this).targetNode());
 }
 
 std::shared_ptr<const INode> Connection::targetNode() const

@@ -31,6 +31,15 @@ std::shared_ptr<Connection> attach(const std::shared_ptr<INode>& source, const S
     return connection;
 }
 
+// A sink that lives outside any shared pointer.
+class UnownedSink : public AtomicNode<UnownedSink>
+{
+public:
+    UnownedSink() { addInputSlot(std::make_shared<InputSlot<int>>(), "value"); }
+    std::string type() const override { return "unownedSink"; }
+    void process() override {}
+};
+
 bool holds(const ISlot& slot, const std::shared_ptr<Connection>& connection)
 {
     const auto& connections = slot.connections();
@@ -212,6 +221,16 @@ TEST(NodeConnectTests, ConnectingToAMissingSlotFailsWithTheLookupError)
     expectThrowWithWarning([&] { source->connect(connection, SlotPath{}); }, "Invalid output slot id");
     EXPECT_FALSE(sink->isDependent());
     EXPECT_TRUE(source->outgoingConnections().empty());
+}
+
+TEST(NodeConnectTests, AnUnownedNodeIsRecordedButNotChained)
+{
+    UnownedSink sink;
+    const auto connection = std::make_shared<Connection>();
+    EXPECT_THROW(sink.connect(connection, std::string("value")), std::bad_weak_ptr);
+    EXPECT_EQ(sink.inputSlot("value")->connections().size(), 1u);
+    EXPECT_TRUE(sink.isDependent());
+    EXPECT_TRUE(connection->targetNodes().empty());
 }
 
 TEST(NodeConnectTests, OnlyTheInnermostNodeDisconnects)
