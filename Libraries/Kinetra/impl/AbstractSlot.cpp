@@ -19,11 +19,6 @@ void AbstractSlot::removeConnection(const std::shared_ptr<Connection>& connectio
     std::erase(m_connections, connection);
 }
 
-const std::vector<std::shared_ptr<Connection>>& AbstractSlot::connections() const
-{
-    return m_connections;
-}
-
 bool AbstractSlot::holds(const std::shared_ptr<Connection>& connection) const
 {
     return std::find(m_connections.begin(), m_connections.end(), connection) != m_connections.end();

@@ -13,7 +13,8 @@ class AbstractSlot : public virtual ISlot
 public:
     void addConnection(const std::shared_ptr<Connection>& connection) override;
     void removeConnection(const std::shared_ptr<Connection>& connection) override;
-    const std::vector<std::shared_ptr<Connection>>& connections() const override;
+    // Final, so the slot templates read their list without a virtual call.
+    const std::vector<std::shared_ptr<Connection>>& connections() const final { return m_connections; }
 
 protected:
     bool holds(const std::shared_ptr<Connection>& connection) const;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 namespace JXV::Kinetra {
@@ -169,6 +170,11 @@ template <class T>
 std::optional<T> sourceValue(const std::shared_ptr<Connection>& connection)
 {
     const std::shared_ptr<IOutputSlot> source = connection->sourceSlot();
+    if (!source)
+        return std::nullopt;
+    // Most sources are plain output slots: their value is read without a search of the class tree.
+    if (typeid(*source) == typeid(OutputSlot<T>))
+        return static_cast<const OutputSlot<T>*>(dynamic_cast<const void*>(source.get()))->OutputSlot<T>::value();
     const auto* slot = dynamic_cast<const OutputSlot<T>*>(source.get());
     return slot ? slot->value() : std::nullopt;
 }
