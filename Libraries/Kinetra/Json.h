@@ -1,0 +1,10 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace JXV::Kinetra {
+
+// Node entries, slot defaults and property values keep their members in insertion order.
+using Json = nlohmann::ordered_json;
+
+} // namespace JXV::Kinetra

@@ -1,0 +1,188 @@
+#include <Kinetra/BehaviorGraph.h>
+
+#include <Kinetra/Connection.h>
+#include <Kinetra/ISlot.h>
+#include <Kinetra/KinetraException.h>
+#include <Kinetra/impl/Utils.h>
+
+#include <Core/NotImplementedException.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace JXV::Kinetra {
+
+namespace {
+
+// Depth first: atomic nodes in order of first appearance, virtual nodes replaced by their inner
+// nodes; a node whose id was met before is skipped, with everything inside it.
+void collectAtomicNodes(const std::vector<std::shared_ptr<INode>>& nodes, std::vector<std::shared_ptr<INode>>& result,
+                        std::set<UniString>& seenIds)
+{
+    for (const auto& node : nodes) {
+        if (const auto& id = node->id(); id && !seenIds.insert(*id).second)
+            continue;
+        if (node->isAtomic())
+            result.push_back(node);
+        else if (auto* inner = dynamic_cast<BehaviorGraph*>(node.get()))
+            collectAtomicNodes(inner->nodes(), result, seenIds);
+    }
+}
+
+} // namespace
+
+bool BehaviorGraph::holds(const INode* node) const
+{
+    return std::any_of(m_nodes.begin(), m_nodes.end(), [node](const auto& entry) { return entry.get() == node; });
+}
+
+void BehaviorGraph::addNode(const std::shared_ptr<INode>& node)
+{
+    if (!node)
+        KINETRA_THROW("Invalid node");
+    if (holds(node.get()))
+        return;
+    m_nodes.push_back(node);
+    if (node->graph())
+        return;
+    // Only a graph that a shared pointer owns can be linked to.
+    if (auto self = std::dynamic_pointer_cast<BehaviorGraph>(SharedObjectBase::weak_from_this().lock()))
+        node->setGraph(self);
+}
+
+void BehaviorGraph::removeNode(const std::shared_ptr<INode>& node)
+{
+    if (std::erase(m_nodes, node) > 0)
+        node->setGraph(nullptr);
+}
+
+void BehaviorGraph::addGraph(const BehaviorGraph& other)
+{
+    for (const auto& node : other.m_nodes)
+        addNode(node);
+}
+
+std::vector<std::shared_ptr<INode>>& BehaviorGraph::nodes() { return m_nodes; }
+
+std::vector<std::shared_ptr<const INode>> BehaviorGraph::nodes() const { return {m_nodes.begin(), m_nodes.end()}; }
+
+std::vector<std::shared_ptr<INode>> BehaviorGraph::allAtomicNodes()
+{
+    // The walk needs shared ownership of this graph (std::bad_weak_ptr otherwise).
+    const std::shared_ptr<BehaviorGraph> self = shared_from_this();
+    std::vector<std::shared_ptr<INode>> result;
+    std::set<UniString> seenIds;
+    collectAtomicNodes(self->m_nodes, result, seenIds);
+    return result;
+}
+
+std::shared_ptr<Connection> BehaviorGraph::addConnection(const std::shared_ptr<INode>& source,
+                                                         const SlotPath& outputSlotPath,
+                                                         const std::shared_ptr<INode>& target,
+                                                         const std::string& inputSlotName,
+                                                         bool ignoreDuringNodeSequenceCalculation)
+{
+    if (!source || !holds(source.get()))
+        KINETRA_THROW("Source node is not part of this graph.");
+    if (!target || !holds(target.get()))
+        KINETRA_THROW("Target node is not part of this graph.");
+    const std::shared_ptr<IOutputSlot> outputSlot = source->outputSlot(outputSlotPath);
+    if (!outputSlot)
+        KINETRA_THROW("Source slot does not exist within source node.");
+    const std::shared_ptr<IInputSlot> inputSlot = target->inputSlot(inputSlotName);
+    if (!inputSlot)
+        KINETRA_THROW("Target slot does not exist within target node.");
+    if (!outputSlot->isCompatible(inputSlot))
+        KINETRA_THROW("Source and target slot are not compatible (different value-type): '" +
+                      Utils::to_string(outputSlotPath) + "' => '" + inputSlotName + "'");
+
+    // A connection to the same innermost target slot is reused as it is. One whose target side was
+    // never attached names no target and is passed over.
+    for (const auto& existing : outputSlot->connections()) {
+        const auto& names = existing->targetSlotNames();
+        if (!names.empty() && names.back() == inputSlotName && existing->targetNode() == target)
+            return existing;
+    }
+
+    auto connection = std::make_shared<Connection>();
+    source->connect(connection, outputSlotPath);
+    try {
+        target->connect(connection, inputSlotName);
+    } catch (...) {
+        // No half-made connection stays behind on the source side.
+        try {
+            connection->disconnect();
+        } catch (...) {
+        }
+        throw;
+    }
+    connection->setIgnoreDuringNodeSequenceCalculation(ignoreDuringNodeSequenceCalculation);
+    return connection;
+}
+
+void BehaviorGraph::connections(std::vector<std::shared_ptr<const Connection>>& result, std::set<UniString>&) const
+{
+    for (const auto& node : m_nodes) {
+        for (const auto& connection : std::as_const(*node).outgoingConnections()) {
+            // Counted where it was made: the outermost source is this node, the outermost target here.
+            const auto sources = connection->sourceNodes();
+            if (sources.empty() || sources.front() != node)
+                continue;
+            const auto targets = connection->targetNodes();
+            if (targets.empty() || !holds(targets.front().get()))
+                continue;
+            result.push_back(connection);
+        }
+    }
+}
+
+std::vector<std::shared_ptr<const Connection>> BehaviorGraph::connections() const
+{
+    std::vector<std::shared_ptr<const Connection>> result;
+    std::set<UniString> ids;
+    connections(result, ids);
+    return result;
+}
+
+bool BehaviorGraph::equals(const BehaviorGraph& other) const
+{
+    if (m_nodes.size() != other.m_nodes.size())
+        return false;
+    for (const auto& node : m_nodes) {
+        const bool matched = std::any_of(other.m_nodes.begin(), other.m_nodes.end(),
+                                         [&node](const auto& candidate) { return node->equals(*candidate); });
+        if (!matched)
+            return false;
+    }
+    const auto mine = connections();
+    const auto theirs = other.connections();
+    if (mine.size() != theirs.size())
+        return false;
+    for (const auto& connection : mine) {
+        const bool matched = std::any_of(theirs.begin(), theirs.end(),
+                                         [&connection](const auto& candidate) { return *connection == *candidate; });
+        if (!matched)
+            return false;
+    }
+    return true;
+}
+
+} // namespace JXV::Kinetra
+
+namespace nlohmann {
+
+void adl_serializer<JXV::Kinetra::BehaviorGraph>::to_json(ordered_json&, const JXV::Kinetra::BehaviorGraph&)
+{
+    JXV_THROW(JXV::NotImplementedException,
+              "static void nlohmann::adl_serializer<JXV::Kinetra::BehaviorGraph>::to_json(ordered_json &, const "
+              "JXV::Kinetra::BehaviorGraph &)");
+}
+
+void adl_serializer<JXV::Kinetra::BehaviorGraph>::from_json(const ordered_json&, JXV::Kinetra::BehaviorGraph&)
+{
+    JXV_THROW(JXV::NotImplementedException,
+              "static void nlohmann::adl_serializer<JXV::Kinetra::BehaviorGraph>::from_json(const ordered_json &, "
+              "JXV::Kinetra::BehaviorGraph &)");
+}
+
+} // namespace nlohmann

@@ -1,0 +1,182 @@
+#pragma once
+
+#include <Kinetra/Connection.h>
+#include <Kinetra/KinetraException.h>
+#include <Kinetra/impl/AbstractInputSlot.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeinfo>
+#include <utility>
+
+namespace JXV::Kinetra {
+
+// The value a node produced in the current step, with the sub-slots of its value type: derived
+// views (a negation, a component) that are recomputed from this slot's value on every read.
+template <class T>
+class OutputSlot : public virtual IOutputSlot, public AbstractSlot
+{
+protected:
+    struct CreationKey
+    {
+        explicit CreationKey() = default;
+    };
+
+public:
+    // Nodes pass true for their own outputs; the flag lets the self-similar sub-slots ("not" of a
+    // bool) exist one level deep only.
+    static std::shared_ptr<OutputSlot<T>> create(bool createSelfSimilarSubSlots)
+    {
+        auto slot = std::make_shared<OutputSlot<T>>(CreationKey());
+        slot->initSubSlots(createSelfSimilarSubSlots);
+        slot->initHasValueSubSlot();
+        return slot;
+    }
+
+    explicit OutputSlot(CreationKey) {}
+    OutputSlot(const OutputSlot&) = delete;
+    OutputSlot& operator=(const OutputSlot&) = delete;
+
+    // Compares the sub-slot trees seen from this slot; current values take no part.
+    bool equals(const IOutputSlot& other) const override
+    {
+        const auto* slot = dynamic_cast<const OutputSlot<T>*>(&other);
+        if (!slot)
+            return false;
+        for (const auto& [name, subSlot] : m_subSlots)
+        {
+            const auto found = slot->m_subSlots.find(name);
+            if (found == slot->m_subSlots.end() || !subSlot->equals(*found->second))
+                return false;
+        }
+        return true;
+    }
+
+    bool isCompatible(const std::shared_ptr<IInputSlot>& input) const override
+    {
+        return dynamic_cast<const AbstractInputSlot<T>*>(input.get()) != nullptr;
+    }
+
+    void reset() override { m_value.reset(); }
+
+    virtual std::optional<T> value() const { return m_value; }
+    virtual void setValue(const std::optional<T>& value) { m_value = value; }
+
+    std::shared_ptr<IOutputSlot> subSlot(const std::string& name) override
+    {
+        return std::const_pointer_cast<IOutputSlot>(std::as_const(*this).subSlot(name));
+    }
+
+    std::shared_ptr<const IOutputSlot> subSlot(const std::string& name) const override
+    {
+        const auto found = m_subSlots.find(name);
+        if (found == m_subSlots.end())
+            JXV_THROW(KinetraException, "No sub slot found for '" + name + "'");
+        return found->second;
+    }
+
+    // The first sub-slot registered under a name stays.
+    void addSubSlot(const std::shared_ptr<IOutputSlot>& subSlot, const std::string& name)
+    {
+        m_subSlots.emplace(name, subSlot);
+    }
+
+protected:
+    // The value type's sub-slots; none unless the type specialises it.
+    void initSubSlots(bool /*createSelfSimilarSubSlots*/) {}
+
+    // Top-level slots only: whether the slot holds a value, itself never unset.
+    void initHasValueSubSlot();
+
+    // Adds a sub-slot of type U whose value maps this slot's value when it has one.
+    template <class U, class Map>
+    void addMappedSubSlot(const std::string& name, Map map, bool createSelfSimilarSubSlots);
+
+private:
+    std::map<std::string, std::shared_ptr<IOutputSlot>> m_subSlots;
+    std::optional<T> m_value;
+};
+
+template <>
+void OutputSlot<bool>::initSubSlots(bool createSelfSimilarSubSlots);
+
+// A read-only view of part of its parent slot's value. The getter refers to the parent without
+// owning it: the parent owns its sub-slots, so a sub-slot is never read after its parent is gone.
+template <class T>
+class OutputSubSlot : public OutputSlot<T>
+{
+public:
+    using Getter = std::function<std::optional<T>()>;
+
+    static std::shared_ptr<OutputSubSlot<T>> create(Getter getter, bool createSelfSimilarSubSlots)
+    {
+        auto slot = std::make_shared<OutputSubSlot<T>>(typename OutputSlot<T>::CreationKey(), std::move(getter));
+        slot->initSubSlots(createSelfSimilarSubSlots);
+        return slot;
+    }
+
+    OutputSubSlot(typename OutputSlot<T>::CreationKey key, Getter getter)
+        : OutputSlot<T>(key)
+        , m_getter(std::move(getter))
+    {
+    }
+
+    // Computed on every read; an empty getter raises the standard bad-function-call error.
+    std::optional<T> value() const override { return m_getter(); }
+
+    void setValue(const std::optional<T>& /*value*/) override
+    {
+        JXV_THROW(KinetraException, "'setValue' must not be called for sub-slots");
+    }
+
+private:
+    Getter m_getter;
+};
+
+template <class T>
+void OutputSlot<T>::initHasValueSubSlot()
+{
+    addSubSlot(OutputSubSlot<bool>::create([this]() -> std::optional<bool> { return value().has_value(); }, true),
+               "hasValue");
+}
+
+template <class T>
+template <class U, class Map>
+void OutputSlot<T>::addMappedSubSlot(const std::string& name, Map map, bool createSelfSimilarSubSlots)
+{
+    auto getter = [this, map]() -> std::optional<U> {
+        const std::optional<T> parent = value();
+        if (!parent)
+            return std::nullopt;
+        return map(*parent);
+    };
+    addSubSlot(OutputSubSlot<U>::create(std::move(getter), createSelfSimilarSubSlots), name);
+}
+
+// bool: "not" (one level deep) and "int".
+template <>
+inline void OutputSlot<bool>::initSubSlots(bool createSelfSimilarSubSlots)
+{
+    if (createSelfSimilarSubSlots)
+        addMappedSubSlot<bool>("not", [](bool value) { return !value; }, false);
+    addMappedSubSlot<int>("int", [](bool value) { return value ? 1 : 0; }, true);
+}
+
+// The value arriving through a connection: its source slot's current value.
+template <class T>
+std::optional<T> sourceValue(const std::shared_ptr<Connection>& connection)
+{
+    const std::shared_ptr<IOutputSlot> source = connection->sourceSlot();
+    if (!source)
+        return std::nullopt;
+    // Most sources are plain output slots: their value is read without a search of the class tree.
+    if (typeid(*source) == typeid(OutputSlot<T>))
+        return static_cast<const OutputSlot<T>*>(dynamic_cast<const void*>(source.get()))->OutputSlot<T>::value();
+    const auto* slot = dynamic_cast<const OutputSlot<T>*>(source.get());
+    return slot ? slot->value() : std::nullopt;
+}
+
+} // namespace JXV::Kinetra

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <Kinetra/IProperty.h>
+#include <Kinetra/impl/JsonValue.h>
+
+#include <utility>
+
+namespace JXV::Kinetra {
+
+// A node setting of type T; the owning node reads and writes it directly.
+template <class T>
+class Property : public virtual IProperty
+{
+public:
+    explicit Property(T initial = T()) : m_value(std::move(initial)) {}
+    Property(const Property&) = delete;
+    Property& operator=(const Property&) = delete;
+
+    const T& value() const { return m_value; }
+    void setValue(T value) { m_value = std::move(value); }
+
+    bool equals(const IProperty& other) const override
+    {
+        const auto* property = dynamic_cast<const Property<T>*>(&other);
+        return property && property->m_value == m_value;
+    }
+
+    // A refused value keeps the previous one.
+    void fromJson(const Json& value) override { m_value = JsonValue<T>::read(value); }
+    Json toJson() const override { return JsonValue<T>::write(m_value); }
+
+private:
+    T m_value;
+};
+
+} // namespace JXV::Kinetra

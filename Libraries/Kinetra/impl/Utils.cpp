@@ -1,0 +1,41 @@
+#include <Kinetra/impl/Utils.h>
+
+#include <Kinetra/KinetraException.h>
+
+namespace JXV::Kinetra::Utils {
+
+namespace {
+
+std::string persistentIdText(const INode& node)
+{
+    const std::optional<UniString> persistentID = node.persistentID();
+    // Exported end points name nodes by persistent ID only; a node without one cannot be named.
+    if (!persistentID)
+        KINETRA_THROW("Node of type '" + node.type() + "' has no persistent ID");
+    return persistentID->toUtf8StdString();
+}
+
+} // namespace
+
+std::string to_string(const std::vector<std::string>& texts)
+{
+    std::string joined;
+    for (const auto& text : texts) {
+        if (!joined.empty())
+            joined += ':';
+        joined += text;
+    }
+    return joined;
+}
+
+std::string to_string(const INode& node, const std::string& slotName)
+{
+    return persistentIdText(node) + ":" + slotName;
+}
+
+std::string to_string(const INode& node, const SlotPath& slotPath)
+{
+    return persistentIdText(node) + ":" + to_string(slotPath);
+}
+
+} // namespace JXV::Kinetra::Utils

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <Kinetra/INode.h>
+
+#include <string>
+#include <vector>
+
+namespace JXV::Kinetra::Utils {
+
+// The texts joined with ":"; leading empty texts leave no separator behind.
+std::string to_string(const std::vector<std::string>& texts);
+// "<persistent ID>:<slot name>", an end point of an exported connection.
+std::string to_string(const INode& node, const std::string& slotName);
+// "<persistent ID>:<path joined with ':'>".
+std::string to_string(const INode& node, const SlotPath& slotPath);
+
+} // namespace JXV::Kinetra::Utils

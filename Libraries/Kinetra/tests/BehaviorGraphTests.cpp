@@ -1,0 +1,300 @@
+#include "KinetraTestSupport.h"
+
+using namespace JXV;
+using namespace JXV::Kinetra;
+using namespace JXV::Kinetra::Testing;
+
+namespace {
+
+using NodeList = std::vector<std::shared_ptr<INode>>;
+
+std::shared_ptr<BehaviorGraph> graphOf(const NodeList& nodes)
+{
+    auto graph = std::make_shared<BehaviorGraph>();
+    for (const auto& node : nodes)
+        graph->addNode(node);
+    return graph;
+}
+
+std::shared_ptr<TestSinkNode> namedSink(const std::string& name)
+{
+    auto sink = TestSinkNode::create();
+    sink->setName(name);
+    return sink;
+}
+
+} // namespace
+
+TEST(BehaviorGraphNodeTests, ANodeIsHeldOnceAtItsFirstPosition)
+{
+    const auto a = TestSourceNode::create();
+    const auto b = TestSinkNode::create();
+    const auto graph = graphOf({a, b, a});
+    EXPECT_EQ(graph->nodes(), (NodeList{a, b}));
+    expectThrowWithWarning([&] { graph->addNode(nullptr); }, "Invalid node", "addNode");
+    EXPECT_EQ(std::as_const(*graph).nodes().size(), 2u);
+}
+
+TEST(BehaviorGraphNodeTests, ANodeKeepsTheFirstLivingGraphAsItsGraph)
+{
+    const auto node = TestSourceNode::create();
+    auto a = graphOf({node});
+    const auto b = graphOf({node});
+    EXPECT_EQ(node->graph(), a);
+    a.reset();
+    EXPECT_EQ(node->graph(), nullptr);
+    EXPECT_EQ(b->nodes().size(), 1u);
+    const auto c = graphOf({node});
+    EXPECT_EQ(node->graph(), c);
+
+    // Removing clears the link, also when it names another graph.
+    b->removeNode(node);
+    EXPECT_TRUE(b->nodes().empty());
+    EXPECT_EQ(node->graph(), nullptr);
+    EXPECT_EQ(c->nodes().size(), 1u);
+}
+
+TEST(BehaviorGraphNodeTests, RemovingAForeignNodeChangesNothing)
+{
+    const auto held = TestSourceNode::create();
+    const auto foreign = TestSinkNode::create();
+    const auto graph = graphOf({held});
+    const auto other = graphOf({foreign});
+    graph->removeNode(foreign);
+    EXPECT_EQ(graph->nodes(), (NodeList{held}));
+    EXPECT_EQ(foreign->graph(), other);
+}
+
+TEST(BehaviorGraphNodeTests, AnUnownedGraphSetsNoLinkAndCannotBeFlattened)
+{
+    const auto node = TestSourceNode::create();
+    BehaviorGraph graph;
+    graph.addNode(node);
+    EXPECT_EQ(graph.nodes(), (NodeList{node}));
+    EXPECT_EQ(node->graph(), nullptr);
+    LogCapture log;
+    EXPECT_THROW(graph.allAtomicNodes(), std::bad_weak_ptr);
+    EXPECT_TRUE(log.entries().empty());
+}
+
+TEST(BehaviorGraphNodeTests, AddingAGraphSharesItsNodes)
+{
+    const auto a = TestSourceNode::create();
+    const auto b = TestSinkNode::create();
+    const auto c = TestForwardNode::create();
+    const auto first = graphOf({a, b});
+    const auto second = graphOf({b, c});
+    first->addGraph(*second);
+    EXPECT_EQ(first->nodes(), (NodeList{a, b, c}));
+    EXPECT_EQ(second->nodes(), (NodeList{b, c}));
+    EXPECT_EQ(c->graph(), second);
+    first->addGraph(*first);
+    EXPECT_EQ(first->nodes().size(), 3u);
+}
+
+TEST(BehaviorGraphAtomicTests, VirtualNodesAreExpandedDepthFirst)
+{
+    const auto virtualNode = TestVirtualNode::create();
+    const auto second = TestSourceNode::create();
+    const auto third = TestSinkNode::create();
+    virtualNode->addNode(second);
+    virtualNode->addNode(third);
+    const auto fourth = TestForwardNode::create();
+    const auto graph = graphOf({virtualNode, fourth});
+    EXPECT_EQ(graph->allAtomicNodes(), (NodeList{virtualNode->inner(), second, third, fourth}));
+}
+
+TEST(BehaviorGraphAtomicTests, ANodeIdCountsOnce)
+{
+    const auto first = TestSourceNode::create(UniString("x"));
+    const auto again = TestSinkNode::create(UniString("x"));
+    const auto anonymous = TestSinkNode::create();
+    const auto alsoAnonymous = TestSinkNode::create();
+    // A virtual node whose id was met is skipped with everything inside it.
+    const auto skipped = TestVirtualNode::create(nullptr, UniString("x"));
+    // Inner nodes share the set of ids with the outer walk.
+    const auto expanded = TestVirtualNode::create(nullptr, UniString("v"), UniString("x"));
+    const auto system = TestSystemNode::create();
+    const auto graph = graphOf({first, anonymous, again, skipped, expanded, alsoAnonymous, system});
+    EXPECT_EQ(graph->allAtomicNodes(), (NodeList{first, anonymous, alsoAnonymous, system}));
+}
+
+TEST(BehaviorGraphConnectionTests, BothEndsMustBeNodesOfTheGraph)
+{
+    const auto source = TestSourceNode::create();
+    const auto sink = TestSinkNode::create();
+    const auto outsider = TestSinkNode::create();
+    const auto graph = graphOf({source, sink});
+    const std::vector<std::tuple<std::shared_ptr<INode>, std::shared_ptr<INode>, std::string>> cases = {
+        {outsider, sink, "Source node is not part of this graph."},
+        {outsider, outsider, "Source node is not part of this graph."},
+        {source, outsider, "Target node is not part of this graph."},
+        {nullptr, sink, "Source node is not part of this graph."},
+    };
+    for (const auto& [from, to, message] : cases)
+        expectThrowWithWarning([&] { graph->addConnection(from, {"value"}, to, "value", false); }, message,
+                               "addConnection");
+    EXPECT_TRUE(source->outgoingConnections().empty());
+}
+
+TEST(BehaviorGraphConnectionTests, SlotsMustExistAndCarryTheSameType)
+{
+    const auto source = TestSourceNode::create();
+    const auto sink = namedSink("s");
+    const auto graph = graphOf({source, sink});
+    const std::vector<std::tuple<SlotPath, std::string, std::string>> cases = {
+        {{"flag"}, "value", "Source and target slot are not compatible (different value-type): 'flag' => 'value'"},
+        {{"value"}, "flag", "Source and target slot are not compatible (different value-type): 'value' => 'flag'"},
+        {{"flag", "not"}, "value",
+         "Source and target slot are not compatible (different value-type): 'flag:not' => 'value'"},
+        {{"value"}, "x", "Input slot 'x' not found in node 's'"},
+        {{"x", "y"}, "value", "Output slot 'x:y' not found in anonymous node"},
+        {{"flag", "y"}, "value", "No sub slot found for 'y'"},
+    };
+    for (const auto& [path, name, message] : cases)
+        expectThrowWithWarning([&] { graph->addConnection(source, path, sink, name, false); }, message);
+    EXPECT_TRUE(source->outgoingConnections().empty());
+    EXPECT_FALSE(sink->isDependent());
+
+    // Every top-level bool output has its "int" sub-slot.
+    EXPECT_NO_THROW(graph->addConnection(source, {"flag", "int"}, sink, "value", false));
+    EXPECT_NO_THROW(graph->addConnection(source, {"flag", "hasValue", "not"}, sink, "all", false));
+}
+
+TEST(BehaviorGraphConnectionTests, AConnectionToTheSameInnermostSlotIsReused)
+{
+    const auto source = TestSourceNode::create();
+    const auto sink = TestSinkNode::create();
+    const auto virtualNode = TestVirtualNode::create();
+    const auto graph = graphOf({source, sink, virtualNode});
+
+    const auto first = graph->addConnection(source, {"value"}, sink, "value", false);
+    EXPECT_EQ(graph->addConnection(source, {"value"}, sink, "value", true), first);
+    EXPECT_FALSE(first->ignoreDuringNodeSequenceCalculation());
+    EXPECT_EQ(sink->incomingNonBreakerConnectionsCount(), 1u);
+    EXPECT_NE(graph->addConnection(source, {"flag", "int"}, sink, "value", false), first);
+
+    // A virtual target forwards to an inner node, so its request never finds a match.
+    const auto intoVirtual = graph->addConnection(source, {"value"}, virtualNode, "in", true);
+    EXPECT_TRUE(intoVirtual->ignoreDuringNodeSequenceCalculation());
+    EXPECT_NE(graph->addConnection(source, {"value"}, virtualNode, "in", false), intoVirtual);
+    EXPECT_EQ(source->outgoingConnections().size(), 4u);
+}
+
+TEST(BehaviorGraphConnectionTests, AFailedTargetSideLeavesNothingBehind)
+{
+    const auto source = TestSourceNode::create();
+    const auto virtualNode = TestVirtualNode::create();
+    const auto sink = TestSinkNode::create();
+    const auto graph = graphOf({source, virtualNode, sink});
+    // The virtual node attaches "other" to itself, then its inner node lacks the slot.
+    expectThrowWithWarning([&] { graph->addConnection(source, {"value"}, virtualNode, "other", false); },
+                           "Input slot 'other' not found in node 'inner'");
+    EXPECT_TRUE(source->outgoingConnections().empty());
+    EXPECT_TRUE(source->outputSlot(SlotPath{"value"})->connections().empty());
+    EXPECT_TRUE(virtualNode->AbstractNode::inputSlot("other")->connections().empty());
+    EXPECT_FALSE(virtualNode->isDependent());
+    EXPECT_TRUE(graph->connections().empty());
+
+    const auto connection = graph->addConnection(source, {"value"}, sink, "value", false);
+    EXPECT_EQ(source->outgoingConnections(), (std::vector<std::shared_ptr<Connection>>{connection}));
+}
+
+TEST(BehaviorGraphConnectionTests, ConnectionsAreListedWhereTheyWereMade)
+{
+    const auto source = TestSourceNode::create();
+    const auto virtualNode = TestVirtualNode::create();
+    const auto sink = TestSinkNode::create();
+    const auto outsideSink = TestSinkNode::create();
+    const auto graph = graphOf({source, virtualNode, sink, outsideSink});
+    const auto intoVirtual = graph->addConnection(source, {"value"}, virtualNode, "in", false);
+    const auto outOfVirtual = graph->addConnection(virtualNode, {"out"}, sink, "value", false);
+    const auto toOutside = graph->addConnection(source, {"flag"}, outsideSink, "flag", false);
+
+    EXPECT_EQ(graph->connections(), (std::vector<std::shared_ptr<const Connection>>{intoVirtual, toOutside, outOfVirtual}));
+    // The inner node's end of a forwarded connection is not counted again inside the virtual node.
+    EXPECT_TRUE(virtualNode->connections().empty());
+    // A graph without the outermost target leaves the connection out.
+    const auto part = graphOf({source, virtualNode});
+    EXPECT_EQ(part->connections(), (std::vector<std::shared_ptr<const Connection>>{intoVirtual}));
+
+    std::vector<std::shared_ptr<const Connection>> appended{toOutside};
+    std::set<UniString> ids{UniString("untouched")};
+    part->connections(appended, ids);
+    EXPECT_EQ(appended.size(), 2u);
+    EXPECT_EQ(ids.size(), 1u);
+}
+
+TEST(BehaviorGraphEqualityTests, GraphsCompareNodesAndConnectionsInAnyOrder)
+{
+    const auto build = [](bool reversed, bool breaker, const std::string& sinkName) {
+        const auto source = TestSourceNode::create();
+        const auto sink = namedSink(sinkName);
+        const auto graph = reversed ? graphOf({sink, source}) : graphOf({source, sink});
+        graph->addConnection(source, {"flag"}, sink, "flag", breaker);
+        return graph;
+    };
+    const auto reference = build(false, false, "s");
+    const std::vector<std::tuple<const char*, std::shared_ptr<BehaviorGraph>, bool>> cases = {
+        {"same", build(false, false, "s"), true},
+        {"other order", build(true, false, "s"), true},
+        {"a breaker", build(false, true, "s"), true},
+        {"other sink", build(false, false, "t"), false},
+        {"no connection", graphOf({TestSourceNode::create(), namedSink("s")}), false},
+        {"one node less", graphOf({TestSourceNode::create()}), false},
+    };
+    for (const auto& [what, graph, equal] : cases)
+        EXPECT_EQ(reference->equals(*graph), equal) << what;
+
+    // Same nodes, connection on another slot.
+    const auto source = TestSourceNode::create();
+    const auto sink = namedSink("s");
+    const auto otherSlot = graphOf({source, sink});
+    otherSlot->addConnection(source, {"flag", "not"}, sink, "flag", false);
+    EXPECT_FALSE(reference->equals(*otherSlot));
+    EXPECT_TRUE(graphOf({})->equals(*graphOf({})));
+}
+
+TEST(BehaviorGraphEqualityTests, TheComparisonRunsOneWay)
+{
+    const auto x = graphOf({namedSink("a"), namedSink("a")});
+    const auto y = graphOf({namedSink("a"), namedSink("b")});
+    EXPECT_TRUE(x->equals(*y));
+    EXPECT_FALSE(y->equals(*x));
+}
+
+TEST(BehaviorGraphJsonTests, ThePlainJsonAdapterRefuses)
+{
+    BehaviorGraph graph;
+    expectThrowWithWarning<NotImplementedException>(
+        [&] { Json json = graph; },
+        "Not implemented: 'static void nlohmann::adl_serializer<JXV::Kinetra::BehaviorGraph>::to_json(ordered_json "
+        "&, const JXV::Kinetra::BehaviorGraph &)'");
+    expectThrowWithWarning<NotImplementedException>(
+        [&] { Json::array().get_to(graph); },
+        "Not implemented: 'static void nlohmann::adl_serializer<JXV::Kinetra::BehaviorGraph>::from_json(const "
+        "ordered_json &, JXV::Kinetra::BehaviorGraph &)'");
+}
+
+TEST(BehaviorGraphOwnershipTests, AReleasedGraphFreesEverything)
+{
+    std::vector<std::weak_ptr<void>> watched;
+    std::weak_ptr<Connection> connection;
+    {
+        const auto source = TestSourceNode::create();
+        const auto virtualNode = TestVirtualNode::create();
+        const auto nested = TestVirtualNode::create();
+        virtualNode->addNode(nested);
+        const auto sink = TestSinkNode::create();
+        const auto graph = graphOf({source, virtualNode, sink});
+        graph->addConnection(source, {"value"}, virtualNode, "in", false);
+        connection = graph->addConnection(virtualNode, {"out"}, sink, "value", true);
+        virtualNode->addConnection(nested, {"out"}, virtualNode->inner(), "in", false);
+        for (const std::shared_ptr<void>& object : std::vector<std::shared_ptr<void>>{
+                 graph, source, virtualNode, nested, nested->inner(), virtualNode->inner(), sink})
+            watched.push_back(object);
+    }
+    for (const auto& object : watched)
+        EXPECT_TRUE(object.expired());
+    EXPECT_TRUE(connection.expired());
+}

@@ -1,0 +1,78 @@
+#include "KinetraTestSupport.h"
+#include "plugins/TestGraphSource.h"
+
+#include <Kinetra/impl/Utils.h>
+
+#include <Core/LibraryEntry.h>
+#include <Core/LibraryHandler.h>
+#include <Core/impl/ObjectRegistry.h>
+
+using namespace JXV;
+using namespace JXV::Kinetra;
+using namespace JXV::Kinetra::Testing;
+
+namespace {
+
+// Kinetra's own entry: every library of the process exports one of the same name.
+void kinetraRegisterObject(const std::string& id, std::shared_ptr<IObjectRegistry> registry)
+{
+    using JoinTexts = std::string (*)(const std::vector<std::string>&);
+    static const RegisterObjectFunction entry =
+        libraryEntryContaining(reinterpret_cast<const void*>(static_cast<JoinTexts>(&Utils::to_string)));
+    ASSERT_NE(entry, nullptr);
+    entry(id, std::move(registry));
+}
+
+std::unique_ptr<LibraryHandler> loadKinetraAndPlugin()
+{
+    LibraryHandler::Configuration configuration;
+    configuration.searchPaths << QStringLiteral(KINETRA_TEST_LIBRARY_DIR);
+    configuration.applicationMemoryFile = QString();
+    configuration.requests = {{"Kinetra", "UNSERVED_ID"}, {"KinetraTestPlugin", TestGraphSource::ID}};
+    auto handler = std::make_unique<LibraryHandler>(std::move(configuration));
+    handler->loadConfiguration({"Kinetra", "KinetraTestPlugin"});
+    return handler;
+}
+
+} // namespace
+
+TEST(KinetraLibraryTests, TheEntryServesNoIdYet)
+{
+    const auto registry = std::make_shared<ObjectRegistry>();
+    for (const char* id : {"BEHAVIOR_SOURCE", "INTERACTIVE_DOCUMENT_EXPORTER", "behavior_source", ""})
+        kinetraRegisterObject(id, registry);
+    kinetraRegisterObject("BEHAVIOR_SOURCE", nullptr);
+    EXPECT_TRUE(registry->registeredObjectIds().empty());
+}
+
+TEST(KinetraLibraryTests, TypedLookupsWorkOnSlotsMadeInAnotherLibrary)
+{
+    const auto handler = loadKinetraAndPlugin();
+    EXPECT_TRUE(handler->loadedLibraries().filter(QStringLiteral("libKinetra.so")).size() == 1);
+    const auto source = handler->getObjectRegistry()->getObject<TestGraphSource>(TestGraphSource::ID);
+    const auto graph = source->makeGraph();
+    ASSERT_EQ(graph->nodes().size(), 1u);
+    const std::shared_ptr<INode> pluginNode = graph->nodes().front();
+    EXPECT_EQ(pluginNode->graph(), graph);
+
+    ASSERT_NE(pluginNode->inputSlot<int>("value"), nullptr);
+    const auto flag = pluginNode->outputSlot<bool>({"flag"});
+    ASSERT_NE(flag, nullptr);
+    EXPECT_NE(pluginNode->outputSlot<bool>({"flag", "not"}), nullptr);
+    EXPECT_NE(pluginNode->outputSlot<int>({"flag", "int"}), nullptr);
+    EXPECT_THROW(pluginNode->inputSlot<bool>("value"), KinetraException);
+
+    // Slots of both libraries join and carry values.
+    const auto sink = TestSinkNode::create();
+    const auto local = TestSourceNode::create();
+    graph->addNode(sink);
+    graph->addNode(local);
+    graph->addConnection(pluginNode, {"flag"}, sink, "flag", false);
+    graph->addConnection(local, {"value"}, pluginNode, "value", false);
+    flag->setValue(true);
+    local->setStart(6);
+    local->process();
+    EXPECT_EQ(sink->inputSlot<bool>("flag")->value(), true);
+    EXPECT_EQ(pluginNode->inputSlot<int>("value")->value(), 6);
+    EXPECT_EQ(graph->allAtomicNodes().size(), 3u);
+}

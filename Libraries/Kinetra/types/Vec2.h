@@ -1,0 +1,50 @@
+#pragma once
+
+#include <Kinetra/types/JsonRead.h>
+
+namespace JXV::Kinetra {
+
+// A point or an offset in the plane.
+struct Vec2
+{
+    double x = 0.0;
+    double y = 0.0;
+
+    constexpr Vec2() = default;
+    constexpr Vec2(double xValue, double yValue) : x(xValue), y(yValue) {}
+
+    // Exact comparison: a NaN coordinate is never equal, 0 equals -0.
+    friend constexpr bool operator==(const Vec2& left, const Vec2& right)
+    {
+        return left.x == right.x && left.y == right.y;
+    }
+    friend constexpr Vec2 operator+(const Vec2& left, const Vec2& right)
+    {
+        return {left.x + right.x, left.y + right.y};
+    }
+    friend constexpr Vec2 operator-(const Vec2& left, const Vec2& right)
+    {
+        return {left.x - right.x, left.y - right.y};
+    }
+    friend constexpr Vec2 operator*(const Vec2& vector, double factor)
+    {
+        return {vector.x * factor, vector.y * factor};
+    }
+};
+
+// [x, y], both written as floating-point numbers.
+inline void to_json(Json& json, const Vec2& vector)
+{
+    json = Json::array({vector.x, vector.y});
+}
+
+// Elements after the second are ignored; nothing is stored unless both coordinates read.
+inline void from_json(const Json& json, Vec2& vector)
+{
+    const Json& array = requireJsonArray(json);
+    const double x = readJsonNumber(array.at(0));
+    const double y = readJsonNumber(array.at(1));
+    vector = Vec2(x, y);
+}
+
+} // namespace JXV::Kinetra
