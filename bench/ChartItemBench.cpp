@@ -1,0 +1,140 @@
+// Chart legends of 100 and 1,000 rows laid out with the host's Qt font metrics: after a font change
+// (every label measured again) and after a resize (the measured labels reused), beside measuring
+// the same labels once through the provider.
+
+#include <Host/ViewFontMetricsProvider.h>
+
+#include <Tessel/diagram/DiagramData.h>
+#include <Tessel/diagram/impl/DiagramLegend.h>
+
+#include <Core/OffscreenPlatform.h>
+
+#include "BenchSupport.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace bench {
+
+using namespace JXV;
+using namespace JXV::worksheet::model;
+using namespace JXV::worksheet::model::diagram;
+
+std::shared_ptr<uibase::ViewFontMetricsProvider> qtProvider()
+{
+    static const auto provider = [] {
+        auto result = std::make_shared<uibase::ViewFontMetricsProvider>();
+        result->setPointToLpFontSizeFactorCalculator([] { return uibase::hostPointToLpFactor(); });
+        return result;
+    }();
+    return provider;
+}
+
+Font legendFont(int pointSize)
+{
+    Font font("DejaVu Sans");
+    font.setPointSize(pointSize);
+    return font;
+}
+
+struct BenchLegend
+{
+    std::shared_ptr<DiagramData> data = std::make_shared<DiagramData>();
+    std::unique_ptr<DiagramLegend> legend;
+
+    explicit BenchLegend(int rows)
+    {
+        data->removeDataElement(0);
+        for (int i = 0; i < rows; ++i) {
+            data->appendDataElement();
+            data->setLabel(std::size_t(i), UniString(("animal " + std::to_string(i)).c_str()));
+        }
+        legend = std::make_unique<DiagramLegend>(data, qtProvider());
+        legend->setFont(legendFont(140));
+        legend->setIdealShapeforWidth({{0, 7000}, 10000, 0});
+    }
+};
+
+BenchLegend& legendOf(int rows)
+{
+    static std::map<int, std::unique_ptr<BenchLegend>> legends;
+    auto& legend = legends[rows];
+    if (!legend)
+        legend = std::make_unique<BenchLegend>(rows);
+    return *legend;
+}
+
+// A font change discards the layout; the next request measures every label again.
+void LegendLayoutAfterFontChange(benchmark::State& state)
+{
+    DiagramLegend& legend = *legendOf(int(state.range(0))).legend;
+    int size = 140;
+    for (auto _ : state) {
+        size = size == 140 ? 141 : 140;
+        legend.setFont(legendFont(size));
+        benchmark::DoNotOptimize(std::as_const(legend).layout().get());
+    }
+}
+BENCHMARK(LegendLayoutAfterFontChange)->Arg(100)->Arg(1000)->Apply(measure)->Unit(benchmark::kMicrosecond);
+
+// A new width lays the legend out again from the measured labels.
+void LegendLayoutAfterResize(benchmark::State& state)
+{
+    DiagramLegend& legend = *legendOf(int(state.range(0))).legend;
+    exercise::Rectangle shape = legend.shape();
+    for (auto _ : state) {
+        shape.width = shape.width == 10000 ? 9000 : 10000;
+        legend.setShape(shape);
+        benchmark::DoNotOptimize(std::as_const(legend).layout().get());
+    }
+}
+BENCHMARK(LegendLayoutAfterResize)->Arg(100)->Arg(1000)->Apply(measure)->Unit(benchmark::kMicrosecond);
+
+// The labels and the line height of one layout, each measured once.
+void MeasureLegendLabels(benchmark::State& state)
+{
+    const BenchLegend& bench = legendOf(int(state.range(0)));
+    const auto provider = qtProvider();
+    const Font font = legendFont(140);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(provider->height(font));
+        for (const DiagramDataElement& row : bench.data->data())
+            benchmark::DoNotOptimize(provider->boundingRect(font, row.label()));
+    }
+}
+BENCHMARK(MeasureLegendLabels)->Arg(100)->Arg(1000)->Apply(measure)->Unit(benchmark::kMicrosecond);
+
+} // namespace bench
+
+int main(int argc, char** argv)
+{
+    JXV::useOffscreenPlatformUnlessSet();
+    QGuiApplication application(argc, argv);
+    return bench::runOnWarmHeap(
+        argc, argv,
+        [] {
+            std::printf("Legends of 100 and 1,000 rows (\"animal N\" in DejaVu Sans, 10000 units wide) laid out with "
+                        "Qt's font metrics\n");
+        },
+        [](const bench::RatioReporter& reporter) {
+            std::printf("\nLegend layout, median CPU time per call:\n");
+            for (const char* rows : {"100", "1000"})
+                std::printf("  %5s rows: after a font change %.1f us, after a resize %.1f us, measuring the labels "
+                            "%.1f us\n",
+                            rows, reporter.median(std::string("LegendLayoutAfterFontChange/") + rows),
+                            reporter.median(std::string("LegendLayoutAfterResize/") + rows),
+                            reporter.median(std::string("MeasureLegendLabels/") + rows));
+            reporter.printMedianRatios(
+                "Layout after a font change over measuring its labels, median CPU time (the rest is the column "
+                "search and the placing):",
+                {{"LegendLayoutAfterFontChange/100", "MeasureLegendLabels/100"},
+                 {"LegendLayoutAfterFontChange/1000", "MeasureLegendLabels/1000"}});
+            reporter.printMedianRatios("1,000 rows over 100 rows, median CPU time (linear: 10x):",
+                                       {{"LegendLayoutAfterFontChange/1000", "LegendLayoutAfterFontChange/100"},
+                                        {"LegendLayoutAfterResize/1000", "LegendLayoutAfterResize/100"}});
+        });
+}
