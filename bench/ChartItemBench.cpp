@@ -1,6 +1,8 @@
 // Chart legends of 100 and 1,000 rows laid out with the host's Qt font metrics: after a font change
 // (every label measured again) and after a resize (the measured labels reused), beside measuring
-// the same labels once through the provider.
+// the same labels once through the provider. And a page of 1,000 of the host's sample charts saved
+// and loaded through the host's document road, beside nlohmann's own dump and parse of the same JSON,
+// with the application memory's file saves counted per load.
 
 #include <Host/ViewFontMetricsProvider.h>
 
@@ -10,8 +12,19 @@
 #include <Core/OffscreenPlatform.h>
 
 #include "BenchSupport.h"
+#include "DocumentRoadLoops.h"
+#include "ModelBenchSupport.h"
 
+#include <Host/DocumentTree.h>
+#include <Host/SampleDocument.h>
+
+#include <Core/impl/ApplicationMemory.h>
+
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <map>
@@ -108,12 +121,90 @@ void MeasureLegendLabels(benchmark::State& state)
 }
 BENCHMARK(MeasureLegendLabels)->Arg(100)->Arg(1000)->Apply(measure)->Unit(benchmark::kMicrosecond);
 
+// Chart items through the document road.
+
+
+constexpr std::size_t kCharts = 1000;
+
+// The host's application memory as a file, counting its saves: charts store the user's settings
+// whenever one is read.
+struct ChartRoad : ModelLibraries
+{
+    QTemporaryDir folder;
+    std::shared_ptr<JXV::FileApplicationMemory> memory = installFileMemory(*this, folder);
+    std::shared_ptr<JXV::worksheet::model::INode> document = chartDocument(*nodeFactory);
+    std::string text = JXV::Host::DocumentTree::writeText(document);
+
+    static std::shared_ptr<JXV::FileApplicationMemory> installFileMemory(ModelLibraries& libraries,
+                                                                         const QTemporaryDir& folder)
+    {
+        auto memory = std::make_shared<JXV::FileApplicationMemory>(folder.filePath("memory.json"));
+        libraries.handler->getObjectRegistry()->addRegisteredObject(JXV::IApplicationMemory::ID, memory);
+        return memory;
+    }
+
+    // The host's sample chart, kCharts times on one page.
+    static std::shared_ptr<JXV::worksheet::model::INode> chartDocument(JXV::worksheet::model::INodeFactory& factory)
+    {
+        const auto document = JXV::Host::buildSampleDocument(factory, 1, 0);
+        for (std::size_t i = 0; i < kCharts; ++i)
+            JXV::Host::addSampleChartItems(factory, *document);
+        return document;
+    }
+};
+
+ChartRoad& chartRoad()
+{
+    static ChartRoad instance;
+    return instance;
+}
+
+struct SaveCount
+{
+    std::size_t loads = 0;
+    std::size_t saves = 0;
+} chartLoadSaves;
+
+// Loads run as the host runs them: the event loop turns after each, and the memory saves then.
+void chartLoadLoop(benchmark::State& state)
+{
+    ChartRoad& road = chartRoad();
+    QCoreApplication::processEvents();
+    const std::size_t savesBefore = road.memory->saveCount();
+    std::size_t loads = 0;
+    for (auto _ : state) {
+        auto document = JXV::Host::DocumentTree::read(JXV::serialization::parseJson(road.text), road.factoryManager,
+                                                      road.nodeFactory);
+        benchmark::DoNotOptimize(document.get());
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        ++loads;
+        state.ResumeTiming();
+    }
+    chartLoadSaves.loads += loads;
+    chartLoadSaves.saves += road.memory->saveCount() - savesBefore;
+}
+
+// Registered first thing in main, after the application object the charts' font metrics need.
+void registerChartRoad()
+{
+    benchmark::RegisterBenchmark("ChartRawDump", [](benchmark::State& state) { rawDumpLoop(state, chartRoad().text); })
+        ->Apply(measure);
+    benchmark::RegisterBenchmark("ChartSave", [](benchmark::State& state) { saveLoop(state, chartRoad().document); })
+        ->Apply(measure);
+    benchmark::RegisterBenchmark("ChartRawParse", [](benchmark::State& state) { rawParseLoop(state, chartRoad().text); })
+        ->Apply(measure);
+    benchmark::RegisterBenchmark("ChartLoad", chartLoadLoop)->Apply(measure);
+}
+
+
 } // namespace bench
 
 int main(int argc, char** argv)
 {
     JXV::useOffscreenPlatformUnlessSet();
     QGuiApplication application(argc, argv);
+    bench::registerChartRoad();
     return bench::runOnWarmHeap(
         argc, argv,
         [] {
@@ -136,5 +227,12 @@ int main(int argc, char** argv)
             reporter.printMedianRatios("1,000 rows over 100 rows, median CPU time (linear: 10x):",
                                        {{"LegendLayoutAfterFontChange/1000", "LegendLayoutAfterFontChange/100"},
                                         {"LegendLayoutAfterResize/1000", "LegendLayoutAfterResize/100"}});
+            reporter.printMedianRatios("1,000 charts through the document road over raw JSON, median CPU time "
+                                       "(target: within 6x):",
+                                       {{"ChartSave", "ChartRawDump"}, {"ChartLoad", "ChartRawParse"}});
+            if (bench::chartLoadSaves.loads > 0)
+                std::printf("\nApplication-memory file saves per load: %.2f (%zu saves in %zu loads; target: at most 1)\n",
+                            double(bench::chartLoadSaves.saves) / double(bench::chartLoadSaves.loads),
+                            bench::chartLoadSaves.saves, bench::chartLoadSaves.loads);
         });
 }
