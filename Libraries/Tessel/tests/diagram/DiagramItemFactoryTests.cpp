@@ -25,7 +25,8 @@
 #include <vector>
 
 namespace JXV::worksheet::model::diagram {
-namespace {
+// Named apart: the test files are built together in one unit.
+namespace chartItemFactoryTests {
 
 using model::test::keysOf;
 using model::test::ModelServices;
@@ -63,6 +64,13 @@ struct ChartServices
 
     explicit ChartServices(bool withFontMetrics = true)
     {
+        // The services every item's reading reaches, as the model's tests register them.
+        registry->addRegisteredObject(IInteractiveAssistanceSettingsFactory::ID,
+                                      std::make_shared<InteractiveAssistanceSettingsFactory>(registry));
+        registry->addRegisteredObject(IInternalLinkManager::ID, std::make_shared<InternalLinkManager>());
+        registry->addRegisteredObject(IVisualFrameFactory::ID, std::make_shared<VisualFrameFactory>(registry));
+        registry->addRegisteredObject(IItemColorThemeFactory::ID, std::make_shared<ItemColorThemeFactory>(registry));
+        registry->addRegisteredObject(content::IContentRefFactory::ID, std::make_shared<content::ContentRefFactory>(registry));
         registry->addRegisteredObject(IApplicationMemory::ID, memory);
         registry->addRegisteredObject(ILocalization::ID, std::make_shared<Localization>());
         registry->addRegisteredObject(IFontManagerProvider::ID, std::make_shared<TestFonts>());
@@ -76,6 +84,7 @@ struct ChartServices
 
     std::shared_ptr<DiagramItem> create() const
     {
+        registry->lookups.clear();
         return std::dynamic_pointer_cast<DiagramItem>(DiagramItemFactory(registry).createNode("DIAGRAM_ITEM"));
     }
 };
@@ -122,6 +131,7 @@ TEST(DiagramItemFactory, AnswersOnlyItsOwnIds)
 {
     ChartServices services;
     DiagramItemFactory factory(services.registry);
+    services.registry->lookups.clear();
     for (const char* type : {"DIAGRAM_GRAPH_SUB_ITEM", "DIAGRAM_LEGEND_SUB_ITEM", "DiagramItem", "diagram_item", ""})
         EXPECT_FALSE(factory.createNode(type)) << type;
     EXPECT_TRUE(services.registry->lookups.empty());
@@ -275,5 +285,5 @@ TEST(DiagramItemFactory, TheGenericNodeFactoryMakesChartsOnceTesselIsLoaded)
     EXPECT_TRUE(read->equals(*item));
 }
 
-} // namespace
+} // namespace chartItemFactoryTests
 } // namespace JXV::worksheet::model::diagram

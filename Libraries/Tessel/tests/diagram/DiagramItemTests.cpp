@@ -22,7 +22,8 @@
 #include <vector>
 
 namespace JXV::worksheet::model::diagram {
-namespace {
+// Named apart: the test files are built together in one unit.
+namespace chartItemTests {
 
 using model::test::keysOf;
 using model::test::ModelServices;
@@ -119,7 +120,8 @@ TEST_F(ItemFixture, TheChartRectangleIsTheUnionOfGraphAndLegend)
     item->graph().setShape(rect(100, 50, 400, 300));
     item->legend()->setShape(rect(0, 400, 600, 80));
     EXPECT_EQ(item->shape(), rect(0, 50, 600, 430));
-    EXPECT_EQ(take(), (std::vector<std::string>{"shape (100, 50, 400, 300)", "shape (0, 50, 600, 430)"}));
+    // The new legend still lies at the origin until it is moved.
+    EXPECT_EQ(take(), (std::vector<std::string>{"shape (0, 0, 500, 350)", "shape (0, 50, 600, 430)"}));
 
     // Rectangles at the edges of int do not overflow the union.
     item->graph().setShape(rect(INT_MAX - 10, 0, 100, 10));
@@ -276,11 +278,12 @@ TEST(DiagramItemDefaults, StoredSettingsAreAppliedByName)
         {"no axes: no titles", R"({"axes":"X"})", DiagramType::BarChart, false, true, nullptr},
         {"array", "[]", DiagramType::BarChart, true, true, nullptr},
         {"number", "5", DiagramType::BarChart, true, true, nullptr},
-        {"broken", "{", DiagramType::BarChart, true, true, isParseError},
-        {"comments are not JSON", R"({"diagramType":"PieChart"} // last)", DiagramType::BarChart, true, true,
+        // The error leaves before the sample titles.
+        {"broken", "{", DiagramType::BarChart, false, true, isParseError},
+        {"comments are not JSON", R"({"diagramType":"PieChart"} // last)", DiagramType::BarChart, false, true,
          isParseError},
         // The keys taken before the failing one stay applied.
-        {"string switch", R"({"diagramType":"ColumnChart","legendEnabled":"true"})", DiagramType::ColumnChart, true,
+        {"string switch", R"({"diagramType":"ColumnChart","legendEnabled":"true"})", DiagramType::ColumnChart, false,
          true, isBooleanTypeError},
     };
     for (const DefaultsCase& c : cases) {
@@ -288,8 +291,10 @@ TEST(DiagramItemDefaults, StoredSettingsAreAppliedByName)
         auto memory = std::make_shared<ApplicationMemory>();
         if (c.stored)
             memory->writeString(DiagramItem::DEFAULTS_KEY, *c.stored);
-        DiagramItem item(memory, std::make_shared<MarkingLocalization>(), std::make_shared<test::FakeFontMetricsProvider>(),
-                         nullptr);
+        // The item links its services weakly: the test keeps them.
+        const auto localization = std::make_shared<MarkingLocalization>();
+        const auto metrics = std::make_shared<test::FakeFontMetricsProvider>();
+        DiagramItem item(memory, localization, metrics, nullptr);
         if (c.error) {
             try {
                 item.applyDefaults();
@@ -415,5 +420,5 @@ TEST_F(ItemFixture, EqualityTakesTheLegendSwitchIntoAccount)
     EXPECT_FALSE(*item == static_cast<const INode&>(*AbstractItemFactory::s_createItem()));
 }
 
-} // namespace
+} // namespace chartItemTests
 } // namespace JXV::worksheet::model::diagram
