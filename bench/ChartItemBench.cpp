@@ -2,7 +2,6 @@
 // (every label measured again) and after a resize (the measured labels reused), beside measuring
 // the same labels once through the provider.
 
-#include <Host/ViewFontMetricsProvider.h>
 
 #include <Tessel/diagram/DiagramData.h>
 #include <Tessel/diagram/impl/DiagramLegend.h>
@@ -10,6 +9,7 @@
 #include <Core/OffscreenPlatform.h>
 
 #include "BenchSupport.h"
+#include "QtFontMetrics.h"
 
 #include <QGuiApplication>
 
@@ -23,16 +23,6 @@ namespace bench {
 using namespace JXV;
 using namespace JXV::worksheet::model;
 using namespace JXV::worksheet::model::diagram;
-
-std::shared_ptr<uibase::ViewFontMetricsProvider> qtProvider()
-{
-    static const auto provider = [] {
-        auto result = std::make_shared<uibase::ViewFontMetricsProvider>();
-        result->setPointToLpFontSizeFactorCalculator([] { return uibase::hostPointToLpFactor(); });
-        return result;
-    }();
-    return provider;
-}
 
 Font legendFont(int pointSize)
 {
