@@ -4,7 +4,6 @@
 // and loaded through the host's document road, beside nlohmann's own dump and parse of the same JSON,
 // with the application memory's file saves counted per load.
 
-#include <Host/ViewFontMetricsProvider.h>
 
 #include <Tessel/diagram/DiagramData.h>
 #include <Tessel/diagram/impl/DiagramLegend.h>
@@ -14,6 +13,7 @@
 #include "BenchSupport.h"
 #include "DocumentRoadLoops.h"
 #include "ModelBenchSupport.h"
+#include "QtFontMetrics.h"
 
 #include <Host/DocumentTree.h>
 #include <Host/SampleDocument.h>
@@ -36,16 +36,6 @@ namespace bench {
 using namespace JXV;
 using namespace JXV::worksheet::model;
 using namespace JXV::worksheet::model::diagram;
-
-std::shared_ptr<uibase::ViewFontMetricsProvider> qtProvider()
-{
-    static const auto provider = [] {
-        auto result = std::make_shared<uibase::ViewFontMetricsProvider>();
-        result->setPointToLpFontSizeFactorCalculator([] { return uibase::hostPointToLpFactor(); });
-        return result;
-    }();
-    return provider;
-}
 
 Font legendFont(int pointSize)
 {
