@@ -3,6 +3,7 @@
 #include <Host/DocumentTree.h>
 #include <Host/ImagePainter.h>
 #include <Host/SampleDocument.h>
+#include <Host/ViewFontMetricsProvider.h>
 
 #include <Core/BaseException.h>
 #include <Core/IObjectRegistry.h>
@@ -21,6 +22,7 @@
 #include <Tessel/table/ITableXItem.h>
 #include <Tessel/table/TableXFrameRenderer.h>
 
+#include <QBrush>
 #include <QRectF>
 
 #include <ostream>
@@ -72,6 +74,8 @@ QRectF paintedArea(const diagram::IDiagramItem& chart)
 void paintChart(ImagePainter& painter, const diagram::IDiagramItem& chart)
 {
     painter.save();
+    // The solid black pen a chart starts with, whatever the table frames left behind.
+    painter.setPen(QBrush(Qt::black), 1, Qt::FlatCap, 0.0);
     painter.translate(chartOffset(chart));
     diagram::DiagramGraphRenderer(&painter).render(chart.graph());
     if (const auto legend = chart.legend())
@@ -144,6 +148,8 @@ int renderFirstPageTables(const INode& document, const QString& pngFile, std::os
     ImagePainter painter(area, pixelsPerPainterUnit, marginPixels, false);
     for (const auto& table : items.tables)
         tableX::TableXFrameRenderer(&painter, table).render();
+    // Chart texts were measured in the model's lengths: drawn at the same size.
+    painter.setFontScale(uibase::kLpPerPoint);
     for (const auto& chart : items.charts)
         paintChart(painter, *chart);
     const QImage& image = painter.finish();

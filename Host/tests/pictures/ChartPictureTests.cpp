@@ -79,8 +79,14 @@ TEST_F(SampleChartPicture, ShowsBarsGridAndLegendInTheRowColours)
         SCOPED_TRACE(i);
         const QColor expected(QString::fromStdString(data.getColorName(i)));
         const exercise::Rectangle& bar = layout->bars[i];
-        // A fifth into the bar, half way across: inside the bar, clear of its value label.
-        EXPECT_EQ(at(plot.x + bar.topLeft.x + bar.width / 5, plot.y + bar.topLeft.y + bar.height / 2), expected);
+        // Along the bar's middle line, most pixels show its colour (its value label covers a few).
+        int coloured = 0;
+        for (int step = 1; step < 20; ++step)
+            coloured += at(plot.x + bar.topLeft.x + bar.width * step / 20, plot.y + bar.topLeft.y + bar.height / 2) ==
+                                expected
+                            ? 1
+                            : 0;
+        EXPECT_GE(coloured, 10);
     }
 
     // Some pixels of each grid line are grey where no bar covers them.
