@@ -6,6 +6,7 @@
 
 
 #include <Tessel/diagram/DiagramData.h>
+#include <Tessel/diagram/IDiagramItem.h>
 #include <Tessel/diagram/impl/DiagramLegend.h>
 
 #include <Core/OffscreenPlatform.h>
@@ -137,8 +138,15 @@ struct ChartRoad : ModelLibraries
     static std::shared_ptr<JXV::worksheet::model::INode> chartDocument(JXV::worksheet::model::INodeFactory& factory)
     {
         const auto document = JXV::Host::buildSampleDocument(factory, 1, 0);
-        for (std::size_t i = 0; i < kCharts; ++i)
+        const auto page = document->hierarchy()->child(0);
+        // Bar, column and pie charts by turns: reading them changes the stored settings every time.
+        const DiagramType kinds[] = {DiagramType::BarChart, DiagramType::ColumnChart, DiagramType::PieChart};
+        for (std::size_t i = 0; i < kCharts; ++i) {
             JXV::Host::addSampleChartItems(factory, *document);
+            const auto chart = std::dynamic_pointer_cast<IDiagramItem>(
+                page->hierarchy()->child(page->hierarchy()->childCount() - 1));
+            chart->graph().setDiagramType(kinds[i % 3]);
+        }
         return document;
     }
 };
