@@ -159,6 +159,7 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
     addSampleSoundAndEquationItems(*road.nodeFactory, *document);
     addSampleMediaItems(*road.nodeFactory, *document);
     addSampleShapeItems(*road.nodeFactory, *document);
+    addSampleChartItems(*road.nodeFactory, *document);
     DocumentTree::save(document, fileName);
     storeContentCopies(*registry, *document, fileName, out);
     out << "Saved the sample document to " << fileName.toStdString() << '\n';

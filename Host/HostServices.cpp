@@ -72,7 +72,8 @@ JXV_REGISTER_OBJECT_ENTRY
     else if (id == "VIEW_FONT_METRICS_PROVIDER")
     {
         auto provider = std::make_shared<JXV::uibase::ViewFontMetricsProvider>();
-        provider->setPointToLpFontSizeFactorCalculator([] { return JXV::uibase::hostPointToLpFactor(); });
+        provider->setPointToLpFontSizeFactorCalculator(
+            [] { return JXV::uibase::hostPointToLpFactor() * JXV::uibase::kLpPerPoint; });
         registry->addRegisteredObject(id, provider);
     }
     else if (id == JXV::worksheet::model::ILegacyContentSerializer::ID)

@@ -105,8 +105,12 @@ void ImagePainter::translate(const exercise::Point& offset)
 
 void ImagePainter::setFont(const worksheet::model::Font& font)
 {
-    if (m_painter.isActive())
-        m_painter.setFont(toQFont(font));
+    if (!m_painter.isActive())
+        return;
+    QFont scaled = toQFont(font);
+    if (m_fontScale != 1.0 && scaled.pointSizeF() > 0)
+        scaled.setPointSizeF(scaled.pointSizeF() * m_fontScale);
+    m_painter.setFont(scaled);
 }
 
 void ImagePainter::setPenColor(const worksheet::model::Color& color)

@@ -47,6 +47,9 @@ public:
 
     // The graph rectangles handed over are outlined in grey when set.
     void setOutlineGraphRectangles(bool outline) { m_outlineGraphRectangles = outline; }
+    // Texts are drawn at their point size times scale (1 unless set): the factor from points to
+    // painter units that their measuring used.
+    void setFontScale(double scale) { m_fontScale = scale; }
     const std::optional<exercise::Rectangle>& graphRectangle() const { return m_graphRectangle; }
 
     // Ends the painting and gives the picture; later calls draw nothing.
@@ -60,6 +63,7 @@ private:
     QTransform m_toPixels;
     std::optional<exercise::Rectangle> m_graphRectangle;
     bool m_outlineGraphRectangles = false;
+    double m_fontScale = 1.0;
 };
 
 } // namespace JXV::Host

@@ -2,6 +2,8 @@
 
 #include <Host/DocumentTree.h>
 #include <Host/ImagePainter.h>
+#include <Host/SampleDocument.h>
+#include <Host/ViewFontMetricsProvider.h>
 
 #include <Core/BaseException.h>
 #include <Core/IObjectRegistry.h>
@@ -11,10 +13,16 @@
 #include <Serialization/ISerializationObject.h>
 #include <Serialization/Json.h>
 #include <Tessel/IDocumentNode.h>
+#include <Tessel/BaseItem.h>
 #include <Tessel/IDocumentPage.h>
+#include <Tessel/diagram/DiagramGraphRenderer.h>
+#include <Tessel/diagram/DiagramLegendRenderer.h>
+#include <Tessel/diagram/IDiagramItem.h>
+#include <Tessel/diagram/IDiagramLegend.h>
 #include <Tessel/table/ITableXItem.h>
 #include <Tessel/table/TableXFrameRenderer.h>
 
+#include <QBrush>
 #include <QRectF>
 
 #include <ostream>
@@ -29,13 +37,50 @@ namespace {
 constexpr double pixelsPerPainterUnit = 0.05;
 constexpr int marginPixels = 20;
 
-void collectTables(const std::shared_ptr<INode>& node, std::vector<std::shared_ptr<const tableX::ITableXItem>>& tables)
+struct PaintedItems
+{
+    std::vector<std::shared_ptr<const tableX::ITableXItem>> tables;
+    std::vector<std::shared_ptr<const diagram::IDiagramItem>> charts;
+};
+
+void collectItems(const std::shared_ptr<INode>& node, PaintedItems& items)
 {
     if (const auto table = std::dynamic_pointer_cast<const tableX::ITableXItem>(node))
-        tables.push_back(table);
+        items.tables.push_back(table);
+    if (const auto chart = std::dynamic_pointer_cast<const diagram::IDiagramItem>(node))
+        items.charts.push_back(chart);
     if (const auto hierarchy = node->hierarchy())
         for (std::size_t i = 0; i < hierarchy->childCount(); ++i)
-            collectTables(hierarchy->child(i), tables);
+            collectItems(hierarchy->child(i), items);
+}
+
+// Where a chart's own coordinates go on the page: its rectangle's top-left corner at the item's.
+exercise::Point chartOffset(const diagram::IDiagramItem& chart)
+{
+    const exercise::Rectangle& own = chart.shape();
+    exercise::Point place{0, 0};
+    if (const auto* base = dynamic_cast<const BaseItem*>(&chart))
+        place = {base->shape()->x(), base->shape()->y()};
+    return {place.x - own.topLeft.x, place.y - own.topLeft.y};
+}
+
+QRectF paintedArea(const diagram::IDiagramItem& chart)
+{
+    const exercise::Point offset = chartOffset(chart);
+    const exercise::Rectangle& own = chart.shape();
+    return QRectF(double(own.topLeft.x) + offset.x, double(own.topLeft.y) + offset.y, own.width, own.height);
+}
+
+void paintChart(ImagePainter& painter, const diagram::IDiagramItem& chart)
+{
+    painter.save();
+    // The solid black pen a chart starts with, whatever the table frames left behind.
+    painter.setPen(QBrush(Qt::black), 1, Qt::FlatCap, 0.0);
+    painter.translate(chartOffset(chart));
+    diagram::DiagramGraphRenderer(&painter).render(chart.graph());
+    if (const auto legend = chart.legend())
+        diagram::DiagramLegendRenderer(&painter).render(*legend);
+    painter.restore();
 }
 
 // The table's shape grown by its outer frame lines, in painter units.
@@ -86,36 +131,51 @@ std::shared_ptr<INode> buildFramedTableDocument(const std::shared_ptr<IObjectReg
 int renderFirstPageTables(const INode& document, const QString& pngFile, std::ostream& out)
 {
     const auto hierarchy = document.hierarchy();
-    std::vector<std::shared_ptr<const tableX::ITableXItem>> tables;
+    PaintedItems items;
     if (hierarchy && hierarchy->childCount() > 0)
-        collectTables(hierarchy->child(0), tables);
-    if (tables.empty()) {
-        out << "No table on the first page: nothing drawn.\n";
+        collectItems(hierarchy->child(0), items);
+    if (items.tables.empty() && items.charts.empty()) {
+        out << "No table or chart on the first page: nothing drawn.\n";
         return 1;
     }
 
     QRectF area;
-    for (const auto& table : tables)
+    for (const auto& table : items.tables)
         area = area.united(paintedArea(*table));
-    ImagePainter painter(area, pixelsPerPainterUnit, marginPixels, true);
-    for (const auto& table : tables)
+    for (const auto& chart : items.charts)
+        area = area.united(paintedArea(*chart));
+    // Without antialiasing every line and area keeps its own colour, pixel for pixel.
+    ImagePainter painter(area, pixelsPerPainterUnit, marginPixels, false);
+    for (const auto& table : items.tables)
         tableX::TableXFrameRenderer(&painter, table).render();
+    // Chart texts were measured in the model's lengths: drawn at the same size.
+    painter.setFontScale(uibase::kLpPerPoint);
+    for (const auto& chart : items.charts)
+        paintChart(painter, *chart);
     const QImage& image = painter.finish();
     if (!image.save(pngFile, "PNG")) {
         out << "The picture could not be written to " << pngFile.toStdString() << ".\n";
         return 1;
     }
-    out << "Drew the frames of " << tables.size() << (tables.size() == 1 ? " table" : " tables") << " into "
-        << pngFile.toStdString() << " (" << image.width() << " x " << image.height() << " pixels).\n";
+    const auto counted = [](std::size_t count, const char* one, const char* many) {
+        return std::to_string(count) + " " + (count == 1 ? one : many);
+    };
+    out << "Drew the frames of " << counted(items.tables.size(), "table", "tables") << " and "
+        << counted(items.charts.size(), "chart", "charts") << " into " << pngFile.toStdString() << " ("
+        << image.width() << " x " << image.height() << " pixels).\n";
     return 0;
 }
 
 int runRenderJob(const std::shared_ptr<IObjectRegistry>& registry, const std::optional<QString>& documentFile,
                  const QString& sampleTableFile, const QString& pngFile, std::ostream& out)
 {
-    const std::shared_ptr<INode> document =
-        documentFile ? DocumentTree::load(*documentFile, factoryManagerOf(*registry), nodeFactoryOf(*registry))
-                     : buildFramedTableDocument(registry, sampleTableFile);
+    std::shared_ptr<INode> document;
+    if (documentFile) {
+        document = DocumentTree::load(*documentFile, factoryManagerOf(*registry), nodeFactoryOf(*registry));
+    } else {
+        document = buildFramedTableDocument(registry, sampleTableFile);
+        addSampleChartItems(*nodeFactoryOf(*registry), *document);
+    }
     return renderFirstPageTables(*document, pngFile, out);
 }
 

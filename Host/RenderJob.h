@@ -22,13 +22,15 @@ namespace JXV::Host {
 std::shared_ptr<worksheet::model::INode> buildFramedTableDocument(const std::shared_ptr<IObjectRegistry>& registry,
                                                                  const QString& tableJsonFile);
 
-// Paints the frames of every table on the first page of the document into a PNG at pngFile: the
-// area the tables' outer frames cover, 50 pixels per length unit, with a white margin. Returns 0 when
-// written, 1 when the page holds no table or the file cannot be written (saying so on out).
+// Paints the frames of every table and every chart (graph and legend) on the first page of the
+// document into a PNG at pngFile: the area the tables' outer frames and the charts cover, 50 pixels per
+// length unit, with a white margin, without antialiasing. A chart's own rectangle is placed at its
+// item's position. Returns 0 when written, 1 when the page holds neither or the file cannot be
+// written (saying so on out).
 int renderFirstPageTables(const worksheet::model::INode& document, const QString& pngFile, std::ostream& out);
 
 // The -render job: the document read from documentFile, else the sample built from
-// sampleTableFile, painted by renderFirstPageTables.
+// sampleTableFile with the sample chart beside it, painted by renderFirstPageTables.
 int runRenderJob(const std::shared_ptr<IObjectRegistry>& registry, const std::optional<QString>& documentFile,
                  const QString& sampleTableFile, const QString& pngFile, std::ostream& out);
 

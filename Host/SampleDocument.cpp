@@ -3,6 +3,8 @@
 #include <Plinth/INodeFactory.h>
 #include <Tessel/BaseItem.h>
 #include <Tessel/IArithmeticTableItem.h>
+#include <Tessel/diagram/IDiagramItem.h>
+#include <Tessel/diagram/IDiagramLegend.h>
 #include <Tessel/IArrowImageItem.h>
 #include <Tessel/IArrowShapeItem.h>
 #include <Tessel/IBlockArrowShapeItem.h>
@@ -573,6 +575,21 @@ void addSampleSoundAndEquationItems(INodeFactory& factory, INode& document)
     place(sound, 0);
 
     place(INodeFactory::create<IEquationEditorItem>(&factory, IEquationEditorItem::NODE_TYPE_ID), 1);
+}
+
+void addSampleChartItems(INodeFactory& factory, INode& document)
+{
+    const auto page = document.hierarchy()->child(0);
+    const auto chart = INodeFactory::create<diagram::IDiagramItem>(&factory, diagram::IDiagramItem::NODE_TYPE_ID);
+    chart->applyDefaults();
+    if (const auto legend = chart->legend()) {
+        const exercise::Rectangle& graph = chart->graph().shape();
+        legend->setIdealShapeforWidth({{graph.topLeft.x, graph.topLeft.y + graph.height}, graph.width, 0});
+    }
+    const exercise::Rectangle& area = chart->shape();
+    if (const auto base = std::dynamic_pointer_cast<BaseItem>(chart))
+        base->shape()->apply(QRect(10000, 1000, area.width, area.height), 0.0f);
+    page->hierarchy()->appendChild(chart);
 }
 
 void addSampleMediaItems(INodeFactory& factory, INode& document)

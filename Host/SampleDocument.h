@@ -43,6 +43,9 @@ void addSampleNumberItems(worksheet::model::INodeFactory& factory, worksheet::mo
 // One operator field, verifiable number table and clock item, each with its own font and other values
 // than its defaults, appended to the first page of document.
 void addSampleFontItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
+// A chart as the host inserts one (sample rows, the user's chart settings) with its legend placed
+// below the graph, appended to the first page of document beside the sample table.
+void addSampleChartItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
 // One item of each number aid (arrow image, number chain, hundred-number board, magic square, number
 // ray, number triangle, number wheel), each with values other than its defaults, appended to the first
 // page of document.

@@ -2,6 +2,7 @@
 
 #include "ImagePainter.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -10,6 +11,17 @@
 #include <QString>
 
 namespace JXV::uibase {
+
+namespace {
+
+// Qt's fonts need the GUI application object; without it (a command-line test of the model) texts
+// measure as empty instead of crashing.
+bool canMeasure()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace
 
 void ViewFontMetricsProvider::setPointToLpFontSizeFactorCalculator(std::function<float()> calculator)
 {
@@ -32,12 +44,16 @@ exercise::Rectangle ViewFontMetricsProvider::boundingRect(const worksheet::model
 
 exercise::Rectangle ViewFontMetricsProvider::boundingRect(const QFont& font, const UniString& text) const
 {
+    if (!canMeasure())
+        return {};
     const QRect r = QFontMetrics(font).boundingRect(QRect(), 0, QString::fromStdString(text.toUtf8StdString()));
     return {{r.x(), r.y()}, r.width(), r.height()};
 }
 
 int ViewFontMetricsProvider::height(const worksheet::model::Font& font) const
 {
+    if (!canMeasure())
+        return 0;
     return QFontMetrics(scaledFont(font)).height();
 }
 

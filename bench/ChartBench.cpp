@@ -14,6 +14,7 @@
 #include <Core/OffscreenPlatform.h>
 
 #include "BenchSupport.h"
+#include "QtFontMetrics.h"
 
 #include <QGuiApplication>
 
@@ -64,16 +65,6 @@ private:
     mutable long m_calls = 0;
     bool m_recording = false;
 };
-
-std::shared_ptr<uibase::ViewFontMetricsProvider> qtProvider()
-{
-    static const auto provider = [] {
-        auto result = std::make_shared<uibase::ViewFontMetricsProvider>();
-        result->setPointToLpFontSizeFactorCalculator([] { return uibase::hostPointToLpFactor(); });
-        return result;
-    }();
-    return provider;
-}
 
 struct BenchChart
 {

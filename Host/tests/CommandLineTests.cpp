@@ -187,7 +187,7 @@ TEST(HostProgram, TheMainJobShowsTheWholeRoad)
     const HostRun run = runHost({"-output", output});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("The document read back equals the saved one."), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Document \"Sample worksheet\" with 3 pages and 88 items, 6 of them links"),
+    EXPECT_NE(run.out.find("Document \"Sample worksheet\" with 3 pages and 89 items, 6 of them links"),
               std::string::npos)
         << run.out;
 
@@ -242,15 +242,17 @@ TEST(HostProgram, RenderPaintsTheFirstPageTablesIntoAPicture)
     const QString picture = folder.filePath("frames.png");
     const HostRun sample = runHost({"-render", picture});
     ASSERT_EQ(sample.status, 0) << sample.err;
-    EXPECT_NE(sample.out.find("Drew the frames of 1 table into"), std::string::npos) << sample.out;
+    EXPECT_NE(sample.out.find("Drew the frames of 1 table and 1 chart into"), std::string::npos) << sample.out;
     const QImage image(picture);
     ASSERT_FALSE(image.isNull());
-    // Red double lines above and below, blue single lines left and right, black lines inside.
+    // Red double lines above and below, blue single lines left and right, black lines inside; the
+    // sample chart's first two rows, grid and legend beside them.
     std::set<QRgb> colors;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             colors.insert(image.pixel(x, y) | 0xff000000u);
-    for (const QRgb expected : {qRgb(200, 30, 30), qRgb(20, 60, 180), qRgb(0, 0, 0), qRgb(255, 255, 255)})
+    for (const QRgb expected : {qRgb(200, 30, 30), qRgb(20, 60, 180), qRgb(0, 0, 0), qRgb(255, 255, 255),
+                                qRgb(0xed, 0, 0), qRgb(0xff, 0xbb, 0), qRgb(211, 211, 211)})
         EXPECT_TRUE(colors.contains(expected)) << std::hex << expected;
 
     const QString document = folder.filePath("sample.json");

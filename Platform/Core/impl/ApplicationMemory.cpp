@@ -2,6 +2,7 @@
 
 #include <Core/BaseException.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -111,6 +112,12 @@ void ApplicationMemory::replaceValues(QVariantMap values)
     m_values = std::move(values);
 }
 
+QVariantMap ApplicationMemory::values() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_values;
+}
+
 void ApplicationMemory::store(const QString& key, const QVariant& value)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -126,7 +133,8 @@ void ApplicationMemory::storeLocked(const QString& key, const QVariant& value)
     changed(m_values);
 }
 
-FileApplicationMemory::FileApplicationMemory(const QString& fileName) : m_fileName(fileName)
+FileApplicationMemory::FileApplicationMemory(const QString& fileName)
+    : m_fileName(fileName), m_saveContext(std::make_unique<QObject>())
 {
     QFile file(fileName);
     if (!file.exists())
@@ -147,8 +155,33 @@ QString FileApplicationMemory::defaultFileName()
            QStringLiteral("/Velmora/ApplicationMemory.json");
 }
 
+FileApplicationMemory::~FileApplicationMemory()
+{
+    flush();
+}
+
+void FileApplicationMemory::flush()
+{
+    if (m_savePending.exchange(false))
+        save(values());
+}
+
+// Runs with the memory's lock held: the save itself waits for the event loop (or runs at once).
 void FileApplicationMemory::changed(const QVariantMap& values)
 {
+    if (!QCoreApplication::instance()) {
+        m_savePending = false;
+        save(values);
+        return;
+    }
+    if (m_savePending.exchange(true))
+        return;
+    QMetaObject::invokeMethod(m_saveContext.get(), [this] { flush(); }, Qt::QueuedConnection);
+}
+
+void FileApplicationMemory::save(const QVariantMap& values)
+{
+    ++m_saveCount;
     QDir().mkpath(QFileInfo(m_fileName).absolutePath());
     QSaveFile file(m_fileName);
     const QByteArray data = QJsonDocument(QJsonObject::fromVariantMap(values)).toJson();

@@ -3,9 +3,13 @@
 #include <Core/IApplicationMemory.h>
 #include <Core/IRegisteredObject.h>
 
+#include <QObject>
 #include <QVariantMap>
 
+#include <atomic>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace JXV {
@@ -34,6 +38,7 @@ protected:
     // Called after every change with the lock held; the persistent memory saves here.
     virtual void changed(const QVariantMap& values);
     void replaceValues(QVariantMap values);
+    QVariantMap values() const;
 
 private:
     void store(const QString& key, const QVariant& value);
@@ -45,22 +50,37 @@ private:
     QVariantMap m_values;
 };
 
-// Application memory persisted as a JSON file between runs.
+// Application memory persisted as a JSON file between runs. Changes are saved together once the
+// event loop turns (at once where there is no application object) and at destruction, so a burst of
+// writes costs one save.
 class FileApplicationMemory : public ApplicationMemory
 {
 public:
     // Reads the file when it exists; an unreadable or damaged file starts empty (with a warning).
     explicit FileApplicationMemory(const QString& fileName);
+    // Saves what is still pending.
+    ~FileApplicationMemory() override;
 
     const QString& fileName() const { return m_fileName; }
     // The default file in the user's configuration folder.
     static QString defaultFileName();
 
+    // Saves now when a change waits to be saved.
+    void flush();
+    // How often the file was written since construction.
+    std::size_t saveCount() const { return m_saveCount; }
+
 protected:
     void changed(const QVariantMap& values) override;
 
 private:
+    void save(const QVariantMap& values);
+
     QString m_fileName;
+    std::atomic<bool> m_savePending{false};
+    std::atomic<std::size_t> m_saveCount{0};
+    // Receives the queued save; deleting it drops a save still queued.
+    std::unique_ptr<QObject> m_saveContext;
 };
 
 } // namespace JXV

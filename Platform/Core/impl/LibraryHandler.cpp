@@ -5,6 +5,7 @@
 #include <Core/impl/ApplicationConfiguration.h>
 #include <Core/impl/ApplicationMemory.h>
 #include <Core/impl/FeatureRegistry.h>
+#include <Core/impl/Localization.h>
 #include <Core/impl/ObjectRegistry.h>
 
 #include <QFile>
@@ -114,6 +115,7 @@ struct LibraryHandler::Private
             memory = std::make_shared<FileApplicationMemory>(memoryFile);
         registry->addRegisteredObject(IApplicationMemory::ID, memory);
         registry->addRegisteredObject(IApplicationConfiguration::ID, std::make_shared<ApplicationConfiguration>());
+        registry->addRegisteredObject(ILocalization::ID, std::make_shared<Localization>());
 
         auto features = std::make_shared<FeatureRegistry>();
         features->addFeatures(configuration.features);

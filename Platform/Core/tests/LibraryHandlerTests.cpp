@@ -1,3 +1,4 @@
+#include <Core/ILocalization.h>
 #include <Core/LibraryHandler.h>
 #include <Core/LogCapture.h>
 #include <Core/FileSystem/IPathFactory.h>
@@ -33,6 +34,10 @@ TEST(LibraryHandler, RegistersCoreServicesAndKeepsOneRegistry)
     EXPECT_NE(registry->getObject<IApplicationMemory>("APPLICATION_MEMORY_ID"), nullptr);
     EXPECT_NE(registry->getObject<FileSystem::IPathFactory>("PATH_FACTORY_ID"), nullptr);
     EXPECT_NE(registry->getObject<IFeatureRegistry>("FEATURE_REGISTRY"), nullptr);
+    // The stand-in localization keeps every text and speaks English.
+    const auto localization = registry->getObject<ILocalization>("LOCALIZATION_ID");
+    EXPECT_EQ(localization->translate("DiagramItem", "red deer"), "red deer");
+    EXPECT_EQ(localization->languageCode(), "en");
     // Libraries resolve "$(UserData)" while they register, before the host names its folders.
     EXPECT_EQ(registry->getObject<FileSystem::IPathFactory>("PATH_FACTORY_ID")->createPath("$(UserData)/a")->toString(),
               FileSystem::PathProvider::defaultUserDataFolder() + "/a");

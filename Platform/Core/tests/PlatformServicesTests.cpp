@@ -5,6 +5,8 @@
 #include <Core/Version.h>
 #include <Core/impl/ApplicationMemory.h>
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -110,6 +112,40 @@ TEST(ApplicationMemory, FileMemoryPersistsBetweenRuns)
     FileApplicationMemory fresh(file);
     EXPECT_FALSE(fresh.hasValue("App.Flag"));
     EXPECT_EQ(capture.warnings().size(), 1u);
+}
+
+TEST(ApplicationMemory, FileMemorySavesOncePerLoopTurnAndAtDestruction)
+{
+    static int argc = 1;
+    static char name[] = "CoreTests";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> application;
+    if (!QCoreApplication::instance())
+        application = std::make_unique<QCoreApplication>(argc, argv);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("memory.json");
+    {
+        FileApplicationMemory memory(file);
+        memory.writeString("App.Fields.A", "1");
+        memory.writeString("App.Fields.B", "2");
+        memory.writeString("App.Fields.A", "3");
+        EXPECT_EQ(memory.saveCount(), 0u);
+        EXPECT_FALSE(QFile::exists(file));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(memory.saveCount(), 1u);
+        EXPECT_EQ(FileApplicationMemory(file).readString("App.Fields.A", ""), "3");
+
+        // The value it holds already: nothing to save.
+        memory.writeString("App.Fields.B", "2");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(memory.saveCount(), 1u);
+
+        // Left pending when the memory goes: saved by the destructor, and the queued save is dropped.
+        memory.writeString("App.Fields.B", "4");
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FileApplicationMemory(file).readString("App.Fields.B", ""), "4");
 }
 
 TEST(Paths, NamedLocationsResolveAndCarryTags)

@@ -1,6 +1,7 @@
 #include <Tessel/IViewFontMetricsProvider.h>
 #include <Tessel/diagram/impl/DiagramArithmetic.h>
 #include <Tessel/diagram/impl/DiagramGraph.h>
+#include <Tessel/diagram/impl/ChartLinks.h>
 
 #include <Core/Signals/SignalDelayer.h>
 
@@ -14,14 +15,6 @@ namespace JXV::worksheet::model::diagram {
 namespace {
 
 using arithmetic::clampToInt;
-
-// Stands in for a provider that is gone: every text measures as empty.
-class NoFontMetrics : public IViewFontMetricsProvider, public AbstractRegisteredObject
-{
-public:
-    exercise::Rectangle boundingRect(const Font&, const UniString&) const override { return {}; }
-    int height(const Font&) const override { return 0; }
-};
 
 bool colorIsSet(const Color& color)
 {
@@ -344,11 +337,7 @@ Color DiagramGraph::valueTextColor(std::size_t rowIndex) const
 
 std::shared_ptr<DiagramData> DiagramGraph::diagramData() const
 {
-    if (std::shared_ptr<DiagramData> data = m_data.lock())
-        return data;
-    auto none = std::make_shared<DiagramData>();
-    none->removeDataElement(0);
-    return none;
+    return dataOrEmpty(m_data);
 }
 
 bool DiagramGraph::layoutMatchesRows() const
@@ -460,10 +449,7 @@ void DiagramGraph::initConnections()
 
 std::shared_ptr<const IViewFontMetricsProvider> DiagramGraph::fontMetrics() const
 {
-    if (std::shared_ptr<const IViewFontMetricsProvider> provider = m_fontMetrics.lock())
-        return provider;
-    static const auto none = std::make_shared<const NoFontMetrics>();
-    return none;
+    return fontMetricsOrEmpty(m_fontMetrics);
 }
 
 int DiagramGraph::penThickness() const

@@ -1,6 +1,7 @@
 #include <Tessel/diagram/DiagramGraphRenderer.h>
 
 #include "ChartArithmetic.h"
+#include "SavedPainterState.h"
 
 #include <Tessel/diagram/DiagramChartLayouts.h>
 #include <Tessel/diagram/DiagramData.h>
@@ -14,19 +15,6 @@
 namespace JXV::worksheet::model::diagram {
 
 namespace {
-
-// Keeps every save paired with its restore, also when painting throws.
-class SavedState
-{
-public:
-    explicit SavedState(IPainter& painter) : m_painter(painter) { m_painter.save(); }
-    ~SavedState() { m_painter.restore(); }
-    SavedState(const SavedState&) = delete;
-    SavedState& operator=(const SavedState&) = delete;
-
-private:
-    IPainter& m_painter;
-};
 
 // A solid brush in the row's colour; a row without a usable colour gives an invalid colour.
 QBrush rowBrush(const IDiagramGraph& graph, std::size_t row)
@@ -50,7 +38,7 @@ void DiagramGraphRenderer::render(const IDiagramGraph& graph) const
 {
     if (m_painter == nullptr)
         return;
-    SavedState state(*m_painter);
+    SavedPainterState state(*m_painter);
     m_painter->setFont(graph.font());
     m_painter->takeGraphRectangle(graph.shape());
     switch (graph.diagramType())
@@ -85,19 +73,19 @@ void DiagramGraphRenderer::renderBarsOrColumns(const IDiagramGraph& graph) const
     m_painter->translate(layout->area.topLeft);
     renderGridLines(layout->gridLines, layout->chartArea.topLeft);
     {
-        SavedState chartArea(*m_painter);
+        SavedPainterState chartArea(*m_painter);
         m_painter->translate(layout->chartArea.topLeft);
         const bool labels = graph.showValueLabels();
         for (std::size_t i = 0; i < layout->bars.size(); ++i)
         {
             {
-                SavedState bar(*m_painter);
+                SavedPainterState bar(*m_painter);
                 m_painter->setBrush(rowBrush(graph, i));
                 m_painter->drawRect(layout->bars[i]);
             }
             if (labels && i < layout->valueLabels.size())
             {
-                SavedState label(*m_painter);
+                SavedPainterState label(*m_painter);
                 m_painter->setPenColor(graph.valueTextColor(i));
                 renderLabel(layout->valueLabels[i]);
             }
@@ -117,7 +105,7 @@ void DiagramGraphRenderer::renderPieChart(const IDiagramGraph& graph) const
     const std::size_t segments = std::min(layout->spanAngles.size(), layout->startAngles.size());
     for (std::size_t i = 0; i < segments; ++i)
     {
-        SavedState segment(*m_painter);
+        SavedPainterState segment(*m_painter);
         m_painter->setBrush(rowBrush(graph, i));
         m_painter->drawPie(area.topLeft.x, area.topLeft.y, area.width, area.height, layout->startAngles[i],
                            layout->spanAngles[i]);
@@ -128,7 +116,7 @@ void DiagramGraphRenderer::renderPieChart(const IDiagramGraph& graph) const
                                  chart::clamped(area.topLeft.y + std::int64_t(area.height) / 2)};
     for (std::size_t i = 0; i < segments && i < layout->valueLabels.size(); ++i)
     {
-        SavedState label(*m_painter);
+        SavedPainterState label(*m_painter);
         m_painter->translate(centre);
         m_painter->setPenColor(graph.valueTextColor(i));
         renderLabel(layout->valueLabels[i]);
@@ -139,7 +127,7 @@ void DiagramGraphRenderer::renderGridLines(const std::vector<exercise::Line>& li
 {
     if (lines.empty())
         return;
-    SavedState state(*m_painter);
+    SavedPainterState state(*m_painter);
     m_painter->translate(origin);
     m_painter->setPenColor(gridLineColor);
     for (const exercise::Line& line : lines)
@@ -151,7 +139,7 @@ void DiagramGraphRenderer::renderAxis(const std::optional<DiagramAxisLayout>& ax
 {
     if (!axis)
         return;
-    SavedState state(*m_painter);
+    SavedPainterState state(*m_painter);
     m_painter->translate(axis->renderPosition());
     m_painter->drawLine(axis->lineStart(), axis->lineEnd());
     for (const DiagramAxisTickMark& mark : axis->tickMarks())
@@ -160,12 +148,12 @@ void DiagramGraphRenderer::renderAxis(const std::optional<DiagramAxisLayout>& ax
     m_painter->setPenColor(color);
     if (axis->axisLabel())
     {
-        SavedState title(*m_painter);
+        SavedPainterState title(*m_painter);
         renderLabel(*axis->axisLabel());
     }
     for (const DiagramAxisLabel& label : axis->tickLabels())
     {
-        SavedState tick(*m_painter);
+        SavedPainterState tick(*m_painter);
         renderLabel(label);
     }
 }

@@ -40,26 +40,6 @@ void writePicture(const IDiagramGraph& graph, const std::string& name)
     painter.finish().save(QDir::tempPath() + "/velmora-charts/" + QString::fromStdString(name) + ".png");
 }
 
-// Every save is matched by a later restore, and none is left open.
-void expectBalanced(const std::string& log, const std::string& name)
-{
-    std::istringstream lines(log);
-    std::string line;
-    int depth = 0;
-    while (std::getline(lines, line))
-    {
-        if (line == "save")
-        {
-            ++depth;
-        }
-        else if (line == "restore")
-        {
-            ASSERT_GT(depth--, 0) << name;
-        }
-    }
-    EXPECT_EQ(depth, 0) << name;
-}
-
 struct GoldenChart
 {
     std::string name;

@@ -81,6 +81,26 @@ inline std::vector<Row> valueRows(const std::vector<std::string>& values)
     return rows;
 }
 
+// Every save is matched by a later restore, and none is left open.
+inline void expectBalanced(const std::string& log, const std::string& name)
+{
+    std::istringstream lines(log);
+    std::string line;
+    int depth = 0;
+    while (std::getline(lines, line))
+    {
+        if (line == "save")
+        {
+            ++depth;
+        }
+        else if (line == "restore")
+        {
+            ASSERT_GT(depth--, 0) << name;
+        }
+    }
+    EXPECT_EQ(depth, 0) << name;
+}
+
 inline bool writingGolden()
 {
     const char* write = std::getenv("VELMORA_WRITE_GOLDEN");

@@ -4,7 +4,10 @@
 
 #include <Core/IRegisteredObject.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace JXV::worksheet::model::diagram::test {
@@ -30,10 +33,18 @@ public:
     exercise::Rectangle boundingRect(const Font& font, const UniString& text) const override
     {
         const int count = characterCount(text.toUtf8StdString());
-        return {{0, 0}, count * font.pointSize() * kCharWidthPerPoint, font.pointSize() * kLineHeightPerPoint};
+        return {{0, 0}, clamped(std::int64_t(count) * font.pointSize() * kCharWidthPerPoint),
+                clamped(std::int64_t(font.pointSize()) * kLineHeightPerPoint)};
     }
 
-    int height(const Font& font) const override { return font.pointSize() * kLineHeightPerPoint; }
+    int height(const Font& font) const override { return clamped(std::int64_t(font.pointSize()) * kLineHeightPerPoint); }
+
+    // Huge fonts measure as the largest int, as a real font would stop somewhere.
+    static int clamped(std::int64_t value)
+    {
+        return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                          std::numeric_limits<int>::max()));
+    }
 };
 
 // The fake that counts its measurements.
