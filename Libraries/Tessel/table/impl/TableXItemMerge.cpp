@@ -76,6 +76,8 @@ ITableXItem::Cells coverBoxes(TableXItem& item, const TableXItem::CellPtr& cell,
                 continue;
             }
             auto made = make(topLeft, topRight, bottomLeft, bottomRight);
+            // Sorting by position cannot tell the corners of a box between two lines at one position.
+            made->setVertices(topLeft, topRight, bottomLeft, bottomRight);
             item.addCells(made);
             result.push_back(made);
         }

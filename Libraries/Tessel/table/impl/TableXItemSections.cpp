@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <set>
+#include <type_traits>
 
 namespace JXV::worksheet::model::tableX {
 
@@ -87,9 +88,16 @@ std::vector<std::shared_ptr<SectionT>> TableXItem::insertSectionsInternal(const 
         for (const CellPtr& source : templates) {
             const auto crossFirst = Axis::crossFirst(*source);
             const auto crossSecond = Axis::crossSecond(*source);
-            auto cell = TableXCell::create(m_textSerializationFactory, getVertex(Axis::at(first, crossFirst)),
-                                           getVertex(Axis::at(second, crossFirst)), getVertex(Axis::at(first, crossSecond)),
-                                           getVertex(Axis::at(second, crossSecond)), *source);
+            const auto alongFirst = getVertex(Axis::at(second, crossFirst));
+            const auto acrossFirst = getVertex(Axis::at(first, crossSecond));
+            const auto topLeft = getVertex(Axis::at(first, crossFirst));
+            const auto bottomRight = getVertex(Axis::at(second, crossSecond));
+            auto cell = TableXCell::create(m_textSerializationFactory, topLeft, alongFirst, acrossFirst, bottomRight, *source);
+            // Sorting by position cannot tell the corners of a section of size 0.
+            if constexpr (std::is_same_v<AnchorT, XAnchor>)
+                cell->setVertices(topLeft, alongFirst, acrossFirst, bottomRight);
+            else
+                cell->setVertices(topLeft, acrossFirst, alongFirst, bottomRight);
             addCells(cell);
             m_frameStack.addCellToExistingSelections(cell, source);
         }

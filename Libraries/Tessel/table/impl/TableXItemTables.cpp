@@ -111,11 +111,20 @@ void TableXItem::mergeTableAlong(const std::shared_ptr<TableXItem>& other, bool 
     }
     const Transformation transformation(*this);
 
-    // A grid that its cells' limits kept from reaching the other's extent along the seam would leave
-    // a band without cells: the shorter table's last line moves out to the longer one's.
+    // A grid that its cells' limits kept from reaching the other's extent along the seam, or one whose
+    // first line was moved, would leave a band without cells: the other's lines move to start at this
+    // table's first line, and the shorter table's last line moves out to the longer one's.
     {
         const auto& mine = Traits::crossAxis(*this);
         const auto& others = Traits::crossAxis(*other);
+        const double offset = mine.front()->position() - others.front()->position();
+        if (std::abs(offset) >= kSeamTolerance) {
+            auto lines = others;
+            if (offset > 0)
+                std::reverse(lines.begin(), lines.end());
+            for (const auto& line : lines)
+                other->moveAnchorInternal(line, line->position() + offset);
+        }
         const double myEnd = mine.back()->position();
         const double otherEnd = others.back()->position();
         if (myEnd < otherEnd - kSeamTolerance)
