@@ -331,6 +331,19 @@ void addSampleTextLineAndTableItems(INodeFactory& factory, INode& document)
     add(table, 1);
 }
 
+namespace {
+
+// The table as a teacher edits it: a row inserted below the first, the new row's first two cells
+// merged and the last cell of that row split into two rows.
+void editSampleTable(tableX::TableXItem& table)
+{
+    table.insertRows({table.rows().front()}, tableX::ITableXItem::After);
+    table.mergeCells(tableX::ITableXItem::GridPosition{0, 1}, tableX::ITableXItem::GridPosition{1, 1});
+    table.splitCells({table.cell(2, 1)}, 1, 2);
+}
+
+} // namespace
+
 void addSampleTableItems(INodeFactory& factory, INode& document)
 {
     const auto page = document.hierarchy()->child(0);
@@ -338,6 +351,7 @@ void addSampleTableItems(INodeFactory& factory, INode& document)
     table->BaseItem::shape()->apply(QRect(600, 24000, 12000, 3000), 0.0f);
     table->setOrigin({0.6, 24.0});
     table->setGrid(3, 2);
+    editSampleTable(*table);
     // The outline framed medium, the lines inside thin.
     const std::vector<tableX::FrameLocation> outline = {tableX::FrameLocation::OuterTop, tableX::FrameLocation::OuterRight,
                                                         tableX::FrameLocation::OuterBottom, tableX::FrameLocation::OuterLeft};

@@ -22,6 +22,7 @@
 #include <Core/impl/ObjectRegistry.h>
 
 #include "BenchSupport.h"
+#include "TableBenchSupport.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -38,50 +39,6 @@ using serialization::Json;
 using serialization::JsonPointer;
 
 constexpr std::size_t kTableSide = 50;
-
-// Text sizes from the text's length, without a font: the benchmark measures the table, not text.
-class LengthCalculator : public tableX::ITableXTextSizeCalculator, public AbstractRegisteredObject
-{
-public:
-    using Content = std::shared_ptr<const tableX::TableXTextContent>;
-
-    double calculateHeight(const Content& content, double) const override { return 0.5 + length(content) * 0.01; }
-    double calculateIdealWidth(const Content& content, double) const override { return 0.2 * length(content); }
-    double calculateMinWidth(const Content&) const override { return 0.4; }
-
-private:
-    static double length(const Content& content) { return static_cast<double>(content->formattedText()->text().size()); }
-};
-
-class BenchFontProvider : public IFontManagerProvider, public AbstractRegisteredObject
-{
-public:
-    Font defaultFont() const override { return Font("DejaVu Sans"); }
-};
-
-// The services a table and its cells fetch, and the factories that read them.
-struct TableServices
-{
-    std::shared_ptr<ObjectRegistry> registry = std::make_shared<ObjectRegistry>();
-    std::shared_ptr<serialization::SerializationFactoryManager> factoryManager;
-    std::shared_ptr<tableX::TableXItemFactory> factory;
-
-    TableServices()
-    {
-        registry->addRegisteredObject(IApplicationMemory::ID, std::make_shared<ApplicationMemory>());
-        registry->addRegisteredObject(content::IContentRefFactory::ID,
-                                      std::make_shared<content::ContentRefFactory>(registry));
-        registry->addRegisteredObject(tableX::ITableXTextSizeCalculator::ID, std::make_shared<LengthCalculator>());
-        registry->addRegisteredObject(IFontManagerProvider::ID, std::make_shared<BenchFontProvider>());
-        factoryManager = std::make_shared<serialization::SerializationFactoryManager>(registry);
-        factory = std::make_shared<tableX::TableXItemFactory>(registry);
-    }
-
-    std::shared_ptr<tableX::TableXItem> table() const
-    {
-        return std::dynamic_pointer_cast<tableX::TableXItem>(factory->createNode(tableX::ITableXItem::NODE_TYPE_ID));
-    }
-};
 
 TableServices& services()
 {

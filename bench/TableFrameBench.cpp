@@ -21,6 +21,7 @@
 #include <Core/impl/ObjectRegistry.h>
 
 #include "BenchSupport.h"
+#include "TableBenchSupport.h"
 
 #include <cstdio>
 #include <memory>
@@ -33,47 +34,12 @@ using namespace JXV::worksheet::model;
 
 constexpr std::size_t kTableSide = 50;
 
-class LengthCalculator : public tableX::ITableXTextSizeCalculator, public AbstractRegisteredObject
-{
-public:
-    using Content = std::shared_ptr<const tableX::TableXTextContent>;
-
-    double calculateHeight(const Content&, double) const override { return 0.5; }
-    double calculateIdealWidth(const Content&, double) const override { return 1.0; }
-    double calculateMinWidth(const Content&) const override { return 0.4; }
-};
-
-class BenchFontProvider : public IFontManagerProvider, public AbstractRegisteredObject
-{
-public:
-    Font defaultFont() const override { return Font("DejaVu Sans"); }
-};
-
-struct FrameServices
-{
-    std::shared_ptr<ObjectRegistry> registry = std::make_shared<ObjectRegistry>();
-    std::shared_ptr<tableX::TableXItemFactory> factory;
-
-    FrameServices()
-    {
-        registry->addRegisteredObject(IApplicationMemory::ID, std::make_shared<ApplicationMemory>());
-        registry->addRegisteredObject(content::IContentRefFactory::ID,
-                                      std::make_shared<content::ContentRefFactory>(registry));
-        registry->addRegisteredObject(tableX::ITableXTextSizeCalculator::ID, std::make_shared<LengthCalculator>());
-        registry->addRegisteredObject(IFontManagerProvider::ID, std::make_shared<BenchFontProvider>());
-        registry->addRegisteredObject(serialization::ISerializationFactoryManager::ID,
-                                      std::make_shared<serialization::SerializationFactoryManager>(registry));
-        factory = std::make_shared<tableX::TableXItemFactory>(registry);
-    }
-};
-
 // Double bold outer lines, thin lines inside.
 std::shared_ptr<tableX::TableXItem> framedTable()
 {
     using tableX::FrameLocation;
-    static FrameServices services;
-    const auto table =
-        std::dynamic_pointer_cast<tableX::TableXItem>(services.factory->createNode(tableX::ITableXItem::NODE_TYPE_ID));
+    static TableServices services;
+    const auto table = services.table();
     table->setGrid(kTableSide, kTableSide);
     table->addFrameFormat(table->cells(),
                           {FrameLocation::OuterTop, FrameLocation::OuterRight, FrameLocation::OuterBottom,

@@ -194,7 +194,7 @@ TEST(HostProgram, TheMainJobShowsTheWholeRoad)
     const HostRun described = runHost({"-open", output});
     EXPECT_EQ(described.status, 0) << described.err;
     EXPECT_NE(described.out.find("Document \"Sample worksheet\""), std::string::npos) << described.out;
-    EXPECT_NE(described.out.find("Table with 2 rows, 3 columns and 6 cells."), std::string::npos) << described.out;
+    EXPECT_NE(described.out.find("Table with 4 rows, 3 columns and 9 cells."), std::string::npos) << described.out;
     EXPECT_NE(described.out.find("16 shapes of 16 kinds."), std::string::npos) << described.out;
     EXPECT_TRUE(QFileInfo(folder.filePath("FALLBACK_CONTENT")).isDir());
     EXPECT_TRUE(QFileInfo(folder.filePath("FallbackContentSource.json")).isFile());

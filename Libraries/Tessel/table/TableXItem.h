@@ -152,6 +152,9 @@ public:
     void setVertexRenderMode(VertexRenderMode mode) override;
     void mergeTable(std::shared_ptr<ITableXItem> other, Side side, bool adaptOther) override;
     std::shared_ptr<ITableXItem> splitTable(const double& position, Direction direction) override;
+    // Another table joined below or right of this one, without the finishing steps of mergeTable.
+    void mergeTableAtBottom(std::shared_ptr<ITableXItem> other, bool adaptOther);
+    void mergeTableAtRight(std::shared_ptr<ITableXItem> other, bool adaptOther);
     void setTextSizeCalculator(std::shared_ptr<const ITableXTextSizeCalculator> calculator) override;
     std::shared_ptr<SpellChecker> spellChecker() override;
     std::shared_ptr<SpellChecker> spellChecker() const override;
@@ -272,10 +275,6 @@ private:
     void onShapeChanged();
     template <class A>
     void shrinkSections(double wanted);
-    // Second anchor and every later one of the axis (a copy) move by delta.
-    template <class A>
-    static void shiftAnchorsFrom(const std::vector<std::shared_ptr<A>>& axis, const std::shared_ptr<A>& anchor,
-                                 double delta);
     void finishGeometryChange();
     // Takes the lookup entry of the vertex's crossing out when it maps to this vertex.
     void unkeyVertex(const VertexPtr& vertex);
@@ -294,6 +293,13 @@ private:
     void dropCells();
     // After an unmerge or split: rows fitted to the new cells, origins renewed, one notification.
     void fitAfterSplit(const Cells& cells);
+    // Joining and splitting tables, once for both axes; the other table of a merge as a table item
+    // this one may adopt, or BaseException.
+    std::shared_ptr<TableXItem> mergeableTable(const std::shared_ptr<ITableXItem>& other);
+    template <class A>
+    void mergeTableAlong(const std::shared_ptr<TableXItem>& other, bool adaptOther);
+    template <class A>
+    std::shared_ptr<TableXItem> splitTableAlong(double position);
     // Inserting and deleting columns or rows: one template for both axes.
     template <class SectionT, class AnchorT>
     std::vector<std::shared_ptr<SectionT>> insertSections(const std::vector<std::shared_ptr<SectionT>>& sections,

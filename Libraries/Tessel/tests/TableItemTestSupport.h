@@ -96,9 +96,13 @@ struct TableServices : ModelServices
         factory = std::make_shared<tableX::TableXItemFactory>(registry);
     }
 
+    // A table linked to the table factory as its node factory, so that it can make the table a
+    // split needs.
     std::shared_ptr<tableX::TableXItem> table() const
     {
-        return std::dynamic_pointer_cast<tableX::TableXItem>(factory->createNode(tableX::ITableXItem::NODE_TYPE_ID));
+        auto made = std::dynamic_pointer_cast<tableX::TableXItem>(factory->createNode(tableX::ITableXItem::NODE_TYPE_ID));
+        made->setNodeFactory(factory);
+        return made;
     }
 
     std::shared_ptr<tableX::TableXItem> table(std::size_t columns, std::size_t rows) const
@@ -186,6 +190,31 @@ inline std::shared_ptr<tableX::TableXItem> readTable(const Json& json,
                                                       const std::shared_ptr<serialization::ISerializationFactoryManager>& manager)
 {
     return std::dynamic_pointer_cast<tableX::TableXItem>(readItem(json, manager));
+}
+
+// The grid stays sound and the table reads back as it was saved; a table without axes reads back
+// repaired, so only its soundness is compared.
+inline void expectSoundRoundTrip(const tableX::TableXItem& table,
+                                 const std::shared_ptr<serialization::ISerializationFactoryManager>& manager)
+{
+    expectGridInvariants(table);
+    const Json json = saveTable(table);
+    const auto read = readTable(json, manager);
+    ASSERT_TRUE(read);
+    expectGridInvariants(*read);
+    if (!table.xAnchors().empty()) {
+        EXPECT_EQ(saveTable(*read), json);
+    }
+}
+
+inline std::string cellTextOf(const std::shared_ptr<tableX::ITableXCell>& cell)
+{
+    return std::dynamic_pointer_cast<tableX::TableXTextContent>(cell->content())->formattedText()->text();
+}
+
+inline void setCellText(const std::shared_ptr<tableX::ITableXCell>& cell, const std::string& text)
+{
+    std::dynamic_pointer_cast<tableX::TableXTextContent>(cell->content())->formattedText()->setText(text);
 }
 
 } // namespace JXV::worksheet::model::test

@@ -15,35 +15,12 @@ using tableX::ITableXCell;
 using tableX::ITableXItem;
 using tableX::TableXItem;
 using tableX::TableXSelectionException;
-using tableX::TableXTextContent;
-
-std::string cellTextOf(const std::shared_ptr<ITableXCell>& cell)
-{
-    return std::dynamic_pointer_cast<TableXTextContent>(cell->content())->formattedText()->text();
-}
-
-void setCellText(const std::shared_ptr<ITableXCell>& cell, const std::string& text)
-{
-    std::dynamic_pointer_cast<TableXTextContent>(cell->content())->formattedText()->setText(text);
-}
 
 struct MergeTest : ::testing::Test
 {
     TableServices services;
 
-    // The grid stays sound and the table reads back as it was saved.
-    void expectSoundRoundTrip(const TableXItem& table) const
-    {
-        expectGridInvariants(table);
-        const Json json = saveTable(table);
-        const auto read = readTable(json, services.factoryManager);
-        ASSERT_TRUE(read);
-        expectGridInvariants(*read);
-        // A table without axes reads back repaired.
-        if (!table.xAnchors().empty()) {
-            EXPECT_EQ(saveTable(*read), json);
-        }
-    }
+    void expectSoundRoundTrip(const TableXItem& table) const { test::expectSoundRoundTrip(table, services.factoryManager); }
 };
 
 TEST_F(MergeTest, TwoByTwoMergesIntoTheFirstCellGivenWithOneNotification)

@@ -13,43 +13,13 @@ namespace {
 
 using tableX::Column;
 using tableX::ITableXItem;
-using tableX::Row;
 using tableX::TableXItem;
-
-std::vector<std::shared_ptr<Column>> columnsOf(const TableXItem& table)
-{
-    std::vector<std::shared_ptr<Column>> columns;
-    const auto xs = table.xAnchors();
-    for (std::size_t i = 1; i < xs.size(); ++i)
-        columns.push_back(std::make_shared<Column>(xs[i - 1], xs[i]));
-    return columns;
-}
-
-std::vector<std::shared_ptr<Row>> rowsOf(const TableXItem& table)
-{
-    std::vector<std::shared_ptr<Row>> rows;
-    const auto ys = table.yAnchors();
-    for (std::size_t i = 1; i < ys.size(); ++i)
-        rows.push_back(std::make_shared<Row>(ys[i - 1], ys[i]));
-    return rows;
-}
 
 struct SectionEditTest : ::testing::Test
 {
     TableServices services;
 
-    void expectSoundRoundTrip(const TableXItem& table) const
-    {
-        expectGridInvariants(table);
-        const Json json = saveTable(table);
-        const auto read = readTable(json, services.factoryManager);
-        ASSERT_TRUE(read);
-        expectGridInvariants(*read);
-        // A table without axes reads back repaired.
-        if (!table.xAnchors().empty()) {
-            EXPECT_EQ(saveTable(*read), json);
-        }
-    }
+    void expectSoundRoundTrip(const TableXItem& table) const { test::expectSoundRoundTrip(table, services.factoryManager); }
 };
 
 TEST_F(SectionEditTest, InsertAfterAndBeforeMoveTheRightAnchors)
@@ -68,7 +38,7 @@ TEST_F(SectionEditTest, InsertAfterAndBeforeMoveTheRightAnchors)
         int changes = 0;
         const nod::scoped_connection watch = table->tableChangedSignal().connect([&] { ++changes; });
 
-        const auto made = table->insertColumns({columnsOf(*table)[c.reference]}, c.position);
+        const auto made = table->insertColumns({table->columns()[c.reference]}, c.position);
 
         ASSERT_EQ(made.size(), 1u);
         EXPECT_EQ(made[0]->firstAnchor()->position(), c.newFirst);
@@ -87,10 +57,10 @@ TEST_F(SectionEditTest, NewColumnsTakeTheReferenceWidth)
 {
     const auto table = services.table();
     table->setGrid({2, 6}, {1});
-    auto made = table->insertColumns(columnsOf(*table), ITableXItem::After);
+    auto made = table->insertColumns(table->columns(), ITableXItem::After);
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(positionsOf(table->xAnchors()), (std::vector<double>{0, 2, 8, 14, 20}));
-    made = table->insertColumns({columnsOf(*table)[0], columnsOf(*table)[1]}, ITableXItem::Before);
+    made = table->insertColumns({table->columns()[0], table->columns()[1]}, ITableXItem::Before);
     EXPECT_EQ(positionsOf(table->xAnchors()), (std::vector<double>{0, 2, 4, 6, 12, 18, 24}));
     expectSoundRoundTrip(*table);
 }
@@ -104,7 +74,7 @@ TEST_F(SectionEditTest, MergedTemplatesAndCrossingCellsAndFrameSelections)
     table->addFrameFormat({tall}, {tableX::FrameLocation::OuterTop}, *lineFormat(0.1));
     ASSERT_EQ(table->cells().size(), 4u);
 
-    const auto made = table->insertColumns({columnsOf(*table)[0]}, ITableXItem::After);
+    const auto made = table->insertColumns({table->columns()[0]}, ITableXItem::After);
 
     ASSERT_EQ(made.size(), 1u);
     // The crossing cell widens; the tall template yields one tall cell.
@@ -119,7 +89,7 @@ TEST_F(SectionEditTest, MergedTemplatesAndCrossingCellsAndFrameSelections)
     expectSoundRoundTrip(*table);
 
     // Rows twice after the merged tall cell.
-    const auto rows = table->insertRows({rowsOf(*table)[1], rowsOf(*table)[2]}, ITableXItem::After);
+    const auto rows = table->insertRows({table->rows()[1], table->rows()[2]}, ITableXItem::After);
     EXPECT_EQ(rows.size(), 2u);
     EXPECT_EQ(table->yAnchors().size(), 6u);
     expectSoundRoundTrip(*table);
@@ -140,7 +110,7 @@ TEST_F(SectionEditTest, DeleteMiddleFirstLastAndAllWithOneNotification)
         const nod::scoped_connection watch = table->tableChangedSignal().connect([&] { ++changes; });
         std::vector<std::shared_ptr<Column>> columns;
         for (const std::size_t i : c.deleted)
-            columns.push_back(columnsOf(*table)[i]);
+            columns.push_back(table->columns()[i]);
 
         table->deleteColumns(columns);
 
@@ -164,7 +134,7 @@ TEST_F(SectionEditTest, DeletingARowShortensTheCellsCrossingIt)
 {
     const auto table = services.table(2, 3);
     const auto tall = table->mergeCells({table->cell(0, 0), table->cell(0, 1), table->cell(0, 2)});
-    table->deleteRows({rowsOf(*table)[1]});
+    table->deleteRows({table->rows()[1]});
     EXPECT_EQ(tall->bottom()->position(), 3.0);
     EXPECT_EQ(table->cells().size(), 3u);
     expectSoundRoundTrip(*table);
@@ -180,8 +150,8 @@ TEST_F(SectionEditTest, AdjustGridAndGuards)
     table->insertColumns(std::vector<std::shared_ptr<Column>>{}, ITableXItem::After);
     // A column of another table is skipped.
     const auto other = services.table(2, 2);
-    EXPECT_TRUE(table->insertColumns({columnsOf(*other)[0]}, ITableXItem::After).empty());
-    table->deleteColumns({columnsOf(*other)[0]});
+    EXPECT_TRUE(table->insertColumns({other->columns()[0]}, ITableXItem::After).empty());
+    table->deleteColumns({other->columns()[0]});
     EXPECT_EQ(table->xAnchors().size(), 4u);
     changes = 0;
     table->adjustGridColumns(5);
@@ -201,12 +171,12 @@ TEST_F(SectionEditTest, AdjustGridAndGuards)
 TEST_F(SectionEditTest, InsertsPastTheReadLimitsChangeNothing)
 {
     const auto table = services.table(998, 1);
-    EXPECT_TRUE(table->insertColumns({columnsOf(*table)[0], columnsOf(*table)[1]}, ITableXItem::After).empty());
+    EXPECT_TRUE(table->insertColumns({table->columns()[0], table->columns()[1]}, ITableXItem::After).empty());
     EXPECT_EQ(table->xAnchors().size(), 999u);
     const auto tall = services.table(200, 499);
-    EXPECT_TRUE(tall->insertRows({rowsOf(*tall)[0], rowsOf(*tall)[1]}, ITableXItem::Before).empty());
+    EXPECT_TRUE(tall->insertRows({tall->rows()[0], tall->rows()[1]}, ITableXItem::Before).empty());
     EXPECT_EQ(tall->yAnchors().size(), 500u);
-    EXPECT_EQ(tall->insertRows({rowsOf(*tall)[0]}, ITableXItem::Before).size(), 1u);
+    EXPECT_EQ(tall->insertRows({tall->rows()[0]}, ITableXItem::Before).size(), 1u);
 }
 
 } // namespace

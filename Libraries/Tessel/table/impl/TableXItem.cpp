@@ -1,5 +1,7 @@
 #include <Tessel/table/TableXItem.h>
 
+#include "TableAxisTraits.h"
+
 #include <Tessel/SpellChecker.h>
 #include <Tessel/table/TableXCell.h>
 #include <Tessel/table/TableXFormat.h>
@@ -11,6 +13,8 @@
 #include <set>
 
 namespace JXV::worksheet::model::tableX {
+
+using axes::axisExtent;
 
 namespace {
 
@@ -27,12 +31,6 @@ std::size_t sectionCount(const std::vector<std::shared_ptr<A>>& axis)
     return axis.size() < 2 ? 0 : axis.size() - 1;
 }
 
-template <class A>
-double axisExtent(const std::vector<std::shared_ptr<A>>& axis)
-{
-    return axis.size() < 2 ? 0.0 : axis.back()->position() - axis.front()->position();
-}
-
 // New anchors at 0 and the running sums of sizes, added sorted.
 template <class A>
 std::vector<std::shared_ptr<A>> axisFromSizes(const std::vector<double>& sizes)
@@ -47,7 +45,7 @@ std::vector<std::shared_ptr<A>> axisFromSizes(const std::vector<double>& sizes)
         position += size;
         axis.push_back(std::make_shared<A>(position));
     }
-    std::stable_sort(axis.begin(), axis.end(), [](const auto& a, const auto& b) { return a->position() < b->position(); });
+    axes::sortByPosition(axis);
     return axis;
 }
 

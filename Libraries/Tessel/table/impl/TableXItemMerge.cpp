@@ -1,6 +1,8 @@
 // Merging, unmerging and splitting the cells of a table item.
 #include <Tessel/table/TableXItem.h>
 
+#include "TableAxisTraits.h"
+
 #include <Tessel/table/TableXCell.h>
 #include <Tessel/table/TableXSelectionException.h>
 
@@ -38,7 +40,7 @@ std::shared_ptr<A> anchorNear(std::vector<std::shared_ptr<A>>& axis, double posi
         return *found;
     auto anchor = std::make_shared<A>(position);
     axis.push_back(anchor);
-    std::stable_sort(axis.begin(), axis.end(), [](const auto& a, const auto& b) { return a->position() < b->position(); });
+    axes::sortByPosition(axis);
     return anchor;
 }
 
@@ -53,6 +55,34 @@ std::vector<std::shared_ptr<A>> divideSpan(const std::shared_ptr<A>& first, cons
         anchors.push_back(at(first->position() + static_cast<double>(i) * (extent / static_cast<double>(count))));
     anchors.push_back(last);
     return anchors;
+}
+
+// The boxes between the given anchors, row by row: the first keeps the cell, each other one gets a
+// new cell from make.
+template <class Make>
+ITableXItem::Cells coverBoxes(TableXItem& item, const TableXItem::CellPtr& cell, const std::vector<std::shared_ptr<XAnchor>>& xs,
+                              const std::vector<std::shared_ptr<YAnchor>>& ys, Make&& make)
+{
+    ITableXItem::Cells result;
+    for (std::size_t y = 0; y + 1 < ys.size(); ++y) {
+        for (std::size_t x = 0; x + 1 < xs.size(); ++x) {
+            auto topLeft = item.getVertex(AnchorCoords(xs[x], ys[y]));
+            auto topRight = item.getVertex(AnchorCoords(xs[x + 1], ys[y]));
+            auto bottomLeft = item.getVertex(AnchorCoords(xs[x], ys[y + 1]));
+            auto bottomRight = item.getVertex(AnchorCoords(xs[x + 1], ys[y + 1]));
+            if (result.empty()) {
+                cell->setVertices(topLeft, topRight, bottomLeft, bottomRight);
+                result.push_back(cell);
+                continue;
+            }
+            auto made = make(topLeft, topRight, bottomLeft, bottomRight);
+            // Sorting by position cannot tell the corners of a box between two lines at one position.
+            made->setVertices(topLeft, topRight, bottomLeft, bottomRight);
+            item.addCells(made);
+            result.push_back(made);
+        }
+    }
+    return result;
 }
 
 } // namespace
@@ -121,23 +151,11 @@ ITableXItem::Cells TableXItem::unmergeCell(const CellPtr& cell)
     const std::size_t yb = axisIndex(ys, cell->bottom());
     if (xb >= xs.size() || yb >= ys.size() || xa >= xb || ya >= yb || (xb == xa + 1 && yb == ya + 1))
         return {cell};
-    Cells result;
-    for (std::size_t y = ya; y < yb; ++y) {
-        for (std::size_t x = xa; x < xb; ++x) {
-            auto topLeft = getVertex(AnchorCoords(xs[x], ys[y]));
-            auto topRight = getVertex(AnchorCoords(xs[x + 1], ys[y]));
-            auto bottomLeft = getVertex(AnchorCoords(xs[x], ys[y + 1]));
-            auto bottomRight = getVertex(AnchorCoords(xs[x + 1], ys[y + 1]));
-            if (result.empty()) {
-                cell->setVertices(topLeft, topRight, bottomLeft, bottomRight);
-                result.push_back(cell);
-                continue;
-            }
-            auto made = TableXCell::create(m_textSerializationFactory, topLeft, topRight, bottomLeft, bottomRight);
-            addCells(made);
-            result.push_back(made);
-        }
-    }
+    const XAxis spannedXs(xs.begin() + static_cast<std::ptrdiff_t>(xa), xs.begin() + static_cast<std::ptrdiff_t>(xb) + 1);
+    const YAxis spannedYs(ys.begin() + static_cast<std::ptrdiff_t>(ya), ys.begin() + static_cast<std::ptrdiff_t>(yb) + 1);
+    const Cells result = coverBoxes(*this, cell, spannedXs, spannedYs, [this](const auto&... corners) {
+        return TableXCell::create(m_textSerializationFactory, corners...);
+    });
     m_visibleEdgesStale = true;
     updateCellFormat();
     return result;
@@ -174,23 +192,9 @@ ITableXItem::Cells TableXItem::splitCell(const CellPtr& cell, const std::vector<
 {
     if (ys.size() < 2 || xs.size() < 2)
         return {};
-    Cells result;
-    for (std::size_t c = 0; c + 1 < ys.size(); ++c) {
-        for (std::size_t j = 0; j + 1 < xs.size(); ++j) {
-            auto topLeft = getVertex(AnchorCoords(xs[j], ys[c]));
-            auto topRight = getVertex(AnchorCoords(xs[j + 1], ys[c]));
-            auto bottomLeft = getVertex(AnchorCoords(xs[j], ys[c + 1]));
-            auto bottomRight = getVertex(AnchorCoords(xs[j + 1], ys[c + 1]));
-            if (result.empty()) {
-                cell->setVertices(topLeft, topRight, bottomLeft, bottomRight);
-                result.push_back(cell);
-                continue;
-            }
-            auto made = TableXCell::create(m_textSerializationFactory, topLeft, topRight, bottomLeft, bottomRight, *cell);
-            addCells(made);
-            result.push_back(made);
-        }
-    }
+    const Cells result = coverBoxes(*this, cell, xs, ys, [this, &cell](const auto&... corners) {
+        return TableXCell::create(m_textSerializationFactory, corners..., *cell);
+    });
     m_visibleEdgesStale = true;
     return result;
 }

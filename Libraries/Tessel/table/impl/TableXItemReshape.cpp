@@ -4,6 +4,8 @@
 #include <Tessel/table/TableXEdge.h>
 #include <Tessel/table/TableXItem.h>
 
+#include "TableAxisTraits.h"
+
 #include <Core/Signals/SignalBlocker.h>
 #include <Core/Signals/SignalDelayer.h>
 
@@ -15,56 +17,14 @@
 
 namespace JXV::worksheet::model::tableX {
 
+using axes::AxisTraits;
+using axes::axisExtent;
+using axes::sectionsOf;
+using axes::sortByPosition;
+
 namespace {
 
 constexpr double kFitTolerance = 1e-8;
-
-template <class A>
-struct AxisTraits;
-
-template <>
-struct AxisTraits<XAnchor>
-{
-    using SectionT = Column;
-    static XAxis& axis(TableXItem& item) { return item.xAnchors(); }
-    static std::shared_ptr<XAnchor> first(const ITableXCell& cell) { return cell.left(); }
-    static std::shared_ptr<XAnchor> second(const ITableXCell& cell) { return cell.right(); }
-    static double minSize(ITableXCell& cell) { return cell.minWidth(); }
-    static double shapeSize(const Rectangle& shape) { return shape.width(); }
-};
-
-template <>
-struct AxisTraits<YAnchor>
-{
-    using SectionT = Row;
-    static YAxis& axis(TableXItem& item) { return item.yAnchors(); }
-    static std::shared_ptr<YAnchor> first(const ITableXCell& cell) { return cell.top(); }
-    static std::shared_ptr<YAnchor> second(const ITableXCell& cell) { return cell.bottom(); }
-    static double minSize(ITableXCell& cell) { return cell.minHeight(); }
-    static double shapeSize(const Rectangle& shape) { return shape.height(); }
-};
-
-template <class A>
-double reshapeExtent(const std::vector<std::shared_ptr<A>>& axis)
-{
-    return axis.size() < 2 ? 0.0 : axis.back()->position() - axis.front()->position();
-}
-
-template <class A>
-void sortByPosition(std::vector<std::shared_ptr<A>>& axis)
-{
-    std::stable_sort(axis.begin(), axis.end(), [](const auto& a, const auto& b) { return a->position() < b->position(); });
-}
-
-template <class A>
-std::vector<std::shared_ptr<typename AxisTraits<A>::SectionT>> sectionsOfAxis(const std::vector<std::shared_ptr<A>>& axis)
-{
-    using SectionT = typename AxisTraits<A>::SectionT;
-    std::vector<std::shared_ptr<SectionT>> sections;
-    for (std::size_t i = 1; i < axis.size(); ++i)
-        sections.push_back(std::make_shared<SectionT>(axis[i - 1], axis[i]));
-    return sections;
-}
 
 template <class A>
 std::vector<double> sectionSizes(const std::vector<std::shared_ptr<A>>& axis)
@@ -154,22 +114,11 @@ void TableXItem::finishGeometryChange()
     m_tableChangedSignal->emit();
 }
 
-template <class A>
-void TableXItem::shiftAnchorsFrom(const std::vector<std::shared_ptr<A>>& axis, const std::shared_ptr<A>& anchor,
-                                  double delta)
-{
-    // A size that is not a number would leave the grid without positions.
-    if (!std::isfinite(delta))
-        return;
-    for (auto it = std::find(axis.begin(), axis.end(), anchor); it != axis.end(); ++it)
-        (*it)->setPosition((*it)->position() + delta);
-}
-
 // Columns and rows --------------------------------------------------------------------------------
 
 std::vector<std::shared_ptr<Column>> TableXItem::columns() const
 {
-    return sectionsOfAxis(m_xAxis);
+    return sectionsOf(m_xAxis);
 }
 
 std::vector<double> TableXItem::columnWidths() const
@@ -179,8 +128,7 @@ std::vector<double> TableXItem::columnWidths() const
 
 void TableXItem::setColumnWidth(std::shared_ptr<Column> column, const double& width)
 {
-    if (column && column->firstAnchor() && column->secondAnchor())
-        shiftAnchorsFrom(XAxis(m_xAxis), column->secondAnchor(), width - column->size());
+    axes::resizeSection(XAxis(m_xAxis), column, width);
     finishGeometryChange();
 }
 
@@ -201,7 +149,7 @@ std::vector<std::vector<std::shared_ptr<Column>>> TableXItem::columnGroupsFromCe
 
 std::vector<std::shared_ptr<Row>> TableXItem::rows() const
 {
-    return sectionsOfAxis(m_yAxis);
+    return sectionsOf(m_yAxis);
 }
 
 std::vector<double> TableXItem::rowHeights() const
@@ -211,8 +159,7 @@ std::vector<double> TableXItem::rowHeights() const
 
 void TableXItem::setRowHeight(std::shared_ptr<Row> row, const double& height)
 {
-    if (row && row->firstAnchor() && row->secondAnchor())
-        shiftAnchorsFrom(YAxis(m_yAxis), row->secondAnchor(), height - row->size());
+    axes::resizeSection(YAxis(m_yAxis), row, height);
     finishGeometryChange();
 }
 
@@ -263,12 +210,8 @@ void divideEvenly(TableXItem& item, const Sections& sections)
         average = largest;
     }
     const auto axis = Traits::axis(item);
-    for (const auto& section : sections) {
-        const double delta = average - section->size();
-        if (delta != 0.0 && std::isfinite(delta))
-            for (auto it = std::find(axis.begin(), axis.end(), section->secondAnchor()); it != axis.end(); ++it)
-                (*it)->setPosition((*it)->position() + delta);
-    }
+    for (const auto& section : sections)
+        axes::resizeSection(axis, section, average);
 }
 
 } // namespace
@@ -356,7 +299,7 @@ void TableXItem::moveAnchorWithinConstraintsInternal(std::shared_ptr<Anchor> anc
     moveAnchorInternal(anchor, position);
     if (refit) {
         updateCellHeightsByIdealHeights(cells, true, false);
-        m_shape.setSize(reshapeExtent(m_xAxis), reshapeExtent(m_yAxis));
+        m_shape.setSize(axisExtent(m_xAxis), axisExtent(m_yAxis));
     }
 }
 
@@ -428,10 +371,10 @@ void TableXItem::updateCellHeightsByIdealHeights(const Cells& cells, bool finish
         double target = ideal;
         for (std::size_t i = 0; i + 1 < spanned.size(); ++i)
             target -= spanned[i]->size();
-        shiftAnchorsFrom(YAxis(m_yAxis), spanned.back()->secondAnchor(), target - spanned.back()->size());
+        axes::resizeSection(YAxis(m_yAxis), spanned.back(), target);
     }
     if (finish) {
-        m_shape.setSize(reshapeExtent(m_xAxis), reshapeExtent(m_yAxis));
+        m_shape.setSize(axisExtent(m_xAxis), axisExtent(m_yAxis));
         matchCellsToGrid();
         m_tableChangedSignal->emit();
     }
@@ -486,8 +429,8 @@ void TableXItem::matchGridToShape()
             delayers.push_back(Signals::SignalDelayer::create(vertex->changedSignal()));
         matchColumnsToTableWidth();
         matchRowsToTableHeight();
-        const double gridWidth = reshapeExtent(m_xAxis);
-        const double gridHeight = reshapeExtent(m_yAxis);
+        const double gridWidth = axisExtent(m_xAxis);
+        const double gridHeight = axisExtent(m_yAxis);
         const double askedWidth = m_shape.width();
         const double askedHeight = m_shape.height();
         m_shape.setSize(gridWidth, gridHeight);
@@ -510,7 +453,7 @@ void TableXItem::shrinkSections(double wanted)
     const auto blocker = Signals::SignalBlocker::create(m_limitingCellsSignal);
     const auto axis = AxisTraits<A>::axis(*this);
     const std::size_t n = axis.size();
-    double current = reshapeExtent(axis);
+    double current = axisExtent(axis);
     std::set<const Anchor*> fixed;
     // Each pass fixes at least one more line or ends the fitting, so n + 1 passes are enough.
     for (std::size_t pass = 0; pass <= n && fixed.size() < n - 1 && current > wanted + kFitTolerance; ++pass) {
@@ -533,7 +476,7 @@ void TableXItem::shrinkSections(double wanted)
             if (axis[k]->position() > target && fixed.insert(axis[k].get()).second)
                 newlyFixed = true;
         }
-        current = reshapeExtent(axis);
+        current = axisExtent(axis);
         if (!newlyFixed)
             break;
     }
@@ -545,7 +488,7 @@ namespace {
 template <class A>
 bool scalable(const std::vector<std::shared_ptr<A>>& axis, double wanted)
 {
-    const double extent = reshapeExtent(axis);
+    const double extent = axisExtent(axis);
     return axis.size() >= 2 && std::isfinite(extent) && extent != 0.0 && std::isfinite(wanted);
 }
 
@@ -565,7 +508,7 @@ void TableXItem::matchColumnsToTableWidth()
     const double wanted = m_shape.width();
     if (!scalable(axis, wanted))
         return;
-    const double ratio = wanted / reshapeExtent(axis);
+    const double ratio = wanted / axisExtent(axis);
     if (ratio == 1.0)
         return;
     if (ratio > 1.0) {
@@ -583,7 +526,7 @@ void TableXItem::matchRowsToTableHeight()
     const double wanted = m_shape.height();
     if (!scalable(axis, wanted))
         return;
-    const double ratio = wanted / reshapeExtent(axis);
+    const double ratio = wanted / axisExtent(axis);
     if (ratio == 1.0)
         return;
     if (ratio > 1.0) {

@@ -1,6 +1,8 @@
 // Inserting and deleting the columns and rows of a table item, and setting their number.
 #include <Tessel/table/TableXItem.h>
 
+#include "TableAxisTraits.h"
+
 #include <Tessel/table/TableXCell.h>
 #include <Tessel/table/TableXUtils.h>
 
@@ -8,99 +10,13 @@
 
 #include <algorithm>
 #include <set>
+#include <type_traits>
 
 namespace JXV::worksheet::model::tableX {
 
-namespace {
-
-// What differs between columns and rows: which cell sides run along the axis and which across it.
-template <class AnchorT>
-struct SectionAxis;
-
-template <>
-struct SectionAxis<XAnchor>
-{
-    using Cross = YAnchor;
-    static XAxis& axis(TableXItem& item) { return item.xAnchors(); }
-    static std::shared_ptr<XAnchor> first(const ITableXCell& cell) { return cell.left(); }
-    static std::shared_ptr<XAnchor> second(const ITableXCell& cell) { return cell.right(); }
-    static std::shared_ptr<YAnchor> crossFirst(const ITableXCell& cell) { return cell.top(); }
-    static std::shared_ptr<YAnchor> crossSecond(const ITableXCell& cell) { return cell.bottom(); }
-    static AnchorCoords at(const std::shared_ptr<XAnchor>& along, const std::shared_ptr<YAnchor>& across)
-    {
-        return AnchorCoords(along, across);
-    }
-    // The corners on the cell's first (left) side, then those on its second (right) side.
-    static std::pair<TableXItem::VertexPtr, TableXItem::VertexPtr> firstCorners(const ITableXCell& cell)
-    {
-        return {cell.topLeft(), cell.bottomLeft()};
-    }
-    static std::pair<TableXItem::VertexPtr, TableXItem::VertexPtr> secondCorners(const ITableXCell& cell)
-    {
-        return {cell.topRight(), cell.bottomRight()};
-    }
-    static void setFirstCorners(ITableXCell& cell, const TableXItem::VertexPtr& a, const TableXItem::VertexPtr& b)
-    {
-        cell.setTopLeft(a);
-        cell.setBottomLeft(b);
-    }
-    static void setSecondCorners(ITableXCell& cell, const TableXItem::VertexPtr& a, const TableXItem::VertexPtr& b)
-    {
-        cell.setTopRight(a);
-        cell.setBottomRight(b);
-    }
-};
-
-template <>
-struct SectionAxis<YAnchor>
-{
-    using Cross = XAnchor;
-    static YAxis& axis(TableXItem& item) { return item.yAnchors(); }
-    static std::shared_ptr<YAnchor> first(const ITableXCell& cell) { return cell.top(); }
-    static std::shared_ptr<YAnchor> second(const ITableXCell& cell) { return cell.bottom(); }
-    static std::shared_ptr<XAnchor> crossFirst(const ITableXCell& cell) { return cell.left(); }
-    static std::shared_ptr<XAnchor> crossSecond(const ITableXCell& cell) { return cell.right(); }
-    static AnchorCoords at(const std::shared_ptr<YAnchor>& along, const std::shared_ptr<XAnchor>& across)
-    {
-        return AnchorCoords(across, along);
-    }
-    static std::pair<TableXItem::VertexPtr, TableXItem::VertexPtr> firstCorners(const ITableXCell& cell)
-    {
-        return {cell.topLeft(), cell.topRight()};
-    }
-    static std::pair<TableXItem::VertexPtr, TableXItem::VertexPtr> secondCorners(const ITableXCell& cell)
-    {
-        return {cell.bottomLeft(), cell.bottomRight()};
-    }
-    static void setFirstCorners(ITableXCell& cell, const TableXItem::VertexPtr& a, const TableXItem::VertexPtr& b)
-    {
-        cell.setTopLeft(a);
-        cell.setTopRight(b);
-    }
-    static void setSecondCorners(ITableXCell& cell, const TableXItem::VertexPtr& a, const TableXItem::VertexPtr& b)
-    {
-        cell.setBottomLeft(a);
-        cell.setBottomRight(b);
-    }
-};
-
-template <class AnchorT>
-bool onAxis(const std::vector<std::shared_ptr<AnchorT>>& axis, const std::shared_ptr<AnchorT>& anchor)
-{
-    return anchor && std::find(axis.begin(), axis.end(), anchor) != axis.end();
-}
-
-// The sections of an axis, first to last.
-template <class SectionT, class AnchorT>
-std::vector<std::shared_ptr<SectionT>> sectionsOf(const std::vector<std::shared_ptr<AnchorT>>& axis)
-{
-    std::vector<std::shared_ptr<SectionT>> sections;
-    for (std::size_t i = 1; i < axis.size(); ++i)
-        sections.push_back(std::make_shared<SectionT>(axis[i - 1], axis[i]));
-    return sections;
-}
-
-} // namespace
+using axes::AxisTraits;
+using axes::onAxis;
+using axes::sectionsOf;
 
 template <class SectionT, class AnchorT>
 std::vector<std::shared_ptr<SectionT>> TableXItem::insertSections(const std::vector<std::shared_ptr<SectionT>>& sections,
@@ -123,7 +39,7 @@ std::vector<std::shared_ptr<SectionT>> TableXItem::insertSectionsInternal(const 
                                                                           std::size_t count,
                                                                           const std::shared_ptr<SectionT>& reference)
 {
-    using Axis = SectionAxis<AnchorT>;
+    using Axis = AxisTraits<AnchorT>;
     auto& axis = Axis::axis(*this);
     // A section of another table, or one no longer on this axis, has nothing to insert beside.
     if (count == 0 || !reference || !onAxis(axis, reference->firstAnchor()) || !onAxis(axis, reference->secondAnchor()) ||
@@ -155,7 +71,7 @@ std::vector<std::shared_ptr<SectionT>> TableXItem::insertSectionsInternal(const 
     for (std::size_t i = 0; i < count; ++i)
         made.push_back(std::make_shared<AnchorT>(start + static_cast<double>(i) * width));
     axis.insert(axis.end(), made.begin(), made.end());
-    std::stable_sort(axis.begin(), axis.end(), [](const auto& a, const auto& b) { return a->position() < b->position(); });
+    axes::sortByPosition(axis);
 
     std::vector<std::shared_ptr<AnchorT>> bounds;
     if (after)
@@ -172,9 +88,16 @@ std::vector<std::shared_ptr<SectionT>> TableXItem::insertSectionsInternal(const 
         for (const CellPtr& source : templates) {
             const auto crossFirst = Axis::crossFirst(*source);
             const auto crossSecond = Axis::crossSecond(*source);
-            auto cell = TableXCell::create(m_textSerializationFactory, getVertex(Axis::at(first, crossFirst)),
-                                           getVertex(Axis::at(second, crossFirst)), getVertex(Axis::at(first, crossSecond)),
-                                           getVertex(Axis::at(second, crossSecond)), *source);
+            const auto alongFirst = getVertex(Axis::at(second, crossFirst));
+            const auto acrossFirst = getVertex(Axis::at(first, crossSecond));
+            const auto topLeft = getVertex(Axis::at(first, crossFirst));
+            const auto bottomRight = getVertex(Axis::at(second, crossSecond));
+            auto cell = TableXCell::create(m_textSerializationFactory, topLeft, alongFirst, acrossFirst, bottomRight, *source);
+            // Sorting by position cannot tell the corners of a section of size 0.
+            if constexpr (std::is_same_v<AnchorT, XAnchor>)
+                cell->setVertices(topLeft, alongFirst, acrossFirst, bottomRight);
+            else
+                cell->setVertices(topLeft, acrossFirst, alongFirst, bottomRight);
             addCells(cell);
             m_frameStack.addCellToExistingSelections(cell, source);
         }
@@ -208,7 +131,7 @@ std::vector<std::shared_ptr<SectionT>> TableXItem::insertSectionsInternal(const 
 template <class SectionT, class AnchorT>
 void TableXItem::deleteSectionInternal(const std::shared_ptr<SectionT>& section)
 {
-    using Axis = SectionAxis<AnchorT>;
+    using Axis = AxisTraits<AnchorT>;
     auto& axis = Axis::axis(*this);
     const auto first = section ? section->firstAnchor() : nullptr;
     const auto second = section ? section->secondAnchor() : nullptr;
@@ -262,7 +185,7 @@ void TableXItem::deleteSections(const std::vector<std::shared_ptr<SectionT>>& se
 template <class SectionT, class AnchorT>
 void TableXItem::adjustSections(std::size_t count)
 {
-    const auto sections = sectionsOf<SectionT>(SectionAxis<AnchorT>::axis(*this));
+    const auto sections = sectionsOf(AxisTraits<AnchorT>::axis(*this));
     // Without a section there is no reference to copy from.
     if (count == 0 || sections.empty() || count == sections.size())
         return;
@@ -296,24 +219,30 @@ void TableXItem::deleteRows(const std::vector<std::shared_ptr<Row>>& rows)
     deleteSections<Row, YAnchor>(rows);
 }
 
-std::vector<std::shared_ptr<Column>> TableXItem::insertColumns(const Cells& cells, RelativePosition position)
+namespace {
+
+// One insertion beside each group of sections a cell selection covers, the new sections together.
+template <class S, class Insert>
+std::vector<std::shared_ptr<S>> insertPerGroup(const std::vector<std::vector<std::shared_ptr<S>>>& groups, Insert&& insert)
 {
-    std::vector<std::shared_ptr<Column>> result;
-    for (const auto& group : columnGroupsFromCells(cells)) {
-        const auto made = insertColumns(group, position);
+    std::vector<std::shared_ptr<S>> result;
+    for (const auto& group : groups) {
+        const auto made = insert(group);
         result.insert(result.end(), made.begin(), made.end());
     }
     return result;
 }
 
+} // namespace
+
+std::vector<std::shared_ptr<Column>> TableXItem::insertColumns(const Cells& cells, RelativePosition position)
+{
+    return insertPerGroup(columnGroupsFromCells(cells), [&](const auto& group) { return insertColumns(group, position); });
+}
+
 std::vector<std::shared_ptr<Row>> TableXItem::insertRows(const Cells& cells, RelativePosition position)
 {
-    std::vector<std::shared_ptr<Row>> result;
-    for (const auto& group : rowGroupsFromCells(cells)) {
-        const auto made = insertRows(group, position);
-        result.insert(result.end(), made.begin(), made.end());
-    }
-    return result;
+    return insertPerGroup(rowGroupsFromCells(cells), [&](const auto& group) { return insertRows(group, position); });
 }
 
 void TableXItem::deleteColumns(const Cells& cells)
