@@ -21,16 +21,6 @@ struct ChainFixture
     std::shared_ptr<TestSinkNode> sink = TestSinkNode::create();
 };
 
-// Attaches a connection by hand, source side then target side, as the graph does.
-std::shared_ptr<Connection> attach(const std::shared_ptr<INode>& source, const SlotPath& path,
-                                   const std::shared_ptr<INode>& target, const std::string& name)
-{
-    auto connection = std::make_shared<Connection>();
-    source->connect(connection, path);
-    target->connect(connection, name);
-    return connection;
-}
-
 // A sink that lives outside any shared pointer.
 class UnownedSink : public AtomicNode<UnownedSink>
 {

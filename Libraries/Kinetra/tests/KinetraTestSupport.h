@@ -176,6 +176,29 @@ private:
     std::shared_ptr<TestForwardNode> m_inner;
 };
 
+// Attaches a connection by hand, source side then target side, as the graph does.
+inline std::shared_ptr<Connection> attach(const std::shared_ptr<INode>& source, const SlotPath& path,
+                                          const std::shared_ptr<INode>& target, const std::string& name)
+{
+    auto connection = std::make_shared<Connection>();
+    source->connect(connection, path);
+    target->connect(connection, name);
+    return connection;
+}
+
+// A number inside depth nested arrays. Built afresh wherever it is used: copying it would recurse as
+// deep as it nests.
+inline Json nestedJson(int depth)
+{
+    Json value = 1;
+    for (int level = 0; level < depth; ++level) {
+        Json wrapped = Json::array();
+        wrapped.push_back(std::move(value));
+        value = std::move(wrapped);
+    }
+    return value;
+}
+
 // Runs action, expects a KinetraException with exactly message and exactly one warning: the
 // throw-site warning ending in "Exception thrown! " + message. A function given must be the one
 // recorded.

@@ -1,8 +1,6 @@
+#include "KinetraTestSupport.h"
+
 #include <Kinetra/types/Rectangle.h>
-
-#include <Kinetra/KinetraException.h>
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include <string>
 
 using namespace JXV::Kinetra;
+using JXV::Kinetra::Testing::nestedJson;
 
 namespace {
 
@@ -182,17 +181,6 @@ TEST(RectangleTest, WritesEveryNumberAsFloatingPoint)
 
 TEST(RectangleTest, RefusedJsonKeepsThePreviousRectangle)
 {
-    // Built afresh wherever it is used: copying it would recurse as deep as it nests.
-    const auto deep = [] {
-        Json value = 1.0;
-        for (int level = 0; level < 10000; ++level)
-        {
-            Json wrapped = Json::array();
-            wrapped.push_back(std::move(value));
-            value = std::move(wrapped);
-        }
-        return value;
-    };
     const auto withCorner = [](const char* key, Json corner) {
         Json json = Json(Rectangle(4, 2));
         json[key] = std::move(corner);
@@ -222,7 +210,7 @@ TEST(RectangleTest, RefusedJsonKeepsThePreviousRectangle)
         {"boolean coordinate", withCorner("d", Json::array({1, true})), "type must be number, but is boolean"},
         {"boolean width", withCorner("width", Json(true)), "type must be number, but is boolean"},
         {"null height", withCorner("height", Json(nullptr)), "type must be number, but is null"},
-        {"deeply nested corner", withCorner("a", deep()), "type must be number, but is array"},
+        {"deeply nested corner", withCorner("a", nestedJson(10000)), "type must be number, but is array"},
     };
     for (const auto& [what, json, message] : cases)
     {

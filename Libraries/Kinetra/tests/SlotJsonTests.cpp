@@ -1,11 +1,4 @@
-#include <Kinetra/KinetraException.h>
-#include <Kinetra/impl/AllInputSlot.h>
-#include <Kinetra/impl/InputSlot.h>
-#include <Kinetra/impl/Property.h>
-
-#include <Core/LogCapture.h>
-
-#include <gtest/gtest.h>
+#include "KinetraTestSupport.h"
 
 #include <cmath>
 #include <functional>
@@ -14,21 +7,9 @@
 #include <string>
 
 using namespace JXV::Kinetra;
+using JXV::Kinetra::Testing::nestedJson;
 
 namespace {
-
-// Built afresh wherever it is used: copying it would recurse as deep as it nests.
-Json nestedTenThousandDeep()
-{
-    Json value = 1;
-    for (int level = 0; level < 10000; ++level)
-    {
-        Json wrapped = Json::array();
-        wrapped.push_back(std::move(value));
-        value = std::move(wrapped);
-    }
-    return value;
-}
 
 // How a refused value must fail: the JSON library's type error, or our own error naming the value.
 struct Refusal
@@ -129,7 +110,7 @@ TEST(SlotJsonTest, RefusedIntKeepsTheOldDefault)
         {Json(nullptr), typeError("type must be number, but is null")},
         {Json::array({5}), typeError("type must be number, but is array")},
         {Json::object(), typeError("type must be number, but is object")},
-        {nestedTenThousandDeep(), typeError("type must be number, but is array")},
+        {nestedJson(10000), typeError("type must be number, but is array")},
     };
     for (const auto& [json, refusal] : cases)
     {
@@ -181,7 +162,7 @@ TEST(SlotJsonTest, WrongJsonTypesAreRefusedWithTypeError)
             {Json(1), "type must be boolean, but is number"},
             {Json("true"), "type must be boolean, but is string"},
             {Json(nullptr), "type must be boolean, but is null"},
-            {nestedTenThousandDeep(), "type must be boolean, but is array"},
+            {nestedJson(10000), "type must be boolean, but is array"},
         };
         for (const auto& [json, message] : cases)
             expectRefused(message, [&] { slot.setDefaultValue(json); }, [&] { return slot.defaultValueToJson(); },
@@ -217,7 +198,7 @@ TEST(SlotJsonTest, WrongJsonTypesAreRefusedWithTypeError)
             {Json::object(), "type must be array, but is object"},
             {Json::array({true, 1}), "type must be boolean, but is number"},
             {Json::array({false, nullptr}), "type must be boolean, but is null"},
-            {nestedTenThousandDeep(), "type must be boolean, but is array"},
+            {nestedJson(10000), "type must be boolean, but is array"},
         };
         for (const auto& [json, message] : cases)
             expectRefused(message, [&] { slot.setDefaultValue(json); }, [&] { return slot.defaultValueToJson(); },

@@ -5,6 +5,7 @@
 #include <vector>
 
 using namespace JXV::Kinetra;
+using JXV::Kinetra::Testing::attach;
 using JXV::Kinetra::Testing::TestSinkNode;
 using JXV::Kinetra::Testing::TestSourceNode;
 
@@ -19,15 +20,6 @@ public:
     void process() override {}
     std::shared_ptr<IInputSlot> inputSlot(const std::string& name) override { return searchInputSlot(name, true); }
 };
-
-std::shared_ptr<Connection> join(const std::shared_ptr<AbstractNode>& source, const SlotPath& path,
-                                 const std::shared_ptr<AbstractNode>& target, const std::string& slotName)
-{
-    auto connection = std::make_shared<Connection>();
-    source->connect(connection, path);
-    target->connect(connection, slotName);
-    return connection;
-}
 
 std::shared_ptr<TestSourceNode> intSource(std::optional<int> value)
 {
@@ -71,7 +63,7 @@ TEST(SlotTest, InputTakesTheFirstSourceHoldingAValueElseItsDefault)
         for (const auto& value : sources)
         {
             sourceNodes.push_back(intSource(value));
-            join(sourceNodes.back(), {"value"}, target, "value");
+            attach(sourceNodes.back(), {"value"}, target, "value");
         }
         EXPECT_EQ(target->inputSlot<int>("value")->value(), expected) << what;
     }
@@ -88,13 +80,13 @@ TEST(SlotTest, AllInputsAppendSetSourcesToTheDefaults)
     const auto second = boolSource(std::nullopt);
     const auto third = boolSource(false);
     for (const auto& source : {first, second, third})
-        join(source, {"flag"}, target, "all");
+        attach(source, {"flag"}, target, "all");
     EXPECT_EQ(slot->values(), (std::vector<bool>{true, true, false}));
 
     // Sub-slots feed all-input slots like any other output.
     auto numbers = TestSinkNode::create();
-    join(first, {"flag", "not"}, numbers, "all");
-    join(third, {"flag", "hasValue"}, numbers, "all");
+    attach(first, {"flag", "not"}, numbers, "all");
+    attach(third, {"flag", "hasValue"}, numbers, "all");
     EXPECT_EQ(numbers->allInputSlot<bool>("all")->values(), (std::vector<bool>{false, true}));
 }
 
@@ -106,8 +98,8 @@ TEST(SlotTest, ResolveBakesASingleConnectionIntoTheDefault)
         slot->setDefaultValue(4);
         const auto first = intSource(1);
         const auto second = intSource(2);
-        const auto connection = join(first, {"value"}, target, "value");
-        join(second, {"value"}, target, "value");
+        const auto connection = attach(first, {"value"}, target, "value");
+        attach(second, {"value"}, target, "value");
         EXPECT_FALSE(slot->resolve(connection)) << "two connections";
         EXPECT_EQ(slot->connections().size(), 2u);
         EXPECT_EQ(slot->defaultValueToJson(), Json(4));
@@ -117,7 +109,7 @@ TEST(SlotTest, ResolveBakesASingleConnectionIntoTheDefault)
         const auto slot = target->inputSlot<int>("value");
         slot->setDefaultValue(4);
         const auto source = intSource(std::nullopt);
-        const auto connection = join(source, {"value"}, target, "value");
+        const auto connection = attach(source, {"value"}, target, "value");
         const auto stranger = std::make_shared<Connection>();
         EXPECT_FALSE(slot->resolve(stranger)) << "a connection the slot does not hold";
 
@@ -132,7 +124,7 @@ TEST(SlotTest, ResolveBakesASingleConnectionIntoTheDefault)
         auto target = TestSinkNode::create();
         const auto slot = target->inputSlot<int>("value");
         const auto source = intSource(6);
-        const auto connection = join(source, {"value"}, target, "value");
+        const auto connection = attach(source, {"value"}, target, "value");
         EXPECT_TRUE(slot->resolve(connection));
         source->outputSlot<int>({"value"})->setValue(9);
         EXPECT_EQ(slot->value(), 6) << "the value is baked, not followed";
@@ -147,7 +139,7 @@ TEST(SlotTest, ResolveOnAllInputsDetachesOnlyTheGivenConnection)
     const auto sources = std::vector{boolSource(true), boolSource(std::nullopt), boolSource(true)};
     std::vector<std::shared_ptr<Connection>> connections;
     for (const auto& source : sources)
-        connections.push_back(join(source, {"flag"}, target, "all"));
+        connections.push_back(attach(source, {"flag"}, target, "all"));
 
     EXPECT_TRUE(slot->resolve(connections[0]));
     EXPECT_EQ(slot->defaultValueToJson(), Json::array({false, true}));
@@ -215,7 +207,7 @@ TEST(SlotTest, EqualityComparesValueTypesAndDefaultsNeverConnections)
 
     // Connections take no part.
     auto connected = TestSinkNode::create();
-    join(intSource(1), {"value"}, connected, "value");
+    attach(intSource(1), {"value"}, connected, "value");
     EXPECT_TRUE(connected->inputSlot("value")->equals(*intSlot(std::nullopt)));
 
     // Current values take no part; the sub-slot tree is compared from the left slot's map only.
