@@ -309,14 +309,16 @@ TEST(TableGridTest, CellsJoinAndLeaveWithTheirConnections)
     EXPECT_EQ(changes, 1);
 }
 
-TEST(TableGridTest, LaterOperationsNameThemselvesWhenCalled)
+TEST(TableGridTest, ASplitWithoutTheNodeFactoryLinkNamesWhatItNeeds)
 {
     const TableServices services;
-    const auto table = services.table(2, 1);
+    const auto table = std::dynamic_pointer_cast<TableXItem>(services.factory->createNode(ITableXItem::NODE_TYPE_ID));
+    table->setGrid(2, 1);
     LogCapture capture;
     EXPECT_EQ(thrownMessage<BaseException>([&] { table->splitTable(1.0, ITableXItem::Vertical); }),
-              "TableXItem::splitTable is not supported yet");
+              "splitTable needs the node factory to make the new table");
     expectGridInvariants(*table);
+    EXPECT_EQ(table->cells().size(), 2u);
 }
 
 } // namespace
