@@ -13,6 +13,7 @@
 #include <Tessel/IFormattedText.h>
 #include <Tessel/IGeoboardItem.h>
 #include <Tessel/IGraphicsItem.h>
+#include <Tessel/IGraphicsPlaceholderItem.h>
 #include <Tessel/IGroupItem.h>
 #include <Tessel/IPageFrameItem.h>
 #include <Tessel/IQrCodeItem.h>
@@ -61,6 +62,7 @@
 #include <Tessel/impl/Geoboard.h>
 #include <Tessel/impl/HueColorizeEffect.h>
 #include <Tessel/table/FrameFormats.h>
+#include <Tessel/table/TableXGraphicsContent.h>
 #include <Tessel/table/TableXItem.h>
 
 #include <Drillforge/Geoboard/GeoboardRubberBand.h>
@@ -606,6 +608,21 @@ void addSampleMediaItems(INodeFactory& factory, INode& document)
     place(replacement, QRect(12000, 47000, 2000, 2000));
     std::dynamic_pointer_cast<BaseItem>(replacement)->setReplacementImageData(onePixelPng());
     page->hierarchy()->appendChild(replacement);
+}
+
+void addSamplePlaceholderItems(INodeFactory& factory, INode& document)
+{
+    const auto page = document.hierarchy()->child(0);
+
+    const auto placeholder =
+        INodeFactory::create<IGraphicsPlaceholderItem>(&factory, IGraphicsPlaceholderItem::NODE_TYPE_ID);
+    std::dynamic_pointer_cast<BaseItem>(placeholder)->shape()->apply(QRect(600, 51000, 6000, 4000), 0.0f);
+    const auto held = placeholder->content()->baseItem();
+    held->contentWrapper()->setContentPath("pictures/sunflower.png");
+    held->contentWrapper()->setFallbackFileName("5f4dcc3b5aa765d61d8327deb882cf99.png");
+    held->setKeepProportions(false);
+    placeholder->setContentLocked(true);
+    page->hierarchy()->appendChild(placeholder);
 }
 
 std::string emptyPagesDocumentText(int pageCount)

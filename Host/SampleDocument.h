@@ -71,6 +71,9 @@ void addSampleSoundAndEquationItems(worksheet::model::INodeFactory& factory, wor
 // scriptable item and a replacement image item, each with base values other than the defaults.
 void addSampleMediaItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
 
+// Adds to the first page a graphics placeholder holding a picture (locked, keeping its proportions off).
+void addSamplePlaceholderItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
+
 // The saved text of a document of pageCount pages that hold nothing and store no values, the
 // widest tree a small file makes: for benchmarks and tests of large documents.
 std::string emptyPagesDocumentText(int pageCount);

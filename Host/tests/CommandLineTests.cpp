@@ -168,7 +168,7 @@ TEST(HostProgram, TheMainJobShowsTheWholeRoad)
     const HostRun run = runHost({"-output", output});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("The document read back equals the saved one."), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Document \"Sample worksheet\" with 3 pages and 72 items, 6 of them links"),
+    EXPECT_NE(run.out.find("Document \"Sample worksheet\" with 3 pages and 73 items, 6 of them links"),
               std::string::npos)
         << run.out;
 
@@ -176,6 +176,7 @@ TEST(HostProgram, TheMainJobShowsTheWholeRoad)
     EXPECT_EQ(described.status, 0) << described.err;
     EXPECT_NE(described.out.find("Document \"Sample worksheet\""), std::string::npos) << described.out;
     EXPECT_NE(described.out.find("Table with 2 rows, 3 columns and 6 cells."), std::string::npos) << described.out;
+    EXPECT_NE(described.out.find("Graphics placeholder holding a picture, locked."), std::string::npos) << described.out;
     EXPECT_TRUE(QFileInfo(folder.filePath("FALLBACK_CONTENT")).isDir());
     EXPECT_TRUE(QFileInfo(folder.filePath("FallbackContentSource.json")).isFile());
 }

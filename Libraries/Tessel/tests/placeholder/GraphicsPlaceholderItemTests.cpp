@@ -4,6 +4,7 @@
 #include <Tessel/impl/GraphicsPlaceholderItem.h>
 #include <Tessel/impl/GraphicsPlaceholderItemFactory.h>
 #include <Tessel/impl/SnappingAnchor.h>
+#include <Tessel/table/TableXItem.h>
 
 #include <Plinth/NodeFactoryRegistry.h>
 
@@ -408,4 +409,43 @@ TEST_F(GraphicsPlaceholderTest, APlaceholderMatchesItsGoldenFileThroughTheLoaded
     ASSERT_NE(std::dynamic_pointer_cast<GraphicsPlaceholderItem>(read), nullptr);
     EXPECT_TRUE(*read == *item);
     EXPECT_EQ(save(*read), written);
+}
+
+// A table cell holding a picture and a placeholder set up as the host's sample does read back equal
+// through the loaded model.
+TEST_F(GraphicsPlaceholderTest, PicturesInCellsAndPlaceholdersReadBackEqual)
+{
+    LogCapture capture;
+    const auto handler = loadModelLibraries();
+    const auto registry = handler->getObjectRegistry();
+    const auto nodes = registry->getObject<IGenericNodeFactory>("GENERIC_MODEL_NODE_FACTORY");
+    const auto manager = registry->getObject<serialization::ISerializationFactoryManager>(
+        serialization::ISerializationFactoryManager::ID);
+
+    const auto table = INodeFactory::create<TableXItem>(nodes, ITableXItem::NODE_TYPE_ID);
+    table->BaseItem::shape()->apply(QRect(7000, 51000, 8000, 3000), 0.0f);
+    table->setOrigin({7.0, 51.0});
+    table->setGrid(2, 1);
+    const auto picture = INodeFactory::create<IGraphicsItem>(nodes, IGraphicsItem::NODE_TYPE_ID);
+    picture->contentWrapper()->setContentPath("pictures/sunflower.png");
+    picture->effectsPipeline()->setMirrorVertically(true);
+    table->cell(0, 0)->setContent(std::make_shared<TableXGraphicsContent>(nullptr, picture));
+    const Json tableJson = save(*table);
+    const auto readTable = readItem(tableJson, manager);
+    ASSERT_NE(readTable, nullptr);
+    const auto readCell = std::dynamic_pointer_cast<TableXItem>(readTable)->cell(0, 0);
+    EXPECT_TRUE(*readCell->content() == *table->cell(0, 0)->content())
+        << save(*readCell->content()).dump(1) << "\n" << save(*table->cell(0, 0)->content()).dump(1);
+    // A table outside a page compares its base only, which reading outside a document does not keep.
+    EXPECT_EQ(save(*readTable), tableJson);
+
+    const auto placeholder = std::dynamic_pointer_cast<GraphicsPlaceholderItem>(nodes->createNode("GRAPHICSPLACEHOLDERITEM"));
+    placeholder->shape()->apply(QRect(600, 51000, 6000, 4000), 0.0f);
+    placeholder->content()->baseItem()->contentWrapper()->setContentPath("pictures/sunflower.png");
+    placeholder->content()->baseItem()->setKeepProportions(false);
+    placeholder->setContentLocked(true);
+    const Json placeholderJson = save(*placeholder);
+    const auto readPlaceholder = readItem(placeholderJson, manager);
+    EXPECT_TRUE(*readPlaceholder == *placeholder) << save(*readPlaceholder).dump(1) << "\n" << placeholderJson.dump(1);
+    EXPECT_EQ(save(*readPlaceholder), placeholderJson);
 }
