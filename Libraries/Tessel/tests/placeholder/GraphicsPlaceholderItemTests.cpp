@@ -391,11 +391,9 @@ TEST_F(GraphicsPlaceholderTest, HostilePlaceholdersAreHandled)
 TEST_F(GraphicsPlaceholderTest, APlaceholderMatchesItsGoldenFileThroughTheLoadedModel)
 {
     LogCapture capture;
-    const auto handler = loadModelLibraries();
-    const auto registry = handler->getObjectRegistry();
-    const auto nodes = registry->getObject<IGenericNodeFactory>("GENERIC_MODEL_NODE_FACTORY");
-    const auto manager = registry->getObject<serialization::ISerializationFactoryManager>(
-        serialization::ISerializationFactoryManager::ID);
+    const LoadedModel model;
+    const auto& nodes = model.nodes;
+    const auto& manager = model.manager;
     const auto item = std::dynamic_pointer_cast<GraphicsPlaceholderItem>(nodes->createNode("GRAPHICSPLACEHOLDERITEM"));
     ASSERT_NE(item, nullptr);
     item->shape()->setRectangle(QRect(500, 700, 8000, 4000));
@@ -416,11 +414,9 @@ TEST_F(GraphicsPlaceholderTest, APlaceholderMatchesItsGoldenFileThroughTheLoaded
 TEST_F(GraphicsPlaceholderTest, PicturesInCellsAndPlaceholdersReadBackEqual)
 {
     LogCapture capture;
-    const auto handler = loadModelLibraries();
-    const auto registry = handler->getObjectRegistry();
-    const auto nodes = registry->getObject<IGenericNodeFactory>("GENERIC_MODEL_NODE_FACTORY");
-    const auto manager = registry->getObject<serialization::ISerializationFactoryManager>(
-        serialization::ISerializationFactoryManager::ID);
+    const LoadedModel model;
+    const auto& nodes = model.nodes;
+    const auto& manager = model.manager;
 
     const auto table = INodeFactory::create<TableXItem>(nodes, ITableXItem::NODE_TYPE_ID);
     table->BaseItem::shape()->apply(QRect(7000, 51000, 8000, 3000), 0.0f);

@@ -56,6 +56,17 @@ struct PlaceholderServices : ModelServices
     }
 };
 
+// The model as the host loads it: its generic node factory and factory manager.
+struct LoadedModel
+{
+    std::unique_ptr<LibraryHandler> handler = loadModelLibraries();
+    std::shared_ptr<IGenericNodeFactory> nodes =
+        handler->getObjectRegistry()->getObject<IGenericNodeFactory>("GENERIC_MODEL_NODE_FACTORY");
+    std::shared_ptr<serialization::ISerializationFactoryManager> manager =
+        handler->getObjectRegistry()->getObject<serialization::ISerializationFactoryManager>(
+            serialization::ISerializationFactoryManager::ID);
+};
+
 // A rectangle compared within the item shape's thousandths.
 struct Box
 {
