@@ -9,8 +9,8 @@ namespace JXV::Host {
 std::optional<std::string> commandLineProblem(const std::vector<std::string>& args, const ExerciseKinds& kinds)
 {
     const std::set<std::string> flags = {"-help", "-services"};
-    std::set<std::string> valued = {"-libraries", "-output", "-open", "-seed", "-config", "-count",
-                                  "-table-previews"};
+    std::set<std::string> valued = {"-libraries", "-output", "-open", "-render", "-seed", "-config", "-count",
+                                    "-table-previews", "-serve", "-origin", "-ports", "-tld"};
     for (const ExerciseKind& kind : kinds.all())
         for (const auto& [option, key] : kind.options)
             valued.insert(option);

@@ -16,12 +16,14 @@
 #include <Tessel/ILegacyContentSerializer.h>
 #include <Tessel/IGraphicsPlaceholderItem.h>
 #include <Tessel/table/ITableXCell.h>
+#include <Tessel/IShapeItem.h>
 #include <Tessel/table/ITableXItem.h>
 #include <Tessel/table/TableXGraphicsContent.h>
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <set>
 #include <ostream>
 
 namespace JXV::Host {
@@ -118,6 +120,27 @@ void reportTables(const INode& node, std::ostream& out)
             reportTables(*hierarchy->child(i), out);
 }
 
+// How many shapes the document holds, and of how many kinds.
+void countShapes(const INode& node, std::set<QString>& kinds, int& count)
+{
+    if (dynamic_cast<const IShapeItem*>(&node)) {
+        kinds.insert(node.type());
+        ++count;
+    }
+    if (const auto hierarchy = node.hierarchy())
+        for (std::size_t i = 0; i < hierarchy->childCount(); ++i)
+            countShapes(*hierarchy->child(i), kinds, count);
+}
+
+void reportShapes(const INode& document, std::ostream& out)
+{
+    std::set<QString> kinds;
+    int count = 0;
+    countShapes(document, kinds, count);
+    if (count > 0)
+        out << count << " shapes of " << kinds.size() << " kinds.\n";
+}
+
 void report(const Services& services, const OpenDocument& open, std::ostream& out)
 {
     int counts[3] = {0, 0, 0};
@@ -127,6 +150,7 @@ void report(const Services& services, const OpenDocument& open, std::ostream& ou
         << counts[1] << " pages and " << counts[2] << " items, " << open.registeredLinks()
         << " of them links to pages of the document.\n";
     reportTables(*open.document(), out);
+    reportShapes(*open.document(), out);
     const Version required = services.versionExtractor->getRequiredVersion(open.document());
     out << "Required application version: "
         << (required.text().isEmpty() ? std::string("(any)") : required.text().toStdString()) << '\n';
@@ -153,6 +177,7 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
     addSampleSoundAndEquationItems(*road.nodeFactory, *document);
     addSampleMediaItems(*road.nodeFactory, *document);
     addSamplePlaceholderItems(*road.nodeFactory, *document);
+    addSampleShapeItems(*road.nodeFactory, *document);
     DocumentTree::save(document, fileName);
     storeContentCopies(*registry, *document, fileName, out);
     out << "Saved the sample document to " << fileName.toStdString() << '\n';

@@ -4,6 +4,23 @@
 #include <Tessel/BaseItem.h>
 #include <Tessel/IArithmeticTableItem.h>
 #include <Tessel/IArrowImageItem.h>
+#include <Tessel/IArrowShapeItem.h>
+#include <Tessel/IBlockArrowShapeItem.h>
+#include <Tessel/ICurvedArrowShapeItem.h>
+#include <Tessel/ICurvedLineShapeItem.h>
+#include <Tessel/IDiamondShapeItem.h>
+#include <Tessel/IDynamicShapeItem.h>
+#include <Tessel/IEllipseShapeItem.h>
+#include <Tessel/IFractionPieShapeItem.h>
+#include <Tessel/ILineShapeItem.h>
+#include <Tessel/IPolygonShapeItem.h>
+#include <Tessel/IRectShapeItem.h>
+#include <Tessel/IRoundedRectShapeItem.h>
+#include <Tessel/IShapeItem.h>
+#include <Tessel/ISimpleCurvedArrowShapeItem.h>
+#include <Tessel/ISimpleCurvedLineShapeItem.h>
+#include <Tessel/IStarShapeItem.h>
+#include <Tessel/ITriangleShapeItem.h>
 #include <Tessel/IDecompositionExerciseItem.h>
 #include <Tessel/IDocumentNode.h>
 #include <Tessel/IDocumentPage.h>
@@ -70,6 +87,12 @@
 
 #include <QByteArray>
 #include <QLocale>
+#include <QPointF>
+#include <QRect>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace JXV::Host {
 
@@ -623,6 +646,104 @@ void addSamplePlaceholderItems(INodeFactory& factory, INode& document)
     held->setKeepProportions(false);
     placeholder->setContentLocked(true);
     page->hierarchy()->appendChild(placeholder);
+}
+
+void addSampleShapeItems(INodeFactory& factory, INode& document)
+{
+    const auto page = document.hierarchy()->child(1);
+    // Each kind's own values, set through its interface.
+    const std::vector<std::pair<QString, std::function<void(IShapeItem&)>>> kinds = {
+        {ILineShapeItem::NODE_TYPE_ID,
+         [](IShapeItem& shape) {
+             auto& line = dynamic_cast<ILineShapeItem&>(shape);
+             line.setStartPos(QPointF(10, 20));
+             line.setEndPos(QPointF(3010, 1520));
+             line.setShowRuler(true);
+             line.setRulerWithMillimeter(false);
+         }},
+        {IArrowShapeItem::NODE_TYPE_ID,
+         [](IShapeItem& shape) {
+             auto& arrow = dynamic_cast<IArrowShapeItem&>(shape);
+             arrow.setEndPos(QPointF(2000, 0));
+             arrow.setShowSecondArrow(true);
+             arrow.setArrowSize(6);
+         }},
+        {IBlockArrowShapeItem::NODE_TYPE_ID,
+         [](IShapeItem& shape) {
+             auto& arrow = dynamic_cast<IBlockArrowShapeItem&>(shape);
+             arrow.setTrunkInverseRadius(QPointF(0, 400));
+             arrow.setNegativeArrowLength(QPointF(-750.5, 0));
+         }},
+        {ICurvedArrowShapeItem::NODE_TYPE_ID,
+         [](IShapeItem& shape) {
+             auto& arrow = dynamic_cast<ICurvedArrowShapeItem&>(shape);
+             arrow.setEndPos(QPointF(2500, 500));
+             arrow.setMarkStart(true);
+             arrow.setControlPointOffset(QPointF(300, -450));
+         }},
+        {ICurvedLineShapeItem::NODE_TYPE_ID,
+         [](IShapeItem& shape) {
+             auto& line = dynamic_cast<ICurvedLineShapeItem&>(shape);
+             line.setEndPos(QPointF(1800, 900));
+             line.setControlPointOffset(QPointF(-200, 250));
+         }},
+        {IDiamondShapeItem::NODE_TYPE_ID, [](IShapeItem& shape) { shape.setIsForcedQuadratic(true); }},
+        {IDynamicShapeItem::NODE_TYPE_ID,
+         [](IShapeItem& shape) { shape.setTextureFilePath(QStringLiteral("textures/Paper.png")); }},
+        {IEllipseShapeItem::NODE_TYPE_ID,
+         [](IShapeItem& shape) { dynamic_cast<IEllipseShapeItem&>(shape).setMarkCenter(true); }},
+        {IFractionPieShapeItem::NODE_TYPE_ID,
+         [](IShapeItem& shape) {
+             auto& pie = dynamic_cast<IFractionPieShapeItem&>(shape);
+             pie.setNumTotalSegments(6);
+             pie.setNumFilledSegments(5);
+         }},
+        {IPolygonShapeItem::NODE_TYPE_ID,
+         [](IShapeItem& shape) { dynamic_cast<IPolygonShapeItem&>(shape).setNumCorners(7); }},
+        {IRectShapeItem::NODE_TYPE_ID, [](IShapeItem& shape) { shape.setDefaultLineThickness(60); }},
+        {IRoundedRectShapeItem::NODE_TYPE_ID,
+         [](IShapeItem& shape) { dynamic_cast<IRoundedRectShapeItem&>(shape).setCornerRadius(QPointF(250, 125)); }},
+        {ISimpleCurvedArrowShapeItem::NODE_TYPE_ID,
+         [](IShapeItem& shape) {
+             auto& arrow = dynamic_cast<ISimpleCurvedArrowShapeItem&>(shape);
+             arrow.setEndPos(QPointF(1500, 1500));
+             arrow.setControlPointOffset(QPointF(100, 100));
+         }},
+        {ISimpleCurvedLineShapeItem::NODE_TYPE_ID,
+         [](IShapeItem& shape) {
+             auto& line = dynamic_cast<ISimpleCurvedLineShapeItem&>(shape);
+             line.setEndPos(QPointF(1200, 0));
+             line.setControlPointOffset(QPointF(0, 600));
+         }},
+        {IStarShapeItem::NODE_TYPE_ID,
+         [](IShapeItem& shape) {
+             auto& star = dynamic_cast<IStarShapeItem&>(shape);
+             star.setNumOuterCorners(6);
+             star.setNegativeInnerCornerRadius(QPointF(-400, -400));
+         }},
+        {ITriangleShapeItem::NODE_TYPE_ID,
+         [](IShapeItem& shape) { dynamic_cast<ITriangleShapeItem&>(shape).setTopPoint(QPointF(1000, 0)); }},
+    };
+    int column = 0;
+    for (const auto& [type, edit] : kinds) {
+        const auto shape = INodeFactory::create<IShapeItem>(&factory, type);
+        const int x = 600 + (column % 4) * 5000;
+        const int y = 40000 + (column / 4) * 3500;
+        ++column;
+        if (const auto base = std::dynamic_pointer_cast<BaseItem>(shape))
+            base->shape()->apply(QRect(x, y, 4000, 3000), 0.0f);
+        shape->setX(x);
+        shape->setY(y);
+        shape->setWidth(4000);
+        shape->setHeight(3000);
+        shape->setDefaultFillStyle(IShapeItem::FillStyle::SingleColor);
+        shape->setDefaultPenStyle(IShapeItem::PenStyle::DashLine);
+        shape->setDefaultLineColor(QColor(0, 90, 160));
+        shape->setDefaultFillColor(QColor(250, 220, 120, 200));
+        shape->setFillTextureScale(2.5f);
+        edit(*shape);
+        page->hierarchy()->appendChild(shape);
+    }
 }
 
 std::string emptyPagesDocumentText(int pageCount)

@@ -15,6 +15,8 @@
 #include <Host/NetworkApplication.h>
 #include <Host/ObjectFactoryConnection.h>
 #include <Host/TablePreviewsJob.h>
+#include <Host/RenderJob.h>
+#include <Host/ServeJob.h>
 #include <Host/TermsJob.h>
 #include <Hostwork/impl/DorvaneApplication.h>
 #include <Hostwork/impl/JxvPathInitializer.h>
@@ -25,6 +27,7 @@
 #include <QStringList>
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,20 +35,26 @@ namespace {
 
 const char* const usage =
     "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE [-output OUT] | -services |\n"
-    "       -exercise ... | -terms ...]\n"
+    "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST]\n"
     "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
     "folder), reads it back, compares and reports the version it needs.\n"
     "-open FILE [-output OUT]: reads a saved worksheet and reports it; with -output, also saves\n"
     "what was read to OUT.\n"
     "Saving keeps copies of the document's contents beside the file (FALLBACK_CONTENT, pictures\n"
     "fitted to their size); -open gives items whose content is missing those copies.\n"
+    "-render PNG: paints the frames of every table on the first page of the document opened with\n"
+    "-open (or of a sample table with single, double and masked lines and a merged cell) into PNG.\n"
     "-services: lists the services the libraries registered, and does nothing else.\n"
     "-exercise [Kind] [-seed S] [-config FILE]: builds one exercise of a kind from its default\n"
     "configuration or the configuration in FILE and prints it; without a kind, lists the kinds.\n"
     "-terms Operation [-count N] [-seed S]: prints N arithmetic terms (Addition, Subtraction,\n"
     "Multiplication or Division) drawn from a default configuration.\n"
     "-table-previews DIR: writes the preview of each built-in table format to DIR as PNG, at full\n"
-    "size (\"<format>.png\") and 100 pixels high (\"<format>-100.png\").\n";
+    "size (\"<format>.png\") and 100 pixels high (\"<format>-100.png\").\n"
+    "-serve FILE -origin O [-ports A-B]: serves FILE at /content and a one-time /ping on 127.0.0.1\n"
+    "and ::1 to the web origin O, on the first port of A-B (60100-60120) free on both; prints the\n"
+    "port and each event until stopped (SIGINT or SIGTERM).\n"
+    "-tld HOST: prints whether HOST ends in a listed public suffix (true or false).\n";
 
 QStringList defaultLibraries()
 {
@@ -94,6 +103,12 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
         return JXV::Host::runTermsJob(JXV::Host::commandLineOf(application), std::cout, std::cerr);
     if (const auto folder = application.commandLineParamValueAsString("-table-previews"))
         return JXV::Host::writeTablePreviews(registry, QString::fromStdString(*folder), std::cout, std::cerr);
+    if (const auto png = application.commandLineParamValueAsString("-render")) {
+        const auto document = application.commandLineParamValueAsString("-open");
+        return JXV::Host::runRenderJob(registry, document ? std::optional(QString::fromStdString(*document)) : std::nullopt,
+                                       QStringLiteral(":/Host/SampleFramedTable.json"), QString::fromStdString(*png),
+                                       std::cout);
+    }
     const auto output = application.commandLineParamValueAsString("-output");
     if (const auto file = application.commandLineParamValueAsString("-open")) {
         if (output)
@@ -118,12 +133,6 @@ void printWarnings(JXV::LogStream::Level level, const std::string& text)
 
 } // namespace
 
-// The offscreen platform's screen objects live as long as the process.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return JXV::offscreenLeakSuppressions();
-}
-
 int main(int argc, char** argv)
 {
     if (const auto problem = JXV::Host::commandLineProblem(std::vector<std::string>(argv + 1, argv + argc),
@@ -140,6 +149,12 @@ int main(int argc, char** argv)
         return 0;
     }
     JXV::Logger::setSink(printWarnings);
+    // The loopback server and the suffix test need none of the libraries' services.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (application.hasCommandLineParam("-serve"))
+        return JXV::Host::runServeJob(args, std::cout, std::cerr);
+    if (application.hasCommandLineParam("-tld"))
+        return JXV::Host::runTldJob(args, std::cout, std::cerr);
     const JXV::Host::PublishedNetworkApplication networkApplication;
 
     QStringList libraries = defaultLibraries();

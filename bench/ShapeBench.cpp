@@ -1,16 +1,21 @@
-// Shape work on the page: 1,000 shape changes of a graphics placeholder, each refitting its picture,
-// beside 1,000 applyShape calls alone on a picture's item shape. Prints the ratio.
+// Shapes on the page. Save and load, through the host's document road, of a page of 10,000 shapes of
+// the sixteen kinds (the host sample's shapes, round after round) beside nlohmann's own dump and parse
+// of the same JSON; and 1,000 shape changes of a graphics placeholder, each refitting its picture,
+// beside 1,000 applyShape calls alone on a picture's item shape. Prints the ratios beside their targets.
 
 #include "BenchSupport.h"
+#include "DocumentRoadLoops.h"
 #include "ModelBenchSupport.h"
 
+#include <Host/DocumentTree.h>
+#include <Host/SampleDocument.h>
+#include <Plinth/INode.h>
 #include <Plinth/INodeFactory.h>
+#include <Tessel/BaseItem.h>
 #include <Tessel/IGraphicsItem.h>
 #include <Tessel/IGraphicsPlaceholderItem.h>
 #include <Tessel/IItemShape.h>
-#include <Tessel/BaseItem.h>
 #include <Tessel/table/ShapeConversion.h>
-#include <Tessel/table/TableXGraphicsContent.h>
 
 #include <Content/ImageContent.h>
 
@@ -21,18 +26,52 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace bench {
 
 using namespace JXV::worksheet::model;
 
+constexpr std::size_t kShapes = 10000;
 constexpr int kShapeChanges = 1000;
 
-struct Placeholders : ModelLibraries
+std::size_t childCount(const INode& node)
 {
-    std::shared_ptr<IGraphicsPlaceholderItem> placeholder =
-        INodeFactory::create<IGraphicsPlaceholderItem>(nodeFactory, IGraphicsPlaceholderItem::NODE_TYPE_ID);
-    std::shared_ptr<IGraphicsItem> picture = INodeFactory::create<IGraphicsItem>(nodeFactory, IGraphicsItem::NODE_TYPE_ID);
+    return node.hierarchy() ? node.hierarchy()->childCount() : 0;
+}
+
+// The sample's shapes, sixteen a round, on the second page until it holds kShapes.
+std::shared_ptr<INode> shapeDocument(INodeFactory& factory)
+{
+    const auto document = JXV::Host::buildSampleDocument(factory, 2, 0);
+    const auto page = document->hierarchy()->child(1);
+    while (childCount(*page) < kShapes)
+        JXV::Host::addSampleShapeItems(factory, *document);
+    return document;
+}
+
+struct Road : ModelLibraries
+{
+    std::shared_ptr<INode> document = shapeDocument(*nodeFactory);
+    std::string text = JXV::Host::DocumentTree::writeText(document);
+};
+
+Road& road()
+{
+    static Road instance;
+    return instance;
+}
+
+[[maybe_unused]] const bool kRoadRegistered = registerDocumentRoad(&road);
+
+// A placeholder holding a 200 x 100 picture, and a lone picture for the baseline, made through the
+// road's libraries.
+struct Placeholders
+{
+    std::shared_ptr<IGraphicsPlaceholderItem> placeholder = INodeFactory::create<IGraphicsPlaceholderItem>(
+        road().nodeFactory, IGraphicsPlaceholderItem::NODE_TYPE_ID);
+    std::shared_ptr<IGraphicsItem> picture =
+        INodeFactory::create<IGraphicsItem>(road().nodeFactory, IGraphicsItem::NODE_TYPE_ID);
 
     Placeholders()
     {
@@ -66,12 +105,11 @@ BENCHMARK(PlaceholderShapeChanges)->Apply(measure);
 void ApplyShapeAlone(benchmark::State& state)
 {
     const auto shape = std::dynamic_pointer_cast<BaseItem>(placeholders().picture)->shape();
-    const JXV::worksheet::model::tableX::Shape shapes[2] = {
-        {JXV::worksheet::model::tableX::Rectangle({0.0, 0.5}, 6.0, 3.0), 0.0},
-        {JXV::worksheet::model::tableX::Rectangle({0.0, 0.25}, 7.0, 3.5), 0.0}};
+    const tableX::Shape shapes[2] = {{tableX::Rectangle({0.0, 0.5}, 6.0, 3.0), 0.0},
+                                     {tableX::Rectangle({0.0, 0.25}, 7.0, 3.5), 0.0}};
     for (auto _ : state)
         for (int i = 0; i < kShapeChanges; ++i)
-            JXV::worksheet::model::tableX::applyShape(shapes[i % 2], shape);
+            tableX::applyShape(shapes[i % 2], shape);
 }
 BENCHMARK(ApplyShapeAlone)->Apply(measure);
 
@@ -80,9 +118,16 @@ BENCHMARK(ApplyShapeAlone)->Apply(measure);
 int main(int argc, char** argv)
 {
     return bench::runOnWarmHeap(
-        argc, argv, [] { std::printf("Shapes: %d changes per run\n", bench::kShapeChanges); },
+        argc, argv,
+        [] {
+            std::printf("Shapes: %zu on the page (%zu bytes); %d placeholder shape changes per run\n",
+                        bench::childCount(*bench::road().document->hierarchy()->child(1)), bench::road().text.size(),
+                        bench::kShapeChanges);
+        },
         [](const bench::RatioReporter& reporter) {
-            reporter.printMedianRatios("Placeholder refits over applyShape alone, median CPU time:",
+            reporter.printMedianRatios("Document road over raw JSON, median CPU time (target: within 4x):",
+                                       {{"Save", "RawDump"}, {"Load", "RawParse"}});
+            reporter.printMedianRatios("Placeholder refits over applyShape alone, median CPU time (no target set):",
                                        {{"PlaceholderShapeChanges", "ApplyShapeAlone"}});
         });
 }

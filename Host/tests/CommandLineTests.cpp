@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,11 +88,17 @@ TEST(HostCommandLine, NamesWhatItDoesNotKnow)
         {{"-bogus"}, "Unknown option '-bogus'"},
         {{"-open"}, "The option -open needs a value"},
         {{"-open", "a.json", "-output", "b.json"}, std::nullopt},
+        {{"-open", "a.json", "-render", "b.png"}, std::nullopt},
+        {{"-render"}, "The option -render needs a value"},
         {{"-open", "a.json", "-output"}, "The option -output needs a value"},
         {{"-output", "a.json", "stray"}, "Unexpected argument 'stray'"},
         {{"-help", "--help"}, "Unknown option '--help'"},
         {{"-table-previews", "previews"}, std::nullopt},
         {{"-table-previews"}, "The option -table-previews needs a value"},
+        {{"-serve", "f.bin", "-origin", "https://a.test", "-ports", "60100-60120"}, std::nullopt},
+        {{"-serve", "f.bin", "-origin"}, "The option -origin needs a value"},
+        {{"-tld", "example.com"}, std::nullopt},
+        {{"-tld"}, "The option -tld needs a value"},
     };
     const Host::ExerciseKinds kinds = kindsWithAnOption();
     for (const auto& c : cases) {
@@ -123,6 +130,7 @@ TEST(HostProgram, ServicesOnlyLists)
     EXPECT_NE(run.out.find("GENERIC_VIEW_NODE_FACTORY"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("GENERIC_VIEW_NODE_COMPONENT_FACTORY"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("TABLE_FORMAT_MANAGER"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("HTTP_ACCESS_ID"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Saved the sample document"), std::string::npos) << run.out;
 }
 
@@ -168,7 +176,7 @@ TEST(HostProgram, TheMainJobShowsTheWholeRoad)
     const HostRun run = runHost({"-output", output});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("The document read back equals the saved one."), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Document \"Sample worksheet\" with 3 pages and 73 items, 6 of them links"),
+    EXPECT_NE(run.out.find("Document \"Sample worksheet\" with 3 pages and 89 items, 6 of them links"),
               std::string::npos)
         << run.out;
 
@@ -176,6 +184,7 @@ TEST(HostProgram, TheMainJobShowsTheWholeRoad)
     EXPECT_EQ(described.status, 0) << described.err;
     EXPECT_NE(described.out.find("Document \"Sample worksheet\""), std::string::npos) << described.out;
     EXPECT_NE(described.out.find("Table with 2 rows, 3 columns and 6 cells."), std::string::npos) << described.out;
+    EXPECT_NE(described.out.find("16 shapes of 16 kinds."), std::string::npos) << described.out;
     EXPECT_NE(described.out.find("Graphics placeholder holding a picture, locked."), std::string::npos) << described.out;
     EXPECT_TRUE(QFileInfo(folder.filePath("FALLBACK_CONTENT")).isDir());
     EXPECT_TRUE(QFileInfo(folder.filePath("FallbackContentSource.json")).isFile());
@@ -214,6 +223,36 @@ TEST(HostProgram, OpeningWithAnOutputWritesWhatWasRead)
     const HostRun failed = runHost({"-open", folder.filePath("missing.json"), "-output", copy});
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(fileBytes(copy), fileBytes(sample));
+}
+
+// The frames of the sample table, or of the tables on an opened document's first page, as a picture.
+TEST(HostProgram, RenderPaintsTheFirstPageTablesIntoAPicture)
+{
+    QTemporaryDir folder;
+    const QString picture = folder.filePath("frames.png");
+    const HostRun sample = runHost({"-render", picture});
+    ASSERT_EQ(sample.status, 0) << sample.err;
+    EXPECT_NE(sample.out.find("Drew the frames of 1 table into"), std::string::npos) << sample.out;
+    const QImage image(picture);
+    ASSERT_FALSE(image.isNull());
+    // Red double lines above and below, blue single lines left and right, black lines inside.
+    std::set<QRgb> colors;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colors.insert(image.pixel(x, y) | 0xff000000u);
+    for (const QRgb expected : {qRgb(200, 30, 30), qRgb(20, 60, 180), qRgb(0, 0, 0), qRgb(255, 255, 255)})
+        EXPECT_TRUE(colors.contains(expected)) << std::hex << expected;
+
+    const QString document = folder.filePath("sample.json");
+    ASSERT_EQ(runHost({"-output", document}).status, 0);
+    const QString opened = folder.filePath("opened.png");
+    const HostRun run = runHost({"-open", document, "-render", opened});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(QImage(opened).isNull());
+
+    const HostRun unwritable = runHost({"-render", folder.filePath("missing/folder/frames.png")});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.out.find("could not be written"), std::string::npos) << unwritable.out;
 }
 
 // Without words of its own the word search takes a built-in topic list and hides its words.

@@ -8,6 +8,7 @@
 #include <Tessel/table/ShapeResizeKind.h>
 #include <Tessel/table/TableXFrameStack.h>
 #include <Tessel/table/TableXTextSerializationFactory.h>
+#include <Tessel/table/TableXUtils.h>
 #include <Tessel/table/TableXVertex.h>
 #include <Tessel/table/VertexRectangle.h>
 #include <Tessel/table/impl/TableAxisProperty.h>
@@ -178,6 +179,12 @@ public:
     // The vertex of that crossing, made and added when missing.
     VertexPtr getVertex(const AnchorCoords& coords);
     void addVertex(const VertexPtr& vertex);
+    // Puts the vertex on another anchor (its kind decides the axis) and keeps the lookup in step:
+    // the old key leaves when it maps to this vertex, the new key is set unless another vertex holds
+    // it. An anchor of neither kind changes nothing.
+    void moveVertexToAnchor(const VertexPtr& vertex, const std::shared_ptr<Anchor>& anchor);
+    // Takes the vertex out of the list and out of the lookup. Cells holding it keep it.
+    void removeVertex(const VertexPtr& vertex);
     void clearVertices();
     void fillWithVertices();
     void fillWithCells();
@@ -196,6 +203,28 @@ public:
     void removeObsoleteAnchors();
     std::vector<std::shared_ptr<Anchor>> anchorsLike(const std::shared_ptr<const Anchor>& anchor) const;
 
+    // Anchor moves and fitting the cells to their texts.
+    void moveAnchorWithinConstraintsInternal(std::shared_ptr<Anchor> anchor, double position, bool refit);
+    void moveAnchorInternal(std::shared_ptr<Anchor> anchor, double position);
+    Cells cellsWithAnchor(const std::shared_ptr<const Anchor>& anchor) const;
+    void updateCellHeightsByIdealHeights(const Cells& cells, bool finish, bool bracket);
+    void updateCellWidthsByMinWidths(const Cells& cells, bool bracket);
+
+    // Fitting the grid to the shape.
+    void matchGridToShape();
+    void matchColumnsToTableWidth();
+    void matchRowsToTableHeight();
+
+    // Merging anchors at one position; putting one anchor in another's place.
+    std::vector<std::shared_ptr<Anchor>> consolidateAnchors(const std::vector<std::shared_ptr<Anchor>>& anchors);
+    void replaceVertexInCells(const VertexPtr& oldVertex, const VertexPtr& newVertex);
+
+    // The columns and rows a cell selection covers, flat and in groups without gaps.
+    std::vector<std::shared_ptr<Column>> columnsFromCells(const Cells& cells) const;
+    std::vector<std::vector<std::shared_ptr<Column>>> columnGroupsFromCells(const Cells& cells) const;
+    std::vector<std::shared_ptr<Row>> rowsFromCells(const Cells& cells) const;
+    std::vector<std::vector<std::shared_ptr<Row>>> rowGroupsFromCells(const Cells& cells) const;
+
     // Cell lookup.
     std::optional<VertexRectangle> movableEdges(const Cells& cells) const;
     Cells cellsCoveredByRectangle(const VertexRectangle& rectangle);
@@ -209,17 +238,47 @@ public:
     Cells cellsWithSecondAnchor(const std::shared_ptr<YAnchor>& anchor);
     Cells cellsCoveringAnchor(const std::shared_ptr<Anchor>& anchor);
 
+    // Merging and splitting single cells. The anchor within 1e-8 of the position, or a new one
+    // added to the axis there.
+    Cells unmergeCell(const CellPtr& cell);
+    Cells splitCell(const CellPtr& cell, std::size_t columns, std::size_t rows);
+    Cells splitCell(const CellPtr& cell, const std::vector<std::shared_ptr<XAnchor>>& xs,
+                    const std::vector<std::shared_ptr<YAnchor>>& ys);
+    Cells splitCell(const CellPtr& cell, const std::vector<std::shared_ptr<YAnchor>>& ys,
+                    const std::vector<std::shared_ptr<XAnchor>>& xs);
+    std::shared_ptr<XAnchor> anchorAt(XAxis& axis, double position);
+    std::shared_ptr<YAnchor> anchorAt(YAxis& axis, double position);
+
     // Table format.
     void updateCellFormat();
     int cellAttributes(const CellPtr& cell) const;
 
 private:
-    // Raises the transformation counter while it lives.
-    class Transformation;
+    // Raises the transformation counter while it lives, however the transformation ends.
+    class Transformation
+    {
+    public:
+        explicit Transformation(TableXItem& item) : m_item(item) { ++m_item.m_transformationCounter; }
+        Transformation(const Transformation&) = delete;
+        Transformation& operator=(const Transformation&) = delete;
+        ~Transformation() { --m_item.m_transformationCounter; }
+
+    private:
+        TableXItem& m_item;
+    };
 
     // Where the grid changes without a user edit; writing and reading the item's JSON.
     void buildAxes(const std::vector<double>& columnWidths, const std::vector<double>& rowHeights);
     void onShapeChanged();
+    template <class A>
+    void shrinkSections(double wanted);
+    // Second anchor and every later one of the axis (a copy) move by delta.
+    template <class A>
+    static void shiftAnchorsFrom(const std::vector<std::shared_ptr<A>>& axis, const std::shared_ptr<A>& anchor,
+                                 double delta);
+    void finishGeometryChange();
+    // Takes the lookup entry of the vertex's crossing out when it maps to this vertex.
+    void unkeyVertex(const VertexPtr& vertex);
     template <class Visit>
     void forEachWrittenProperty(Visit&& visit) const;
     void readProperties(const serialization::JsonPointer& path, const serialization::Json& json,
@@ -233,6 +292,22 @@ private:
     static serialization::Json cellPosition(const ITableXCell& cell);
     // Empties the cell list and its connections, leaving the frame stack alone.
     void dropCells();
+    // After an unmerge or split: rows fitted to the new cells, origins renewed, one notification.
+    void fitAfterSplit(const Cells& cells);
+    // Inserting and deleting columns or rows: one template for both axes.
+    template <class SectionT, class AnchorT>
+    std::vector<std::shared_ptr<SectionT>> insertSections(const std::vector<std::shared_ptr<SectionT>>& sections,
+                                                          RelativePosition position);
+    template <class SectionT, class AnchorT>
+    std::vector<std::shared_ptr<SectionT>> insertSectionsInternal(const std::shared_ptr<AnchorT>& after,
+                                                                  const std::shared_ptr<AnchorT>& before, std::size_t count,
+                                                                  const std::shared_ptr<SectionT>& reference);
+    template <class SectionT, class AnchorT>
+    void deleteSectionInternal(const std::shared_ptr<SectionT>& section);
+    template <class SectionT, class AnchorT>
+    void deleteSections(const std::vector<std::shared_ptr<SectionT>>& sections);
+    template <class SectionT, class AnchorT>
+    void adjustSections(std::size_t count);
 
     std::shared_ptr<Signals::Signal<>> m_transformationStartedSignal;
     std::shared_ptr<Signals::Signal<>> m_transformationFinishedSignal;

@@ -1,32 +1,69 @@
 #pragma once
 
+#include <Tessel/table/Anchor.h>
 #include <Tessel/table/ITableXCell.h>
 #include <Tessel/table/Side.h>
 
 #include <Core/BaseException.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace JXV::worksheet::model::tableX {
 
-// No side: what opposite gives for a value outside the four sides.
-inline constexpr Side noSide = static_cast<Side>(-1);
-
-inline Side opposite(Side side)
+// The span between two neighbouring grid lines of one axis. It shares both anchors and reads their
+// positions live, so its size follows every move; it names a column or row only while both anchors
+// are on the table's axis.
+template <class AnchorT>
+class Section
 {
-    switch (side) {
-    case Side::Top:
-        return Side::Bottom;
-    case Side::Right:
-        return Side::Left;
-    case Side::Bottom:
-        return Side::Top;
-    case Side::Left:
-        return Side::Right;
+public:
+    Section(std::shared_ptr<AnchorT> first, std::shared_ptr<AnchorT> second)
+        : m_firstAnchor(std::move(first)), m_secondAnchor(std::move(second))
+    {
     }
-    return noSide;
-}
+    Section(const Section&) = default;
+    Section& operator=(const Section&) = default;
+    virtual ~Section() = default;
+
+    virtual const std::shared_ptr<AnchorT>& firstAnchor() const { return m_firstAnchor; }
+    virtual void setFirstAnchor(const std::shared_ptr<AnchorT>& anchor) { m_firstAnchor = anchor; }
+    virtual const std::shared_ptr<AnchorT>& secondAnchor() const { return m_secondAnchor; }
+    virtual void setSecondAnchor(const std::shared_ptr<AnchorT>& anchor) { m_secondAnchor = anchor; }
+
+    // Second position minus first: no absolute value, no clamping.
+    double size() const { return m_secondAnchor->position() - m_firstAnchor->position(); }
+
+private:
+    std::shared_ptr<AnchorT> m_firstAnchor;
+    std::shared_ptr<AnchorT> m_secondAnchor;
+};
+
+class Column : public Section<XAnchor>
+{
+public:
+    using Section<XAnchor>::Section;
+};
+
+class Row : public Section<YAnchor>
+{
+public:
+    using Section<YAnchor>::Section;
+};
+
+// Sections by the position of their first anchor; with the very same first anchor, by the position
+// of the second. Different first anchors at one position are equivalent.
+struct SectionLess
+{
+    template <class S>
+    bool operator()(const std::shared_ptr<S>& a, const std::shared_ptr<S>& b) const
+    {
+        if (a->firstAnchor() == b->firstAnchor())
+            return a->secondAnchor()->position() < b->secondAnchor()->position();
+        return a->firstAnchor()->position() < b->firstAnchor()->position();
+    }
+};
 
 // Whether the two cells' spans along a shared grid line overlap: one covers an end of the other, or
 // both end at the same two lines.

@@ -2,20 +2,73 @@
 
 #include <Tessel/TesselExport.h>
 #include <Tessel/table/AnchorCoords.h>
+#include <Tessel/table/Rectangle.h>
+#include <Tessel/table/Side.h>
+#include <Tessel/table/TableXJoinSettings.h>
 
 #include <Core/Signals/Signal.h>
 
 #include <nod/nod.hpp>
 
+#include <array>
+#include <cstddef>
+#include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace JXV::worksheet::model::tableX {
 
+class TableXEdge;
+
+// One frame line at a vertex: the edge's side and the line's clockwise number. Going clockwise
+// around the vertex the lines of the top edge count left to right, of the right edge top to bottom,
+// of the bottom edge right to left and of the left edge bottom to top.
+struct VertexLine
+{
+    Side side = Side::Top;
+    std::size_t line = 0;
+
+    friend bool operator==(const VertexLine&, const VertexLine&) = default;
+};
+
+// line stops where it meets the line at.
+struct LineStop
+{
+    VertexLine line;
+    VertexLine at;
+
+    friend bool operator==(const LineStop&, const LineStop&) = default;
+};
+
+// line ends here, against the line at when there is one (a line of the opposite side: where its
+// straight continuation would begin).
+struct LineEnd
+{
+    VertexLine line;
+    std::optional<VertexLine> at;
+
+    friend bool operator==(const LineEnd&, const LineEnd&) = default;
+};
+
+// The clockwise number of the line with format index `index` of `count` lines on the edge at `side`;
+// the mapping is its own inverse, so it also gives the format index of a clockwise number.
+inline constexpr std::size_t clockwiseLine(Side side, std::size_t index, std::size_t count, bool selectionAfterEdge)
+{
+    const bool topOrRight = side == Side::Top || side == Side::Right;
+    return topOrRight == selectionAfterEdge && index < count ? count - 1 - index : index;
+}
+
 // A crossing of the table grid that cells use as corners; it reports when either of its grid lines
-// moves. Always held by shared pointer.
+// moves. It also keeps what the frame renderer needs at the crossing: the visible edges ending
+// there, the box their frame lines cover and how those lines join, stop or end. Always held by
+// shared pointer.
 class JXV_TESSEL_EXPORT TableXVertex
 {
 public:
+    using EdgePtr = std::shared_ptr<TableXEdge>;
+    using HighPrioEdges = std::map<Side, EdgePtr>;
+
     explicit TableXVertex(const AnchorCoords& coords);
     TableXVertex(const TableXVertex&) = delete;
     TableXVertex& operator=(const TableXVertex&) = delete;
@@ -30,10 +83,39 @@ public:
 
     Signals::Signal<>& changedSignal() const { return *m_changedSignal; }
 
+    // The visible edge ending here on that side; null when there is none or it is gone.
+    EdgePtr edge(Side side) const;
+    // Hangs an edge on a side and marks the junction box for recomputation.
+    void setEdge(Side side, const EdgePtr& edge);
+    // Before a rebuild of the visible edges: no edge links, a default box, no joins or ends.
+    void resetEdges();
+
+    // The junction box relative to the vertex point, recomputed first when it is dirty.
+    const Rectangle& boundingBox() const;
+    bool boundingBoxDirty() const { return m_boundingBoxDirty; }
+    const std::vector<std::vector<VertexLine>>& joinedLines() const { return m_joinedLines; }
+    const std::vector<LineStop>& stoppedLines() const { return m_stoppedLines; }
+    const std::vector<LineEnd>& lineEnds() const { return m_lineEnds; }
+
+    // The box from the bands of the four framed edges.
+    void updateBoundingBox() const;
+    // One axis of the box from the edge on that side and the one across from it.
+    void updateBoundingBox(Side side, const std::shared_ptr<const TableXEdge>& edge) const;
+    // The edges whose lines take precedence at this junction, by side.
+    HighPrioEdges getHighPrioEdges(SingleHighPrioEdgeHandling handling, VertexRenderMode mode) const;
+    // Rebuilds the joins, stops and ends of the lines meeting here, then the box.
+    void updateVisiblePoints(SingleHighPrioEdgeHandling handling, VertexRenderMode mode);
+
 private:
     std::shared_ptr<Signals::Signal<>> m_changedSignal;
     AnchorCoords m_coords;
     nod::scoped_connection m_coordsConnection;
+    mutable std::array<std::weak_ptr<TableXEdge>, sideCount> m_edges;
+    mutable Rectangle m_boundingBox;
+    mutable bool m_boundingBoxDirty = true;
+    mutable std::vector<std::vector<VertexLine>> m_joinedLines;
+    mutable std::vector<LineStop> m_stoppedLines;
+    mutable std::vector<LineEnd> m_lineEnds;
 };
 
 } // namespace JXV::worksheet::model::tableX

@@ -185,9 +185,15 @@ TEST(TableGridTest, ANewShapeIsClassifiedByHowItMoved)
         {"not a number", Rectangle({std::nan(""), 10}, 9, 3), tableX::LeftMoved},
     };
     const TableServices services;
+    // A grid the size of the start, so that the grid's fitting leaves each new shape as it was set.
+    const auto fitted = [&services] {
+        const auto table = services.table();
+        table->setGrid(std::vector<double>{8}, std::vector<double>{3});
+        return table;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto table = services.table();
+        const auto table = fitted();
         table->setShape(start);
         int changes = 0;
         const nod::scoped_connection watch = table->shape().changedSignal().connect([&] { ++changes; });
@@ -197,7 +203,7 @@ TEST(TableGridTest, ANewShapeIsClassifiedByHowItMoved)
     }
 
     // The origin and size setters go through the same classification.
-    const auto table = services.table();
+    const auto table = fitted();
     table->setShape(start);
     table->setSize(8, 4);
     EXPECT_EQ(table->resizeKind(), tableX::OriginKept);
@@ -308,8 +314,6 @@ TEST(TableGridTest, LaterOperationsNameThemselvesWhenCalled)
     const TableServices services;
     const auto table = services.table(2, 1);
     LogCapture capture;
-    EXPECT_EQ(thrownMessage<BaseException>([&] { table->consolidateAnchors(); }),
-              "TableXItem::consolidateAnchors is not supported yet");
     EXPECT_EQ(thrownMessage<BaseException>([&] { table->splitTable(1.0, ITableXItem::Vertical); }),
               "TableXItem::splitTable is not supported yet");
     expectGridInvariants(*table);

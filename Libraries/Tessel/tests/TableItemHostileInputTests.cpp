@@ -5,6 +5,7 @@
 #include <Core/LogCapture.h>
 #include <Core/testing/CpuTime.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -27,7 +28,7 @@ protected:
 };
 
 // Each damaged table either reads (and then writes again and keeps the grid invariants) or fails
-// with the reader's error or one naming the key; nothing crashes or hangs.
+// with the reader's error or one naming the key; nothing crashes or hangs, and its edges derive.
 TEST_F(TableHostileJsonTest, DamagedTablesReadOrFailNamingTheProblem)
 {
     const Json valid = saveTable(*services.table(2, 1));
@@ -47,6 +48,11 @@ TEST_F(TableHostileJsonTest, DamagedTablesReadOrFailNamingTheProblem)
         } else {
             EXPECT_NE(message.find(expected), std::string::npos) << message;
         }
+        // Read or refused, the table derives its edges, joins and outer frame.
+        EXPECT_NO_THROW(table->visibleEdges());
+        const auto& frame = table->outerFrame();
+        EXPECT_TRUE(std::isfinite(frame.origin().x) && std::isfinite(frame.origin().y) && std::isfinite(frame.width()) &&
+                    std::isfinite(frame.height()));
     }
     EXPECT_LT(cpu.milliseconds(), 2000.0);
 }

@@ -53,6 +53,7 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"HostServices", "LEGACY_CONTENT_SERIALIZER"},
         {"HostServices", "AUTH_DATA_PROVIDER_ID"},
         {"HostServices", "NETWORK_CLIENT_FACTORY_ID"},
+        {"Wirely", "HTTP_ACCESS_ID"},
         {"Wordling", "WORD_DICTIONARY_MODEL"},
         {"Wordling", "WORDS_BY_TOPIC_DB"},
         {"Drillforge", "EXERCISE_GENERATOR_MANAGER"},

@@ -76,19 +76,6 @@ bool lessThan(double a, double b)
 
 } // namespace
 
-// Raises the counter for the life of one grid transformation, however it ends.
-class TableXItem::Transformation
-{
-public:
-    explicit Transformation(TableXItem& item) : m_item(item) { ++m_item.m_transformationCounter; }
-    Transformation(const Transformation&) = delete;
-    Transformation& operator=(const Transformation&) = delete;
-    ~Transformation() { --m_item.m_transformationCounter; }
-
-private:
-    TableXItem& m_item;
-};
-
 const std::string TableXItem::s_objectTypeID = "TableXItem";
 
 TableXItem::TableXItem()
@@ -280,12 +267,6 @@ void TableXItem::setShape(const Rectangle& shape)
     m_shape.set(shape);
 }
 
-void TableXItem::onShapeChanged()
-{
-    // Fitting the grid to a new shape belongs to the reshaping operations; until then the grid
-    // keeps its anchors.
-}
-
 const Rectangle& TableXItem::outerFrame() const
 {
     return m_outerFrame;
@@ -420,6 +401,40 @@ void TableXItem::addVertex(const VertexPtr& vertex)
     m_vertexLookup[vertex->coords().x()].emplace(vertex->coords().y(), vertex);
 }
 
+void TableXItem::unkeyVertex(const VertexPtr& vertex)
+{
+    const auto column = m_vertexLookup.find(vertex->coords().x());
+    if (column == m_vertexLookup.end())
+        return;
+    const auto entry = column->second.find(vertex->coords().y());
+    if (entry != column->second.end() && entry->second == vertex)
+        column->second.erase(entry);
+    if (column->second.empty())
+        m_vertexLookup.erase(column);
+}
+
+void TableXItem::moveVertexToAnchor(const VertexPtr& vertex, const std::shared_ptr<Anchor>& anchor)
+{
+    const auto x = std::dynamic_pointer_cast<XAnchor>(anchor);
+    const auto y = std::dynamic_pointer_cast<YAnchor>(anchor);
+    if (!vertex || (!x && !y))
+        return;
+    unkeyVertex(vertex);
+    vertex->setCoords(x ? AnchorCoords(x, vertex->coords().y()) : AnchorCoords(vertex->coords().x(), y));
+    // Only a vertex that is listed belongs in the lookup.
+    if (std::find(m_vertices.begin(), m_vertices.end(), vertex) != m_vertices.end())
+        m_vertexLookup[vertex->coords().x()].emplace(vertex->coords().y(), vertex);
+}
+
+void TableXItem::removeVertex(const VertexPtr& vertex)
+{
+    const auto found = std::find(m_vertices.begin(), m_vertices.end(), vertex);
+    if (found == m_vertices.end())
+        return;
+    m_vertices.erase(found);
+    unkeyVertex(vertex);
+}
+
 void TableXItem::clearVertices()
 {
     m_vertices.clear();
@@ -445,14 +460,7 @@ void TableXItem::removeObsoleteVertices()
     std::erase_if(m_vertices, [&](const VertexPtr& vertex) {
         if (used.contains(vertex.get()))
             return false;
-        const auto column = m_vertexLookup.find(vertex->coords().x());
-        if (column != m_vertexLookup.end()) {
-            const auto entry = column->second.find(vertex->coords().y());
-            if (entry != column->second.end() && entry->second == vertex)
-                column->second.erase(entry);
-            if (column->second.empty())
-                m_vertexLookup.erase(column);
-        }
+        unkeyVertex(vertex);
         return true;
     });
 }
@@ -505,11 +513,13 @@ void TableXItem::addCells(const Cells& cells)
 
 void TableXItem::connectCellSignals(const Cells& cells)
 {
-    // The slots hold their cell, so a connected cell lives until it is disconnected. Fitting rows
-    // and columns to the contents comes with the reshaping operations; until then they only listen.
+    // The slots hold their cell, so a connected cell lives until it is disconnected; the flag says
+    // whether the growth is bracketed by the transformation signals.
     for (const CellPtr& cell : cells) {
-        m_heightConnections[cell] = cell->heightUpdateRequestedSignal().connect([cell](bool) {});
-        m_widthConnections[cell] = cell->widthUpdateRequestedSignal().connect([cell](bool) {});
+        m_heightConnections[cell] = cell->heightUpdateRequestedSignal().connect(
+            [this, cell](bool bracket) { updateCellHeightsByIdealHeights({cell}, true, bracket); });
+        m_widthConnections[cell] = cell->widthUpdateRequestedSignal().connect(
+            [this, cell](bool bracket) { updateCellWidthsByMinWidths({cell}, bracket); });
     }
 }
 

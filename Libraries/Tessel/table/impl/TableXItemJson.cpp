@@ -186,6 +186,8 @@ void TableXItem::fromJson(const serialization::JsonPointer& path, const serializ
     if (!json.is_object())
         throwAt(kTableSource, std::to_string(__LINE__), "fromJson",
                 std::string("TableXItem at '") + path.to_string() + "' is no object but " + json.type_name());
+    // The stored shape arrives before the grid it belongs to: no fitting while reading.
+    const Transformation transformation(*this);
     const serialization::Json& xAxis = memberOrNull(json, "xAxis");
     const serialization::Json& yAxis = memberOrNull(json, "yAxis");
     if (xAxis.is_null() || yAxis.is_null()) {

@@ -1,4 +1,9 @@
+#include <Tessel/table/TableXEdge.h>
 #include <Tessel/table/TableXVertex.h>
+
+#include <algorithm>
+#include <array>
+#include <utility>
 
 namespace JXV::worksheet::model::tableX {
 
@@ -15,6 +20,453 @@ void TableXVertex::setCoords(const AnchorCoords& coords)
     m_coords.setX(coords.x());
     m_coords.setY(coords.y());
     m_coordsConnection = m_coords.changedSignal().connect([this] { m_changedSignal->emit(); });
+}
+
+TableXVertex::EdgePtr TableXVertex::edge(Side side) const
+{
+    const std::size_t index = sideIndex(side);
+    return index < sideCount ? m_edges[index].lock() : nullptr;
+}
+
+void TableXVertex::setEdge(Side side, const EdgePtr& edge)
+{
+    const std::size_t index = sideIndex(side);
+    if (index >= sideCount)
+        return;
+    m_edges[index] = edge;
+    m_boundingBoxDirty = true;
+}
+
+void TableXVertex::resetEdges()
+{
+    for (auto& link : m_edges)
+        link.reset();
+    m_boundingBox = Rectangle();
+    m_joinedLines.clear();
+    m_lineEnds.clear();
+}
+
+const Rectangle& TableXVertex::boundingBox() const
+{
+    if (m_boundingBoxDirty)
+        updateBoundingBox();
+    return m_boundingBox;
+}
+
+namespace {
+
+bool hasLines(const TableXEdge* edge)
+{
+    return edge && edge->isFramed() && !edge->frameFormat->format->lineOffsets().empty();
+}
+
+// The stretch across the grid line that the edge's lines cover, always including the line itself.
+std::pair<double, double> bandOf(const TableXEdge* edge)
+{
+    if (!hasLines(edge))
+        return {0.0, 0.0};
+    const auto& offsets = edge->frameFormat->format->lineOffsets();
+    if (edge->frameFormat->selectionAfterEdge)
+        return {std::min(-offsets.back().second, 0.0), std::max(-offsets.front().first, 0.0)};
+    return {std::min(offsets.front().first, 0.0), std::max(offsets.back().second, 0.0)};
+}
+
+} // namespace
+
+void TableXVertex::updateBoundingBox(Side side, const std::shared_ptr<const TableXEdge>& edge) const
+{
+    const auto [l1, h1] = bandOf(edge.get());
+    const auto [l2, h2] = bandOf(this->edge(opposite(side)).get());
+    const double low = std::min(l1, l2);
+    const double high = std::max(h1, h2);
+    const Coords origin = m_boundingBox.origin();
+    // Nobody follows a junction box, so its values are taken without a change signal.
+    if (side == Side::Right || side == Side::Left)
+        m_boundingBox = Rectangle(Coords{origin.x, low}, m_boundingBox.width(), high - low);
+    else
+        m_boundingBox = Rectangle(Coords{low, origin.y}, high - low, m_boundingBox.height());
+}
+
+void TableXVertex::updateBoundingBox() const
+{
+    m_boundingBox = Rectangle();
+    for (std::size_t index = 0; index < sideCount; ++index) {
+        const Side side = static_cast<Side>(index);
+        const EdgePtr sideEdge = edge(side);
+        if (hasLines(sideEdge.get()))
+            updateBoundingBox(side, sideEdge);
+    }
+    m_boundingBoxDirty = false;
+}
+
+namespace {
+
+bool sameLines(const FrameFormat& a, const FrameFormat& b)
+{
+    return a.lineOffsets() == b.lineOffsets();
+}
+
+bool sameFormat(const FrameFormat& a, const FrameFormat& b)
+{
+    return a == b;
+}
+
+struct EdgeGroup
+{
+    std::vector<Side> sides;
+    const FrameFormat* format = nullptr;
+};
+
+// The sides of the winning groups of equal formats.
+template <class Equal>
+std::vector<Side> groupWinners(const std::array<TableXVertex::EdgePtr, sideCount>& framed, Equal equal)
+{
+    std::vector<EdgeGroup> groups;
+    for (std::size_t index = 0; index < sideCount; ++index) {
+        if (!framed[index])
+            continue;
+        const FrameFormat& format = *framed[index]->frameFormat->format;
+        const auto group = std::find_if(groups.begin(), groups.end(),
+                                        [&](const EdgeGroup& candidate) { return equal(*candidate.format, format); });
+        if (group != groups.end())
+            group->sides.push_back(static_cast<Side>(index));
+        else
+            groups.push_back({{static_cast<Side>(index)}, &format});
+    }
+    std::vector<Side> all;
+    for (const EdgeGroup& group : groups)
+        all.insert(all.end(), group.sides.begin(), group.sides.end());
+    if (groups.size() == 1)
+        return all;
+
+    std::size_t most = 0;
+    for (const EdgeGroup& group : groups)
+        most = std::max(most, group.sides.size());
+    std::vector<const EdgeGroup*> largest;
+    for (const EdgeGroup& group : groups)
+        if (group.sides.size() == most)
+            largest.push_back(&group);
+    if (largest.size() == 1)
+        return largest.front()->sides;
+
+    std::vector<const EdgeGroup*> multiLine;
+    for (const EdgeGroup* group : largest)
+        if (group->format->lineOffsets().size() > 1)
+            multiLine.push_back(group);
+    if (multiLine.size() == 1)
+        return multiLine.front()->sides;
+
+    const auto& candidates = multiLine.size() >= 2 ? multiLine : largest;
+    using Rank = std::pair<std::size_t, std::size_t>;
+    const auto rankOf = [&](const EdgeGroup* group) {
+        Rank rank{0, 0};
+        for (const Side side : group->sides) {
+            const std::size_t index = framed[sideIndex(side)]->frameFormat->stackIndex;
+            rank.first = std::max(rank.first, index);
+            rank.second += index;
+        }
+        return rank;
+    };
+    Rank best{0, 0};
+    for (const EdgeGroup* group : candidates)
+        best = std::max(best, rankOf(group));
+    std::vector<Side> winners;
+    for (const EdgeGroup* group : candidates)
+        if (rankOf(group) == best)
+            winners.insert(winners.end(), group->sides.begin(), group->sides.end());
+    return winners;
+}
+
+} // namespace
+
+TableXVertex::HighPrioEdges TableXVertex::getHighPrioEdges(SingleHighPrioEdgeHandling handling,
+                                                           VertexRenderMode mode) const
+{
+    std::array<EdgePtr, sideCount> framed;
+    HighPrioEdges all;
+    for (std::size_t index = 0; index < sideCount; ++index) {
+        EdgePtr sideEdge = edge(static_cast<Side>(index));
+        if (sideEdge && sideEdge->isFramed()) {
+            framed[index] = sideEdge;
+            all.emplace(static_cast<Side>(index), std::move(sideEdge));
+        }
+    }
+    if (all.size() <= 1)
+        return all;
+
+    HighPrioEdges result;
+    const auto take = [&](const std::vector<Side>& sides) {
+        for (const Side side : sides)
+            result.emplace(side, framed[sideIndex(side)]);
+    };
+    switch (mode) {
+    case AllFramedEdges:
+        result = all;
+        break;
+    case TopmostFrame: {
+        std::size_t top = 0;
+        for (const auto& [side, framedEdge] : all)
+            top = std::max(top, framedEdge->frameFormat->stackIndex);
+        for (const auto& [side, framedEdge] : all)
+            if (framedEdge->frameFormat->stackIndex == top)
+                result.emplace(side, framedEdge);
+        break;
+    }
+    case SameLines:
+        take(groupWinners(framed, sameLines));
+        break;
+    case SameFormat:
+        take(groupWinners(framed, sameFormat));
+        break;
+    default:
+        break;
+    }
+    if (handling == UseAllEdges && result.size() == 1)
+        return all;
+    return result;
+}
+
+namespace {
+
+// The four kinds of framed edge at a vertex, by side.
+struct Junction
+{
+    std::array<bool, sideCount> highDouble{};
+    std::array<bool, sideCount> highSingle{};
+    std::array<bool, sideCount> lowDouble{};
+    std::array<bool, sideCount> lowSingle{};
+
+    bool HD(Side s) const { return highDouble[sideIndex(s)]; }
+    bool HS(Side s) const { return highSingle[sideIndex(s)]; }
+    bool LD(Side s) const { return lowDouble[sideIndex(s)]; }
+    bool LS(Side s) const { return lowSingle[sideIndex(s)]; }
+    bool high(Side s) const { return HD(s) || HS(s); }
+};
+
+constexpr std::array<Side, sideCount> allSides{Side::Top, Side::Right, Side::Bottom, Side::Left};
+
+} // namespace
+
+void TableXVertex::updateVisiblePoints(SingleHighPrioEdgeHandling handling, VertexRenderMode mode)
+{
+    m_joinedLines.clear();
+    m_stoppedLines.clear();
+    m_lineEnds.clear();
+
+    const HighPrioEdges highPrio = getHighPrioEdges(handling, mode);
+    Junction j;
+    std::vector<Side> highDoubles;
+    std::vector<Side> highSingles;
+    for (const Side side : allSides) {
+        const EdgePtr sideEdge = edge(side);
+        if (!sideEdge || !sideEdge->isFramed())
+            continue;
+        const bool isDouble = sideEdge->frameFormat->format->lineOffsets().size() == 2;
+        const bool isHigh = highPrio.contains(side);
+        const std::size_t index = sideIndex(side);
+        if (isHigh && isDouble) {
+            j.highDouble[index] = true;
+            highDoubles.push_back(side);
+        } else if (isHigh) {
+            j.highSingle[index] = true;
+            highSingles.push_back(side);
+        } else if (isDouble) {
+            j.lowDouble[index] = true;
+        } else {
+            j.lowSingle[index] = true;
+        }
+    }
+
+    const auto join = [this](std::vector<VertexLine> lines) { m_joinedLines.push_back(std::move(lines)); };
+    const auto stop = [this](VertexLine line, VertexLine at) { m_stoppedLines.push_back({line, at}); };
+    const auto endAt = [this](VertexLine line, VertexLine at) { m_lineEnds.push_back({line, at}); };
+    const auto endFree = [this](VertexLine line) { m_lineEnds.push_back({line, std::nullopt}); };
+    const auto lineZeroOfHighSingles = [&] {
+        std::vector<VertexLine> lines;
+        for (const Side side : highSingles)
+            lines.push_back({side, 0});
+        return lines;
+    };
+
+    // Phase 1: the high-priority lines among themselves.
+    if (!highPrio.empty()) {
+        switch (highDoubles.size()) {
+        case 0:
+            if (highSingles.size() == 1)
+                endFree({highSingles.front(), 0});
+            else if (highSingles.size() > 1)
+                join(lineZeroOfHighSingles());
+            break;
+        case 1: {
+            const Side b = highDoubles.front();
+            const Side n = next(b);
+            const Side p = prev(b);
+            const Side o = opposite(b);
+            const bool hasN = j.HS(n);
+            const bool hasP = j.HS(p);
+            if (hasN && !hasP) {
+                stop({b, 1}, {n, 0});
+                join({{b, 0}, {n, 0}});
+            } else if (hasN && hasP) {
+                stop({b, 1}, {n, 0});
+                stop({b, 0}, {p, 0});
+            } else if (hasP) {
+                join({{b, 1}, {p, 0}});
+                stop({b, 0}, {p, 0});
+            } else {
+                endFree({b, 1});
+                endFree({b, 0});
+            }
+            if (!j.HS(o)) {
+                if (hasN && hasP)
+                    join({{p, 0}, {n, 0}});
+            } else if (hasN && hasP) {
+                join(lineZeroOfHighSingles());
+            } else if (hasP) {
+                stop({o, 0}, {p, 0});
+            } else if (hasN) {
+                stop({o, 0}, {n, 0});
+            } else {
+                endFree({o, 0});
+            }
+            break;
+        }
+        case 2: {
+            Side u = highDoubles[0];
+            Side w = highDoubles[1];
+            // Read clockwise from the top, the pair left and top starts on the left.
+            if (u == Side::Top && w == Side::Left)
+                std::swap(u, w);
+            join({{u, 0}, {w, 1}});
+            join({{u, 1}, {w, 0}});
+            const bool straight = w == opposite(u);
+            for (const Side s : highSingles) {
+                if (straight)
+                    m_joinedLines[s == Side::Right || s == Side::Bottom ? m_joinedLines.size() - 1
+                                                                        : m_joinedLines.size() - 2]
+                        .push_back({s, 0});
+                else if (next(s) == u)
+                    stop({s, 0}, {u, 0});
+                else
+                    stop({s, 0}, {w, 1});
+            }
+            break;
+        }
+        case 3: {
+            Side m = Side::Top;
+            for (const Side side : allSides)
+                if (!j.HD(side))
+                    m = side;
+            const Side x = next(m);
+            const Side y = opposite(m);
+            const Side z = prev(m);
+            join({{x, 1}, {y, 0}});
+            join({{y, 1}, {z, 0}});
+            join({{z, 1}, {x, 0}});
+            if (j.HS(m))
+                m_joinedLines.back().push_back({m, 0});
+            break;
+        }
+        default:
+            join({{Side::Top, 1}, {Side::Right, 0}});
+            join({{Side::Right, 1}, {Side::Bottom, 0}});
+            join({{Side::Bottom, 1}, {Side::Left, 0}});
+            join({{Side::Left, 1}, {Side::Top, 0}});
+            break;
+        }
+    }
+
+    // Phase 2: each lower-priority frame against its neighbours, the first rule that applies taken.
+    const bool h2 = handling == KeepSingleExtended;
+    for (const Side s : allSides) {
+        const Side p = prev(s);
+        const Side n = next(s);
+        const Side o = opposite(s);
+        const bool oHigh = j.high(o);
+        // HD(O), or, with the extended rules, nothing high across.
+        const bool acrossEnds = j.HD(o) || (h2 && !oHigh);
+
+        if (j.LD(s)) {
+            bool lineOneRules = false;
+            if (j.HD(p)) {
+                endAt({s, 0}, {p, 1});
+                if (j.HD(n))
+                    endAt({s, 1}, {n, 0});
+                else if (acrossEnds)
+                    endAt({s, 1}, {p, 1});
+                else
+                    lineOneRules = true;
+            } else if (j.HD(n) && acrossEnds) {
+                endAt({s, 0}, {n, 0});
+                endAt({s, 1}, {n, 0});
+            } else {
+                if (j.LD(p) && (!h2 || (j.HS(n) && oHigh)))
+                    join({{p, 1}, {s, 0}});
+                else if (j.HS(p))
+                    endAt({s, 0}, {p, 0});
+                else if (j.HS(n) && acrossEnds)
+                    endAt({s, 0}, {n, 0});
+                else if (j.HD(o))
+                    endAt({s, 0}, {o, 1});
+                else if (h2 && j.HS(o) && !j.HD(n) && !j.HS(n))
+                    endAt({s, 0}, {o, 0});
+                else if (j.LD(o) && j.LS(p))
+                    join({{o, 1}, {p, 0}, {s, 0}});
+                else if (j.LS(p)) {
+                    // the pair is recorded from p's side
+                } else if (j.LD(o))
+                    join({{o, 1}, {s, 0}});
+                else
+                    endFree({s, 0});
+
+                if (j.HD(n))
+                    endAt({s, 1}, {n, 0});
+                else
+                    lineOneRules = true;
+            }
+            if (lineOneRules) {
+                if (j.LD(n) && (!h2 || (j.HS(p) && oHigh))) {
+                    // recorded from n's side
+                } else if (j.HS(n))
+                    endAt({s, 1}, {n, 0});
+                else if (j.HS(p) && acrossEnds)
+                    endAt({s, 1}, {p, 0});
+                else if (j.HD(o))
+                    endAt({s, 1}, {o, 1});
+                else if (h2 && j.HS(o) && !j.HD(p) && !j.HS(p))
+                    endAt({s, 1}, {o, 0});
+                else if (j.LD(o)) {
+                    // recorded from o's side
+                } else if (j.LS(n))
+                    join({{s, 1}, {n, 0}});
+                else
+                    endFree({s, 1});
+            }
+        } else if (j.LS(s)) {
+            if (j.HD(p))
+                endAt({s, 0}, {p, 1});
+            else if (j.HD(n))
+                endAt({s, 0}, {n, 0});
+            else if (h2 && oHigh && !j.HS(p) && !j.HS(n))
+                endAt({s, 0}, {o, 0});
+            else if (!h2 && j.LD(p) && j.LD(n)) {
+                // recorded from the neighbours' sides
+            } else if (j.LD(p) && (!h2 || (j.HS(n) && oHigh))) {
+                // recorded from p's side
+            } else if (j.LD(n) && (!h2 || (j.HS(p) && oHigh)))
+                join({{s, 0}, {n, 0}});
+            else if (j.HS(p))
+                endAt({s, 0}, {p, 0});
+            else if (j.HS(n))
+                endAt({s, 0}, {n, 0});
+            else if (h2 || !j.HD(o))
+                endAt({s, 0}, {o, 0});
+            else
+                endFree({s, 0});
+        }
+    }
+
+    updateBoundingBox();
 }
 
 } // namespace JXV::worksheet::model::tableX

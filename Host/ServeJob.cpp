@@ -1,0 +1,132 @@
+#include <Host/ServeJob.h>
+
+#include <Wirely/ServerEventDescs.h>
+#include <Wirely/TopLevelDomainValidator.h>
+#include <Wirely/impl/HttpServer.h>
+
+#include <Core/EventHistory.h>
+
+#include <QFile>
+
+#include <csignal>
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace JXV::Host {
+
+namespace {
+
+// The preview's own range.
+constexpr int kDefaultFirstPort = 60100;
+constexpr int kDefaultLastPort = 60120;
+// Content beyond this is refused rather than read into memory.
+constexpr qint64 kMaxContentBytes = qint64(1) << 31;
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+void requestStop(int) { g_stopRequested = 1; }
+
+std::optional<std::string> valueOf(const std::vector<std::string>& args, const std::string& option)
+{
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == option)
+            return args[i + 1];
+    return std::nullopt;
+}
+
+// "A-B" with both ends numbers.
+std::optional<std::pair<int, int>> parsePorts(const std::string& text)
+{
+    const std::size_t dash = text.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == text.size())
+        return std::nullopt;
+    try {
+        std::size_t used = 0;
+        const int first = std::stoi(text.substr(0, dash), &used);
+        if (used != dash)
+            return std::nullopt;
+        const std::string rest = text.substr(dash + 1);
+        const int last = std::stoi(rest, &used);
+        if (used != rest.size())
+            return std::nullopt;
+        return std::pair{first, last};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+int runServeJob(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    const auto file = valueOf(args, "-serve");
+    const auto origin = valueOf(args, "-origin");
+    if (!file || !origin) {
+        err << "-serve needs a file and -origin an origin\n";
+        return 2;
+    }
+    std::pair<int, int> ports{kDefaultFirstPort, kDefaultLastPort};
+    if (const auto range = valueOf(args, "-ports")) {
+        const auto parsed = parsePorts(*range);
+        if (!parsed) {
+            err << "-ports needs a range A-B\n";
+            return 2;
+        }
+        ports = *parsed;
+    }
+    QFile input(QString::fromStdString(*file));
+    if (!input.open(QIODevice::ReadOnly) || input.size() > kMaxContentBytes) {
+        err << "Cannot read " << *file << '\n';
+        return 1;
+    }
+    const auto content = std::make_shared<QByteArray>(input.readAll());
+
+    std::mutex printing;
+    const auto print = [&out, &printing](const EventHistory::EventPtr& event) {
+        const std::lock_guard lock(printing);
+        out << event->type() << ": " << dynamic_cast<const network::AbstractNetworkEventDesc&>(*event).details().toStdString()
+            << std::endl;
+    };
+    {
+        network::HttpServer server("velmora-host", *origin);
+        const auto connection = server.eventHistory().eventAddedSignal().connect(print);
+        server.configureAllowOriginInPreflightForRoute("/content");
+        server.addGetContentRoute("/content", content, "application/octet-stream");
+        server.configureAllowOriginInPreflightForRoute("/ping");
+        server.addGetStaticContentRoute("/ping", "text/plain", "pong", network::RouteOptions{true, true, 404});
+        const auto port = server.reserveFreePortOnLocalhostFromRange(ports.first, ports.second);
+        if (!port) {
+            err << "No free port in " << ports.first << '-' << ports.second << '\n';
+            return 1;
+        }
+        {
+            const std::lock_guard lock(printing);
+            out << "Port: " << *port << std::endl;
+        }
+        std::signal(SIGINT, requestStop);
+        std::signal(SIGTERM, requestStop);
+        if (!server.startServerOnLocalhost()) {
+            err << "The server did not start\n";
+            return 1;
+        }
+        // The signal may reach any thread: the flag is polled.
+        while (!g_stopRequested)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+}
+
+int runTldJob(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    const auto host = valueOf(args, "-tld");
+    if (!host) {
+        err << "-tld needs a host name\n";
+        return 2;
+    }
+    out << (network::utils::TopLevelDomainValidator::hasValidTLD(*host) ? "true" : "false") << '\n';
+    return 0;
+}
+
+} // namespace JXV::Host

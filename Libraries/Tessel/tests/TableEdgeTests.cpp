@@ -1,0 +1,382 @@
+#include "TableFrameTestSupport.h"
+#include "TableItemTestSupport.h"
+
+#include <Tessel/table/TableXEdge.h>
+#include <Tessel/table/TableXFrameStackElement.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace JXV::worksheet::model::test {
+namespace {
+
+using tableX::FrameLocation;
+using tableX::ITableXItem;
+using tableX::Side;
+using tableX::TableXEdge;
+using tableX::TableXItem;
+
+std::string pointText(const tableX::TableXVertex& vertex)
+{
+    std::ostringstream out;
+    out << vertex.x() << ',' << vertex.y();
+    return out.str();
+}
+
+std::string cellText(const TableXItem& table, const std::shared_ptr<tableX::ITableXCell>& cell)
+{
+    if (!cell)
+        return "-";
+    const auto cells = table.cells();
+    return std::to_string(std::find(cells.begin(), cells.end(), cell) - cells.begin());
+}
+
+// "x,y-x,y" through every vertex, and for visible edges the cells as "[first|second]" by their index.
+std::vector<std::string> describe(const TableXItem& table, const ITableXItem::Edges& edges, bool withCells)
+{
+    std::vector<std::string> texts;
+    for (const auto& edge : edges) {
+        std::string text;
+        for (const auto& vertex : edge->vertices)
+            text += (text.empty() ? "" : "-") + pointText(*vertex);
+        if (withCells)
+            text += " [" + cellText(table, edge->firstCell) + "|" + cellText(table, edge->secondCell) + "]";
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+struct EdgeTableTest : ::testing::Test
+{
+    std::shared_ptr<TableXItem> fixture(const std::string& name) const
+    {
+        auto table = readTable(readGolden(name), services.factoryManager);
+        EXPECT_TRUE(table) << name;
+        return table;
+    }
+
+    TableServices services;
+};
+
+struct LineCase
+{
+    const char* fixture; // a file under tests/data, or "2x2" for a plain grid
+    char axis;           // 'x' or 'y'
+    std::size_t anchor;
+    std::vector<std::string> visible;
+    std::vector<std::string> movable;
+};
+
+TEST_F(EdgeTableTest, EachGridLineGivesItsVisiblePiecesAndItsMovableRuns)
+{
+    const std::vector<LineCase> cases{
+        // A cell over two columns above two single cells.
+        {"TableMergedTopRow.json", 'y', 1, {"0,1.5-4,1.5 [0|1]", "4,1.5-8,1.5 [0|2]"}, {"0,1.5-4,1.5-8,1.5"}},
+        {"TableMergedTopRow.json", 'y', 0, {"0,0-8,0 [-|0]"}, {"0,0-8,0"}},
+        {"TableMergedTopRow.json", 'y', 2, {"0,3-4,3 [1|-]", "4,3-8,3 [2|-]"}, {"0,3-4,3", "4,3-8,3"}},
+        // No piece inside the merged cell.
+        {"TableMergedTopRow.json", 'x', 1, {"4,1.5-4,3 [1|2]"}, {"4,1.5-4,3"}},
+        {"TableMergedTopRow.json", 'x', 2, {"8,0-8,1.5 [0|-]", "8,1.5-8,3 [2|-]"}, {"8,0-8,1.5", "8,1.5-8,3"}},
+        // A gap through a merged middle row keeps the pieces apart.
+        {"TableMergedMiddleRow.json", 'x', 1, {"4,0-4,1.5 [0|1]", "4,3-4,4.5 [3|4]"}, {"4,0-4,1.5", "4,3-4,4.5"}},
+        // Unmerged rows: one piece per column, touching pieces stay apart.
+        {"2x2", 'y', 1, {"0,1.5-4,1.5 [0|2]", "4,1.5-8,1.5 [1|3]"}, {"0,1.5-4,1.5", "4,1.5-8,1.5"}},
+        {"2x2", 'x', 0, {"0,0-0,1.5 [-|0]", "0,1.5-0,3 [-|2]"}, {"0,0-0,1.5", "0,1.5-0,3"}},
+    };
+    for (const LineCase& line : cases) {
+        SCOPED_TRACE(std::string(line.fixture) + " " + line.axis + std::to_string(line.anchor));
+        const auto table = std::string(line.fixture) == "2x2" ? services.table(2, 2) : fixture(line.fixture);
+        ASSERT_TRUE(table);
+        ITableXItem::Edges visible;
+        ITableXItem::Edges movable;
+        if (line.axis == 'x') {
+            const std::shared_ptr<const tableX::XAnchor> anchor = table->xAnchors().at(line.anchor);
+            visible = table->visibleEdges(anchor);
+            movable = table->movableEdges(anchor);
+        } else {
+            const std::shared_ptr<const tableX::YAnchor> anchor = table->yAnchors().at(line.anchor);
+            visible = table->visibleEdges(anchor);
+            movable = table->movableEdges(anchor);
+        }
+        EXPECT_EQ(describe(*table, visible, true), line.visible);
+        EXPECT_EQ(describe(*table, movable, false), line.movable);
+        for (const auto& edge : visible)
+            EXPECT_EQ(edge->isVertical(), line.axis == 'x');
+    }
+}
+
+TEST_F(EdgeTableTest, VisibleEdgesHangOnTheirEndVerticesAndLeaveGapsEmpty)
+{
+    const auto table = fixture("TableMergedTopRow.json");
+    ASSERT_TRUE(table);
+    const auto& edges = table->visibleEdges();
+    // The middle vertex of the line under the merged cell: left, right and bottom edges, nothing above.
+    const auto middle = table->vertexLookup().at(table->xAnchors()[1]).at(table->yAnchors()[1]);
+    ASSERT_TRUE(middle->edge(Side::Left) && middle->edge(Side::Right) && middle->edge(Side::Bottom));
+    EXPECT_FALSE(middle->edge(Side::Top));
+    EXPECT_EQ(middle->edge(Side::Left)->last(), middle);
+    EXPECT_EQ(middle->edge(Side::Right)->first(), middle);
+    EXPECT_EQ(middle->edge(Side::Bottom)->first(), middle);
+    for (const auto& edge : edges) {
+        EXPECT_EQ(edge->vertices.size(), 2u);
+        EXPECT_EQ(edge->first()->edge(edge->isVertical() ? Side::Bottom : Side::Right), edge);
+        EXPECT_EQ(edge->last()->edge(edge->isVertical() ? Side::Top : Side::Left), edge);
+    }
+}
+
+TEST_F(EdgeTableTest, PiecesMeetingAtOnePositionButTwoVertexObjectsAreSplitOrJoined)
+{
+    // Two cells side by side whose shared border is two grid lines at the same place.
+    const auto table = services.table();
+    const auto x0 = std::make_shared<tableX::XAnchor>(0.0);
+    const auto x1 = std::make_shared<tableX::XAnchor>(4.0);
+    const auto x1b = std::make_shared<tableX::XAnchor>(4.0);
+    const auto x2 = std::make_shared<tableX::XAnchor>(8.0);
+    const auto y0 = std::make_shared<tableX::YAnchor>(0.0);
+    const auto y1 = std::make_shared<tableX::YAnchor>(1.5);
+    table->xAnchors() = {x0, x1, x1b, x2};
+    table->yAnchors() = {y0, y1};
+    const auto vertex = [&](const auto& x, const auto& y) { return table->getVertex(tableX::AnchorCoords(x, y)); };
+    for (const auto& [left, right] : {std::pair(x0, x1), std::pair(x1b, x2)})
+        table->addCells(tableX::TableXCell::create(table->textSerializationFactory(), vertex(left, y0), vertex(right, y0),
+                                                   vertex(left, y1), vertex(right, y1)));
+
+    const std::shared_ptr<const tableX::YAnchor> top = y0;
+    const auto visible = table->visibleEdges(top);
+    EXPECT_EQ(describe(*table, visible, true), (std::vector<std::string>{"0,0-4,0 [-|0]", "4,0-8,0 [-|1]"}));
+    // The split pieces share the first cell's corner.
+    ASSERT_EQ(visible.size(), 2u);
+    EXPECT_EQ(visible[1]->first(), vertex(x1, y0));
+    EXPECT_EQ(describe(*table, table->movableEdges(top), false), std::vector<std::string>{"0,0-4,0-8,0"});
+    // The two lines themselves each carry one side.
+    EXPECT_EQ(describe(*table, table->visibleEdges(std::shared_ptr<const tableX::XAnchor>(x1b)), true),
+              std::vector<std::string>{"4,0-4,1.5 [-|1]"});
+}
+
+TEST_F(EdgeTableTest, EmptyTablesAndUnusedLinesGiveNoEdges)
+{
+    const auto empty = services.table();
+    EXPECT_TRUE(empty->visibleEdges().empty());
+
+    const auto table = services.table(2, 1);
+    const auto unused = std::make_shared<tableX::XAnchor>(2.0);
+    table->xAnchors().insert(table->xAnchors().begin() + 1, unused);
+    const std::shared_ptr<const tableX::XAnchor> line = unused;
+    EXPECT_TRUE(table->visibleEdges(line).empty());
+    EXPECT_TRUE(table->movableEdges(line).empty());
+}
+
+TEST_F(EdgeTableTest, TheCacheListsVerticalLinesFirstEachInLineOrder)
+{
+    const auto table = services.table(2, 2);
+    const auto& edges = table->visibleEdges();
+    EXPECT_EQ(describe(*table, edges, false),
+              (std::vector<std::string>{"0,0-0,1.5", "0,1.5-0,3", "4,0-4,1.5", "4,1.5-4,3", "8,0-8,1.5", "8,1.5-8,3",
+                                        "0,0-4,0", "4,0-8,0", "0,1.5-4,1.5", "4,1.5-8,1.5", "0,3-4,3", "4,3-8,3"}));
+}
+
+TEST_F(EdgeTableTest, FrameFormatsComeOnlyFromANonTrivialStack)
+{
+    const auto table = services.table(2, 2);
+    for (const auto& edge : table->visibleEdges())
+        EXPECT_FALSE(edge->frameFormat);
+
+    const auto format = *lineFormat(0.1);
+    table->addFrameFormat({table->cell(0, 0)}, {FrameLocation::OuterTop, FrameLocation::OuterRight}, format);
+    std::vector<std::string> framed;
+    for (const auto& edge : table->visibleEdges()) {
+        if (!edge->frameFormat)
+            continue;
+        framed.push_back(describe(*table, {edge}, false).front());
+        EXPECT_TRUE(edge->isFramed());
+        EXPECT_EQ(edge->frameFormat->stackIndex, 0u);
+        // Asked from the cell above or left of the edge, so the top side's selection lies after it.
+        EXPECT_EQ(edge->frameFormat->selectionAfterEdge, !edge->isVertical());
+    }
+    EXPECT_EQ(framed, (std::vector<std::string>{"4,0-4,1.5", "0,0-4,0"}));
+}
+
+// Counts the rebuilds: each asks the first vertical line once.
+class CountingTable : public TableXItem
+{
+public:
+    using TableXItem::visibleEdges;
+    Edges visibleEdges(std::shared_ptr<const tableX::XAnchor> anchor) const override
+    {
+        if (!xAnchors().empty() && anchor == xAnchors().front())
+            ++rebuilds;
+        return TableXItem::visibleEdges(anchor);
+    }
+    mutable int rebuilds = 0;
+};
+
+TEST(EdgeCacheTest, RebuildsOnceAfterEachStaleMarkingChangeAndNeverBetween)
+{
+    const TableServices services;
+    const auto table = std::make_shared<CountingTable>();
+    table->setTextSerializationFactory(services.table()->textSerializationFactory());
+    table->setGrid(2, 2);
+    EXPECT_EQ(table->rebuilds, 0);
+    table->visibleEdges();
+    table->visibleEdges();
+    table->updateVisibleEdges();
+    EXPECT_EQ(table->rebuilds, 1);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"updateCellFormat", [&] { table->updateCellFormat(); }},
+        {"addFrameFormat",
+         [&] { table->addFrameFormat(table->cells(), {FrameLocation::OuterTop}, *lineFormat(0.05)); }},
+        {"setSingleHighPrioEdgeHandling", [&] { table->setSingleHighPrioEdgeHandling(tableX::UseAllEdges); }},
+        {"setVertexRenderMode", [&] { table->setVertexRenderMode(tableX::SameFormat); }},
+    };
+    int expected = 1;
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        EXPECT_EQ(table->rebuilds, expected);
+        table->visibleEdges();
+        table->visibleEdges();
+        EXPECT_EQ(table->rebuilds, ++expected);
+    }
+    // Setting a value the table has changes nothing; several changes make one rebuild.
+    table->setVertexRenderMode(tableX::SameFormat);
+    table->visibleEdges();
+    EXPECT_EQ(table->rebuilds, expected);
+    table->setVertexRenderMode(tableX::AllFramedEdges);
+    table->setSingleHighPrioEdgeHandling(tableX::KeepSingle);
+    table->updateCellFormat();
+    EXPECT_EQ(table->rebuilds, expected);
+    table->visibleEdges();
+    EXPECT_EQ(table->rebuilds, expected + 1);
+}
+
+TEST(EdgeCacheTest, CellsLeavingTheTableAreReleasedByTheCacheAtOnce)
+{
+    const TableServices services;
+    const auto table = services.table(2, 2);
+    table->addFrameFormat(table->cells(), {FrameLocation::OuterTop, FrameLocation::InnerVertical}, *lineFormat(0.05));
+    ASSERT_FALSE(table->visibleEdges().empty());
+
+    // One cell removed: no edge keeps it, and a save straight away writes three cells.
+    std::weak_ptr<tableX::ITableXCell> removed = table->cell(1, 1);
+    table->removeCell(table->cell(1, 1));
+    EXPECT_TRUE(removed.expired());
+    EXPECT_EQ(saveTable(*table)["cells"].size(), 3u);
+
+    // A new grid drops every old cell, also from the edges hung on the vertices.
+    const std::vector<std::weak_ptr<tableX::ITableXCell>> old = [&] {
+        const auto cells = table->cells();
+        return std::vector<std::weak_ptr<tableX::ITableXCell>>(cells.begin(), cells.end());
+    }();
+    const std::weak_ptr<TableXEdge> oldEdge = table->visibleEdges().front();
+    table->setGrid(3, 1);
+    for (const auto& cell : old)
+        EXPECT_TRUE(cell.expired());
+    EXPECT_TRUE(oldEdge.expired());
+    const Json saved = saveTable(*table);
+    EXPECT_EQ(saved["cells"].size(), 3u);
+    EXPECT_EQ(table->visibleEdges().size(), 10u);
+}
+
+TEST(EdgeOrderTest, NaNPositionsKeepTheOrderStrictAndWeak)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto y = std::make_shared<tableX::YAnchor>(0.0);
+    std::vector<std::shared_ptr<tableX::TableXVertex>> vertices;
+    for (const double x : {1.0, nan, 2.0, nan})
+        vertices.push_back(vertexAt(std::make_shared<tableX::XAnchor>(x), y));
+    const auto less = [](const auto& a, const auto& b) { return tableX::vertexLess(*a, *b); };
+    const auto equivalent = [&](const auto& a, const auto& b) { return !less(a, b) && !less(b, a); };
+    for (const auto& a : vertices) {
+        EXPECT_FALSE(less(a, a));
+        for (const auto& b : vertices)
+            for (const auto& c : vertices) {
+                if (less(a, b) && less(b, c)) {
+                    EXPECT_TRUE(less(a, c));
+                }
+                if (equivalent(a, b) && equivalent(b, c)) {
+                    EXPECT_TRUE(equivalent(a, c));
+                }
+            }
+    }
+    // Numbers first, the NaNs after them and equal to each other.
+    EXPECT_TRUE(less(vertices[0], vertices[2]) && less(vertices[2], vertices[1]));
+    EXPECT_TRUE(equivalent(vertices[1], vertices[3]));
+}
+
+TEST(EdgeOrderTest, AGridLineAtNaNStillGivesEveryCellSide)
+{
+    const TableServices services;
+    const auto table = services.table(3, 2);
+    table->xAnchors()[1]->setPosition(std::numeric_limits<double>::quiet_NaN());
+    table->addFrameFormat(table->cells(), {FrameLocation::OuterTop, FrameLocation::InnerVertical}, *lineFormat(0.05));
+    const auto& edges = table->visibleEdges();
+    // 4 vertical lines and 3 horizontal lines of 2 and 3 pieces.
+    EXPECT_EQ(edges.size(), 4u * 2u + 3u * 3u);
+    for (const auto& edge : edges)
+        EXPECT_TRUE(edge->firstCell || edge->secondCell);
+}
+
+// Outer frame --------------------------------------------------------------------------------------
+
+TEST(OuterFrameTest, WithoutFramedBorderEdgesTheFrameIsTheShape)
+{
+    const TableServices services;
+    const auto table = services.table(2, 2);
+    table->setOrigin({1.0, 2.0});
+    table->addFrameFormat(table->cells(), {FrameLocation::InnerHorizontal, FrameLocation::InnerVertical},
+                          *lineFormat(0.5));
+    table->visibleEdges();
+    EXPECT_EQ(table->outerFrame().origin().x, 1.0);
+    EXPECT_EQ(table->outerFrame().origin().y, 2.0);
+    EXPECT_EQ(table->outerFrame().width(), 8.0);
+    EXPECT_EQ(table->outerFrame().height(), 3.0);
+    EXPECT_EQ(table->outerFrameMarginTopLeft(), (tableX::Coords{0.0, 0.0}));
+    EXPECT_EQ(table->outerFrameMarginBottomRight(), (tableX::Coords{0.0, 0.0}));
+}
+
+TEST(OuterFrameTest, LinesOutsideTheBorderWidenTheFrameByTheirBand)
+{
+    const TableServices services;
+    const auto table = services.table(1, 1);
+    table->setOrigin({1.0, 2.0});
+    table->addFrameFormat(table->cells(),
+                          {FrameLocation::OuterTop, FrameLocation::OuterRight, FrameLocation::OuterBottom,
+                           FrameLocation::OuterLeft},
+                          *lineFormat(0.1));
+    std::vector<bool> selectionAfter;
+    for (const auto& edge : table->visibleEdges())
+        selectionAfter.push_back(edge->frameFormat->selectionAfterEdge);
+    // Left, right, top, bottom: the cell lies after the top and the left edge.
+    EXPECT_EQ(selectionAfter, (std::vector<bool>{true, false, true, false}));
+    EXPECT_NEAR(table->outerFrame().origin().x, 0.9, 1e-12);
+    EXPECT_NEAR(table->outerFrame().origin().y, 1.9, 1e-12);
+    EXPECT_NEAR(table->outerFrame().width(), 4.2, 1e-12);
+    EXPECT_NEAR(table->outerFrame().height(), 1.7, 1e-12);
+    EXPECT_NEAR(table->outerFrameMarginTopLeft().x, -0.1, 1e-12);
+    EXPECT_NEAR(table->outerFrameMarginTopLeft().y, -0.1, 1e-12);
+    EXPECT_NEAR(table->outerFrameMarginBottomRight().x, 0.1, 1e-12);
+    EXPECT_NEAR(table->outerFrameMarginBottomRight().y, 0.1, 1e-12);
+}
+
+TEST(OuterFrameTest, AFrameWithoutLinesAddsNothing)
+{
+    // The frame stack refuses such formats; an edge may still meet one, and adds nothing.
+    const TableServices services;
+    const auto table = services.table(1, 1);
+    const auto lineless = std::make_shared<tableX::FrameFormat>(std::vector<tableX::FrameLineFormat>{});
+    for (const auto& edge : table->visibleEdges())
+        edge->frameFormat = tableX::EdgeFormat{lineless, true, 0};
+    EXPECT_NO_THROW(table->updateOuterFrame());
+    EXPECT_EQ(table->outerFrameMarginTopLeft(), (tableX::Coords{0.0, 0.0}));
+    EXPECT_EQ(table->outerFrameMarginBottomRight(), (tableX::Coords{0.0, 0.0}));
+    EXPECT_EQ(table->outerFrame().width(), 4.0);
+}
+
+} // namespace
+} // namespace JXV::worksheet::model::test

@@ -1,0 +1,355 @@
+#include "ServerTestSupport.h"
+
+#include <Core/BaseException.h>
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+using namespace JXV;
+using namespace JXV::network;
+using namespace JXV::network::testing;
+
+namespace {
+
+// This binary's own ports; the port tests and the curl script use others.
+constexpr int kFirstPort = 47400;
+constexpr int kLastPort = 47499;
+
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    if (text.empty())
+        return parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+struct TableRow
+{
+    int line = 0;
+    bool ipv6 = false;
+    std::string method, path, origin;
+    httplib::Headers requestHeaders;
+    int status = 0;
+    std::vector<std::pair<std::string, std::string>> expected;
+    std::vector<std::string> absent;
+    std::string body;
+};
+
+std::vector<TableRow> readTable()
+{
+    std::ifstream in(VELMORA_SERVER_TABLE);
+    std::vector<TableRow> rows;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.empty() || line.starts_with('#'))
+            continue;
+        const auto fields = split(line, '|');
+        EXPECT_EQ(fields.size(), 9u) << line;
+        if (fields.size() != 9)
+            continue;
+        TableRow row;
+        row.line = number;
+        row.ipv6 = fields[0] == "6";
+        row.method = fields[1];
+        row.path = fields[2];
+        row.origin = fields[3];
+        if (row.origin != "-")
+            row.requestHeaders.emplace("Origin", row.origin);
+        for (const std::string& header : split(fields[4], ';')) {
+            const std::size_t colon = header.find(": ");
+            row.requestHeaders.emplace(header.substr(0, colon), header.substr(colon + 2));
+        }
+        row.status = std::stoi(fields[5]);
+        for (const std::string& header : split(fields[6], ';')) {
+            const std::size_t colon = header.find(": ");
+            row.expected.emplace_back(header.substr(0, colon), header.substr(colon + 2));
+        }
+        row.absent = split(fields[7], ';');
+        row.body = fields[8];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The host's -serve set-up: a streamed /content and a one-time /ping.
+std::unique_ptr<HttpServer> previewServer(const std::shared_ptr<QByteArray>& content, const std::string& origin = kOrigin)
+{
+    auto server = std::make_unique<HttpServer>("S", origin);
+    server->configureAllowOriginInPreflightForRoute("/content");
+    server->addGetContentRoute("/content", content, "application/octet-stream");
+    server->configureAllowOriginInPreflightForRoute("/ping");
+    server->addGetStaticContentRoute("/ping", "text/plain", "pong", RouteOptions{true, true, 404});
+    return server;
+}
+
+std::shared_ptr<QByteArray> someContent(int size)
+{
+    auto content = std::make_shared<QByteArray>(size, '\0');
+    for (int i = 0; i < size; ++i)
+        (*content)[i] = static_cast<char>((i * 131 + i / 7) & 0xFF);
+    return content;
+}
+
+int startedPort(HttpServer& server)
+{
+    const auto port = server.reserveFreePortOnLocalhostFromRange(kFirstPort, kLastPort);
+    EXPECT_TRUE(port.has_value());
+    EXPECT_TRUE(server.startServerOnLocalhost());
+    return port.value_or(0);
+}
+
+TEST(HttpServerTest, TableOfAnswers)
+{
+    const auto content = someContent(3 * 1024 * 1024 + 17);
+    auto server = previewServer(content);
+    const int port = startedPort(*server);
+    const auto rows = readTable();
+    ASSERT_GE(rows.size(), 10u);
+    for (const TableRow& row : rows) {
+        SCOPED_TRACE("table line " + std::to_string(row.line));
+        const auto client = clientFor(row.ipv6, port);
+        httplib::Result result = row.method == "GET"       ? client->Get(row.path, row.requestHeaders)
+                                 : row.method == "HEAD"    ? client->Head(row.path, row.requestHeaders)
+                                                           : client->Options(row.path, row.requestHeaders);
+        ASSERT_TRUE(result) << httplib::to_string(result.error());
+        EXPECT_EQ(result->status, row.status);
+        for (const auto& [name, value] : row.expected) {
+            EXPECT_TRUE(result->has_header(name)) << name;
+            EXPECT_EQ(result->get_header_value(name), value) << name;
+            EXPECT_EQ(result->get_header_value_count(name), 1u) << name;
+        }
+        for (const std::string& name : row.absent)
+            EXPECT_FALSE(result->has_header(name)) << name;
+        if (row.body == "@content") {
+            EXPECT_TRUE(result->body == content->toStdString());
+        } else if (row.body != "*") {
+            EXPECT_EQ(result->body, row.body);
+        }
+    }
+    // Request events carry the connection's address and end with the path, on both families.
+    const auto successes = eventsOf<ResponseSuccessEventDesc>(server->eventHistory());
+    ASSERT_FALSE(successes.empty());
+    EXPECT_EQ(successes.front()->address, "127.0.0.1:" + std::to_string(port) + "/content");
+    EXPECT_EQ(successes[1]->address, "::1:" + std::to_string(port) + "/content");
+    const auto consumed = eventsOf<ResponseConsumedEventDesc>(server->eventHistory());
+    ASSERT_EQ(consumed.size(), 2u);
+    EXPECT_EQ(consumed[0]->details(), "'::1:" + QString::number(port) + "/ping' | S | HTTP status: 404 - NotFound");
+    const auto refusals = eventsOf<ResponseWrongOriginEventDesc>(server->eventHistory());
+    ASSERT_EQ(refusals.size(), 5u); // four GETs and one preflight
+    EXPECT_EQ(refusals.front()->requestedOrigin, "https://other.test");
+    EXPECT_EQ(refusals.front()->type(), "PreflightWrongOriginEventDesc");
+    EXPECT_EQ(refusals[1]->details(), "'127.0.0.1:" + QString::number(port) +
+                                          "/content' | HTTP status: 403 - Forbidden | SecurityUnauthorizedAccess | "
+                                          "requested origin: ''");
+}
+
+struct ConsumptionCase
+{
+    const char* name;
+    RouteOptions options;
+    std::string content;
+    std::vector<std::pair<std::string, int>> originsAndStatuses;
+    std::vector<std::string> eventTypes;
+};
+
+TEST(HttpServerTest, StaticRoutesAndConsumption)
+{
+    const std::string other = "https://other.test";
+    const std::vector<ConsumptionCase> cases = {
+        {"consumed by its first success", {true, true, 404}, "x",
+         {{other, 403}, {kOrigin, 200}, {kOrigin, 404}, {kOrigin, 404}},
+         {"ResponseWrongOriginEventDesc", "ResponseSuccessEventDesc", "ResponseConsumedEventDesc",
+          "ResponseConsumedEventDesc"}},
+        {"consumed by a refusal", {true, false, 410}, "x",
+         {{other, 403}, {kOrigin, 410}, {other, 403}},
+         {"ResponseWrongOriginEventDesc", "ResponseConsumedEventDesc", "ResponseWrongOriginEventDesc"}},
+        {"never consumed", {false, true, 404}, "x", {{kOrigin, 200}, {kOrigin, 200}},
+         {"ResponseSuccessEventDesc", "ResponseSuccessEventDesc"}},
+        {"empty content", {true, true, 404}, "", {{kOrigin, 204}, {kOrigin, 404}},
+         {"ResponseSuccessEventDesc", "ResponseConsumedEventDesc"}},
+    };
+    for (const ConsumptionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> expectedTypes = {"ServerStartedEventDesc", "ServerStartedEventDesc"};
+        expectedTypes.insert(expectedTypes.end(), c.eventTypes.begin(), c.eventTypes.end());
+        HttpServer server("S", kOrigin);
+        server.addGetStaticContentRoute("/r", "text/html", c.content, c.options);
+        const int port = startedPort(server);
+        bool ipv6 = false;
+        for (const auto& [origin, status] : c.originsAndStatuses) {
+            const auto result = clientFor(ipv6 = !ipv6, port)->Get("/r", {{"Origin", origin}});
+            ASSERT_TRUE(result);
+            EXPECT_EQ(result->status, status);
+            if (status == 200) {
+                EXPECT_EQ(result->get_header_value("Content-Type"), "text/html");
+            }
+        }
+        EXPECT_EQ(typesOf(server.eventHistory()), expectedTypes);
+        if (c.content.empty()) {
+            EXPECT_EQ(eventsOf<ResponseSuccessEventDesc>(server.eventHistory()).front()->status, HttpStatus::NoContent);
+        }
+    }
+}
+
+TEST(HttpServerTest, ThirtyTwoConcurrentRequestsConsumeOnce)
+{
+    HttpServer server("S", kOrigin);
+    server.addGetStaticContentRoute("/once", "text/plain", "yes", RouteOptions{true, true, 404});
+    const int port = startedPort(server);
+    std::atomic<int> ok = 0, notFound = 0, other = 0;
+    std::atomic<int> waiting = 32;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 32; ++i)
+        threads.emplace_back([&, i] {
+            const auto client = clientFor(i % 2 == 1, port);
+            --waiting;
+            while (waiting > 0)
+                std::this_thread::yield();
+            const auto result = client->Get("/once", {{"Origin", kOrigin}});
+            (result && result->status == 200 ? ok : result && result->status == 404 ? notFound : other)++;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(notFound, 31);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(eventsOf<ResponseConsumedEventDesc>(server.eventHistory()).size(), 31u);
+}
+
+TEST(HttpServerTest, LifecycleErrorsAndStopEvents)
+{
+    {
+        HttpServer server("S", kOrigin);
+        EXPECT_FALSE(server.getPort());
+        EXPECT_EQ(server.getServerName(), "S");
+        EXPECT_THROW(server.startServerOnLocalhost(), BaseException);
+        EXPECT_FALSE(server.isRunning());
+        const int port = startedPort(server);
+        EXPECT_TRUE(server.isRunning());
+        EXPECT_FALSE(server.startServerOnLocalhost());
+        try {
+            server.reserveFreePortOnLocalhostFromRange(kFirstPort, kLastPort);
+            ADD_FAILURE() << "reserving after the start";
+        } catch (const BaseException& e) {
+            EXPECT_STREQ(e.what(), "Once started it is not possible to reserve another port!");
+        }
+        EXPECT_EQ(server.getPort(), port);
+        EXPECT_EQ(detailsOf(server.eventHistory()),
+                  (std::vector<QString>{"'127.0.0.1:" + QString::number(port) + "' | S | Server started!",
+                                        "'::1:" + QString::number(port) + "' | S | Server started!"}));
+    }
+    // Never started, never reserved: two stop events without a port.
+    EventHistory* history = nullptr;
+    std::vector<QString> texts;
+    {
+        auto server = std::make_unique<HttpServer>("Idle", kOrigin);
+        history = &server->eventHistory();
+        auto connection = history->eventAddedSignal().connect(
+            [&texts](const EventHistory::EventPtr& event) {
+                texts.push_back(dynamic_cast<const AbstractNetworkEventDesc&>(*event).details());
+            });
+        try {
+            server->startServerOnLocalhost();
+            ADD_FAILURE() << "starting without a port";
+        } catch (const BaseException& e) {
+            EXPECT_STREQ(e.what(), "No port was reserved to start the server on.");
+        }
+        server.reset();
+    }
+    EXPECT_EQ(texts, (std::vector<QString>{"'127.0.0.1' | Idle | Server stopped!", "'::1' | Idle | Server stopped!"}));
+}
+
+// Routes are literal paths: pattern characters neither throw nor match other paths.
+TEST(HttpServerTest, RouteTextsAreLiteral)
+{
+    HttpServer server("S", kOrigin);
+    const std::vector<std::string> routes = {"/a(b", "/[x]", "/v1.0/data", "/q?x*", "/c{2}", "/e\\d"};
+    for (const std::string& route : routes) {
+        server.configureAllowOriginInPreflightForRoute(route);
+        server.addGetStaticContentRoute(route, "text/plain", route, RouteOptions{});
+    }
+    server.addGetStaticContentRoute("/wrong(", "text/plain", "", RouteOptions{});
+    const int port = startedPort(server);
+    const auto client = clientFor(false, port);
+    const std::vector<std::pair<std::string, int>> requests = {
+        {"/a(b", 200}, {"/%5Bx%5D", 200}, {"/v1.0/data", 200}, {"/v1x0/data", 404}, {"/q%3Fx*", 200},
+        {"/q", 404},   {"/c%7B2%7D", 200}, {"/cc", 404},         {"/e%5Cd", 200},    {"/e1", 404}};
+    for (const auto& [path, status] : requests) {
+        const auto result = client->Get(path, {{"Origin", kOrigin}});
+        ASSERT_TRUE(result) << path;
+        EXPECT_EQ(result->status, status) << path;
+    }
+}
+
+// Large and many-headed requests get the library's answers; the server keeps serving.
+TEST(HttpServerTest, HostileRequests)
+{
+    HttpServer server("S", kOrigin);
+    server.addGetStaticContentRoute("/ok", "text/plain", "fine", RouteOptions{});
+    const int port = startedPort(server);
+    const auto client = clientFor(true, port);
+
+    const auto longPath = client->Get("/" + std::string(64 * 1024, 'a'), {{"Origin", kOrigin}});
+    if (longPath) {
+        EXPECT_GE(longPath->status, 400);
+    }
+
+    httplib::Headers many = {{"Origin", kOrigin}};
+    for (int i = 0; i < 1000; ++i)
+        many.emplace("X-H" + std::to_string(i), "v");
+    const auto manyHeaders = client->Get("/ok", many);
+    ASSERT_TRUE(manyHeaders);
+    EXPECT_TRUE(manyHeaders->status == 200 || manyHeaders->status >= 400) << manyHeaders->status;
+
+    const auto after = clientFor(false, port)->Get("/ok", {{"Origin", kOrigin}});
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->status, 200);
+    EXPECT_EQ(after->body, "fine");
+}
+
+// An empty allowed origin allows nothing, with or without an Origin header.
+TEST(HttpServerTest, EmptyAllowedOriginAllowsNothing)
+{
+    auto server = previewServer(someContent(10), "");
+    const int port = startedPort(*server);
+    const auto client = clientFor(false, port);
+    for (const httplib::Headers& headers : {httplib::Headers{}, httplib::Headers{{"Origin", ""}},
+                                           httplib::Headers{{"Origin", "https://any.test"}}}) {
+        const auto get = client->Get("/content", headers);
+        ASSERT_TRUE(get);
+        EXPECT_EQ(get->status, 403);
+        const auto preflight = client->Options("/ping", headers);
+        ASSERT_TRUE(preflight);
+        EXPECT_EQ(preflight->status, 403);
+    }
+    EXPECT_TRUE(eventsOf<ResponseSuccessEventDesc>(server->eventHistory()).empty());
+}
+
+TEST(HttpServerTest, StreamedContentKeepsItsBytes)
+{
+    const auto content = someContent(8 * 1024 * 1024 + 3);
+    const QByteArray digest = QCryptographicHash::hash(*content, QCryptographicHash::Md5);
+    auto server = previewServer(content);
+    const int port = startedPort(*server);
+    for (const bool ipv6 : {false, true}) {
+        const auto result = clientFor(ipv6, port)->Get("/content", {{"Origin", kOrigin}});
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 200);
+        EXPECT_EQ(result->get_header_value("Content-Length"), std::to_string(content->size()));
+        EXPECT_EQ(QCryptographicHash::hash(QByteArray::fromStdString(result->body), QCryptographicHash::Md5), digest);
+    }
+}
+
+} // namespace
