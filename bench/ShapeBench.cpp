@@ -16,10 +16,8 @@
 #include <Tessel/IGraphicsPlaceholderItem.h>
 #include <Tessel/IItemShape.h>
 #include <Tessel/table/ShapeConversion.h>
+#include <Tessel/table/TableXGraphicsContent.h>
 
-#include <Content/ImageContent.h>
-
-#include <QImage>
 #include <QRect>
 
 #include <benchmark/benchmark.h>
@@ -64,21 +62,18 @@ Road& road()
 
 [[maybe_unused]] const bool kRoadRegistered = registerDocumentRoad(&road);
 
-// A placeholder holding a 200 x 100 picture, and a lone picture for the baseline, made through the
-// road's libraries.
+// A placeholder holding a picture, and a lone picture for the baseline, made through the road's
+// libraries.
 struct Placeholders
 {
     std::shared_ptr<IGraphicsPlaceholderItem> placeholder = INodeFactory::create<IGraphicsPlaceholderItem>(
         road().nodeFactory, IGraphicsPlaceholderItem::NODE_TYPE_ID);
     std::shared_ptr<IGraphicsItem> picture =
         INodeFactory::create<IGraphicsItem>(road().nodeFactory, IGraphicsItem::NODE_TYPE_ID);
-
-    Placeholders()
-    {
-        QImage image(200, 100, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        placeholder->setBaseImage(std::make_shared<JXV::content::ImageContent>(image, QStringLiteral("bench")), "");
-    }
+    // A picture content set in memory does not resolve through the host's content references here
+    // (each size query logs it as unresolved), so the picture keeps no proportions and takes the
+    // whole frame: the refit without any logging.
+    Placeholders() { placeholder->content()->baseItem()->setKeepProportions(false); }
 };
 
 Placeholders& placeholders()
@@ -99,6 +94,12 @@ void PlaceholderShapeChanges(benchmark::State& state)
     for (auto _ : state)
         for (int i = 0; i < kShapeChanges; ++i)
             shape->setRectangle(frame(i));
+    // The last change fitted the picture to its frame.
+    const QRect fitted = std::dynamic_pointer_cast<BaseItem>(placeholders().placeholder->content()->baseItem())
+                             ->shape()
+                             ->rectangle();
+    if (fitted != frame(kShapeChanges - 1))
+        state.SkipWithError("the picture was not fitted to the frame");
 }
 BENCHMARK(PlaceholderShapeChanges)->Apply(measure);
 
