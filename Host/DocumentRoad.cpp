@@ -177,6 +177,7 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
     addSampleSoundAndEquationItems(*road.nodeFactory, *document);
     addSampleMediaItems(*road.nodeFactory, *document);
     addSamplePlaceholderItems(*road.nodeFactory, *document);
+    addSampleCellPicture(*road.nodeFactory, *document);
     addSampleShapeItems(*road.nodeFactory, *document);
     DocumentTree::save(document, fileName);
     storeContentCopies(*registry, *document, fileName, out);

@@ -31,6 +31,7 @@
 #include <Tessel/IGeoboardItem.h>
 #include <Tessel/IGraphicsItem.h>
 #include <Tessel/IGraphicsPlaceholderItem.h>
+#include <Tessel/IImageEffectsPipeline.h>
 #include <Tessel/IGroupItem.h>
 #include <Tessel/IPageFrameItem.h>
 #include <Tessel/IQrCodeItem.h>
@@ -646,6 +647,21 @@ void addSamplePlaceholderItems(INodeFactory& factory, INode& document)
     held->setKeepProportions(false);
     placeholder->setContentLocked(true);
     page->hierarchy()->appendChild(placeholder);
+}
+
+void addSampleCellPicture(INodeFactory& factory, INode& document)
+{
+    const auto page = document.hierarchy()->child(0);
+    std::shared_ptr<tableX::TableXItem> table;
+    for (std::size_t i = 0; i < page->hierarchy()->childCount() && !table; ++i)
+        table = std::dynamic_pointer_cast<tableX::TableXItem>(page->hierarchy()->child(i));
+    if (!table || table->cells().empty())
+        return;
+    const auto picture = INodeFactory::create<IGraphicsItem>(&factory, IGraphicsItem::NODE_TYPE_ID);
+    picture->contentWrapper()->setContentPath("pictures/sunflower.png");
+    picture->contentWrapper()->setFallbackFileName("5f4dcc3b5aa765d61d8327deb882cf99.png");
+    picture->effectsPipeline()->setMirrorVertically(true);
+    table->cells().back()->setContent(std::make_shared<tableX::TableXGraphicsContent>(table->nodeFactory(), picture));
 }
 
 void addSampleShapeItems(INodeFactory& factory, INode& document)

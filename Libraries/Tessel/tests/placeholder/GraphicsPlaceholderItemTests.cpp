@@ -4,6 +4,7 @@
 #include <Tessel/impl/GraphicsPlaceholderItem.h>
 #include <Tessel/impl/GraphicsPlaceholderItemFactory.h>
 #include <Tessel/impl/SnappingAnchor.h>
+#include <Tessel/table/TableXCell.h>
 #include <Tessel/table/TableXItem.h>
 
 #include <Plinth/NodeFactoryRegistry.h>
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -444,4 +447,75 @@ TEST_F(GraphicsPlaceholderTest, PicturesInCellsAndPlaceholdersReadBackEqual)
     const auto readPlaceholder = readItem(placeholderJson, manager);
     EXPECT_TRUE(*readPlaceholder == *placeholder) << save(*readPlaceholder).dump(1) << "\n" << placeholderJson.dump(1);
     EXPECT_EQ(save(*readPlaceholder), placeholderJson);
+}
+
+// A cell content with only "$(type)" reads into a table as a content without a picture: the cell
+// lays it out (only the ideal size is kept) and it writes back as the type alone.
+TEST_F(GraphicsPlaceholderTest, ACellContentWithOnlyItsTypeReadsIntoATable)
+{
+    LogCapture capture;
+    const LoadedModel model;
+    const auto table = INodeFactory::create<TableXItem>(model.nodes, ITableXItem::NODE_TYPE_ID);
+    table->BaseItem::shape()->apply(QRect(0, 0, 8000, 3000), 0.0f);
+    table->setGrid(2, 1);
+    const auto picture = INodeFactory::create<IGraphicsItem>(model.nodes, IGraphicsItem::NODE_TYPE_ID);
+    table->cell(0, 0)->setContent(std::make_shared<TableXGraphicsContent>(model.nodes, picture));
+
+    const Json onlyType{{"$(type)", "TableXGraphicsContent"}};
+    Json json = save(*table);
+    int replaced = 0;
+    const std::function<void(Json&)> strip = [&](Json& value) {
+        if (value.is_object() && value.value("$(type)", Json()) == "TableXGraphicsContent") {
+            value = onlyType;
+            ++replaced;
+        } else if (value.is_structured()) {
+            for (Json& member : value)
+                strip(member);
+        }
+    };
+    strip(json);
+    ASSERT_EQ(replaced, 1);
+
+    const auto read = std::dynamic_pointer_cast<TableXItem>(readItem(json, model.manager));
+    ASSERT_NE(read, nullptr);
+    const auto cell = std::dynamic_pointer_cast<TableXCell>(read->cell(0, 0));
+    ASSERT_NE(cell, nullptr);
+    const auto content = std::dynamic_pointer_cast<TableXGraphicsContent>(cell->content());
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->baseItem(), nullptr);
+    cell->updateContentShape();
+    // The format leaves the paddings unset: 0.2 on each side.
+    EXPECT_NEAR(content->idealWidth(), cell->width() - 0.4, 1e-9);
+    EXPECT_EQ(save(*content), onlyType);
+}
+
+// Huge frames are fitted without overflow, and huge or non-finite numbers in a stored frame are
+// refused or read; nothing crashes.
+TEST_F(GraphicsPlaceholderTest, HugeFramesAndNumbersAreHandled)
+{
+    LogCapture capture;
+    const auto item = create();
+    item->setBaseImage(services.pictureOfSize(200, 100), "");
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (const QRect& frame : {QRect(0, 0, kMax, 1), QRect(0, 0, 1, kMax), QRect(-kMax / 2, -kMax / 2, kMax, kMax)}) {
+        SCOPED_TRACE(frame.width());
+        item->shape()->setRectangle(frame);
+        const QRect fitted = pictureOf(*item)->shape()->rectangle();
+        EXPECT_GE(fitted.width(), 0);
+        EXPECT_GE(fitted.height(), 0);
+        EXPECT_LE(fitted.width(), frame.width());
+        EXPECT_LE(fitted.height(), frame.height());
+    }
+
+    for (const Json& value : {Json(1e300), Json(-1e300), Json(9.3e18), Json("wide"), Json(nullptr)}) {
+        Json json = save(*create());
+        json["shape"]["width"] = value;
+        SCOPED_TRACE(json["shape"].dump());
+        try {
+            const auto read = std::dynamic_pointer_cast<GraphicsPlaceholderItem>(readItem(json, services.factoryManager));
+            ASSERT_NE(read, nullptr);
+            EXPECT_GE(pictureOf(*read)->shape()->rectangle().width(), 0);
+        } catch (const BaseException&) {
+        }
+    }
 }
