@@ -14,8 +14,11 @@
 #include <Tessel/IInteractiveAssistanceSettingsFactory.h>
 #include <Tessel/IInternalLinkManager.h>
 #include <Tessel/ILegacyContentSerializer.h>
+#include <Tessel/IGraphicsPlaceholderItem.h>
+#include <Tessel/table/ITableXCell.h>
 #include <Tessel/IShapeItem.h>
 #include <Tessel/table/ITableXItem.h>
+#include <Tessel/table/TableXGraphicsContent.h>
 
 #include <QFileInfo>
 
@@ -92,11 +95,26 @@ std::size_t sections(std::size_t anchors)
     return anchors < 2 ? 0 : anchors - 1;
 }
 
+bool holdsPicture(const std::shared_ptr<tableX::ITableXContent>& content)
+{
+    const auto graphics = std::dynamic_pointer_cast<tableX::TableXGraphicsContent>(content);
+    return graphics && graphics->baseItem();
+}
+
 void reportTables(const INode& node, std::ostream& out)
 {
-    if (const auto* table = dynamic_cast<const tableX::ITableXItem*>(&node))
+    if (const auto* table = dynamic_cast<const tableX::ITableXItem*>(&node)) {
         out << "Table with " << sections(table->yAnchors().size()) << " rows, " << sections(table->xAnchors().size())
             << " columns and " << table->cells().size() << " cells.\n";
+        const auto cells = table->cells();
+        const auto pictures = std::count_if(cells.begin(), cells.end(),
+                                            [](const auto& cell) { return cell && holdsPicture(cell->content()); });
+        if (pictures > 0)
+            out << "Table cells holding a picture: " << pictures << ".\n";
+    }
+    if (const auto* placeholder = dynamic_cast<const IGraphicsPlaceholderItem*>(&node))
+        out << "Graphics placeholder " << (holdsPicture(placeholder->content()) ? "holding a picture" : "without a picture")
+            << (placeholder->isContentLocked() ? ", locked" : "") << ".\n";
     if (const auto hierarchy = node.hierarchy())
         for (std::size_t i = 0; i < hierarchy->childCount(); ++i)
             reportTables(*hierarchy->child(i), out);
@@ -158,6 +176,8 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
     addSampleWordItems(*road.nodeFactory, *document);
     addSampleSoundAndEquationItems(*road.nodeFactory, *document);
     addSampleMediaItems(*road.nodeFactory, *document);
+    addSamplePlaceholderItems(*road.nodeFactory, *document);
+    addSampleCellPicture(*road.nodeFactory, *document);
     addSampleShapeItems(*road.nodeFactory, *document);
     addSampleChartItems(*road.nodeFactory, *document);
     DocumentTree::save(document, fileName);

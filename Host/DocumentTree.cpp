@@ -11,6 +11,7 @@
 #include <Serialization/ISerializationObject.h>
 #include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationObjectManager.h>
+#include <Tessel/table/ITableXItem.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -484,7 +485,10 @@ private:
 
     bool sameNodes(const INode& a, const INode& b, const JsonPointer& entry)
     {
-        if (a == b)
+        // A table's own equality leaves out its grid, cells and their contents: its written form
+        // decides.
+        const bool table = dynamic_cast<const worksheet::model::tableX::ITableXItem*>(&a) != nullptr;
+        if (!table && a == b)
             return true;
         if (!m_written) {
             try {
@@ -497,7 +501,7 @@ private:
         if (!m_written->first.contains(node) || !m_written->second.contains(node))
             return false;
         const Json& left = m_written->first.at(node);
-        return holdsReference(left) && left == m_written->second.at(node);
+        return (table || holdsReference(left)) && left == m_written->second.at(node);
     }
 
     static bool holdsReference(const Json& json)

@@ -32,6 +32,8 @@
 #include <Tessel/IFormattedText.h>
 #include <Tessel/IGeoboardItem.h>
 #include <Tessel/IGraphicsItem.h>
+#include <Tessel/IGraphicsPlaceholderItem.h>
+#include <Tessel/IImageEffectsPipeline.h>
 #include <Tessel/IGroupItem.h>
 #include <Tessel/IPageFrameItem.h>
 #include <Tessel/IQrCodeItem.h>
@@ -80,6 +82,7 @@
 #include <Tessel/impl/Geoboard.h>
 #include <Tessel/impl/HueColorizeEffect.h>
 #include <Tessel/table/FrameFormats.h>
+#include <Tessel/table/TableXGraphicsContent.h>
 #include <Tessel/table/TableXItem.h>
 
 #include <Drillforge/Geoboard/GeoboardRubberBand.h>
@@ -660,6 +663,36 @@ void addSampleMediaItems(INodeFactory& factory, INode& document)
     place(replacement, QRect(12000, 47000, 2000, 2000));
     std::dynamic_pointer_cast<BaseItem>(replacement)->setReplacementImageData(onePixelPng());
     page->hierarchy()->appendChild(replacement);
+}
+
+void addSamplePlaceholderItems(INodeFactory& factory, INode& document)
+{
+    const auto page = document.hierarchy()->child(0);
+
+    const auto placeholder =
+        INodeFactory::create<IGraphicsPlaceholderItem>(&factory, IGraphicsPlaceholderItem::NODE_TYPE_ID);
+    std::dynamic_pointer_cast<BaseItem>(placeholder)->shape()->apply(QRect(600, 51000, 6000, 4000), 0.0f);
+    const auto held = placeholder->content()->baseItem();
+    held->contentWrapper()->setContentPath("pictures/sunflower.png");
+    held->contentWrapper()->setFallbackFileName("5f4dcc3b5aa765d61d8327deb882cf99.png");
+    held->setKeepProportions(false);
+    placeholder->setContentLocked(true);
+    page->hierarchy()->appendChild(placeholder);
+}
+
+void addSampleCellPicture(INodeFactory& factory, INode& document)
+{
+    const auto page = document.hierarchy()->child(0);
+    std::shared_ptr<tableX::TableXItem> table;
+    for (std::size_t i = 0; i < page->hierarchy()->childCount() && !table; ++i)
+        table = std::dynamic_pointer_cast<tableX::TableXItem>(page->hierarchy()->child(i));
+    if (!table || table->cells().empty())
+        return;
+    const auto picture = INodeFactory::create<IGraphicsItem>(&factory, IGraphicsItem::NODE_TYPE_ID);
+    picture->contentWrapper()->setContentPath("pictures/sunflower.png");
+    picture->contentWrapper()->setFallbackFileName("5f4dcc3b5aa765d61d8327deb882cf99.png");
+    picture->effectsPipeline()->setMirrorVertically(true);
+    table->cells().back()->setContent(std::make_shared<tableX::TableXGraphicsContent>(table->nodeFactory(), picture));
 }
 
 void addSampleShapeItems(INodeFactory& factory, INode& document)

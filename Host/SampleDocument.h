@@ -74,6 +74,13 @@ void addSampleSoundAndEquationItems(worksheet::model::INodeFactory& factory, wor
 // scriptable item and a replacement image item, each with base values other than the defaults.
 void addSampleMediaItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
 
+// Adds to the first page a graphics placeholder holding a picture (locked, keeping its proportions off).
+void addSamplePlaceholderItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
+
+// Puts a picture (mirrored, keeping its proportions) into the last cell of the first table on the
+// first page.
+void addSampleCellPicture(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
+
 // Appends to the second page one shape of each of the sixteen kinds, each with shape and kind values
 // other than the defaults (fill and pen styles by name, colours, texture settings, points).
 void addSampleShapeItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);

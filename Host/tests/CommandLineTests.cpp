@@ -196,6 +196,8 @@ TEST(HostProgram, TheMainJobShowsTheWholeRoad)
     EXPECT_NE(described.out.find("Document \"Sample worksheet\""), std::string::npos) << described.out;
     EXPECT_NE(described.out.find("Table with 4 rows, 3 columns and 9 cells."), std::string::npos) << described.out;
     EXPECT_NE(described.out.find("16 shapes of 16 kinds."), std::string::npos) << described.out;
+    EXPECT_NE(described.out.find("Graphics placeholder holding a picture, locked."), std::string::npos) << described.out;
+    EXPECT_NE(described.out.find("Table cells holding a picture: 1."), std::string::npos) << described.out;
     EXPECT_TRUE(QFileInfo(folder.filePath("FALLBACK_CONTENT")).isDir());
     EXPECT_TRUE(QFileInfo(folder.filePath("FallbackContentSource.json")).isFile());
 }

@@ -20,7 +20,11 @@
 #include <Tessel/IReplacementImage.h>
 #include <Tessel/ISinglePartialWrittenMethodItem.h>
 #include <Tessel/ISingleWrittenMethodItem.h>
+#include <Tessel/IGraphicsItem.h>
+#include <Tessel/IImageEffectsPipeline.h>
 #include <Tessel/ITextLineItem.h>
+#include <Tessel/table/TableXGraphicsContent.h>
+#include <Tessel/table/TableXItem.h>
 
 #include <QTemporaryDir>
 
@@ -91,6 +95,8 @@ TEST_F(DocumentRoadTest, TheHostsRoadSavesOpensAndReportsTheSample)
               std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("16 shapes of 16 kinds."), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("Graphics placeholder holding a picture, locked."), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("Table cells holding a picture: 1."), std::string::npos) << out.str();
 
     // The saved sample took the tablet step and carries its replacement image.
     const auto saved = Host::DocumentTree::load(fileName, factoryManager(), nodeFactory());
@@ -132,4 +138,34 @@ TEST_F(DocumentRoadTest, TheHostsRoadSavesOpensAndReportsTheSample)
     EXPECT_EQ(sound->behaviorOnTap(), IAudioPlaybackItem::Pause);
     EXPECT_TRUE(sound->loopPlayback());
     EXPECT_EQ(equations, 1);
+}
+
+// The picture in a table cell reads back with its values, and the document comparison sees it: a
+// table compares as its written form, cells and their pictures included.
+TEST_F(DocumentRoadTest, ATableCellPictureReadsBackAndCounts)
+{
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath("sample.json");
+    std::ostringstream out;
+    ASSERT_TRUE(Host::runDocumentRoad(registry(), fileName, out)) << out.str();
+
+    const auto cellPicture = [](const INode& document) -> std::shared_ptr<IGraphicsItem> {
+        const auto page = document.hierarchy()->child(0)->hierarchy();
+        for (std::size_t i = 0; i < page->childCount(); ++i)
+            if (const auto table = std::dynamic_pointer_cast<tableX::TableXItem>(page->child(i)))
+                for (const auto& cell : table->cells())
+                    if (const auto graphics = std::dynamic_pointer_cast<tableX::TableXGraphicsContent>(cell->content()))
+                        return graphics->baseItem();
+        return nullptr;
+    };
+    const auto saved = Host::DocumentTree::load(fileName, factoryManager(), nodeFactory());
+    const auto again = Host::DocumentTree::load(fileName, factoryManager(), nodeFactory());
+    const auto picture = cellPicture(*again);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->contentWrapper()->contentPath(), "pictures/sunflower.png");
+    EXPECT_TRUE(picture->effectsPipeline()->mirrorVertically());
+    EXPECT_TRUE(Host::DocumentTree::equal(*saved, *again));
+
+    picture->effectsPipeline()->setMirrorVertically(false);
+    EXPECT_FALSE(Host::DocumentTree::equal(*saved, *again));
 }
