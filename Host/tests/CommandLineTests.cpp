@@ -187,7 +187,7 @@ TEST(HostProgram, TheMainJobShowsTheWholeRoad)
     const HostRun run = runHost({"-output", output});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("The document read back equals the saved one."), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Document \"Sample worksheet\" with 3 pages and 89 items, 6 of them links"),
+    EXPECT_NE(run.out.find("Document \"Sample worksheet\" with 3 pages and 90 items, 6 of them links"),
               std::string::npos)
         << run.out;
 

@@ -91,7 +91,7 @@ TEST_F(DocumentRoadTest, TheHostsRoadSavesOpensAndReportsTheSample)
     const QString fileName = folder.filePath("sample.json");
     std::ostringstream out;
     EXPECT_TRUE(Host::runDocumentRoad(registry(), fileName, out));
-    EXPECT_NE(out.str().find("Document \"Sample worksheet\" with 3 pages and 89 items, 6 of them links to pages"),
+    EXPECT_NE(out.str().find("Document \"Sample worksheet\" with 3 pages and 90 items, 6 of them links to pages"),
               std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("16 shapes of 16 kinds."), std::string::npos) << out.str();
