@@ -249,9 +249,10 @@ class TableEditPropertyTest : public ::testing::TestWithParam<std::size_t>
 {
 };
 
-// Disabled until the fault it finds is mended: with seed 1 the table's first row line ends above 0
-// (a line move) and the saved table does not read back ("Invalid Table Item" after the reader's
-// repair of a first row above 0). Run it with --gtest_also_run_disabled_tests.
+// Disabled until the fault it finds is mended: fitting to a smaller shape and limited line moves can
+// put two lines of an axis at one position (a column or row of size 0 where its cells need nothing);
+// such a table does not read back and splitting it there breaks the grid. Run it with
+// --gtest_also_run_disabled_tests.
 TEST_P(TableEditPropertyTest, DISABLED_RandomEditsKeepTheGridSoundAndReadBack)
 {
     const TableServices services;

@@ -376,6 +376,54 @@ TEST(TableAnchorMoveTest, UnlimitedMoveSortsAndEmitsOnlyOnAChange)
     EXPECT_EQ(table->cellsWithAnchor(middle).size(), 2u);
 }
 
+TEST(TableAnchorMoveTest, MovingTheFirstLineMovesTheOriginAndKeepsTheLinesFromZero)
+{
+    const FitServices services;
+    struct Case
+    {
+        const char* name;
+        bool x;
+        std::size_t moved;
+        double position;
+        std::vector<double> anchors;
+        Coords origin;
+    };
+    // The table stands at (10, 20) with columns 4, 4 and rows 1, 1; the cells stay where they were.
+    const std::vector<Case> cases{
+        {"first row line up", false, 0, -1, {0, 2, 3}, {10, 19}},
+        {"first row line down", false, 0, 0.5, {0, 0.5, 1.5}, {10, 20.5}},
+        {"first column line left", true, 0, -1.5, {0, 5.5, 9.5}, {8.5, 20}},
+        {"first column line right", true, 0, 1, {0, 3, 7}, {11, 20}},
+        {"an inner line keeps the origin", false, 1, 1.5, {0, 1.5, 2}, {10, 20}},
+        {"the last line keeps the origin", true, 2, 9, {0, 4, 9}, {10, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto table = services.table({4, 4}, {1, 1});
+        table->setOrigin({10, 20});
+        const auto last = table->cells().back();
+        const Coords lastCorner{last->shape().origin().x + last->shape().width(), last->shape().origin().y + last->shape().height()};
+        if (c.x)
+            table->moveAnchor(table->xAnchors()[c.moved], c.position);
+        else
+            table->moveAnchor(table->yAnchors()[c.moved], c.position);
+        EXPECT_EQ(c.x ? positionsOf(table->xAnchors()) : positionsOf(table->yAnchors()), c.anchors);
+        EXPECT_EQ(table->origin().x, c.origin.x);
+        EXPECT_EQ(table->origin().y, c.origin.y);
+        EXPECT_EQ(table->shape().width(), positionsOf(table->xAnchors()).back());
+        EXPECT_EQ(table->shape().height(), positionsOf(table->yAnchors()).back());
+        const auto first = table->cells().front();
+        EXPECT_EQ(first->shape().origin().x, c.origin.x);
+        EXPECT_EQ(first->shape().origin().y, c.origin.y);
+        if (c.moved == 0) {
+            EXPECT_EQ(last->shape().origin().x + last->shape().width(), lastCorner.x);
+            EXPECT_EQ(last->shape().origin().y + last->shape().height(), lastCorner.y);
+        }
+        expectGridInvariants(*table);
+        services.expectSavesAndReadsBack(*table);
+    }
+}
+
 // Fitting to the texts ------------------------------------------------------------------------------
 
 TEST(TableTextFitTest, IdealHeightOfATwoRowCellGrowsTheLastRow)
@@ -479,6 +527,27 @@ TEST(TableShapeFitTest, StretchAndShrinkColumnsToTheShape)
         EXPECT_FALSE(table->transformationInProgress());
         services.expectSavesAndReadsBack(*table);
     }
+}
+
+TEST(TableShapeFitTest, ShrinkingKeepsALineBehindACellBelowItsMinimumInPlace)
+{
+    const FitServices services;
+    const auto table = services.table({4, 0.5, 3}, {1.5});
+    setText(table->cells()[0], "1");
+    setText(table->cells()[2], "3");
+    // The last column is now narrower than its text needs, so its left line's limit lies before
+    // the line to its left.
+    table->moveAnchorInternal(table->xAnchors()[3], 5.0);
+    table->setSize(4, 1.5);
+    const auto positions = positionsOf(table->xAnchors());
+    // Held in place at 4.5 in the first pass, the line follows its column of 1.3 in the second.
+    const std::vector<double> expected{0, 1, 2.3, 5.3};
+    ASSERT_EQ(positions.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(positions[i], expected[i], 1e-9) << i;
+    EXPECT_NEAR(table->shape().width(), 5.3, 1e-9);
+    expectGridInvariants(*table);
+    services.expectSavesAndReadsBack(*table);
 }
 
 TEST(TableShapeFitTest, RowsShrinkAndVerticesReportOnceInsideTheTransformation)

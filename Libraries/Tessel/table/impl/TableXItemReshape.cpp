@@ -296,8 +296,28 @@ void TableXItem::moveAnchorWithinConstraintsInternal(std::shared_ptr<Anchor> anc
         m_limitingCellsSignal->emit(upperLimiting);
         position = *smallestUpper;
     }
+    const bool isX = static_cast<bool>(std::dynamic_pointer_cast<XAnchor>(anchor));
+    const auto firstLine = [&] {
+        return isX ? (m_xAxis.empty() ? 0.0 : m_xAxis.front()->position()) : (m_yAxis.empty() ? 0.0 : m_yAxis.front()->position());
+    };
+    const double firstBefore = firstLine();
     moveAnchorInternal(anchor, position);
     if (refit) {
+        // A move of the first line keeps the lines starting where they did: the origin moves instead,
+        // so the cells stay in place and the shape covers them (a first row above 0 does not read back).
+        const double moved = firstLine() - firstBefore;
+        if (moved != 0.0 && std::isfinite(moved)) {
+            const Transformation transformation(*this);
+            Coords origin = m_shape.origin();
+            if (isX) {
+                axes::shiftFrom(m_xAxis, m_xAxis.front(), -moved);
+                origin.x = origin.x + moved;
+            } else {
+                axes::shiftFrom(m_yAxis, m_yAxis.front(), -moved);
+                origin.y = origin.y + moved;
+            }
+            setOrigin(origin);
+        }
         updateCellHeightsByIdealHeights(cells, true, false);
         m_shape.setSize(axisExtent(m_xAxis), axisExtent(m_yAxis));
     }
@@ -472,7 +492,12 @@ void TableXItem::shrinkSections(double wanted)
         for (std::size_t k = 1; k < n; ++k) {
             const bool isFixed = fixed.contains(axis[k].get());
             const double target = axis[k - 1]->position() + (isFixed ? sizes[k - 1] : sizes[k - 1] * ratio);
+            const double before = axis[k]->position();
             moveAnchorWithinConstraintsInternal(axis[k], target, false);
+            // Cells already narrower than their minimum give limits below the line before; a line
+            // that would pass it stays where it was.
+            if (axis[k]->position() < axis[k - 1]->position())
+                moveAnchorInternal(axis[k], before);
             if (axis[k]->position() > target && fixed.insert(axis[k].get()).second)
                 newlyFixed = true;
         }
