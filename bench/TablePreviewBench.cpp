@@ -60,8 +60,13 @@ const std::vector<QSize>& pictureSizes()
 std::string sizesText()
 {
     std::string text;
-    for (const QSize& size : pictureSizes())
-        text += (text.empty() ? "" : ",") + std::to_string(size.width()) + "x" + std::to_string(size.height());
+    for (const QSize& size : pictureSizes()) {
+        if (!text.empty())
+            text += ',';
+        text += std::to_string(size.width());
+        text += 'x';
+        text += std::to_string(size.height());
+    }
     return text;
 }
 
