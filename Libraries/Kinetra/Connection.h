@@ -23,6 +23,15 @@ public:
     std::shared_ptr<INode> targetNode();
     std::shared_ptr<const INode> targetNode() const;
     std::shared_ptr<IOutputSlot> sourceSlot() const;
+    // The innermost source slot for reading values, without taking a share of it: null when the
+    // chain is empty, its node gone or the node keeps no lasting slot there (sourceSlot then
+    // answers). Found once and remembered while node and slot live.
+    const IOutputSlot* rememberedSourceSlot() const
+    {
+        if (!m_sourceNodes.empty() && !m_sourceNodes.back().expired() && !m_rememberedSlot.expired())
+            return m_rememberedSlotAddress;
+        return rememberSourceSlot();
+    }
     std::shared_ptr<IInputSlot> targetSlot() const;
 
     // The chains locked, outermost first; a node that is gone is a null entry.
@@ -45,6 +54,10 @@ private:
     std::vector<std::weak_ptr<INode>> m_sourceNodes;
     std::vector<std::weak_ptr<INode>> m_targetNodes;
     std::vector<SlotPath> m_sourcePaths;
+    const IOutputSlot* rememberSourceSlot() const;
+
+    mutable std::weak_ptr<IOutputSlot> m_rememberedSlot;
+    mutable const IOutputSlot* m_rememberedSlotAddress = nullptr;
     std::vector<std::string> m_targetSlotNames;
     bool m_ignoreDuringNodeSequenceCalculation = false;
 };

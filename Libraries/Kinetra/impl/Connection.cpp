@@ -30,6 +30,7 @@ void Connection::addSourceNode(const std::shared_ptr<INode>& node, const SlotPat
 {
     m_sourceNodes.push_back(node);
     m_sourcePaths.push_back(path);
+    m_rememberedSlot.reset();
 }
 
 void Connection::addTargetNode(const std::shared_ptr<INode>& node, const std::string& slotName)
@@ -72,6 +73,18 @@ std::shared_ptr<IOutputSlot> Connection::sourceSlot() const
     return node->outputSlot(m_sourcePaths.back());
 }
 
+const IOutputSlot* Connection::rememberSourceSlot() const
+{
+    const std::shared_ptr<INode> node = innermost(m_sourceNodes);
+    if (!node)
+        return nullptr;
+    const std::shared_ptr<IOutputSlot> slot = node->outputSlot(m_sourcePaths.back());
+    m_rememberedSlot = slot;
+    m_rememberedSlotAddress = slot.get();
+    // A slot the node does not keep (made for this one call) is gone once this returns.
+    return slot && slot.use_count() > 1 ? m_rememberedSlotAddress : nullptr;
+}
+
 std::shared_ptr<IInputSlot> Connection::targetSlot() const
 {
     const std::shared_ptr<INode> node = innermost(m_targetNodes);
@@ -91,6 +104,7 @@ void Connection::disconnect()
     // Also keeps the connection alive while the nodes let it go.
     const std::shared_ptr<Connection> self = shared_from_this();
     // Innermost first: each removal makes the next outer node the one its own disconnect meets last.
+    m_rememberedSlot.reset();
     while (!m_sourceNodes.empty()) {
         if (const std::shared_ptr<INode> node = m_sourceNodes.back().lock())
             node->disconnectOutgoing(self);

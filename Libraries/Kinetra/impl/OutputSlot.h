@@ -167,16 +167,23 @@ inline void OutputSlot<bool>::initSubSlots(bool createSelfSimilarSubSlots)
 
 // The value arriving through a connection: its source slot's current value.
 template <class T>
+std::optional<T> slotValue(const IOutputSlot& source)
+{
+    // Most sources are plain output slots: their value is read without a search of the class tree.
+    if (typeid(source) == typeid(OutputSlot<T>))
+        return static_cast<const OutputSlot<T>*>(dynamic_cast<const void*>(&source))->OutputSlot<T>::value();
+    const auto* slot = dynamic_cast<const OutputSlot<T>*>(&source);
+    return slot ? slot->value() : std::nullopt;
+}
+
+template <class T>
 std::optional<T> sourceValue(const std::shared_ptr<Connection>& connection)
 {
+    // Values are read every step: the remembered slot spares the lookup and the shares of node and slot.
+    if (const IOutputSlot* source = connection->rememberedSourceSlot())
+        return slotValue<T>(*source);
     const std::shared_ptr<IOutputSlot> source = connection->sourceSlot();
-    if (!source)
-        return std::nullopt;
-    // Most sources are plain output slots: their value is read without a search of the class tree.
-    if (typeid(*source) == typeid(OutputSlot<T>))
-        return static_cast<const OutputSlot<T>*>(dynamic_cast<const void*>(source.get()))->OutputSlot<T>::value();
-    const auto* slot = dynamic_cast<const OutputSlot<T>*>(source.get());
-    return slot ? slot->value() : std::nullopt;
+    return source ? slotValue<T>(*source) : std::nullopt;
 }
 
 } // namespace JXV::Kinetra

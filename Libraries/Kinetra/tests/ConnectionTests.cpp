@@ -127,11 +127,44 @@ TEST(ConnectionChainTests, AnEmptyChainHasNoEnds)
     EXPECT_NO_THROW(connection->disconnect());
 }
 
+// Reads remember the source slot; what they remember must follow the source's values, its end and
+// a new connection.
+TEST(ConnectionChainTests, ReadsFollowTheSourceSlotUntilItsNodeGoes)
+{
+    auto source = TestSourceNode::create();
+    const auto sink = TestSinkNode::create();
+    source->outputSlot<int>({"value"})->setValue(3);
+    auto connection = attach(source, {"value"}, sink, "value");
+    const auto input = sink->inputSlot<int>("value");
+    EXPECT_EQ(input->value(), 3);
+    source->outputSlot<int>({"value"})->setValue(4);
+    EXPECT_EQ(input->value(), 4);
+
+    connection->disconnect();
+    EXPECT_EQ(input->value(), std::nullopt);
+    const auto other = TestSourceNode::create();
+    other->outputSlot<int>({"value"})->setValue(9);
+    connection = attach(other, {"value"}, sink, "value");
+    EXPECT_EQ(input->value(), 9);
+
+    source.reset();
+    EXPECT_EQ(input->value(), 9);
+    const auto third = TestSourceNode::create();
+    third->outputSlot<int>({"value"})->setValue(5);
+    const auto later = attach(third, {"value"}, sink, "value");
+    EXPECT_EQ(input->value(), 9);
+    connection->disconnect();
+    EXPECT_EQ(input->value(), 5);
+}
+
 TEST(ConnectionChainTests, AGoneSourceNodeLeavesANullEntry)
 {
     auto source = TestSourceNode::create();
     const auto sink = TestSinkNode::create();
     const auto connection = attach(source, {"value"}, sink, "value");
+    // Read once, so the read after the node went meets a remembered slot.
+    source->outputSlot<int>({"value"})->setValue(1);
+    EXPECT_EQ(sink->inputSlot<int>("value")->value(), 1);
     source.reset();
     ASSERT_EQ(connection->sourceNodes().size(), 1u);
     EXPECT_EQ(connection->sourceNodes().back(), nullptr);
