@@ -240,11 +240,22 @@ void HttpServer::addGetStaticContentRoute(const std::string& route, const std::s
             const auto routeSlot = weakSlot.lock();
             if (!routeSlot)
                 return;
-            if (consumable && routeSlot->consumed) {
-                (*consumedAnswer)(request, response);
-                return;
+            const bool allowed = isOriginAllowed(request.get_header_value("Origin"));
+            // The answer that consumes the route is claimed before it is given, so that concurrent
+            // requests never both receive the content.
+            if (consumable) {
+                const bool consumes = allowed || !routeSlot->consumeOnlyOnSuccess;
+                bool expected = false;
+                const bool taken = consumes ? !routeSlot->consumed.compare_exchange_strong(expected, true)
+                                            : routeSlot->consumed.load();
+                if (taken) {
+                    (*consumedAnswer)(request, response);
+                    return;
+                }
+                if (consumes)
+                    routeSlot->handler.store(consumedAnswer);
             }
-            if (isOriginAllowed(request.get_header_value("Origin"))) {
+            if (allowed) {
                 addCorsHeaders(request, response);
                 response.set_content(content, contentType);
                 response.status = content.empty() ? 204 : 200;
@@ -254,13 +265,6 @@ void HttpServer::addGetStaticContentRoute(const std::string& route, const std::s
             } else {
                 refuse(request, response, false);
             }
-            if (!consumable)
-                return;
-            if (routeSlot->consumeOnlyOnSuccess && (response.status < 200 || response.status > 299))
-                return;
-            bool expected = false;
-            if (routeSlot->consumed.compare_exchange_strong(expected, true))
-                routeSlot->handler.store(consumedAnswer);
         });
     slot->handler.store(contentAnswer);
 
