@@ -64,6 +64,15 @@ void expectReadRefused(const std::string& what, Read read, Current current, cons
     EXPECT_EQ(current(), before) << what;
 }
 
+// Applies the manipulation to the tree read from `start`.
+void expectMove(const char* start, const Manipulation& manipulation, bool found, const char* result)
+{
+    IntTree tree = treeFrom(start);
+    const std::string what = std::string(start) + " " + Json(manipulation).dump();
+    EXPECT_EQ(tree.applyTreeManipulation(manipulation), found) << what;
+    EXPECT_EQ(dump(tree), result) << what;
+}
+
 // Branches nested `levels` deep, the innermost holding one leaf: [{"v":0,"c":[{"v":1,"c":[-1]}]}].
 std::string nestedBranches(int levels)
 {
@@ -284,12 +293,7 @@ TEST(TreeManipulationTest, MovesTheNamedElementAmongItsSiblings)
         {{MoveToTop, 7}, false, start},
     };
     for (const auto& [manipulation, found, result] : cases)
-    {
-        IntTree tree = treeFrom(start);
-        const std::string what = Json(manipulation).dump();
-        EXPECT_EQ(tree.applyTreeManipulation(manipulation), found) << what;
-        EXPECT_EQ(dump(tree), result) << what;
-    }
+        expectMove(start, manipulation, found, result);
 }
 
 TEST(TreeManipulationTest, ChangesNothingInAListOfOneEvenForAForeignChild)
@@ -326,11 +330,7 @@ TEST(TreeManipulationTest, MovesOnlyTheFirstDuplicateInPreOrder)
         {R"([{"v":5,"c":[5,6]},8])", {MoveUp, 5}, R"([8,{"v":5,"c":[5,6]}])"},
     };
     for (const auto& [start, manipulation, result] : cases)
-    {
-        IntTree tree = treeFrom(start);
-        EXPECT_TRUE(tree.applyTreeManipulation(manipulation)) << start;
-        EXPECT_EQ(dump(tree), result) << start;
-    }
+        expectMove(start, manipulation, true, result);
 }
 
 TEST(TreeManipulationTest, ForeignChildIsRefusedWithOneWarningAndTheListKept)
