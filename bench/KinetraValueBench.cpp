@@ -124,9 +124,11 @@ void PlacementsWrite(benchmark::State& state)
     const std::vector<Mat44>& values = placements();
     for (auto _ : state)
     {
-        Json array = Json::array();
+        Json array(Json::value_t::array);
+        auto& items = array.get_ref<Json::array_t&>();
+        items.reserve(values.size());
         for (const Mat44& placement : values)
-            array.push_back(placement);
+            items.emplace_back(placement);
         const std::string text = array.dump();
         benchmark::DoNotOptimize(text.data());
     }
