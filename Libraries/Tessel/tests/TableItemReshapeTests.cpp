@@ -424,12 +424,21 @@ TEST(TableAnchorMoveTest, MovingTheFirstLineMovesTheOriginAndKeepsTheLinesFromZe
     }
 }
 
+// The smallest column or row that edits leave.
+constexpr double gap = 1e-3;
+
+void expectPositionsNear(const std::vector<double>& positions, const std::vector<double>& expected)
+{
+    ASSERT_EQ(positions.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(positions[i], expected[i], 1e-12) << i;
+}
+
 // A limited move never leaves a column or row of size 0 nor passes a line: a table whose lines meet
 // is ambiguous when read back, one whose lines crossed has reversed cells.
 TEST(TableAnchorMoveTest, ALimitedMoveStopsShortOfTheNeighbouringLines)
 {
     const FitServices services;
-    const double gap = 1e-3;
     struct Case
     {
         const char* name;
@@ -455,10 +464,7 @@ TEST(TableAnchorMoveTest, ALimitedMoveStopsShortOfTheNeighbouringLines)
         const auto line = c.x ? std::static_pointer_cast<Anchor>(table->xAnchors()[c.moved])
                               : std::static_pointer_cast<Anchor>(table->yAnchors()[c.moved]);
         table->moveAnchor(line, c.position, c.snap);
-        const auto positions = c.x ? positionsOf(table->xAnchors()) : positionsOf(table->yAnchors());
-        ASSERT_EQ(positions.size(), c.anchors.size());
-        for (std::size_t i = 0; i < positions.size(); ++i)
-            EXPECT_NEAR(positions[i], c.anchors[i], 1e-12) << i;
+        expectPositionsNear(c.x ? positionsOf(table->xAnchors()) : positionsOf(table->yAnchors()), c.anchors);
         services.expectSavesAndReadsBack(*table);
     }
 }
@@ -615,31 +621,28 @@ TEST(TableShapeFitTest, ShrinkingKeepsALineBehindACellBelowItsMinimumInPlace)
 TEST(TableShapeFitTest, ShrinkingFarBelowTheMinimumsKeepsEverySectionOpen)
 {
     const FitServices services;
-    const double gap = 1e-3;
+    struct Case
     {
-        SCOPED_TRACE("columns");
-        const auto table = services.table({4, 4, 4}, {1});
-        setText(table->cells()[0], "5");
-        table->setSize(3, 1);
-        const auto positions = positionsOf(table->xAnchors());
-        const std::vector<double> expected{0, 5, 5 + gap, 5 + 2 * gap};
-        ASSERT_EQ(positions.size(), expected.size());
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            EXPECT_NEAR(positions[i], expected[i], 1e-12) << i;
-        EXPECT_NEAR(table->shape().width(), 5 + 2 * gap, 1e-12);
-        services.expectSavesAndReadsBack(*table);
-    }
-    {
-        SCOPED_TRACE("rows");
-        const auto table = services.table({4}, {2, 2, 2});
-        setText(table->cells()[0], "0 0 5");
-        ASSERT_EQ(positionsOf(table->yAnchors()), (std::vector<double>{0, 5, 7, 9}));
-        table->setSize(4, 3);
-        const auto positions = positionsOf(table->yAnchors());
-        const std::vector<double> expected{0, 5, 5 + gap, 5 + 2 * gap};
-        ASSERT_EQ(positions.size(), expected.size());
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            EXPECT_NEAR(positions[i], expected[i], 1e-12) << i;
+        const char* name;
+        bool x;
+        std::vector<double> widths;
+        std::vector<double> heights;
+        // Grows the first column to 5 wide, or the first row to 5 high.
+        const char* firstText;
+        double width;
+        double height;
+    };
+    const std::vector<Case> cases{
+        {"columns", true, {4, 4, 4}, {1}, "5", 3, 1},
+        {"rows", false, {4}, {2, 2, 2}, "0 0 5", 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto table = services.table(c.widths, c.heights);
+        setText(table->cells()[0], c.firstText);
+        table->setSize(c.width, c.height);
+        expectPositionsNear(c.x ? positionsOf(table->xAnchors()) : positionsOf(table->yAnchors()), {0, 5, 5 + gap, 5 + 2 * gap});
+        EXPECT_NEAR(c.x ? table->shape().width() : table->shape().height(), 5 + 2 * gap, 1e-12);
         services.expectSavesAndReadsBack(*table);
     }
 }
