@@ -50,6 +50,22 @@ void expectFrameReferencesLive(const TableXItem& table)
     }
 }
 
+// Lines of one axis closer than the reader's anchor tolerance would read back as one.
+template <class A>
+void expectLinesApart(const std::vector<std::shared_ptr<A>>& axis, const char* name)
+{
+    for (std::size_t i = 1; i < axis.size(); ++i)
+        EXPECT_GT(axis[i]->position() - axis[i - 1]->position(), 1e-8) << name << " lines " << i - 1 << " and " << i;
+}
+
+void expectSoundGrid(const TableXItem& table)
+{
+    expectGridInvariants(table);
+    expectLinesApart(table.xAnchors(), "x");
+    expectLinesApart(table.yAnchors(), "y");
+    expectFrameReferencesLive(table);
+}
+
 // One random sequence on one table; the draws come from the seed alone.
 class EditSequence
 {
@@ -63,8 +79,7 @@ public:
             const std::size_t operation = pick(m_operations.size());
             SCOPED_TRACE(testing::Message() << "step " << step << ": " << m_operations[operation].first);
             m_operations[operation].second();
-            expectGridInvariants(*m_table);
-            expectFrameReferencesLive(*m_table);
+            expectSoundGrid(*m_table);
             if (testing::Test::HasFailure())
                 return;
         }
@@ -224,8 +239,7 @@ private:
         const auto made = std::dynamic_pointer_cast<TableXItem>(
             m_table->splitTable(position, horizontal ? ITableXItem::Horizontal : ITableXItem::Vertical));
         ASSERT_TRUE(made);
-        expectGridInvariants(*made);
-        expectFrameReferencesLive(*made);
+        expectSoundGrid(*made);
         if (made->cells().empty() || m_table->cells().empty())
             return;
         if (coin())
@@ -249,11 +263,7 @@ class TableEditPropertyTest : public ::testing::TestWithParam<std::size_t>
 {
 };
 
-// Disabled until the fault it finds is mended: fitting to a smaller shape and limited line moves can
-// put two lines of an axis at one position (a column or row of size 0 where its cells need nothing);
-// such a table does not read back and splitting it there breaks the grid. Run it with
-// --gtest_also_run_disabled_tests.
-TEST_P(TableEditPropertyTest, DISABLED_RandomEditsKeepTheGridSoundAndReadBack)
+TEST_P(TableEditPropertyTest, RandomEditsKeepTheGridSoundAndReadBack)
 {
     const TableServices services;
     const std::size_t perShard = kSeeds / kShards;

@@ -424,6 +424,72 @@ TEST(TableAnchorMoveTest, MovingTheFirstLineMovesTheOriginAndKeepsTheLinesFromZe
     }
 }
 
+// The smallest column or row that edits leave.
+constexpr double gap = 1e-3;
+
+void expectPositionsNear(const std::vector<double>& positions, const std::vector<double>& expected)
+{
+    ASSERT_EQ(positions.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(positions[i], expected[i], 1e-12) << i;
+}
+
+// A limited move never leaves a column or row of size 0 nor passes a line: a table whose lines meet
+// is ambiguous when read back, one whose lines crossed has reversed cells.
+TEST(TableAnchorMoveTest, ALimitedMoveStopsShortOfTheNeighbouringLines)
+{
+    const FitServices services;
+    struct Case
+    {
+        const char* name;
+        bool x;
+        std::size_t moved;
+        double position;
+        double snap;
+        std::vector<double> anchors;
+    };
+    // Columns 4, 4, 4 and rows 1, 1 of empty cells, which need no room at all.
+    const std::vector<Case> cases{
+        {"onto the next column line", true, 1, 8, -1, {0, 8 - gap, 8, 12}},
+        {"onto the previous column line", true, 2, 4, -1, {0, 4, 4 + gap, 12}},
+        {"snapped onto the next column line", true, 1, 7.95, 0.1, {0, 8 - gap, 8, 12}},
+        {"the last column line onto the one before", true, 3, 7, -1, {0, 4, 8, 8 + gap}},
+        {"the first column line onto the next", true, 0, 5, -1, {0, gap, 4 + gap, 8 + gap}},
+        {"onto the next row line", false, 1, 2, -1, {0, 2 - gap, 2}},
+        {"the last row line onto the first", false, 2, -3, -1, {0, 1, 1 + gap}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto table = services.table({4, 4, 4}, {1, 1});
+        const auto line = c.x ? std::static_pointer_cast<Anchor>(table->xAnchors()[c.moved])
+                              : std::static_pointer_cast<Anchor>(table->yAnchors()[c.moved]);
+        table->moveAnchor(line, c.position, c.snap);
+        expectPositionsNear(c.x ? positionsOf(table->xAnchors()) : positionsOf(table->yAnchors()), c.anchors);
+        services.expectSavesAndReadsBack(*table);
+    }
+}
+
+// A cell narrower than its minimum would pull the line on its left side past the line before it;
+// the line stays where it is unless the move itself asks to go that far.
+TEST(TableAnchorMoveTest, ACellBelowItsMinimumNeverPullsALinePastItsNeighbour)
+{
+    const FitServices services;
+    const std::vector<std::pair<double, double>> moves{{3, 4}, {-2, 1e-3}};
+    for (const auto& [requested, reached] : moves) {
+        SCOPED_TRACE(requested);
+        const auto table = services.table({4, 4, 4}, {1});
+        setText(table->cells()[1], "9");
+        // The middle column grew to 9 for its text; made 4 again it is far below that.
+        table->moveAnchorInternal(table->xAnchors()[2], 8);
+        table->moveAnchorInternal(table->xAnchors()[3], 12);
+        table->moveAnchor(table->xAnchors()[1], requested);
+        EXPECT_NEAR(table->xAnchors()[1]->position(), reached, 1e-12);
+        EXPECT_EQ(table->xAnchors()[0]->position(), 0.0);
+        expectGridInvariants(*table);
+        services.expectSavesAndReadsBack(*table);
+    }
+}
+
 // Fitting to the texts ------------------------------------------------------------------------------
 
 TEST(TableTextFitTest, IdealHeightOfATwoRowCellGrowsTheLastRow)
@@ -548,6 +614,37 @@ TEST(TableShapeFitTest, ShrinkingKeepsALineBehindACellBelowItsMinimumInPlace)
     EXPECT_NEAR(table->shape().width(), 5.3, 1e-9);
     expectGridInvariants(*table);
     services.expectSavesAndReadsBack(*table);
+}
+
+// When the sections that reached their minimum already take more than the size asked for, the
+// others are shrunk to nothing but keep a minimal size, so no two lines meet.
+TEST(TableShapeFitTest, ShrinkingFarBelowTheMinimumsKeepsEverySectionOpen)
+{
+    const FitServices services;
+    struct Case
+    {
+        const char* name;
+        bool x;
+        std::vector<double> widths;
+        std::vector<double> heights;
+        // Grows the first column to 5 wide, or the first row to 5 high.
+        const char* firstText;
+        double width;
+        double height;
+    };
+    const std::vector<Case> cases{
+        {"columns", true, {4, 4, 4}, {1}, "5", 3, 1},
+        {"rows", false, {4}, {2, 2, 2}, "0 0 5", 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto table = services.table(c.widths, c.heights);
+        setText(table->cells()[0], c.firstText);
+        table->setSize(c.width, c.height);
+        expectPositionsNear(c.x ? positionsOf(table->xAnchors()) : positionsOf(table->yAnchors()), {0, 5, 5 + gap, 5 + 2 * gap});
+        EXPECT_NEAR(c.x ? table->shape().width() : table->shape().height(), 5 + 2 * gap, 1e-12);
+        services.expectSavesAndReadsBack(*table);
+    }
 }
 
 TEST(TableShapeFitTest, RowsShrinkAndVerticesReportOnceInsideTheTransformation)

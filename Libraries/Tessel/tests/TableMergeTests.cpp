@@ -80,6 +80,35 @@ TEST_F(MergeTest, NonRectangularSelectionsThrowAndLeaveTheTableAlone)
     }
 }
 
+// Columns 0 and 1 of a 3 x 3 grid whose first column and the middle row's cells of columns 1 and 2
+// were merged before: the selection's corners come from the tall cell and the top and bottom cells
+// of column 1, a valid rectangle that the wide cell overlaps but does not fit in.
+TEST_F(MergeTest, ASelectedCellReachingOutOfTheRectangleIsRefused)
+{
+    for (const bool byPositions : {false, true}) {
+        SCOPED_TRACE(byPositions ? "by grid positions" : "by cells");
+        const auto table = services.table(3, 3);
+        const auto tall = table->mergeCells(ITableXItem::GridPosition{0, 0}, ITableXItem::GridPosition{0, 2});
+        const auto wide = table->mergeCells(ITableXItem::GridPosition{1, 1}, ITableXItem::GridPosition{2, 1});
+        ASSERT_EQ(table->cell(0, 2), tall);
+        ASSERT_EQ(table->cell(2, 1), wide);
+        const Json before = saveTable(*table);
+        int changes = 0;
+        const nod::scoped_connection watch = table->tableChangedSignal().connect([&] { ++changes; });
+
+        if (byPositions) {
+            EXPECT_THROW(table->mergeCells(ITableXItem::GridPosition{0, 0}, ITableXItem::GridPosition{1, 2}),
+                         TableXSelectionException);
+        } else {
+            EXPECT_THROW(table->mergeCells({tall, table->cell(1, 0), wide, table->cell(1, 2)}), TableXSelectionException);
+        }
+
+        EXPECT_EQ(saveTable(*table), before);
+        EXPECT_EQ(changes, 0);
+        expectSoundRoundTrip(*table);
+    }
+}
+
 TEST_F(MergeTest, TopRowMergeKeepsAnchorsTheRowsBelowUse)
 {
     const auto table = services.table(3, 3);

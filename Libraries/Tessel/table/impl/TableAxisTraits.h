@@ -100,6 +100,10 @@ struct AxisTraits<YAnchor>
     }
 };
 
+// The smallest column or row an edit leaves: well above the reader's anchor tolerance (1e-8), so a
+// line never lands on its neighbour, which would make the table's cells ambiguous when read back.
+inline constexpr double kMinSectionSize = 1e-3;
+
 template <class A>
 void sortByPosition(std::vector<std::shared_ptr<A>>& axis)
 {

@@ -108,7 +108,13 @@ TableXItem::CellPtr TableXItem::mergeCells(const Cells& cells)
     auto covered = rectangle ? cellsCoveredByRectangle(*rectangle) : Cells{};
     std::sort(selected.begin(), selected.end(), cellBefore);
     std::sort(covered.begin(), covered.end(), cellBefore);
-    if (!rectangle || !rectangle->isValid() || selected != covered)
+    // A selected cell reaching out of the rectangle at none of its corners would leave its outer
+    // part without a cell.
+    const auto inside = [&rectangle](const CellPtr& cell) {
+        return cell->left()->position() >= rectangle->left() && cell->right()->position() <= rectangle->right() &&
+               cell->top()->position() >= rectangle->top() && cell->bottom()->position() <= rectangle->bottom();
+    };
+    if (!rectangle || !rectangle->isValid() || selected != covered || !std::all_of(selected.begin(), selected.end(), inside))
         throwAt<TableXSelectionException>("Libraries/Tessel/table/impl/TableXItem", "0", "mergeCells",
                                           "Selected cells must form a rectangle to be merged");
 

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -101,6 +103,23 @@ bool isTextCell(const ITableXCell& cell)
 bool liesOn(const std::shared_ptr<TableXVertex>& vertex, const std::shared_ptr<const Anchor>& anchor)
 {
     return vertex && (vertex->coords().x() == anchor || vertex->coords().y() == anchor);
+}
+
+// How far a line may move between its neighbours on the axis, keeping a minimal section to each; a
+// section already smaller than that is never made smaller still.
+template <class A>
+std::pair<double, double> neighbourLimits(const std::vector<std::shared_ptr<A>>& axis, const Anchor& anchor)
+{
+    const double current = anchor.position();
+    std::pair<double, double> limits{-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    const auto it = std::find_if(axis.begin(), axis.end(), [&anchor](const auto& line) { return line.get() == &anchor; });
+    if (it == axis.end())
+        return limits;
+    if (it != axis.begin())
+        limits.first = std::min((*std::prev(it))->position() + axes::kMinSectionSize, current);
+    if (std::next(it) != axis.end())
+        limits.second = std::max((*std::next(it))->position() - axes::kMinSectionSize, current);
+    return limits;
 }
 
 } // namespace
@@ -262,6 +281,7 @@ void TableXItem::moveAnchorWithinConstraintsInternal(std::shared_ptr<Anchor> anc
     // A position that is not a number or infinite never reaches the grid.
     if (!anchor || !std::isfinite(position))
         return;
+    const double asked = position;
     const Cells cells = cellsWithAnchor(anchor);
     std::optional<double> largestLower;
     std::optional<double> smallestUpper;
@@ -296,6 +316,14 @@ void TableXItem::moveAnchorWithinConstraintsInternal(std::shared_ptr<Anchor> anc
         m_limitingCellsSignal->emit(upperLimiting);
         position = *smallestUpper;
     }
+    // The line stops short of its neighbours: reaching one would leave a section of size 0, passing
+    // one a reversed cell. Where only a cell below its minimum would take it that far, it stays.
+    const auto [lowest, highest] = std::dynamic_pointer_cast<XAnchor>(anchor) ? neighbourLimits(m_xAxis, *anchor)
+                                                                                : neighbourLimits(m_yAxis, *anchor);
+    if (position < lowest)
+        position = asked < lowest ? lowest : anchor->position();
+    else if (position > highest)
+        position = asked > highest ? highest : anchor->position();
     const bool isX = static_cast<bool>(std::dynamic_pointer_cast<XAnchor>(anchor));
     const auto firstLine = [&] {
         return isX ? (m_xAxis.empty() ? 0.0 : m_xAxis.front()->position()) : (m_yAxis.empty() ? 0.0 : m_yAxis.front()->position());
@@ -492,12 +520,7 @@ void TableXItem::shrinkSections(double wanted)
         for (std::size_t k = 1; k < n; ++k) {
             const bool isFixed = fixed.contains(axis[k].get());
             const double target = axis[k - 1]->position() + (isFixed ? sizes[k - 1] : sizes[k - 1] * ratio);
-            const double before = axis[k]->position();
             moveAnchorWithinConstraintsInternal(axis[k], target, false);
-            // Cells already narrower than their minimum give limits below the line before; a line
-            // that would pass it stays where it was.
-            if (axis[k]->position() < axis[k - 1]->position())
-                moveAnchorInternal(axis[k], before);
             if (axis[k]->position() > target && fixed.insert(axis[k].get()).second)
                 newlyFixed = true;
         }
