@@ -227,6 +227,8 @@ TEST(NodeFactoryTests, EntriesThatCannotBeMadeGiveTheirMessages)
         {Json{{"type", ""}}, "No factory found for type '' could not be created."},
         {Json{{"type", ":testSource"}}, "No factory found for type '' could not be created."},
         {Json{{"type", "TestSource"}}, "No factory found for type 'TestSource' could not be created."},
+        // A type that is no UTF-8 is named as it stands.
+        {Json{{"type", "a\xff:int"}}, "No factory found for type 'a\xff' could not be created."},
     };
     for (const auto& [entry, message] : cases)
         expectThrowWithWarning([&] { factory->createNode(entry); }, message, "createNode");
