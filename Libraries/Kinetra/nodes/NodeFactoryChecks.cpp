@@ -1,6 +1,7 @@
 #include <Kinetra/nodes/NodeFactoryChecks.h>
 
 #include <Kinetra/KinetraException.h>
+#include <Kinetra/nodes/NodeFactoryHelpers.h>
 
 namespace JXV::Kinetra {
 
@@ -22,7 +23,7 @@ void requireNodeType(const std::string& typeId, const std::string& kindId)
 std::string valueTypeOf(const Json& entry, const std::string& kindId)
 {
     // substr refuses a start past the end, which is what a bare kind id gives.
-    return entry.at("type").get<std::string>().substr(kindId.size() + 1);
+    return nodeTypeText(entry).substr(kindId.size() + 1);
 }
 
 void throwUnsupportedValueType(const std::string& valueType, const std::string& kindId)

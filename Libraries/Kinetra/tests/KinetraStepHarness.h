@@ -15,6 +15,7 @@
 #include "KinetraTestSupport.h"
 
 #include <Kinetra/BehaviorGraph.h>
+#include <Kinetra/impl/GenericNodeFactory.h>
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/JsonValue.h>
 #include <Kinetra/impl/OutputSlot.h>
@@ -59,6 +60,26 @@ private:
 
     std::optional<T> m_next;
 };
+
+// A node made from its entry by the generic factory, as the graph builder makes it (no document, no
+// builder: enough for every kind that needs neither).
+inline std::shared_ptr<INode> nodeFromJson(const Json& entry)
+{
+    static const auto factory = [] {
+        auto generic = std::make_shared<GenericNodeFactory>();
+        generic->init(nullptr, nullptr);
+        return generic;
+    }();
+    return factory->createNode(entry);
+}
+
+// The node's entry as the graph export writes it.
+inline Json nodeToJson(const INode& node)
+{
+    Json json;
+    to_json(json, node);
+    return json;
+}
 
 // Splits "a:b:c" into a slot path.
 inline SlotPath slotPath(const std::string& text)

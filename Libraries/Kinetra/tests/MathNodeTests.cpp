@@ -1,14 +1,13 @@
 #include "KinetraStepHarness.h"
 
-#include <Kinetra/impl/GenericNodeFactory.h>
 #include <Kinetra/impl/NodeFactoryRegistry.h>
-#include <Kinetra/nodes/ClampNode.h>
-#include <Kinetra/nodes/DifferenceNode.h>
-#include <Kinetra/nodes/Mat44Node.h>
-#include <Kinetra/nodes/ProductNode.h>
-#include <Kinetra/nodes/RectangleNode.h>
-#include <Kinetra/nodes/SumNode.h>
-#include <Kinetra/nodes/Vec2Node.h>
+#include <Kinetra/nodes/ClampNodeFactory.h>
+#include <Kinetra/nodes/DifferenceNodeFactory.h>
+#include <Kinetra/nodes/Mat44NodeFactory.h>
+#include <Kinetra/nodes/ProductNodeFactory.h>
+#include <Kinetra/nodes/RectangleNodeFactory.h>
+#include <Kinetra/nodes/SumNodeFactory.h>
+#include <Kinetra/nodes/Vec2NodeFactory.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,28 +21,6 @@ using namespace JXV::Kinetra;
 using namespace JXV::Kinetra::Testing;
 
 namespace {
-
-const GenericNodeFactory& factory()
-{
-    static const auto generic = [] {
-        auto made = std::make_shared<GenericNodeFactory>();
-        made->init(nullptr, nullptr);
-        return made;
-    }();
-    return *generic;
-}
-
-std::shared_ptr<INode> create(const Json& entry)
-{
-    return factory().createNode(entry);
-}
-
-Json exported(const INode& node)
-{
-    Json json;
-    to_json(json, node);
-    return json;
-}
 
 Json readDataFile(const std::string& name)
 {
@@ -127,11 +104,11 @@ TEST(MathNodeFactoryTests, TypeTextsMakeTheirKindOrFailWithTheKindsMessage)
     for (const auto& [type, madeType, message] : cases) {
         const Json entry = {{"type", type}};
         if (!madeType.empty()) {
-            EXPECT_EQ(create(entry)->type(), madeType) << type;
+            EXPECT_EQ(nodeFromJson(entry)->type(), madeType) << type;
         } else if (!message.empty()) {
-            expectThrowWithWarning([&] { create(entry); }, message, "internalCreateNode");
+            expectThrowWithWarning([&] { nodeFromJson(entry); }, message, "internalCreateNode");
         } else {
-            EXPECT_THROW(create(entry), std::out_of_range) << type;
+            EXPECT_THROW(nodeFromJson(entry), std::out_of_range) << type;
         }
     }
 }
@@ -182,12 +159,12 @@ TEST(MathNodeFactoryTests, OnlyThePlacementKindsAndTheProductKeepTheEntrysId)
         {"clamp:vec2:rectangle", false},
     };
     for (const auto& [type, kept] : cases) {
-        const auto node = create({{"type", type}, {"id", "x1"}});
+        const auto node = nodeFromJson({{"type", type}, {"id", "x1"}});
         EXPECT_EQ(node->id().has_value(), kept) << type;
         if (kept) {
             EXPECT_EQ(*node->id(), UniString("x1")) << type;
         }
-        EXPECT_EQ(exported(*node).contains("id"), kept) << type;
+        EXPECT_EQ(nodeToJson(*node).contains("id"), kept) << type;
     }
 }
 
@@ -202,7 +179,7 @@ TEST(MathNodeFactoryTests, MembersThatAreNoSlotOrPropertyOfTheKindAreRefused)
         {{{"type", "mat44"}, {"I:inv", Json::object()}}, "Input slot 'inv' not found in anonymous node"},
     };
     for (const auto& [entry, message] : cases)
-        expectThrowWithWarning([&] { create(entry); }, message);
+        expectThrowWithWarning([&] { nodeFromJson(entry); }, message);
 }
 
 TEST(MathNodeFactoryTests, ThePartsExamplesAreCreated)
@@ -220,7 +197,7 @@ TEST(MathNodeFactoryTests, ThePartsExamplesAreCreated)
         {{"type", "product:mat44:vec2"}, {"I:left", {{"trans", {0, 0}}, {"rot", 90}}}},
     };
     for (const Json& example : examples) {
-        const auto node = create(example);
+        const auto node = nodeFromJson(example);
         EXPECT_EQ(node->type(), example["type"]);
         EXPECT_TRUE(node->isAtomic());
         EXPECT_FALSE(node->isSystemNode());
@@ -255,7 +232,7 @@ TEST(PlacementNodeTests, AVectorNodeTakesAWholeVectorOrItsComponentsAndKeepsThem
 
 TEST(PlacementNodeTests, AVectorNodesDefaultOverwritesItsComponentInEveryStepWithoutASource)
 {
-    const auto node = create({{"type", "vec2"}, {"value", {120, 80}}, {"I:y", 5}});
+    const auto node = nodeFromJson({{"type", "vec2"}, {"value", {120, 80}}, {"I:y", 5}});
     node->process();
     EXPECT_EQ(resultOf<Vec2>(node, "value"), Vec2(120, 5));
     node->property("value")->fromJson({1, 2});
@@ -316,23 +293,23 @@ TEST(PlacementNodeTests, APlacementNodeWithAZeroAngleDefaultSitsUnturnedAtTheCor
 
 TEST(PlacementNodeTests, AnUnconnectedPlacementNodeOutputsTheIdentity)
 {
-    const auto node = create({{"type", "mat44"}});
+    const auto node = nodeFromJson({{"type", "mat44"}});
     for (int step = 0; step < 2; ++step) {
         node->process();
         EXPECT_EQ(resultOf<Mat44>(node, "value"), Mat44());
     }
-    EXPECT_EQ(exported(*node).dump(), R"({"type":"mat44","value":{"trans":[0.0,0.0]}})");
+    EXPECT_EQ(nodeToJson(*node).dump(), R"({"type":"mat44","value":{"trans":[0.0,0.0]}})");
 }
 
 TEST(PlacementNodeTests, NodesDifferingOnlyInTheirStoredValueAreUnequal)
 {
-    const auto first = create({{"type", "mat44"}, {"value", {{"trans", {1, 2}}}}});
-    const auto second = create({{"type", "mat44"}, {"value", {{"trans", {1, 2}}, {"rot", 1e-12}}}});
-    const auto third = create({{"type", "mat44"}, {"value", {{"trans", {1, 2}}, {"rot", -0.0}}}});
+    const auto first = nodeFromJson({{"type", "mat44"}, {"value", {{"trans", {1, 2}}}}});
+    const auto second = nodeFromJson({{"type", "mat44"}, {"value", {{"trans", {1, 2}}, {"rot", 1e-12}}}});
+    const auto third = nodeFromJson({{"type", "mat44"}, {"value", {{"trans", {1, 2}}, {"rot", -0.0}}}});
     EXPECT_FALSE(first->equals(*second));
     EXPECT_TRUE(first->equals(*third));
-    EXPECT_FALSE(create({{"type", "vec2"}})->equals(*create({{"type", "vec2"}, {"value", {0, 1}}})));
-    EXPECT_FALSE(create({{"type", "vec2"}})->equals(*create({{"type", "rectangle"}})));
+    EXPECT_FALSE(nodeFromJson({{"type", "vec2"}})->equals(*nodeFromJson({{"type", "vec2"}, {"value", {0, 1}}})));
+    EXPECT_FALSE(nodeFromJson({{"type", "vec2"}})->equals(*nodeFromJson({{"type", "rectangle"}})));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -362,7 +339,7 @@ TEST(SumNodeTests, ASumAddsItsDefaultsThenItsSourcesLeftToRight)
     };
     for (const auto& [entry, sources, expected] : cases) {
         StepHarness harness;
-        const auto node = harness.add(create(entry));
+        const auto node = harness.add(nodeFromJson(entry));
         const bool vectors = entry["type"] == "sum:vec2";
         for (std::size_t index = 0; index < sources.size(); ++index) {
             const std::string name = "s" + std::to_string(index);
@@ -379,7 +356,7 @@ TEST(SumNodeTests, ASumAddsItsDefaultsThenItsSourcesLeftToRight)
 
 TEST(SumNodeTests, ANotANumberSummandGivesANotANumberValue)
 {
-    const auto node = create({{"type", "sum:double"}, {"I:input", {1}}});
+    const auto node = nodeFromJson({{"type", "sum:double"}, {"I:input", {1}}});
     StepHarness harness;
     harness.add(node);
     harness.source<double>("nan")->offer(std::optional<double>(std::numeric_limits<double>::quiet_NaN()));
@@ -445,7 +422,7 @@ TEST(DifferenceNodeTests, ADifferenceNeedsALeftAndPassesItOnWithoutARight)
     };
     for (const auto& [type, left, right, expected] : cases) {
         StepHarness harness;
-        const auto node = harness.add(create({{"type", type}}));
+        const auto node = harness.add(nodeFromJson({{"type", type}}));
         if (type == "difference:vec2") {
             harness.source<Vec2>("l");
             harness.source<Vec2>("r");
@@ -459,7 +436,7 @@ TEST(DifferenceNodeTests, ADifferenceNeedsALeftAndPassesItOnWithoutARight)
                         type + " " + left.dump() + " - " + right.dump());
     }
     // A default stands in for a missing source.
-    const auto withDefault = create({{"type", "difference:double"}, {"I:right", 1}, {"I:left", 3}});
+    const auto withDefault = nodeFromJson({{"type", "difference:double"}, {"I:right", 1}, {"I:left", 3}});
     withDefault->process();
     EXPECT_EQ(resultOf<double>(withDefault), 2.0);
 }
@@ -469,7 +446,7 @@ TEST(DifferenceNodeTests, ADifferenceNeedsALeftAndPassesItOnWithoutARight)
 
 TEST(ProductNodeTests, APlacementAppliedToAPointARectangleOrAPlacement)
 {
-    const auto point = create({{"type", "product:mat44:vec2"},
+    const auto point = nodeFromJson({{"type", "product:mat44:vec2"},
                                {"I:left", {{"trans", {10, 0}}, {"rot", 90}}},
                                {"I:right", {1, 0}}});
     point->process();
@@ -480,7 +457,7 @@ TEST(ProductNodeTests, APlacementAppliedToAPointARectangleOrAPlacement)
              {{{"trans", {0, 0}}}, {1, 2}, {1, 2}},
              {{{"trans", {0, 0}}, {"rot", 180}}, {1, 2}, {-1, -2}},
          }) {
-        const auto node = create({{"type", "product:mat44:vec2"}, {"I:left", left}, {"I:right", right}});
+        const auto node = nodeFromJson({{"type", "product:mat44:vec2"}, {"I:left", left}, {"I:right", right}});
         node->process();
         expectNear(resultOf<Vec2>(node), expected, left.dump());
     }
@@ -488,7 +465,7 @@ TEST(ProductNodeTests, APlacementAppliedToAPointARectangleOrAPlacement)
     // Corners move; the stored size is copied, not measured.
     Rectangle lopsided = kR;
     lopsided.setSize(7, 9);
-    const auto rectangle = create({{"type", "product:mat44:rectangle"},
+    const auto rectangle = nodeFromJson({{"type", "product:mat44:rectangle"},
                                    {"I:left", {{"trans", {10, 20}}}},
                                    {"I:right", rectangleJson(lopsided)}});
     rectangle->process();
@@ -504,7 +481,7 @@ TEST(ProductNodeTests, APlacementAppliedToAPointARectangleOrAPlacement)
     // Angles add up without being brought into a range.
     for (const auto& [leftRot, rightRot, rot] : std::vector<std::tuple<double, double, double>>{
              {30, 20, 50}, {300, 100, 400}, {-90, -300, -390}}) {
-        const auto placement = create({{"type", "product:mat44:mat44"},
+        const auto placement = nodeFromJson({{"type", "product:mat44:mat44"},
                                        {"I:left", {{"trans", {1, 0}}, {"rot", leftRot}}},
                                        {"I:right", {{"trans", {0, 0}}, {"rot", rightRot}}}});
         placement->process();
@@ -514,7 +491,7 @@ TEST(ProductNodeTests, APlacementAppliedToAPointARectangleOrAPlacement)
         expectNear(composed->trans, {1, 0}, "composed translation");
     }
     // The right placement applies first.
-    const auto ordered = create({{"type", "product:mat44:mat44"},
+    const auto ordered = nodeFromJson({{"type", "product:mat44:mat44"},
                                  {"I:left", {{"trans", {1, 0}}, {"rot", 90}}},
                                  {"I:right", {{"trans", {1, 0}}}}});
     ordered->process();
@@ -526,7 +503,7 @@ TEST(ProductNodeTests, AMissingOperandGivesNoValue)
     StepHarness harness;
     harness.source<Mat44>("l");
     harness.source<Vec2>("r");
-    const auto node = harness.add(create({{"type", "product:mat44:vec2"}}));
+    const auto node = harness.add(nodeFromJson({{"type", "product:mat44:vec2"}}));
     harness.connect("l", node, "left");
     harness.connect("r", node, "right");
     harness.runTable(node, {
@@ -566,7 +543,7 @@ TEST(ClampNodeTests, APointIsKeptInsideTurnedAndOddlySizedRectangles)
     };
     for (const auto& [value, bounds, expected] : cases) {
         const auto node =
-            create({{"type", "clamp:vec2:rectangle"}, {"I:value", Json(value)}, {"I:bounds", rectangleJson(bounds)}});
+            nodeFromJson({{"type", "clamp:vec2:rectangle"}, {"I:value", Json(value)}, {"I:bounds", rectangleJson(bounds)}});
         node->process();
         expectNear(resultOf<Vec2>(node), expected, Json(value).dump() + " in " + rectangleJson(bounds).dump());
     }
@@ -577,7 +554,7 @@ TEST(ClampNodeTests, WithoutAPointThereIsNothingAndWithoutBoundsThePointPasses)
     StepHarness harness;
     harness.source<Vec2>("v");
     harness.source<Rectangle>("b");
-    const auto node = harness.add(create({{"type", "clamp:vec2:rectangle"}}));
+    const auto node = harness.add(nodeFromJson({{"type", "clamp:vec2:rectangle"}}));
     harness.connect("v", node, "value");
     harness.connect("b", node, "bounds");
     harness.runTable(node, {
@@ -598,7 +575,7 @@ TEST(ClampNodeTests, AClampedPointLiesInsideAndAPointInsideStays)
     StepHarness harness;
     const auto value = harness.source<Vec2>("v");
     const auto bounds = harness.source<Rectangle>("b");
-    const auto node = harness.add(create({{"type", "clamp:vec2:rectangle"}}));
+    const auto node = harness.add(nodeFromJson({{"type", "clamp:vec2:rectangle"}}));
     harness.connect("v", node, "value");
     harness.connect("b", node, "bounds");
     int inside = 0;
@@ -646,12 +623,12 @@ TEST(ClampNodeTests, AClampedPointLiesInsideAndAPointInsideStays)
 TEST(MathNodeExportTests, NodesExportTheirCurrentValueAndDefaultsAndReadBackEqual)
 {
     for (const Json& example : readDataFile("MathNodeExports.json")) {
-        const auto node = create(example.at("entry"));
+        const auto node = nodeFromJson(example.at("entry"));
         node->process();
         node->process();
-        const Json written = exported(*node);
+        const Json written = nodeToJson(*node);
         EXPECT_EQ(written.dump(), example.at("export").dump());
-        const auto reread = create(written);
+        const auto reread = nodeFromJson(written);
         EXPECT_TRUE(reread->equals(*node)) << written.dump();
         EXPECT_TRUE(node->equals(*reread)) << written.dump();
     }
@@ -667,10 +644,10 @@ TEST(MathNodeExportTests, ANonFiniteValueIsRefusedOnExportInsteadOfWrittenAsNull
 TEST(MathNodeFoldingTests, FoldedSummandsBecomeDefaultsAndTheSumIsUnchanged)
 {
     const auto graph = std::make_shared<BehaviorGraph>();
-    const auto sum = create({{"type", "sum:vec2"}, {"I:input", {{10, 10}}}});
-    const auto first = create({{"type", "vec2"}, {"value", {1, 2}}});
-    const auto second = create({{"type", "vec2"}, {"value", {3, 4}}});
-    const auto difference = create({{"type", "difference:vec2"}});
+    const auto sum = nodeFromJson({{"type", "sum:vec2"}, {"I:input", {{10, 10}}}});
+    const auto first = nodeFromJson({{"type", "vec2"}, {"value", {1, 2}}});
+    const auto second = nodeFromJson({{"type", "vec2"}, {"value", {3, 4}}});
+    const auto difference = nodeFromJson({{"type", "difference:vec2"}});
     for (const auto& node : {sum, first, second, difference})
         graph->addNode(node);
     graph->addConnection(first, {"value"}, sum, "input", false);
@@ -683,18 +660,18 @@ TEST(MathNodeFoldingTests, FoldedSummandsBecomeDefaultsAndTheSumIsUnchanged)
     ASSERT_EQ(resultOf<Vec2>(sum), Vec2(14, 16));
 
     // A node fed by others is not folded and stays as it was.
-    const std::string sumBefore = exported(*sum).dump();
+    const std::string sumBefore = nodeToJson(*sum).dump();
     expectThrowWithWarning([&] { sum->resolve(); }, "Dependent nodes cannot be resolved", "resolve");
-    EXPECT_EQ(exported(*sum).dump(), sumBefore);
+    EXPECT_EQ(nodeToJson(*sum).dump(), sumBefore);
     EXPECT_EQ(sum->inputSlot("input")->connections().size(), 2u);
 
     // The difference's left has two sources, so it keeps both; the sum takes every summand.
     EXPECT_FALSE(first->resolve());
     EXPECT_FALSE(second->resolve());
-    EXPECT_EQ(exported(*sum).dump(), R"({"type":"sum:vec2","I:input":[[10.0,10.0],[1.0,2.0],[3.0,4.0]]})");
+    EXPECT_EQ(nodeToJson(*sum).dump(), R"({"type":"sum:vec2","I:input":[[10.0,10.0],[1.0,2.0],[3.0,4.0]]})");
     EXPECT_TRUE(sum->inputSlot("input")->connections().empty());
     EXPECT_EQ(difference->inputSlot("left")->connections().size(), 2u);
-    EXPECT_EQ(exported(*difference).dump(), R"({"type":"difference:vec2"})");
+    EXPECT_EQ(nodeToJson(*difference).dump(), R"({"type":"difference:vec2"})");
     sum->process();
     EXPECT_EQ(resultOf<Vec2>(sum), Vec2(14, 16));
 }
@@ -702,13 +679,13 @@ TEST(MathNodeFoldingTests, FoldedSummandsBecomeDefaultsAndTheSumIsUnchanged)
 TEST(MathNodeFoldingTests, AConstantOperandOfAProductBecomesItsDefault)
 {
     const auto graph = std::make_shared<BehaviorGraph>();
-    const auto placement = create({{"type", "mat44"}, {"value", {{"trans", {5, 0}}, {"rot", 90}}}});
-    const auto product = create({{"type", "product:mat44:vec2"}, {"I:right", {1, 0}}});
+    const auto placement = nodeFromJson({{"type", "mat44"}, {"value", {{"trans", {5, 0}}, {"rot", 90}}}});
+    const auto product = nodeFromJson({{"type", "product:mat44:vec2"}, {"I:right", {1, 0}}});
     graph->addNode(placement);
     graph->addNode(product);
     graph->addConnection(placement, {"value"}, product, "left", false);
     EXPECT_TRUE(placement->resolve());
-    EXPECT_EQ(exported(*product).dump(),
+    EXPECT_EQ(nodeToJson(*product).dump(),
               R"({"type":"product:mat44:vec2","I:left":{"trans":[5.0,0.0],"rot":90.0},"I:right":[1.0,0.0]})");
     product->process();
     expectNear(resultOf<Vec2>(product), {5, 1}, "folded product");
@@ -719,7 +696,7 @@ TEST(MathNodeHostileTests, MalformedEntriesFailWithTheJsonLibrarysErrors)
     for (const Json& example : readDataFile("HostileMathNodes.json")) {
         const std::string expected = example.at("error").get<std::string>();
         try {
-            create(example.at("entry"));
+            nodeFromJson(example.at("entry"));
             ADD_FAILURE() << "created " << example.at("entry").dump();
         } catch (const std::exception& error) {
             EXPECT_NE(std::string(error.what()).find(expected), std::string::npos)
@@ -730,7 +707,7 @@ TEST(MathNodeHostileTests, MalformedEntriesFailWithTheJsonLibrarysErrors)
 
 TEST(MathNodeHostileTests, ARefusedDefaultListKeepsThePreviousOne)
 {
-    const auto sum = create({{"type", "sum:double"}, {"I:input", {1, 2}}});
+    const auto sum = nodeFromJson({{"type", "sum:double"}, {"I:input", {1, 2}}});
     EXPECT_ANY_THROW(sum->inputSlot("input")->setDefaultValue({3, "4"}));
     EXPECT_ANY_THROW(sum->inputSlot("input")->setDefaultValue(nullptr));
     EXPECT_EQ(sum->inputSlot("input")->defaultValueToJson(), Json({1.0, 2.0}));
@@ -741,7 +718,7 @@ TEST(MathNodeHostileTests, AMillionSummandsAreReadAndAdded)
     Json entry = {{"type", "sum:vec2"}, {"I:input", Json::array()}};
     for (int index = 0; index < 1'000'000; ++index)
         entry["I:input"].push_back({1, 0.5});
-    const auto sum = create(entry);
+    const auto sum = nodeFromJson(entry);
     sum->process();
     EXPECT_EQ(resultOf<Vec2>(sum), Vec2(1e6, 5e5));
 }

@@ -1,4 +1,4 @@
-#include <Kinetra/nodes/SumNode.h>
+#include <Kinetra/nodes/SumNodeFactory.h>
 
 #include <Kinetra/impl/NodeFactoryRegistry.h>
 #include <Kinetra/nodes/NodeFactoryChecks.h>

@@ -1,4 +1,4 @@
-#include <Kinetra/nodes/Vec2Node.h>
+#include <Kinetra/nodes/Vec2NodeFactory.h>
 
 #include <Kinetra/impl/NodeFactoryRegistry.h>
 #include <Kinetra/nodes/NodeFactoryChecks.h>

@@ -1,4 +1,4 @@
-#include <Kinetra/nodes/Mat44Node.h>
+#include <Kinetra/nodes/Mat44NodeFactory.h>
 
 #include <Kinetra/impl/NodeFactoryRegistry.h>
 #include <Kinetra/nodes/NodeFactoryChecks.h>

@@ -1,8 +1,9 @@
-#include <Kinetra/nodes/ProductNode.h>
+#include <Kinetra/nodes/ProductNodeFactory.h>
 
 #include <Kinetra/KinetraException.h>
 #include <Kinetra/impl/NodeFactoryRegistry.h>
 #include <Kinetra/nodes/NodeFactoryChecks.h>
+#include <Kinetra/nodes/NodeFactoryHelpers.h>
 
 namespace JXV::Kinetra {
 
@@ -16,20 +17,19 @@ std::shared_ptr<INode> ProductNodeFactory::internalCreateNode(const std::string&
                                                               const Json& entry) const
 {
     requireNodeType(typeId, IProductNode::NODE_TYPE_ID);
-    const UniString type = entry.at("type").get<UniString>();
     // Empty parts are kept, so "product::vec2" has three parts and a trailing colon adds one.
-    const std::vector<UniString> parts = type.split(UniString(":"));
+    const std::vector<std::string> parts = nodeTypeParts(entry);
     if (parts.size() != 3)
-        KINETRA_THROW("Node type '" + type.toUtf8StdString() + "' is not valid for type 'product'.");
-    if (parts[1] != UniString("mat44"))
-        KINETRA_THROW("Left type '" + parts[1].toUtf8StdString() + "' of product node ist not supported.");
-    if (parts[2] == UniString("vec2"))
+        KINETRA_THROW("Node type '" + nodeTypeText(entry) + "' is not valid for type 'product'.");
+    if (parts[1] != "mat44")
+        KINETRA_THROW("Left type '" + parts[1] + "' of product node ist not supported.");
+    if (parts[2] == "vec2")
         return std::make_shared<ProductNode<Mat44, Vec2>>(id);
-    if (parts[2] == UniString("rectangle"))
+    if (parts[2] == "rectangle")
         return std::make_shared<ProductNode<Mat44, Rectangle>>(id);
-    if (parts[2] == UniString("mat44"))
+    if (parts[2] == "mat44")
         return std::make_shared<ProductNode<Mat44, Mat44>>(id);
-    KINETRA_THROW("Right type '" + parts[2].toUtf8StdString() + "' of product node ist not supported.");
+    KINETRA_THROW("Right type '" + parts[2] + "' of product node ist not supported.");
 }
 
 KINETRA_NODE_FACTORY_REGISTRATOR(ProductNodeFactory, IProductNode::NODE_TYPE_ID)

@@ -1,4 +1,4 @@
-#include <Kinetra/nodes/ClampNode.h>
+#include <Kinetra/nodes/ClampNodeFactory.h>
 
 #include <Kinetra/impl/NodeFactoryRegistry.h>
 #include <Kinetra/nodes/NodeFactoryChecks.h>

@@ -1,4 +1,4 @@
-#include <Kinetra/nodes/RectangleNode.h>
+#include <Kinetra/nodes/RectangleNodeFactory.h>
 
 #include <Kinetra/impl/NodeFactoryRegistry.h>
 #include <Kinetra/nodes/NodeFactoryChecks.h>

@@ -1,4 +1,4 @@
-#include <Kinetra/nodes/DifferenceNode.h>
+#include <Kinetra/nodes/DifferenceNodeFactory.h>
 
 #include <Kinetra/impl/NodeFactoryRegistry.h>
 #include <Kinetra/nodes/NodeFactoryChecks.h>

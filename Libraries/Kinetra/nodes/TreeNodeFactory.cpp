@@ -1,0 +1,46 @@
+#include <Kinetra/nodes/TreeNodeFactory.h>
+
+#include <Kinetra/impl/NodeFactoryRegistry.h>
+#include <Kinetra/nodes/NodeFactoryHelpers.h>
+
+namespace JXV::Kinetra {
+
+TreeNode<int>::TreeNode() : TreeNode(Tree<int>()) {}
+
+TreeNode<int>::TreeNode(const Tree<int>& tree) : m_value(std::make_shared<Property<Tree<int>>>(tree))
+{
+    addInputSlot(m_manipulations, "manipulations");
+    addOutputSlot(m_output, "value");
+    addProperty(m_value, "value");
+}
+
+TreeNode<int>::~TreeNode() = default;
+
+std::string TreeNode<int>::type() const { return NODE_TYPE_ID + ":int"; }
+
+void TreeNode<int>::process()
+{
+    Tree<int> tree = m_value->value();
+    for (const TreeManipulation<int>& manipulation : m_manipulations->values())
+        tree.applyTreeManipulation(manipulation);
+    m_value->setValue(tree);
+    m_output->setValue(std::move(tree));
+}
+
+// The id is dropped: tree nodes are named in connections by index or name only.
+std::shared_ptr<INode> TreeNodeFactory::internalCreateNode(const std::string& typeId,
+                                                           const std::optional<UniString>& /*id*/,
+                                                           const Json& json) const
+{
+    if (typeId != ITreeNode::NODE_TYPE_ID)
+        KINETRA_THROW("Node type '" + typeId + "' is not of expected type '" + ITreeNode::NODE_TYPE_ID + "'.");
+    const std::vector<std::string> parts = nodeTypeParts(json);
+    if (parts.size() != 2 || parts[1] != "int")
+        KINETRA_THROW("Node type '" + nodeTypeText(json) + "' is not valid for type '" + ITreeNode::NODE_TYPE_ID +
+                      "'.");
+    return std::make_shared<TreeNode<int>>();
+}
+
+KINETRA_NODE_FACTORY_REGISTRATOR(TreeNodeFactory, ITreeNode::NODE_TYPE_ID)
+
+} // namespace JXV::Kinetra
