@@ -9,8 +9,8 @@ template class DifferenceNode<double>;
 template class DifferenceNode<Vec2>;
 
 // The node never keeps the entry's id.
-std::shared_ptr<INode> DifferenceNodeFactory::internalCreateNode(const std::string& typeId, const std::optional<UniString>&,
-                                                                const Json& entry) const
+std::shared_ptr<INode> DifferenceNodeFactory::internalCreateNode(const std::string& typeId,
+                                                                 const std::optional<UniString>&, const Json& entry) const
 {
     requireNodeType(typeId, IDifferenceNode::NODE_TYPE_ID);
     return makeNumberOrVectorNode<DifferenceNode>(entry, IDifferenceNode::NODE_TYPE_ID);

@@ -21,7 +21,8 @@ template <class Left, class Right>
 class ProductNode : public IProductNode, public AtomicNode<ProductNode<Left, Right>>
 {
 public:
-    explicit ProductNode(std::optional<UniString> id = std::nullopt) : AtomicNode<ProductNode<Left, Right>>(std::move(id))
+    explicit ProductNode(std::optional<UniString> id = std::nullopt)
+        : AtomicNode<ProductNode<Left, Right>>(std::move(id))
     {
         this->addInputSlot(m_left, "left");
         this->addInputSlot(m_right, "right");

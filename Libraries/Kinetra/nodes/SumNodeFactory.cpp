@@ -9,8 +9,8 @@ template class SumNode<double>;
 template class SumNode<Vec2>;
 
 // The node never keeps the entry's id.
-std::shared_ptr<INode> SumNodeFactory::internalCreateNode(const std::string& typeId, const std::optional<UniString>&,
-                                                         const Json& entry) const
+std::shared_ptr<INode> SumNodeFactory::internalCreateNode(const std::string& typeId,
+                                                          const std::optional<UniString>&, const Json& entry) const
 {
     requireNodeType(typeId, ISumNode::NODE_TYPE_ID);
     return makeNumberOrVectorNode<SumNode>(entry, ISumNode::NODE_TYPE_ID);

@@ -51,6 +51,19 @@ void expectNear(const std::optional<Vec2>& actual, const Vec2& expected, const s
     EXPECT_NEAR(actual->y, expected.y, 1e-9) << label;
 }
 
+// The node made from entry, its two inputs fed by the sources "l" and "r".
+template <class Left, class Right>
+std::shared_ptr<INode> fedByTwoSources(StepHarness& harness, const Json& entry, const std::string& left,
+                                       const std::string& right)
+{
+    harness.source<Left>("l");
+    harness.source<Right>("r");
+    const auto node = harness.add(nodeFromJson(entry));
+    harness.connect("l", node, left);
+    harness.connect("r", node, right);
+    return node;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -422,16 +435,9 @@ TEST(DifferenceNodeTests, ADifferenceNeedsALeftAndPassesItOnWithoutARight)
     };
     for (const auto& [type, left, right, expected] : cases) {
         StepHarness harness;
-        const auto node = harness.add(nodeFromJson({{"type", type}}));
-        if (type == "difference:vec2") {
-            harness.source<Vec2>("l");
-            harness.source<Vec2>("r");
-        } else {
-            harness.source<double>("l");
-            harness.source<double>("r");
-        }
-        harness.connect("l", node, "left");
-        harness.connect("r", node, "right");
+        const Json entry = {{"type", type}};
+        const auto node = type == "difference:vec2" ? fedByTwoSources<Vec2, Vec2>(harness, entry, "left", "right")
+                                                    : fedByTwoSources<double, double>(harness, entry, "left", "right");
         harness.runStep(node, {{{"l", left}, {"r", right}}, {{"result", expected}}},
                         type + " " + left.dump() + " - " + right.dump());
     }
@@ -501,11 +507,7 @@ TEST(ProductNodeTests, APlacementAppliedToAPointARectangleOrAPlacement)
 TEST(ProductNodeTests, AMissingOperandGivesNoValue)
 {
     StepHarness harness;
-    harness.source<Mat44>("l");
-    harness.source<Vec2>("r");
-    const auto node = harness.add(nodeFromJson({{"type", "product:mat44:vec2"}}));
-    harness.connect("l", node, "left");
-    harness.connect("r", node, "right");
+    const auto node = fedByTwoSources<Mat44, Vec2>(harness, {{"type", "product:mat44:vec2"}}, "left", "right");
     harness.runTable(node, {
                                {{}, {{"result", nullptr}, {"result:hasValue", false}}},
                                {{{"r", {1, 2}}}, {{"result", nullptr}}},
@@ -542,8 +544,8 @@ TEST(ClampNodeTests, APointIsKeptInsideTurnedAndOddlySizedRectangles)
         {{0.5, 0}, crossed, {1, 0}},
     };
     for (const auto& [value, bounds, expected] : cases) {
-        const auto node =
-            nodeFromJson({{"type", "clamp:vec2:rectangle"}, {"I:value", Json(value)}, {"I:bounds", rectangleJson(bounds)}});
+        const auto node = nodeFromJson(
+            {{"type", "clamp:vec2:rectangle"}, {"I:value", Json(value)}, {"I:bounds", rectangleJson(bounds)}});
         node->process();
         expectNear(resultOf<Vec2>(node), expected, Json(value).dump() + " in " + rectangleJson(bounds).dump());
     }
@@ -552,17 +554,14 @@ TEST(ClampNodeTests, APointIsKeptInsideTurnedAndOddlySizedRectangles)
 TEST(ClampNodeTests, WithoutAPointThereIsNothingAndWithoutBoundsThePointPasses)
 {
     StepHarness harness;
-    harness.source<Vec2>("v");
-    harness.source<Rectangle>("b");
-    const auto node = harness.add(nodeFromJson({{"type", "clamp:vec2:rectangle"}}));
-    harness.connect("v", node, "value");
-    harness.connect("b", node, "bounds");
+    const auto node =
+        fedByTwoSources<Vec2, Rectangle>(harness, {{"type", "clamp:vec2:rectangle"}}, "value", "bounds");
     harness.runTable(node, {
                                {{}, {{"result", nullptr}, {"result:hasValue", false}}},
-                               {{{"b", rectangleJson(kR)}}, {{"result", nullptr}, {"result:hasValue", false}}},
-                               {{{"v", {7, 7}}, {"b", nullptr}}, {{"result", {7.0, 7.0}}, {"result:hasValue", true}}},
-                               {{{"b", rectangleJson(kR)}}, {{"result", {2.0, 1.0}}}},
-                               {{{"v", nullptr}}, {{"result", nullptr}}},
+                               {{{"r", rectangleJson(kR)}}, {{"result", nullptr}, {"result:hasValue", false}}},
+                               {{{"l", {7, 7}}, {"r", nullptr}}, {{"result", {7.0, 7.0}}, {"result:hasValue", true}}},
+                               {{{"r", rectangleJson(kR)}}, {{"result", {2.0, 1.0}}}},
+                               {{{"l", nullptr}}, {{"result", nullptr}}},
                            });
 }
 
