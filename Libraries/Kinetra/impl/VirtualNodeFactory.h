@@ -15,11 +15,13 @@ class IGraphBuilder;
 class VirtualNodeFactory : public AbstractNodeFactory
 {
 public:
+    // Public, so that subclasses may inherit it with a using-declaration and still be registered.
+    VirtualNodeFactory(const std::shared_ptr<const IDocument>& document,
+                       const std::shared_ptr<const IGraphBuilder>& builder);
+
     std::shared_ptr<INode> createNode(const Json& entry) const override;
 
 protected:
-    VirtualNodeFactory(const std::shared_ptr<const IDocument>& document,
-                       const std::shared_ptr<const IGraphBuilder>& builder);
 
     // Empty once the document or the builder is gone.
     std::shared_ptr<const IDocument> document() const;

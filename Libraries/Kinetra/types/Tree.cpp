@@ -209,9 +209,9 @@ std::vector<Element> elementsFromJson(const Json& array, int level)
             elements.push_back(std::make_shared<TreeLeaf<int>>(readJsonInt(item)));
             continue;
         }
-        auto branch = std::make_shared<TreeBranch<int>>(readJsonInt(item.at("v")));
-        const auto children = item.find("c");
-        if (children != item.end() && !children->is_null())
+        auto branch = std::make_shared<TreeBranch<int>>(readJsonInt(readJsonKey(item, "v"), "v"));
+        const Json* children = findJsonKey(item, "c");
+        if (children && !children->is_null())
             branch->children = elementsFromJson(requireJsonArray(*children), level + 1);
         elements.push_back(std::move(branch));
     }

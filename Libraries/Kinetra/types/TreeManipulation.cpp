@@ -11,7 +11,7 @@ int readManipulationType(const Json& value)
     // Unlike an element, a boolean is no manipulation type.
     if (!value.is_number())
         throwJsonTypeError("number", value);
-    return readJsonInt(value);
+    return readJsonInt(value, "manipulationType");
 }
 
 } // namespace
@@ -25,9 +25,8 @@ void to_json(Json& json, const TreeManipulation<int>& manipulation)
 
 void from_json(const Json& json, TreeManipulation<int>& manipulation)
 {
-    const Json& object = requireJsonObject(json);
-    const int type = readManipulationType(object.at("manipulationType"));
-    const int element = readJsonInt(object.at("element"));
+    const int type = readManipulationType(readJsonKey(json, "manipulationType"));
+    const int element = readJsonInt(readJsonKey(json, "element"), "element");
     manipulation = {static_cast<TreeManipulationType>(type), element};
 }
 

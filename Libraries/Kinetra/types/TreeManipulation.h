@@ -28,7 +28,7 @@ struct TreeManipulation
 
 // {"manipulationType": <int>, "element": <int>}.
 void to_json(Json& json, const TreeManipulation<int>& manipulation);
-// Both keys are required. "manipulationType" must be a number (a float is cut toward zero);
+// An object (else type error 305) with both keys (else out-of-range error 403). "manipulationType" must be a number (a float is cut toward zero);
 // "element" is read like a leaf, so a boolean gives 1 or 0. Nothing is stored unless both read.
 void from_json(const Json& json, TreeManipulation<int>& manipulation);
 
