@@ -1,6 +1,7 @@
 #include <Kinetra/nodes/AndNodeFactory.h>
 
 #include <Kinetra/impl/NodeFactoryRegistry.h>
+#include <Kinetra/nodes/NodeFactoryChecks.h>
 
 #include <algorithm>
 
@@ -29,8 +30,7 @@ std::shared_ptr<INode> AndNodeFactory::internalCreateNode(const std::string& typ
                                                           const std::optional<UniString>& id,
                                                           const Json& /*json*/) const
 {
-    if (typeId != AndNode::NODE_TYPE_ID)
-        KINETRA_THROW("Node type '" + typeId + "' is not of expected type '" + AndNode::NODE_TYPE_ID + "'.");
+    requireNodeType(typeId, AndNode::NODE_TYPE_ID);
     return std::make_shared<AndNode>(id);
 }
 

@@ -1,6 +1,7 @@
 #include <Kinetra/nodes/BoolNodeFactory.h>
 
 #include <Kinetra/impl/NodeFactoryRegistry.h>
+#include <Kinetra/nodes/NodeFactoryChecks.h>
 
 namespace JXV::Kinetra {
 
@@ -32,8 +33,7 @@ std::shared_ptr<INode> BoolNodeFactory::internalCreateNode(const std::string& ty
                                                            const std::optional<UniString>& id,
                                                            const Json& /*json*/) const
 {
-    if (typeId != BoolNode::NODE_TYPE_ID)
-        KINETRA_THROW("Node type '" + typeId + "' is not of expected type '" + BoolNode::NODE_TYPE_ID + "'.");
+    requireNodeType(typeId, BoolNode::NODE_TYPE_ID);
     return id ? std::make_shared<BoolNode>(*id, false) : std::make_shared<BoolNode>(false);
 }
 

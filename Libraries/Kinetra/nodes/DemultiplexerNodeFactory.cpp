@@ -1,6 +1,7 @@
 #include <Kinetra/nodes/DemultiplexerNodeFactory.h>
 
 #include <Kinetra/impl/NodeFactoryRegistry.h>
+#include <Kinetra/nodes/NodeFactoryChecks.h>
 #include <Kinetra/nodes/NodeFactoryHelpers.h>
 
 namespace JXV::Kinetra {
@@ -18,17 +19,14 @@ std::shared_ptr<INode> DemultiplexerNodeFactory::internalCreateNode(const std::s
                                                                     const std::optional<UniString>& /*id*/,
                                                                     const Json& json) const
 {
-    if (typeId != IDemultiplexerNode::NODE_TYPE_ID)
-        KINETRA_THROW("Node type '" + typeId + "' is not of expected type '" + IDemultiplexerNode::NODE_TYPE_ID +
-                      "'.");
+    requireNodeType(typeId, IDemultiplexerNode::NODE_TYPE_ID);
     const std::size_t count = requireNodeSlotCount(json, RESULT_OUTPUT_SLOT_COUNT);
-    // A bare "demux" is shorter than the prefix: the standard out-of-range error.
-    const std::string suffix = nodeTypeText(json).substr(IDemultiplexerNode::NODE_TYPE_ID.size() + 1);
+    const std::string suffix = valueTypeOf(json, IDemultiplexerNode::NODE_TYPE_ID);
     if (suffix == ValueTypeSuffix<bool>::TEXT)
         return std::make_shared<DemultiplexerNode<bool>>(count);
     if (suffix == ValueTypeSuffix<int>::TEXT)
         return std::make_shared<DemultiplexerNode<int>>(count);
-    KINETRA_THROW("Value type '" + suffix + "' is not supported for demux node.");
+    throwUnsupportedValueType(suffix, IDemultiplexerNode::NODE_TYPE_ID);
 }
 
 KINETRA_NODE_FACTORY_REGISTRATOR(DemultiplexerNodeFactory, IDemultiplexerNode::NODE_TYPE_ID)

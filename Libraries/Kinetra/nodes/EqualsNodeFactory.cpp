@@ -1,6 +1,7 @@
 #include <Kinetra/nodes/EqualsNodeFactory.h>
 
 #include <Kinetra/impl/NodeFactoryRegistry.h>
+#include <Kinetra/nodes/NodeFactoryChecks.h>
 #include <Kinetra/nodes/NodeFactoryHelpers.h>
 
 namespace JXV::Kinetra {
@@ -28,12 +29,10 @@ std::shared_ptr<INode> EqualsNodeFactory::internalCreateNode(const std::string& 
                                                              const std::optional<UniString>& /*id*/,
                                                              const Json& json) const
 {
-    if (typeId != IEqualsNode::NODE_TYPE_ID)
-        KINETRA_THROW("Node type '" + typeId + "' is not of expected type '" + IEqualsNode::NODE_TYPE_ID + "'.");
-    // A bare "equals" is shorter than the prefix: the standard out-of-range error.
-    const std::string valueType = nodeTypeText(json).substr(IEqualsNode::NODE_TYPE_ID.size() + 1);
+    requireNodeType(typeId, IEqualsNode::NODE_TYPE_ID);
+    const std::string valueType = valueTypeOf(json, IEqualsNode::NODE_TYPE_ID);
     if (valueType != "int")
-        KINETRA_THROW("Value type '" + valueType + "' is not supported for equals node.");
+        throwUnsupportedValueType(valueType, IEqualsNode::NODE_TYPE_ID);
     return std::make_shared<EqualsNode<int>>();
 }
 

@@ -1,6 +1,7 @@
 #include <Kinetra/nodes/IndexNodeFactory.h>
 
 #include <Kinetra/impl/NodeFactoryRegistry.h>
+#include <Kinetra/nodes/NodeFactoryChecks.h>
 #include <Kinetra/nodes/NodeFactoryHelpers.h>
 
 namespace JXV::Kinetra {
@@ -33,12 +34,8 @@ std::shared_ptr<INode> IndexNodeFactory::internalCreateNode(const std::string& t
                                                             const std::optional<UniString>& /*id*/,
                                                             const Json& json) const
 {
-    if (typeId != IIndexNode::NODE_TYPE_ID)
-        KINETRA_THROW("Node type '" + typeId + "' is not of expected type '" + IIndexNode::NODE_TYPE_ID + "'.");
-    const std::vector<std::string> parts = nodeTypeParts(json);
-    if (parts.size() != 3 || parts[1] != "tree" || parts[2] != "int")
-        KINETRA_THROW("Node type '" + nodeTypeText(json) + "' is not valid for type '" + IIndexNode::NODE_TYPE_ID +
-                      "'.");
+    requireNodeType(typeId, IIndexNode::NODE_TYPE_ID);
+    requireValueTypeParts(json, IIndexNode::NODE_TYPE_ID, {"tree", "int"});
     return std::make_shared<IndexNode<Tree<int>, int>>();
 }
 

@@ -1,6 +1,7 @@
 #include <Kinetra/nodes/IntNodeFactory.h>
 
 #include <Kinetra/impl/NodeFactoryRegistry.h>
+#include <Kinetra/nodes/NodeFactoryChecks.h>
 
 #include <cstdint>
 
@@ -57,8 +58,7 @@ std::shared_ptr<INode> IntNodeFactory::internalCreateNode(const std::string& typ
                                                           const std::optional<UniString>& id,
                                                           const Json& /*json*/) const
 {
-    if (typeId != IntNode::NODE_TYPE_ID)
-        KINETRA_THROW("Node type '" + typeId + "' is not of expected type '" + IntNode::NODE_TYPE_ID + "'.");
+    requireNodeType(typeId, IntNode::NODE_TYPE_ID);
     return std::make_shared<IntNode>(id, 0);
 }
 

@@ -1,6 +1,7 @@
 #include <Kinetra/nodes/MultiplexerNodeFactory.h>
 
 #include <Kinetra/impl/NodeFactoryRegistry.h>
+#include <Kinetra/nodes/NodeFactoryChecks.h>
 #include <Kinetra/nodes/NodeFactoryHelpers.h>
 
 namespace JXV::Kinetra {
@@ -41,16 +42,13 @@ std::shared_ptr<INode> MultiplexerNodeFactory::internalCreateNode(const std::str
                                                                   const std::optional<UniString>& /*id*/,
                                                                   const Json& json) const
 {
-    if (typeId != IMultiplexerNode::NODE_TYPE_ID)
-        KINETRA_THROW("Node type '" + typeId + "' is not of expected type '" + IMultiplexerNode::NODE_TYPE_ID +
-                      "'.");
+    requireNodeType(typeId, IMultiplexerNode::NODE_TYPE_ID);
     const std::size_t count = requireNodeSlotCount(json, VALUE_INPUT_SLOT_COUNT);
-    // A bare "mux" is shorter than the prefix: the standard out-of-range error.
-    const std::string suffix = nodeTypeText(json).substr(IMultiplexerNode::NODE_TYPE_ID.size() + 1);
+    const std::string suffix = valueTypeOf(json, IMultiplexerNode::NODE_TYPE_ID);
     for (const MultiplexerMember& member : MULTIPLEXER_MEMBERS)
         if (suffix == member.suffix)
             return member.create(count);
-    KINETRA_THROW("Value type '" + suffix + "' is not supported for mux node.");
+    throwUnsupportedValueType(suffix, IMultiplexerNode::NODE_TYPE_ID);
 }
 
 KINETRA_NODE_FACTORY_REGISTRATOR(MultiplexerNodeFactory, IMultiplexerNode::NODE_TYPE_ID)

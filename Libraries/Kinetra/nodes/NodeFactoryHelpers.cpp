@@ -5,6 +5,7 @@
 
 #include <Lexica/UniString.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -25,6 +26,14 @@ std::vector<std::string> nodeTypeParts(const Json& json)
     for (const UniString& part : UniString(text.c_str(), text.size()).split(UniString(":")))
         parts.push_back(part.toUtf8StdString());
     return parts;
+}
+
+void requireValueTypeParts(const Json& json, const std::string& kindId, const std::vector<std::string>& valueTypeParts)
+{
+    const std::vector<std::string> parts = nodeTypeParts(json);
+    if (parts.size() != valueTypeParts.size() + 1 || !std::equal(valueTypeParts.begin(), valueTypeParts.end(), parts.begin() + 1))
+        throwAt<KinetraException>(__FILE__, std::to_string(__LINE__), "internalCreateNode",
+                                  "Node type '" + nodeTypeText(json) + "' is not valid for type '" + kindId + "'.");
 }
 
 std::optional<std::size_t> readNodeSlotCount(const Json& value)

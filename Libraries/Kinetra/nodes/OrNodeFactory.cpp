@@ -1,6 +1,7 @@
 #include <Kinetra/nodes/OrNodeFactory.h>
 
 #include <Kinetra/impl/NodeFactoryRegistry.h>
+#include <Kinetra/nodes/NodeFactoryChecks.h>
 
 namespace JXV::Kinetra {
 
@@ -20,8 +21,7 @@ std::shared_ptr<INode> OrNodeFactory::internalCreateNode(const std::string& type
                                                          const std::optional<UniString>& id,
                                                          const Json& /*json*/) const
 {
-    if (typeId != OrNode::NODE_TYPE_ID)
-        KINETRA_THROW("Node type '" + typeId + "' is not of expected type '" + OrNode::NODE_TYPE_ID + "'.");
+    requireNodeType(typeId, OrNode::NODE_TYPE_ID);
     return std::make_shared<OrNode>(id);
 }
 

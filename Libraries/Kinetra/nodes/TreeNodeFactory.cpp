@@ -1,6 +1,7 @@
 #include <Kinetra/nodes/TreeNodeFactory.h>
 
 #include <Kinetra/impl/NodeFactoryRegistry.h>
+#include <Kinetra/nodes/NodeFactoryChecks.h>
 #include <Kinetra/nodes/NodeFactoryHelpers.h>
 
 namespace JXV::Kinetra {
@@ -32,12 +33,8 @@ std::shared_ptr<INode> TreeNodeFactory::internalCreateNode(const std::string& ty
                                                            const std::optional<UniString>& /*id*/,
                                                            const Json& json) const
 {
-    if (typeId != ITreeNode::NODE_TYPE_ID)
-        KINETRA_THROW("Node type '" + typeId + "' is not of expected type '" + ITreeNode::NODE_TYPE_ID + "'.");
-    const std::vector<std::string> parts = nodeTypeParts(json);
-    if (parts.size() != 2 || parts[1] != "int")
-        KINETRA_THROW("Node type '" + nodeTypeText(json) + "' is not valid for type '" + ITreeNode::NODE_TYPE_ID +
-                      "'.");
+    requireNodeType(typeId, ITreeNode::NODE_TYPE_ID);
+    requireValueTypeParts(json, ITreeNode::NODE_TYPE_ID, {"int"});
     return std::make_shared<TreeNode<int>>();
 }
 
