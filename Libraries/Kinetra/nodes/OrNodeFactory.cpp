@@ -5,17 +5,9 @@
 
 namespace JXV::Kinetra {
 
-OrNode::OrNode(std::optional<UniString> id) : AtomicNode<OrNode>(std::move(id))
-{
-    addInputSlot(m_input, "input");
-    addOutputSlot(m_result, "result");
-}
+OrNode::OrNode(std::optional<UniString> id) : BooleanCombinationNode(std::move(id)) {}
 
 OrNode::~OrNode() = default;
-
-std::string OrNode::type() const { return NODE_TYPE_ID; }
-
-void OrNode::process() { m_result->setValue(combineBooleans(m_input->values(), true)); }
 
 std::shared_ptr<INode> OrNodeFactory::internalCreateNode(const std::string& typeId,
                                                          const std::optional<UniString>& id,

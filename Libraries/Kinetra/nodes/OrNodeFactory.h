@@ -4,21 +4,14 @@
 
 namespace JXV::Kinetra {
 
-// The disjunction of every value arriving at "input"; no value when none arrives.
-class OrNode : public AtomicNode<OrNode>
+// The disjunction of every value arriving at "input".
+class OrNode : public BooleanCombinationNode<OrNode, true>
 {
 public:
     static inline const std::string NODE_TYPE_ID = "or";
 
     explicit OrNode(std::optional<UniString> id = std::nullopt);
     ~OrNode() override;
-
-    std::string type() const override;
-    void process() override;
-
-private:
-    std::shared_ptr<AllInputSlot<bool>> m_input = std::make_shared<AllInputSlot<bool>>();
-    std::shared_ptr<OutputSlot<bool>> m_result = OutputSlot<bool>::create(true);
 };
 
 class OrNodeFactory : public AbstractNodeFactory

@@ -29,10 +29,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +86,17 @@ inline Json nodeToJson(const INode& node)
     to_json(json, node);
     return json;
 }
+
+#ifdef KINETRA_TEST_DATA_DIR
+// A JSON file of the tests' data folder.
+inline Json readTestDataJson(const std::string& name)
+{
+    std::ifstream file(std::string(KINETRA_TEST_DATA_DIR) + "/" + name);
+    if (!file)
+        throw std::runtime_error("missing test data " + name);
+    return Json::parse(file);
+}
+#endif
 
 // Splits "a:b:c" into a slot path.
 inline SlotPath slotPath(const std::string& text)

@@ -14,24 +14,13 @@
 
 #include <Core/LibraryHandler.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 using namespace JXV;
 using namespace JXV::Kinetra;
 using namespace JXV::Kinetra::Testing;
 
 namespace {
-
-Json readDataFile(const std::string& name)
-{
-    std::ifstream file(std::string(KINETRA_TEST_DATA_DIR) + "/" + name);
-    EXPECT_TRUE(file) << name;
-    std::stringstream text;
-    text << file.rdbuf();
-    return Json::parse(text.str());
-}
 
 // What making a node from an entry must end in: the node's type text, or an error of a kind and message.
 struct Outcome
@@ -214,7 +203,7 @@ TEST(LogicNodeFactoryTests, KeepOrDropTheEntrysIdAsEachKindDoes)
 // what was written reads back into an equal node.
 TEST(LogicNodeFactoryTests, EntriesWriteBackExactlyAndReadBackEqual)
 {
-    const Json cases = readDataFile("logicNodeEntries.json");
+    const Json cases = readTestDataJson("logicNodeEntries.json");
     ASSERT_TRUE(cases.is_array());
     std::set<std::string> kinds;
     for (const Json& testCase : cases)
@@ -255,7 +244,7 @@ TEST(LogicNodeFactoryTests, EqualityTellsKindsValueTypesAndCountsApart)
 // Entries from outside: each ends in the error the file names, and nothing is left half made.
 TEST(LogicNodeFactoryTests, HostileEntriesFailClearly)
 {
-    const Json cases = readDataFile("hostileLogicNodes.json");
+    const Json cases = readTestDataJson("hostileLogicNodes.json");
     ASSERT_TRUE(cases.is_array());
     for (const Json& testCase : cases)
     {
