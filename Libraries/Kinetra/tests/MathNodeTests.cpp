@@ -218,6 +218,29 @@ TEST(MathNodeFactoryTests, ThePartsExamplesAreCreated)
     }
 }
 
+TEST(MathNodeFactoryTests, OutputsCarryTheSubSlotsOfTheirValueType)
+{
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"vec2", {"value:x", "value:y", "value:hasValue:not:int"}},
+        {"rectangle", {"value:a:x", "value:d:y", "value:width", "value:height", "value:hasValue"}},
+        {"mat44", {"value:trans:x", "value:rot", "value:inv:trans:y", "value:inv:rot", "value:hasValue:int"}},
+        {"sum:double", {"result:hasValue:not"}},
+        {"sum:vec2", {"result:x", "result:hasValue"}},
+        {"difference:vec2", {"result:y", "result:hasValue"}},
+        {"product:mat44:vec2", {"result:x", "result:hasValue"}},
+        {"product:mat44:rectangle", {"result:c:x", "result:height"}},
+        {"product:mat44:mat44", {"result:inv:rot", "result:trans:y", "result:hasValue"}},
+        {"clamp:vec2:rectangle", {"result:x", "result:y", "result:hasValue:int"}},
+    };
+    for (const auto& [type, paths] : cases) {
+        const auto node = nodeFromJson({{"type", type}});
+        for (const std::string& path : paths)
+            EXPECT_NE(node->outputSlot(slotPath(path)), nullptr) << type << " " << path;
+        // Sub-slots carry no "hasValue" of their own.
+        EXPECT_THROW(node->outputSlot(slotPath(paths.front() + ":hasValue")), KinetraException) << type;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Vector, rectangle and placement nodes
 
