@@ -9,6 +9,8 @@
 #include <Kinetra/nodes/SumNodeFactory.h>
 #include <Kinetra/nodes/Vec2NodeFactory.h>
 
+#include <Core/LibraryHandler.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -145,17 +147,6 @@ TEST(MathNodeFactoryTests, AFactoryRefusesAnotherKindsEntry)
     }
 }
 
-TEST(MathNodeFactoryTests, EveryKindIsRegisteredOnceUnderItsId)
-{
-    const auto entries = NodeFactoryRegistry::instance().entries();
-    for (const std::string id : {"vec2", "rectangle", "mat44", "sum", "difference", "product", "clamp"}) {
-        const auto count = std::count_if(entries.begin(), entries.end(), [&](const NodeFactoryRegistry::Entry& entry) {
-            return entry.typeIds == std::vector<std::string>{id};
-        });
-        EXPECT_EQ(count, 1) << id;
-    }
-}
-
 TEST(MathNodeFactoryTests, OnlyThePlacementKindsAndTheProductKeepTheEntrysId)
 {
     const std::vector<std::pair<std::string, bool>> cases = {
@@ -195,8 +186,24 @@ TEST(MathNodeFactoryTests, MembersThatAreNoSlotOrPropertyOfTheKindAreRefused)
         expectThrowWithWarning([&] { nodeFromJson(entry); }, message);
 }
 
-TEST(MathNodeFactoryTests, ThePartsExamplesAreCreated)
+TEST(MathNodeFactoryTests, LoadedByTheLibraryHandlerTheGenericFactoryMakesEveryExample)
 {
+    LibraryHandler::Configuration configuration;
+    configuration.searchPaths << QStringLiteral(KINETRA_TEST_LIBRARY_DIR);
+    configuration.applicationMemoryFile = QString();
+    configuration.requests = {{"Kinetra", "UNSERVED_ID"}};
+    LibraryHandler handler(std::move(configuration));
+    handler.loadConfiguration({"Kinetra"});
+    ASSERT_EQ(handler.loadedLibraries().filter(QStringLiteral("libKinetra.so")).size(), 1);
+
+    const auto entries = NodeFactoryRegistry::instance().entries();
+    for (const std::string id : {"vec2", "rectangle", "mat44", "sum", "difference", "product", "clamp"}) {
+        const auto count = std::count_if(entries.begin(), entries.end(), [&](const NodeFactoryRegistry::Entry& entry) {
+            return entry.typeIds == std::vector<std::string>{id};
+        });
+        EXPECT_EQ(count, 1) << id;
+    }
+
     const std::vector<Json> examples = {
         {{"type", "mat44"}, {"I:rot", 0.0}},
         {{"type", "vec2"}, {"value", {120, 80}}},
@@ -209,8 +216,10 @@ TEST(MathNodeFactoryTests, ThePartsExamplesAreCreated)
         {{"type", "difference:double"}, {"I:right", 1}},
         {{"type", "product:mat44:vec2"}, {"I:left", {{"trans", {0, 0}}, {"rot", 90}}}},
     };
+    GenericNodeFactory factory;
+    factory.init(nullptr, nullptr);
     for (const Json& example : examples) {
-        const auto node = nodeFromJson(example);
+        const auto node = factory.createNode(example);
         EXPECT_EQ(node->type(), example["type"]);
         EXPECT_TRUE(node->isAtomic());
         EXPECT_FALSE(node->isSystemNode());
