@@ -24,6 +24,7 @@ struct MultiplexerMember
 // Compared in this order, exactly.
 const MultiplexerMember MULTIPLEXER_MEMBERS[] = {
     {ValueTypeSuffix<bool>::TEXT, &createMultiplexer<bool>},
+    {ValueTypeSuffix<Hyperlink>::TEXT, &createMultiplexer<Hyperlink>},
     {ValueTypeSuffix<int>::TEXT, &createMultiplexer<int>},
     {ValueTypeSuffix<Mat44>::TEXT, &createMultiplexer<Mat44>},
     {ValueTypeSuffix<Rectangle>::TEXT, &createMultiplexer<Rectangle>},

@@ -4,6 +4,7 @@
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/InputSlot.h>
 #include <Kinetra/impl/Property.h>
+#include <Kinetra/types/Hyperlink.h>
 #include <Kinetra/types/Mat44.h>
 #include <Kinetra/types/Rectangle.h>
 #include <Kinetra/types/TreeManipulation.h>
@@ -26,6 +27,11 @@ template <>
 struct ValueTypeSuffix<bool>
 {
     static inline const std::string TEXT = "bool";
+};
+template <>
+struct ValueTypeSuffix<Hyperlink>
+{
+    static inline const std::string TEXT = "hyperlink";
 };
 template <>
 struct ValueTypeSuffix<int>

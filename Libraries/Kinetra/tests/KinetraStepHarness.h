@@ -20,7 +20,11 @@
 #include <Kinetra/impl/JsonValue.h>
 #include <Kinetra/impl/OutputSlot.h>
 #include <Kinetra/impl/TypedSlotLookups.h>
+#include <Kinetra/types/Hyperlink.h>
+#include <Kinetra/types/Mat44.h>
 #include <Kinetra/types/Rectangle.h>
+#include <Kinetra/types/Tree.h>
+#include <Kinetra/types/TreeManipulation.h>
 #include <Kinetra/types/Vec2.h>
 
 #include <gtest/gtest.h>
@@ -112,6 +116,10 @@ public:
         addReader<double>();
         addReader<Vec2>();
         addReader<Rectangle>();
+        addReader<Mat44>();
+        addReader<Hyperlink>();
+        addReader<Tree<int>>();
+        addReader<TreeManipulation<int>>();
     }
 
     // Teaches readOutput the output slots of another value type.

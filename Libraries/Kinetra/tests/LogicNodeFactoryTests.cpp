@@ -76,7 +76,7 @@ void expectOutcome(const Json& entry, const Outcome& expected)
         }
         catch (const Json::type_error& error)
         {
-            EXPECT_EQ(error.what(), "[json.exception.type_error.302] " + expected.text) << label;
+            EXPECT_EQ(error.what(), expected.text) << label;
         }
         break;
     }
@@ -84,7 +84,10 @@ void expectOutcome(const Json& entry, const Outcome& expected)
 
 Outcome node(std::string type) { return {Outcome::Node, std::move(type)}; }
 Outcome fails(std::string message) { return {Outcome::Kinetra, std::move(message)}; }
-Outcome jsonTypeError(std::string message) { return {Outcome::JsonType, std::move(message)}; }
+Outcome jsonTypeError(const std::string& message)
+{
+    return {Outcome::JsonType, message.rfind("[json.", 0) == 0 ? message : "[json.exception.type_error.302] " + message};
+}
 const Outcome outOfRange{Outcome::OutOfRange, {}};
 
 } // namespace
@@ -114,6 +117,7 @@ TEST(LogicNodeFactoryTests, TypeTextsSelectTheKindAndValueType)
         {{{"type", "index:vec2:int"}}, fails("Node type 'index:vec2:int' is not valid for type 'index'.")},
         {{{"type", "index"}}, fails("Node type 'index' is not valid for type 'index'.")},
         {{{"type", "mux:bool"}, {"valueInputSlotCount", 1}}, node("mux:bool")},
+        {{{"type", "mux:hyperlink"}, {"valueInputSlotCount", 1}}, node("mux:hyperlink")},
         {{{"type", "mux:int"}, {"valueInputSlotCount", 1}}, node("mux:int")},
         {{{"type", "mux:mat44"}, {"valueInputSlotCount", 1}}, node("mux:mat44")},
         {{{"type", "mux:rectangle"}, {"valueInputSlotCount", 1}}, node("mux:rectangle")},
@@ -335,6 +339,8 @@ TEST(LogicNodeFactoryTests, LoadedByTheLibraryHandlerTheGenericFactoryMakesEvery
              R"({"type": "index:tree:int", "I:value": 3})",
              R"({"type": "tree:int", "I:manipulations": [{"manipulationType": -1, "element": 4}]})",
              R"({"type": "mux:int", "valueInputSlotCount": 2, "I:value_1": 3})",
+             R"({"type": "mux:hyperlink", "valueInputSlotCount": 2,
+                 "I:value_1": {"url": "https://example.org", "contentType": "website", "securityLevel": 1}})",
              R"({"type": "demux:bool", "resultOutputSlotCount": 2})",
          })
     {

@@ -233,3 +233,68 @@ TEST(EqualsNodeTests, ComparesTwoIntegersWhenBothHoldOne)
     const auto plain = addFedNode<int>(bare, {{"type", "equals:int"}}, {"left", "right"});
     bare.runTable(plain, {{{{"left", 3}}, result(nullptr)}, {{{"right", -3}}, result(false)}});
 }
+
+TEST(LogicNodeFoldingTests, ConstantSourcesFoldIntoTheDefaultListsTheyFeed)
+{
+    StepHarness harness;
+    const auto yes = harness.add(nodeFromJson({{"type", "bool"}, {"value", true}}));
+    const auto no = harness.add(nodeFromJson({{"type", "bool"}}));
+    const auto silent = harness.add(nodeFromJson({{"type", "or"}})); // has no value to hand on
+    const auto conjunction = harness.add(nodeFromJson({{"type", "and"}}));
+    const auto disjunction = harness.add(nodeFromJson({{"type", "or"}, {"I:input", {false}}}));
+    harness.connect(yes, "value", conjunction, "input");
+    harness.connect(no, "value:not", conjunction, "input");
+    harness.connect(no, "value", disjunction, "input");
+    harness.connect(silent, "result", disjunction, "input");
+
+    EXPECT_TRUE(yes->resolve());
+    EXPECT_TRUE(no->resolve());
+    EXPECT_TRUE(silent->resolve());
+    EXPECT_TRUE(conjunction->outgoingConnections().empty());
+    EXPECT_EQ(conjunction->incomingNonBreakerConnectionsCount(), 0u);
+    EXPECT_EQ(disjunction->incomingNonBreakerConnectionsCount(), 0u);
+    EXPECT_EQ(nodeToJson(*conjunction), Json::parse(R"({"type":"and","I:input":[true,true]})"));
+    EXPECT_EQ(nodeToJson(*disjunction), Json::parse(R"({"type":"or","I:input":[false,false]})"));
+    harness.runTable(conjunction, {{{}, {{"result", true}}}});
+    EXPECT_EQ(harness.readOutput(disjunction, "result"), false);
+}
+
+TEST(LogicNodeFoldingTests, AConstantManipulationFoldsIntoTheTreeNode)
+{
+    StepHarness harness;
+    const auto gate = harness.add(nodeFromJson(
+        {{"type", "mux:treeManipulation:int"}, {"valueInputSlotCount", 2}, {"I:control", 1},
+         {"I:value_1", {{"manipulationType", 2}, {"element", 0}}}}));
+    const auto tree = harness.add(nodeFromJson({{"type", "tree:int"}, {"value", {0, 1, 2}}}));
+    harness.connect(gate, "result", tree, "manipulations");
+    EXPECT_TRUE(gate->resolve());
+    EXPECT_EQ(nodeToJson(*tree),
+              Json::parse(R"({"type":"tree:int","value":[0,1,2],"I:manipulations":[{"manipulationType":2,"element":0}]})"));
+    harness.runTable(tree, {{{}, {{"value", {1, 2, 0}}}}, {{}, {{"value", {1, 2, 0}}}}});
+}
+
+TEST(LogicNodeFoldingTests, NodesWithDependenciesAreNotFolded)
+{
+    StepHarness harness;
+    const auto flag = harness.add(nodeFromJson({{"type", "bool"}, {"value", true}}));
+    const auto conjunction = harness.add(nodeFromJson({{"type", "and"}}));
+    const auto disjunction = harness.add(nodeFromJson({{"type", "or"}}));
+    const auto tree = harness.add(nodeFromJson({{"type", "tree:int"}}));
+    const auto index = harness.add(nodeFromJson({{"type", "index:tree:int"}}));
+    harness.connect(flag, "value", conjunction, "input");
+    harness.connect(conjunction, "result", disjunction, "input");
+    harness.connect(tree, "value", index, "container");
+    harness.source<TreeManipulation<int>>("move");
+    harness.connect("move", tree, "manipulations");
+    for (const auto& node : {conjunction, tree})
+    {
+        const Json before = nodeToJson(*node);
+        const auto outgoing = node->outgoingConnections();
+        expectThrowWithWarning([&] { node->resolve(); }, "Dependent nodes cannot be resolved", "resolve");
+        EXPECT_EQ(nodeToJson(*node), before);
+        EXPECT_EQ(node->outgoingConnections(), outgoing);
+        EXPECT_EQ(node->incomingNonBreakerConnectionsCount(), 1u);
+    }
+    EXPECT_EQ(nodeToJson(*disjunction), Json::parse(R"({"type":"or"})"));
+    EXPECT_EQ(nodeToJson(*index), Json::parse(R"({"type":"index:tree:int"})"));
+}

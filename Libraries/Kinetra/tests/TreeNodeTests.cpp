@@ -17,14 +17,6 @@ Tree<int> treeFrom(const Json& json) { return json.get<Tree<int>>(); }
 
 Json manipulation(int type, int element) { return {{"manipulationType", type}, {"element", element}}; }
 
-// A harness that reads trees and manipulations too.
-StepHarness treeHarness()
-{
-    StepHarness harness;
-    harness.addReader<Tree<int>>();
-    return harness;
-}
-
 void collectValues(const TreeParentElementBase<int>& parent, std::multiset<int>& values)
 {
     for (const auto& child : parent.children)
@@ -71,7 +63,7 @@ TEST(TreeNodeTests, AppliesTheStepsManipulationsInGatheredOrderAndKeepsTheResult
     };
     for (const auto& [label, entry, sourceValues, trees] : cases)
     {
-        StepHarness harness = treeHarness();
+        StepHarness harness;
         harness.source<TreeManipulation<int>>("first");
         harness.source<TreeManipulation<int>>("second");
         const auto node = harness.add(nodeFromJson(entry));
@@ -91,7 +83,7 @@ TEST(TreeNodeTests, ManipulatesItsOwnCopyOfTheTreeItWasGiven)
 {
     const Tree<int> pageTree = treeFrom(Json::parse(R"([0, {"v": 1, "c": [2, 3]}, 4])"));
     const Tree<int> unchanged = pageTree;
-    StepHarness harness = treeHarness();
+    StepHarness harness;
     const auto node = harness.add(std::make_shared<TreeNode<int>>(pageTree));
     node->inputSlot("manipulations")->setDefaultValue(Json::array({manipulation(2, 2), manipulation(2, 0)}));
     harness.step();
@@ -152,7 +144,7 @@ TEST(TreeNodeTests, RandomManipulationsNeverChangeTheSetOfElements)
 TEST(IndexNodeTests, GivesThePreOrderPositionOfTheElement)
 {
     const Json tree = Json::parse(R"([{"v": 5, "c": [6, 7]}, 8])");
-    StepHarness harness = treeHarness();
+    StepHarness harness;
     harness.source<Tree<int>>("container");
     harness.source<int>("value");
     const auto node = harness.add(nodeFromJson({{"type", "index:tree:int"}}));
@@ -172,7 +164,7 @@ TEST(IndexNodeTests, GivesThePreOrderPositionOfTheElement)
 
 TEST(IndexNodeTests, FollowsTheTreeNodeInTheSameStep)
 {
-    StepHarness harness = treeHarness();
+    StepHarness harness;
     harness.source<TreeManipulation<int>>("move");
     const auto tree = harness.add(
         nodeFromJson({{"type", "tree:int"}, {"value", Json::parse(R"([0, {"v": 1, "c": [2, 3]}, 4])")}}));
