@@ -1,18 +1,18 @@
 #include "KinetraTestSupport.h"
+#include "ValueTestSupport.h"
 
 #include <Kinetra/types/Tree.h>
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 using namespace JXV::Kinetra;
 using JXV::Kinetra::Testing::expectThrowWithWarning;
+using JXV::Kinetra::Testing::JsonRefusal;
 
 namespace {
 
@@ -30,10 +30,14 @@ std::string dump(const IntTree& tree)
     return Json(tree).dump();
 }
 
-Json readDataFile(const std::string& name)
+// The refused inputs of one value type, as stored in tests/data.
+std::vector<std::pair<Json, JsonRefusal>> refusedInputs(const std::string& type)
 {
-    std::ifstream file(std::string(KINETRA_TEST_DATA_DIR) + "/" + name);
-    return Json::parse(file);
+    std::vector<std::pair<Json, JsonRefusal>> cases;
+    const Json stored = Json::parse(Testing::readTestDataFile("tree-refused.json"));
+    for (const Json& entry : stored.at(type))
+        cases.push_back({entry.at("json"), {entry.at("id").get<int>(), entry.at("message").get<std::string>()}});
+    return cases;
 }
 
 constexpr auto MoveToBottom = TreeManipulationType::MoveToBottom;
@@ -46,10 +50,10 @@ TreeManipulationType typeNumber(int number)
     return static_cast<TreeManipulationType>(number);
 }
 
-// Expects the read to fail with exactly `message` (the JSON library's text or our own) and the
-// value to keep its JSON form.
+// Expects the read (into a slot or property) to fail with exactly `message`, the JSON library's text
+// or our own, and the holder to keep its JSON form.
 template <class Read, class Current>
-void expectReadRefused(const std::string& what, Read read, Current current, const std::string& message)
+void expectRefusedKeeping(const std::string& what, Read read, Current current, const std::string& message)
 {
     const Json before = current();
     try
@@ -62,6 +66,15 @@ void expectReadRefused(const std::string& what, Read read, Current current, cons
         EXPECT_EQ(std::string(error.what()), message) << what;
     }
     EXPECT_EQ(current(), before) << what;
+}
+
+// Applies the manipulation to the tree read from `start`.
+void expectMove(const char* start, const Manipulation& manipulation, bool found, const char* result)
+{
+    IntTree tree = treeFrom(start);
+    const std::string what = std::string(start) + " " + Json(manipulation).dump();
+    EXPECT_EQ(tree.applyTreeManipulation(manipulation), found) << what;
+    EXPECT_EQ(dump(tree), result) << what;
 }
 
 // Branches nested `levels` deep, the innermost holding one leaf: [{"v":0,"c":[{"v":1,"c":[-1]}]}].
@@ -112,9 +125,8 @@ TEST(TreeJsonTest, WritesLeavesAsNumbersBranchesAsObjectsAndTheEmptyTreeAsNull)
 
 TEST(TreeJsonTest, StoredTreeReadsBackToTheSameText)
 {
-    std::ifstream file(std::string(KINETRA_TEST_DATA_DIR) + "/tree.json");
-    std::string text;
-    std::getline(file, text);
+    std::string text = Testing::readTestDataFile("tree.json");
+    text.erase(text.find_last_not_of("\r\n") + 1);
     const IntTree tree = treeFrom(text);
     EXPECT_EQ(dump(tree), text);
     EXPECT_EQ(tree.preOrderIndex(8), 8);
@@ -123,11 +135,9 @@ TEST(TreeJsonTest, StoredTreeReadsBackToTheSameText)
 
 TEST(TreeJsonTest, RefusedInputFailsClearlyAndKeepsTheTree)
 {
-    const Json cases = readDataFile("tree-refused.json").at("tree");
-    IntTree tree = treeFrom("[1,{\"v\":2,\"c\":[3]}]");
-    for (const Json& entry : cases)
-        expectReadRefused(entry.at("json").dump(), [&] { from_json(entry.at("json"), tree); },
-                          [&] { return Json(tree); }, entry.at("error").get<std::string>());
+    const IntTree tree = treeFrom("[1,{\"v\":2,\"c\":[3]}]");
+    for (const auto& [json, refusal] : refusedInputs("tree"))
+        Testing::expectReadRefused(json.dump(), json, tree, refusal);
 
     // Numbers that JSON text cannot carry.
     const struct
@@ -140,7 +150,7 @@ TEST(TreeJsonTest, RefusedInputFailsClearlyAndKeepsTheTree)
         {Json::array({std::numeric_limits<double>::quiet_NaN()}), "Number 'nan' is outside the int range"},
     };
     for (const auto& [json, message] : nonFinite)
-        expectReadRefused(message, [&] { from_json(json, tree); }, [&] { return Json(tree); }, message);
+        Testing::expectReadRefused(message, json, tree, {0, message});
 }
 
 TEST(TreeJsonTest, NestingIsCappedAt256Levels)
@@ -169,10 +179,7 @@ TEST(TreeJsonTest, TenMegabyteArrayWithABadLastElementKeepsTheTree)
     while (text.size() < 10'000'000)
         text += "1000000,";
     text += "\"x\"]";
-    const Json json = Json::parse(text);
-    IntTree tree = treeFrom("[1]");
-    expectReadRefused("10 MB", [&] { from_json(json, tree); }, [&] { return Json(tree); },
-                      "[json.exception.type_error.302] type must be number, but is string");
+    Testing::expectReadRefused("10 MB", Json::parse(text), treeFrom("[1]"), {302, "type must be number, but is string"});
 }
 
 TEST(TreeManipulationJsonTest, WritesBothKeysInOrderAndReadsNumbers)
@@ -202,11 +209,8 @@ TEST(TreeManipulationJsonTest, WritesBothKeysInOrderAndReadsNumbers)
 
 TEST(TreeManipulationJsonTest, RefusedInputFailsClearlyAndKeepsTheManipulation)
 {
-    const Json cases = readDataFile("tree-refused.json").at("treeManipulation");
-    Manipulation manipulation{MoveUp, 4};
-    for (const Json& entry : cases)
-        expectReadRefused(entry.at("json").dump(), [&] { from_json(entry.at("json"), manipulation); },
-                          [&] { return Json(manipulation); }, entry.at("error").get<std::string>());
+    for (const auto& [json, refusal] : refusedInputs("treeManipulation"))
+        Testing::expectReadRefused(json.dump(), json, Manipulation{MoveUp, 4}, refusal);
 }
 
 // Equality and the pre-order index
@@ -284,12 +288,7 @@ TEST(TreeManipulationTest, MovesTheNamedElementAmongItsSiblings)
         {{MoveToTop, 7}, false, start},
     };
     for (const auto& [manipulation, found, result] : cases)
-    {
-        IntTree tree = treeFrom(start);
-        const std::string what = Json(manipulation).dump();
-        EXPECT_EQ(tree.applyTreeManipulation(manipulation), found) << what;
-        EXPECT_EQ(dump(tree), result) << what;
-    }
+        expectMove(start, manipulation, found, result);
 }
 
 TEST(TreeManipulationTest, ChangesNothingInAListOfOneEvenForAForeignChild)
@@ -326,11 +325,7 @@ TEST(TreeManipulationTest, MovesOnlyTheFirstDuplicateInPreOrder)
         {R"([{"v":5,"c":[5,6]},8])", {MoveUp, 5}, R"([8,{"v":5,"c":[5,6]}])"},
     };
     for (const auto& [start, manipulation, result] : cases)
-    {
-        IntTree tree = treeFrom(start);
-        EXPECT_TRUE(tree.applyTreeManipulation(manipulation)) << start;
-        EXPECT_EQ(dump(tree), result) << start;
-    }
+        expectMove(start, manipulation, true, result);
 }
 
 TEST(TreeManipulationTest, ForeignChildIsRefusedWithOneWarningAndTheListKept)
@@ -547,7 +542,7 @@ TEST(TreeSlotTest, InputDefaultsReadWriteAndCompareAsTrees)
     EXPECT_FALSE(first.equals(second));
     EXPECT_FALSE(first.equals(InputSlot<int>()));
 
-    expectReadRefused("string", [&] { first.setDefaultValue("[1]"); }, [&] { return first.defaultValueToJson(); },
+    expectRefusedKeeping("string", [&] { first.setDefaultValue("[1]"); }, [&] { return first.defaultValueToJson(); },
                       "[json.exception.type_error.302] type must be array, but is string");
 }
 
@@ -563,7 +558,7 @@ TEST(TreeSlotTest, PropertiesReadWriteAndCompareAsTrees)
     EXPECT_TRUE(property.equals(Property<IntTree>(treeFrom(R"([{"v":6}])"))));
     EXPECT_FALSE(property.equals(Property<IntTree>(treeFrom("[6]"))));
 
-    expectReadRefused("branch without v", [&] { property.fromJson(Json::parse(R"([{"c":[]}])")); },
+    expectRefusedKeeping("branch without v", [&] { property.fromJson(Json::parse(R"([{"c":[]}])")); },
                       [&] { return property.toJson(); }, "[json.exception.out_of_range.403] key 'v' not found");
 }
 
@@ -606,11 +601,11 @@ TEST(TreeSlotTest, ManipulationSlotsReadWriteAndCompareBothFields)
     EXPECT_FALSE(all.equals(same));
 
     const auto current = [&] { return all.defaultValueToJson(); };
-    expectReadRefused("null", [&] { all.setDefaultValue(nullptr); }, current,
+    expectRefusedKeeping("null", [&] { all.setDefaultValue(nullptr); }, current,
                       "[json.exception.type_error.302] type must be array, but is null");
-    expectReadRefused("object", [&] { all.setDefaultValue(Json::parse(R"({"manipulationType":2,"element":0})")); },
+    expectRefusedKeeping("object", [&] { all.setDefaultValue(Json::parse(R"({"manipulationType":2,"element":0})")); },
                       current, "[json.exception.type_error.302] type must be array, but is object");
-    expectReadRefused("boolean type", [&] { all.setDefaultValue(Json::parse(R"([{"manipulationType":true,"element":0}])")); },
+    expectRefusedKeeping("boolean type", [&] { all.setDefaultValue(Json::parse(R"([{"manipulationType":true,"element":0}])")); },
                       current, "[json.exception.type_error.302] type must be number, but is boolean");
 }
 
@@ -623,7 +618,7 @@ TEST(TreeSlotTest, TenMegabyteManipulationListWithABadLastEntryKeepsTheList)
     const Json json = Json::parse(text);
     AllInputSlot<Manipulation> all;
     all.setDefaultValue(Json::parse(R"([{"manipulationType":1,"element":3}])"));
-    expectReadRefused("10 MB", [&] { all.setDefaultValue(json); }, [&] { return all.defaultValueToJson(); },
+    expectRefusedKeeping("10 MB", [&] { all.setDefaultValue(json); }, [&] { return all.defaultValueToJson(); },
                       "[json.exception.out_of_range.403] key 'element' not found");
 }
 

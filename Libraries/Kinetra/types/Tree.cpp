@@ -175,20 +175,22 @@ using Element = TreeParentElementBase<int>::Element;
 
 Json elementsToJson(const std::vector<Element>& elements)
 {
-    Json array = Json::array();
+    Json array(Json::value_t::array);
+    auto& items = array.get_ref<Json::array_t&>();
+    items.reserve(elements.size());
     for (const Element& element : elements)
     {
-        const auto* branch = dynamic_cast<const TreeBranch<int>*>(element.get());
+        const TreeParentElementBase<int>* branch = element->childList();
         if (!branch)
         {
-            array.push_back(element->value);
+            items.emplace_back(element->value);
             continue;
         }
-        Json object = Json::object();
-        object["v"] = branch->value;
+        auto& members = items.emplace_back(Json::value_t::object).get_ref<Json::object_t&>();
+        members.reserve(2);
+        members.emplace("v", element->value);
         if (!branch->children.empty())
-            object["c"] = elementsToJson(branch->children);
-        array.push_back(std::move(object));
+            members.emplace("c", elementsToJson(branch->children));
     }
     return array;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace JXV::Kinetra {
@@ -12,6 +13,9 @@ namespace JXV::Kinetra {
 // A page's stacking order: an ordered forest whose elements carry the numbers of the page's items.
 // A group is a branch, every other item a leaf; an element's pre-order position is its stacking
 // position. The templates are instantiated for int only.
+
+template <class T>
+class TreeParentElementBase;
 
 // Any element of a tree.
 template <class T>
@@ -30,6 +34,9 @@ public:
     virtual bool applyManipulation(const TreeManipulation<T>& manipulation) = 0;
     // An equal element that shares nothing with this one.
     virtual std::shared_ptr<TreeValueElementBase<T>> clone() const = 0;
+    // The element's list of children, none for a leaf: a cheaper kind test than a cast across the
+    // virtual bases.
+    virtual const TreeParentElementBase<T>* childList() const = 0;
 
     T value{};
 
@@ -117,6 +124,7 @@ public:
     bool findIndex(T searched, std::int32_t& counter) const override;
     bool applyManipulation(const TreeManipulation<T>& manipulation) override;
     std::shared_ptr<TreeValueElementBase<T>> clone() const override;
+    const TreeParentElementBase<T>* childList() const override { return this; }
 };
 
 // An element without children.
@@ -133,6 +141,7 @@ public:
     bool findIndex(T searched, std::int32_t& counter) const override;
     bool applyManipulation(const TreeManipulation<T>& manipulation) override;
     std::shared_ptr<TreeValueElementBase<T>> clone() const override;
+    const TreeParentElementBase<T>* childList() const override { return nullptr; }
 };
 
 extern template class TreeParentElementBase<int>;
