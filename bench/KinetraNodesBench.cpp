@@ -76,9 +76,21 @@ ChainGraph makeChains()
     return chains;
 }
 
+// The plain arithmetic of one chain, as the nodes do it.
+Vec2 plainChain(const ChainValues& values)
+{
+    return values.page.nearest(values.placement.apply(values.start + values.offset));
+}
+
 void NodeChainStep(benchmark::State& state)
 {
     const ChainGraph chains = makeChains();
+    // Both sides compute the same values, or the ratio means nothing.
+    for (const auto& node : chains.order)
+        node->process();
+    for (int chain = 0; chain < kChains; ++chain)
+        if (chains.results[chain]->value() != plainChain(chainValues(chain)))
+            state.SkipWithError("the nodes and the plain loop disagree");
     for (auto _ : state) {
         for (const auto& node : chains.order)
             node->process();
@@ -98,11 +110,7 @@ void PlainChainStep(benchmark::State& state)
     benchmark::DoNotOptimize(chains.data());
     for (auto _ : state) {
         for (int chain = 0; chain < kChains; ++chain) {
-            const ChainValues& values = chains[chain];
-            const Vec2 sum = values.start + values.offset;
-            const Vec2 moved = values.placement.apply(sum);
-            const Vec2 kept = values.page.nearest(moved);
-            results[chain] = control == 1 ? std::optional<Vec2>(kept) : std::nullopt;
+            results[chain] = control == 1 ? std::optional<Vec2>(plainChain(chains[chain])) : std::nullopt;
         }
         benchmark::DoNotOptimize(results.data());
     }

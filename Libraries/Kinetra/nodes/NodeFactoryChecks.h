@@ -5,7 +5,6 @@
 #include <Kinetra/types/Vec2.h>
 
 #include <memory>
-
 #include <string>
 
 namespace JXV::Kinetra {

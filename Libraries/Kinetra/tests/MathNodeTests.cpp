@@ -9,6 +9,8 @@
 #include <Kinetra/nodes/SumNodeFactory.h>
 #include <Kinetra/nodes/Vec2NodeFactory.h>
 
+#include <Core/LibraryHandler.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -145,17 +147,6 @@ TEST(MathNodeFactoryTests, AFactoryRefusesAnotherKindsEntry)
     }
 }
 
-TEST(MathNodeFactoryTests, EveryKindIsRegisteredOnceUnderItsId)
-{
-    const auto entries = NodeFactoryRegistry::instance().entries();
-    for (const std::string id : {"vec2", "rectangle", "mat44", "sum", "difference", "product", "clamp"}) {
-        const auto count = std::count_if(entries.begin(), entries.end(), [&](const NodeFactoryRegistry::Entry& entry) {
-            return entry.typeIds == std::vector<std::string>{id};
-        });
-        EXPECT_EQ(count, 1) << id;
-    }
-}
-
 TEST(MathNodeFactoryTests, OnlyThePlacementKindsAndTheProductKeepTheEntrysId)
 {
     const std::vector<std::pair<std::string, bool>> cases = {
@@ -195,8 +186,24 @@ TEST(MathNodeFactoryTests, MembersThatAreNoSlotOrPropertyOfTheKindAreRefused)
         expectThrowWithWarning([&] { nodeFromJson(entry); }, message);
 }
 
-TEST(MathNodeFactoryTests, ThePartsExamplesAreCreated)
+TEST(MathNodeFactoryTests, LoadedByTheLibraryHandlerTheGenericFactoryMakesEveryExample)
 {
+    LibraryHandler::Configuration configuration;
+    configuration.searchPaths << QStringLiteral(KINETRA_TEST_LIBRARY_DIR);
+    configuration.applicationMemoryFile = QString();
+    configuration.requests = {{"Kinetra", "UNSERVED_ID"}};
+    LibraryHandler handler(std::move(configuration));
+    handler.loadConfiguration({"Kinetra"});
+    ASSERT_EQ(handler.loadedLibraries().filter(QStringLiteral("libKinetra.so")).size(), 1);
+
+    const auto entries = NodeFactoryRegistry::instance().entries();
+    for (const std::string id : {"vec2", "rectangle", "mat44", "sum", "difference", "product", "clamp"}) {
+        const auto count = std::count_if(entries.begin(), entries.end(), [&](const NodeFactoryRegistry::Entry& entry) {
+            return entry.typeIds == std::vector<std::string>{id};
+        });
+        EXPECT_EQ(count, 1) << id;
+    }
+
     const std::vector<Json> examples = {
         {{"type", "mat44"}, {"I:rot", 0.0}},
         {{"type", "vec2"}, {"value", {120, 80}}},
@@ -209,12 +216,37 @@ TEST(MathNodeFactoryTests, ThePartsExamplesAreCreated)
         {{"type", "difference:double"}, {"I:right", 1}},
         {{"type", "product:mat44:vec2"}, {"I:left", {{"trans", {0, 0}}, {"rot", 90}}}},
     };
+    GenericNodeFactory factory;
+    factory.init(nullptr, nullptr);
     for (const Json& example : examples) {
-        const auto node = nodeFromJson(example);
+        const auto node = factory.createNode(example);
         EXPECT_EQ(node->type(), example["type"]);
         EXPECT_TRUE(node->isAtomic());
         EXPECT_FALSE(node->isSystemNode());
         node->process();
+    }
+}
+
+TEST(MathNodeFactoryTests, OutputsCarryTheSubSlotsOfTheirValueType)
+{
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"vec2", {"value:x", "value:y", "value:hasValue:not:int"}},
+        {"rectangle", {"value:a:x", "value:d:y", "value:width", "value:height", "value:hasValue"}},
+        {"mat44", {"value:trans:x", "value:rot", "value:inv:trans:y", "value:inv:rot", "value:hasValue:int"}},
+        {"sum:double", {"result:hasValue:not"}},
+        {"sum:vec2", {"result:x", "result:hasValue"}},
+        {"difference:vec2", {"result:y", "result:hasValue"}},
+        {"product:mat44:vec2", {"result:x", "result:hasValue"}},
+        {"product:mat44:rectangle", {"result:c:x", "result:height"}},
+        {"product:mat44:mat44", {"result:inv:rot", "result:trans:y", "result:hasValue"}},
+        {"clamp:vec2:rectangle", {"result:x", "result:y", "result:hasValue:int"}},
+    };
+    for (const auto& [type, paths] : cases) {
+        const auto node = nodeFromJson({{"type", type}});
+        for (const std::string& path : paths)
+            EXPECT_NE(node->outputSlot(slotPath(path)), nullptr) << type << " " << path;
+        // Sub-slots carry no "hasValue" of their own.
+        EXPECT_THROW(node->outputSlot(slotPath(paths.front() + ":hasValue")), KinetraException) << type;
     }
 }
 
