@@ -1,4 +1,5 @@
 #include "KinetraStepHarness.h"
+#include "plugins/TestGraphSource.h"
 
 #include <Kinetra/impl/NodeFactoryRegistry.h>
 #include <Kinetra/impl/NodeFactoryUtils.h>
@@ -13,6 +14,7 @@
 #include <Kinetra/nodes/TreeNodeFactory.h>
 
 #include <Core/LibraryHandler.h>
+#include <Core/impl/ObjectRegistry.h>
 
 #include <set>
 
@@ -298,22 +300,26 @@ TEST(LogicNodeFactoryTests, DeepAndLongDefaultsAreRefusedOrReadWithoutHarm)
     EXPECT_EQ(made->outputSlot<bool>({"result"})->value(), true);
 }
 
+// The library handler loads the engine and a second library; both make every example through one
+// registry.
 TEST(LogicNodeFactoryTests, LoadedByTheLibraryHandlerTheGenericFactoryMakesEveryExample)
 {
     LibraryHandler::Configuration configuration;
     configuration.searchPaths << QStringLiteral(KINETRA_TEST_LIBRARY_DIR);
     configuration.applicationMemoryFile = QString();
-    configuration.requests = {{"Kinetra", "UNSERVED_ID"}};
+    configuration.requests = {{"Kinetra", "UNSERVED_ID"}, {"KinetraTestPlugin", TestGraphSource::ID}};
     LibraryHandler handler(std::move(configuration));
-    handler.loadConfiguration({"Kinetra"});
+    handler.loadConfiguration({"Kinetra", "KinetraTestPlugin"});
     ASSERT_EQ(handler.loadedLibraries().filter(QStringLiteral("libKinetra.so")).size(), 1);
+    const auto plugin = handler.getObjectRegistry()->getObject<TestGraphSource>(TestGraphSource::ID);
+    ASSERT_NE(plugin, nullptr);
 
     // One registration each, in the registry the loaded library filled.
     std::map<std::string, int> registrations;
     for (const auto& entry : NodeFactoryRegistry::instance().entries())
         for (const std::string& typeId : entry.typeIds)
             ++registrations[typeId];
-    for (const char* typeId : {"bool", "and", "or", "int", "equals", "tree", "index", "mux", "demux"})
+    for (const char* typeId : {"bool", "and", "or", "int", "equals", "tree", "index", "mux", "demux", "pluginNode"})
         EXPECT_EQ(registrations[typeId], 1) << typeId;
 
     GenericNodeFactory factory;
@@ -338,6 +344,11 @@ TEST(LogicNodeFactoryTests, LoadedByTheLibraryHandlerTheGenericFactoryMakesEvery
         ASSERT_NE(made, nullptr) << text;
         EXPECT_TRUE(made->isAtomic());
         EXPECT_FALSE(made->isSystemNode());
+        const auto madeThere = plugin->createNode(entry);
+        ASSERT_NE(madeThere, nullptr) << text;
+        EXPECT_TRUE(made->equals(*madeThere)) << text;
         made->process();
+        madeThere->process();
     }
+    EXPECT_EQ(factory.createNode({{"type", "pluginNode"}})->type(), "pluginNode");
 }
