@@ -28,10 +28,13 @@ std::vector<std::string> nodeTypeParts(const Json& json)
     return parts;
 }
 
-void requireValueTypeParts(const Json& json, const std::string& kindId, const std::vector<std::string>& valueTypeParts)
+void requireValueTypeParts(const Json& json, const std::string& kindId,
+                           const std::vector<std::string>& valueTypeParts)
 {
     const std::vector<std::string> parts = nodeTypeParts(json);
-    if (parts.size() != valueTypeParts.size() + 1 || !std::equal(valueTypeParts.begin(), valueTypeParts.end(), parts.begin() + 1))
+    const bool valid = parts.size() == valueTypeParts.size() + 1 &&
+                       std::equal(valueTypeParts.begin(), valueTypeParts.end(), parts.begin() + 1);
+    if (!valid)
         throwAt<KinetraException>(__FILE__, std::to_string(__LINE__), "internalCreateNode",
                                   "Node type '" + nodeTypeText(json) + "' is not valid for type '" + kindId + "'.");
 }
@@ -72,15 +75,14 @@ std::optional<std::size_t> readNodeSlotCount(const Json& value)
 
 std::size_t requireNodeSlotCount(const Json& json, const std::string& key)
 {
-    const auto fail = [](const std::string& message) {
-        throwAt<KinetraException>(__FILE__, std::to_string(__LINE__), "internalCreateNode", message);
-    };
     if (!json.is_object() || !json.contains(key))
-        fail("Missing node property '" + key + "'.");
+        throwAt<KinetraException>(__FILE__, std::to_string(__LINE__), "internalCreateNode",
+                                  "Missing node property '" + key + "'.");
     // Every slot costs memory: a count beyond the limit, or a negative one, is refused.
     const std::optional<std::size_t> count = readNodeSlotCount(json.at(key));
     if (!count)
-        fail("Invalid node property '" + key + "'.");
+        throwAt<KinetraException>(__FILE__, std::to_string(__LINE__), "internalCreateNode",
+                                  "Invalid node property '" + key + "'.");
     return *count;
 }
 

@@ -20,7 +20,8 @@ std::vector<std::string> nodeTypeParts(const Json& json);
 // Fails, in the name of a factory's internalCreateNode, with "Node type '<type text>' is not valid for
 // type '<kindId>'." unless the type text has exactly one more part than valueTypeParts and its parts
 // after the first are those. The first part, the kind, was matched when the factory was chosen.
-void requireValueTypeParts(const Json& json, const std::string& kindId, const std::vector<std::string>& valueTypeParts);
+void requireValueTypeParts(const Json& json, const std::string& kindId,
+                           const std::vector<std::string>& valueTypeParts);
 
 // The most inputs or outputs one node may be given by its entry.
 inline constexpr std::size_t MAX_NODE_SLOT_COUNT = 4096;

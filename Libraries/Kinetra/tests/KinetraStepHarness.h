@@ -58,7 +58,10 @@ public:
     void process() override { this->template outputSlot<T>({"value"})->setValue(m_next); }
 
     // Null offers no value from the next step on.
-    void offer(const Json& value) { m_next = value.is_null() ? std::nullopt : std::optional<T>(JsonValue<T>::read(value)); }
+    void offer(const Json& value)
+    {
+        m_next = value.is_null() ? std::nullopt : std::optional<T>(JsonValue<T>::read(value));
+    }
     void offer(std::optional<T> value) { m_next = std::move(value); }
 
 private:
