@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -23,14 +22,6 @@ using namespace JXV::Kinetra;
 using namespace JXV::Kinetra::Testing;
 
 namespace {
-
-Json readDataFile(const std::string& name)
-{
-    std::ifstream file(std::string(KINETRA_TEST_DATA_DIR) + "/" + name);
-    if (!file)
-        throw std::runtime_error("missing test data " + name);
-    return Json::parse(file);
-}
 
 // The rectangle of width 4 and height 2 centred on the origin.
 const Rectangle kR(4, 2);
@@ -653,7 +644,7 @@ TEST(ClampNodeTests, AClampedPointLiesInsideAndAPointInsideStays)
 
 TEST(MathNodeExportTests, NodesExportTheirCurrentValueAndDefaultsAndReadBackEqual)
 {
-    for (const Json& example : readDataFile("MathNodeExports.json")) {
+    for (const Json& example : readTestDataJson("MathNodeExports.json")) {
         const auto node = nodeFromJson(example.at("entry"));
         node->process();
         node->process();
@@ -724,7 +715,7 @@ TEST(MathNodeFoldingTests, AConstantOperandOfAProductBecomesItsDefault)
 
 TEST(MathNodeHostileTests, MalformedEntriesFailWithTheJsonLibrarysErrors)
 {
-    for (const Json& example : readDataFile("HostileMathNodes.json")) {
+    for (const Json& example : readTestDataJson("HostileMathNodes.json")) {
         const std::string expected = example.at("error").get<std::string>();
         try {
             nodeFromJson(example.at("entry"));
