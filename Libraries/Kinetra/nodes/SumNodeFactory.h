@@ -1,0 +1,69 @@
+#pragma once
+
+#include <Kinetra/INode.h>
+#include <Kinetra/impl/AllInputSlot.h>
+#include <Kinetra/impl/AbstractNodeFactory.h>
+#include <Kinetra/impl/AtomicNode.h>
+#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/types/Vec2.h>
+
+namespace JXV::Kinetra {
+
+class ISumNode : public virtual INode
+{
+public:
+    static inline const std::string NODE_TYPE_ID = "sum";
+};
+
+// Adds every value its input gathers (defaults first, then the connected sources holding one), left
+// to right; nothing gathered gives no value.
+template <class T>
+class SumNode : public ISumNode, public AtomicNode<SumNode<T>>
+{
+public:
+    SumNode()
+    {
+        this->addInputSlot(m_input, "input");
+        this->addOutputSlot(m_result, "result");
+    }
+
+    std::string type() const override;
+
+    void process() override
+    {
+        const std::vector<T> values = m_input->values();
+        if (values.empty()) {
+            m_result->setValue(std::nullopt);
+            return;
+        }
+        T total = values.front();
+        for (auto value = values.begin() + 1; value != values.end(); ++value)
+            total = total + *value;
+        m_result->setValue(total);
+    }
+
+private:
+    std::shared_ptr<AllInputSlot<T>> m_input = std::make_shared<AllInputSlot<T>>();
+    std::shared_ptr<OutputSlot<T>> m_result = OutputSlot<T>::create(true);
+};
+
+template <>
+inline std::string SumNode<double>::type() const
+{
+    return "sum:double";
+}
+
+template <>
+inline std::string SumNode<Vec2>::type() const
+{
+    return "sum:vec2";
+}
+
+class SumNodeFactory : public AbstractNodeFactory
+{
+protected:
+    std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,
+                                              const Json& entry) const override;
+};
+
+} // namespace JXV::Kinetra

@@ -1,0 +1,43 @@
+#include <Kinetra/nodes/TreeNodeFactory.h>
+
+#include <Kinetra/impl/NodeFactoryRegistry.h>
+#include <Kinetra/nodes/NodeFactoryChecks.h>
+#include <Kinetra/nodes/NodeFactoryHelpers.h>
+
+namespace JXV::Kinetra {
+
+TreeNode<int>::TreeNode() : TreeNode(Tree<int>()) {}
+
+TreeNode<int>::TreeNode(const Tree<int>& tree) : m_value(std::make_shared<Property<Tree<int>>>(tree))
+{
+    addInputSlot(m_manipulations, "manipulations");
+    addOutputSlot(m_output, "value");
+    addProperty(m_value, "value");
+}
+
+TreeNode<int>::~TreeNode() = default;
+
+std::string TreeNode<int>::type() const { return NODE_TYPE_ID + ":int"; }
+
+void TreeNode<int>::process()
+{
+    Tree<int> tree = m_value->value();
+    for (const TreeManipulation<int>& manipulation : m_manipulations->values())
+        tree.applyTreeManipulation(manipulation);
+    m_value->setValue(tree);
+    m_output->setValue(std::move(tree));
+}
+
+// The id is dropped: tree nodes are named in connections by index or name only.
+std::shared_ptr<INode> TreeNodeFactory::internalCreateNode(const std::string& typeId,
+                                                           const std::optional<UniString>& /*id*/,
+                                                           const Json& json) const
+{
+    requireNodeType(typeId, ITreeNode::NODE_TYPE_ID);
+    requireValueTypeParts(json, ITreeNode::NODE_TYPE_ID, {"int"});
+    return std::make_shared<TreeNode<int>>();
+}
+
+KINETRA_NODE_FACTORY_REGISTRATOR(TreeNodeFactory, ITreeNode::NODE_TYPE_ID)
+
+} // namespace JXV::Kinetra
