@@ -205,7 +205,7 @@ TEST(RectangleTest, RefusedJsonKeepsThePreviousRectangle)
         {"missing height", without("height"), "key 'height' not found"},
         {"short corner", withCorner("c", Json::array({1.0})), "array index 1 is out of range"},
         {"empty corner", withCorner("b", Json::array()), "array index 0 is out of range"},
-        {"corner as object", withCorner("a", Json::object({{"x", 1}})), "type must be array, but is object"},
+        {"corner as object", withCorner("a", Json::object({{"x", 1}})), "cannot use operator[] with a numeric argument with object"},
         {"string coordinate", withCorner("a", Json::array({"1", 2})), "type must be number, but is string"},
         {"boolean coordinate", withCorner("d", Json::array({1, true})), "type must be number, but is boolean"},
         {"boolean width", withCorner("width", Json(true)), "type must be number, but is boolean"},

@@ -102,19 +102,19 @@ void to_json(Json& json, const Rectangle& rectangle)
     json["b"] = rectangle.b();
     json["c"] = rectangle.c();
     json["d"] = rectangle.d();
-    json["width"] = rectangle.width();
-    json["height"] = rectangle.height();
+    json["width"] = writeJsonNumber(rectangle.width(), "width");
+    json["height"] = writeJsonNumber(rectangle.height(), "height");
 }
 
 void from_json(const Json& json, Rectangle& rectangle)
 {
     const Json& object = requireJsonObject(json);
-    const auto a = object.at("a").get<Vec2>();
-    const auto b = object.at("b").get<Vec2>();
-    const auto c = object.at("c").get<Vec2>();
-    const auto d = object.at("d").get<Vec2>();
-    const double width = readJsonNumber(object.at("width"));
-    const double height = readJsonNumber(object.at("height"));
+    const auto a = readJsonKey(object, "a").get<Vec2>();
+    const auto b = readJsonKey(object, "b").get<Vec2>();
+    const auto c = readJsonKey(object, "c").get<Vec2>();
+    const auto d = readJsonKey(object, "d").get<Vec2>();
+    const double width = readJsonNumber(readJsonKey(object, "width"));
+    const double height = readJsonNumber(readJsonKey(object, "height"));
     Rectangle read;
     read.setVertices(a, b, c, d);
     read.setSize(width, height);

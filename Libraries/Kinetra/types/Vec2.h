@@ -32,16 +32,17 @@ struct Vec2
     }
 };
 
-// [x, y], both written as floating-point numbers.
+// [x, y], both written as floating-point numbers; a non-finite coordinate fails instead of becoming null.
 inline void to_json(Json& json, const Vec2& vector)
 {
-    json = Json::array({vector.x, vector.y});
+    json = Json::array({writeJsonNumber(vector.x, "x"), writeJsonNumber(vector.y, "y")});
 }
 
 // Elements after the second are ignored; nothing is stored unless both coordinates read.
 inline void from_json(const Json& json, Vec2& vector)
 {
-    const Json& array = requireJsonArray(json);
+    // Element by element, so a wrong first element is reported before a missing second one.
+    const Json& array = readJsonArray(json, 0);
     const double x = readJsonNumber(array.at(0));
     const double y = readJsonNumber(array.at(1));
     vector = Vec2(x, y);
