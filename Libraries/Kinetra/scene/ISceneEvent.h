@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace JXV::Kinetra {
 
@@ -12,6 +14,9 @@ public:
     virtual ~ISceneEvent() = default;
     virtual const std::string& eventType() const = 0;
 };
+
+// The events of one simulation step, in the order they were produced.
+using SceneEventList = std::vector<std::shared_ptr<const ISceneEvent>>;
 
 // A value that changed from oldValue to newValue; the derived class gives the type id.
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <Kinetra/scene/AudioPlayerState.h>
 #include <Kinetra/scene/ISceneEvent.h>
+#include <Kinetra/types/Mat44.h>
 #include <Kinetra/types/Rectangle.h>
 
 #include <string>
@@ -15,6 +16,16 @@ public:
     static const std::string EVENT_TYPE_ID;
     RelBoundsItemEvent(const Rectangle& oldValue, const Rectangle& newValue)
         : ItemEvent<Rectangle>(EVENT_TYPE_ID, oldValue, newValue)
+    {
+    }
+};
+
+// An item was placed differently.
+class RelTrafoItemEvent : public ItemEvent<Mat44>
+{
+public:
+    static const std::string EVENT_TYPE_ID;
+    RelTrafoItemEvent(const Mat44& oldValue, const Mat44& newValue) : ItemEvent<Mat44>(EVENT_TYPE_ID, oldValue, newValue)
     {
     }
 };

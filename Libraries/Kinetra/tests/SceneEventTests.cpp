@@ -15,6 +15,7 @@ TEST(SceneEventTest, EveryEventNamesItsKind)
 {
     const std::vector<std::pair<std::shared_ptr<const ISceneEvent>, std::string>> cases = {
         {std::make_shared<RelBoundsItemEvent>(Rectangle(), Rectangle(2, 2)), "itemEvent_relBounds"},
+        {std::make_shared<RelTrafoItemEvent>(Mat44(), Mat44({1, 0}, 0)), "itemEvent_relTrafo"},
         {std::make_shared<VisibilityFlagItemEvent>(false, true), "itemEvent_visibilityFlag"},
         {std::make_shared<ZItemEvent>(0, 1), "itemEvent_z"},
         {std::make_shared<StateAudioPlayerEvent>(AudioPlayerState::Stopped, AudioPlayerState::Playing),

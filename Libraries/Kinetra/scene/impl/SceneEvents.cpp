@@ -3,6 +3,7 @@
 namespace JXV::Kinetra {
 
 const std::string RelBoundsItemEvent::EVENT_TYPE_ID = "itemEvent_relBounds";
+const std::string RelTrafoItemEvent::EVENT_TYPE_ID = "itemEvent_relTrafo";
 const std::string VisibilityFlagItemEvent::EVENT_TYPE_ID = "itemEvent_visibilityFlag";
 const std::string ZItemEvent::EVENT_TYPE_ID = "itemEvent_z";
 const std::string StateAudioPlayerEvent::EVENT_TYPE_ID = "audioPlayerEvent_state";
