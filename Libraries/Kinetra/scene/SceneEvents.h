@@ -25,7 +25,8 @@ class RelTrafoItemEvent : public ItemEvent<Mat44>
 {
 public:
     static const std::string EVENT_TYPE_ID;
-    RelTrafoItemEvent(const Mat44& oldValue, const Mat44& newValue) : ItemEvent<Mat44>(EVENT_TYPE_ID, oldValue, newValue)
+    RelTrafoItemEvent(const Mat44& oldValue, const Mat44& newValue)
+        : ItemEvent<Mat44>(EVENT_TYPE_ID, oldValue, newValue)
     {
     }
 };

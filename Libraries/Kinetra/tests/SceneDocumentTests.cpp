@@ -216,7 +216,8 @@ TEST(ScenePageTest, PageJsonListsResetNodesOnceInOrderOfTheirIds)
 
     // A node the export left unnumbered cannot be named in the document.
     page->setNodesForReset({n2, SceneDriverNode::create()});
-    EXPECT_EQ(messageOf([&] { written(*page); }), "Reset node of page 0 of type 'testSceneDriver' has no persistent ID");
+    EXPECT_EQ(messageOf([&] { written(*page); }),
+              "Reset node of page 0 of type 'testSceneDriver' has no persistent ID");
 }
 
 TEST(SceneDocumentTest, TheSceneIsWrittenAsTheGoldenFile)

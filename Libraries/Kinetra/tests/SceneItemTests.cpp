@@ -370,7 +370,8 @@ TEST(SceneItemJsonTest, PlainValuesAreWrittenInKeyOrder)
     scene.a1->setVisibilityFlag(false);
     EXPECT_EQ(written(*scene.a1).dump(),
               R"({"relativeTrafo":{"trans":[3.0,4.0]},)"
-              R"("relativeBounds":{"a":[-1.0,-1.0],"b":[-1.0,1.0],"c":[1.0,1.0],"d":[1.0,-1.0],"width":2.0,"height":2.0},)"
+              R"("relativeBounds":{"a":[-1.0,-1.0],"b":[-1.0,1.0],"c":[1.0,1.0],"d":[1.0,-1.0],)"
+              R"("width":2.0,"height":2.0},)"
               R"("visibilityFlag":false,"z":1})");
 
     // The image index and the children come last, each only when there is one.

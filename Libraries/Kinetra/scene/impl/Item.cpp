@@ -28,6 +28,19 @@ std::optional<T> referencedValue(const NodeReference& reference)
     return slot->value();
 }
 
+// Stores the referenced value when it differs from the stored one, number by number, and reports
+// the change. A value never set counts as changed, from the zero rectangle or the identity placement.
+template <class Event, class T>
+void syncValue(std::optional<T>& stored, const NodeReference& reference, SceneEventList& events)
+{
+    const std::optional<T> value = referencedValue<T>(reference);
+    if (!value || (stored && *stored == *value))
+        return;
+    const T previous = stored.value_or(T());
+    stored = *value;
+    events.push_back(std::make_shared<Event>(previous, *value));
+}
+
 const char* propertyName(IItem::Property property)
 {
     switch (property)
@@ -263,35 +276,27 @@ void Item::sync(SceneEventList& events)
         child->sync(events);
 }
 
-// A reference whose node is gone or whose slot holds no value changes nothing. A property that was
-// never set counts as changed, from the zero rectangle or the identity placement.
+// A reference whose node is gone or whose slot holds no value changes nothing.
 void Item::syncProperty(Property property, const NodeReference& reference, SceneEventList& events)
 {
     switch (property)
     {
     case Property::RelBounds:
-        if (const auto bounds = referencedValue<Rectangle>(reference); bounds && !(m_relBounds && *m_relBounds == *bounds))
-        {
-            const Rectangle previous = m_relBounds.value_or(Rectangle());
-            m_relBounds = *bounds;
-            events.push_back(std::make_shared<RelBoundsItemEvent>(previous, *bounds));
-        }
+        syncValue<RelBoundsItemEvent>(m_relBounds, reference, events);
         return;
     case Property::RelTrafo:
-        if (const auto trafo = referencedValue<Mat44>(reference); trafo && !(m_relTrafo && *m_relTrafo == *trafo))
-        {
-            const Mat44 previous = m_relTrafo.value_or(Mat44());
-            m_relTrafo = *trafo;
-            events.push_back(std::make_shared<RelTrafoItemEvent>(previous, *trafo));
-        }
+        syncValue<RelTrafoItemEvent>(m_relTrafo, reference, events);
         return;
     case Property::VisibilityFlag:
         // An unset flag counts as false, so a false value leaves it unset.
-        if (const auto visible = referencedValue<bool>(reference); visible && *visible != m_visibilityFlag.value_or(false))
+        if (const auto visible = referencedValue<bool>(reference))
         {
             const bool previous = m_visibilityFlag.value_or(false);
-            m_visibilityFlag = *visible;
-            events.push_back(std::make_shared<VisibilityFlagItemEvent>(previous, *visible));
+            if (*visible != previous)
+            {
+                m_visibilityFlag = *visible;
+                events.push_back(std::make_shared<VisibilityFlagItemEvent>(previous, *visible));
+            }
         }
         return;
     case Property::Z:
@@ -299,12 +304,7 @@ void Item::syncProperty(Property property, const NodeReference& reference, Scene
         {
             // The drawing order starts at the item's place in the page.
             if (!m_zValue)
-            {
-                const std::size_t index = idxInFlattenedPage();
-                if (index > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-                    KINETRA_THROW("The flattened index of item '" + itemPathText(m_path) + "' exceeds the z range");
-                m_zValue = static_cast<std::int32_t>(index);
-            }
+                m_zValue = flattenedIndexAsZ();
             if (*z != *m_zValue)
             {
                 const int previous = *m_zValue;
@@ -314,6 +314,14 @@ void Item::syncProperty(Property property, const NodeReference& reference, Scene
         }
         return;
     }
+}
+
+std::int32_t Item::flattenedIndexAsZ() const
+{
+    const std::size_t index = idxInFlattenedPage();
+    if (index > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        KINETRA_THROW("The flattened index of item '" + itemPathText(m_path) + "' exceeds the z range");
+    return static_cast<std::int32_t>(index);
 }
 
 void Item::buildZTree(TreeParentElementBase<int>& parent, int& counter) const

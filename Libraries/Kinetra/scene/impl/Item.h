@@ -64,6 +64,7 @@ private:
     Item(const std::shared_ptr<IItem>& parent, ItemPath path, const std::optional<std::string>& name);
 
     void syncProperty(Property property, const NodeReference& reference, SceneEventList& events);
+    std::int32_t flattenedIndexAsZ() const;
 
     std::optional<std::string> m_name;
     std::optional<Rectangle> m_relBounds;
