@@ -8,6 +8,8 @@
 
 #include <Core/NotImplementedException.h>
 
+#include <utility>
+
 namespace JXV::Kinetra {
 
 namespace {
@@ -16,6 +18,17 @@ namespace {
 bool isEmptyNodeEntryValue(const Json& value)
 {
     return value.is_null() || (value.is_object() && value.empty()) || (value.is_array() && value.empty());
+}
+
+// A value that cannot be written (a non-finite number) fails naming the entry it belongs to.
+template <class Write>
+Json exportedEntry(const std::string& key, Write write)
+{
+    try {
+        return write();
+    } catch (const KinetraException& error) {
+        KINETRA_THROW("Cannot export '" + key + "': " + error.what());
+    }
 }
 
 // Same names, each entry equal to the other's entry of that name (the maps are in name order).
@@ -167,21 +180,27 @@ std::shared_ptr<IProperty> AbstractNode::searchProperty(const std::string& name)
 
 void to_json(Json& json, const INode& node)
 {
-    json["type"] = node.type();
+    // Built apart and added when complete, so an entry that fails leaves the target untouched.
+    Json written = Json::object();
+    written["type"] = node.type();
     if (const auto& id = node.id())
-        json["id"] = id->toUtf8StdString();
+        written["id"] = id->toUtf8StdString();
     if (const auto& name = node.name())
-        json["name"] = *name;
+        written["name"] = *name;
     for (const auto& [name, property] : node.properties()) {
-        Json value = property->toJson();
+        Json value = exportedEntry(name, [&] { return property->toJson(); });
         if (!isEmptyNodeEntryValue(value))
-            json[name] = std::move(value);
+            written[name] = std::move(value);
     }
     for (const auto& [name, slot] : node.inputSlots()) {
-        Json value = slot->defaultValueToJson();
+        Json value = exportedEntry("I:" + name, [&] { return slot->defaultValueToJson(); });
         if (!isEmptyNodeEntryValue(value))
-            json["I:" + name] = std::move(value);
+            written["I:" + name] = std::move(value);
     }
+    if (!json.is_object())
+        json = Json::object();
+    for (auto& [key, value] : written.items())
+        json[key] = std::move(value);
 }
 
 } // namespace JXV::Kinetra

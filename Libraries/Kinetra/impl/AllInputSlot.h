@@ -43,8 +43,8 @@ public:
     void setDefaultValue(const Json& value) override
     {
         const Json& array = requireJsonArray(value);
+        // Grown as elements read, so a long array of wrong elements fails before taking memory.
         std::vector<T> defaults;
-        defaults.reserve(array.size());
         for (const Json& element : array)
             defaults.push_back(JsonValue<T>::read(element));
         m_defaults = std::move(defaults);

@@ -34,7 +34,7 @@ template <>
 struct JsonValue<double>
 {
     static double read(const Json& json) { return readJsonNumber(json); }
-    static Json write(double value) { return Json(value); }
+    static Json write(double value) { return writeJsonNumber(value, "number"); }
 };
 
 // Reading always sets the value: a null is refused like any other wrong type.

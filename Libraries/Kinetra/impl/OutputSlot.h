@@ -187,3 +187,6 @@ std::optional<T> sourceValue(const std::shared_ptr<Connection>& connection)
 }
 
 } // namespace JXV::Kinetra
+
+// The sub-slots of the value types, declared wherever output slots can be made.
+#include <Kinetra/types/ValueSubSlots.h>

@@ -1,6 +1,7 @@
 #include <Kinetra/types/Mat44.h>
 
 #include <cmath>
+#include <utility>
 
 namespace JXV::Kinetra {
 
@@ -47,10 +48,13 @@ Mat44 compose(const Mat44& left, const Mat44& right)
 
 void to_json(Json& json, const Mat44& placement)
 {
-    json = Json::object();
-    json["trans"] = placement.trans;
+    // Built apart and handed over whole: a number that fails leaves the target untouched, even when it
+    // is a JSON value still being constructed from the placement.
+    Json written = Json::object();
+    written["trans"] = placement.trans;
     if (placement.rot != 0.0)
-        json["rot"] = writeJsonNumber(placement.rot, "rot");
+        written["rot"] = writeJsonNumber(placement.rot, "rot");
+    json = std::move(written);
 }
 
 void from_json(const Json& json, Mat44& placement)

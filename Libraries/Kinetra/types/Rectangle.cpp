@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace JXV::Kinetra {
 
@@ -97,13 +98,15 @@ Vec2 Rectangle::nearest(const Vec2& point) const
 
 void to_json(Json& json, const Rectangle& rectangle)
 {
-    json = Json::object();
-    json["a"] = rectangle.a();
-    json["b"] = rectangle.b();
-    json["c"] = rectangle.c();
-    json["d"] = rectangle.d();
-    json["width"] = writeJsonNumber(rectangle.width(), "width");
-    json["height"] = writeJsonNumber(rectangle.height(), "height");
+    // Built apart, so a number that fails leaves the target untouched.
+    Json written = Json::object();
+    written["a"] = rectangle.a();
+    written["b"] = rectangle.b();
+    written["c"] = rectangle.c();
+    written["d"] = rectangle.d();
+    written["width"] = writeJsonNumber(rectangle.width(), "width");
+    written["height"] = writeJsonNumber(rectangle.height(), "height");
+    json = std::move(written);
 }
 
 void from_json(const Json& json, Rectangle& rectangle)
