@@ -2,10 +2,12 @@
 
 #include <Kinetra/scene/AudioPlayerState.h>
 #include <Kinetra/scene/ISceneEvent.h>
+#include <Kinetra/types/Hyperlink.h>
 #include <Kinetra/types/Mat44.h>
 #include <Kinetra/types/Rectangle.h>
 
 #include <string>
+#include <utility>
 
 namespace JXV::Kinetra {
 
@@ -72,6 +74,20 @@ class ActivePageCameraEvent : public ItemEvent<int>
 public:
     static const std::string EVENT_TYPE_ID;
     ActivePageCameraEvent(int oldValue, int newValue) : ItemEvent<int>(EVENT_TYPE_ID, oldValue, newValue) {}
+};
+
+// A browser node asks the host to open a hyperlink.
+class OpenBrowserEvent : public virtual ISceneEvent
+{
+public:
+    static const std::string EVENT_TYPE_ID;
+    explicit OpenBrowserEvent(Hyperlink hyperlink) : m_hyperlink(std::move(hyperlink)) {}
+
+    const std::string& eventType() const override { return EVENT_TYPE_ID; }
+    const Hyperlink& hyperlink() const { return m_hyperlink; }
+
+private:
+    Hyperlink m_hyperlink;
 };
 
 } // namespace JXV::Kinetra

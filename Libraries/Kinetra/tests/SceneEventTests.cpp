@@ -22,6 +22,8 @@ TEST(SceneEventTest, EveryEventNamesItsKind)
          "audioPlayerEvent_state"},
         {std::make_shared<ProgressAudioPlayerEvent>(0, 250), "audioPlayerEvent_progress"},
         {std::make_shared<ActivePageCameraEvent>(0, 2), "cameraEvent_activePage"},
+        {std::make_shared<OpenBrowserEvent>(Hyperlink{"https://example.org", ContentType::Website, 3}),
+         "browserEvent_open"},
     };
     for (const auto& [event, typeId] : cases)
         EXPECT_EQ(event->eventType(), typeId);
@@ -33,6 +35,9 @@ TEST(SceneEventTest, ItemEventsCarryBothValues)
     EXPECT_EQ(state.oldValue(), AudioPlayerState::Playing);
     EXPECT_EQ(state.newValue(), AudioPlayerState::Paused);
     EXPECT_EQ(static_cast<int>(AudioPlayerState::Paused), 2);
+
+    const OpenBrowserEvent open(Hyperlink{"https://example.org/a", ContentType::Video, 7});
+    EXPECT_EQ(open.hyperlink(), (Hyperlink{"https://example.org/a", ContentType::Video, 7}));
 
     const RelBoundsItemEvent bounds(Rectangle(), Rectangle(4, 2));
     EXPECT_EQ(bounds.oldValue(), Rectangle());

@@ -9,5 +9,6 @@ const std::string ZItemEvent::EVENT_TYPE_ID = "itemEvent_z";
 const std::string StateAudioPlayerEvent::EVENT_TYPE_ID = "audioPlayerEvent_state";
 const std::string ProgressAudioPlayerEvent::EVENT_TYPE_ID = "audioPlayerEvent_progress";
 const std::string ActivePageCameraEvent::EVENT_TYPE_ID = "cameraEvent_activePage";
+const std::string OpenBrowserEvent::EVENT_TYPE_ID = "browserEvent_open";
 
 } // namespace JXV::Kinetra
