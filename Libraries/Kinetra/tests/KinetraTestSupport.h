@@ -5,6 +5,7 @@
 #include <Kinetra/BehaviorGraph.h>
 #include <Kinetra/Connection.h>
 #include <Kinetra/KinetraException.h>
+#include <Kinetra/graphCreation/IGraphBuilder.h>
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/Property.h>
 #include <Kinetra/impl/SystemNode.h>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -175,6 +177,30 @@ private:
 
     std::shared_ptr<TestForwardNode> m_inner;
 };
+
+// A builder that hands out the nodes a test put under their ids.
+class StubGraphBuilder : public IGraphBuilder
+{
+public:
+    using IGraphBuilder::getNode;
+    std::shared_ptr<INode> getNode(const std::string&, const std::optional<UniString>& id) const override
+    {
+        const auto found = nodes.find(id ? id->toUtf8StdString() : std::string());
+        return found == nodes.end() ? nullptr : found->second;
+    }
+    std::shared_ptr<BehaviorGraph> buildGraph() override { return nullptr; }
+    void addGraph(const Json&) override {}
+
+    std::map<std::string, std::shared_ptr<INode>> nodes;
+};
+
+// The node entry a node writes.
+inline Json entryOf(const INode& node)
+{
+    Json entry;
+    to_json(entry, node);
+    return entry;
+}
 
 // Attaches a connection by hand, source side then target side, as the graph does.
 inline std::shared_ptr<Connection> attach(const std::shared_ptr<INode>& source, const SlotPath& path,

@@ -99,29 +99,6 @@ private:
     std::optional<UniString> m_id;
 };
 
-// A builder that hands out the nodes a test gave it, by node id.
-class StubGraphBuilder : public IGraphBuilder
-{
-public:
-    using IGraphBuilder::getNode;
-    std::shared_ptr<INode> getNode(const std::string&, const std::optional<UniString>& id) const override
-    {
-        const auto found = nodes.find(id ? id->toUtf8StdString() : std::string());
-        return found == nodes.end() ? nullptr : found->second;
-    }
-    std::shared_ptr<BehaviorGraph> buildGraph() override { return nullptr; }
-    void addGraph(const Json&) override {}
-
-    std::map<std::string, std::shared_ptr<INode>> nodes;
-};
-
-Json entryOf(const INode& node)
-{
-    Json entry;
-    to_json(entry, node);
-    return entry;
-}
-
 } // namespace
 
 TEST(NodeRegistrationTests, AFirstRegistrationUnderANameStays)
