@@ -1,5 +1,6 @@
 #include "SceneTestSupport.h"
 
+#include <Kinetra/scene/SceneEvents.h>
 #include <Kinetra/scene/UnsetPropertyAccessException.h>
 #include <Kinetra/types/Tree.h>
 
@@ -248,4 +249,24 @@ TEST(SceneDocumentTest, TheSceneIsWrittenAsTheGoldenFile)
     second->setThumbnailContentIndex(5);
 
     EXPECT_EQ(written(*scene.document).dump(2), readSceneFile("scene.json").dump(2));
+}
+
+TEST(SceneDocumentTest, PagesReportTheirChangesInPageOrder)
+{
+    SmallScene scene;
+    const auto second = Page::create(scene.document);
+    const auto onSecond = Item::create(second);
+    const auto driver = SceneDriverNode::create();
+    driver->setZ(5);
+    driver->setVisible(true);
+    onSecond->addNodeReference(IItem::Property::Z, driver, {"z"});
+    scene.b->addNodeReference(IItem::Property::VisibilityFlag, driver, {"visible"});
+
+    SceneEventList events;
+    scene.document->sync(events);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]->eventType(), VisibilityFlagItemEvent::EVENT_TYPE_ID);
+    EXPECT_EQ(events[1]->eventType(), ZItemEvent::EVENT_TYPE_ID);
+    // The item is the first of its own page.
+    EXPECT_EQ(dynamic_cast<const ZItemEvent&>(*events[1]).oldValue(), 0);
 }
