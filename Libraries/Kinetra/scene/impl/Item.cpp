@@ -41,7 +41,7 @@ void syncValue(std::optional<T>& stored, const NodeReference& reference, SceneEv
     events.push_back(std::make_shared<Event>(previous, *value));
 }
 
-const char* propertyName(IItem::Property property)
+const char* drivenPropertyName(IItem::Property property)
 {
     switch (property)
     {
@@ -357,7 +357,7 @@ std::optional<std::string> referenceText(const IItem& item, IItem::Property prop
     if (!reference)
         return std::nullopt;
     const std::string subject =
-        std::string("Property '") + propertyName(property) + "' of item '" + itemPathText(item.path()) + "'";
+        std::string("Property '") + drivenPropertyName(property) + "' of item '" + itemPathText(item.path()) + "'";
     if (!reference->node)
         KINETRA_THROW(subject + " refers to a node that no longer exists");
     if (!reference->node->persistentID())
