@@ -1,6 +1,7 @@
 #include <Kinetra/behaviors/AbstractBehavior.h>
 
 #include <Kinetra/KinetraException.h>
+#include <Kinetra/impl/NodeFactoryUtils.h>
 #include <Kinetra/types/JsonRead.h>
 
 #include <Core/FileSystem/IPath.h>
@@ -63,19 +64,33 @@ std::int64_t instanceCount(const Json& count)
     }
 }
 
-void appendInstances(Json& target, Json element)
+// The copies of one marked entry, parsed from its text with the instance placeholders replaced.
+std::vector<Json> instancesOf(const Json& marked)
 {
-    const std::int64_t count = instanceCount(element.at(kInstancesKey));
+    const std::int64_t count = instanceCount(marked.at(kInstancesKey));
+    // Writing and copying recurse once per level; template entries are flat.
+    if (nestsDeeperThan(marked, MAX_NODE_JSON_TEXT_DEPTH))
+        KINETRA_THROW("Entry marked with '" + kInstancesKey + "' is nested more than " +
+                      std::to_string(MAX_NODE_JSON_TEXT_DEPTH) + " levels deep");
+    Json element = marked;
     element.erase(kInstancesKey);
     // Invalid UTF-8 is an error here: the copies are parsed back from this text.
     const std::string text = element.dump(-1, ' ', false, Json::error_handler_t::strict);
+    std::vector<Json> copies;
+    copies.reserve(static_cast<std::size_t>(count));
     for (std::int64_t index = 0; index < count; ++index) {
         std::string copy = text;
         const std::string number = std::to_string(index);
         replaceAll(copy, kInstanceToken, number);
         replaceAll(copy, kInstanceAsNumberToken, number);
-        target.push_back(Json::parse(copy, nullptr, true, false));
+        copies.push_back(Json::parse(copy, nullptr, true, false));
     }
+    return copies;
+}
+
+bool isMarked(const Json& element)
+{
+    return element.is_object() && element.contains(kInstancesKey);
 }
 
 void createInstancesOf(Json& graph, const char* member)
@@ -85,13 +100,21 @@ void createInstancesOf(Json& graph, const char* member)
     const auto entries = graph.find(member);
     if (entries == graph.end())
         return;
-    Json expanded = Json::array();
+    // Every copy is made before anything moves, so a failure leaves the graph as it was.
+    std::vector<std::vector<Json>> copies;
+    for (const Json& element : *entries)
+        if (isMarked(element))
+            copies.push_back(instancesOf(element));
     // Iterating a non-array yields an object's member values, a scalar once and nothing for null.
+    Json expanded = Json::array();
+    auto nextCopies = copies.begin();
     for (Json& element : *entries) {
-        if (element.is_object() && element.contains(kInstancesKey))
-            appendInstances(expanded, std::move(element));
-        else
+        if (!isMarked(element)) {
             expanded.push_back(std::move(element));
+            continue;
+        }
+        for (Json& copy : *nextCopies++)
+            expanded.push_back(std::move(copy));
     }
     *entries = std::move(expanded);
 }

@@ -5,9 +5,6 @@
 
 namespace JXV::Kinetra {
 
-namespace {
-
-// Walks without recursion, stopping as soon as the limit is passed.
 bool nestsDeeperThan(const Json& value, std::size_t limit)
 {
     std::vector<std::pair<const Json*, std::size_t>> pending{{&value, 1}};
@@ -23,8 +20,6 @@ bool nestsDeeperThan(const Json& value, std::size_t limit)
     }
     return false;
 }
-
-} // namespace
 
 std::string nodeJsonText(const Json& entry)
 {

@@ -16,6 +16,10 @@ inline std::string nodeTypeId(const std::string& type)
     return type.substr(0, type.find(':'));
 }
 
+// Whether value has arrays or objects more than limit levels deep (the value itself is level 1).
+// Walks without recursion.
+bool nestsDeeperThan(const Json& value, std::size_t limit);
+
 // An entry as compact JSON text for error messages. Invalid UTF-8 is replaced, never thrown on; an
 // entry nested deeper than MAX_NODE_JSON_TEXT_DEPTH is described instead of written.
 std::string nodeJsonText(const Json& entry);

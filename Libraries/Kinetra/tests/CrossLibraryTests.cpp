@@ -1,7 +1,11 @@
 #include "KinetraTestSupport.h"
 #include "plugins/TestGraphSource.h"
 
+#include <Kinetra/behaviors/AbstractBehavior.h>
+#include <Kinetra/impl/GenericNodeFactory.h>
 #include <Kinetra/impl/Utils.h>
+
+#include <Core/FileSystem/impl/PathFactory.h>
 
 #include <Core/LibraryEntry.h>
 #include <Core/LibraryHandler.h>
@@ -75,4 +79,47 @@ TEST(KinetraLibraryTests, TypedLookupsWorkOnSlotsMadeInAnotherLibrary)
     EXPECT_EQ(sink->inputSlot<bool>("flag")->value(), true);
     EXPECT_EQ(pluginNode->inputSlot<int>("value")->value(), 6);
     EXPECT_EQ(graph->allAtomicNodes().size(), 3u);
+}
+
+TEST(KinetraLibraryTests, OneNodeFactoryRegistryServesEveryLibrary)
+{
+    const auto handler = loadKinetraAndPlugin();
+    const auto source = handler->getObjectRegistry()->getObject<TestGraphSource>(TestGraphSource::ID);
+
+    // The plugin's registrator reached the registry this binary uses...
+    GenericNodeFactory local;
+    local.init(nullptr, nullptr);
+    const auto pluginNode = local.createNode(Json::parse(R"({"type":"pluginNode","id":"p","I:value":4})"));
+    EXPECT_EQ(pluginNode->type(), "pluginNode");
+    EXPECT_EQ(pluginNode->id()->toUtf8StdString(), "p");
+    EXPECT_EQ(pluginNode->inputSlot<int>("value")->defaultValueToJson(), 4);
+
+    // ...and a generic factory made in the plugin finds this binary's kinds.
+    const auto sink = source->createNode(Json::parse(R"({"type":"testSink","name":"s","I:value":2})"));
+    EXPECT_NE(std::dynamic_pointer_cast<TestSinkNode>(sink), nullptr);
+    EXPECT_EQ(sink->name(), "s");
+    EXPECT_EQ(source->createNode(Json{{"type", "pluginNode:int"}})->type(), "pluginNode");
+    expectThrowWithWarning([&] { source->createNode(Json{{"type", "elsewhere"}}); },
+                           "No factory found for type 'elsewhere' could not be created.");
+}
+
+TEST(KinetraLibraryTests, OneTemplateFolderServesEveryLibrary)
+{
+    const auto handler = loadKinetraAndPlugin();
+    const auto source = handler->getObjectRegistry()->getObject<TestGraphSource>(TestGraphSource::ID);
+    std::shared_ptr<const FileSystem::IPath> previous;
+    try {
+        LogCapture quiet;
+        previous = AbstractBehavior::behaviorTemplateFileFolder();
+    } catch (const KinetraException&) {
+    }
+
+    AbstractBehavior::setBehaviorTemplateFileFolder(FileSystem::PathFactory(nullptr).createPath(":/behaviors"));
+    const std::string local = AbstractBehavior::readBehaviorTemplate("GotoPage.jxvbg");
+    EXPECT_EQ(source->readTemplate("GotoPage.jxvbg"), local);
+
+    source->setTemplateFolder(nullptr);
+    expectThrowWithWarning([] { AbstractBehavior::readBehaviorTemplate("GotoPage.jxvbg"); },
+                           "Trying to access not initialized behavior folder");
+    AbstractBehavior::setBehaviorTemplateFileFolder(previous);
 }

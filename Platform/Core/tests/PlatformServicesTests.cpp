@@ -183,6 +183,13 @@ TEST(Paths, NamedLocationsResolveAndCarryTags)
     EXPECT_EQ(file->suffix(), "txt");
     EXPECT_EQ(data->entries(false).size(), 1u);
     EXPECT_TRUE(file->liesInside(*data));
+    // What cannot be read gives no array at all; an empty file gives an empty one.
+    EXPECT_EQ(data->readAll(), nullptr);
+    EXPECT_EQ(data->child("missing.txt")->readAll(), nullptr);
+    const auto emptyFile = data->child("empty.txt");
+    EXPECT_TRUE(emptyFile->write(QByteArray()));
+    ASSERT_NE(emptyFile->readAll(), nullptr);
+    EXPECT_TRUE(emptyFile->readAll()->isEmpty());
     EXPECT_TRUE(data->remove());
     EXPECT_FALSE(file->exists());
 

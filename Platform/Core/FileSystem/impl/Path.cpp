@@ -104,10 +104,16 @@ std::vector<std::shared_ptr<IPath>> Path::entries(bool recursive) const
 
 std::shared_ptr<QByteArray> Path::readAll(std::int64_t maxSize, const QString&) const
 {
+    // A folder or a file that fails to open or read gives no array at all, never an empty one.
+    if (QFileInfo(m_resolved).isDir())
+        return nullptr;
     QFile file(m_resolved);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    return std::make_shared<QByteArray>(maxSize > 0 ? file.read(maxSize) : file.readAll());
+    auto bytes = std::make_shared<QByteArray>(maxSize > 0 ? file.read(maxSize) : file.readAll());
+    if (file.error() != QFileDevice::NoError)
+        return nullptr;
+    return bytes;
 }
 
 bool Path::write(const QByteArray& data) const
