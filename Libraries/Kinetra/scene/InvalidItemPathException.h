@@ -1,0 +1,26 @@
+#pragma once
+
+#include <Kinetra/KinetraException.h>
+#include <Kinetra/scene/ThrowBuilt.h>
+
+#include <cstddef>
+#include <deque>
+#include <string>
+
+namespace JXV::Kinetra {
+
+// Page index, then the item's index on the page, then its index among its parent's children at each
+// further level.
+using ItemPath = std::deque<std::size_t>;
+
+// The indices in decimal joined by ":" ("0:3:1"); empty for an empty path.
+std::string itemPathText(const ItemPath& path);
+
+// An item path that leads to no item: "Invalid item path '0:3:1'".
+class InvalidItemPathException : public KinetraException
+{
+public:
+    explicit InvalidItemPathException(const ItemPath& path);
+};
+
+} // namespace JXV::Kinetra

@@ -1,0 +1,406 @@
+#include <Kinetra/scene/impl/Item.h>
+
+#include <Kinetra/behaviors/IBehavior.h>
+#include <Kinetra/impl/TypedSlotLookups.h>
+#include <Kinetra/impl/Utils.h>
+#include <Kinetra/scene/IPage.h>
+#include <Kinetra/scene/SceneEvents.h>
+#include <Kinetra/scene/UnsetPropertyAccessException.h>
+#include <Kinetra/types/Tree.h>
+
+#include <limits>
+
+namespace JXV::Kinetra {
+
+namespace {
+
+// The value the referenced output holds now; none while the node is gone or the slot is empty.
+// A missing slot or one of another type fails like the typed lookup of the node's own code.
+template <class T>
+std::optional<T> referencedValue(const NodeReference& reference)
+{
+    const std::shared_ptr<const INode> node = reference.node.lock();
+    if (!node)
+        return std::nullopt;
+    const auto slot = detail::typedSlot<const OutputSlot<T>>(
+        node->outputSlot(reference.slotPath), "OutputSlot '" + detail::joinedSlotPath(reference.slotPath),
+        "outputSlot");
+    return slot->value();
+}
+
+// Stores the referenced value when it differs from the stored one, number by number, and reports
+// the change. A value never set counts as changed, from the zero rectangle or the identity placement.
+template <class Event, class T>
+void syncValue(std::optional<T>& stored, const NodeReference& reference, SceneEventList& events)
+{
+    const std::optional<T> value = referencedValue<T>(reference);
+    if (!value || (stored && *stored == *value))
+        return;
+    const T previous = stored.value_or(T());
+    stored = *value;
+    events.push_back(std::make_shared<Event>(previous, *value));
+}
+
+const char* drivenPropertyName(IItem::Property property)
+{
+    switch (property)
+    {
+    case IItem::Property::RelBounds:
+        return "relBounds";
+    case IItem::Property::RelTrafo:
+        return "relTrafo";
+    case IItem::Property::VisibilityFlag:
+        return "visibilityFlag";
+    case IItem::Property::Z:
+        return "z";
+    }
+    return "unknown";
+}
+
+} // namespace
+
+std::shared_ptr<Item> Item::create(const std::shared_ptr<IPage>& page, const std::optional<std::string>& name)
+{
+    if (!page)
+        KINETRA_THROW("Either page or parent item must always be set");
+    std::shared_ptr<Item> item(new Item(page, ItemPath{page->pageNo(), page->items().size()}, name));
+    page->addItem(item);
+    return item;
+}
+
+std::shared_ptr<Item> Item::create(const std::shared_ptr<IItem>& parent, const std::optional<std::string>& name)
+{
+    if (!parent)
+        KINETRA_THROW("Either page or parent item must always be set");
+    ItemPath path = parent->path();
+    path.push_back(parent->children().size());
+    std::shared_ptr<Item> item(new Item(parent, std::move(path), name));
+    parent->addChild(item);
+    return item;
+}
+
+Item::Item(const std::shared_ptr<IPage>& page, ItemPath path, const std::optional<std::string>& name)
+    : m_name(name), m_parentPage(page), m_path(std::move(path))
+{
+}
+
+Item::Item(const std::shared_ptr<IItem>& parent, ItemPath path, const std::optional<std::string>& name)
+    : m_name(name), m_parentItem(parent), m_path(std::move(path))
+{
+}
+
+const std::optional<std::string>& Item::name() const
+{
+    return m_name;
+}
+
+std::shared_ptr<IItem> Item::item(ItemPath path) const
+{
+    if (path.empty() || path.front() >= m_children.size())
+        KINETRA_THROW_BUILT(InvalidItemPathException(path));
+    const std::shared_ptr<IItem>& child = m_children[path.front()];
+    path.pop_front();
+    return path.empty() ? child : child->item(std::move(path));
+}
+
+std::shared_ptr<IItem> Item::parentItem()
+{
+    return m_parentItem.lock();
+}
+
+std::shared_ptr<const IItem> Item::parentItem() const
+{
+    return m_parentItem.lock();
+}
+
+std::shared_ptr<IPage> Item::parentPage()
+{
+    return m_parentPage.lock();
+}
+
+std::shared_ptr<const IPage> Item::parentPage() const
+{
+    return m_parentPage.lock();
+}
+
+std::shared_ptr<const IPage> Item::page() const
+{
+    if (auto page = parentPage())
+        return page;
+    if (const auto parent = parentItem())
+        return parent->page();
+    KINETRA_THROW("Either page or parent item must always be set");
+}
+
+void Item::addChild(const std::shared_ptr<IItem>& child)
+{
+    if (!child)
+        KINETRA_THROW("Invalid item");
+    m_children.push_back(child);
+}
+
+std::vector<std::shared_ptr<IItem>>& Item::children()
+{
+    return m_children;
+}
+
+std::vector<std::shared_ptr<const IItem>> Item::children() const
+{
+    return {m_children.begin(), m_children.end()};
+}
+
+ItemPath Item::path() const
+{
+    return m_path;
+}
+
+std::size_t Item::idxInFlattenedPage() const
+{
+    return page()->itemIdxInFlattenedPage(shared_from_this());
+}
+
+Rectangle Item::relBounds() const
+{
+    if (!m_relBounds)
+        KINETRA_THROW_BUILT(UnsetPropertyAccessException(UniString("relBounds")));
+    return *m_relBounds;
+}
+
+void Item::setRelBounds(const Rectangle& bounds)
+{
+    m_relBounds = bounds;
+}
+
+Mat44 Item::relTrafo() const
+{
+    if (!m_relTrafo)
+        KINETRA_THROW_BUILT(UnsetPropertyAccessException(UniString("relTrafo")));
+    return *m_relTrafo;
+}
+
+void Item::setRelTrafo(const Mat44& trafo)
+{
+    m_relTrafo = trafo;
+}
+
+bool Item::visibilityFlag() const
+{
+    if (!m_visibilityFlag)
+        KINETRA_THROW_BUILT(UnsetPropertyAccessException(UniString("visibilityFlag")));
+    return *m_visibilityFlag;
+}
+
+void Item::setVisibilityFlag(bool visible)
+{
+    m_visibilityFlag = visible;
+}
+
+std::size_t Item::imageContentIndex() const
+{
+    if (!m_imageContentIndex)
+        KINETRA_THROW_BUILT(UnsetPropertyAccessException(UniString("imageContentIndex")));
+    return *m_imageContentIndex;
+}
+
+void Item::setImageContentIndex(std::size_t index)
+{
+    m_imageContentIndex = index;
+}
+
+bool Item::hasImageContentIndex() const
+{
+    return m_imageContentIndex.has_value();
+}
+
+int Item::zValue() const
+{
+    if (!m_zValue)
+        KINETRA_THROW_BUILT(UnsetPropertyAccessException(UniString("zValue")));
+    return *m_zValue;
+}
+
+void Item::addBehavior(const std::shared_ptr<IBehavior>& behavior)
+{
+    if (!behavior)
+        KINETRA_THROW("Invalid behavior");
+    m_behaviors.push_back(behavior);
+}
+
+const std::vector<std::shared_ptr<IBehavior>>& Item::behaviors() const
+{
+    return m_behaviors;
+}
+
+bool Item::hasBehavior(std::string behaviorId) const
+{
+    for (const auto& behavior : m_behaviors)
+        if (behavior->behaviorId() == behaviorId)
+            return true;
+    return false;
+}
+
+void Item::clearBehaviors()
+{
+    m_behaviors.clear();
+}
+
+void Item::setVariableZValue(bool variable)
+{
+    m_variableZValue = variable;
+}
+
+bool Item::hasVariableZValue() const
+{
+    return m_variableZValue;
+}
+
+void Item::addNodeReference(Property property, const std::shared_ptr<const INode>& node, const SlotPath& slotPath)
+{
+    m_nodeReferences.insert_or_assign(property, NodeReference{node, slotPath});
+}
+
+std::optional<IItem::ReferencedSlot> Item::nodeReference(Property property) const
+{
+    const auto found = m_nodeReferences.find(property);
+    if (found == m_nodeReferences.end())
+        return std::nullopt;
+    return ReferencedSlot{found->second.node.lock(), found->second.slotPath};
+}
+
+void Item::sync(SceneEventList& events)
+{
+    // The map is ordered by property, so events come as bounds, placement, visibility, z.
+    for (const auto& [property, reference] : m_nodeReferences)
+        syncProperty(property, reference, events);
+    for (const auto& child : m_children)
+        child->sync(events);
+}
+
+// A reference whose node is gone or whose slot holds no value changes nothing.
+void Item::syncProperty(Property property, const NodeReference& reference, SceneEventList& events)
+{
+    switch (property)
+    {
+    case Property::RelBounds:
+        syncValue<RelBoundsItemEvent>(m_relBounds, reference, events);
+        return;
+    case Property::RelTrafo:
+        syncValue<RelTrafoItemEvent>(m_relTrafo, reference, events);
+        return;
+    case Property::VisibilityFlag:
+        // An unset flag counts as false, so a false value leaves it unset.
+        if (const auto visible = referencedValue<bool>(reference))
+        {
+            const bool previous = m_visibilityFlag.value_or(false);
+            if (*visible != previous)
+            {
+                m_visibilityFlag = *visible;
+                events.push_back(std::make_shared<VisibilityFlagItemEvent>(previous, *visible));
+            }
+        }
+        return;
+    case Property::Z:
+        if (const auto z = referencedValue<int>(reference))
+        {
+            // The drawing order starts at the item's place in the page.
+            if (!m_zValue)
+                m_zValue = flattenedIndexAsZ();
+            if (*z != *m_zValue)
+            {
+                const int previous = *m_zValue;
+                m_zValue = *z;
+                events.push_back(std::make_shared<ZItemEvent>(previous, *z));
+            }
+        }
+        return;
+    }
+}
+
+std::int32_t Item::flattenedIndexAsZ() const
+{
+    const std::size_t index = idxInFlattenedPage();
+    if (index > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        KINETRA_THROW("The flattened index of item '" + itemPathText(m_path) + "' exceeds the z range");
+    return static_cast<std::int32_t>(index);
+}
+
+void Item::buildZTree(TreeParentElementBase<int>& parent, int& counter) const
+{
+    if (m_children.empty())
+    {
+        parent.children.push_back(std::make_shared<TreeLeaf<int>>(counter++));
+        return;
+    }
+    auto branch = std::make_shared<TreeBranch<int>>(counter++);
+    parent.children.push_back(branch);
+    for (const auto& child : m_children)
+        child->buildZTree(*branch, counter);
+}
+
+bool Item::findIndexInFlattenedPage(const std::shared_ptr<const IItem>& target, std::size_t& index) const
+{
+    if (target.get() == static_cast<const IItem*>(this))
+        return true;
+    ++index;
+    for (const auto& child : m_children)
+        if (child->findIndexInFlattenedPage(target, index))
+            return true;
+    return false;
+}
+
+namespace {
+
+// "<persistent ID>:<slot path>"; the document can only name a node the export numbered.
+std::optional<std::string> referenceText(const IItem& item, IItem::Property property)
+{
+    const auto reference = item.nodeReference(property);
+    if (!reference)
+        return std::nullopt;
+    const std::string subject =
+        std::string("Property '") + drivenPropertyName(property) + "' of item '" + itemPathText(item.path()) + "'";
+    if (!reference->node)
+        KINETRA_THROW(subject + " refers to a node that no longer exists");
+    if (!reference->node->persistentID())
+        KINETRA_THROW(subject + " refers to a node without persistent ID");
+    return Utils::to_string(*reference->node, reference->slotPath);
+}
+
+template <class Value>
+void writeValueOrReference(Json& json, const IItem& item, IItem::Property property, const std::string& key,
+                           Value value)
+{
+    if (auto reference = referenceText(item, property))
+        json[key + "Ref"] = std::move(*reference);
+    else
+        json[key] = value();
+}
+
+} // namespace
+
+void to_json(Json& json, const IItem& item)
+{
+    Json entry = Json::object();
+    writeValueOrReference(entry, item, IItem::Property::RelTrafo, "relativeTrafo",
+                          [&] { return Json(item.relTrafo()); });
+    writeValueOrReference(entry, item, IItem::Property::RelBounds, "relativeBounds",
+                          [&] { return Json(item.relBounds()); });
+    writeValueOrReference(entry, item, IItem::Property::VisibilityFlag, "visibilityFlag",
+                          [&] { return Json(item.visibilityFlag()); });
+    writeValueOrReference(entry, item, IItem::Property::Z, "z", [&] { return Json(item.idxInFlattenedPage()); });
+    if (item.hasImageContentIndex())
+        entry["imageContentIndex"] = item.imageContentIndex();
+    const auto children = item.children();
+    if (!children.empty())
+    {
+        Json& items = entry["items"] = Json::array();
+        for (const auto& child : children)
+        {
+            Json childJson;
+            to_json(childJson, *child);
+            items.push_back(std::move(childJson));
+        }
+    }
+    json = std::move(entry);
+}
+
+} // namespace JXV::Kinetra

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <Kinetra/scene/IItem.h>
+#include <Kinetra/types/Mat44.h>
+#include <Kinetra/types/Rectangle.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+
+namespace JXV::Kinetra {
+
+class Item : public IItem, public std::enable_shared_from_this<Item>
+{
+public:
+    // A top-level item of the page, numbered by the page's current item count.
+    static std::shared_ptr<Item> create(const std::shared_ptr<IPage>& page,
+                                        const std::optional<std::string>& name = std::nullopt);
+    // A child of parent, numbered by its current child count.
+    static std::shared_ptr<Item> create(const std::shared_ptr<IItem>& parent,
+                                        const std::optional<std::string>& name = std::nullopt);
+
+    const std::optional<std::string>& name() const override;
+    std::shared_ptr<IItem> item(ItemPath path) const override;
+    std::shared_ptr<IItem> parentItem() override;
+    std::shared_ptr<const IItem> parentItem() const override;
+    std::shared_ptr<IPage> parentPage() override;
+    std::shared_ptr<const IPage> parentPage() const override;
+    std::shared_ptr<const IPage> page() const override;
+    void addChild(const std::shared_ptr<IItem>& child) override;
+    std::vector<std::shared_ptr<IItem>>& children() override;
+    std::vector<std::shared_ptr<const IItem>> children() const override;
+    ItemPath path() const override;
+    std::size_t idxInFlattenedPage() const override;
+
+    Rectangle relBounds() const override;
+    void setRelBounds(const Rectangle& bounds) override;
+    Mat44 relTrafo() const override;
+    void setRelTrafo(const Mat44& trafo) override;
+    bool visibilityFlag() const override;
+    void setVisibilityFlag(bool visible) override;
+    std::size_t imageContentIndex() const override;
+    void setImageContentIndex(std::size_t index) override;
+    bool hasImageContentIndex() const override;
+    int zValue() const override;
+
+    void addBehavior(const std::shared_ptr<IBehavior>& behavior) override;
+    const std::vector<std::shared_ptr<IBehavior>>& behaviors() const override;
+    bool hasBehavior(std::string behaviorId) const override;
+    void clearBehaviors() override;
+    void setVariableZValue(bool variable) override;
+    bool hasVariableZValue() const override;
+
+    void addNodeReference(Property property, const std::shared_ptr<const INode>& node,
+                          const SlotPath& slotPath) override;
+    std::optional<ReferencedSlot> nodeReference(Property property) const override;
+
+    void sync(SceneEventList& events) override;
+    void buildZTree(TreeParentElementBase<int>& parent, int& counter) const override;
+    bool findIndexInFlattenedPage(const std::shared_ptr<const IItem>& target, std::size_t& index) const override;
+
+private:
+    Item(const std::shared_ptr<IPage>& page, ItemPath path, const std::optional<std::string>& name);
+    Item(const std::shared_ptr<IItem>& parent, ItemPath path, const std::optional<std::string>& name);
+
+    void syncProperty(Property property, const NodeReference& reference, SceneEventList& events);
+    std::int32_t flattenedIndexAsZ() const;
+
+    std::optional<std::string> m_name;
+    std::optional<Rectangle> m_relBounds;
+    std::optional<Mat44> m_relTrafo;
+    std::optional<bool> m_visibilityFlag;
+    std::optional<std::int32_t> m_zValue;
+    std::optional<std::uint64_t> m_imageContentIndex;
+    std::weak_ptr<IItem> m_parentItem;
+    std::weak_ptr<IPage> m_parentPage;
+    std::vector<std::shared_ptr<IItem>> m_children;
+    ItemPath m_path;
+    std::vector<std::shared_ptr<IBehavior>> m_behaviors;
+    bool m_variableZValue = false;
+    std::map<Property, NodeReference> m_nodeReferences;
+};
+
+} // namespace JXV::Kinetra

@@ -1,0 +1,152 @@
+#include <Kinetra/scene/impl/Page.h>
+
+#include <Kinetra/scene/IDocument.h>
+#include <Kinetra/scene/IItem.h>
+#include <Kinetra/scene/UnsetPropertyAccessException.h>
+#include <Kinetra/types/Tree.h>
+
+#include <set>
+
+namespace JXV::Kinetra {
+
+std::shared_ptr<Page> Page::create(const std::shared_ptr<IDocument>& document)
+{
+    if (!document)
+        KINETRA_THROW("Pages need a document");
+    auto page = std::make_shared<Page>(document->pages().size());
+    document->addPage(page);
+    return page;
+}
+
+Page::Page(std::size_t pageNo) : m_pageNo(pageNo) {}
+
+std::size_t Page::pageNo() const
+{
+    return m_pageNo;
+}
+
+void Page::addItem(const std::shared_ptr<IItem>& item)
+{
+    if (!item)
+        KINETRA_THROW("Invalid item");
+    m_items.push_back(item);
+}
+
+std::shared_ptr<IItem> Page::item(ItemPath path) const
+{
+    if (path.empty() || path.front() >= m_items.size())
+        KINETRA_THROW_BUILT(InvalidItemPathException(path));
+    const std::shared_ptr<IItem>& found = m_items[path.front()];
+    path.pop_front();
+    return path.empty() ? found : found->item(std::move(path));
+}
+
+std::vector<std::shared_ptr<IItem>>& Page::items()
+{
+    return m_items;
+}
+
+std::vector<std::shared_ptr<const IItem>> Page::items() const
+{
+    return {m_items.begin(), m_items.end()};
+}
+
+Rectangle Page::bounds() const
+{
+    if (!m_bounds)
+        KINETRA_THROW_BUILT(UnsetPropertyAccessException(UniString("bounds")));
+    return *m_bounds;
+}
+
+void Page::setBounds(const Rectangle& bounds)
+{
+    m_bounds = bounds;
+}
+
+Tree<int> Page::zTree() const
+{
+    Tree<int> tree;
+    int counter = 0;
+    for (const auto& item : m_items)
+        item->buildZTree(tree, counter);
+    return tree;
+}
+
+std::size_t Page::itemIdxInFlattenedPage(const std::shared_ptr<const IItem>& item) const
+{
+    std::size_t index = 0;
+    for (const auto& topLevelItem : m_items)
+        if (topLevelItem->findIndexInFlattenedPage(item, index))
+            return index;
+    KINETRA_THROW("The index must always exist!");
+}
+
+std::size_t Page::thumbnailContentIndex() const
+{
+    if (!m_thumbnailContentIndex)
+        KINETRA_THROW_BUILT(UnsetPropertyAccessException(UniString("thumbnailContentIndex")));
+    return *m_thumbnailContentIndex;
+}
+
+void Page::setThumbnailContentIndex(std::size_t index)
+{
+    m_thumbnailContentIndex = index;
+}
+
+const std::vector<std::shared_ptr<INode>>& Page::nodesForReset() const
+{
+    return m_nodesForReset;
+}
+
+void Page::setNodesForReset(const std::vector<std::shared_ptr<INode>>& nodes)
+{
+    m_nodesForReset = nodes;
+}
+
+void Page::sync(SceneEventList& events)
+{
+    for (const auto& item : m_items)
+        item->sync(events);
+}
+
+namespace {
+
+// The reset nodes' persistent IDs, each once, in string order. A node the export left unnumbered
+// cannot be named in the document, so it is refused rather than written as something else.
+Json resetNodeIds(const IPage& page)
+{
+    std::set<UniString> ids;
+    for (const auto& node : page.nodesForReset())
+    {
+        std::optional<UniString> id = node ? node->persistentID() : std::nullopt;
+        if (!id)
+            KINETRA_THROW("Reset node of page " + std::to_string(page.pageNo()) +
+                          (node ? " of type '" + node->type() + "'" : std::string()) + " has no persistent ID");
+        ids.insert(std::move(*id));
+    }
+    Json json = Json::array();
+    for (const auto& id : ids)
+        json.push_back(id.toUtf8StdString());
+    return json;
+}
+
+} // namespace
+
+void to_json(Json& json, const IPage& page)
+{
+    Json pageJson = Json::object();
+    pageJson["bounds"] = page.bounds();
+    pageJson["thumbnailContentIndex"] = page.thumbnailContentIndex();
+    if (!page.nodesForReset().empty())
+        pageJson["nodesForPageReset"] = resetNodeIds(page);
+    Json& itemsJson = pageJson["items"] = Json::array();
+    for (const auto& item : page.items())
+    {
+        Json itemJson;
+        to_json(itemJson, *item);
+        itemsJson.push_back(std::move(itemJson));
+    }
+    json = std::move(pageJson);
+}
+
+} // namespace JXV::Kinetra

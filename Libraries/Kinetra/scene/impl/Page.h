@@ -1,0 +1,44 @@
+#pragma once
+
+#include <Kinetra/scene/IPage.h>
+#include <Kinetra/types/Rectangle.h>
+
+#include <optional>
+
+namespace JXV::Kinetra {
+
+class IDocument;
+
+// A page holds its top-level items; it does not know its document.
+class Page : public IPage
+{
+public:
+    // A page numbered by the document's current page count, appended to the document.
+    static std::shared_ptr<Page> create(const std::shared_ptr<IDocument>& document);
+
+    explicit Page(std::size_t pageNo);
+
+    std::size_t pageNo() const override;
+    void addItem(const std::shared_ptr<IItem>& item) override;
+    std::shared_ptr<IItem> item(ItemPath path) const override;
+    std::vector<std::shared_ptr<IItem>>& items() override;
+    std::vector<std::shared_ptr<const IItem>> items() const override;
+    Rectangle bounds() const override;
+    void setBounds(const Rectangle& bounds) override;
+    Tree<int> zTree() const override;
+    std::size_t itemIdxInFlattenedPage(const std::shared_ptr<const IItem>& item) const override;
+    std::size_t thumbnailContentIndex() const override;
+    void setThumbnailContentIndex(std::size_t index) override;
+    const std::vector<std::shared_ptr<INode>>& nodesForReset() const override;
+    void setNodesForReset(const std::vector<std::shared_ptr<INode>>& nodes) override;
+    void sync(SceneEventList& events) override;
+
+private:
+    std::size_t m_pageNo;
+    std::optional<Rectangle> m_bounds;
+    std::optional<std::size_t> m_thumbnailContentIndex;
+    std::vector<std::shared_ptr<IItem>> m_items;
+    std::vector<std::shared_ptr<INode>> m_nodesForReset;
+};
+
+} // namespace JXV::Kinetra
