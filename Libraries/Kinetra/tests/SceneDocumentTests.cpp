@@ -216,7 +216,7 @@ TEST(ScenePageTest, PageJsonListsResetNodesOnceInOrderOfTheirIds)
     EXPECT_EQ(written(*page)["nodesForPageReset"].dump(), R"(["N:10","N:2","S:camera"])");
 
     // A node the export left unnumbered cannot be named in the document.
-    page->setNodesForReset({n2, SceneDriverNode::create()});
+    page->setNodesForReset({n2, SceneDriverNode::create(std::nullopt)});
     EXPECT_EQ(messageOf([&] { written(*page); }),
               "Reset node of page 0 of type 'testSceneDriver' has no persistent ID");
 }

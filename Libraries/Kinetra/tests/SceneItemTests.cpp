@@ -319,15 +319,16 @@ TEST(SceneItemSyncTest, TheZValueStartsAtTheFlattenedIndex)
     EXPECT_EQ(scene.a2->zValue(), -1);
 }
 
-TEST(SceneItemSyncTest, AGoneNodeOrAnEmptySlotChangesNothing)
+TEST(SceneItemSyncTest, AGoneOrUnnumberedNodeOrAnEmptySlotChangesNothing)
 {
     SmallScene scene;
     auto gone = SceneDriverNode::create();
     const auto empty = SceneDriverNode::create();
+    const auto unnumbered = SceneDriverNode::create(std::nullopt);
     gone->setBounds(Rectangle(3, 3));
-    gone->setVisible(true);
+    unnumbered->setVisible(true);
     scene.a->addNodeReference(IItem::Property::RelBounds, gone, {"bounds"});
-    scene.a->addNodeReference(IItem::Property::VisibilityFlag, gone, {"visible"});
+    scene.a->addNodeReference(IItem::Property::VisibilityFlag, unnumbered, {"visible"});
     scene.a->addNodeReference(IItem::Property::RelTrafo, empty, {"trafo"});
     scene.a->addNodeReference(IItem::Property::Z, empty, {"z"});
     gone.reset();
@@ -411,7 +412,7 @@ TEST(SceneItemJsonTest, DrivenValuesAreWrittenAsReferences)
               R"("visibilityFlagRef":"N:12:visible:not","zRef":"N:12:z"})");
 
     // An unnumbered node or one the graph dropped cannot be named.
-    const auto unnumbered = SceneDriverNode::create();
+    const auto unnumbered = SceneDriverNode::create(std::nullopt);
     scene.b->addNodeReference(IItem::Property::VisibilityFlag, unnumbered, {"visible"});
     EXPECT_EQ(messageOf([&] { written(*scene.b); }),
               "Property 'visibilityFlag' of item '0:1' refers to a node without persistent ID");

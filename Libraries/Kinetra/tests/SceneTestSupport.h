@@ -26,7 +26,7 @@ class SceneDriverNode : public AtomicNode<SceneDriverNode>
 public:
     static inline const std::string NODE_TYPE_ID = "testSceneDriver";
 
-    static std::shared_ptr<SceneDriverNode> create(std::optional<UniString> persistentID = std::nullopt)
+    static std::shared_ptr<SceneDriverNode> create(std::optional<UniString> persistentID = UniString("N:1"))
     {
         auto node = std::shared_ptr<SceneDriverNode>(new SceneDriverNode());
         if (persistentID)

@@ -19,8 +19,9 @@ namespace {
 template <class T>
 std::optional<T> referencedValue(const NodeReference& reference)
 {
+    // A node the export cannot number is as good as gone: the document could not name it either.
     const std::shared_ptr<const INode> node = reference.node.lock();
-    if (!node)
+    if (!node || !node->persistentID())
         return std::nullopt;
     const auto slot = detail::typedSlot<const OutputSlot<T>>(
         node->outputSlot(reference.slotPath), "OutputSlot '" + detail::joinedSlotPath(reference.slotPath),
