@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <filesystem>
+
 namespace JXV::FileSystem {
 
 Path::Path(QString resolved, QString unresolved, std::weak_ptr<const PathProvider> provider)
@@ -123,6 +125,35 @@ bool Path::remove() const
     if (info.isDir())
         return QDir(m_resolved).removeRecursively();
     return QFile::remove(m_resolved);
+}
+
+bool Path::move(const std::shared_ptr<IPath>& target, bool replace) const
+{
+    // Only between places on the local file system; an archive entry is never a target.
+    if (!target || !dynamic_cast<const Path*>(target.get()) || m_resolved.isEmpty() || target->toString().isEmpty())
+        return false;
+    const std::filesystem::path from = m_resolved.toStdString();
+    const std::filesystem::path to = QDir::cleanPath(target->toString()).toStdString();
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(from, error)) || from == to)
+        return false;
+    if (std::filesystem::exists(std::filesystem::symlink_status(to, error))) {
+        if (!replace)
+            return false;
+        // A folder is replaced whole; a file is replaced by the rename itself, atomically.
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(to, error))
+            && std::filesystem::remove_all(to, error) == static_cast<std::uintmax_t>(-1))
+            return false;
+    }
+    std::filesystem::create_directories(to.parent_path(), error);
+    std::filesystem::rename(from, to, error);
+    if (error == std::errc::cross_device_link && std::filesystem::is_regular_file(from)) {
+        error.clear();
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+        if (!error)
+            std::filesystem::remove(from, error);
+    }
+    return !error;
 }
 
 } // namespace JXV::FileSystem

@@ -41,6 +41,7 @@ public:
     std::shared_ptr<QByteArray> readAll(std::int64_t maxSize = 0, const QString& mode = {}) const override;
     bool write(const QByteArray& data) const override;
     bool remove() const override;
+    bool move(const std::shared_ptr<IPath>& target, bool replace) const override;
 
 private:
     QString m_resolved;
