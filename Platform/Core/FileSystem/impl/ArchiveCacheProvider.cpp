@@ -10,9 +10,13 @@
 
 #include <zlib.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace JXV::FileSystem {
 
@@ -51,6 +55,79 @@ std::optional<FileStamp> stampOf(const QString& path)
                      std::uint64_t(info.st_ino)};
 }
 
+// The archive file as KZip reads it: many small reads at scattered places (a local header, then a
+// jump past its data). One positioned read fills a small window, so a jump costs no seek and a header
+// one system call, where a buffered QFile refilled 16 KiB after every seek.
+class WindowedFile : public QIODevice
+{
+public:
+    explicit WindowedFile(const QString& path) : m_path(path) {}
+    ~WindowedFile() override { WindowedFile::close(); }
+
+    bool open(OpenMode mode) override
+    {
+        if (isOpen() || (mode & ~Unbuffered) != ReadOnly)
+            return false;
+        m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+        struct stat info = {};
+        if (m_fd < 0 || ::fstat(m_fd, &info) != 0) {
+            close();
+            return false;
+        }
+        m_size = info.st_size;
+        return QIODevice::open(ReadOnly | Unbuffered);
+    }
+
+    void close() override
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        m_windowSize = 0;
+        QIODevice::close();
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_size; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 at = pos();
+        if (at >= m_windowStart && at + maxSize <= m_windowStart + m_windowSize) {
+            std::memcpy(data, m_window + (at - m_windowStart), size_t(maxSize));
+            return maxSize;
+        }
+        if (maxSize >= qint64(sizeof m_window))
+            return readAt(data, maxSize, at);
+        const qint64 got = readAt(m_window, qint64(sizeof m_window), at);
+        m_windowStart = at;
+        m_windowSize = std::max<qint64>(got, 0);
+        const qint64 taken = std::min(maxSize, m_windowSize);
+        std::memcpy(data, m_window, size_t(taken));
+        return got < 0 ? -1 : taken;
+    }
+
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 readAt(char* data, qint64 length, qint64 at) const
+    {
+        ssize_t got;
+        do
+            got = ::pread(m_fd, data, size_t(length), off_t(at));
+        while (got < 0 && errno == EINTR);
+        return got;
+    }
+
+    QString m_path;
+    int m_fd = -1;
+    qint64 m_size = 0;
+    char m_window[4096];
+    qint64 m_windowStart = 0;
+    qint64 m_windowSize = 0;
+};
+
 QString joined(const QString& folder, const QString& name)
 {
     return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
@@ -70,9 +147,8 @@ public:
         QStringList children;
     };
 
-    ArchiveCache(QString path, FileStamp stamp) : m_path(std::move(path)), m_stamp(stamp)
+    ArchiveCache(QString path, FileStamp stamp) : m_path(std::move(path)), m_stamp(stamp), m_file(m_path)
     {
-        m_file.setFileName(m_path);
         m_zip = std::make_unique<KZip>(&m_file);
         if (!m_file.open(QIODevice::ReadOnly) || !m_zip->open(QIODevice::ReadOnly)) {
             JXV_WARN("Cannot read the archive '" + m_path.toStdString() + "'");
@@ -192,7 +268,7 @@ private:
 
     QString m_path;
     FileStamp m_stamp;
-    QFile m_file;
+    WindowedFile m_file;
     std::unique_ptr<KZip> m_zip;
     std::map<QString, Item> m_index;
     std::mutex m_reading;
