@@ -12,6 +12,8 @@
 #include <Strata/src/Serialization/ObjectFactory.h>
 #include <Strata/src/Serialization/SerializableObject.h>
 
+#include <Content/impl/VariableData.h>
+
 #include <Core/BaseException.h>
 #include <Core/FileSystem/impl/ArchiveCacheProvider.h>
 #include <Core/FileSystem/impl/PathFactory.h>
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -369,6 +372,47 @@ void reportPackages(const RatioReporter& reporter)
     std::printf("200 MB over 20 MB: %.2fx (target: within 1.5x)\n", large / small);
 }
 
+// Reading a loaded holder's value, through its interface as contents do, with no slot on its signals,
+// beside a read of the same value under a mutex.
+void nanoseconds(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+void LoadedHolderGetValue(benchmark::State& state)
+{
+    using Bytes = std::vector<unsigned char>;
+    auto holder = std::make_shared<JXV::content::VariableData<Bytes>>(Bytes());
+    holder->setSynchronousMethod([](const std::function<void(const Bytes&)>& deliver) { deliver(Bytes(1024, 7)); });
+    const std::shared_ptr<JXV::content::IVariableData<Bytes>> data = holder;
+    data->getValue();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(data->getValue().data());
+}
+BENCHMARK(LoadedHolderGetValue)->Apply(nanoseconds);
+
+void MutexGuardedRead(benchmark::State& state)
+{
+    std::mutex mutex;
+    const std::vector<unsigned char> value(1024, 7);
+    for (auto _ : state) {
+        std::lock_guard<std::mutex> lock(mutex);
+        benchmark::DoNotOptimize(value.data());
+    }
+}
+BENCHMARK(MutexGuardedRead)->Apply(nanoseconds);
+
+void reportHolder(const RatioReporter& reporter)
+{
+    const double holder = reporter.median("LoadedHolderGetValue");
+    const double guarded = reporter.median("MutexGuardedRead");
+    if (holder <= 0 || guarded <= 0)
+        return;
+    std::printf("\ngetValue on a loaded holder with no slot, median CPU time:\n");
+    std::printf("  holder              %8.1f ns (target: under 1,000 ns)\n", holder);
+    std::printf("  mutex-guarded read  %8.1f ns; holder / guarded read = %.2fx\n", guarded, holder / guarded);
+}
+
 } // namespace
 } // namespace bench
 
@@ -380,7 +424,8 @@ int main(int argc, char** argv)
         argc, argv,
         [] {
             std::printf("%d objects with back-references through the archive, beside a plain QDataStream of "
-                        "the same values; package.json read from package archives beside a plain file\n",
+                        "the same values; package.json read from package archives beside a plain file; getValue of a "
+                        "loaded content holder beside a mutex-guarded read\n",
                         bench::kObjects);
         },
         [](const bench::RatioReporter& reporter) {
@@ -394,6 +439,7 @@ int main(int argc, char** argv)
                                 bench::kObjects / (reporter.median(name) / 1e3));
             bench::reportHostile();
             bench::reportPackages(reporter);
+            bench::reportHolder(reporter);
         });
 }
 

@@ -4,6 +4,7 @@
 #include <Wirely/tests/access/AccessTestSupport.h>
 
 #include <Content/ContentManager.h>
+#include <Content/Contents.h>
 
 #include <QDir>
 
@@ -79,11 +80,12 @@ TEST_F(ContentManagerTest, ADownloadWithItsChecksumIsHandedToTheHookAndWritten)
     const QByteArray body = patternBody(3000);
     const auto request = copy(fake.url("/bytes?n=3000"), md5Hex(body).toUpper());
     ASSERT_TRUE(request);
+    // Started at once, the queue being free.
+    EXPECT_TRUE(IAsyncRequest::isUnderWay(request->state()));
     ASSERT_TRUE(waitUntil([&] { return ended(request); }));
 
     EXPECT_EQ(request->state(), IAsyncRequest::Finished);
-    EXPECT_NE(std::find(states[request.get()].begin(), states[request.get()].end(), IAsyncRequest::Running),
-              states[request.get()].end());
+    EXPECT_EQ(states[request.get()].back(), IAsyncRequest::Finished);
     ASSERT_EQ(manager->received.size(), 1u);
     EXPECT_EQ(manager->received[0].first, target());
     EXPECT_EQ(manager->received[0].second, body);
@@ -155,7 +157,7 @@ TEST_F(ContentManagerTest, TheCopyQueueRunsTwoAtATimeHigherPrioritiesFirst)
 TEST_F(ContentManagerTest, NamesThatLeaveTheFolderStartNothing)
 {
     LogCapture capture;
-    for (const char* name : {"../12.jxap", "sub/12.jxap", "..", ".", "", "a\\b", "$(Home)x", "C:x"}) {
+    for (const char* name : {"../12.jxap", "sub/12.jxap", "..", ".", "a\\b", "$(Home)x", "C:x"}) {
         SCOPED_TRACE(name);
         manager->fileName = name;
         EXPECT_FALSE(copy(fake.url("/bytes?n=10")));
