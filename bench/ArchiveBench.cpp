@@ -384,8 +384,10 @@ void LoadedHolderGetValue(benchmark::State& state)
     using Bytes = std::vector<unsigned char>;
     auto holder = std::make_shared<JXV::content::VariableData<Bytes>>(Bytes());
     holder->setSynchronousMethod([](const std::function<void(const Bytes&)>& deliver) { deliver(Bytes(1024, 7)); });
-    const std::shared_ptr<JXV::content::IVariableData<Bytes>> data = holder;
+    std::shared_ptr<JXV::content::IVariableData<Bytes>> data = holder;
     data->getValue();
+    // Called through the interface as contents call it, not inlined into the loop.
+    benchmark::DoNotOptimize(data);
     for (auto _ : state)
         benchmark::DoNotOptimize(data->getValue().data());
 }

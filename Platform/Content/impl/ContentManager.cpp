@@ -145,7 +145,7 @@ ContentManager::localCopyRequest(const std::shared_ptr<FileSystem::IPath>& sourc
         }
         if (!checksumMatches(*bytes, checksum)) {
             JXV_WARN("MD5-check failed for '" + source->unresolvedPath().toStdString() + "'");
-            request->setErrorCode(1);
+            request->setErrorCode(static_cast<int>(network::NetworkError::ChecksumCheckFailed));
             return;
         }
         try {

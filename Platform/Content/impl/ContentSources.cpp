@@ -4,6 +4,8 @@
 #include <Core/BaseException.h>
 #include <Core/Logger.h>
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace JXV::content {
@@ -15,8 +17,10 @@ bool samePath(const std::shared_ptr<FileSystem::IPath>& candidate, const QString
     return candidate && candidate->toString() == text;
 }
 
-// Folders below the root are walked at most this deep, so a link loop or a hostile tree ends.
+// Folders below the root are walked at most this deep and listed up to this many files, and linked
+// folders are not followed, so a link loop or a hostile tree ends.
 constexpr int kMaxFolderDepth = 32;
+constexpr std::size_t kMaxFiles = 100000;
 
 } // namespace
 
@@ -109,10 +113,12 @@ LocalFileSystemContentSource::PathList LocalFileSystemContentSource::filesBelowR
         const auto [folder, depth] = folders.back();
         folders.pop_back();
         for (auto& file : folder->files())
-            files.push_back(std::move(file));
+            if (files.size() < kMaxFiles)
+                files.push_back(std::move(file));
         if (m_recursive && depth < kMaxFolderDepth)
             for (auto& sub : folder->subFolders())
-                folders.emplace_back(std::move(sub), depth + 1);
+                if (!QFileInfo(sub->toString()).isSymLink())
+                    folders.emplace_back(std::move(sub), depth + 1);
     }
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a->toString() < b->toString(); });
     return files;

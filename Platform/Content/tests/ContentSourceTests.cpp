@@ -186,6 +186,15 @@ TEST_F(FolderSourceTest, ADamagedChildIsLeftOutAndTheRestLoads)
     EXPECT_NE(log.warnings()[0].find("damaged package"), std::string::npos);
 }
 
+TEST_F(FolderSourceTest, LinkedFoldersAreNotFollowed)
+{
+    // Two links back to the root: followed, the walk would list the tree again and again.
+    ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("sub/loop")));
+    ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("sub/again")));
+    source->init();
+    EXPECT_EQ(contentNames(), (std::vector<QString>{"alpha", "beta", "deep", "note"}));
+}
+
 TEST(AbstractContentSourceTest, FiltersAreOrderedByNameThenValues)
 {
     AbstractContentSource source("s");
