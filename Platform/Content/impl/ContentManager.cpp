@@ -219,7 +219,9 @@ bool ContentManager::deleteContent(const std::shared_ptr<IContent>& content)
         return false;
     const auto folder = contentDir(file);
     if (!folder || !file->liesInside(*folder)) {
-        JXV_WARN("'" + file->toString().toStdString() + "' is not a content of this manager and is not removed");
+        JXV_WARN(QStringLiteral("'%1' is not a content of this manager and is not removed")
+                     .arg(file->toString())
+                     .toStdString());
         return false;
     }
     aboutToRemoveContent(file);
