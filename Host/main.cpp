@@ -4,6 +4,7 @@
 #include <Core/BaseException.h>
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/FileSystem/IPathProvider.h>
+#include <Core/FileSystem/impl/ArchiveCacheProvider.h>
 #include <Core/FileSystem/impl/PathProvider.h>
 #include <Core/IObjectRegistry.h>
 #include <Core/Logger.h>
@@ -39,7 +40,7 @@ const char* const usage =
     "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
     "folder), reads it back, compares and reports the version it needs.\n"
     "-open FILE [-output OUT]: reads a saved worksheet and reports it; with -output, also saves\n"
-    "what was read to OUT.\n"
+    "what was read to OUT. -open FILE.jxap (or .jxap-preview) lists the package archive's entries.\n"
     "Saving keeps copies of the document's contents beside the file (FALLBACK_CONTENT, pictures\n"
     "fitted to their size); -open gives items whose content is missing those copies.\n"
     "-render PNG: paints the frames of every table and every chart on the first page of the document\n"
@@ -82,6 +83,28 @@ void initPaths(JXV::IObjectRegistry& registry)
     paths.ensureAllUserPathsExist();
 }
 
+// Lists the entries of a package archive through the path layer, as the libraries see them.
+int listArchive(JXV::IObjectRegistry& registry, const QString& file)
+{
+    const auto factory = registry.getObject<JXV::FileSystem::IPathFactory>(JXV::FileSystem::IPathFactory::ID);
+    const auto archive = factory->createPath(file);
+    const auto entries = archive->entries(true);
+    if (!archive->isFile() || entries.empty()) {
+        std::cerr << "Cannot read the archive " << archive->toString().toStdString() << '\n';
+        return 1;
+    }
+    std::cout << "Archive " << archive->toString().toStdString() << ": " << entries.size() << " entries\n";
+    const int prefix = archive->toString().size() + 1;
+    for (const auto& entry : entries) {
+        std::cout << "  " << entry->toString().mid(prefix).toStdString();
+        if (entry->isFolder())
+            std::cout << "/\n";
+        else
+            std::cout << " (" << entry->size() << " bytes)\n";
+    }
+    return 0;
+}
+
 QString defaultOutput(JXV::IObjectRegistry& registry)
 {
     const auto factory = registry.getObject<JXV::FileSystem::IPathFactory>(JXV::FileSystem::IPathFactory::ID);
@@ -112,6 +135,8 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
     }
     const auto output = application.commandLineParamValueAsString("-output");
     if (const auto file = application.commandLineParamValueAsString("-open")) {
+        if (JXV::FileSystem::ArchiveCacheProvider::defaultProvider()->isArchive(QString::fromStdString(*file)))
+            return listArchive(*registry, QString::fromStdString(*file));
         if (output)
             JXV::Host::rewriteDocument(registry, QString::fromStdString(*file), QString::fromStdString(*output),
                                        std::cout);

@@ -2,6 +2,9 @@
 // earlier object (a back-reference, or null), written and read, beside a plain QDataStream writing and
 // reading the same values (the reference as the earlier object's index). Then the hostile archives
 // of the tests, each read to its error, with the slowest of them.
+// Package archives: a 200 MB archive of 5,000 entries opened afresh and its 1 KB "package.json"
+// read through the path layer, beside the same 1 KB read as a plain file, and the same for a 20 MB
+// archive of as many entries.
 
 #include "BenchSupport.h"
 
@@ -9,15 +12,25 @@
 #include <Strata/src/Serialization/ObjectFactory.h>
 #include <Strata/src/Serialization/SerializableObject.h>
 
+#include <Content/impl/VariableData.h>
+
 #include <Core/BaseException.h>
+#include <Core/FileSystem/impl/ArchiveCacheProvider.h>
+#include <Core/FileSystem/impl/PathFactory.h>
+#include <Core/FileSystem/impl/PathProvider.h>
 #include <Core/Logger.h>
+
+#include <KZip>
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -264,6 +277,144 @@ void reportHostile()
     std::printf("Slowest: %s, %.3f ms (target: within 100 ms)\n", slowestName, slowest);
 }
 
+// Package archives of 5,000 entries: "package.json" (1 KB) and incompressible filler, stored.
+constexpr int kPackageEntries = 5000;
+
+struct PackageFixtures
+{
+    QTemporaryDir dir;
+    QByteArray packageJson;
+    QString large;
+    QString small;
+    QString plain;
+
+    PackageFixtures()
+    {
+        packageJson = "{\"SyntaxVersion\": \"1.0\", \"Title\": \"" + QByteArray(1000, 'p') + "\"}";
+        large = writePackage("large.jxap", 200 * 1000 * 1000);
+        small = writePackage("small.jxap", 20 * 1000 * 1000);
+        plain = dir.filePath("package.json");
+        QFile file(plain);
+        if (!file.open(QIODevice::WriteOnly) || file.write(packageJson) != packageJson.size())
+            throw std::runtime_error("cannot write the plain file");
+    }
+
+    QString writePackage(const char* name, qint64 totalBytes)
+    {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        KZip zip(path);
+        if (!zip.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write " + path.toStdString());
+        zip.setCompression(KZip::NoCompression);
+        std::mt19937 engine(7);
+        QByteArray filler(int(totalBytes / kPackageEntries), Qt::Uninitialized);
+        for (int i = 1; i < kPackageEntries; ++i) {
+            for (char& byte : filler)
+                byte = char(engine());
+            zip.writeFile(QStringLiteral("gallery/%1/picture%2.png").arg(i % 50).arg(i), filler);
+        }
+        zip.writeFile(QStringLiteral("package.json"), packageJson);
+        if (!zip.close())
+            throw std::runtime_error("cannot finish " + path.toStdString());
+        return path;
+    }
+};
+
+PackageFixtures& packages()
+{
+    static PackageFixtures fixtures;
+    return fixtures;
+}
+
+// A new cache each time, so the archive is opened and indexed anew.
+void readPackageJson(benchmark::State& state, const QString& archive)
+{
+    for (auto _ : state) {
+        const JXV::FileSystem::PathFactory factory(std::make_shared<JXV::FileSystem::ArchiveCacheProvider>(),
+                                                   std::make_shared<JXV::FileSystem::PathProvider>());
+        const auto bytes = factory.createPath(archive)->child(QStringLiteral("package.json"))->readAll();
+        if (!bytes || *bytes != packages().packageJson)
+            state.SkipWithError("package.json was not read");
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+void PackageArchive200MB(benchmark::State& state) { readPackageJson(state, packages().large); }
+BENCHMARK(PackageArchive200MB)->Apply(measure);
+
+void PackageArchive20MB(benchmark::State& state) { readPackageJson(state, packages().small); }
+BENCHMARK(PackageArchive20MB)->Apply(measure);
+
+void PlainPackageJson(benchmark::State& state)
+{
+    const JXV::FileSystem::PathFactory factory(std::make_shared<JXV::FileSystem::PathProvider>());
+    for (auto _ : state) {
+        const auto bytes = factory.createPath(packages().plain)->readAll();
+        if (!bytes || *bytes != packages().packageJson)
+            state.SkipWithError("package.json was not read");
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(PlainPackageJson)->Apply(measure);
+
+void reportPackages(const RatioReporter& reporter)
+{
+    const double large = reporter.median("PackageArchive200MB");
+    const double small = reporter.median("PackageArchive20MB");
+    const double plain = reporter.median("PlainPackageJson");
+    if (large <= 0 || small <= 0 || plain <= 0)
+        return;
+    std::printf("\n\"package.json\" of a 5,000-entry package archive opened afresh, median CPU time:\n");
+    std::printf("  200 MB archive  %8.3f ms (target: under 50 ms), %.0fx a plain file read\n", large,
+                large / plain);
+    std::printf("   20 MB archive  %8.3f ms, %.0fx a plain file read\n", small, small / plain);
+    std::printf("  plain file      %8.3f ms\n", plain);
+    std::printf("200 MB over 20 MB: %.2fx (target: within 1.5x)\n", large / small);
+}
+
+// Reading a loaded holder's value, through its interface as contents do, with no slot on its signals,
+// beside a read of the same value under a mutex.
+void nanoseconds(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+void LoadedHolderGetValue(benchmark::State& state)
+{
+    using Bytes = std::vector<unsigned char>;
+    auto holder = std::make_shared<JXV::content::VariableData<Bytes>>(Bytes());
+    holder->setSynchronousMethod([](const std::function<void(const Bytes&)>& deliver) { deliver(Bytes(1024, 7)); });
+    std::shared_ptr<JXV::content::IVariableData<Bytes>> data = holder;
+    data->getValue();
+    // Called through the interface as contents call it, not inlined into the loop.
+    benchmark::DoNotOptimize(data);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(data->getValue().data());
+}
+BENCHMARK(LoadedHolderGetValue)->Apply(nanoseconds);
+
+void MutexGuardedRead(benchmark::State& state)
+{
+    std::mutex mutex;
+    const std::vector<unsigned char> value(1024, 7);
+    for (auto _ : state) {
+        std::lock_guard<std::mutex> lock(mutex);
+        benchmark::DoNotOptimize(value.data());
+    }
+}
+BENCHMARK(MutexGuardedRead)->Apply(nanoseconds);
+
+void reportHolder(const RatioReporter& reporter)
+{
+    const double holder = reporter.median("LoadedHolderGetValue");
+    const double guarded = reporter.median("MutexGuardedRead");
+    if (holder <= 0 || guarded <= 0)
+        return;
+    std::printf("\ngetValue on a loaded holder with no slot, median CPU time:\n");
+    std::printf("  holder              %8.1f ns (target: under 1,000 ns)\n", holder);
+    std::printf("  mutex-guarded read  %8.1f ns; holder / guarded read = %.2fx\n", guarded, holder / guarded);
+}
+
 } // namespace
 } // namespace bench
 
@@ -275,7 +426,8 @@ int main(int argc, char** argv)
         argc, argv,
         [] {
             std::printf("%d objects with back-references through the archive, beside a plain QDataStream of "
-                        "the same values\n",
+                        "the same values; package.json read from package archives beside a plain file; getValue of a "
+                        "loaded content holder beside a mutex-guarded read\n",
                         bench::kObjects);
         },
         [](const bench::RatioReporter& reporter) {
@@ -284,9 +436,12 @@ int main(int argc, char** argv)
             reporter.printMedianRatios("Archive over plain QDataStream, median CPU time (target: within 3x):", pairs);
             reporter.printRatios("Archive over plain QDataStream, fastest real time (target: within 3x):", pairs);
             for (const char* name : {"ArchiveWrite", "ArchiveRead"})
-                std::printf("%-12s %.0f objects/s (median CPU time)\n", name,
-                            bench::kObjects / (reporter.median(name) / 1e3));
+                if (reporter.median(name) > 0)
+                    std::printf("%-12s %.0f objects/s (median CPU time)\n", name,
+                                bench::kObjects / (reporter.median(name) / 1e3));
             bench::reportHostile();
+            bench::reportPackages(reporter);
+            bench::reportHolder(reporter);
         });
 }
 

@@ -6,7 +6,7 @@ VELMORA_PACKAGES=(
   qtbase5-dev libicu-dev nlohmann-json3-dev libutf8proc-dev libkf5archive-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   wngerman wamerican
-  libqrcodegencpp-dev libcpp-httplib-dev zbar-tools libpsl-dev curl iproute2
+  libqrcodegencpp-dev libcpp-httplib-dev zbar-tools libpsl-dev curl iproute2 zip unzip zlib1g-dev
 )
 
 velmora_install_packages() {

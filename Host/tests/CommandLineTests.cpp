@@ -2,6 +2,7 @@
 #include <Host/ExerciseJob.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -200,6 +201,35 @@ TEST(HostProgram, TheMainJobShowsTheWholeRoad)
     EXPECT_NE(described.out.find("Table cells holding a picture: 1."), std::string::npos) << described.out;
     EXPECT_TRUE(QFileInfo(folder.filePath("FALLBACK_CONTENT")).isDir());
     EXPECT_TRUE(QFileInfo(folder.filePath("FallbackContentSource.json")).isFile());
+}
+
+// A package archive is listed as the libraries see it, its folders made from its entries' names.
+TEST(HostProgram, OpeningAPackageArchiveListsItsEntries)
+{
+    QTemporaryDir folder;
+    QDir().mkpath(folder.filePath("src/gallery"));
+    for (const auto& [name, bytes] : {std::pair{"src/package.json", QByteArray("{}")},
+                                      std::pair{"src/gallery/cat.png", QByteArray(10, 'c')}}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QProcess zip;
+    zip.setWorkingDirectory(folder.filePath("src"));
+    zip.start("zip", {"-q", "-r", "-D", "../animals.jxap", "."});
+    ASSERT_TRUE(zip.waitForFinished(-1));
+    ASSERT_EQ(zip.exitCode(), 0);
+
+    const QString archive = folder.filePath("animals.jxap");
+    const HostRun run = runHost({"-open", archive});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Archive " + archive.toStdString()
+                           + ": 3 entries\n  gallery/\n  gallery/cat.png (10 bytes)\n  package.json (2 bytes)\n");
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("package.json")));
+
+    const HostRun broken = runHost({"-open", folder.filePath("src/package.json").replace(".json", ".jxap")});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.err.find("Cannot read the archive"), std::string::npos) << broken.err;
 }
 
 // Content descriptions beside a document come from outside: bad ones are skipped with a warning.

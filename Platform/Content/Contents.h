@@ -27,7 +27,7 @@ public:
     void setFeatureVersion(const QString& version) { m_featureVersion = version; }
     void setType(const std::string& type) { m_type = type; }
     void setName(const QString& name) { m_name = name; }
-    void setDataPath(std::shared_ptr<FileSystem::IPath> path) { m_dataPath = std::move(path); }
+    void setDataPath(std::shared_ptr<FileSystem::IPath> path) override { m_dataPath = std::move(path); }
     void setPath(std::shared_ptr<FileSystem::IPath> path) { m_path = std::move(path); }
     void setMetaData(const QString& key, const QVariant& value) override { m_metaData.insert(key, value); }
     QVariantMap metaData() const { return m_metaData; }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace JXV::content {
 
@@ -16,6 +17,10 @@ inline constexpr const char* AUDIO_USER_CONTENT_FEATURE = "AUDIO_USER_CONTENT_FE
 inline constexpr const char* AUDIO_CONTENT_TYPE = "AUDIO_CONTENT_TYPE";
 // Content type of pictures.
 inline constexpr const char* IMAGE_CONTENT_TYPE = "IMAGE_CONTENT_TYPE";
+inline constexpr const char* FONT_CONTENT_TYPE = "FONT_CONTENT_TYPE";
+inline constexpr const char* TEXT_CONTENT_TYPE = "TEXT_CONTENT_TYPE";
+// What a content factory answers for a file it does not handle.
+inline constexpr const char* UNDEFINED_CONTENT_TYPE = "UNDEFINED_CONTENT_TYPE";
 
 // One piece of content: a picture, a sound, a document.
 class IContent
@@ -32,6 +37,13 @@ public:
     virtual bool hasMetaData(const QString& key) const = 0;
     virtual QVariant getMetaDataValue(const QString& key) const = 0;
     virtual void setMetaData(const QString& key, const QVariant& value) = 0;
+
+    // The files a content was made from; contents that keep no paths ignore them.
+    virtual void setDataPath(std::shared_ptr<FileSystem::IPath>) {}
+    virtual void setPreviewPath(std::shared_ptr<FileSystem::IPath>) {}
+    virtual std::shared_ptr<FileSystem::IPath> previewPath() const { return nullptr; }
 };
+
+using ContentList = std::vector<std::shared_ptr<IContent>>;
 
 } // namespace JXV::content

@@ -12,8 +12,6 @@
 
 namespace JXV::content {
 
-using ContentList = std::vector<std::shared_ptr<IContent>>;
-
 // Writes descriptions of contents (checksum, suffix, type, name, metadata) to a file or into a JSON
 // object, and reads them back as contents that carry no data ("CONTENT_SOURCE_SERIALIZER").
 class IContentSourceSerializer : public virtual IRegisteredObject

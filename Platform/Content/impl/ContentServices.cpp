@@ -3,10 +3,12 @@
 #include <Content/impl/ContentSourceSerializer.h>
 #include <Content/impl/FallbackContentManager.h>
 #include <Content/impl/NamePath.h>
+#include <Content/impl/StandInContentFactories.h>
 
 #include <Core/BaseException.h>
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/FileSystem/IPathProvider.h>
+#include <Core/IApplicationConfiguration.h>
 #include <Core/IObjectRegistry.h>
 
 namespace JXV::content {
@@ -145,6 +147,15 @@ JXV_REGISTER_OBJECT_ENTRY
         object = std::make_shared<ContentRefFactory>(registry);
     else if (id == "AUDIO_CONTENT_FACTORY_ID")
         object = std::make_shared<AudioContentFactory>();
+    else if (id == "IMAGE_CONTENT_FACTORY_ID")
+        object = std::make_shared<ImageContentFactory>(
+            registry->getObjectIfAvailable<JXV::IApplicationConfiguration>(JXV::IApplicationConfiguration::ID));
+    else if (id == "FONT_CONTENT_FACTORY_ID")
+        object = std::make_shared<FontContentFactory>(
+            registry->getObjectIfAvailable<JXV::IApplicationConfiguration>(JXV::IApplicationConfiguration::ID));
+    else if (id == "TEXT_CONTENT_FACTORY_ID")
+        object = std::make_shared<TextContentFactory>(
+            registry->getObjectIfAvailable<JXV::IApplicationConfiguration>(JXV::IApplicationConfiguration::ID));
     else if (id == IContentSourceManager::FALLBACK_ID)
         object = std::make_shared<FallbackContentManager>(registry);
     else if (id == IContentSourceSerializer::ID)

@@ -43,10 +43,26 @@ public:
 
     virtual std::int64_t size() const = 0;
     virtual std::vector<std::shared_ptr<IPath>> entries(bool recursive) const = 0;
+    // The folders and the files directly below this folder; empty for a missing folder.
+    virtual std::vector<std::shared_ptr<IPath>> subFolders() const { return directEntries(true); }
+    virtual std::vector<std::shared_ptr<IPath>> files() const { return directEntries(false); }
     // The whole content (or maxSize bytes when above 0); empty pointer when unreadable.
     virtual std::shared_ptr<QByteArray> readAll(std::int64_t maxSize = 0, const QString& mode = {}) const = 0;
     virtual bool write(const QByteArray& data) const = 0;
     virtual bool remove() const = 0;
+    // Moves the file or folder to target, replacing what is there when replace is set; false when
+    // nothing was moved.
+    virtual bool move(const std::shared_ptr<IPath>&, bool) const { return false; }
+
+private:
+    std::vector<std::shared_ptr<IPath>> directEntries(bool folders) const
+    {
+        std::vector<std::shared_ptr<IPath>> result;
+        for (auto& entry : entries(false))
+            if (folders ? entry->isFolder() : entry->isFile())
+                result.push_back(std::move(entry));
+        return result;
+    }
 };
 
 using IPathPtr = std::shared_ptr<IPath>;

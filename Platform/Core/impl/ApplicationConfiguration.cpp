@@ -7,6 +7,7 @@ namespace JXV {
 ApplicationConfiguration::ApplicationConfiguration()
 {
     m_params[PEN_THICKNESS_LP] = std::make_shared<Hostwork::AbstractAppStateParam<int>>(DEFAULT_PEN_THICKNESS_LP);
+    m_rights.insert(QString::fromLatin1(CONTENT_MANAGEMENT));
 }
 
 ApplicationConfiguration::~ApplicationConfiguration() = default;
@@ -15,6 +16,50 @@ std::shared_ptr<Hostwork::IGenericAppStateParam> ApplicationConfiguration::appSt
 {
     const auto found = m_params.find(name);
     return found == m_params.end() ? nullptr : found->second;
+}
+
+Version ApplicationConfiguration::versionValue(const QString& name) const
+{
+    const QString bare = name.startsWith(QLatin1Char('&')) ? name.mid(1) : name;
+    if (bare == QLatin1String(APPLICATION_VERSION).mid(1))
+        return Version(QString::fromLatin1(VERSION));
+    return Version();
+}
+
+bool ApplicationConfiguration::hasValue(const QString& key) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_values.contains(key);
+}
+
+QVariant ApplicationConfiguration::value(const QString& key) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_values.value(key);
+}
+
+bool ApplicationConfiguration::hasRight(const QString& name) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_rights.contains(name);
+}
+
+void ApplicationConfiguration::setValue(const QString& key, const QVariant& value)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (value.isValid())
+        m_values.insert(key, value);
+    else
+        m_values.remove(key);
+}
+
+void ApplicationConfiguration::setRight(const QString& name, bool granted)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (granted)
+        m_rights.insert(name);
+    else
+        m_rights.remove(name);
 }
 
 } // namespace JXV

@@ -3,6 +3,8 @@
 #include <Core/FileSystem/impl/PathProvider.h>
 #include <Core/LogCapture.h>
 #include <Core/Version.h>
+#include <Core/Switchable.h>
+#include <Core/impl/ApplicationConfiguration.h>
 #include <Core/impl/ApplicationMemory.h>
 
 #include <QCoreApplication>
@@ -241,4 +243,60 @@ TEST(Version, OrdersByIntegerParts)
     EXPECT_EQ(maxVersion(Version("1.0"), Version("1.00")).text(), "1.0");
     EXPECT_EQ(maxVersion(Version("1.0"), Version("1.1")).text(), "1.1");
     EXPECT_TRUE(Version("").parts().empty());
+}
+
+TEST(ApplicationConfiguration, VersionsValuesAndRights)
+{
+    ApplicationConfiguration configuration;
+    EXPECT_EQ(configuration.versionValue("&APPLICATION_VERSION").text(), "1.0.0");
+    EXPECT_EQ(configuration.versionValue("APPLICATION_VERSION").text(), "1.0.0");
+    EXPECT_TRUE(configuration.versionValue("&OTHER").text().isEmpty());
+
+    EXPECT_FALSE(configuration.hasValue("DISPLAY_CONTENT_PREVIEW_SCALING_FACTOR"));
+    EXPECT_FALSE(configuration.value("DISPLAY_CONTENT_PREVIEW_SCALING_FACTOR").isValid());
+    configuration.setValue("DISPLAY_CONTENT_PREVIEW_SCALING_FACTOR", 2.0);
+    EXPECT_TRUE(configuration.hasValue("DISPLAY_CONTENT_PREVIEW_SCALING_FACTOR"));
+    EXPECT_EQ(configuration.value("DISPLAY_CONTENT_PREVIEW_SCALING_FACTOR").toDouble(), 2.0);
+    configuration.setValue("DISPLAY_CONTENT_PREVIEW_SCALING_FACTOR", QVariant());
+    EXPECT_FALSE(configuration.hasValue("DISPLAY_CONTENT_PREVIEW_SCALING_FACTOR"));
+
+    EXPECT_TRUE(configuration.hasRight("CONTENT_MANAGEMENT"));
+    EXPECT_FALSE(configuration.hasRight("OTHER_RIGHT"));
+    configuration.setRight("CONTENT_MANAGEMENT", false);
+    EXPECT_FALSE(configuration.hasRight("CONTENT_MANAGEMENT"));
+}
+
+namespace {
+
+class CountingSwitchable : public Switchable
+{
+public:
+    using Switchable::Switchable;
+    std::vector<std::string> steps;
+
+protected:
+    void enablingChanged() override { steps.push_back(isEnabled() ? "hook on" : "hook off"); }
+};
+
+} // namespace
+
+TEST(Switchable, SignalsOnlyRealChangesAfterItsHook)
+{
+    CountingSwitchable switchable(true, false);
+    EXPECT_TRUE(switchable.isEnabled());
+    EXPECT_FALSE(switchable.isBlocked());
+    auto connection = switchable.connectEnablingChanged(
+        [&](bool on) { switchable.steps.push_back(on ? "slot on" : "slot off"); });
+    switchable.connectBlockingChanged([&](bool blocked) { switchable.steps.push_back(blocked ? "blocked" : "free"); });
+
+    switchable.setEnabled(true);
+    switchable.setEnabled(false);
+    switchable.setEnabled(false);
+    switchable.setBlocked(true);
+    switchable.setBlocked(true);
+    connection.disconnect();
+    switchable.setEnabled(true);
+    EXPECT_EQ(switchable.steps,
+              (std::vector<std::string>{"hook off", "slot off", "blocked", "hook on"}));
+    EXPECT_TRUE(switchable.isBlocked());
 }

@@ -1,5 +1,7 @@
 #include <Core/FileSystem/impl/Path.h>
 
+#include <Core/FileSystem/impl/ArchiveCacheProvider.h>
+#include <Core/FileSystem/impl/ArchivePath.h>
 #include <Core/FileSystem/impl/PathProvider.h>
 
 #include <QDir>
@@ -8,21 +10,38 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <filesystem>
+
 namespace JXV::FileSystem {
 
-Path::Path(QString resolved, QString unresolved, std::weak_ptr<const PathProvider> provider)
-    : m_resolved(QDir::cleanPath(resolved)), m_unresolved(std::move(unresolved)), m_provider(std::move(provider))
+Path::Path(QString resolved, QString unresolved, std::weak_ptr<const PathProvider> provider,
+           std::shared_ptr<ArchiveCacheProvider> archives)
+    : m_resolved(QDir::cleanPath(resolved)), m_unresolved(std::move(unresolved)), m_provider(std::move(provider)),
+      m_archives(archives ? std::move(archives) : ArchiveCacheProvider::defaultProvider())
 {
+}
+
+bool Path::isArchive() const
+{
+    return !m_resolved.startsWith(QLatin1Char(':')) && m_archives->isArchive(m_resolved)
+        && !QFileInfo(m_resolved).isDir();
+}
+
+std::shared_ptr<IPath> Path::sibling(QString resolved, QString unresolved) const
+{
+    return std::make_shared<Path>(std::move(resolved), std::move(unresolved), m_provider, m_archives);
 }
 
 std::shared_ptr<IPath> Path::child(const QString& name) const
 {
+    if (isArchive())
+        return std::make_shared<ArchivePath>(std::make_shared<Path>(*this), name, m_archives);
     const auto join = [&name](const QString& base) {
         if (base.isEmpty())
             return name;
         return base.endsWith(QLatin1Char('/')) ? base + name : base + QLatin1Char('/') + name;
     };
-    return std::make_shared<Path>(join(m_resolved), join(m_unresolved), m_provider);
+    return sibling(join(m_resolved), join(m_unresolved));
 }
 
 std::shared_ptr<IPath> Path::parent() const
@@ -32,7 +51,7 @@ std::shared_ptr<IPath> Path::parent() const
     QString unresolved = m_unresolved;
     const int slash = unresolved.lastIndexOf(QLatin1Char('/'));
     unresolved = slash > 0 ? unresolved.left(slash) : parentPath;
-    return std::make_shared<Path>(parentPath, unresolved, m_provider);
+    return sibling(parentPath, unresolved);
 }
 
 bool Path::exists() const { return !m_resolved.isEmpty() && QFileInfo::exists(m_resolved); }
@@ -91,13 +110,15 @@ std::int64_t Path::size() const { return QFileInfo(m_resolved).size(); }
 
 std::vector<std::shared_ptr<IPath>> Path::entries(bool recursive) const
 {
+    if (isArchive())
+        return ArchivePath::rootEntries(std::make_shared<Path>(*this), m_archives, recursive);
     std::vector<std::shared_ptr<IPath>> result;
     QDirIterator it(m_resolved, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                     recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
     while (it.hasNext()) {
         const QString entry = it.next();
         const QString relative = entry.mid(m_resolved.size() + 1);
-        result.push_back(std::make_shared<Path>(entry, m_unresolved + QLatin1Char('/') + relative, m_provider));
+        result.push_back(sibling(entry, m_unresolved + QLatin1Char('/') + relative));
     }
     return result;
 }
@@ -129,6 +150,55 @@ bool Path::remove() const
     if (info.isDir())
         return QDir(m_resolved).removeRecursively();
     return QFile::remove(m_resolved);
+}
+
+std::vector<std::shared_ptr<IPath>> Path::subFolders() const
+{
+    if (isArchive())
+        return IPath::subFolders();
+    std::vector<std::shared_ptr<IPath>> result;
+    for (const QFileInfo& info : QDir(m_resolved).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+        result.push_back(sibling(info.filePath(), m_unresolved + QLatin1Char('/') + info.fileName()));
+    return result;
+}
+
+std::vector<std::shared_ptr<IPath>> Path::files() const
+{
+    if (isArchive())
+        return IPath::files();
+    std::vector<std::shared_ptr<IPath>> result;
+    for (const QFileInfo& info : QDir(m_resolved).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+        result.push_back(sibling(info.filePath(), m_unresolved + QLatin1Char('/') + info.fileName()));
+    return result;
+}
+
+bool Path::move(const std::shared_ptr<IPath>& target, bool replace) const
+{
+    // Only between places on the local file system; an archive entry is never a target.
+    if (!target || !dynamic_cast<const Path*>(target.get()) || m_resolved.isEmpty() || target->toString().isEmpty())
+        return false;
+    const std::filesystem::path from = m_resolved.toStdString();
+    const std::filesystem::path to = QDir::cleanPath(target->toString()).toStdString();
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(from, error)) || from == to)
+        return false;
+    if (std::filesystem::exists(std::filesystem::symlink_status(to, error))) {
+        if (!replace)
+            return false;
+        // A folder is replaced whole; a file is replaced by the rename itself, atomically.
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(to, error))
+            && std::filesystem::remove_all(to, error) == static_cast<std::uintmax_t>(-1))
+            return false;
+    }
+    std::filesystem::create_directories(to.parent_path(), error);
+    std::filesystem::rename(from, to, error);
+    if (error == std::errc::cross_device_link && std::filesystem::is_regular_file(from)) {
+        error.clear();
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+        if (!error)
+            std::filesystem::remove(from, error);
+    }
+    return !error;
 }
 
 } // namespace JXV::FileSystem

@@ -6,13 +6,17 @@
 
 namespace JXV::FileSystem {
 
+class ArchiveCacheProvider;
 class PathProvider;
 
-// A path on the local file system or in Qt's resources (":/…").
+// A path on the local file system or in Qt's resources (":/…"). The children of an archive file
+// name its entries, and its listings are the archive's.
 class Path : public IPath
 {
 public:
-    Path(QString resolved, QString unresolved, std::weak_ptr<const PathProvider> provider);
+    // Without archives of its own, the path reads archives through the process-wide cache.
+    Path(QString resolved, QString unresolved, std::weak_ptr<const PathProvider> provider,
+         std::shared_ptr<ArchiveCacheProvider> archives = nullptr);
 
     std::shared_ptr<IPath> child(const QString& name) const override;
     std::shared_ptr<IPath> parent() const override;
@@ -38,14 +42,22 @@ public:
 
     std::int64_t size() const override;
     std::vector<std::shared_ptr<IPath>> entries(bool recursive) const override;
+    std::vector<std::shared_ptr<IPath>> subFolders() const override;
+    std::vector<std::shared_ptr<IPath>> files() const override;
     std::shared_ptr<QByteArray> readAll(std::int64_t maxSize = 0, const QString& mode = {}) const override;
     bool write(const QByteArray& data) const override;
     bool remove() const override;
+    bool move(const std::shared_ptr<IPath>& target, bool replace) const override;
 
 private:
+    // Whether this is an archive file whose children are its entries.
+    bool isArchive() const;
+    std::shared_ptr<IPath> sibling(QString resolved, QString unresolved) const;
+
     QString m_resolved;
     QString m_unresolved;
     std::weak_ptr<const PathProvider> m_provider;
+    std::shared_ptr<ArchiveCacheProvider> m_archives;
 };
 
 } // namespace JXV::FileSystem

@@ -8,6 +8,11 @@ namespace JXV::FileSystem {
 
 PathFactory::PathFactory(std::shared_ptr<const PathProvider> provider) : m_provider(std::move(provider)) {}
 
+PathFactory::PathFactory(std::shared_ptr<ArchiveCacheProvider> archives, std::shared_ptr<const PathProvider> provider)
+    : m_provider(std::move(provider)), m_archives(std::move(archives))
+{
+}
+
 std::shared_ptr<IPath> PathFactory::createPath(const QString& text, int, const Variables& variables) const
 {
     const auto provider = m_provider.lock();
@@ -22,7 +27,7 @@ std::shared_ptr<IPath> PathFactory::createPath(const QString& text, int, const V
     }
     for (auto it = variables.cbegin(); it != variables.cend(); ++it)
         resolved.replace(QLatin1String("$(") + it.key() + QLatin1Char(')'), it.value());
-    return std::make_shared<Path>(resolved, text, provider);
+    return std::make_shared<Path>(resolved, text, provider, m_archives);
 }
 
 } // namespace JXV::FileSystem

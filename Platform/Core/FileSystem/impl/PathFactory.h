@@ -6,12 +6,15 @@
 
 namespace JXV::FileSystem {
 
+class ArchiveCacheProvider;
 class PathProvider;
 
 class PathFactory : public IPathFactory, public AbstractRegisteredObject
 {
 public:
     explicit PathFactory(std::shared_ptr<const PathProvider> provider);
+    // Paths that read archives through their own cache instead of the process-wide one.
+    PathFactory(std::shared_ptr<ArchiveCacheProvider> archives, std::shared_ptr<const PathProvider> provider);
 
     // Throws BaseException for a leading "$(Name)" that no provider knows.
     std::shared_ptr<IPath> createPath(const QString& text, int option = 0,
@@ -19,6 +22,7 @@ public:
 
 private:
     std::weak_ptr<const PathProvider> m_provider;
+    std::shared_ptr<ArchiveCacheProvider> m_archives;
 };
 
 } // namespace JXV::FileSystem

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <Content/IContent.h>
+#include <Content/IContentSource.h>
+
+#include <Core/IRegisteredObject.h>
+#include <Core/Switchable.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace JXV::content {
+
+// A filter a source offers the browser: a name and the values it can take. Ordered by name, then by
+// the values compared one by one.
+struct ContentFilter
+{
+    ContentFilter() = default;
+    ContentFilter(QString name, QStringList values) : name(std::move(name)), values(std::move(values)) {}
+
+    QString name;
+    QStringList values;
+
+    friend bool operator==(const ContentFilter& a, const ContentFilter& b)
+    {
+        return a.name == b.name && a.values == b.values;
+    }
+    friend bool operator<(const ContentFilter& a, const ContentFilter& b)
+    {
+        if (a.name != b.name)
+            return a.name < b.name;
+        return std::lexicographical_compare(a.values.begin(), a.values.end(), b.values.begin(), b.values.end());
+    }
+};
+
+// A category of a source's contents with the visibility it is shown at.
+struct Category
+{
+    QString name;
+    int visibility = 0;
+
+    friend bool operator==(const Category& a, const Category& b)
+    {
+        return a.name == b.name && a.visibility == b.visibility;
+    }
+};
+
+using ContentSourceList = std::vector<std::shared_ptr<IContentSource>>;
+
+// Finishes the contents a source made of the files of one folder (names, categories from files
+// beside them).
+class IContentSourcePostProcessor : public virtual IRegisteredObject
+{
+public:
+    virtual void processContent(const std::shared_ptr<FileSystem::IPath>& folder, ContentList& contents) = 0;
+};
+
+// A named set of contents with its filters and categories that can be switched on and off.
+// init() runs the subclass's loading (internalInit).
+class AbstractContentSource : public virtual IContentSource, public Switchable
+{
+public:
+    explicit AbstractContentSource(const QString& name) : m_name(name) {}
+
+    virtual QString getName() const { return m_name; }
+    virtual void setName(const QString& name) { m_name = name; }
+
+    virtual void addContent(std::shared_ptr<IContent> content);
+    virtual void addContent(const ContentList& contents);
+    // Removes the given contents (compared by identity); how many were removed.
+    std::size_t removeContents(const ContentList& contents);
+    const ContentList& contents() const { return m_contents; }
+
+    // The content whose path, data path or preview path is the path (compared as text).
+    std::shared_ptr<IContent> getContentByPath(const std::shared_ptr<FileSystem::IPath>& path) const override;
+
+    const std::set<ContentFilter>& filterList() const { return m_filters; }
+    void setFilters(const std::set<ContentFilter>& filters) { m_filters = filters; }
+
+    // The first list becomes the source's categories; the second is reserved for categories of
+    // another kind and ignored here.
+    void adaptCategories(const std::vector<Category>& categories, const std::vector<Category>& other);
+    const std::vector<Category>& categories() const { return m_categories; }
+
+    void init() { internalInit(); }
+
+protected:
+    virtual void internalInit() {}
+
+private:
+    QString m_name;
+    ContentList m_contents;
+    std::set<ContentFilter> m_filters;
+    std::vector<Category> m_categories;
+};
+
+} // namespace JXV::content

@@ -1,0 +1,368 @@
+#include <Core/FileSystem/impl/ArchiveCacheProvider.h>
+
+#include <Core/BaseException.h>
+
+#include <KZip>
+#include <KZipFileEntry>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <zlib.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace JXV::FileSystem {
+
+bool isConfinedEntryName(const QString& name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('\\')) || name.contains(QChar(0))
+        || name.contains(QLatin1String("$(")))
+        return false;
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
+        return false;
+    for (const QString& segment : name.split(QLatin1Char('/'))) {
+        if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// What tells a replaced archive file from the one that was opened.
+struct FileStamp
+{
+    std::int64_t size = -1;
+    std::int64_t modifiedNs = 0;
+    std::uint64_t inode = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const QString& path)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return FileStamp{info.st_size, std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                     std::uint64_t(info.st_ino)};
+}
+
+// The archive file as KZip reads it: many small reads at scattered places (a local header, then a
+// jump past its data). One positioned read fills a small window, so a jump costs no seek and a header
+// one system call, where a buffered QFile refilled 16 KiB after every seek.
+class WindowedFile : public QIODevice
+{
+public:
+    explicit WindowedFile(const QString& path) : m_path(path) {}
+    ~WindowedFile() override { WindowedFile::close(); }
+
+    bool open(OpenMode mode) override
+    {
+        if (isOpen() || (mode & ~Unbuffered) != ReadOnly)
+            return false;
+        m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+        struct stat info = {};
+        if (m_fd < 0 || ::fstat(m_fd, &info) != 0) {
+            close();
+            return false;
+        }
+        m_size = info.st_size;
+        return QIODevice::open(ReadOnly | Unbuffered);
+    }
+
+    void close() override
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        m_windowSize = 0;
+        QIODevice::close();
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_size; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 at = pos();
+        if (at >= m_windowStart && at + maxSize <= m_windowStart + m_windowSize) {
+            std::memcpy(data, m_window + (at - m_windowStart), size_t(maxSize));
+            return maxSize;
+        }
+        if (maxSize >= qint64(sizeof m_window))
+            return readAt(data, maxSize, at);
+        const qint64 got = readAt(m_window, qint64(sizeof m_window), at);
+        m_windowStart = at;
+        m_windowSize = std::max<qint64>(got, 0);
+        const qint64 taken = std::min(maxSize, m_windowSize);
+        std::memcpy(data, m_window, size_t(taken));
+        return got < 0 ? -1 : taken;
+    }
+
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 readAt(char* data, qint64 length, qint64 at) const
+    {
+        ssize_t got;
+        do
+            got = ::pread(m_fd, data, size_t(length), off_t(at));
+        while (got < 0 && errno == EINTR);
+        return got;
+    }
+
+    QString m_path;
+    int m_fd = -1;
+    qint64 m_size = 0;
+    char m_window[4096];
+    qint64 m_windowStart = 0;
+    qint64 m_windowSize = 0;
+};
+
+QString joined(const QString& folder, const QString& name)
+{
+    return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+// One open archive: its entries indexed by name once, reads serialised on its one device.
+class ArchiveCache
+{
+public:
+    struct Item
+    {
+        bool folder = false;
+        std::int64_t size = 0;
+        const KZipFileEntry* file = nullptr;
+        QStringList children;
+    };
+
+    ArchiveCache(QString path, FileStamp stamp) : m_path(std::move(path)), m_stamp(stamp), m_file(m_path)
+    {
+        m_zip = std::make_unique<KZip>(&m_file);
+        if (!m_file.open(QIODevice::ReadOnly) || !m_zip->open(QIODevice::ReadOnly)) {
+            JXV_WARN("Cannot read the archive '" + m_path.toStdString() + "'");
+            m_zip.reset();
+            return;
+        }
+        m_index[QString()] = Item{true, 0, nullptr, {}};
+        index(m_zip->directory(), QString(), 0);
+        if (m_skipped > 0)
+            JXV_WARN("Skipped " + std::to_string(m_skipped) + " entries of the archive '" + m_path.toStdString()
+                     + "': unsafe names, links, too deep or too many");
+    }
+
+    ~ArchiveCache()
+    {
+        m_index.clear();
+        m_zip.reset();
+    }
+
+    const QString& path() const { return m_path; }
+    const FileStamp& stamp() const { return m_stamp; }
+
+    const Item* item(const QString& name) const
+    {
+        const auto found = m_index.find(name);
+        return found == m_index.end() ? nullptr : &found->second;
+    }
+
+    QStringList children(const QString& folder, bool recursive) const
+    {
+        const Item* own = item(folder);
+        if (!own || !own->folder)
+            return {};
+        if (!recursive)
+            return own->children;
+        QStringList result;
+        const QString prefix = folder.isEmpty() ? QString() : folder + QLatin1Char('/');
+        for (auto it = m_index.lower_bound(prefix); it != m_index.end() && it->first.startsWith(prefix); ++it)
+            if (!it->first.isEmpty())
+                result.push_back(it->first);
+        return result;
+    }
+
+    std::shared_ptr<QByteArray> read(const QString& name, std::int64_t maxSize)
+    {
+        const Item* found = item(name);
+        if (!found || found->folder || !found->file)
+            return nullptr;
+        const bool whole = maxSize <= 0 || maxSize >= found->size;
+        const std::int64_t wanted = whole ? found->size : maxSize;
+        if (wanted > ArchiveLimits::MAX_ENTRY_BYTES) {
+            JXV_WARN("The entry '" + name.toStdString() + "' of the archive '" + m_path.toStdString() + "' is too big ("
+                     + std::to_string(found->size) + " bytes)");
+            return nullptr;
+        }
+
+        std::lock_guard<std::mutex> lock(m_reading);
+        std::unique_ptr<QIODevice> device(found->file->createDevice());
+        if (!device)
+            return nullptr;
+        // One byte more than declared shows a stream that inflates beyond its stated size.
+        const std::int64_t limit = whole ? wanted + 1 : wanted;
+        auto data = std::make_shared<QByteArray>();
+        while (data->size() < limit) {
+            const int start = data->size();
+            const int step = int(std::min<std::int64_t>(limit - start, 1 << 20));
+            data->resize(start + step);
+            const qint64 got = device->read(data->data() + start, step);
+            data->resize(start + int(std::max<qint64>(got, 0)));
+            if (got <= 0)
+                break;
+        }
+        if (data->size() != wanted) {
+            JXV_WARN("The entry '" + name.toStdString() + "' of the archive '" + m_path.toStdString()
+                     + "' does not have its stated size");
+            return nullptr;
+        }
+        if (whole
+            && crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data->constData()), uInt(data->size()))
+                   != found->file->crc32()) {
+            JXV_WARN("The entry '" + name.toStdString() + "' of the archive '" + m_path.toStdString()
+                     + "' fails its checksum");
+            return nullptr;
+        }
+        return data;
+    }
+
+private:
+    void index(const KArchiveDirectory* directory, const QString& folder, int depth)
+    {
+        QStringList names = directory->entries();
+        names.sort();
+        for (const QString& name : names) {
+            const KArchiveEntry* entry = directory->entry(name);
+            if (!entry || name.contains(QLatin1Char('/')) || !isConfinedEntryName(name)
+                || !entry->symLinkTarget().isEmpty() || int(m_index.size()) > ArchiveLimits::MAX_ENTRIES) {
+                ++m_skipped;
+                continue;
+            }
+            const QString full = joined(folder, name);
+            if (entry->isDirectory()) {
+                if (depth + 1 > ArchiveLimits::MAX_DEPTH) {
+                    ++m_skipped;
+                    continue;
+                }
+                m_index[full] = Item{true, 0, nullptr, {}};
+                m_index[folder].children.push_back(full);
+                index(static_cast<const KArchiveDirectory*>(entry), full, depth + 1);
+            } else if (const auto* file = dynamic_cast<const KZipFileEntry*>(entry)) {
+                m_index[full] = Item{false, file->size(), file, {}};
+                m_index[folder].children.push_back(full);
+            } else {
+                ++m_skipped;
+            }
+        }
+    }
+
+    QString m_path;
+    FileStamp m_stamp;
+    WindowedFile m_file;
+    std::unique_ptr<KZip> m_zip;
+    std::map<QString, Item> m_index;
+    std::mutex m_reading;
+    int m_skipped = 0;
+};
+
+ArchiveCacheProvider::ArchiveCacheProvider()
+    : m_suffixes{QStringLiteral("jxap"), QStringLiteral("jxap-preview")}
+{
+}
+
+ArchiveCacheProvider::~ArchiveCacheProvider() = default;
+
+std::shared_ptr<ArchiveCacheProvider> ArchiveCacheProvider::defaultProvider()
+{
+    static const auto provider = std::make_shared<ArchiveCacheProvider>();
+    return provider;
+}
+
+bool ArchiveCacheProvider::isArchive(const QString& resolvedPath) const
+{
+    const QString suffix = QFileInfo(resolvedPath).suffix();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !suffix.isEmpty() && m_suffixes.contains(suffix);
+}
+
+void ArchiveCacheProvider::addArchiveSuffix(const QString& suffix)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_suffixes.insert(suffix);
+}
+
+void ArchiveCacheProvider::clear()
+{
+    std::list<std::shared_ptr<ArchiveCache>> closing;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        closing.swap(m_open);
+    }
+}
+
+std::shared_ptr<ArchiveCache> ArchiveCacheProvider::archive(const QString& archivePath)
+{
+    const auto stamp = stampOf(archivePath);
+    if (!stamp)
+        return nullptr;
+    std::shared_ptr<ArchiveCache> stale;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = std::find_if(m_open.begin(), m_open.end(),
+                                        [&](const auto& cache) { return cache->path() == archivePath; });
+        if (found != m_open.end()) {
+            if ((*found)->stamp() == *stamp) {
+                m_open.splice(m_open.begin(), m_open, found);
+                return m_open.front();
+            }
+            stale = std::move(*found);
+            m_open.erase(found);
+        }
+    }
+    // Opened outside the lock: indexing a big archive must not hold up readers of others.
+    auto opened = std::make_shared<ArchiveCache>(archivePath, *stamp);
+    std::list<std::shared_ptr<ArchiveCache>> evicted;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto raced = std::find_if(m_open.begin(), m_open.end(),
+                                    [&](const auto& cache) { return cache->path() == archivePath; });
+    if (raced != m_open.end())
+        m_open.erase(raced);
+    m_open.push_front(opened);
+    while (int(m_open.size()) > ArchiveLimits::MAX_OPEN_ARCHIVES)
+        evicted.splice(evicted.end(), m_open, std::prev(m_open.end()));
+    return opened;
+}
+
+std::optional<ArchiveEntryInfo> ArchiveCacheProvider::entry(const QString& archivePath, const QString& entryName)
+{
+    const auto cache = archive(archivePath);
+    const ArchiveCache::Item* item = cache ? cache->item(entryName) : nullptr;
+    if (!item)
+        return std::nullopt;
+    return ArchiveEntryInfo{item->folder, item->size};
+}
+
+QStringList ArchiveCacheProvider::children(const QString& archivePath, const QString& folderName, bool recursive)
+{
+    const auto cache = archive(archivePath);
+    return cache ? cache->children(folderName, recursive) : QStringList();
+}
+
+std::shared_ptr<QByteArray> ArchiveCacheProvider::read(const QString& archivePath, const QString& entryName,
+                                                       std::int64_t maxSize)
+{
+    const auto cache = archive(archivePath);
+    return cache ? cache->read(entryName, maxSize) : nullptr;
+}
+
+} // namespace JXV::FileSystem

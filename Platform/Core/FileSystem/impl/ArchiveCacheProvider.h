@@ -1,0 +1,59 @@
+#pragma once
+
+#include <Core/FileSystem/IArchiveCacheProvider.h>
+
+#include <QByteArray>
+#include <QSet>
+#include <QStringList>
+
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace JXV::FileSystem {
+
+class ArchiveCache;
+
+// What the path layer knows of one entry of an archive.
+struct ArchiveEntryInfo
+{
+    bool folder = false;
+    std::int64_t size = 0;
+};
+
+// The archives the path layer reads in place, each opened once and kept while its file keeps its
+// size and modification time. Safe to use from several threads.
+class ArchiveCacheProvider : public IArchiveCacheProvider
+{
+public:
+    ArchiveCacheProvider();
+    ~ArchiveCacheProvider() override;
+
+    // The provider of paths made without one of their own.
+    static std::shared_ptr<ArchiveCacheProvider> defaultProvider();
+
+    bool isArchive(const QString& resolvedPath) const override;
+    void addArchiveSuffix(const QString& suffix) override;
+    void clear() override;
+
+    // An empty entry name asks for the archive's root folder. Nothing when the archive cannot be
+    // read or has no such entry.
+    std::optional<ArchiveEntryInfo> entry(const QString& archivePath, const QString& entryName);
+    // The names (relative to the archive's root) of the entries below a folder, sorted.
+    QStringList children(const QString& archivePath, const QString& folderName, bool recursive);
+    // The bytes of a file entry: whole (maxSize 0) or its first maxSize bytes. Empty pointer when it
+    // cannot be read, is bigger than ArchiveLimits::MAX_ENTRY_BYTES or fails its checksum.
+    std::shared_ptr<QByteArray> read(const QString& archivePath, const QString& entryName, std::int64_t maxSize);
+
+private:
+    std::shared_ptr<ArchiveCache> archive(const QString& archivePath);
+
+    mutable std::mutex m_mutex;
+    QSet<QString> m_suffixes;
+    // Most recently used first.
+    std::list<std::shared_ptr<ArchiveCache>> m_open;
+};
+
+} // namespace JXV::FileSystem
