@@ -1,43 +1,14 @@
 #pragma once
 
 // Test kinds standing for the system and sensor nodes whose answers the optimiser and the exporter
-// rely on: a camera, a clock, an input event handler and a click source.
+// rely on: a clock, an input event handler and a click source (the camera is the graph tests' one).
 
-#include "KinetraTestSupport.h"
+#include "GraphTestSupport.h"
 
 #include <Kinetra/graphCreation/impl/BehaviorGraphExporter.h>
 #include <Kinetra/graphCreation/impl/GraphOptimizer.h>
 
 namespace JXV::Kinetra::Testing {
-
-// A system node with input "pageIdx" and output "activePageIdx" (both int). As the camera does, it
-// resolves like an ordinary node only while the document has one page.
-class TestCameraNode : public SystemNode<TestCameraNode>
-{
-public:
-    static inline const std::string NODE_TYPE_ID = "camera";
-
-    static std::shared_ptr<TestCameraNode> create(int totalPageCount = 1)
-    {
-        auto node = std::shared_ptr<TestCameraNode>(new TestCameraNode());
-        node->m_totalPageCount->setValue(totalPageCount);
-        return node;
-    }
-
-    std::string type() const override { return NODE_TYPE_ID; }
-    void process() override { outputSlot<int>({"activePageIdx"})->setValue(0); }
-    bool resolve() override { return m_totalPageCount->value() == 1 && AbstractNode::resolve(); }
-
-private:
-    TestCameraNode() : SystemNode<TestCameraNode>(UniString(NODE_TYPE_ID.c_str()))
-    {
-        addInputSlot(std::make_shared<InputSlot<int>>(), "pageIdx");
-        addOutputSlot(OutputSlot<int>::create(true), "activePageIdx");
-        addProperty(m_totalPageCount, "totalPageCount");
-    }
-
-    std::shared_ptr<Property<int>> m_totalPageCount = std::make_shared<Property<int>>(1);
-};
 
 // Outputs "time" (int) and "tick" (bool); they change every step, so it never resolves.
 class TestClockNode : public SystemNode<TestClockNode>

@@ -150,7 +150,10 @@ public:
     }
     void syncInputSlotDefaultValues() override
     {
-        m_inner->inputSlot("in")->setDefaultValue(AbstractNode::inputSlot("in")->defaultValueToJson());
+        // An unset default (null) leaves the inner input as it is.
+        const Json value = AbstractNode::inputSlot("in")->defaultValueToJson();
+        if (!value.is_null())
+            m_inner->inputSlot("in")->setDefaultValue(value);
     }
 
     void connect(const std::shared_ptr<Connection>& connection, const std::string& inputSlotName) override
