@@ -199,3 +199,52 @@ TEST(BehaviorGraphExporter, RefusesAMissingGraph)
 
 } // namespace
 } // namespace JXV::Kinetra::Testing
+
+namespace JXV::Kinetra::Testing {
+namespace {
+
+// Atomic test kinds with values away from their defaults, a sub-slot source, a breaker into an
+// all-inputs slot and a camera end.
+std::shared_ptr<BehaviorGraph> roundTripGraph()
+{
+    auto source = TestSourceNode::create();
+    source->setName("src");
+    source->setStart(3);
+    auto forward = TestForwardNode::create(UniString("0:1"));
+    auto paged = TestForwardNode::create();
+    auto sink = TestSinkNode::create(UniString("sink"));
+    sink->inputSlot("flag")->setDefaultValue(true);
+    auto camera = TestCameraNode::create(2);
+    auto graph = std::make_shared<BehaviorGraph>();
+    for (const std::shared_ptr<INode>& node : std::vector<std::shared_ptr<INode>>{source, forward, camera, paged, sink})
+        graph->addNode(node);
+    graph->addConnection(source, {"flag", "int"}, forward, "in", false);
+    graph->addConnection(forward, {"out"}, sink, "value", false);
+    graph->addConnection(source, {"flag"}, sink, "all", true);
+    graph->addConnection(camera, {"activePageIdx"}, paged, "in", false);
+    return graph;
+}
+
+TEST(BehaviorGraphExporter, AnAtomicExportReadBackExportsTheSameAndEqualsTheOriginal)
+{
+    const BehaviorGraphExporter exporter;
+    const auto original = roundTripGraph();
+    numberNodes(original, Format::AtomicNodesOnly);
+    const Json first = exporter.exportGraph(original, Format::AtomicNodesOnly);
+    ASSERT_EQ(first.at("connections").size(), 4u);
+
+    BuilderFixture fixture;
+    const auto readBack = fixture.builder->getGraph(first);
+    numberNodes(readBack, Format::AtomicNodesOnly);
+    const Json second = exporter.exportGraph(readBack, Format::AtomicNodesOnly);
+
+    EXPECT_EQ(second.dump(), first.dump());
+    EXPECT_TRUE(readBack->equals(*original));
+    EXPECT_TRUE(original->equals(*readBack));
+    // Equality sees the values: a default changed after reading breaks it.
+    readBack->nodes().back()->inputSlot("flag")->setDefaultValue(false);
+    EXPECT_FALSE(original->equals(*readBack));
+}
+
+} // namespace
+} // namespace JXV::Kinetra::Testing
