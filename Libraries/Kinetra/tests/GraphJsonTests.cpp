@@ -231,3 +231,52 @@ TEST(GraphJsonTests, ListsOfTheWrongTypeAreRefused)
     expectThrowWithWarning([&] { fixture.builder->getGraph(Json{{"nodes", Json::array({5})}}); },
                            "Invalid node json: 5");
 }
+
+TEST(GraphJsonBadInputTests, HugeAndDeepEndPointsFailWithTheirMessages)
+{
+    BuilderFixture fixture;
+    const auto graph = fixture.builder->getGraph(Json{{"nodes", kNodes}});
+    const std::string digits(10'000, '1');
+    expectThrowWithWarning([&] { fixture.builder->addConnection(graph, connectionEntry("Id:" + digits + ":value", "N:2:value")); },
+                           "Source node with id '" + digits + "' not found", "addConnection");
+    expectThrowWithWarning([&] { fixture.builder->addConnection(graph, connectionEntry("N:" + digits + ":value", "N:2:value")); },
+                           "invalid connection json", "addConnection");
+
+    std::string deepIds = "Id";
+    std::string deepPath = "N:0";
+    std::string deepTarget = "N:2";
+    for (int level = 0; level < 10'000; ++level) {
+        deepIds += ":0";
+        deepPath += ":value";
+        deepTarget += ":value";
+    }
+    {
+        const LogCapture quiet;
+        EXPECT_THROW(fixture.builder->addConnection(graph, connectionEntry(deepIds + ":value", "N:2:value")),
+                     KinetraException);
+        EXPECT_THROW(fixture.builder->addConnection(graph, connectionEntry(deepPath, "N:2:value")), KinetraException);
+    }
+    expectThrowWithWarning([&] { fixture.builder->addConnection(graph, connectionEntry("N:0:value", deepTarget)); },
+                           "invalid connection json", "addConnection");
+    for (const auto& node : graph->nodes())
+        EXPECT_TRUE(std::as_const(*node).outgoingConnections().empty());
+}
+
+TEST(GraphJsonBadInputTests, AHundredThousandConnectionEntriesMakeOnlyTheDistinctConnections)
+{
+    Json connections = Json::array();
+    for (int entry = 0; entry < 100'000; ++entry) {
+        connections.push_back(entry % 2 == 0 ? connectionEntry("N:0:value", "N:1:value")
+                                             : connectionEntry("Name:source:flag", "N:1:all"));
+    }
+    const Json graphJson = {{"nodes", Json::array({{{"type", "testSource"}, {"name", "source"}}, {{"type", "testSink"}}})},
+                            {"connections", std::move(connections)}};
+    BuilderFixture fixture;
+    const auto graph = fixture.builder->getGraph(graphJson);
+    EXPECT_EQ(graph->connections().size(), 2u);
+
+    // One bad entry among them ends the read with its message.
+    Json withBad = graphJson;
+    withBad["connections"][99'999] = connectionEntry("N:0:value", "N:100000:value");
+    expectThrowWithWarning([&] { fixture.builder->getGraph(withBad); }, "invalid connection json", "addConnection");
+}

@@ -24,6 +24,8 @@ protected:
             return TestForwardNode::create(id);
         if (type == TestSystemNode::NODE_TYPE_ID)
             return TestSystemNode::create();
+        if (type == "testNothing")
+            return nullptr;
         KINETRA_THROW("Node type '" + type + "' is not a test kind");
     }
 };
@@ -68,7 +70,7 @@ protected:
 } // namespace
 
 KINETRA_NODE_FACTORY_REGISTRATOR(TestGraphKindFactory, TestSourceNode::NODE_TYPE_ID, TestSinkNode::NODE_TYPE_ID,
-                                 TestForwardNode::NODE_TYPE_ID, TestSystemNode::NODE_TYPE_ID)
+                                 TestForwardNode::NODE_TYPE_ID, TestSystemNode::NODE_TYPE_ID, "testNothing")
 KINETRA_NODE_FACTORY_REGISTRATOR(TestCameraNodeFactory, TestCameraNode::NODE_TYPE_ID)
 KINETRA_NODE_FACTORY_REGISTRATOR(TestVirtualKindFactory, TestVirtualNode::NODE_TYPE_ID, "item")
 
