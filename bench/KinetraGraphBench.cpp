@@ -1,12 +1,16 @@
 // Behaviour graphs read from graph JSON: a synthetic graph of 5,000 nodes and 10,000 connections read
 // with GraphBuilder::getGraph, beside ordered_json::parse of the same text. The node list is searched
 // linearly for membership, so four times the nodes may cost up to sixteen times as much: the growth from
-// 1,250 to 5,000 nodes is printed beside the target.
+// 1,250 to 5,000 nodes is printed beside the target. The graph of 5,000 nodes read back is then
+// exported in the atomic format, beside a dump of the JSON that the export returns, and folded by the
+// graph optimiser (every node of it is constant, so all of it folds), with its time beside the target.
 
 #include "BenchSupport.h"
 
 #include <Kinetra/BehaviorGraph.h>
+#include <Kinetra/graphCreation/impl/BehaviorGraphExporter.h>
 #include <Kinetra/graphCreation/impl/GraphBuilder.h>
+#include <Kinetra/graphCreation/impl/GraphOptimizer.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AllInputSlot.h>
 #include <Kinetra/impl/AtomicNode.h>
@@ -125,6 +129,67 @@ void ParseGraphText(benchmark::State& state)
 }
 BENCHMARK(ParseGraphText)->Arg(1250)->Arg(5000)->Unit(benchmark::kMillisecond)->Apply(measure);
 
+// The graph read back by a fresh builder, which must outlive it while it is used.
+struct ReadGraph
+{
+    std::shared_ptr<Document> document = std::make_shared<Document>();
+    std::shared_ptr<GraphBuilder> builder = GraphBuilder::create(document);
+    std::shared_ptr<BehaviorGraph> graph;
+
+    explicit ReadGraph(int nodes) : graph(builder->getGraph(Json::parse(graphText(nodes)))) {}
+};
+
+// Numbered as the atomic export requires: "N:" and the position among the atomic nodes.
+void numberAtomicNodes(BehaviorGraph& graph)
+{
+    int index = 0;
+    for (const auto& node : graph.allAtomicNodes())
+        node->setPersistentID(UniString(("N:" + std::to_string(index++)).c_str()));
+}
+
+void ExportAtomic(benchmark::State& state)
+{
+    const ReadGraph read(static_cast<int>(state.range(0)));
+    numberAtomicNodes(*read.graph);
+    const std::shared_ptr<const IBehaviorGraphExporter> exporter = std::make_shared<BehaviorGraphExporter>();
+    for (auto _ : state) {
+        const Json exported = exporter->exportGraph(read.graph, IBehaviorGraphExporter::TargetFormat::AtomicNodesOnly);
+        benchmark::DoNotOptimize(exported.size());
+    }
+}
+BENCHMARK(ExportAtomic)->Arg(5000)->Unit(benchmark::kMillisecond)->Apply(measure);
+
+void DumpExport(benchmark::State& state)
+{
+    const ReadGraph read(static_cast<int>(state.range(0)));
+    numberAtomicNodes(*read.graph);
+    const Json exported =
+        BehaviorGraphExporter().exportGraph(read.graph, IBehaviorGraphExporter::TargetFormat::AtomicNodesOnly);
+    for (auto _ : state) {
+        const std::string text = exported.dump();
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(DumpExport)->Arg(5000)->Unit(benchmark::kMillisecond)->Apply(measure);
+
+// Reading the graph and letting it go are not timed: the optimiser changes the graph it is given.
+void OptimizeGraph(benchmark::State& state)
+{
+    const std::shared_ptr<const IGraphOptimizer> optimizer = std::make_shared<GraphOptimizer>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto read = std::make_unique<ReadGraph>(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        optimizer->optimizeGraph(read->graph);
+        state.PauseTiming();
+        if (!read->graph->nodes().empty())
+            state.SkipWithError("the constant graph did not fold away");
+        read.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(OptimizeGraph)->Arg(5000)->Unit(benchmark::kMillisecond)->Apply(measure);
+
 } // namespace
 } // namespace bench
 
@@ -135,6 +200,8 @@ int main(int argc, char** argv)
         [] {
             std::printf("GraphBuilder::getGraph of a graph JSON with 1,250 and 5,000 nodes and twice as many "
                         "connections, beside ordered_json::parse of its text\n");
+            std::printf("BehaviorGraphExporter::exportGraph (atomic) of the 5,000-node graph read back, beside a "
+                        "dump of the JSON it returns; GraphOptimizer::optimizeGraph of that graph\n");
         },
         [](const bench::RatioReporter& reporter) {
             reporter.printMedianRatios("getGraph over parse (median CPU time; target: within 20x):",
@@ -143,5 +210,9 @@ int main(int argc, char** argv)
             reporter.printMedianRatios("Growth from 1,250 to 5,000 nodes (target: under 20x):",
                                        {{"GetGraph/5000", "GetGraph/1250"},
                                         {"ParseGraphText/5000", "ParseGraphText/1250"}});
+            reporter.printMedianRatios("Export over dump of its result (median CPU time; target: within 10x):",
+                                       {{"ExportAtomic/5000", "DumpExport/5000"}});
+            std::printf("\nOptimiser on 5,000 nodes (median CPU time; target: under 1,000 ms): %.1f ms\n",
+                        reporter.median("OptimizeGraph/5000"));
         });
 }
