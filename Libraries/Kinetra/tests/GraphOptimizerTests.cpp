@@ -54,11 +54,14 @@ TEST(GraphOptimizer, KeepsEverythingFedByANodeThatDoesNotResolve)
         std::function<std::shared_ptr<INode>()> feeder;
         SlotPath output;
         bool folded;
+        // The feeder's connection is left out of the node order; its target is still fed.
+        bool breaker = false;
     };
     const std::vector<Case> cases = {
         {"camera, one page", [] { return TestCameraNode::create(1); }, {"activePageIdx"}, true},
         {"camera, two pages", [] { return TestCameraNode::create(2); }, {"activePageIdx"}, false},
         {"clock", [] { return TestClockNode::create(); }, {"time"}, false},
+        {"clock, through a breaker", [] { return TestClockNode::create(); }, {"time"}, false, true},
         {"input event handler with a sensor",
          [] {
              auto handler = TestInputHandlerNode::create();
@@ -74,7 +77,7 @@ TEST(GraphOptimizer, KeepsEverythingFedByANodeThatDoesNotResolve)
         auto second = TestForwardNode::create();
         auto sink = TestSinkNode::create();
         const auto graph = graphOf({feeder, first, second, sink});
-        graph->addConnection(feeder, testCase.output, first, "in", false);
+        graph->addConnection(feeder, testCase.output, first, "in", testCase.breaker);
         graph->addConnection(first, {"out"}, second, "in", false);
         graph->addConnection(second, {"out"}, sink, "value", false);
 
