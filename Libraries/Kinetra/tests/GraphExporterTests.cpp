@@ -14,20 +14,18 @@ using Format = IBehaviorGraphExporter::TargetFormat;
 //   click "clicked" -> sink "all" (ignored while ordering),  camera "activePageIdx" -> forward "in".
 struct SmallGraph
 {
-    std::shared_ptr<BehaviorGraph> graph = std::make_shared<BehaviorGraph>();
     std::shared_ptr<TestClickNode> click = TestClickNode::create();
     std::shared_ptr<TestVirtualNode> item = TestVirtualNode::create(nullptr, UniString("0:0"));
     std::shared_ptr<TestForwardNode> extra = TestForwardNode::create();
     std::shared_ptr<TestCameraNode> camera = TestCameraNode::create(2);
     std::shared_ptr<TestForwardNode> forward = TestForwardNode::create();
     std::shared_ptr<TestSinkNode> sink = TestSinkNode::create(UniString("sink"));
+    std::shared_ptr<BehaviorGraph> graph = graphOf({click, item, camera, forward, sink});
 
     SmallGraph()
     {
         click->setName("click");
         item->addNode(extra);
-        for (const std::shared_ptr<INode>& node : std::vector<std::shared_ptr<INode>>{click, item, camera, forward, sink})
-            graph->addNode(node);
         graph->addConnection(click, {"clicked", "int"}, item, "in", false);
         graph->addConnection(click, {"clicked"}, sink, "all", true);
         graph->addConnection(item, {"out"}, sink, "value", false);
@@ -89,14 +87,12 @@ TEST(BehaviorGraphExporter, AnEmptyGraphOrAnUnknownFormatWritesTwoEmptyLists)
 
 TEST(BehaviorGraphExporter, TheAtomicFormatWritesOnlyTheFirstOfTwoNodesWithOneId)
 {
-    auto graph = std::make_shared<BehaviorGraph>();
     auto first = TestSourceNode::create(UniString("7"));
     auto second = TestSourceNode::create(UniString("7"));
     auto sink = TestSinkNode::create();
     // The second node's id also hides a virtual node of the same id, with what is inside it.
     auto hidden = TestVirtualNode::create(nullptr, UniString("7"));
-    for (const std::shared_ptr<INode>& node : std::vector<std::shared_ptr<INode>>{first, second, hidden, sink})
-        graph->addNode(node);
+    const auto graph = graphOf({first, second, hidden, sink});
     graph->addConnection(first, {"value"}, sink, "value", false);
     graph->addConnection(second, {"flag"}, sink, "flag", false);
     graph->addConnection(hidden, {"out"}, sink, "value", false);
@@ -215,9 +211,7 @@ std::shared_ptr<BehaviorGraph> roundTripGraph()
     auto sink = TestSinkNode::create(UniString("sink"));
     sink->inputSlot("flag")->setDefaultValue(true);
     auto camera = TestCameraNode::create(2);
-    auto graph = std::make_shared<BehaviorGraph>();
-    for (const std::shared_ptr<INode>& node : std::vector<std::shared_ptr<INode>>{source, forward, camera, paged, sink})
-        graph->addNode(node);
+    auto graph = graphOf({source, forward, camera, paged, sink});
     graph->addConnection(source, {"flag", "int"}, forward, "in", false);
     graph->addConnection(forward, {"out"}, sink, "value", false);
     graph->addConnection(source, {"flag"}, sink, "all", true);

@@ -10,14 +10,6 @@ namespace {
 
 using Nodes = std::vector<std::shared_ptr<INode>>;
 
-std::shared_ptr<BehaviorGraph> graphOf(const Nodes& nodes)
-{
-    auto graph = std::make_shared<BehaviorGraph>();
-    for (const auto& node : nodes)
-        graph->addNode(node);
-    return graph;
-}
-
 void optimize(const std::shared_ptr<BehaviorGraph>& graph)
 {
     const std::shared_ptr<const IGraphOptimizer> optimizer = std::make_shared<GraphOptimizer>();

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace JXV::Kinetra::Testing {
 
@@ -196,6 +197,15 @@ public:
 
     std::map<std::string, std::shared_ptr<INode>> nodes;
 };
+
+// A graph holding the nodes, in order.
+inline std::shared_ptr<BehaviorGraph> graphOf(const std::vector<std::shared_ptr<INode>>& nodes)
+{
+    auto graph = std::make_shared<BehaviorGraph>();
+    for (const auto& node : nodes)
+        graph->addNode(node);
+    return graph;
+}
 
 // The node entry a node writes.
 inline Json entryOf(const INode& node)
