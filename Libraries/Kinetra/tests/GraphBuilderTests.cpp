@@ -283,3 +283,19 @@ TEST(GraphBuilderBuildTests, ABuilderThatNoSharedPointerOwnsCannotApplyBehaviour
     EXPECT_TRUE(builder.itemGraph(plain)->nodes().empty());
     EXPECT_THROW(builder.itemGraph(withBehaviour), std::bad_weak_ptr);
 }
+
+TEST(GraphBuilderBuildTests, ASystemEndPointOfABehaviourBringsTheCameraIntoTheGraphAndThePagesResetList)
+{
+    auto document = std::make_shared<Document>();
+    const auto builder = GraphBuilder::create(document);
+    const auto page = Page::create(document);
+    itemWith(Item::create(page),
+             Json{{"nodes", Json::array({{{"type", "testSource"}}})},
+                  {"connections", Json::array({connectionEntry("N:0:value", "S:camera:activePageIdx")})}});
+    const auto graph = builder->buildGraph();
+    const auto camera = builder->getSystemNode(UniString("camera"));
+    EXPECT_EQ(idsOf(graph->nodes()), (std::vector<std::string>{"testSource/(none)", "camera/camera"}));
+    EXPECT_EQ(graph->nodes().back(), camera);
+    EXPECT_EQ(page->nodesForReset(), graph->nodes());
+    EXPECT_TRUE(camera->isDependent());
+}

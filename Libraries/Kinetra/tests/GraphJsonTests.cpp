@@ -2,6 +2,8 @@
 
 #include <Kinetra/ISlot.h>
 
+#include <Lexica/InvalidStringException.h>
+
 #include <string>
 #include <vector>
 
@@ -279,4 +281,17 @@ TEST(GraphJsonBadInputTests, AHundredThousandConnectionEntriesMakeOnlyTheDistinc
     Json withBad = graphJson;
     withBad["connections"][99'999] = connectionEntry("N:0:value", "N:100000:value");
     expectThrowWithWarning([&] { fixture.builder->getGraph(withBad); }, "invalid connection json", "addConnection");
+}
+
+TEST(GraphJsonBadInputTests, AnEndPointThatIsNoUtf8IsRefusedByTheStringReading)
+{
+    BuilderFixture fixture;
+    const auto graph = fixture.builder->getGraph(Json{{"nodes", kNodes}});
+    const LogCapture quiet;
+    EXPECT_THROW(fixture.builder->addConnection(graph, connectionEntry("N:0:val\xff", "N:2:value")),
+                 InvalidStringException);
+    EXPECT_THROW(fixture.builder->addConnection(graph, connectionEntry("N:0:value", "Name:\xc3:value")),
+                 InvalidStringException);
+    for (const auto& node : graph->nodes())
+        EXPECT_TRUE(std::as_const(*node).outgoingConnections().empty());
 }
