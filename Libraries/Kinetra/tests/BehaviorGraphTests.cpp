@@ -8,14 +8,6 @@ namespace {
 
 using NodeList = std::vector<std::shared_ptr<INode>>;
 
-std::shared_ptr<BehaviorGraph> graphOf(const NodeList& nodes)
-{
-    auto graph = std::make_shared<BehaviorGraph>();
-    for (const auto& node : nodes)
-        graph->addNode(node);
-    return graph;
-}
-
 std::shared_ptr<TestSinkNode> namedSink(const std::string& name)
 {
     auto sink = TestSinkNode::create();

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace JXV::Kinetra::Testing {
 
@@ -150,7 +151,10 @@ public:
     }
     void syncInputSlotDefaultValues() override
     {
-        m_inner->inputSlot("in")->setDefaultValue(AbstractNode::inputSlot("in")->defaultValueToJson());
+        // An unset default (null) leaves the inner input as it is.
+        const Json value = AbstractNode::inputSlot("in")->defaultValueToJson();
+        if (!value.is_null())
+            m_inner->inputSlot("in")->setDefaultValue(value);
     }
 
     void connect(const std::shared_ptr<Connection>& connection, const std::string& inputSlotName) override
@@ -193,6 +197,15 @@ public:
 
     std::map<std::string, std::shared_ptr<INode>> nodes;
 };
+
+// A graph holding the nodes, in order.
+inline std::shared_ptr<BehaviorGraph> graphOf(const std::vector<std::shared_ptr<INode>>& nodes)
+{
+    auto graph = std::make_shared<BehaviorGraph>();
+    for (const auto& node : nodes)
+        graph->addNode(node);
+    return graph;
+}
 
 // The node entry a node writes.
 inline Json entryOf(const INode& node)

@@ -1,0 +1,265 @@
+#include <Kinetra/graphCreation/impl/GraphBuilder.h>
+
+#include <Kinetra/BehaviorGraph.h>
+#include <Kinetra/IProperty.h>
+#include <Kinetra/KinetraException.h>
+#include <Kinetra/behaviors/IBehavior.h>
+#include <Kinetra/graphCreation/impl/EndPoint.h>
+#include <Kinetra/impl/GenericNodeFactory.h>
+#include <Kinetra/scene/IDocument.h>
+#include <Kinetra/scene/IItem.h>
+#include <Kinetra/scene/IPage.h>
+
+#include <climits>
+#include <set>
+
+// Failures of one connection entry are reported under the operation's name, wherever they are found.
+#define ADD_CONNECTION_THROW(message) \
+    ::JXV::throwAt<::JXV::Kinetra::KinetraException>(__FILE__, std::to_string(__LINE__), "addConnection", (message))
+
+namespace JXV::Kinetra {
+
+namespace {
+
+const std::string kInvalidConnectionJson = "invalid connection json";
+
+// The path's indices in decimal joined by ":" (the page index first): the node id of the item's node.
+std::string itemIdText(const ItemPath& path)
+{
+    std::string text;
+    for (const std::size_t index : path) {
+        if (!text.empty())
+            text += ':';
+        text += std::to_string(index);
+    }
+    return text;
+}
+
+// A list member of a graph JSON: absent or null reads as empty, anything but an array is refused.
+const Json* graphList(const Json& graphJson, const char* key)
+{
+    const auto member = graphJson.find(key);
+    if (member == graphJson.end() || member->is_null())
+        return nullptr;
+    if (!member->is_array())
+        KINETRA_THROW(std::string("invalid graph json: \"") + key + "\" is not an array");
+    return &*member;
+}
+
+// The node an end point designates in graph; side names it in messages ("Source" or "Target").
+std::shared_ptr<INode> designatedNode(const EndPoint& endPoint, const std::string& text, const char* side,
+                                      BehaviorGraph& graph, const GraphBuilder& builder)
+{
+    std::vector<std::shared_ptr<INode>>& nodes = graph.nodes();
+    switch (endPoint.form) {
+    case EndPoint::Form::Index: {
+        const std::optional<int> index = readNodeIndex(endPoint.key);
+        if (!index || *index < 0 || static_cast<std::size_t>(*index) >= nodes.size())
+            ADD_CONNECTION_THROW(kInvalidConnectionJson);
+        return nodes[static_cast<std::size_t>(*index)];
+    }
+    case EndPoint::Form::System: {
+        std::shared_ptr<INode> node = builder.getSystemNode(UniString::fromUtf8(endPoint.key));
+        graph.addNode(node);
+        return node;
+    }
+    case EndPoint::Form::Name:
+        for (const auto& node : nodes) {
+            if (const auto& name = node->name(); name && *name == endPoint.key)
+                return node;
+        }
+        ADD_CONNECTION_THROW(std::string(side) + " node with name '" + endPoint.key + "' not found");
+    case EndPoint::Form::Id: {
+        const UniString id = UniString::fromUtf8(endPoint.key);
+        for (const auto& node : nodes) {
+            if (const auto& nodeId = node->id(); nodeId && *nodeId == id)
+                return node;
+        }
+        ADD_CONNECTION_THROW(std::string(side) + " node with id '" + endPoint.key + "' not found");
+    }
+    case EndPoint::Form::Unknown:
+        break;
+    }
+    ADD_CONNECTION_THROW(std::string(side) + " '" + text + "' not found");
+}
+
+// The end point's text read as the string type reads JSON, split; fewer than three parts are refused.
+EndPoint readEndPoint(const Json& value, std::string& text)
+{
+    text = value.get<UniString>().toUtf8StdString();
+    EndPoint endPoint = EndPoint::parse(text);
+    if (endPoint.parts.size() < 3)
+        ADD_CONNECTION_THROW(kInvalidConnectionJson);
+    return endPoint;
+}
+
+} // namespace
+
+std::shared_ptr<GraphBuilder> GraphBuilder::create(const std::shared_ptr<IDocument>& document)
+{
+    auto factory = std::make_shared<GenericNodeFactory>();
+    auto builder = std::make_shared<GraphBuilder>(factory, document);
+    factory->init(document, builder);
+    return builder;
+}
+
+GraphBuilder::GraphBuilder(const std::shared_ptr<const INodeFactory>& nodeFactory,
+                           const std::shared_ptr<IDocument>& document)
+    : m_nodeFactory(nodeFactory), m_document(document)
+{
+}
+
+std::shared_ptr<INode> GraphBuilder::getNode(const Json& entry) const
+{
+    std::optional<UniString> wantedId;
+    if (entry.is_object()) {
+        if (const auto id = entry.find("id"); id != entry.end()) {
+            wantedId = id->get<UniString>();
+            if (const auto recorded = m_nodeTable.find(*wantedId); recorded != m_nodeTable.end())
+                return recorded->second;
+        }
+    }
+    if (!m_nodeFactory)
+        KINETRA_THROW("Graph builder has no node factory");
+    std::shared_ptr<INode> node = m_nodeFactory->createNode(entry);
+    if (!node)
+        return node;
+    // The node's own id decides: it may differ from the entry's or be absent.
+    wantedId = node->id();
+    if (!wantedId)
+        return node;
+    return m_nodeTable.emplace(*wantedId, node).first->second;
+}
+
+std::shared_ptr<INode> GraphBuilder::getNode(const std::string& type, const std::optional<UniString>& id) const
+{
+    // The table is keyed by id alone: the recorded node's type is not compared.
+    if (id) {
+        if (const auto recorded = m_nodeTable.find(*id); recorded != m_nodeTable.end())
+            return recorded->second;
+    }
+    Json entry = {{"type", type}};
+    if (id)
+        entry["id"] = id->toUtf8StdString();
+    return getNode(entry);
+}
+
+std::shared_ptr<INode> GraphBuilder::getSystemNode(const UniString& type) const
+{
+    if (const auto recorded = m_nodeTable.find(type); recorded != m_nodeTable.end())
+        return recorded->second;
+    // Reuses a node recorded under its node id, such as the camera asked for by another name.
+    std::shared_ptr<INode> node = getNode(Json{{"type", type.toUtf8StdString()}});
+    if (node)
+        m_nodeTable.emplace(type, node);
+    return node;
+}
+
+std::shared_ptr<BehaviorGraph> GraphBuilder::buildGraph()
+{
+    const std::shared_ptr<IDocument> document = m_document.lock();
+    if (!document)
+        KINETRA_THROW("invalid document");
+    auto graph = std::make_shared<BehaviorGraph>();
+    m_currentGraph = graph;
+
+    // The camera's own node id is "camera": asking for "cameraNode" still reaches the one camera node.
+    const std::shared_ptr<INode> camera = getNode<INode>("camera", UniString("cameraNode"));
+    const std::size_t activePageIdx = document->activePageIdx();
+    if (activePageIdx > static_cast<std::size_t>(INT_MAX))
+        KINETRA_THROW("Active page index " + std::to_string(activePageIdx) + " is out of range");
+    camera->property("activePageIdx")->fromJson(static_cast<int>(activePageIdx));
+
+    // Each page resets the atomic nodes that its items brought in first.
+    std::set<const INode*> givenToAPage;
+    for (const std::shared_ptr<IPage>& page : document->pages()) {
+        for (const std::shared_ptr<IItem>& item : page->items())
+            graph->addGraph(*itemGraph(item));
+        std::vector<std::shared_ptr<INode>> nodesForReset;
+        for (std::shared_ptr<INode>& node : graph->allAtomicNodes()) {
+            if (givenToAPage.insert(node.get()).second)
+                nodesForReset.push_back(std::move(node));
+        }
+        page->setNodesForReset(nodesForReset);
+    }
+
+    if (graph->nodes().empty())
+        graph->addNode(camera);
+    return graph;
+}
+
+std::shared_ptr<BehaviorGraph> GraphBuilder::itemGraph(const std::shared_ptr<const IItem>& item)
+{
+    auto graph = std::make_shared<BehaviorGraph>();
+    const std::string idText = itemIdText(item->path());
+    const auto& behaviors = item->behaviors();
+    if (!behaviors.empty()) {
+        // Fails with std::bad_weak_ptr when no shared pointer owns the builder.
+        const std::shared_ptr<IGraphBuilder> self = shared_from_this();
+        for (const std::shared_ptr<IBehavior>& behavior : behaviors)
+            behavior->applyToBehaviorGraph(self);
+    }
+    if (item->hasVariableZValue())
+        graph->addNode(getNode<INode>("item", UniString::fromUtf8(idText)));
+    for (const std::shared_ptr<const IItem>& child : item->children())
+        graph->addGraph(*itemGraph(child));
+    return graph;
+}
+
+void GraphBuilder::addGraph(const Json& graphJson)
+{
+    if (!m_currentGraph)
+        KINETRA_THROW("No graph is being built");
+    // The merge is the last step: a failing entry leaves the current graph as it was.
+    const std::shared_ptr<BehaviorGraph> graph = readGraph(graphJson);
+    m_currentGraph->addGraph(*graph);
+}
+
+std::shared_ptr<BehaviorGraph> GraphBuilder::getGraph(const Json& graphJson) const { return readGraph(graphJson); }
+
+std::shared_ptr<BehaviorGraph> GraphBuilder::readGraph(const Json& graphJson) const
+{
+    auto graph = std::make_shared<BehaviorGraph>();
+    if (!graphJson.is_object())
+        return graph;
+    if (const Json* nodes = graphList(graphJson, "nodes")) {
+        for (const Json& entry : *nodes)
+            graph->addNode(getNode(entry));
+    }
+    if (const Json* connections = graphList(graphJson, "connections")) {
+        for (const Json& entry : *connections)
+            addConnection(graph, entry);
+    }
+    return graph;
+}
+
+std::shared_ptr<Connection> GraphBuilder::addConnection(const std::shared_ptr<BehaviorGraph>& graph,
+                                                        const Json& entry) const
+{
+    if (!graph)
+        KINETRA_THROW("Invalid graph");
+    if (!entry.is_object() || !entry.contains("source") || !entry.contains("target"))
+        ADD_CONNECTION_THROW(kInvalidConnectionJson);
+
+    // The source is resolved completely, its node included, before the target is read.
+    std::string sourceText;
+    const EndPoint source = readEndPoint(entry.at("source"), sourceText);
+    const std::shared_ptr<INode> sourceNode = designatedNode(source, sourceText, "Source", *graph, *this);
+    const SlotPath sourcePath = source.slotPath();
+    if (sourcePath.empty())
+        ADD_CONNECTION_THROW(kInvalidConnectionJson);
+
+    std::string targetText;
+    const EndPoint target = readEndPoint(entry.at("target"), targetText);
+    const std::shared_ptr<INode> targetNode = designatedNode(target, targetText, "Target", *graph, *this);
+    if (target.parts.size() != target.slotStart + 1)
+        ADD_CONNECTION_THROW(kInvalidConnectionJson);
+
+    bool ignoreDuringNodeSequenceCalculation = false;
+    if (const auto flag = entry.find("ignoreDuringNodeSequenceCalculation"); flag != entry.end())
+        ignoreDuringNodeSequenceCalculation = flag->get<bool>();
+    return graph->addConnection(sourceNode, sourcePath, targetNode, target.parts.back(),
+                                ignoreDuringNodeSequenceCalculation);
+}
+
+} // namespace JXV::Kinetra

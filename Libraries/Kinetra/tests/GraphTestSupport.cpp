@@ -1,0 +1,77 @@
+#include "GraphTestSupport.h"
+
+#include <Kinetra/impl/AbstractNodeFactory.h>
+#include <Kinetra/impl/NodeFactoryRegistry.h>
+#include <Kinetra/impl/VirtualNodeFactory.h>
+#include <Kinetra/scene/IDocument.h>
+
+namespace JXV::Kinetra::Testing {
+
+namespace {
+
+// Makes the test kind named by the entry's type id, with the entry's id.
+class TestGraphKindFactory : public AbstractNodeFactory
+{
+protected:
+    std::shared_ptr<INode> internalCreateNode(const std::string& type, const std::optional<UniString>& id,
+                                              const Json&) const override
+    {
+        if (type == TestSourceNode::NODE_TYPE_ID)
+            return TestSourceNode::create(id);
+        if (type == TestSinkNode::NODE_TYPE_ID)
+            return TestSinkNode::create(id);
+        if (type == TestForwardNode::NODE_TYPE_ID)
+            return TestForwardNode::create(id);
+        if (type == TestSystemNode::NODE_TYPE_ID)
+            return TestSystemNode::create();
+        if (type == "testNothing")
+            return nullptr;
+        KINETRA_THROW("Node type '" + type + "' is not a test kind");
+    }
+};
+
+// The camera stand-in, made with the document's page count as the camera is.
+class TestCameraNodeFactory : public AbstractNodeFactory
+{
+public:
+    TestCameraNodeFactory(const std::shared_ptr<const IDocument>& document, const std::shared_ptr<const IGraphBuilder>&)
+        : m_document(document)
+    {
+    }
+
+protected:
+    std::shared_ptr<INode> internalCreateNode(const std::string&, const std::optional<UniString>&,
+                                              const Json&) const override
+    {
+        const auto document = m_document.lock();
+        return TestCameraNode::create(document ? static_cast<int>(document->pages().size()) : 0);
+    }
+
+private:
+    std::weak_ptr<const IDocument> m_document;
+};
+
+// The virtual test kind, and the item stand-in: a virtual node under the item's id.
+class TestVirtualKindFactory : public VirtualNodeFactory
+{
+public:
+    using VirtualNodeFactory::VirtualNodeFactory;
+
+protected:
+    std::shared_ptr<INode> internalCreateNode(const std::string& type, const std::optional<UniString>& id,
+                                              const Json&) const override
+    {
+        if (type == "item" && !id)
+            KINETRA_THROW("Item nodes always require a valid nodeID");
+        return TestVirtualNode::create(builder(), id);
+    }
+};
+
+} // namespace
+
+KINETRA_NODE_FACTORY_REGISTRATOR(TestGraphKindFactory, TestSourceNode::NODE_TYPE_ID, TestSinkNode::NODE_TYPE_ID,
+                                 TestForwardNode::NODE_TYPE_ID, TestSystemNode::NODE_TYPE_ID, "testNothing")
+KINETRA_NODE_FACTORY_REGISTRATOR(TestCameraNodeFactory, TestCameraNode::NODE_TYPE_ID)
+KINETRA_NODE_FACTORY_REGISTRATOR(TestVirtualKindFactory, TestVirtualNode::NODE_TYPE_ID, "item")
+
+} // namespace JXV::Kinetra::Testing
