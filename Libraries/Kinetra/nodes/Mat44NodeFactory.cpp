@@ -1,7 +1,7 @@
 #include <Kinetra/nodes/Mat44NodeFactory.h>
 
 #include <Kinetra/impl/NodeFactoryRegistry.h>
-#include <Kinetra/nodes/NodeFactoryChecks.h>
+#include <Kinetra/nodes/NodeFactoryHelpers.h>
 
 namespace JXV::Kinetra {
 

@@ -11,6 +11,15 @@
 
 namespace JXV::Kinetra {
 
+namespace {
+
+[[noreturn]] void throwFromFactory(int line, const std::string& message)
+{
+    throwAt<KinetraException>(__FILE__, std::to_string(line), "internalCreateNode", message);
+}
+
+} // namespace
+
 std::string nodeTypeText(const Json& json)
 {
     const Json& type = requireJsonObject(json).at("type");
@@ -35,8 +44,7 @@ void requireValueTypeParts(const Json& json, const std::string& kindId,
     const bool valid = parts.size() == valueTypeParts.size() + 1 &&
                        std::equal(valueTypeParts.begin(), valueTypeParts.end(), parts.begin() + 1);
     if (!valid)
-        throwAt<KinetraException>(__FILE__, std::to_string(__LINE__), "internalCreateNode",
-                                  "Node type '" + nodeTypeText(json) + "' is not valid for type '" + kindId + "'.");
+        throwFromFactory(__LINE__, "Node type '" + nodeTypeText(json) + "' is not valid for type '" + kindId + "'.");
 }
 
 std::optional<std::size_t> readNodeSlotCount(const Json& value)
@@ -76,14 +84,29 @@ std::optional<std::size_t> readNodeSlotCount(const Json& value)
 std::size_t requireNodeSlotCount(const Json& json, const std::string& key)
 {
     if (!json.is_object() || !json.contains(key))
-        throwAt<KinetraException>(__FILE__, std::to_string(__LINE__), "internalCreateNode",
-                                  "Missing node property '" + key + "'.");
+        throwFromFactory(__LINE__, "Missing node property '" + key + "'.");
     // Every slot costs memory: a count beyond the limit, or a negative one, is refused.
     const std::optional<std::size_t> count = readNodeSlotCount(json.at(key));
     if (!count)
-        throwAt<KinetraException>(__FILE__, std::to_string(__LINE__), "internalCreateNode",
-                                  "Invalid node property '" + key + "'.");
+        throwFromFactory(__LINE__, "Invalid node property '" + key + "'.");
     return *count;
+}
+
+void requireNodeType(const std::string& typeId, const std::string& kindId)
+{
+    if (typeId != kindId)
+        throwFromFactory(__LINE__, "Node type '" + typeId + "' is not of expected type '" + kindId + "'.");
+}
+
+std::string valueTypeOf(const Json& entry, const std::string& kindId)
+{
+    // substr refuses a start past the end, which is what a bare kind id gives.
+    return nodeTypeText(entry).substr(kindId.size() + 1);
+}
+
+void throwUnsupportedValueType(const std::string& valueType, const std::string& kindId)
+{
+    throwFromFactory(__LINE__, "Value type '" + valueType + "' is not supported for " + kindId + " node.");
 }
 
 } // namespace JXV::Kinetra

@@ -1,10 +1,14 @@
 #pragma once
 
-// What several node factories read from a node entry beyond the runtime's generic pass.
+// What the node kinds' factories read from and check in a node entry beyond the runtime's generic
+// pass. Failures are KinetraExceptions recorded as thrown by "internalCreateNode", where they belong.
 
+#include <Kinetra/INode.h>
 #include <Kinetra/Json.h>
+#include <Kinetra/types/Vec2.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,5 +38,27 @@ std::optional<std::size_t> readNodeSlotCount(const Json& value);
 // "Missing node property '<key>'." when the entry lacks it and "Invalid node property '<key>'." when
 // readNodeSlotCount refuses it.
 std::size_t requireNodeSlotCount(const Json& json, const std::string& key);
+
+// Fails with "Node type '<typeId>' is not of expected type '<kindId>'." unless both are the same.
+void requireNodeType(const std::string& typeId, const std::string& kindId);
+
+// The entry's "type" after "<kindId>:" (possibly empty). A bare kind id, shorter than the prefix,
+// fails with std::out_of_range.
+std::string valueTypeOf(const Json& entry, const std::string& kindId);
+
+// "Value type '<valueType>' is not supported for <kindId> node."
+[[noreturn]] void throwUnsupportedValueType(const std::string& valueType, const std::string& kindId);
+
+// A new Node<double> for the value type "double", a Node<Vec2> for "vec2"; other value types fail.
+template <template <class> class Node>
+std::shared_ptr<INode> makeNumberOrVectorNode(const Json& entry, const std::string& kindId)
+{
+    const std::string valueType = valueTypeOf(entry, kindId);
+    if (valueType == "double")
+        return std::make_shared<Node<double>>();
+    if (valueType == "vec2")
+        return std::make_shared<Node<Vec2>>();
+    throwUnsupportedValueType(valueType, kindId);
+}
 
 } // namespace JXV::Kinetra

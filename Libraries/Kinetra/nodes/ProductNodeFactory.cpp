@@ -2,7 +2,6 @@
 
 #include <Kinetra/KinetraException.h>
 #include <Kinetra/impl/NodeFactoryRegistry.h>
-#include <Kinetra/nodes/NodeFactoryChecks.h>
 #include <Kinetra/nodes/NodeFactoryHelpers.h>
 
 namespace JXV::Kinetra {

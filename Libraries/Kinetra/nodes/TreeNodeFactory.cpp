@@ -1,7 +1,6 @@
 #include <Kinetra/nodes/TreeNodeFactory.h>
 
 #include <Kinetra/impl/NodeFactoryRegistry.h>
-#include <Kinetra/nodes/NodeFactoryChecks.h>
 #include <Kinetra/nodes/NodeFactoryHelpers.h>
 
 namespace JXV::Kinetra {

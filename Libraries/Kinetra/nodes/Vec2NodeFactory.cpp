@@ -1,7 +1,7 @@
 #include <Kinetra/nodes/Vec2NodeFactory.h>
 
 #include <Kinetra/impl/NodeFactoryRegistry.h>
-#include <Kinetra/nodes/NodeFactoryChecks.h>
+#include <Kinetra/nodes/NodeFactoryHelpers.h>
 
 namespace JXV::Kinetra {
 
