@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace JXV::trovia {
+
+// The metadata of package.json's top-level object, keyed by IAssetPackage's constants.
+QVariantMap readPackageJson(const QJsonObject& root);
+// The metadata of asset.xml's root element "assetPackage".
+QVariantMap readAssetXml(const QDomElement& root);
+
+// A JSON number with a whole value inside the int range; anything else gives 0.
+int wholeNumber(const QJsonValue& value);
+
+// asset.xml's document, decoded as UTF-8 up to its first zero byte and parsed without namespaces.
+// On a parse failure, logs the parser's line, column and reason as a warning with the caller's
+// source and function, and gives nothing.
+std::optional<QDomDocument> parseAssetXml(const QByteArray& bytes, const char* sourceFile, const char* function);
+
+} // namespace JXV::trovia

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <Core/FileSystem/IPath.h>
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace JXV::trovia {
+
+// What reading one package may cost at most; beyond these a file is refused, never cut short.
+struct PackageLimits
+{
+    // package.json, asset.xml and inventory.json.
+    static constexpr std::int64_t MAX_METADATA_BYTES = std::int64_t(16) * 1024 * 1024;
+    // The gallery picture: its bytes, each side and the whole area before it is decoded.
+    static constexpr std::int64_t MAX_PICTURE_BYTES = std::int64_t(32) * 1024 * 1024;
+    static constexpr int MAX_PICTURE_SIDE = 16384;
+    static constexpr std::int64_t MAX_PICTURE_PIXELS = std::int64_t(256) * 1024 * 1024;
+    // Folder levels walked below "resources" and files offered to the factories per package.
+    static constexpr int MAX_WALK_DEPTH = 32;
+    static constexpr int MAX_WALK_FILES = 100000;
+};
+
+// The entry a name from a package's own files names below folder. A name that could leave the
+// folder (absolute, "..", a drive, a backslash, "$(…)") gives a path that never exists, so it is
+// handled like a missing file; its text still shows the name for the log.
+std::shared_ptr<FileSystem::IPath> packageChild(const std::shared_ptr<FileSystem::IPath>& folder, const QString& name);
+
+// The file's bytes when it exists and holds at most maxBytes; else empty, with a warning naming the
+// file when it is too large.
+std::shared_ptr<QByteArray> readCapped(const std::shared_ptr<FileSystem::IPath>& file, std::int64_t maxBytes,
+                                       const char* function);
+
+// Whether path lies in folder: the text of folder followed by a separator begins the text of path,
+// compared without regard to letter case when caseInsensitive.
+bool liesBelow(const QString& path, const QString& folder, bool caseInsensitive);
+
+} // namespace JXV::trovia
