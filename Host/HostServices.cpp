@@ -2,6 +2,7 @@
 // libraries exist here, the asset package manager knows no packages; cell texts are measured from
 // their characters and lines; the account's credentials come from the environment.
 
+#include "PackageServices.h"
 #include "PreviewServices.h"
 #include "TableTextServices.h"
 #include "ViewFontMetricsProvider.h"
@@ -86,6 +87,6 @@ JXV_REGISTER_OBJECT_ENTRY
         registry->addRegisteredObject(id, std::make_shared<EnvironmentAuthDataProvider>());
     else if (id == JXV::network::INetworkClientFactory::ID)
         registry->addRegisteredObject(id, std::make_shared<JXV::network::NetworkClientFactory>());
-    else
+    else if (!JXV::Host::registerPackageService(id, *registry))
         JXV::Host::registerPreviewService(id, *registry);
 }

@@ -14,6 +14,7 @@
 #include <Host/ExerciseJob.h>
 #include <Host/HostViews.h>
 #include <Host/NetworkApplication.h>
+#include <Host/PackageJob.h>
 #include <Host/ObjectFactoryConnection.h>
 #include <Host/TablePreviewsJob.h>
 #include <Host/RenderJob.h>
@@ -40,7 +41,8 @@ const char* const usage =
     "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
     "folder), reads it back, compares and reports the version it needs.\n"
     "-open FILE [-output OUT]: reads a saved worksheet and reports it; with -output, also saves\n"
-    "what was read to OUT. -open FILE.jxap (or .jxap-preview) lists the package archive's entries.\n"
+    "what was read to OUT. -open FILE.jxap (or .jxap-preview) lists the package archive's entries, then the package's\n"
+    "metadata keys in order, its filters and each content's name, type and category.\n"
     "Saving keeps copies of the document's contents beside the file (FALLBACK_CONTENT, pictures\n"
     "fitted to their size); -open gives items whose content is missing those copies.\n"
     "-render PNG: paints the frames of every table and every chart on the first page of the document\n"
@@ -60,7 +62,7 @@ const char* const usage =
 
 QStringList defaultLibraries()
 {
-    return {"Content", "HostServices", "Hostwork", "Plinth", "Panora", "Exercise", "Tessel", "Wordling", "Drillforge",
+    return {"Content", "HostServices", "Trovia", "Hostwork", "Plinth", "Panora", "Exercise", "Tessel", "Wordling", "Drillforge",
             "Wirely", "Strata", "Conveya", "Glimpso", "Parcelo"};
 }
 
@@ -135,8 +137,11 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
     }
     const auto output = application.commandLineParamValueAsString("-output");
     if (const auto file = application.commandLineParamValueAsString("-open")) {
-        if (JXV::FileSystem::ArchiveCacheProvider::defaultProvider()->isArchive(QString::fromStdString(*file)))
-            return listArchive(*registry, QString::fromStdString(*file));
+        if (JXV::FileSystem::ArchiveCacheProvider::defaultProvider()->isArchive(QString::fromStdString(*file))) {
+            const int listed = listArchive(*registry, QString::fromStdString(*file));
+            return listed != 0 ? listed
+                               : JXV::Host::describePackage(*registry, QString::fromStdString(*file), std::cout, std::cerr);
+        }
         if (output)
             JXV::Host::rewriteDocument(registry, QString::fromStdString(*file), QString::fromStdString(*output),
                                        std::cout);

@@ -133,6 +133,9 @@ TEST(HostProgram, ServicesOnlyLists)
     EXPECT_NE(run.out.find("GENERIC_VIEW_NODE_COMPONENT_FACTORY"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("TABLE_FORMAT_MANAGER"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("HTTP_ACCESS_ID"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("ASSET_PACKAGE_FACTORY_ID"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("QV_STORY_CONTENT_FACTORY_ID"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("QV_CONTENT_POSTPROCESSOR_ID"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Saved the sample document"), std::string::npos) << run.out;
 }
 
@@ -223,13 +226,56 @@ TEST(HostProgram, OpeningAPackageArchiveListsItsEntries)
     const QString archive = folder.filePath("animals.jxap");
     const HostRun run = runHost({"-open", archive});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "Archive " + archive.toStdString()
-                           + ": 3 entries\n  gallery/\n  gallery/cat.png (10 bytes)\n  package.json (2 bytes)\n");
+    const std::string listing = "Archive " + archive.toStdString()
+                                + ": 3 entries\n  gallery/\n  gallery/cat.png (10 bytes)\n  package.json (2 bytes)\n";
+    EXPECT_EQ(run.out.substr(0, listing.size()), listing);
+    // Then the package itself: every optional key absent, no filters, no contents.
+    EXPECT_NE(run.out.find("Package \"\" #0, version 0\nMetadata:\n  FileSize: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Filters: 0\nContents: 0\n"), std::string::npos) << run.out;
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("package.json")));
 
     const HostRun broken = runHost({"-open", folder.filePath("src/package.json").replace(".json", ".jxap")});
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.err.find("Cannot read the archive"), std::string::npos) << broken.err;
+}
+
+// A package of the host's test data: its metadata keys in order, its filters and its contents.
+TEST(HostProgram, OpeningAPackagePrintsItsMetadataFiltersAndContents)
+{
+    QTemporaryDir folder;
+    QProcess zip;
+    zip.setWorkingDirectory(QStringLiteral(VELMORA_HOST_TEST_DATA_DIR) + "/packages/animals");
+    zip.start("zip", {"-q", "-r", folder.filePath("animals.jxap"), "."});
+    ASSERT_TRUE(zip.waitForFinished(-1));
+    ASSERT_EQ(zip.exitCode(), 0);
+    const HostRun run = runHost({"-open", folder.filePath("animals.jxap")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string expected = "Package \"Farm animals\" #1024, version 3\n"
+                                 "Metadata:\n"
+                                 "  Author: Velmora\n"
+                                 "  FileSize: " + std::to_string(QFileInfo(folder.filePath("animals.jxap")).size()) + "\n"
+                                 "  LegacyContent: false\n"
+                                 "  Long description: \n"
+                                 "  Publisher URL: https://example.invalid\n"
+                                 "  Publisher mail: info@example.invalid\n"
+                                 "  Publisher name: Velmora\n"
+                                 "  Short description: Pictures and words\n"
+                                 "  Short title: Farm animals\n"
+                                 "  Title: Animals of the farm\n"
+                                 "  Unique ID: 1024\n"
+                                 "  Update date: 2024-03-01\n"
+                                 "  Version: 3\n"
+                                 "Filters: 2\n"
+                                 "  Age: 6, 7\n"
+                                 "  Subject: Science\n"
+                                 "Contents: 2\n"
+                                 "  Cat (IMAGE_CONTENT_TYPE)\n"
+                                 "  Words (TEXT_CONTENT_TYPE)\n";
+    const auto start = run.out.find("Package ");
+    ASSERT_NE(start, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.substr(start), expected);
+    // The inventory's name that leaves the package is reported, never read.
+    EXPECT_NE(run.err.find("None of the given paths exist:"), std::string::npos) << run.err;
 }
 
 // Content descriptions beside a document come from outside: bad ones are skipped with a warning.

@@ -62,15 +62,12 @@ DrawingMap::iterator findPartner(DrawingMap& drawings, const QString& name, cons
     return drawings.end();
 }
 
-std::shared_ptr<content::IContent> variantContent(const QString& name,
-                                                  const std::vector<std::pair<const char*, std::shared_ptr<content::IContent>>>& variants,
-                                                  const char* defaultVariant)
+// A merged symbol of the given name; its drawings are added by the caller, the default first.
+std::shared_ptr<content::VariantContent> variantContent(const QString& name, const char* defaultVariant)
 {
     auto merged = std::make_shared<content::VariantContent>(DRAWING_STYLE_SWITCH);
     merged->setType(content::IMAGE_CONTENT_TYPE);
     merged->setName(name);
-    for (const auto& [id, drawing] : variants)
-        merged->addVariant(id, drawing);
     merged->setDefaultVariantID(defaultVariant);
     return merged;
 }
@@ -287,28 +284,33 @@ void MetacomContentSource::mergeVariants(content::ContentList& contents) const
             contents.push_back(drawing);
             continue;
         }
-        std::vector<std::pair<const char*, std::shared_ptr<content::IContent>>> variants{{COLORED, drawing}};
+        auto merged = variantContent(name, COLORED);
+        merged->addVariant(COLORED, drawing);
         if (greyPartner != grey.end()) {
-            variants.emplace_back(BLACKWHITE, greyPartner->second);
+            merged->addVariant(BLACKWHITE, greyPartner->second);
             grey.erase(greyPartner);
         }
         if (outlinePartner != outline.end()) {
-            variants.emplace_back(CONTOUR, outlinePartner->second);
+            merged->addVariant(CONTOUR, outlinePartner->second);
             outline.erase(outlinePartner);
         }
-        contents.push_back(variantContent(name, variants, COLORED));
+        contents.push_back(merged);
     }
     for (const auto& [name, drawing] : grey) {
-        std::vector<std::pair<const char*, std::shared_ptr<content::IContent>>> variants{{BLACKWHITE, drawing}};
+        auto merged = variantContent(name, BLACKWHITE);
+        merged->addVariant(BLACKWHITE, drawing);
         const auto outlinePartner = findPartner(outline, name, drawingTags(*drawing));
         if (outlinePartner != outline.end()) {
-            variants.emplace_back(CONTOUR, outlinePartner->second);
+            merged->addVariant(CONTOUR, outlinePartner->second);
             outline.erase(outlinePartner);
         }
-        contents.push_back(variantContent(name, variants, BLACKWHITE));
+        contents.push_back(merged);
     }
-    for (const auto& [name, drawing] : outline)
-        contents.push_back(variantContent(name, {{CONTOUR, drawing}}, CONTOUR));
+    for (const auto& [name, drawing] : outline) {
+        auto merged = variantContent(name, CONTOUR);
+        merged->addVariant(CONTOUR, drawing);
+        contents.push_back(merged);
+    }
 }
 
 } // namespace JXV::trovia

@@ -45,13 +45,13 @@ QStringList tagsOf(const QJsonValue& value)
     return tags;
 }
 
-// The named content of an inventory element, or none when the element names no usable file.
-std::shared_ptr<FileSystem::IPath> elementPath(const std::shared_ptr<FileSystem::IPath>& package,
-                                               const QJsonObject& element, const char* key)
+// The file an inventory element names under key; none when the element has no such key.
+std::shared_ptr<FileSystem::IPath> elementPath(PackageEntries& entries, const QJsonObject& element, const char* key)
 {
-    if (!element.contains(QLatin1String(key)))
+    const auto value = element.constFind(QLatin1String(key));
+    if (value == element.constEnd())
         return nullptr;
-    return packageChild(package, element.value(QLatin1String(key)).toString());
+    return entries.child(value->toString());
 }
 
 } // namespace
@@ -61,6 +61,7 @@ void AssetPackage::inventoryBasedInit()
     const QJsonObject root = rootNodeOfJsonFile(m_packagePath->child(QStringLiteral("inventory.json")), Version("1.0"));
     const QJsonArray elements = root.value(QLatin1String("content")).toArray();
     const auto factories = lockedFactories();
+    PackageEntries entries(m_packagePath);
     content::ContentList made;
     int orderNumber = 0;
     int index = 0;
@@ -71,14 +72,14 @@ void AssetPackage::inventoryBasedInit()
             break;
         }
         const QJsonObject element = value.toObject();
-        const auto dataPath = elementPath(m_packagePath, element, "filePath");
-        const auto previewPath = elementPath(m_packagePath, element, "previewPath");
+        const auto dataPath = elementPath(entries, element, "filePath");
+        const auto previewPath = elementPath(entries, element, "previewPath");
         if (!dataPath && !previewPath) {
             inventoryWarning(__LINE__) << "Content defined without data- or preview-path";
             continue;
         }
-        const bool dataExists = dataPath && dataPath->exists();
-        if (!dataExists && !(previewPath && previewPath->exists())) {
+        const bool dataExists = entries.exists(dataPath);
+        if (!dataExists && !entries.exists(previewPath)) {
             inventoryWarning(__LINE__) << "None of the given paths exist:";
             if (dataPath)
                 inventoryWarning(__LINE__) << "  Data path: " << dataPath->toString();

@@ -61,6 +61,35 @@ std::shared_ptr<FileSystem::IPath> packageChild(const std::shared_ptr<FileSystem
                                          folder->unresolvedPath() + QLatin1Char('/') + name);
 }
 
+PackageEntries::PackageEntries(std::shared_ptr<FileSystem::IPath> package) : m_package(std::move(package))
+{
+    if (!m_package || !m_package->isFile())
+        return;
+    m_listing.emplace();
+    for (const auto& entry : m_package->entries(true))
+        m_listing->insert(entry->toString());
+}
+
+std::shared_ptr<FileSystem::IPath> PackageEntries::child(const QString& name)
+{
+    const int slash = name.indexOf(QLatin1Char('/'));
+    if (slash <= 0 || !FileSystem::isConfinedEntryName(name))
+        return packageChild(m_package, name);
+    // The first folder is made once: below it, no name needs the package file looked at again.
+    const QString first = name.left(slash);
+    auto found = m_folders.find(first);
+    if (found == m_folders.end())
+        found = m_folders.insert(first, m_package->child(first));
+    return found.value()->child(name.mid(slash + 1));
+}
+
+bool PackageEntries::exists(const std::shared_ptr<FileSystem::IPath>& entry) const
+{
+    if (!entry || dynamic_cast<const RefusedPath*>(entry.get()))
+        return false;
+    return m_listing ? m_listing->contains(entry->toString()) : entry->exists();
+}
+
 std::shared_ptr<QByteArray> readCapped(const std::shared_ptr<FileSystem::IPath>& file, std::int64_t maxBytes,
                                        const char* function)
 {

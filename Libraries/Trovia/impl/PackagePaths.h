@@ -2,10 +2,13 @@
 
 #include <Core/FileSystem/IPath.h>
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace JXV::trovia {
 
@@ -27,6 +30,23 @@ struct PackageLimits
 // folder (absolute, "..", a drive, a backslash, "$(…)") gives a path that never exists, so it is
 // handled like a missing file; its text still shows the name for the log.
 std::shared_ptr<FileSystem::IPath> packageChild(const std::shared_ptr<FileSystem::IPath>& folder, const QString& name);
+
+// The entries of one package named by its own files, as packageChild makes them. An archive's
+// listing is read once, so a long inventory costs no file-system call per entry.
+class PackageEntries
+{
+public:
+    explicit PackageEntries(std::shared_ptr<FileSystem::IPath> package);
+
+    std::shared_ptr<FileSystem::IPath> child(const QString& name);
+    bool exists(const std::shared_ptr<FileSystem::IPath>& entry) const;
+
+private:
+    std::shared_ptr<FileSystem::IPath> m_package;
+    // The resolved texts of an archive's entries; none for a folder, whose paths are asked.
+    std::optional<QSet<QString>> m_listing;
+    QHash<QString, std::shared_ptr<FileSystem::IPath>> m_folders;
+};
 
 // The file's bytes when it exists and holds at most maxBytes; else empty, with a warning naming the
 // file when it is too large.
