@@ -21,8 +21,7 @@ constexpr const char* kFactorySource = "Libraries/Trovia/impl/AssetPackageFactor
 
 LogStreamPtr factoryLog(LogStreamPtr stream, int line, const char* function)
 {
-    stream << throwSitePrefix(kFactorySource, std::to_string(line), function);
-    return stream;
+    return logAt(std::move(stream), kFactorySource, line, function);
 }
 
 std::set<content::ContentFilter> filtersOf(const QJsonObject& root)

@@ -28,11 +28,7 @@ constexpr const char* CONTOUR = "contour";
 // Listed files beyond this many are left out.
 constexpr int MAX_LISTED_FILES = 100000;
 
-LogStreamPtr metacomLog(LogStreamPtr stream, int line)
-{
-    stream << throwSitePrefix(kMetacomSource, std::to_string(line), "internalInit");
-    return stream;
-}
+LogStreamPtr metacomLog(LogStreamPtr stream, int line) { return logAt(std::move(stream), kMetacomSource, line, "internalInit"); }
 
 QStringList drawingTags(const content::IContent& item)
 {
@@ -164,7 +160,7 @@ void MetacomContentSource::createContent(const QStringList& files, content::Cont
     int listed = 0;
     for (const QString& text : files) {
         if (++listed > MAX_LISTED_FILES) {
-            Logger::warning() << throwSitePrefix(kMetacomSource, std::to_string(__LINE__), "createContent")
+            logAt(Logger::warning(), kMetacomSource, __LINE__, "createContent")
                               << "The Metacom-db lists more than " << MAX_LISTED_FILES << " files; the rest is left out";
             break;
         }

@@ -24,12 +24,7 @@ constexpr const char* kLoadingCategoryKey = "Category";
 constexpr const char* DESCRIPTION_KEY = "Description";
 constexpr const char* ORDER_NUMBER_KEY = "Original order number";
 
-LogStreamPtr inventoryWarning(int line)
-{
-    auto stream = Logger::warning();
-    stream << throwSitePrefix(kLoadingSource, std::to_string(line), "inventoryBasedInit");
-    return stream;
-}
+LogStreamPtr inventoryWarning(int line) { return logAt(Logger::warning(), kLoadingSource, line, "inventoryBasedInit"); }
 
 int visibilityOf(const content::IContent& item)
 {
@@ -181,7 +176,7 @@ void AssetPackage::collectContent(const std::shared_ptr<FileSystem::IPath>& fold
                                   int depth, int& filesOffered) const
 {
     if (depth > PackageLimits::MAX_WALK_DEPTH) {
-        Logger::warning() << throwSitePrefix(kLoadingSource, std::to_string(__LINE__), "collectContent") << "The folder '"
+        logAt(Logger::warning(), kLoadingSource, __LINE__, "collectContent") << "The folder '"
                           << folder->toString() << "' lies more than " << PackageLimits::MAX_WALK_DEPTH
                           << " levels deep and is not read";
         return;
@@ -196,7 +191,7 @@ void AssetPackage::collectContent(const std::shared_ptr<FileSystem::IPath>& fold
         if (filesOffered >= PackageLimits::MAX_WALK_FILES) {
             // Said once per walk: the count moves past the limit.
             if (filesOffered++ == PackageLimits::MAX_WALK_FILES)
-                Logger::warning() << throwSitePrefix(kLoadingSource, std::to_string(__LINE__), "collectContent")
+                logAt(Logger::warning(), kLoadingSource, __LINE__, "collectContent")
                                   << "The package holds more than " << PackageLimits::MAX_WALK_FILES
                                   << " files; the rest is left out";
             break;

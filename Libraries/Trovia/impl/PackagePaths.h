@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Core/FileSystem/IPath.h>
+#include <Core/Logger.h>
 
 #include <QHash>
 #include <QSet>
@@ -11,6 +12,10 @@
 #include <optional>
 
 namespace JXV::trovia {
+
+// A log entry begun with the throw convention's prefix (source, line, function), without
+// "Exception thrown! ": the package code's warnings and information lines.
+LogStreamPtr logAt(LogStreamPtr stream, const char* sourceFile, int line, const char* function);
 
 // What reading one package may cost at most; beyond these a file is refused, never cut short.
 struct PackageLimits

@@ -77,10 +77,7 @@ TEST(AssetPackageFactory, ReadsEachKindOfPackageFile)
             EXPECT_EQ(preview.picture.size(), row.preview);
         }
         if (*row.log) {
-            bool found = false;
-            for (const auto& entry : log.entries())
-                found = found || entry.text.find(row.log) != std::string::npos;
-            EXPECT_TRUE(found) << row.log;
+            EXPECT_TRUE(logged(log.entries(), row.log)) << row.log;
         }
         if (!package)
             continue;
@@ -457,10 +454,7 @@ TEST(AssetPackageFactory, FitsTheFirstGalleryPictureIntoThePreviewSquare)
             EXPECT_EQ(preview.picture.size(), row.size);
         }
         if (*row.log) {
-            bool found = false;
-            for (const auto& entry : log.entries())
-                found = found || entry.text.find(row.log) != std::string::npos;
-            EXPECT_TRUE(found);
+            EXPECT_TRUE(logged(log.entries(), row.log)) << row.log;
         }
     }
 }

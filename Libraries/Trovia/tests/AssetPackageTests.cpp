@@ -83,6 +83,24 @@ TEST(AssetPackage, RefusesInventoryNamesThatLeaveThePackage)
     }
 }
 
+// In a package that is a folder, names that leave it would reach real files: they are refused too.
+TEST(AssetPackage, RefusesInventoryNamesThatLeaveAFolderPackage)
+{
+    QTemporaryDir dir;
+    const QString outside = dir.path() + "/outside.png";
+    writeFile(outside, pngOf(2, 2));
+    const QString package = dir.path() + "/Folder.jxap";
+    const QByteArray inventory = QByteArray(R"({"content": [{"filePath": "../outside.png"}, {"filePath": ")") +
+                                 outside.toUtf8() + R"("}, {"previewPath": "pics/../../outside.png"}, {"filePath": "pics/a.png"}]})";
+    writeFile(package + "/package.json", kPkgJson);
+    writeFile(package + "/inventory.json", inventory);
+    writeFile(package + "/pics/a.png", pngOf(2, 2));
+    const PackageServices services;
+    const auto loaded = services.load(package);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(namesOf(loaded->contents()), QStringList({"a"}));
+}
+
 TEST(AssetPackage, LeavesInitialisationOnAnUnreadableInventory)
 {
     struct Row

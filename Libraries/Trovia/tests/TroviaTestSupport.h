@@ -9,6 +9,7 @@
 #include <Content/impl/StandInContentFactories.h>
 
 #include <Core/FileSystem/impl/PathFactory.h>
+#include <Core/LogCapture.h>
 #include <Core/impl/ApplicationConfiguration.h>
 
 #include <QBuffer>
@@ -217,6 +218,14 @@ inline std::shared_ptr<content::IContent> named(const content::ContentList& cont
         if (item->getName() == name)
             return item;
     return nullptr;
+}
+
+inline bool logged(const std::vector<LogCapture::Entry>& entries, const std::string& text)
+{
+    for (const auto& entry : entries)
+        if (entry.text.find(text) != std::string::npos)
+            return true;
+    return false;
 }
 
 inline bool logged(const std::vector<std::string>& lines, const std::string& text)
