@@ -287,7 +287,9 @@ int main(int argc, char** argv)
             std::printf("\ninternalInit of %d elements: %.1f ms (target under 500 ms), content files read: %ld\n",
                         kInventoryElements, init, g_contentReads.load());
             if (parse > 0)
-                std::printf("internalInit / bare QJsonDocument parse = %.2fx (target within 10x)\n", init / parse);
+                std::printf("internalInit / bare QJsonDocument parse = %.2fx fastest real time, %.2fx median CPU time "
+                            "(target within 10x)\n",
+                            init / parse, reporter.median("InventoryInternalInit") / reporter.median("RawInventoryParse"));
             std::printf("6-level walk of %d files: %.1f ms, post-processor calls: %ld\n", kWalkFiles, walk, g_walkCalls);
             std::printf("Metacom import of %d files: %.1f ms (target under 3000 ms)\n", kMetacomFiles, metacom);
         });
