@@ -202,3 +202,37 @@ bool Path::move(const std::shared_ptr<IPath>& target, bool replace) const
 }
 
 } // namespace JXV::FileSystem
+
+namespace JXV::FileSystem {
+
+bool Path::copy(const std::shared_ptr<IPath>& target, bool overwrite) const
+{
+    // Only between places on the local file system; links are copied as links, never followed.
+    if (!target || !dynamic_cast<const Path*>(target.get()) || m_resolved.isEmpty() || target->toString().isEmpty())
+        return false;
+    const std::filesystem::path from = m_resolved.toStdString();
+    const std::filesystem::path to = QDir::cleanPath(target->toString()).toStdString();
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(from, error);
+    if (!std::filesystem::exists(status) || from == to || pathLiesIn(target->toString(), m_resolved))
+        return false;
+    if (std::filesystem::exists(std::filesystem::symlink_status(to, error)) && !overwrite)
+        return false;
+    std::filesystem::create_directories(to.parent_path(), error);
+    error.clear();
+    auto options = std::filesystem::copy_options::copy_symlinks;
+    options |= overwrite ? std::filesystem::copy_options::overwrite_existing : std::filesystem::copy_options::none;
+    if (std::filesystem::is_directory(status))
+        options |= std::filesystem::copy_options::recursive;
+    std::filesystem::copy(from, to, options, error);
+    return !error;
+}
+
+bool Path::matches(const IPath& other) const
+{
+    if (m_resolved.isEmpty() || other.isEmpty())
+        return false;
+    return m_resolved == QDir::cleanPath(other.toString());
+}
+
+} // namespace JXV::FileSystem
