@@ -119,12 +119,15 @@ public:
     static constexpr const char* GENERIC_ID = "GENERIC_CONTENT_SEARCH_FACTORY";
     static constexpr const char* WORKSHEET_ID = "WORKSHEET_CONTENT_SEARCH_FACTORY";
 
-    explicit ContentSearchFactory(std::set<std::string> types = {}) : m_types(std::move(types)) {}
+    explicit ContentSearchFactory(std::weak_ptr<IObjectRegistry> registry, std::set<std::string> types = {})
+        : m_registry(std::move(registry)), m_types(std::move(types))
+    {
+    }
 
-    std::shared_ptr<IRegisteredObject> createRegisteredObject(const QMap<QString, QVariant>& description,
-                                                              IObjectRegistry& registry) override;
+    std::shared_ptr<IRegisteredObject> createObject(const QMap<QString, QVariant>& description) override;
 
 private:
+    std::weak_ptr<IObjectRegistry> m_registry;
     std::set<std::string> m_types;
 };
 

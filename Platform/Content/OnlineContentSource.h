@@ -36,4 +36,21 @@ private:
     float m_timeoutSeconds;
 };
 
+// The online sources together ("ALL_ONLINE_SOURCES"): their contents found by path, and switched on
+// and off together.
+class CombinedOnlineContentSource : public AbstractContentSource
+{
+public:
+    CombinedOnlineContentSource(const QString& name, std::vector<std::shared_ptr<AbstractContentSource>> sources);
+
+    std::shared_ptr<IContent> getContentByPath(const std::shared_ptr<FileSystem::IPath>& path) const override;
+    const std::vector<std::shared_ptr<AbstractContentSource>>& sources() const { return m_sources; }
+
+protected:
+    void enablingChanged() override;
+
+private:
+    std::vector<std::shared_ptr<AbstractContentSource>> m_sources;
+};
+
 } // namespace JXV::content

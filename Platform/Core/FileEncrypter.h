@@ -34,8 +34,8 @@ public:
     // with the plain suffix; overwrite allows replacing a file there. Gives the written path; throws
     // BaseException when decryption is off, the source is not a scrambled file of this kind, is
     // damaged, or the target cannot be written (nothing is left at the target then).
-    virtual std::shared_ptr<FileSystem::IPath> copyDecrypted(const std::shared_ptr<FileSystem::IPath>& source,
-                                                             const std::shared_ptr<FileSystem::IPath>& targetFolder,
+    virtual std::shared_ptr<FileSystem::IPath> copyDecrypted(const std::shared_ptr<const FileSystem::IPath>& source,
+                                                             const std::shared_ptr<const FileSystem::IPath>& targetFolder,
                                                              const QString& name, bool overwrite) const;
     // Whether a file of that suffix can be restored now: decryption is on and the suffix is a
     // scrambled one.
@@ -45,8 +45,8 @@ public:
 
     // Writes a scrambled copy of source into targetFolder as name with the scrambled suffix. Gives
     // the written path or throws BaseException.
-    std::shared_ptr<FileSystem::IPath> copyEncrypted(const std::shared_ptr<FileSystem::IPath>& source,
-                                                     const std::shared_ptr<FileSystem::IPath>& targetFolder,
+    std::shared_ptr<FileSystem::IPath> copyEncrypted(const std::shared_ptr<const FileSystem::IPath>& source,
+                                                     const std::shared_ptr<const FileSystem::IPath>& targetFolder,
                                                      const QString& name, bool overwrite) const;
 
     // The header's size: 8 bytes of mark, 8 of plain length, 32 of SHA-256.
@@ -55,8 +55,8 @@ public:
 private:
     QString scrambledSuffixFor(const QString& plainSuffix) const;
     QString plainSuffixFor(const QString& scrambledSuffix) const;
-    std::shared_ptr<FileSystem::IPath> targetPath(const std::shared_ptr<FileSystem::IPath>& source,
-                                                  const std::shared_ptr<FileSystem::IPath>& targetFolder,
+    std::shared_ptr<FileSystem::IPath> targetPath(const std::shared_ptr<const FileSystem::IPath>& source,
+                                                  const std::shared_ptr<const FileSystem::IPath>& targetFolder,
                                                   const QString& name, const QString& suffix, bool overwrite) const;
 
     std::shared_ptr<IEncryption> m_encryption;

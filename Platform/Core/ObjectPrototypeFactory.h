@@ -12,13 +12,19 @@
 namespace JXV {
 
 // A registry service that makes further registry objects from a description; the registry's
-// configuration file names one by its id for each object it lists.
+// configuration file names one by its id for each object it lists. A factory that needs other
+// services holds the registry it was made with.
 class IRegisteredObjectFactory : public virtual IRegisteredObject
 {
 public:
-    // The new object; a description it cannot use throws BaseException.
-    virtual std::shared_ptr<IRegisteredObject> createRegisteredObject(const QMap<QString, QVariant>& description,
-                                                                      IObjectRegistry& registry) = 0;
+    // The new object, or empty for a description of no kind it makes; a description it cannot use
+    // throws BaseException.
+    virtual std::shared_ptr<IRegisteredObject> createObject(const QMap<QString, QVariant>& description) = 0;
+    // What the registry's configuration file uses: createObject unless a factory says otherwise.
+    virtual std::shared_ptr<IRegisteredObject> createRegisteredObject(const QMap<QString, QVariant>& description)
+    {
+        return createObject(description);
+    }
 };
 
 // One kind of object that a prototype factory can make: it says whether a description is its own

@@ -3,6 +3,7 @@
 
 #include <Core/BaseException.h>
 #include <Core/IObjectRegistry.h>
+#include <Core/Logger.h>
 
 #include <algorithm>
 
@@ -198,15 +199,24 @@ QStringList textList(const QVariant& value)
 
 } // namespace
 
-std::shared_ptr<IRegisteredObject> ContentSearchFactory::createRegisteredObject(const QMap<QString, QVariant>& description,
-                                                                                IObjectRegistry& registry)
+std::shared_ptr<IRegisteredObject> ContentSearchFactory::createObject(const QMap<QString, QVariant>& description)
 {
+    const auto held = m_registry.lock();
+    if (!held)
+        JXV_THROW(BaseException, "The object registry of the search factory is gone");
+    IObjectRegistry& registry = *held;
     const QString type = description.value(QStringLiteral("Type")).toString();
     std::shared_ptr<AbstractContentSearch> search;
     if (type == QLatin1String("FilterBased")) {
         std::vector<std::shared_ptr<AbstractContentSource>> sources;
-        for (const QString& id : textList(description.value(QStringLiteral("Sources"))))
-            sources.push_back(registry.getObject<AbstractContentSource>(id.toStdString()));
+        // A source the host does not serve leaves the search without its contents, not without the search.
+        for (const QString& id : textList(description.value(QStringLiteral("Sources")))) {
+            if (auto source = registry.getObjectIfAvailable<AbstractContentSource>(id.toStdString()))
+                sources.push_back(std::move(source));
+            else
+                Logger::warning() << "Content/impl/ContentSearches.cpp [createRegisteredObject] No content source '" << id
+                                  << "' for a search";
+        }
         const QString key = description.value(QStringLiteral("Key"), QStringLiteral("Keywords")).toString();
         search = std::make_shared<FilterBasedContentSearch>(std::move(sources),
                                                             std::make_shared<ContentSearchFilterCompare>(key));

@@ -1,5 +1,6 @@
 #include <Content/ContentNames.h>
 #include <Content/ContentSourceManager.h>
+#include <Content/ISimpleContentSource.h>
 #include <Content/impl/FallbackContentManager.h>
 
 #include <Core/Logger.h>
@@ -11,13 +12,6 @@
 namespace JXV::content {
 
 namespace {
-
-// The source of a manager's contents: a plain named set.
-class ManagedContentSource : public AbstractContentSource
-{
-public:
-    using AbstractContentSource::AbstractContentSource;
-};
 
 QString checksumOf(const IContent& content)
 {
@@ -39,7 +33,7 @@ void PersistenceBlocker::free()
 ContentSourceManager::ContentSourceManager(QString name, std::shared_ptr<FileSystem::IPath> folder,
                                            std::shared_ptr<IContentSourceSerializer> serializer)
     : m_folder(std::move(folder)), m_serializer(std::move(serializer)),
-      m_source(std::make_shared<ManagedContentSource>(std::move(name)))
+      m_source(std::make_shared<SimpleContentSource>(std::move(name)))
 {
 }
 

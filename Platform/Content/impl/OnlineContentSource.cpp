@@ -10,6 +10,8 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace JXV::content {
 
 namespace {
@@ -207,6 +209,29 @@ ContentList OnlineContentSource::contentsOf(const QByteArray& reply, int* total)
         contents.push_back(std::move(made));
     }
     return contents;
+}
+
+CombinedOnlineContentSource::CombinedOnlineContentSource(const QString& name,
+                                                         std::vector<std::shared_ptr<AbstractContentSource>> sources)
+    : AbstractContentSource(name), m_sources(std::move(sources))
+{
+    m_sources.erase(std::remove(m_sources.begin(), m_sources.end(), nullptr), m_sources.end());
+    for (const auto& source : m_sources)
+        source->setEnabled(isEnabled());
+}
+
+std::shared_ptr<IContent> CombinedOnlineContentSource::getContentByPath(const std::shared_ptr<FileSystem::IPath>& path) const
+{
+    for (const auto& source : m_sources)
+        if (auto content = source->getContentByPath(path))
+            return content;
+    return nullptr;
+}
+
+void CombinedOnlineContentSource::enablingChanged()
+{
+    for (const auto& source : m_sources)
+        source->setEnabled(isEnabled());
 }
 
 } // namespace JXV::content

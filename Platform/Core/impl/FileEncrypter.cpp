@@ -84,8 +84,8 @@ bool FileEncrypter::supportsSuffixForDecryption(const QString& suffix) const
     });
 }
 
-std::shared_ptr<FileSystem::IPath> FileEncrypter::targetPath(const std::shared_ptr<FileSystem::IPath>& source,
-                                                             const std::shared_ptr<FileSystem::IPath>& targetFolder,
+std::shared_ptr<FileSystem::IPath> FileEncrypter::targetPath(const std::shared_ptr<const FileSystem::IPath>& source,
+                                                             const std::shared_ptr<const FileSystem::IPath>& targetFolder,
                                                              const QString& name, const QString& suffix,
                                                              bool overwrite) const
 {
@@ -104,8 +104,8 @@ std::shared_ptr<FileSystem::IPath> FileEncrypter::targetPath(const std::shared_p
     return target;
 }
 
-std::shared_ptr<FileSystem::IPath> FileEncrypter::copyEncrypted(const std::shared_ptr<FileSystem::IPath>& source,
-                                                                const std::shared_ptr<FileSystem::IPath>& targetFolder,
+std::shared_ptr<FileSystem::IPath> FileEncrypter::copyEncrypted(const std::shared_ptr<const FileSystem::IPath>& source,
+                                                                const std::shared_ptr<const FileSystem::IPath>& targetFolder,
                                                                 const QString& name, bool overwrite) const
 {
     if (!source || !source->isFile())
@@ -148,8 +148,8 @@ std::shared_ptr<FileSystem::IPath> FileEncrypter::copyEncrypted(const std::share
     return target;
 }
 
-std::shared_ptr<FileSystem::IPath> FileEncrypter::copyDecrypted(const std::shared_ptr<FileSystem::IPath>& source,
-                                                                const std::shared_ptr<FileSystem::IPath>& targetFolder,
+std::shared_ptr<FileSystem::IPath> FileEncrypter::copyDecrypted(const std::shared_ptr<const FileSystem::IPath>& source,
+                                                                const std::shared_ptr<const FileSystem::IPath>& targetFolder,
                                                                 const QString& name, bool overwrite) const
 {
     if (!source || !source->isFile())

@@ -115,7 +115,7 @@ std::size_t ObjectRegistry::loadConfigurationFile(const QString& path)
         }
         std::shared_ptr<IRegisteredObject> object;
         try {
-            object = factory->createRegisteredObject(description.toObject().toVariantMap(), *this);
+            object = factory->createRegisteredObject(description.toObject().toVariantMap());
         } catch (const std::exception& failure) {
             warnSkipped(path, index, "'" + id.toStdString() + "' could not be made: " + failure.what());
             continue;

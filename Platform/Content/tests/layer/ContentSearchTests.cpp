@@ -193,26 +193,50 @@ TEST_F(ContentSearchTest, SearchFactoryMakesSearchesFromDescriptions)
     hidden->setAcceptedValues({"fruit"});
     registry->addRegisteredObject("FRUIT_ONLY", hidden);
 
-    ContentSearchFactory generic;
-    const auto made = generic.createRegisteredObject(
-        {{"Type", "FilterBased"}, {"Sources", QStringList{"FIXTURE_SOURCE"}}, {"Filters", QStringList{"FRUIT_ONLY"}}},
-        *registry);
+    ContentSearchFactory generic(registry);
+    const auto made = generic.createObject(
+        {{"Type", "FilterBased"}, {"Sources", QStringList{"FIXTURE_SOURCE"}}, {"Filters", QStringList{"FRUIT_ONLY"}}});
     const auto search = std::dynamic_pointer_cast<IFilterBasedContentSearch>(made);
     ASSERT_NE(search, nullptr);
     std::dynamic_pointer_cast<IContentSearchFilterCompare>(search->filter())->setCompareValue("apple");
     EXPECT_EQ(namesOf(search->results()), (QStringList{"apple", "green apple"}));
 
-    EXPECT_NE(std::dynamic_pointer_cast<IGroupBasedContentSearch>(generic.createRegisteredObject({{"Type", "GroupBased"}}, *registry)),
+    EXPECT_NE(std::dynamic_pointer_cast<IGroupBasedContentSearch>(generic.createObject({{"Type", "GroupBased"}})),
               nullptr);
-    EXPECT_THROW(generic.createRegisteredObject({{"Type", "Other"}}, *registry), BaseException);
-    EXPECT_THROW(generic.createRegisteredObject({{"Type", "FilterBased"}, {"Sources", QStringList{"MISSING"}}}, *registry),
+    EXPECT_THROW(generic.createObject({{"Type", "Other"}}), BaseException);
+    // A source that is not served leaves the search empty; a further filter that is not served fails it.
+    const auto withoutSource = std::dynamic_pointer_cast<IContentSearch>(
+        generic.createObject({{"Type", "FilterBased"}, {"Sources", QStringList{"MISSING"}}}));
+    ASSERT_NE(withoutSource, nullptr);
+    EXPECT_TRUE(withoutSource->results().empty());
+    EXPECT_THROW(generic.createObject({{"Type", "GroupBased"}, {"Filters", QStringList{"MISSING"}}}),
                  BaseException);
 
     // The worksheet factory keeps only the types it was made for.
-    ContentSearchFactory worksheets({"JXV_DOCUMENT_CONTENT_TYPE"});
+    ContentSearchFactory worksheets(registry, {"JXV_DOCUMENT_CONTENT_TYPE"});
     const auto onlyDocuments = std::dynamic_pointer_cast<IContentSearch>(
-        worksheets.createRegisteredObject({{"Type", "FilterBased"}, {"Sources", QStringList{"FIXTURE_SOURCE"}}}, *registry));
+        worksheets.createObject({{"Type", "FilterBased"}, {"Sources", QStringList{"FIXTURE_SOURCE"}}}));
     EXPECT_TRUE(onlyDocuments->results().empty());
+}
+
+} // namespace
+} // namespace JXV::content
+
+namespace JXV::content {
+namespace {
+
+TEST(ContentBrowserConfiguration, TheHostsFileMakesTheFiveSearches)
+{
+    auto registry = std::make_shared<ObjectRegistry>();
+    registry->addRegisteredObject(ContentSearchFactory::GENERIC_ID, std::make_shared<ContentSearchFactory>(registry));
+    registry->addRegisteredObject(ContentSearchFactory::WORKSHEET_ID,
+                                  std::make_shared<ContentSearchFactory>(registry, std::set<std::string>{"JXV_DOCUMENT_CONTENT_TYPE"}));
+    registry->addRegisteredObject("ASSET_PACKAGES_SOURCE", std::make_shared<AbstractContentSource>("Packages"));
+    EXPECT_EQ(registry->loadConfigurationFile(QStringLiteral(VELMORA_CONTENT_BROWSER_CONFIG)), 5u);
+    for (const char* id : {"CONTENT_BROWSER_CATEGORY_SEARCH", "CONTENT_BROWSER_IN_TEXT_SEARCH", "CONTENT_BROWSER_MAIN_SEARCH",
+                           "CONTENT_BROWSER_PACKAGE_SEARCH"})
+        EXPECT_NE(registry->getObjectIfAvailable<IFilterBasedContentSearch>(id), nullptr) << id;
+    EXPECT_NE(registry->getObjectIfAvailable<IGroupBasedContentSearch>("CONTENT_BROWSER_GROUP_SEARCH"), nullptr);
 }
 
 } // namespace

@@ -161,3 +161,27 @@ TEST_F(OnlineContentSourceTest, AFailedPageReportsAFailureState)
 
 } // namespace
 } // namespace JXV::content
+
+namespace JXV::content {
+namespace {
+
+TEST_F(OnlineContentSourceTest, TheCombinedSourceFindsAndSwitchesItsSources)
+{
+    const auto first = makeSource();
+    const auto second = makeSource();
+    CombinedOnlineContentSource all("All", {first, second});
+    const auto request = second->search({"dog"});
+    ASSERT_TRUE(waitUntil([&] { return ended(request); }));
+    const auto path = std::make_shared<FileSystem::UrlPath>("https://pictures.example/2.png");
+    EXPECT_EQ(all.getContentByPath(path), second->contents()[1]);
+    EXPECT_EQ(all.getContentByPath(std::make_shared<FileSystem::UrlPath>("https://pictures.example/9.png")), nullptr);
+
+    all.setEnabled(false);
+    EXPECT_FALSE(first->isEnabled());
+    EXPECT_FALSE(second->isEnabled());
+    all.setEnabled(true);
+    EXPECT_TRUE(second->isEnabled());
+}
+
+} // namespace
+} // namespace JXV::content

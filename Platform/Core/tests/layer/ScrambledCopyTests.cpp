@@ -166,3 +166,41 @@ TEST(BackupKey, ComesFromTheEnvironmentAndIsEmptyByDefault)
 }
 
 } // namespace
+
+#include <Core/Migration/Migrator.h>
+#include <Core/impl/DiskServices.h>
+
+namespace {
+
+TEST_F(ScrambledCopies, TheMigratorRestoresBackupsWhileDecryptionIsOn)
+{
+    QFile plain(m_dir.path() + "/content.zip");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("zip bytes");
+    plain.close();
+    auto encrypter = std::make_shared<FileEncrypter>(backupEncrypter("k"));
+    const auto scrambled = encrypter->copyEncrypted(path("content.zip"), path("backups"), "content", false);
+    auto lockers = std::make_shared<LockerFactory>(m_dir.path() + "/locks");
+    Migration::Migrator migrator(std::make_shared<PathFactory>(m_provider), lockers, {encrypter}, {}, {}, {});
+
+    EXPECT_FALSE(migrator.canMigrate("ucbackup"));
+    EXPECT_THROW(migrator.migrate(scrambled, nullptr, std::nullopt, std::nullopt, std::nullopt), BaseException);
+    encrypter->enableDecryption(true);
+    EXPECT_TRUE(migrator.canMigrate("ucbackup"));
+    EXPECT_FALSE(migrator.canMigrate("zip"));
+    const auto restored = migrator.migrate(scrambled, path("restored"), QString("again"), std::nullopt, std::nullopt);
+    EXPECT_EQ(restored->toString(), m_dir.path() + "/restored/again.zip");
+    EXPECT_EQ(fileBytes(restored->toString()), "zip bytes");
+    // Without a target folder the restored file goes beside the backup.
+    EXPECT_EQ(migrator.migrate(scrambled, nullptr, std::nullopt, std::nullopt, std::nullopt)->toString(),
+              m_dir.path() + "/backups/content.zip");
+    EXPECT_THROW(migrator.migrate(scrambled, nullptr, std::nullopt, std::nullopt, QString("OtherEncrypter")), BaseException);
+
+    // While another holds the migration lock, nothing is written.
+    auto held = lockers->createLocker("migration");
+    ASSERT_TRUE(held->tryLock());
+    EXPECT_THROW(migrator.migrate(scrambled, path("locked"), std::nullopt, std::nullopt, std::nullopt), BaseException);
+    EXPECT_FALSE(QFile::exists(m_dir.path() + "/locked/content.zip"));
+}
+
+} // namespace
