@@ -21,6 +21,7 @@
 
 using namespace JXV;
 using namespace JXV::content;
+using namespace bench;
 
 namespace {
 
@@ -197,12 +198,16 @@ void FilterSearch(benchmark::State& state)
 void PlainLoop(benchmark::State& state)
 {
     const ContentList& contents = searchData().source->contents();
+    std::vector<const AbstractBasicContent*> basics;
+    for (const auto& content : contents)
+        basics.push_back(dynamic_cast<const AbstractBasicContent*>(content.get()));
     std::size_t round = 0;
     for (auto _ : state) {
         const QStringList& keywords = kKeywordSets[round++ % 4];
         ContentList kept;
-        for (const auto& content : contents) {
-            const auto* basic = static_cast<const AbstractBasicContent*>(content.get());
+        for (std::size_t index = 0; index < contents.size(); ++index) {
+            const auto& content = contents[index];
+            const auto* basic = basics[index];
             bool match = false;
             for (const QString& keyword : keywords) {
                 if (basic->getName().contains(keyword, Qt::CaseInsensitive))

@@ -6,6 +6,7 @@
 #include <Core/Signals/Signal.h>
 
 #include <mutex>
+#include <unordered_map>
 
 namespace JXV::content {
 
@@ -47,7 +48,11 @@ public:
     }
 
 private:
+    void reindex();
+
     ContentGroupList m_groups;
+    // Position of each group by id, so adding many groups stays linear.
+    std::unordered_map<std::string, std::size_t> m_positions;
     Signals::Signal<> m_groupsChanged;
 };
 

@@ -29,10 +29,15 @@ void ContentGroup::setContentRefs(ContentRefList refs)
 
 std::shared_ptr<IContentGroup> ContentGroupSource::groupByID(const std::string& id) const
 {
-    for (const auto& group : m_groups)
-        if (group->id() == id)
-            return group;
-    return nullptr;
+    const auto found = m_positions.find(id);
+    return found == m_positions.end() ? nullptr : m_groups[found->second];
+}
+
+void ContentGroupSource::reindex()
+{
+    m_positions.clear();
+    for (std::size_t index = 0; index < m_groups.size(); ++index)
+        m_positions[m_groups[index]->id()] = index;
 }
 
 std::shared_ptr<IContentGroup> ContentGroupSource::groupByName(const QString& name) const
@@ -49,12 +54,11 @@ void ContentGroupSource::addGroups(const ContentGroupList& groups)
     for (const auto& group : groups) {
         if (!group)
             continue;
-        const auto held = std::find_if(m_groups.begin(), m_groups.end(),
-                                       [&group](const auto& own) { return own->id() == group->id(); });
-        if (held != m_groups.end())
-            *held = group;
-        else
+        const auto [position, added] = m_positions.emplace(group->id(), m_groups.size());
+        if (added)
             m_groups.push_back(group);
+        else
+            m_groups[position->second] = group;
         changed = true;
     }
     if (changed)
@@ -69,8 +73,10 @@ void ContentGroupSource::removeGroups(const ContentGroupList& groups)
                                       return std::find(groups.begin(), groups.end(), own) != groups.end();
                                   }),
                    m_groups.end());
-    if (m_groups.size() != before)
-        m_groupsChanged.emit();
+    if (m_groups.size() == before)
+        return;
+    reindex();
+    m_groupsChanged.emit();
 }
 
 std::shared_ptr<IContentGroup> ContentGroupFactory::createGroup(const std::optional<std::string>& id) const
@@ -175,11 +181,12 @@ std::shared_ptr<IContentGroupSource> ContentGroupSourceSerializer::fromBytes(con
         ContentRefList refs;
         refs.reserve(static_cast<std::size_t>(contents.size()));
         for (const QJsonValue& entry : contents) {
-            if (!entry.isString() || entry.toString().isEmpty())
+            const QString text = entry.toString();
+            if (!entry.isString() || text.isEmpty())
                 fail(origin, where + " has a content that is not a path text");
-            auto ref = refFactory->createContentRef(entry.toString(), nullptr);
+            auto ref = refFactory->createContentRef(text, nullptr);
             if (!ref)
-                fail(origin, where + " has a content that names no place: '" + entry.toString().toStdString() + "'");
+                fail(origin, where + " has a content that names no place: '" + text.toStdString() + "'");
             refs.push_back(std::move(ref));
         }
         group->setContentRefs(std::move(refs));

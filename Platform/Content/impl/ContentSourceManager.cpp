@@ -104,16 +104,7 @@ std::shared_ptr<BasicContent> ContentSourceManager::store(const QByteArray& data
         return nullptr;
     }
     auto content = std::make_shared<BasicContent>(checksum);
-    if (description) {
-        content->setType(description->getType());
-        content->setName(description->getName());
-        content->setFeatureVersion(description->featureVersion());
-        if (const auto described = std::dynamic_pointer_cast<ContentBase>(description)) {
-            const QVariantMap metaData = described->metaData();
-            for (auto it = metaData.cbegin(); it != metaData.cend(); ++it)
-                content->setMetaData(it.key(), it.value());
-        }
-    }
+    FallbackContentManager::applyDescription(*content, description);
     content->setPath(file);
     content->setDataPath(file);
     m_source->addContent(content);
@@ -199,9 +190,11 @@ void ContentSourceManager::removeContents(const ContentList& contents)
 {
     if (m_source->removeContents(contents) == 0)
         return;
-    for (const auto& content : contents)
-        if (content && content->path() && content->path()->liesInside(*dataFolder()))
-            content->path()->remove();
+    // Only files of the manager's own folder are deleted.
+    if (const auto folder = dataFolder())
+        for (const auto& content : contents)
+            if (content && content->path() && content->path()->liesInside(*folder))
+                content->path()->remove();
     m_changed = true;
     ensurePersistence();
 }

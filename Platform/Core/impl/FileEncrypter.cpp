@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <functional>
 
 namespace JXV {
 
@@ -20,6 +21,24 @@ const QByteArray scrambleMark("VLMSCR01", 8);
 constexpr char defaultShift = 0x5b;
 
 std::string text(const QString& value) { return value.toStdString(); }
+
+// Copies size bytes from input to output piece by piece, each piece changed in place by transform
+// (given its offset in the stream) first; gives the number of bytes written.
+std::int64_t streamPieces(QIODevice& input, QIODevice& output, std::int64_t size,
+                          const std::function<void(QByteArray&, std::int64_t)>& transform, std::int64_t pieceSize)
+{
+    std::int64_t offset = 0;
+    while (offset < size) {
+        QByteArray piece = input.read(std::min(pieceSize, size - offset));
+        if (piece.isEmpty())
+            break;
+        transform(piece, offset);
+        if (output.write(piece) != piece.size())
+            break;
+        offset += piece.size();
+    }
+    return offset;
+}
 
 } // namespace
 
@@ -117,33 +136,22 @@ std::shared_ptr<FileSystem::IPath> FileEncrypter::copyEncrypted(const std::share
     QFile input(source->toString());
     if (!input.open(QIODevice::ReadOnly))
         JXV_THROW(BaseException, "Could not read '" + text(source->toString()) + "'");
-    // The hash comes first in the file but needs every byte: one pass to hash, one to scramble.
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&input))
-        JXV_THROW(BaseException, "Could not read '" + text(source->toString()) + "'");
     const qint64 plainSize = input.size();
-    input.seek(0);
-
     QSaveFile output(target->toString());
     if (!output.open(QIODevice::WriteOnly))
         JXV_THROW(BaseException, "Could not write '" + text(target->toString()) + "'");
+    // The header's hash is known only at the end: room for it first, filled in after the bytes.
+    output.write(QByteArray(headerSize, '\0'));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const std::int64_t copied = streamPieces(input, output, plainSize, [&](QByteArray& piece, std::int64_t offset) {
+        hash.addData(piece);
+        m_encryption->encrypt(piece.data(), piece.size(), offset);
+    }, m_chunkSize);
     QByteArray header = scrambleMark;
     header.resize(16);
-    qToLittleEndian<quint64>(static_cast<quint64>(plainSize), header.data() + 8);
+    qToLittleEndian<quint64>(static_cast<quint64>(copied), header.data() + 8);
     header += hash.result();
-    output.write(header);
-
-    std::int64_t offset = 0;
-    while (offset < plainSize) {
-        QByteArray chunk = input.read(std::min<std::int64_t>(m_chunkSize, plainSize - offset));
-        if (chunk.isEmpty())
-            break;
-        m_encryption->encrypt(chunk.data(), chunk.size(), offset);
-        if (output.write(chunk) != chunk.size())
-            break;
-        offset += chunk.size();
-    }
-    if (offset != plainSize || !output.commit())
+    if (copied != plainSize || !output.seek(0) || output.write(header) != headerSize || !output.commit())
         JXV_THROW(BaseException, "Could not write the scrambled copy '" + text(target->toString()) + "'");
     return target;
 }
@@ -176,19 +184,12 @@ std::shared_ptr<FileSystem::IPath> FileEncrypter::copyDecrypted(const std::share
     if (!output.open(QIODevice::WriteOnly))
         JXV_THROW(BaseException, "Could not write '" + text(target->toString()) + "'");
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    std::int64_t offset = 0;
-    while (offset < payload) {
-        QByteArray chunk = input.read(std::min<std::int64_t>(m_chunkSize, payload - offset));
-        if (chunk.isEmpty())
-            break;
-        m_encryption->decrypt(chunk.data(), chunk.size(), offset);
-        hash.addData(chunk);
-        if (output.write(chunk) != chunk.size())
-            break;
-        offset += chunk.size();
-    }
+    const std::int64_t restored = streamPieces(input, output, payload, [&](QByteArray& piece, std::int64_t offset) {
+        m_encryption->decrypt(piece.data(), piece.size(), offset);
+        hash.addData(piece);
+    }, m_chunkSize);
     // The target appears only when every byte is accounted for.
-    if (offset != payload || hash.result() != expectedHash) {
+    if (restored != payload || hash.result() != expectedHash) {
         output.cancelWriting();
         JXV_THROW(BaseException, "'" + text(source->toString()) + "' is damaged: its checksum does not match");
     }

@@ -4,6 +4,7 @@
 #include <Content/impl/ContentServices.h>
 
 #include <Core/BaseException.h>
+#include <Core/testing/CpuTime.h>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,23 @@ TEST_F(GroupFileTest, HostileFilesGiveAClearErrorAndNoSource)
             EXPECT_NE(std::string(error.what()).find(c.inMessage), std::string::npos) << c.name << ": " << error.what();
         }
     }
+}
+
+TEST_F(GroupFileTest, TheLargestAllowedGroupCountReadsInLinearTime)
+{
+    QByteArray bytes = R"({"formatVersion": 1, "groups": [)";
+    for (int index = 0; index < ContentGroupSourceSerializer::maxGroups; ++index)
+        bytes += (index ? "," : "") + QByteArray(R"({"id": "{g)") + QByteArray::number(index) + R"(}", "name": "", "contents": []})";
+    bytes += "]}";
+    ThreadCpuTimer cpu;
+    const auto read = serializer.fromBytes(bytes, "many.json");
+    // Comparing each new group with all before it would take minutes; reading takes about a second
+    // under the sanitizers.
+    EXPECT_LT(cpu.milliseconds(), 20000.0);
+    EXPECT_EQ(read->groups().size(), static_cast<std::size_t>(ContentGroupSourceSerializer::maxGroups));
+    EXPECT_EQ(read->groupByID("{g99999}"), read->groups().back());
+    bytes.insert(bytes.size() - 2, R"(,{"id": "{one too many}", "name": "", "contents": []})");
+    EXPECT_THROW(serializer.fromBytes(bytes, "too-many.json"), BaseException);
 }
 
 TEST_F(GroupFileTest, OversizedFilesAreRefusedUnread)
