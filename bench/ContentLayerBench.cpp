@@ -29,20 +29,21 @@ constexpr int kGroups = 100;
 constexpr int kContentsPerGroup = 100;
 constexpr int kSearchedContents = 20000;
 
-// A reference that only holds its path, as the group file needs.
+// A reference that only holds its path text, as the group file needs: the reference factory's own
+// cost stays out of the serializer's figure.
 class PathRef : public IContentRef
 {
 public:
-    explicit PathRef(const QString& text) : m_path(std::make_shared<NamePath>(text)) {}
+    explicit PathRef(const QString& text) : m_text(text) {}
     bool isEqual(const std::shared_ptr<const IContentRef>& other) const override { return other && other.get() == this; }
     std::shared_ptr<IContent> content() const override { return nullptr; }
-    std::shared_ptr<FileSystem::IPath> path() const override { return m_path; }
+    std::shared_ptr<FileSystem::IPath> path() const override { return std::make_shared<NamePath>(m_text); }
     bool isAvailable() const override { return true; }
     nod::connection connectAvailabilityChanged(std::function<void(bool)>) const override { return {}; }
     nod::connection connectChanged(std::function<void(bool)>) const override { return {}; }
 
 private:
-    std::shared_ptr<FileSystem::IPath> m_path;
+    QString m_text;
 };
 
 class PathRefFactory : public IContentRefFactory, public AbstractRegisteredObject

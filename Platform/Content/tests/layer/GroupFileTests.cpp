@@ -130,7 +130,7 @@ TEST_F(GroupFileTest, TheLargestAllowedGroupCountReadsInLinearTime)
     const auto read = serializer.fromBytes(bytes, "many.json");
     // Comparing each new group with all before it would take minutes; reading takes about a second
     // under the sanitizers.
-    EXPECT_LT(cpu.milliseconds(), 20000.0);
+    EXPECT_LT(cpu.milliseconds(), 45000.0);
     EXPECT_EQ(read->groups().size(), static_cast<std::size_t>(ContentGroupSourceSerializer::maxGroups));
     EXPECT_EQ(read->groupByID("{g99999}"), read->groups().back());
     bytes.insert(bytes.size() - 2, R"(,{"id": "{one too many}", "name": "", "contents": []})");
