@@ -15,11 +15,13 @@
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/IObjectRegistry.h>
 #include <Core/impl/AsyncRequestFactory.h>
+#include <Core/impl/DiskServices.h>
 #include <Core/impl/TimerFactory.h>
 #include <Strata/NetworkClientFactory.h>
 #include <Trovia/IAssetPackageManager.h>
 #include <Wirely/Authentication/IAuthDataProvider.h>
 
+#include <QStandardPaths>
 #include <QtGlobal>
 
 namespace {
@@ -83,6 +85,12 @@ JXV_REGISTER_OBJECT_ENTRY
         registry->addRegisteredObject(id, std::make_shared<JXV::TimerFactory>());
     else if (id == JXV::IAsyncRequestFactory::ID)
         registry->addRegisteredObject(id, std::make_shared<JXV::AsyncRequestFactory>());
+    else if (id == JXV::FileSystem::IDiskSpace::ID)
+        registry->addRegisteredObject(id, std::make_shared<JXV::FileSystem::DiskSpace>());
+    else if (id == JXV::ILockerFactory::ID)
+        registry->addRegisteredObject(
+            id, std::make_shared<JXV::LockerFactory>(
+                    QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/locks")));
     else if (id == JXV::network::AUTH_DATA_PROVIDER_ID)
         registry->addRegisteredObject(id, std::make_shared<EnvironmentAuthDataProvider>());
     else if (id == JXV::network::INetworkClientFactory::ID)

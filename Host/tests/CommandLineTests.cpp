@@ -149,6 +149,16 @@ TEST(HostProgram, ServicesListTheCompanionPreviewAndItsHostServices)
         EXPECT_NE(run.out.find(id), std::string::npos) << id << "\n" << run.out;
 }
 
+TEST(HostProgram, ServicesListTheContentLayerServices)
+{
+    const HostRun run = runHost({"-services"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* id : {"CONTENT_GROUP_FACTORY", "CONTENT_GROUP_SOURCE_SERIALIZER", "USER_GROUP_SOURCE",
+                           "SYSTEM_GROUPS_SOURCE", "GENERIC_CONTENT_SEARCH_FACTORY", "WORKSHEET_CONTENT_SEARCH_FACTORY",
+                           "SPACE_ID", "LOCKER_FACTORY_ID"})
+        EXPECT_NE(run.out.find(id), std::string::npos) << id << "\n" << run.out;
+}
+
 TEST(HostProgram, TablePreviewsAreWrittenAtFullSizeAndAHundredPixelsHigh)
 {
     QTemporaryDir folder;

@@ -4,12 +4,14 @@
 #include <Content/IContentSource.h>
 
 #include <Core/IRegisteredObject.h>
+#include <Core/Signals/Signal.h>
 #include <Core/Switchable.h>
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -59,9 +61,9 @@ public:
     virtual void processContent(const std::shared_ptr<FileSystem::IPath>& folder, ContentList& contents) = 0;
 };
 
-// A named set of contents with its filters and categories that can be switched on and off.
-// init() runs the subclass's loading (internalInit).
-class AbstractContentSource : public virtual IContentSource, public Switchable
+// A named set of contents with its filters and categories that can be switched on and off, and a
+// registry object under the id it is served by. init() runs the subclass's loading (internalInit).
+class AbstractContentSource : public virtual IContentSource, public Switchable, public AbstractRegisteredObject
 {
 public:
     explicit AbstractContentSource(const QString& name) : m_name(name) {}
@@ -79,16 +81,28 @@ public:
     std::shared_ptr<IContent> getContentByPath(const std::shared_ptr<FileSystem::IPath>& path) const override;
 
     const std::set<ContentFilter>& filterList() const { return m_filters; }
-    void setFilters(const std::set<ContentFilter>& filters) { m_filters = filters; }
+    // Replaces the filters; a change is told as (new list, previous list).
+    void setFilters(const std::set<ContentFilter>& filters);
 
     // The first list becomes the source's categories; the second is reserved for categories of
-    // another kind and ignored here.
+    // another kind and ignored here. A change is told as (new list, previous list).
     void adaptCategories(const std::vector<Category>& categories, const std::vector<Category>& other);
     const std::vector<Category>& categories() const { return m_categories; }
+    const std::vector<Category>& categoryList() const { return m_categories; }
+
+    using CategoriesChanged = std::function<void(const std::vector<Category>&, const std::vector<Category>&)>;
+    using FiltersChanged = std::function<void(const std::vector<ContentFilter>&, const std::vector<ContentFilter>&)>;
+    nod::connection connectCategoryListChanged(CategoriesChanged slot) { return m_categoriesChanged.connect(std::move(slot)); }
+    nod::connection connectFiltersChanged(FiltersChanged slot) { return m_filtersChanged.connect(std::move(slot)); }
+    // Emitted once for each change of the set of contents (added or removed); shared, so a search
+    // can hold it while the source goes.
+    std::shared_ptr<const Signals::Signal<>> contentsChangedSignal() const { return m_contentsChanged; }
 
     void init() { internalInit(); }
 
 protected:
+    void notifyContentsChanged() { m_contentsChanged->emit(); }
+
     virtual void internalInit() {}
 
 private:
@@ -96,6 +110,9 @@ private:
     ContentList m_contents;
     std::set<ContentFilter> m_filters;
     std::vector<Category> m_categories;
+    std::shared_ptr<Signals::Signal<>> m_contentsChanged = std::make_shared<Signals::Signal<>>();
+    Signals::Signal<const std::vector<Category>&, const std::vector<Category>&> m_categoriesChanged;
+    Signals::Signal<const std::vector<ContentFilter>&, const std::vector<ContentFilter>&> m_filtersChanged;
 };
 
 } // namespace JXV::content

@@ -67,4 +67,15 @@ private:
     std::shared_ptr<IVariableData<P>> m_preview;
 };
 
+// A text (a story, a plain text file): the text as data, its beginning as preview.
+class TextContent : public AbstractDataContent<QString, QString>
+{
+public:
+    TextContent(const QString& name, std::shared_ptr<IVariableData<QString>> data,
+                std::shared_ptr<IVariableData<QString>> preview)
+        : AbstractDataContent(TEXT_CONTENT_TYPE, name, std::move(data), std::move(preview))
+    {
+    }
+};
+
 } // namespace JXV::content

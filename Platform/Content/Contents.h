@@ -30,6 +30,7 @@ public:
     void setDataPath(std::shared_ptr<FileSystem::IPath> path) override { m_dataPath = std::move(path); }
     void setPath(std::shared_ptr<FileSystem::IPath> path) { m_path = std::move(path); }
     void setMetaData(const QString& key, const QVariant& value) override { m_metaData.insert(key, value); }
+    void removeMetaData(const QString& key) override { m_metaData.remove(key); }
     QVariantMap metaData() const { return m_metaData; }
 
 private:

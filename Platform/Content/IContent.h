@@ -42,6 +42,16 @@ public:
     virtual void setDataPath(std::shared_ptr<FileSystem::IPath>) {}
     virtual void setPreviewPath(std::shared_ptr<FileSystem::IPath>) {}
     virtual std::shared_ptr<FileSystem::IPath> previewPath() const { return nullptr; }
+    // Drops one metadata entry; contents that keep none ignore it.
+    virtual void removeMetaData(const QString&) {}
+    // Whether the content stands for that place: its path, data path or preview path.
+    virtual bool matchesPath(const FileSystem::IPath& other) const
+    {
+        for (const auto& own : {path(), dataPath(), previewPath()})
+            if (own && own->matches(other))
+                return true;
+        return false;
+    }
 };
 
 using ContentList = std::vector<std::shared_ptr<IContent>>;

@@ -6,7 +6,9 @@
 
 namespace JXV::content {
 
-// A search filter that accepts contents whose visibility is one of the given values.
+// A search filter that compares one property of each content with a list of values. The registered
+// "VISIBILITY_SEARCH_FILTER" compares visibilities. setAcceptedValues sets the whole list; an empty
+// list restricts nothing.
 class IContentSearchFilterCompare : public virtual IRegisteredObject
 {
 public:
@@ -14,6 +16,11 @@ public:
 
     virtual void setAcceptedValues(const QStringList& values) = 0;
     virtual QStringList acceptedValues() const = 0;
+    virtual void setCompareValue(const QString& value) { setAcceptedValues(QStringList{value}); }
+    virtual void clearValues() { setAcceptedValues({}); }
+    // Off: a content that matches any value is kept; on: only one that matches every value.
+    virtual void setMatchAll(bool) {}
+    virtual bool matchAll() const { return false; }
 };
 
 } // namespace JXV::content

@@ -17,10 +17,13 @@ public:
 protected:
     // The time stamp is the moment of construction, in UTC.
     explicit AbstractEventDesc(Category category);
+    // With a text the base message is followed by one blank and the text.
+    AbstractEventDesc(Category category, QString text);
 
 private:
     Category m_category;
     QDateTime m_timeStamp;
+    QString m_text;
 };
 
 } // namespace JXV

@@ -3,6 +3,8 @@
 #include <Core/BaseException.h>
 #include <Core/IRegisteredObject.h>
 
+#include <QString>
+
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -26,6 +28,24 @@ public:
     virtual void releaseRegisteredObjects() = 0;
     // Ids with a registered object, in byte order.
     virtual std::vector<std::string> registeredObjectIds() const = 0;
+
+    // Makes and registers the objects a configuration file lists (a JSON file
+    // {"objects": [{"id": …, "factory": …, "description": {…}}]}): each through the registered
+    // IRegisteredObjectFactory named by "factory", registered under "id". An entry that fails is
+    // logged and skipped; a file that cannot be read at all throws BaseException. Gives the number of
+    // objects registered.
+    virtual std::size_t loadConfigurationFile(const QString& path)
+    {
+        throwAt("Core/IObjectRegistry.h", "33", "loadConfigurationFile",
+                "This registry reads no configuration file: '" + path.toStdString() + "'");
+    }
+    // The same for a path held as a Unicode string of the text library.
+    template <class Text>
+        requires requires(const Text& text) { text.toUtf8StdString(); }
+    std::size_t loadConfigurationFile(const Text& path)
+    {
+        return loadConfigurationFile(QString::fromStdString(path.toUtf8StdString()));
+    }
 
     // Typed lookup: the service as T, or a BaseException when it is missing or of another type.
     template <class T>

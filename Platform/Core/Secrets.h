@@ -10,6 +10,9 @@ enum class SecretId
 {
     AuthServiceClientSecret,
     AuthServiceStagingClientSecret,
+    // The key part of scrambled user-content backups; installations given the same value (or none)
+    // read each other's backups.
+    UserContentBackupKey,
 };
 
 // The environment variable that holds a secret; it wins over the secrets file.

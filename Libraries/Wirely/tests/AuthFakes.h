@@ -3,6 +3,7 @@
 // access service answers token requests from a script, the timer fires only when told, and the
 // credentials change on demand.
 
+#include <Core/testing/ManualTimerFactory.h>
 #include <Wirely/Authentication/IAuthDataProvider.h>
 #include <Wirely/IHttpAccess.h>
 
@@ -113,58 +114,9 @@ private:
     std::shared_ptr<EventHistory> m_history = std::make_shared<EventHistory>(true);
 };
 
-// Fires only through fire(), never on its own.
-class ManualTimer : public ITimer
-{
-public:
-    void setCallback(std::function<void()> callback) override { m_callback = std::move(callback); }
-    void start(int milliseconds) override
-    {
-        m_running = true;
-        lastInterval = milliseconds;
-    }
-    void stop() override { m_running = false; }
-    bool isRunning() const override { return m_running; }
-    const Signals::Signal<>& timeoutSignal() const override { return m_timeout; }
-
-    // The expiry of a running timer; false when it was not running.
-    bool fire()
-    {
-        if (!m_running)
-            return false;
-        m_running = false;
-        if (m_callback)
-            m_callback();
-        return true;
-    }
-
-    int lastInterval = -1;
-
-private:
-    std::function<void()> m_callback;
-    bool m_running = false;
-    Signals::Signal<> m_timeout;
-};
-
-class ManualTimerFactory : public ITimerFactory, public AbstractRegisteredObject
-{
-public:
-    std::shared_ptr<ITimer> createTimer(bool) override
-    {
-        timers.push_back(std::make_shared<ManualTimer>());
-        return timers.back();
-    }
-    std::shared_ptr<ITimer> createTimer(std::function<void()> callback, int milliseconds, bool startNow) override
-    {
-        auto timer = createTimer(true);
-        timer->setCallback(std::move(callback));
-        if (startNow)
-            timer->start(milliseconds);
-        return timer;
-    }
-
-    std::vector<std::shared_ptr<ManualTimer>> timers;
-};
+// Timers that fire only when a test says so.
+using ManualTimer = JXV::testclock::ManualTimer;
+using ManualTimerFactory = JXV::testclock::ManualTimerFactory;
 
 class FakeAuthDataProvider : public IAuthDataProvider, public AbstractRegisteredObject
 {

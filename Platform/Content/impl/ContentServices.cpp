@@ -1,5 +1,8 @@
 #include <Content/impl/ContentServices.h>
 
+#include <Content/ContentGroups.h>
+#include <Content/ContentSearches.h>
+
 #include <Content/impl/ContentSourceSerializer.h>
 #include <Content/impl/FallbackContentManager.h>
 #include <Content/impl/NamePath.h>
@@ -160,6 +163,18 @@ JXV_REGISTER_OBJECT_ENTRY
         object = std::make_shared<FallbackContentManager>(registry);
     else if (id == IContentSourceSerializer::ID)
         object = std::make_shared<ContentSourceSerializer>();
+    else if (id == IContentGroupFactory::ID)
+        object = std::make_shared<ContentGroupFactory>();
+    else if (id == IContentGroupSourceSerializer::ID)
+        object = std::make_shared<ContentGroupSourceSerializer>(
+            registry->getObjectIfAvailable<IContentRefFactory>(IContentRefFactory::ID));
+    else if (id == IContentGroupSource::USER_ID || id == IContentGroupSource::SYSTEM_ID)
+        object = std::make_shared<ContentGroupSource>();
+    else if (id == ContentSearchFactory::GENERIC_ID)
+        object = std::make_shared<ContentSearchFactory>(registry);
+    else if (id == ContentSearchFactory::WORKSHEET_ID)
+        object = std::make_shared<ContentSearchFactory>(
+            registry, std::set<std::string>{"JXV_DOCUMENT_CONTENT_TYPE", "JXV_TEMPLATE_CONTENT_TYPE"});
     if (object)
         registry->addRegisteredObject(id, object);
 }

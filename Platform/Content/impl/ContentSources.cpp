@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace JXV::content {
 
@@ -26,14 +27,29 @@ constexpr std::size_t kMaxFiles = 100000;
 
 void AbstractContentSource::addContent(std::shared_ptr<IContent> content)
 {
-    if (content)
-        m_contents.push_back(std::move(content));
+    if (!content)
+        return;
+    m_contents.push_back(std::move(content));
+    notifyContentsChanged();
 }
 
 void AbstractContentSource::addContent(const ContentList& contents)
 {
+    const auto before = m_contents.size();
     for (const auto& content : contents)
-        addContent(content);
+        if (content)
+            m_contents.push_back(content);
+    if (m_contents.size() != before)
+        notifyContentsChanged();
+}
+
+void AbstractContentSource::setFilters(const std::set<ContentFilter>& filters)
+{
+    if (filters == m_filters)
+        return;
+    const std::vector<ContentFilter> previous(m_filters.begin(), m_filters.end());
+    m_filters = filters;
+    m_filtersChanged.emit(std::vector<ContentFilter>(m_filters.begin(), m_filters.end()), previous);
 }
 
 std::size_t AbstractContentSource::removeContents(const ContentList& contents)
@@ -44,6 +60,8 @@ std::size_t AbstractContentSource::removeContents(const ContentList& contents)
                                         return std::find(contents.begin(), contents.end(), content) != contents.end();
                                     }),
                      m_contents.end());
+    if (m_contents.size() != before)
+        notifyContentsChanged();
     return before - m_contents.size();
 }
 
@@ -61,7 +79,10 @@ std::shared_ptr<IContent> AbstractContentSource::getContentByPath(const std::sha
 
 void AbstractContentSource::adaptCategories(const std::vector<Category>& categories, const std::vector<Category>&)
 {
-    m_categories = categories;
+    if (categories == m_categories)
+        return;
+    const std::vector<Category> previous = std::exchange(m_categories, categories);
+    m_categoriesChanged.emit(m_categories, previous);
 }
 
 LocalFileSystemContentSource::LocalFileSystemContentSource(

@@ -79,18 +79,23 @@ std::shared_ptr<BasicContent> FallbackContentManager::describedContent(const std
 {
     auto content = std::make_shared<BasicContent>(checksum);
     content->setType(isImageSuffix(suffix) ? std::string(IMAGE_CONTENT_TYPE) : std::string());
+    applyDescription(*content, description);
+    return content;
+}
+
+void FallbackContentManager::applyDescription(BasicContent& content, const std::shared_ptr<IContent>& description)
+{
     if (!description)
-        return content;
+        return;
     if (!description->getType().empty())
-        content->setType(description->getType());
-    content->setName(description->getName());
-    content->setFeatureVersion(description->featureVersion());
+        content.setType(description->getType());
+    content.setName(description->getName());
+    content.setFeatureVersion(description->featureVersion());
     if (const auto described = std::dynamic_pointer_cast<ContentBase>(description)) {
         const QVariantMap metaData = described->metaData();
         for (auto it = metaData.cbegin(); it != metaData.cend(); ++it)
-            content->setMetaData(it.key(), it.value());
+            content.setMetaData(it.key(), it.value());
     }
-    return content;
 }
 
 namespace {

@@ -41,6 +41,8 @@ public:
 
     // The hexadecimal SHA-1 of the bytes: the checksum of contents that arrive without one.
     static QString checksumOf(const QByteArray& data);
+    // Gives the content the description's type (when it names one), name, version and metadata.
+    static void applyDescription(BasicContent& content, const std::shared_ptr<IContent>& description);
 
 private:
     std::shared_ptr<FileSystem::IPath> folder() const;

@@ -100,7 +100,7 @@ std::shared_ptr<IContent> TextContentFactory::createContentInternally(
     const std::shared_ptr<VariableData<QString>>& data, const std::shared_ptr<VariableData<QString>>& preview,
     bool) const
 {
-    return std::make_shared<AbstractDataContent<QString, QString>>(TEXT_CONTENT_TYPE, name, data, preview);
+    return std::make_shared<TextContent>(name, data, preview);
 }
 
 void TextContentFactory::extractData(const std::shared_ptr<FileSystem::IPath>& path, const DataCallback& callback) const

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,41 @@ public:
     // Moves the file or folder to target, replacing what is there when replace is set; false when
     // nothing was moved.
     virtual bool move(const std::shared_ptr<IPath>&, bool) const { return false; }
+
+    // Copies the file, or the folder with everything below it, to target; what is already there
+    // is replaced only when overwrite is set. False when nothing was copied.
+    virtual bool copy(const std::shared_ptr<IPath>&, bool) const { return false; }
+    // At most count bytes from the start of the file; empty pointer when unreadable.
+    virtual std::shared_ptr<QByteArray> readFirstBytes(std::int64_t count) const
+    {
+        if (count <= 0)
+            return std::make_shared<QByteArray>();
+        return readAll(count);
+    }
+    // Replaces the text the path stands for (an address moved to another page); false for the kinds
+    // whose text is fixed.
+    virtual bool setPath(const QString&) { return false; }
+    // Whether what the path names can be reached at all: a local file or folder that exists, an
+    // address that is well formed.
+    virtual bool isAvailable() const { return exists(); }
+    virtual bool isValid() const { return !isEmpty(); }
+    // Whether the path's text begins with prefix.
+    virtual bool startsWith(const QString& prefix) const { return toString().startsWith(prefix); }
+    // Whether both name the same place (their texts compared after cleaning).
+    virtual bool matches(const IPath& other) const { return !isEmpty() && toString() == other.toString(); }
+    // The text a package made of this path is named by: its base name, as file names allow it.
+    virtual QString packageName() const { return baseName(); }
+
+    // A subscription to the changes of the file: the callback runs on the thread that subscribed
+    // (the GUI thread), once for each completed write, a write that replaces the file by renaming
+    // another onto it included. The subscription lasts while the handle lives; empty for the kinds
+    // that cannot be watched.
+    class IWatch
+    {
+    public:
+        virtual ~IWatch() = default;
+    };
+    virtual std::shared_ptr<IWatch> watch(std::function<void()>) const { return nullptr; }
 
 private:
     std::vector<std::shared_ptr<IPath>> directEntries(bool folders) const

@@ -7,11 +7,17 @@ AbstractEventDesc::AbstractEventDesc(Category category)
 {
 }
 
+AbstractEventDesc::AbstractEventDesc(Category category, QString text)
+    : m_category(category), m_timeStamp(QDateTime::currentDateTimeUtc()), m_text(std::move(text))
+{
+}
+
 QString AbstractEventDesc::logMsg() const
 {
     const QString time = m_timeStamp.toString(Qt::ISODateWithMs);
-    return QStringLiteral("[") + time + QStringLiteral("] ") +
-           (m_category == Failure ? QStringLiteral("Failure") : QStringLiteral("Success"));
+    const QString base = QStringLiteral("[") + time + QStringLiteral("] ") +
+                         (m_category == Failure ? QStringLiteral("Failure") : QStringLiteral("Success"));
+    return m_text.isEmpty() ? base : base + QLatin1Char(' ') + m_text;
 }
 
 } // namespace JXV

@@ -48,3 +48,86 @@ std::vector<std::string> ObjectRegistry::registeredObjectIds() const
 }
 
 } // namespace JXV
+
+#include <Core/Logger.h>
+#include <Core/ObjectPrototypeFactory.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace JXV {
+
+namespace {
+
+void warnSkipped(const QString& path, int index, const std::string& why)
+{
+    Logger::warning() << "Core/impl/ObjectRegistry.cpp(" << __LINE__ << ") [loadConfigurationFile] Entry " << index
+                      << " of configuration file '" << path << "' skipped: " << why;
+}
+
+} // namespace
+
+std::size_t ObjectRegistry::loadConfigurationFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        JXV_THROW(BaseException, "Configuration file '" + path.toStdString() + "' could not be read");
+    if (file.size() > maxConfigurationFileSize)
+        JXV_THROW(BaseException, "Configuration file '" + path.toStdString() + "' is larger than 16 MiB");
+    const QByteArray bytes = file.read(maxConfigurationFileSize + 1);
+    if (bytes.size() > maxConfigurationFileSize)
+        JXV_THROW(BaseException, "Configuration file '" + path.toStdString() + "' is larger than 16 MiB");
+    // Qt's reader refuses documents nested deeper than it can handle, so no depth check of ours.
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        JXV_THROW(BaseException, "Configuration file '" + path.toStdString() + "' is not a JSON object");
+    const QJsonValue objects = document.object().value(QStringLiteral("objects"));
+    if (!objects.isArray())
+        JXV_THROW(BaseException, "Configuration file '" + path.toStdString() + "' has no array \"objects\"");
+
+    std::size_t registered = 0;
+    int index = -1;
+    for (const QJsonValue& value : objects.toArray()) {
+        ++index;
+        if (!value.isObject()) {
+            warnSkipped(path, index, "not an object");
+            continue;
+        }
+        const QJsonObject entry = value.toObject();
+        const QString id = entry.value(QStringLiteral("id")).toString();
+        const QString factoryId = entry.value(QStringLiteral("factory")).toString();
+        const QJsonValue description = entry.value(QStringLiteral("description"));
+        if (id.isEmpty() || factoryId.isEmpty()) {
+            warnSkipped(path, index, "\"id\" and \"factory\" must be non-empty texts");
+            continue;
+        }
+        if (!description.isUndefined() && !description.isObject()) {
+            warnSkipped(path, index, "\"description\" of '" + id.toStdString() + "' is not an object");
+            continue;
+        }
+        const auto factory = getObjectIfAvailable<IRegisteredObjectFactory>(factoryId.toStdString());
+        if (!factory) {
+            warnSkipped(path, index, "no object factory '" + factoryId.toStdString() + "' for '" + id.toStdString() + "'");
+            continue;
+        }
+        std::shared_ptr<IRegisteredObject> object;
+        try {
+            object = factory->createRegisteredObject(description.toObject().toVariantMap());
+        } catch (const std::exception& failure) {
+            warnSkipped(path, index, "'" + id.toStdString() + "' could not be made: " + failure.what());
+            continue;
+        }
+        if (!object) {
+            warnSkipped(path, index, "factory '" + factoryId.toStdString() + "' made nothing for '" + id.toStdString() + "'");
+            continue;
+        }
+        addRegisteredObject(id.toStdString(), std::move(object));
+        ++registered;
+    }
+    return registered;
+}
+
+} // namespace JXV

@@ -15,6 +15,11 @@ public:
     void addRegisteredObject(const std::string& id, std::shared_ptr<IRegisteredObject> object) override;
     void releaseRegisteredObjects() override;
     std::vector<std::string> registeredObjectIds() const override;
+    using IObjectRegistry::loadConfigurationFile;
+    std::size_t loadConfigurationFile(const QString& path) override;
+
+    // Configuration files larger than this are refused whole.
+    static constexpr qint64 maxConfigurationFileSize = 16 * 1024 * 1024;
 
 private:
     mutable std::mutex m_mutex;

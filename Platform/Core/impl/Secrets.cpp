@@ -21,6 +21,7 @@ struct StoredSecret
 constexpr StoredSecret STORED_SECRETS[] = {
     {SecretId::AuthServiceClientSecret, "VELMORA_AUTH_CLIENT_SECRET", "AuthServiceClientSecret"},
     {SecretId::AuthServiceStagingClientSecret, "VELMORA_AUTH_STAGING_CLIENT_SECRET", "AuthServiceStagingClientSecret"},
+    {SecretId::UserContentBackupKey, "VELMORA_USER_CONTENT_BACKUP_KEY", "UserContentBackupKey"},
 };
 
 const StoredSecret* storedSecret(SecretId id)

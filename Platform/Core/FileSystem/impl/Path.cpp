@@ -11,8 +11,25 @@
 #include <QSaveFile>
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 namespace JXV::FileSystem {
+
+namespace {
+
+// The two ends of a move or a copy, when both are places of the local file system: an archive
+// entry or an address is never a target.
+std::optional<std::pair<std::filesystem::path, std::filesystem::path>> localEnds(const QString& resolved,
+                                                                                 const std::shared_ptr<IPath>& target)
+{
+    if (!target || !dynamic_cast<const Path*>(target.get()) || resolved.isEmpty() || target->toString().isEmpty())
+        return std::nullopt;
+    return std::make_pair(std::filesystem::path(resolved.toStdString()),
+                          std::filesystem::path(QDir::cleanPath(target->toString()).toStdString()));
+}
+
+} // namespace
 
 Path::Path(QString resolved, QString unresolved, std::weak_ptr<const PathProvider> provider,
            std::shared_ptr<ArchiveCacheProvider> archives)
@@ -174,11 +191,10 @@ std::vector<std::shared_ptr<IPath>> Path::files() const
 
 bool Path::move(const std::shared_ptr<IPath>& target, bool replace) const
 {
-    // Only between places on the local file system; an archive entry is never a target.
-    if (!target || !dynamic_cast<const Path*>(target.get()) || m_resolved.isEmpty() || target->toString().isEmpty())
+    const auto ends = localEnds(m_resolved, target);
+    if (!ends)
         return false;
-    const std::filesystem::path from = m_resolved.toStdString();
-    const std::filesystem::path to = QDir::cleanPath(target->toString()).toStdString();
+    const auto& [from, to] = *ends;
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(from, error)) || from == to)
         return false;
@@ -199,6 +215,40 @@ bool Path::move(const std::shared_ptr<IPath>& target, bool replace) const
             std::filesystem::remove(from, error);
     }
     return !error;
+}
+
+} // namespace JXV::FileSystem
+
+namespace JXV::FileSystem {
+
+bool Path::copy(const std::shared_ptr<IPath>& target, bool overwrite) const
+{
+    // Links are copied as links, never followed.
+    const auto ends = localEnds(m_resolved, target);
+    if (!ends)
+        return false;
+    const auto& [from, to] = *ends;
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(from, error);
+    if (!std::filesystem::exists(status) || from == to || pathLiesIn(target->toString(), m_resolved))
+        return false;
+    if (std::filesystem::exists(std::filesystem::symlink_status(to, error)) && !overwrite)
+        return false;
+    std::filesystem::create_directories(to.parent_path(), error);
+    error.clear();
+    auto options = std::filesystem::copy_options::copy_symlinks;
+    options |= overwrite ? std::filesystem::copy_options::overwrite_existing : std::filesystem::copy_options::none;
+    if (std::filesystem::is_directory(status))
+        options |= std::filesystem::copy_options::recursive;
+    std::filesystem::copy(from, to, options, error);
+    return !error;
+}
+
+bool Path::matches(const IPath& other) const
+{
+    if (m_resolved.isEmpty() || other.isEmpty())
+        return false;
+    return m_resolved == QDir::cleanPath(other.toString());
 }
 
 } // namespace JXV::FileSystem

@@ -48,6 +48,9 @@ public:
     bool write(const QByteArray& data) const override;
     bool remove() const override;
     bool move(const std::shared_ptr<IPath>& target, bool replace) const override;
+    bool copy(const std::shared_ptr<IPath>& target, bool overwrite) const override;
+    bool matches(const IPath& other) const override;
+    std::shared_ptr<IWatch> watch(std::function<void()> onChange) const override;
 
 private:
     // Whether this is an archive file whose children are its entries.

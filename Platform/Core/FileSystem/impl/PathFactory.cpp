@@ -3,6 +3,7 @@
 #include <Core/BaseException.h>
 #include <Core/FileSystem/impl/Path.h>
 #include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/impl/UrlPath.h>
 
 namespace JXV::FileSystem {
 
@@ -15,6 +16,9 @@ PathFactory::PathFactory(std::shared_ptr<ArchiveCacheProvider> archives, std::sh
 
 std::shared_ptr<IPath> PathFactory::createPath(const QString& text, int, const Variables& variables) const
 {
+    // An address names no file: no named location or variable is put into it.
+    if (UrlPath::isUrlText(text))
+        return std::make_shared<UrlPath>(text);
     const auto provider = m_provider.lock();
     QString resolved = text;
     if (text.startsWith(QLatin1String("$("))) {

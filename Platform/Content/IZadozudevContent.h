@@ -1,0 +1,19 @@
+#pragma once
+
+#include <Content/IBasicContent.h>
+
+#include <Core/Version.h>
+
+namespace JXV::content {
+
+inline constexpr const char* ZADOZUDEV_CONTENT_TYPE = "ZADOZUDEV_CONTENT_TYPE";
+
+// A worksheet document or template offered as content: it names the application version it needs.
+class IZadozudevContent : public virtual IBasicContent
+{
+public:
+    // The oldest application version that opens it.
+    virtual Version requiredVersion() const = 0;
+};
+
+} // namespace JXV::content

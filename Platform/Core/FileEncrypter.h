@@ -1,0 +1,70 @@
+#pragma once
+
+#include <Core/FileSystem/IPath.h>
+#include <Core/IEncryption.h>
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace JXV {
+
+// Makes scrambled copies of files and restores them. A scrambled file starts with a header holding
+// the plain length and the plain bytes' SHA-256, so a damaged or foreign file fails to restore
+// loudly instead of giving wrong bytes. Files are streamed piece by piece (chunkSize bytes) and
+// written whole or not at all.
+class FileEncrypter
+{
+public:
+    using SuffixPair = std::pair<QString, QString>;
+
+    // suffixPairs: (plain suffix, scrambled suffix); a copy takes the other suffix of its pair, a file
+    // of no pair takes encryptedSuffix when scrambled.
+    FileEncrypter(std::shared_ptr<IEncryption> encryption, std::string id, QString encryptedSuffix,
+                  std::vector<SuffixPair> suffixPairs, std::int64_t chunkSize);
+    virtual ~FileEncrypter() = default;
+
+    const std::string& id() const { return m_id; }
+
+    // Restores the scrambled source into targetFolder as name (the source's base name when empty)
+    // with the plain suffix; overwrite allows replacing a file there. Gives the written path; throws
+    // BaseException when decryption is off, the source is not a scrambled file of this kind, is
+    // damaged, or the target cannot be written (nothing is left at the target then).
+    virtual std::shared_ptr<FileSystem::IPath> copyDecrypted(const std::shared_ptr<const FileSystem::IPath>& source,
+                                                             const std::shared_ptr<const FileSystem::IPath>& targetFolder,
+                                                             const QString& name, bool overwrite) const;
+    // Whether a file of that suffix can be restored now: decryption is on and the suffix is a
+    // scrambled one.
+    virtual bool supportsSuffixForDecryption(const QString& suffix) const;
+    virtual void enableDecryption(bool enabled) { m_decryptionEnabled = enabled; }
+    bool isDecryptionEnabled() const { return m_decryptionEnabled; }
+
+    // Writes a scrambled copy of source into targetFolder as name with the scrambled suffix. Gives
+    // the written path or throws BaseException.
+    std::shared_ptr<FileSystem::IPath> copyEncrypted(const std::shared_ptr<const FileSystem::IPath>& source,
+                                                     const std::shared_ptr<const FileSystem::IPath>& targetFolder,
+                                                     const QString& name, bool overwrite) const;
+
+    // The header's size: 8 bytes of mark, 8 of plain length, 32 of SHA-256.
+    static constexpr std::int64_t headerSize = 48;
+
+private:
+    QString scrambledSuffixFor(const QString& plainSuffix) const;
+    QString plainSuffixFor(const QString& scrambledSuffix) const;
+    std::shared_ptr<FileSystem::IPath> targetPath(const std::shared_ptr<const FileSystem::IPath>& source,
+                                                  const std::shared_ptr<const FileSystem::IPath>& targetFolder,
+                                                  const QString& name, const QString& suffix, bool overwrite) const;
+
+    std::shared_ptr<IEncryption> m_encryption;
+    std::string m_id;
+    QString m_encryptedSuffix;
+    std::vector<SuffixPair> m_suffixPairs;
+    std::int64_t m_chunkSize;
+    bool m_decryptionEnabled = false;
+};
+
+} // namespace JXV
