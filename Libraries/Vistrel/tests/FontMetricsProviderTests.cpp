@@ -43,6 +43,26 @@ TEST(ViewFontMetricsProviderTest, MeasuresTheFontScaledByTheHostsFactor)
     EXPECT_EQ(provider.height(modelFont(0)), QFontMetrics(scaledDefault).height());
 }
 
+TEST(ViewFontMetricsProviderTest, ARepeatedFontFollowsANewFactorAndAChangedFont)
+{
+    float factor = 1.0F;
+    ViewFontMetricsProvider provider;
+    provider.setPointToLpFontSizeFactorCalculator([&factor] { return factor; });
+    Font font = modelFont(12);
+    const int twelve = provider.height(font);
+    EXPECT_EQ(provider.height(font), twelve);
+    factor = 2.0F;
+    QFont doubled = toQFont(font);
+    doubled.setPointSizeF(24.0);
+    EXPECT_EQ(provider.height(font), QFontMetrics(doubled).height());
+    font.setWeight(700);
+    QFont bold = toQFont(font);
+    bold.setPointSizeF(24.0);
+    EXPECT_EQ(provider.boundingRect(font, UniString("Wide words")), provider.boundingRect(bold, UniString("Wide words")));
+    EXPECT_NE(provider.boundingRect(font, UniString("Wide words")),
+              provider.boundingRect(modelFont(12), UniString("Wide words")));
+}
+
 TEST(ViewFontMetricsProviderTest, ALineBreakMakesTwoLines)
 {
     const ViewFontMetricsProvider provider = providerWithFactor(1.0F);
