@@ -5,9 +5,11 @@
 #include "PackageServices.h"
 #include "PreviewServices.h"
 #include "TableTextServices.h"
-#include "ViewFontMetricsProvider.h"
+#include "HostFontFactor.h"
 
 #include <Tessel/impl/LegacyContentSerializer.h>
+
+#include <Vistrel/impl/ViewFontMetricsProvider.h>
 
 #include <Content/IContentRefFactory.h>
 #include <Content/IContentSourceManager.h>
@@ -73,11 +75,11 @@ JXV_REGISTER_OBJECT_ENTRY
     else if (id == JXV::worksheet::model::IFontManagerProvider::ID)
         registry->addRegisteredObject(id, std::make_shared<JXV::Host::FontManagerProvider>());
     else if (id == "VIEW_FONT_METRICS_PROVIDER")
+        // The base UI registers the provider; the host hands it its factor before anything is measured.
     {
-        auto provider = std::make_shared<JXV::uibase::ViewFontMetricsProvider>();
-        provider->setPointToLpFontSizeFactorCalculator(
-            [] { return JXV::uibase::hostPointToLpFactor() * JXV::uibase::kLpPerPoint; });
-        registry->addRegisteredObject(id, provider);
+        if (const auto provider = registry->getObjectIfAvailable<JXV::uibase::ViewFontMetricsProvider>(id))
+            provider->setPointToLpFontSizeFactorCalculator(
+                [] { return JXV::uibase::hostPointToLpFactor() * JXV::uibase::kLpPerPoint; });
     }
     else if (id == JXV::worksheet::model::ILegacyContentSerializer::ID)
         registry->addRegisteredObject(id, makeLegacyContentSerializer(*registry));

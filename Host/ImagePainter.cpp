@@ -1,5 +1,7 @@
 #include <Host/ImagePainter.h>
 
+#include <Vistrel/impl/ViewFontMetricsProvider.h>
+
 #include <QColor>
 #include <QPen>
 #include <QString>
@@ -38,25 +40,6 @@ QSize imageSizeOf(const QRectF& area, double scale, int margin)
 }
 
 } // namespace
-
-QFont toQFont(const worksheet::model::Font& font)
-{
-    QFont result;
-    result.setFamily(QString::fromStdString(font.family()));
-    result.setStyle(font.italic() ? QFont::StyleItalic : QFont::StyleNormal);
-    // The model's weights 100..900 on Qt 5's scale; 0 keeps Qt's default weight.
-    if (const int weight = font.weight(); weight != 0)
-    {
-        static constexpr std::array<int, 8> qtWeights = {12, 25, 50, 57, 63, 75, 81, 87};
-        result.setWeight(weight < 200 ? 0 : qtWeights[static_cast<std::size_t>(std::min(weight, 900) / 100 - 2)]);
-    }
-    // 0 or less keeps the application's default size.
-    if (font.pointSize() > 0)
-        result.setPointSize(font.pointSize());
-    result.setUnderline(font.underline());
-    result.setOverline(false);
-    return result;
-}
 
 ImagePainter::ImagePainter(const QRectF& area, double scale, int margin, bool antialiasing, int startPenWidth)
     : m_image(imageSizeOf(area, scale, std::max(0, margin)), QImage::Format_ARGB32_Premultiplied)
@@ -107,7 +90,7 @@ void ImagePainter::setFont(const worksheet::model::Font& font)
 {
     if (!m_painter.isActive())
         return;
-    QFont scaled = toQFont(font);
+    QFont scaled = uibase::toQFont(font);
     if (m_fontScale != 1.0 && scaled.pointSizeF() > 0)
         scaled.setPointSizeF(scaled.pointSizeF() * m_fontScale);
     m_painter.setFont(scaled);

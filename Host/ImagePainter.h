@@ -11,10 +11,6 @@
 
 namespace JXV::Host {
 
-// The model's font as Qt draws and measures it: family, italic, weight (100..900 mapped to Qt's scale,
-// 0 keeps the default), point size (0 or less keeps the default) and underline.
-QFont toQFont(const worksheet::model::Font& font);
-
 // A painter onto a white ARGB image through QPainter. The image shows area (painter coordinates)
 // scaled by scale pixels per painter unit, with margin pixels of white around it. It starts with a
 // black pen of startPenWidth painter units and no brush. At most 4096 pixels a side. Needs a

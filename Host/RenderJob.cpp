@@ -3,7 +3,7 @@
 #include <Host/DocumentTree.h>
 #include <Host/ImagePainter.h>
 #include <Host/SampleDocument.h>
-#include <Host/ViewFontMetricsProvider.h>
+#include <Host/HostFontFactor.h>
 
 #include <Core/BaseException.h>
 #include <Core/IObjectRegistry.h>

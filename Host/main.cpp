@@ -19,16 +19,19 @@
 #include <Host/TablePreviewsJob.h>
 #include <Host/RenderJob.h>
 #include <Host/ServeJob.h>
+#include <Host/ShowJob.h>
 #include <Host/TermsJob.h>
 #include <Hostwork/impl/DorvaneApplication.h>
 #include <Hostwork/impl/JxvPathInitializer.h>
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QResource>
 #include <QStringList>
 
+#include <algorithm>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +40,8 @@ namespace {
 
 const char* const usage =
     "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE [-output OUT] | -services |\n"
-    "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST]\n"
+    "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST |\n"
+    "       -show WIDGET -screenshot PNG [-scale 2]]\n"
     "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
     "folder), reads it back, compares and reports the version it needs.\n"
     "-open FILE [-output OUT]: reads a saved worksheet and reports it; with -output, also saves\n"
@@ -49,6 +53,9 @@ const char* const usage =
     "opened with -open (or of a sample table with single, double and masked lines and a merged cell,\n"
     "and a sample chart with its legend beside it) into PNG.\n"
     "-services: lists the services the libraries registered, and does nothing else.\n"
+    "-show WIDGET -screenshot PNG [-scale F]: renders one widget of the base UI (MainWindow,\n"
+    "ClickableLabel, TaggedPushButton, ProgressBarDialog, ...; an unknown name lists them) into PNG,\n"
+    "at a device pixel ratio of F (1 to 4; 1 unless given).\n"
     "-exercise [Kind] [-seed S] [-config FILE]: builds one exercise of a kind from its default\n"
     "configuration or the configuration in FILE and prints it; without a kind, lists the kinds.\n"
     "-terms Operation [-count N] [-seed S]: prints N arithmetic terms (Addition, Subtraction,\n"
@@ -62,8 +69,8 @@ const char* const usage =
 
 QStringList defaultLibraries()
 {
-    return {"Content", "HostServices", "Trovia", "Hostwork", "Plinth", "Panora", "Exercise", "Tessel", "Wordling", "Drillforge",
-            "Wirely", "Strata", "Conveya", "Glimpso", "Parcelo"};
+    return {"Content", "HostServices", "Vistrel", "Trovia", "Hostwork", "Plinth", "Panora", "Exercise", "Tessel", "Wordling",
+            "Drillforge", "Wirely", "Strata", "Conveya", "Glimpso", "Parcelo"};
 }
 
 // The word dictionaries, built from the system's word lists beside the host; the libraries read
@@ -122,6 +129,15 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
             std::cout << "  " << id << '\n';
         return 0;
     }
+    if (const auto widget = application.commandLineParamValueAsString("-show")) {
+        const auto file = application.commandLineParamValueAsString("-screenshot");
+        if (!file) {
+            std::cerr << "-show needs -screenshot PNG\n";
+            return 2;
+        }
+        return JXV::Host::runShowJob(registry, QString::fromStdString(*widget), QString::fromStdString(*file), std::cout,
+                                     std::cerr);
+    }
     if (application.hasCommandLineParam("-exercise"))
         return JXV::Host::runExerciseJob(registry, JXV::Host::hostExerciseKinds(), JXV::Host::commandLineOf(application),
                                          std::cout, std::cerr);
@@ -171,9 +187,21 @@ int main(int argc, char** argv)
         std::cerr << *problem << "\n" << usage;
         return 2;
     }
-    // The model paints (table previews, pictures): a QGuiApplication, offscreen unless a platform is set.
+    // The base UI shows widgets: a QApplication, offscreen unless a platform is set, with high-DPI
+    // scaling; -scale sets the scale factor before it exists.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto scale = std::find(arguments.begin(), arguments.end(), "-scale"); scale != arguments.end()) {
+        const auto factor = JXV::Host::scaleFactorOf(*std::next(scale));
+        if (!factor) {
+            std::cerr << "The option -scale needs a factor from 1 to 4\n" << usage;
+            return 2;
+        }
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(*factor));
+    }
     JXV::useOffscreenPlatformUnlessSet();
-    QGuiApplication qtApplication(argc, argv);
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QApplication qtApplication(argc, argv);
     JXV::Hostwork::DorvaneApplication application(argc, argv, "Velmora Host", "Velmora", "Velmora");
     if (application.hasCommandLineParam("-help")) {
         std::cout << usage;

@@ -3,7 +3,8 @@
 // a repeat render; row values read by the byte filter beside the same reading through std::regex.
 
 #include <Host/ImagePainter.h>
-#include <Host/ViewFontMetricsProvider.h>
+#include <Host/HostFontFactor.h>
+#include <Vistrel/impl/ViewFontMetricsProvider.h>
 
 #include <Tessel/diagram/DiagramAxisLayout.h>
 #include <Tessel/diagram/DiagramData.h>

@@ -1,7 +1,8 @@
 #pragma once
 // The host's Qt font metrics provider, set up as the host registers it, for the chart benchmarks.
 
-#include <Host/ViewFontMetricsProvider.h>
+#include <Host/HostFontFactor.h>
+#include <Vistrel/impl/ViewFontMetricsProvider.h>
 
 #include <memory>
 

@@ -11,14 +11,20 @@ function(velmora_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINK} PRIVATE ${ARG_PRIVATE_LINK})
 endfunction()
 
-# velmora_test(<target> [GUI] SOURCES ... LINK ...)
+# velmora_test(<target> [GUI] [MAIN file] [SCALED filter] SOURCES ... LINK ...)
 # A GoogleTest binary registered with CTest in shards; Qt widget tests run offscreen. GUI: the
-# shared main that creates the QGuiApplication painting needs, before the tests run.
+# shared main that creates the QGuiApplication painting needs, before the tests run. MAIN: a main of
+# the binary's own (one that makes the application object widgets need). SCALED: the tests the
+# filter selects are registered once more, as <target>.scaled, under QT_SCALE_FACTOR=2 (a device
+# pixel ratio of 2).
 # One test alone: run the binary with --gtest_filter.
 function(velmora_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "MAIN;SCALED" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  if(ARG_GUI)
+  if(ARG_MAIN)
+    target_sources(${name} PRIVATE ${ARG_MAIN} ${CMAKE_SOURCE_DIR}/Platform/Core/testing/OffscreenLeakSuppressions.cpp)
+    target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock)
+  elseif(ARG_GUI)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/Platform/Core/testing/GuiTestMain.cpp
                                    ${CMAKE_SOURCE_DIR}/Platform/Core/testing/OffscreenLeakSuppressions.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_LINK} Qt5::Gui GTest::gtest GTest::gmock)
@@ -46,4 +52,10 @@ function(velmora_test name)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_LIBRARY_PATH=${CMAKE_BINARY_DIR}/lib;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
       TIMEOUT 900)
   endforeach()
+  if(ARG_SCALED)
+    add_test(NAME ${name}.scaled COMMAND ${name} --gtest_filter=${ARG_SCALED})
+    set_tests_properties(${name}.scaled PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2;VELMORA_LIBRARY_PATH=${CMAKE_BINARY_DIR}/lib"
+      TIMEOUT 900)
+  endif()
 endfunction()

@@ -125,6 +125,8 @@ TEST(HostProgram, ServicesOnlyLists)
     EXPECT_NE(run.out.find("TABLE_TEXT_SIZE_CALCULATOR"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("FONT_MANAGER_PROVIDER"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("VIEW_FONT_METRICS_PROVIDER"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("UI_SHARED_PIXMAP_PROVIDER"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("START_WIDGET_QUEUE"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("LEGACY_CONTENT_SERIALIZER"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("TIMER_FACTORY_ID"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("ASYNC_REQUEST_FACTORY"), std::string::npos) << run.out;
@@ -371,4 +373,33 @@ TEST(HostProgram, TheWordSearchDefaultPrintsAPuzzleWithItsWordsBracketed)
     EXPECT_GT(longest, 0u) << run.out;
     EXPECT_GE(occurrences(run.out.substr(0, wordsAt), "["), longest) << run.out;
     EXPECT_NE(run.out.find("\"wordPoolID\""), std::string::npos) << run.out;
+}
+
+// -show draws a widget into a PNG at the device pixel ratio -scale sets.
+TEST(HostProgram, ShowRendersAWidgetAtTheGivenScale)
+{
+    QTemporaryDir folder;
+    const QString single = folder.filePath("window.png");
+    const QString doubled = folder.filePath("window@2x.png");
+    const HostRun one = runHost({"-show", "MainWindow", "-screenshot", single});
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_NE(one.out.find("Wrote MainWindow to"), std::string::npos) << one.out;
+    const HostRun two = runHost({"-show", "MainWindow", "-screenshot", doubled, "-scale", "2"});
+    ASSERT_EQ(two.status, 0) << two.err;
+    const QImage image(single);
+    const QImage image2x(doubled);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image2x.size(), image.size() * 2);
+
+    const std::vector<std::pair<QStringList, std::string>> refused = {
+        {{"-show", "NoSuchWidget", "-screenshot", single}, "known: "},
+        {{"-show", "MainWindow"}, "-show needs -screenshot"},
+        {{"-show", "MainWindow", "-screenshot", single, "-scale", "9"}, "-scale needs a factor"},
+        {{"-show", "MainWindow", "-screenshot", single, "-scale"}, "needs a value"},
+    };
+    for (const auto& [arguments, message] : refused) {
+        const HostRun run = runHost(arguments);
+        EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    }
 }

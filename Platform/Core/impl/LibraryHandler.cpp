@@ -65,6 +65,11 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"Tessel", "VISUAL_FRAME_FACTORY"},
         {"HostServices", "TABLE_TEXT_SIZE_CALCULATOR"},
         {"HostServices", "FONT_MANAGER_PROVIDER"},
+        {"Vistrel", "ADVANCED_TOOL_TIP_MANAGER"},
+        {"Vistrel", "UI_SHARED_PIXMAP_PROVIDER"},
+        {"Vistrel", "START_WIDGET_QUEUE"},
+        {"Vistrel", "VIEW_FONT_METRICS_PROVIDER"},
+        // Hands the provider the host's factor before anything is measured.
         {"HostServices", "VIEW_FONT_METRICS_PROVIDER"},
         {"HostServices", "LEGACY_CONTENT_SERIALIZER"},
         {"HostServices", "AUTH_DATA_PROVIDER_ID"},

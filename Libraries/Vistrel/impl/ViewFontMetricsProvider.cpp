@@ -1,14 +1,15 @@
-#include "ViewFontMetricsProvider.h"
+#include <Vistrel/impl/ViewFontMetricsProvider.h>
 
-#include "ImagePainter.h"
+#include <Tessel/Font.h>
 
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QImage>
 #include <QRect>
-#include <QScreen>
 #include <QString>
+
+#include <algorithm>
+#include <array>
 
 namespace JXV::uibase {
 
@@ -21,7 +22,28 @@ bool canMeasure()
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
+constexpr std::size_t kMaxScaledFonts = 256;
+
 } // namespace
+
+QFont toQFont(const worksheet::model::Font& font)
+{
+    QFont result;
+    result.setFamily(QString::fromStdString(font.family()));
+    result.setStyle(font.italic() ? QFont::StyleItalic : QFont::StyleNormal);
+    // The model's weights 100..900 on Qt 5's scale; 0 keeps Qt's default weight.
+    if (const int weight = font.weight(); weight != 0)
+    {
+        static constexpr std::array<int, 8> qtWeights = {12, 25, 50, 57, 63, 75, 81, 87};
+        result.setWeight(weight < 200 ? 0 : qtWeights[static_cast<std::size_t>(std::min(weight, 900) / 100 - 2)]);
+    }
+    // 0 or less keeps the application's default size.
+    if (font.pointSize() > 0)
+        result.setPointSize(font.pointSize());
+    result.setUnderline(font.underline());
+    result.setOverline(false);
+    return result;
+}
 
 void ViewFontMetricsProvider::setPointToLpFontSizeFactorCalculator(std::function<float()> calculator)
 {
@@ -30,9 +52,16 @@ void ViewFontMetricsProvider::setPointToLpFontSizeFactorCalculator(std::function
 
 QFont ViewFontMetricsProvider::scaledFont(const worksheet::model::Font& font) const
 {
-    QFont result = Host::toQFont(font);
     const float factor = m_pointToLpFontSizeFactorCalculator();
+    const int pointSize = font.pointSize() > 0 ? font.pointSize() : QFont().pointSize();
+    FontKey key(font.family(), font.weight(), font.italic(), font.underline(), pointSize, factor);
+    if (const auto found = m_scaledFonts.find(key); found != m_scaledFonts.end())
+        return found->second;
+    QFont result = toQFont(font);
     result.setPointSizeF(static_cast<double>(factor * static_cast<float>(result.pointSize())));
+    if (m_scaledFonts.size() >= kMaxScaledFonts)
+        m_scaledFonts.clear();
+    m_scaledFonts.emplace(std::move(key), result);
     return result;
 }
 
@@ -55,16 +84,6 @@ int ViewFontMetricsProvider::height(const worksheet::model::Font& font) const
     if (!canMeasure())
         return 0;
     return QFontMetrics(scaledFont(font)).height();
-}
-
-float hostPointToLpFactor()
-{
-    // QFontMetrics measures for the screen, the image painter draws at the image's resolution.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double screenDpi = screen != nullptr ? screen->logicalDotsPerInchY() : 0.0;
-    if (!(screenDpi > 0.0))
-        return 1.0F;
-    return static_cast<float>(QImage(1, 1, QImage::Format_ARGB32).logicalDpiY() / screenDpi);
 }
 
 } // namespace JXV::uibase

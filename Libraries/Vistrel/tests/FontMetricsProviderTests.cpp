@@ -1,5 +1,4 @@
-#include <Host/ImagePainter.h>
-#include <Host/ViewFontMetricsProvider.h>
+#include <Vistrel/impl/ViewFontMetricsProvider.h>
 
 #include <gtest/gtest.h>
 
@@ -31,17 +30,37 @@ ViewFontMetricsProvider providerWithFactor(float factor)
 TEST(ViewFontMetricsProviderTest, MeasuresTheFontScaledByTheHostsFactor)
 {
     const ViewFontMetricsProvider provider = providerWithFactor(1.5F);
-    QFont eighteen = Host::toQFont(modelFont(12));
+    QFont eighteen = toQFont(modelFont(12));
     eighteen.setPointSizeF(18.0);
     EXPECT_EQ(provider.boundingRect(modelFont(12), UniString("fox 3 m")),
               provider.boundingRect(eighteen, UniString("fox 3 m")));
     EXPECT_EQ(provider.height(modelFont(12)), QFontMetrics(eighteen).height());
 
     // Point size 0: the application's default size times the factor.
-    QFont scaledDefault = Host::toQFont(modelFont(0));
+    QFont scaledDefault = toQFont(modelFont(0));
     EXPECT_EQ(scaledDefault.pointSize(), QGuiApplication::font().pointSize());
     scaledDefault.setPointSizeF(double(1.5F * float(QGuiApplication::font().pointSize())));
     EXPECT_EQ(provider.height(modelFont(0)), QFontMetrics(scaledDefault).height());
+}
+
+TEST(ViewFontMetricsProviderTest, ARepeatedFontFollowsANewFactorAndAChangedFont)
+{
+    float factor = 1.0F;
+    ViewFontMetricsProvider provider;
+    provider.setPointToLpFontSizeFactorCalculator([&factor] { return factor; });
+    Font font = modelFont(12);
+    const int twelve = provider.height(font);
+    EXPECT_EQ(provider.height(font), twelve);
+    factor = 2.0F;
+    QFont doubled = toQFont(font);
+    doubled.setPointSizeF(24.0);
+    EXPECT_EQ(provider.height(font), QFontMetrics(doubled).height());
+    font.setWeight(700);
+    QFont bold = toQFont(font);
+    bold.setPointSizeF(24.0);
+    EXPECT_EQ(provider.boundingRect(font, UniString("Wide words")), provider.boundingRect(bold, UniString("Wide words")));
+    EXPECT_NE(provider.boundingRect(font, UniString("Wide words")),
+              provider.boundingRect(modelFont(12), UniString("Wide words")));
 }
 
 TEST(ViewFontMetricsProviderTest, ALineBreakMakesTwoLines)
@@ -54,10 +73,15 @@ TEST(ViewFontMetricsProviderTest, ALineBreakMakesTwoLines)
 
 TEST(ViewFontMetricsProviderTest, WithoutACalculatorOnlyQtFontsCanBeMeasured)
 {
-    const ViewFontMetricsProvider provider;
+    ViewFontMetricsProvider provider;
     EXPECT_THROW(provider.boundingRect(modelFont(12), UniString("x")), std::bad_function_call);
     EXPECT_THROW(provider.height(modelFont(12)), std::bad_function_call);
     EXPECT_GT(provider.boundingRect(QFont("DejaVu Sans", 12), UniString("x")).width, 0);
+
+    // Nothing of the failed calls was kept: once a calculator is set, the same font measures.
+    provider.setPointToLpFontSizeFactorCalculator([] { return 1.0F; });
+    QFont twelve = toQFont(modelFont(12));
+    EXPECT_EQ(provider.height(modelFont(12)), QFontMetrics(twelve).height());
 }
 
 TEST(ToQFontTest, WeightsMapOntoQtsScale)
@@ -67,11 +91,11 @@ TEST(ToQFontTest, WeightsMapOntoQtsScale)
                                                       {500, 57},  {650, 63},  {700, QFont::Bold},
                                                       {800, 81},  {900, 87},  {1000, 87}, {0, defaultFont.weight()}};
     for (const auto& [model, qt] : weights)
-        EXPECT_EQ(Host::toQFont(modelFont(12, model)).weight(), qt) << model;
+        EXPECT_EQ(toQFont(modelFont(12, model)).weight(), qt) << model;
     Font font = modelFont(12);
     font.setItalic(true);
     font.setUnderline(true);
-    const QFont converted = Host::toQFont(font);
+    const QFont converted = toQFont(font);
     EXPECT_EQ(converted.style(), QFont::StyleItalic);
     EXPECT_TRUE(converted.underline());
     EXPECT_FALSE(converted.overline());

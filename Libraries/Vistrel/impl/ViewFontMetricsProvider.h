@@ -7,8 +7,16 @@
 #include <QFont>
 
 #include <functional>
+#include <map>
+#include <string>
+#include <tuple>
 
 namespace JXV::uibase {
+
+// The model's font as Qt draws and measures it: family, italic, weight (100..900 mapped to Qt's scale,
+// 0 keeps the default), point size (0 or less keeps the default) and underline. The one conversion:
+// the image painter draws with it too.
+QFont toQFont(const worksheet::model::Font& font);
 
 // Measures texts of the model's fonts with Qt's font metrics ("VIEW_FONT_METRICS_PROVIDER"). A model
 // font is turned into a QFont as the image painter draws it, its point size scaled by the factor the
@@ -27,17 +35,15 @@ public:
     int height(const worksheet::model::Font& font) const override;
 
 private:
+    // Family, weight, italic, underline, point size (the application's default for 0 or less) and factor.
+    using FontKey = std::tuple<std::string, int, bool, bool, int, float>;
+
     QFont scaledFont(const worksheet::model::Font& font) const;
 
     std::function<float()> m_pointToLpFontSizeFactorCalculator;
+    // The scaled fonts measured lately: a QFont that was used before keeps its font engine, so a
+    // repeated font is not looked up again. Bounded; the same conversion fills it.
+    mutable std::map<FontKey, QFont> m_scaledFonts;
 };
-
-// The factor the host sets at start-up: what a point is in the image painter's units, so that texts
-// are measured as large as they are drawn.
-float hostPointToLpFactor();
-
-// The model's lengths (charts, item shapes) are hundredths of a millimetre: this many to a point. The
-// registered provider measures in them, and the image painter draws chart texts scaled by it.
-constexpr float kLpPerPoint = 2540.0F / 72.0F;
 
 } // namespace JXV::uibase

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <Core/IObjectRegistry.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace JXV::Host {
+
+// The widgets -show knows, by name: the host's main window and the base UI's widgets and dialogs,
+// each filled with sample content.
+QStringList showableWidgets();
+
+// -show WIDGET -screenshot FILE: renders the widget (shown offscreen) into FILE as PNG, at the
+// screen's device pixel ratio. Returns the exit code: 0 written, 2 unknown widget, 1 not written.
+int runShowJob(std::shared_ptr<IObjectRegistry> registry, const QString& widget, const QString& file,
+               std::ostream& out, std::ostream& err);
+
+// The value of -scale: 1 to 4, else nothing.
+std::optional<double> scaleFactorOf(const std::string& text);
+
+} // namespace JXV::Host

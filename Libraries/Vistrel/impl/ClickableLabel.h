@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QLabel>
+
+namespace JXV::uibase {
+
+// A label that reports presses and releases instead of handling them.
+class ClickableLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit ClickableLabel(QWidget* parent = nullptr)
+        : QLabel(parent)
+    {
+    }
+
+Q_SIGNALS:
+    void clicked();
+    void released(QMouseEvent* event);
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { Q_EMIT clicked(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { Q_EMIT released(event); }
+};
+
+} // namespace JXV::uibase

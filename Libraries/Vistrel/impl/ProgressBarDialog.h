@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace JXV::uibase {
+
+struct ProgressBarDialogForm;
+
+// A modal progress dialog. Its dialog result: 1 finished (progress reached 100), 0 cancelled (Cancel
+// or Escape), -1 failed (negative progress or the time limit ran out), -2 sent to the background.
+class ProgressBarDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // closeAfterMs 0: no time limit. The "To background" button shows after backgroundButtonDelayMs,
+    // never for 0 or less.
+    ProgressBarDialog(QString description, unsigned long closeAfterMs = 0, QWidget* parent = nullptr,
+                      int backgroundButtonDelayMs = 0);
+    ~ProgressBarDialog() override;
+
+    void updateProgress(double percent);
+    int exec() override;
+    void reject() override;
+
+    virtual void exitIfFinished();
+    virtual std::optional<int> result() const;
+
+    ProgressBarDialogForm& form() const { return *m_form; }
+
+public Q_SLOTS:
+    virtual void cancelButtonClicked();
+    virtual void toBackgroundButtonClicked();
+
+private:
+    double m_progress = 0;
+    std::unique_ptr<ProgressBarDialogForm> m_form;
+};
+
+} // namespace JXV::uibase

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QProxyStyle>
+
+namespace JXV::uibase {
+
+// The application's style, with a spin box's arrows disabled at its minimum and maximum.
+class SpinBoxStyle : public QProxyStyle
+{
+    Q_OBJECT
+
+public:
+    SpinBoxStyle() = default;
+
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override
+    {
+        if (hint == QStyle::SH_SpinControls_DisableOnBounds)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace JXV::uibase
