@@ -1,12 +1,15 @@
 #pragma once
 
 #include <Kinetra/INode.h>
+#include <Kinetra/types/Hyperlink.h>
 
 #include <string>
 #include <vector>
 
 namespace JXV::Kinetra::Utils {
 
+// "image", "video" or "website"; any other value fails.
+std::string to_string(ContentType contentType);
 // The texts joined with ":"; leading empty texts leave no separator behind.
 std::string to_string(const std::vector<std::string>& texts);
 // "<persistent ID>:<slot name>", an end point of an exported connection.
