@@ -41,6 +41,17 @@ std::string to_string(const std::vector<std::string>& texts)
     return joined;
 }
 
+std::string to_string(const ItemPath& path)
+{
+    std::string text;
+    for (const std::size_t index : path) {
+        if (!text.empty())
+            text += ':';
+        text += std::to_string(index);
+    }
+    return text;
+}
+
 std::string to_string(const INode& node, const std::string& slotName)
 {
     return persistentIdText(node) + ":" + slotName;

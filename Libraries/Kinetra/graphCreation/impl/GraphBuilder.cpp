@@ -5,6 +5,7 @@
 #include <Kinetra/KinetraException.h>
 #include <Kinetra/behaviors/IBehavior.h>
 #include <Kinetra/graphCreation/impl/EndPoint.h>
+#include <Kinetra/impl/Utils.h>
 #include <Kinetra/impl/GenericNodeFactory.h>
 #include <Kinetra/scene/IDocument.h>
 #include <Kinetra/scene/IItem.h>
@@ -22,18 +23,6 @@ namespace JXV::Kinetra {
 namespace {
 
 const std::string kInvalidConnectionJson = "invalid connection json";
-
-// The path's indices in decimal joined by ":" (the page index first): the node id of the item's node.
-std::string itemIdText(const ItemPath& path)
-{
-    std::string text;
-    for (const std::size_t index : path) {
-        if (!text.empty())
-            text += ':';
-        text += std::to_string(index);
-    }
-    return text;
-}
 
 // A list member of a graph JSON: absent or null reads as empty, anything but an array is refused.
 const Json* graphList(const Json& graphJson, const char* key)
@@ -191,7 +180,7 @@ std::shared_ptr<BehaviorGraph> GraphBuilder::buildGraph()
 std::shared_ptr<BehaviorGraph> GraphBuilder::itemGraph(const std::shared_ptr<const IItem>& item)
 {
     auto graph = std::make_shared<BehaviorGraph>();
-    const std::string idText = itemIdText(item->path());
+    const std::string idText = Utils::to_string(item->path());
     const auto& behaviors = item->behaviors();
     if (!behaviors.empty()) {
         // Fails with std::bad_weak_ptr when no shared pointer owns the builder.
