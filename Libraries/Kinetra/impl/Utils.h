@@ -1,8 +1,8 @@
 #pragma once
 
 #include <Kinetra/INode.h>
-#include <Kinetra/types/Hyperlink.h>
 #include <Kinetra/scene/InvalidItemPathException.h>
+#include <Kinetra/types/Hyperlink.h>
 
 #include <string>
 #include <vector>
