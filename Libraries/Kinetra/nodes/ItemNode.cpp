@@ -196,9 +196,12 @@ void ItemNode::addVariableZValueHandling() { zNode(); }
 UniString ItemNode::parentNodeID() const
 {
     const std::optional<UniString>& nodeId = id();
-    if (!nodeId)
-        return UniString();
-    const std::string text = nodeId->toUtf8StdString();
+    return nodeId ? parentNodeID(*nodeId) : UniString();
+}
+
+UniString ItemNode::parentNodeID(const UniString& nodeID)
+{
+    const std::string text = nodeID.toUtf8StdString();
     std::vector<std::string> parts;
     std::size_t start = 0;
     for (std::size_t colon = text.find(':'); colon != std::string::npos; colon = text.find(':', start)) {

@@ -65,6 +65,8 @@ public:
     // is read as an unsigned decimal number (leading zeros skipped, trailing characters ignored, 0
     // when it starts with no digit or does not fit 64 bits).
     UniString parentNodeID() const;
+    // The same for any node id.
+    static UniString parentNodeID(const UniString& nodeID);
 
 private:
     // The scene item; fails naming the item's path when it has gone.

@@ -1,13 +1,15 @@
 #pragma once
 
-// Fixtures of the page, item and sensor node tests: a small scene and a camera stand-in whose active
-// page index is set by hand.
+// Fixtures for the scene nodes' tests: a page stand-in with outputs set by hand, a scene whose item
+// nodes come from a stub builder, a stepper for the atomic nodes of a graph, and a small scene with a
+// camera stand-in whose active page index is set by hand.
 
 #include "KinetraTestSupport.h"
 
 #include <Kinetra/graphCreation/impl/GraphBuilder.h>
 #include <Kinetra/impl/InputSlot.h>
 #include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/nodes/ItemNode.h>
 #include <Kinetra/scene/impl/Document.h>
 #include <Kinetra/scene/impl/Item.h>
 #include <Kinetra/scene/impl/Page.h>
@@ -18,8 +20,100 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace JXV::Kinetra::Testing {
+
+// What an item node needs of its page: "absTrafo", "absBounds", "isVisible" and "zTree", each
+// holding no value until a test sets it.
+class TestPageNode : public AtomicNode<TestPageNode>
+{
+public:
+    static inline const std::string NODE_TYPE_ID = "testPage";
+
+    static std::shared_ptr<TestPageNode> create(const UniString& id)
+    {
+        return std::shared_ptr<TestPageNode>(new TestPageNode(id));
+    }
+
+    std::string type() const override { return NODE_TYPE_ID; }
+    void process() override {}
+
+private:
+    explicit TestPageNode(const UniString& id) : AtomicNode<TestPageNode>(id)
+    {
+        addOutputSlot(OutputSlot<Mat44>::create(true), "absTrafo");
+        addOutputSlot(OutputSlot<Rectangle>::create(true), "absBounds");
+        addOutputSlot(OutputSlot<bool>::create(true), "isVisible");
+        addOutputSlot(OutputSlot<Tree<int>>::create(true), "zTree");
+    }
+};
+
+// A document of pages whose items carry all stored values, and item nodes over a stub builder that
+// hands out the page stand-ins and the item nodes made so far.
+struct ItemScene
+{
+    explicit ItemScene(std::size_t pageCount = 1)
+    {
+        for (std::size_t pageNo = 0; pageNo < pageCount; ++pageNo) {
+            pages.push_back(Page::create(document));
+            const auto page = TestPageNode::create(UniString::fromUtf8(std::to_string(pageNo)));
+            builder->nodes[std::to_string(pageNo)] = page;
+            pageNodes.push_back(page);
+        }
+    }
+
+    template <class Parent>
+    std::shared_ptr<Item> item(const std::shared_ptr<Parent>& parent, bool visible = true,
+                               const Mat44& trafo = Mat44(), const Rectangle& bounds = Rectangle(10, 10))
+    {
+        auto made = Item::create(parent);
+        made->setVisibilityFlag(visible);
+        made->setRelTrafo(trafo);
+        made->setRelBounds(bounds);
+        return made;
+    }
+
+    // The item's node, remembered under its id as the builder remembers it.
+    std::shared_ptr<ItemNode> node(const std::shared_ptr<const IItem>& forItem)
+    {
+        auto made = std::make_shared<ItemNode>(forItem, builder);
+        builder->nodes[made->id()->toUtf8StdString()] = made;
+        return made;
+    }
+
+    std::shared_ptr<Document> document = std::make_shared<Document>();
+    std::shared_ptr<StubGraphBuilder> builder = std::make_shared<StubGraphBuilder>();
+    std::vector<std::shared_ptr<Page>> pages;
+    std::vector<std::shared_ptr<TestPageNode>> pageNodes;
+};
+
+// One step of the graph's atomic nodes. The nodes run as often as there are nodes, which lets every
+// value travel through the longest chain whatever the order; the kinds used here give the same
+// result when processed again within a step.
+inline void stepAtomicNodes(BehaviorGraph& graph)
+{
+    const auto nodes = graph.allAtomicNodes();
+    for (std::size_t pass = 0; pass < nodes.size(); ++pass)
+        for (const auto& node : nodes)
+            node->process();
+}
+
+// A node's name, or its id for an unnamed node with one, or "(unnamed)".
+inline std::string labelOf(const INode& node)
+{
+    if (node.name())
+        return *node.name();
+    return node.id() ? node.id()->toUtf8StdString() : "(unnamed)";
+}
+
+inline std::vector<std::string> labelsOf(const std::vector<std::shared_ptr<INode>>& nodes)
+{
+    std::vector<std::string> labels;
+    for (const auto& node : nodes)
+        labels.push_back(node ? labelOf(*node) : "(gone)");
+    return labels;
+}
 
 // The output "activePageIdx" as the graph's camera offers it; process publishes the index set.
 class HandCameraNode : public AtomicNode<HandCameraNode>

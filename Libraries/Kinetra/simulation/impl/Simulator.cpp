@@ -3,10 +3,10 @@
 #include <Kinetra/BehaviorGraph.h>
 #include <Kinetra/Connection.h>
 #include <Kinetra/impl/TypedSlotLookups.h>
+#include <Kinetra/nodes/InputEventHandlerNodeFactory.h>
 #include <Kinetra/scene/IDocument.h>
 #include <Kinetra/scene/SceneEvents.h>
 #include <Kinetra/simulation/impl/CyclicGraphException.h>
-#include <Kinetra/simulation/impl/PendingEvents.h>
 #include <Kinetra/types/Hyperlink.h>
 
 #if __has_include(<Kinetra/nodes/AudioPlayerNodeFactory.h>)
@@ -16,10 +16,6 @@
 #if __has_include(<Kinetra/nodes/CameraNodeFactory.h>)
 #include <Kinetra/nodes/CameraNodeFactory.h>
 #define KINETRA_SIMULATOR_CAMERA 1
-#endif
-#if __has_include(<Kinetra/nodes/InputEventHandlerNodeFactory.h>)
-#include <Kinetra/nodes/InputEventHandlerNodeFactory.h>
-#define KINETRA_SIMULATOR_HANDLER 1
 #endif
 
 #include <functional>
@@ -55,13 +51,11 @@ void Simulator::initScene(const std::shared_ptr<IDocument>& document, const std:
                 m_camera.emplace(camera);
         }
 #endif
-#ifdef KINETRA_SIMULATOR_HANDLER
         if (type == InputEventHandlerNode::NODE_TYPE_ID)
         {
             if (auto handler = std::dynamic_pointer_cast<InputEventHandlerNode>(node))
                 m_inputEventHandler = handler;
         }
-#endif
     }
 }
 
@@ -178,10 +172,8 @@ void Simulator::applyInputEvents()
         return;
     if (m_camera)
         m_camera->addEvents(found->second);
-#ifdef KINETRA_SIMULATOR_HANDLER
-    auto& pendingEvents = pendingEventsOf(*m_inputEventHandler);
+    auto& pendingEvents = m_inputEventHandler->pendingEvents;
     pendingEvents.insert(pendingEvents.end(), found->second.begin(), found->second.end());
-#endif
 }
 
 std::optional<std::size_t> Simulator::currentStepNo() const
