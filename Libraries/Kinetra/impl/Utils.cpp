@@ -17,6 +17,19 @@ std::string persistentIdText(const INode& node)
 
 } // namespace
 
+std::string to_string(ContentType contentType)
+{
+    switch (contentType) {
+    case ContentType::Image:
+        return "image";
+    case ContentType::Video:
+        return "video";
+    case ContentType::Website:
+        return "website";
+    }
+    KINETRA_THROW("Unknown content type");
+}
+
 std::string to_string(const std::vector<std::string>& texts)
 {
     std::string joined;

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <Kinetra/Json.h>
+#include <Kinetra/impl/AbstractNodeFactory.h>
+#include <Kinetra/impl/AtomicNode.h>
+#include <Kinetra/impl/InputSlot.h>
+#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/impl/Property.h>
 #include <Kinetra/types/Rectangle.h>
 
 #include <cstdint>
@@ -37,5 +42,34 @@ void to_json(Json& json, const SensorDescription& description);
 // key with its out-of-range error, a "z" outside the 32-bit range with a KinetraException naming it.
 // Nothing is stored unless all three read.
 void from_json(const Json& json, SensorDescription& description);
+
+// Where a sensor accepts pointer input in this step: the bounds and z of its item and its kind,
+// published only while "active" and "isPageVisible" are both true and bounds and z are known.
+class SensorDescriptionNode : public AtomicNode<SensorDescriptionNode>
+{
+public:
+    static inline const std::string NODE_TYPE_ID = "sensorDescription";
+
+    SensorDescriptionNode(std::optional<UniString> id, SensorType sensorType);
+
+    std::string type() const override { return NODE_TYPE_ID; }
+    void process() override;
+
+private:
+    std::shared_ptr<InputSlot<bool>> m_active = std::make_shared<InputSlot<bool>>();
+    std::shared_ptr<InputSlot<bool>> m_isPageVisible = std::make_shared<InputSlot<bool>>();
+    std::shared_ptr<InputSlot<Rectangle>> m_bounds = std::make_shared<InputSlot<Rectangle>>();
+    std::shared_ptr<InputSlot<int>> m_z = std::make_shared<InputSlot<int>>();
+    std::shared_ptr<OutputSlot<SensorDescription>> m_value = OutputSlot<SensorDescription>::create(true);
+    std::shared_ptr<Property<SensorType>> m_sensorType;
+};
+
+// Description nodes from node entries; the entry's "sensorType" sets the kind, click by default.
+class SensorDescriptionNodeFactory : public AbstractNodeFactory
+{
+protected:
+    std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,
+                                              const Json& entry) const override;
+};
 
 } // namespace JXV::Kinetra

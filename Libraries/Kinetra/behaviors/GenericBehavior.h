@@ -1,0 +1,30 @@
+#pragma once
+
+#include <Kinetra/behaviors/AbstractBehavior.h>
+
+#include <memory>
+#include <string>
+
+namespace JXV::Kinetra {
+
+class IItem;
+
+// A behaviour that holds its graph text itself and fills in only the item id. The text keeps the
+// filled-in form, so later applications use the item id of the first.
+class GenericBehavior : public AbstractBehavior
+{
+public:
+    // Empty when the item no longer exists.
+    std::shared_ptr<IItem> item() const;
+    void setBehaviorGraphAsString(const std::string& behaviorGraph) const;
+    void applyToBehaviorGraph(const std::shared_ptr<IGraphBuilder>& builder) const override;
+
+protected:
+    explicit GenericBehavior(const std::shared_ptr<IItem>& item);
+
+private:
+    std::weak_ptr<IItem> m_item;
+    mutable std::string m_behaviorGraph;
+};
+
+} // namespace JXV::Kinetra
