@@ -1,8 +1,8 @@
 #pragma once
 
 // Graph building fixtures: the test kinds as node entries ("testSource", "testSink", "testForward",
-// "testSystem", "testVirtual", "testNothing" whose factory makes no node, and an "item" stand-in; the
-// camera is the library's own), a behaviour that merges raw graph JSON, and builders over them. The
+// "testSystem", "testVirtual" and "testNothing" whose factory makes no node; the camera and the item
+// are the library's own), a behaviour that merges raw graph JSON, and builders over them. The
 // factories are registered by GraphTestSupport.cpp, which a test binary compiles once.
 
 #include "KinetraTestSupport.h"

@@ -13,19 +13,28 @@ using namespace JXV;
 using namespace JXV::Kinetra;
 using namespace JXV::Kinetra::Testing;
 
+// Atomic nodes are stepped twice before they are written; item nodes are read back by a second
+// builder over the same document, as the first one hands out the node it holds under the id.
 TEST(MediaNodeExportTests, EachKindWritesItsEntryExactlyAndReadsBackEqual)
 {
-    const DocumentNodes nodes(2);
-    for (const Json& example : readTestDataJson("MediaNodeExports.json")) {
-        SCOPED_TRACE(example.at("entry").dump());
-        const auto node = nodes.make(example.at("entry"));
-        node->process();
-        node->process();
-        const Json written = nodeToJson(*node);
-        EXPECT_EQ(written.dump(), example.at("export").dump());
-        const auto reread = nodes.make(written);
-        EXPECT_TRUE(reread->equals(*node));
-        EXPECT_TRUE(node->equals(*reread));
+    for (const char* file : {"MediaNodeExports.json", "SceneNodeExports.json"}) {
+        for (const Json& example : readTestDataJson(file)) {
+            SCOPED_TRACE(example.at("entry").dump());
+            const DocumentNodes nodes(2);
+            const auto node = nodes.make(example.at("entry"));
+            if (node->isAtomic()) {
+                node->process();
+                node->process();
+            }
+            const Json written = nodeToJson(*node);
+            EXPECT_EQ(written.dump(), example.at("export").dump());
+            const auto builder = GraphBuilder::create(nodes.document);
+            GenericNodeFactory again;
+            again.init(nodes.document, builder);
+            const auto reread = again.createNode(written);
+            EXPECT_TRUE(reread->equals(*node));
+            EXPECT_TRUE(node->equals(*reread));
+        }
     }
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
-// Node entries read as the graph builder reads them, for a document of a given number of pages, so the
-// camera, clock and browser factories have the document they hold weakly.
+// Node entries read as the graph builder reads them, for a document of a given number of pages (each
+// with two items), so the camera, clock and browser factories have the document they hold weakly and
+// item nodes find their items.
 
 #include "KinetraStepHarness.h"
 
+#include <Kinetra/graphCreation/impl/GraphBuilder.h>
 #include <Kinetra/impl/GenericNodeFactory.h>
 #include <Kinetra/scene/impl/Document.h>
+#include <Kinetra/scene/impl/Item.h>
 #include <Kinetra/scene/impl/Page.h>
 
 #include <memory>
@@ -17,9 +20,17 @@ struct DocumentNodes
 {
     explicit DocumentNodes(int pageCount = 1)
     {
-        for (int page = 0; page < pageCount; ++page)
-            Page::create(document);
-        factory->init(document, nullptr);
+        for (int page = 0; page < pageCount; ++page) {
+            const auto made = Page::create(document);
+            made->setBounds(Rectangle(400, 300));
+            for (int index = 0; index < 2; ++index) {
+                const auto item = Item::create(made);
+                item->setRelBounds(Rectangle(40, 30));
+                item->setRelTrafo(Mat44(Vec2(10.0 * index, 20), 0));
+                item->setVisibilityFlag(true);
+            }
+        }
+        factory->init(document, builder);
     }
 
     std::shared_ptr<INode> make(const Json& entry) const { return factory->createNode(entry); }
@@ -34,6 +45,8 @@ struct DocumentNodes
     }
 
     std::shared_ptr<Document> document = std::make_shared<Document>();
+    // Only the item nodes' factory asks for it.
+    std::shared_ptr<GraphBuilder> builder = GraphBuilder::create(document);
     std::shared_ptr<GenericNodeFactory> factory = std::make_shared<GenericNodeFactory>();
 };
 
