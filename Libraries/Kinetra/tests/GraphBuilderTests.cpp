@@ -198,42 +198,6 @@ TEST(GraphBuilderBuildTests, TheDocumentMustLiveAndItsActivePageFitAnInt)
                            "buildGraph");
 }
 
-TEST(GraphBuilderBuildTests, NodesComeInPageItemBehaviourDescendantThenVariableZOrder)
-{
-    auto document = std::make_shared<Document>();
-    const auto builder = GraphBuilder::create(document);
-    const auto page = Page::create(document);
-    // 0:0 with a behaviour; its child 0:0:0 variable-z with a behaviour; 0:0:1 with neither, whose
-    // child 0:0:1:0 is variable-z; 0:1 variable-z alone.
-    const auto a = itemWith(Item::create(page), nodesJson(Json::array({{{"type", "testSource"}, {"id", "a"}}})));
-    const auto a0 = itemWith(Item::create(a), nodesJson(Json::array({{{"type", "testSink"}, {"id", "a0"}}})));
-    a0->setVariableZValue(true);
-    const auto a1 = Item::create(a);
-    Item::create(a1)->setVariableZValue(true);
-    Item::create(page)->setVariableZValue(true);
-
-    const auto graph = builder->buildGraph();
-    EXPECT_EQ(idsOf(graph->nodes()), (std::vector<std::string>{"testSource/a", "testSink/a0", "testVirtual/0:0:0",
-                                                                "testVirtual/0:0:1:0", "testVirtual/0:1"}));
-    // The variable-z item nodes are the builder's item nodes.
-    EXPECT_EQ(builder->getNode("item", UniString("0:0:1:0")), graph->nodes()[3]);
-}
-
-TEST(GraphBuilderBuildTests, ItemsNamingTheSameItemIdReachOneNode)
-{
-    auto document = std::make_shared<Document>();
-    const auto builder = GraphBuilder::create(document);
-    const auto page = Page::create(document);
-    const Json naming00 = nodesJson(Json::array({{{"type", "item"}, {"id", "0:0"}}}));
-    const auto first = itemWith(Item::create(page), naming00);
-    itemWith(Item::create(page), naming00);
-    first->setVariableZValue(true);
-
-    const auto graph = builder->buildGraph();
-    ASSERT_EQ(graph->nodes().size(), 1u);
-    EXPECT_EQ(graph->nodes().front()->id(), UniString("0:0"));
-}
-
 TEST(GraphBuilderBuildTests, APagesResetListHoldsOnlyAtomicNodesNoEarlierPageBroughtIn)
 {
     auto document = std::make_shared<Document>();

@@ -51,18 +51,16 @@ private:
     std::weak_ptr<const IDocument> m_document;
 };
 
-// The virtual test kind, and the item stand-in: a virtual node under the item's id.
+// The virtual test kind.
 class TestVirtualKindFactory : public VirtualNodeFactory
 {
 public:
     using VirtualNodeFactory::VirtualNodeFactory;
 
 protected:
-    std::shared_ptr<INode> internalCreateNode(const std::string& type, const std::optional<UniString>& id,
+    std::shared_ptr<INode> internalCreateNode(const std::string&, const std::optional<UniString>& id,
                                               const Json&) const override
     {
-        if (type == "item" && !id)
-            KINETRA_THROW("Item nodes always require a valid nodeID");
         return TestVirtualNode::create(builder(), id);
     }
 };
@@ -72,6 +70,6 @@ protected:
 KINETRA_NODE_FACTORY_REGISTRATOR(TestGraphKindFactory, TestSourceNode::NODE_TYPE_ID, TestSinkNode::NODE_TYPE_ID,
                                  TestForwardNode::NODE_TYPE_ID, TestSystemNode::NODE_TYPE_ID, "testNothing")
 KINETRA_NODE_FACTORY_REGISTRATOR(TestCameraNodeFactory, TestCameraNode::NODE_TYPE_ID)
-KINETRA_NODE_FACTORY_REGISTRATOR(TestVirtualKindFactory, TestVirtualNode::NODE_TYPE_ID, "item")
+KINETRA_NODE_FACTORY_REGISTRATOR(TestVirtualKindFactory, TestVirtualNode::NODE_TYPE_ID)
 
 } // namespace JXV::Kinetra::Testing

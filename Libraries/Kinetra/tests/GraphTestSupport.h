@@ -1,8 +1,8 @@
 #pragma once
 
 // Graph building fixtures: the test kinds as node entries ("testSource", "testSink", "testForward",
-// "testSystem", "testVirtual", "testNothing" whose factory makes no node, and "camera" and "item"
-// stand-ins), a behaviour that merges raw graph
+// "testSystem", "testVirtual", "testNothing" whose factory makes no node, and a "camera"
+// stand-in), a behaviour that merges raw graph
 // JSON, and builders over them. The factories are registered by GraphTestSupport.cpp, which a test
 // binary compiles once.
 

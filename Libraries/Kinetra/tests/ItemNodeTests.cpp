@@ -246,6 +246,8 @@ TEST(ItemNodeTest, DefaultsOfTheOwnInputsAreCopiedToTheInnerInputs)
     EXPECT_EQ(node->relTrafoNode()->inputSlot("trans")->defaultValueToJson(), Json::array({7.0, 8.0}));
     EXPECT_EQ(node->relTrafoNode()->inputSlot("value")->defaultValueToJson(), Json(nullptr));
     EXPECT_EQ(node->inputSlot("visibilityFlag")->defaultValueToJson(), Json(false));
+    node->setName(std::string("Item"));
+    EXPECT_EQ(entryOf(*node).dump(), R"({"type":"item","id":"0:0","name":"Item","I:relTrans":[7.0,8.0],"I:visibilityFlag":false})");
 
     // The item is stored visible; the copied default hides it from the first step on.
     const auto flagNode = node->visibilityFlagNode();

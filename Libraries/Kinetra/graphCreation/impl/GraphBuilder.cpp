@@ -6,6 +6,7 @@
 #include <Kinetra/behaviors/IBehavior.h>
 #include <Kinetra/graphCreation/impl/EndPoint.h>
 #include <Kinetra/impl/Utils.h>
+#include <Kinetra/nodes/ItemNode.h>
 #include <Kinetra/impl/GenericNodeFactory.h>
 #include <Kinetra/scene/IDocument.h>
 #include <Kinetra/scene/IItem.h>
@@ -188,8 +189,12 @@ std::shared_ptr<BehaviorGraph> GraphBuilder::itemGraph(const std::shared_ptr<con
         for (const std::shared_ptr<IBehavior>& behavior : behaviors)
             behavior->applyToBehaviorGraph(self);
     }
-    if (item->hasVariableZValue())
-        graph->addNode(getNode<INode>("item", UniString::fromUtf8(idText)));
+    if (item->hasVariableZValue()) {
+        // The z node makes the scene item's z follow the graph.
+        const std::shared_ptr<ItemNode> node = getNode<ItemNode>(ItemNode::NODE_TYPE_ID, UniString::fromUtf8(idText));
+        node->addVariableZValueHandling();
+        graph->addNode(node);
+    }
     for (const std::shared_ptr<const IItem>& child : item->children())
         graph->addGraph(*itemGraph(child));
     return graph;
