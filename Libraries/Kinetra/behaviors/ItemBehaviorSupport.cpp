@@ -3,6 +3,7 @@
 #include <Kinetra/KinetraException.h>
 #include <Kinetra/behaviors/AbstractBehavior.h>
 #include <Kinetra/graphCreation/IGraphBuilder.h>
+#include <Kinetra/impl/Utils.h>
 #include <Kinetra/scene/IItem.h>
 
 #include <cstdio>
@@ -26,13 +27,7 @@ void attachToItem(const std::shared_ptr<IItem>& item, const std::shared_ptr<IBeh
 
 std::string itemIdText(const IItem& item)
 {
-    std::string text;
-    for (const auto index : item.path()) {
-        if (!text.empty())
-            text += ':';
-        text += std::to_string(index);
-    }
-    return text;
+    return Utils::to_string(item.path());
 }
 
 std::string escapedJsonStringContent(const std::string& text)

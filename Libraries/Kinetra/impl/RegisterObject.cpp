@@ -2,7 +2,7 @@
 #include <Kinetra/graphCreation/impl/BehaviorGraphExporter.h>
 #include <Kinetra/graphCreation/impl/GraphOptimizer.h>
 #include <Kinetra/graphCreation/impl/InteractiveDocumentExporter.h>
-#include <Kinetra/graphCreation/ISceneBehaviorConnector.h>
+#include <Kinetra/graphCreation/impl/SceneBehaviorConnector.h>
 #include <Kinetra/graphCreation/impl/VariableZLayerItemSetter.h>
 #include <Kinetra/impl/BehaviorSource.h>
 
@@ -29,7 +29,7 @@ void registerInteractiveDocumentExporter(JXV::IObjectRegistry& registry)
     using namespace JXV::Kinetra;
     auto exporter = std::make_shared<InteractiveDocumentExporter>(
         std::make_shared<VariableZLayerItemSetter>(), std::make_shared<GraphOptimizer>(),
-        std::shared_ptr<const ISceneBehaviorConnector>(), std::make_shared<BehaviorGraphExporter>());
+        std::make_shared<SceneBehaviorConnector>(), std::make_shared<BehaviorGraphExporter>());
     registry.addRegisteredObject("INTERACTIVE_DOCUMENT_EXPORTER", exporter);
 }
 

@@ -16,9 +16,11 @@ namespace {
 
 const std::string kActive = "active";
 
-std::string idText(const std::optional<UniString>& id)
+// "clickSensor node 'id'", or without the id for a node that has none.
+std::string sensorText(const INode& node)
 {
-    return id ? id->toUtf8StdString() : std::string();
+    const std::optional<UniString>& id = node.id();
+    return node.type() + " node" + (id ? " '" + id->toUtf8StdString() + "'" : std::string());
 }
 
 } // namespace
@@ -52,7 +54,7 @@ std::shared_ptr<INode> AbstractSensorNode::itemNode()
     const std::shared_ptr<IGraphBuilder> graphBuilder = builder();
     const std::shared_ptr<const IItem> watched = item();
     if (!watched)
-        KINETRA_THROW("The item of " + type() + " node '" + idText(id()) + "' no longer exists");
+        KINETRA_THROW("The item of the " + sensorText(*this) + " no longer exists");
     m_itemNode = graphBuilder->getNode("item", UniString::fromUtf8(itemPathText(watched->path())));
     addNode(m_itemNode);
     return m_itemNode;
@@ -79,8 +81,8 @@ std::shared_ptr<INode> AbstractSensorNode::inputEventHandlerNode()
     const std::shared_ptr<INode> handler =
         builder()->getNode(IInputEventHandlerNode::NODE_TYPE_ID, UniString("inputEventHandler"));
     if (!std::dynamic_pointer_cast<InputEventHandlerNode>(handler))
-        KINETRA_THROW("The node 'inputEventHandler' that " + type() + " node '" + idText(id()) +
-                      "' was given is no input event handler");
+        KINETRA_THROW("The node 'inputEventHandler' given to the " + sensorText(*this) +
+                      " is no input event handler");
     // Cached before the number is taken: sensorNo() asks for this node again.
     m_inputEventHandlerNode = handler;
     addNode(handler);

@@ -98,7 +98,7 @@ TEST(GraphBuilderNodeTests, EveryRouteToTheCameraReachesOneNode)
         SCOPED_TRACE("first: " + firstName);
         BuilderFixture fixture;
         const auto camera = first(*fixture.builder);
-        ASSERT_NE(std::dynamic_pointer_cast<TestCameraNode>(camera), nullptr);
+        ASSERT_NE(std::dynamic_pointer_cast<CameraNode>(camera), nullptr);
         for (const auto& [name, route] : routes)
             EXPECT_EQ(route(*fixture.builder), camera) << name;
     }
@@ -110,7 +110,7 @@ TEST(GraphBuilderNodeTests, TheTypedLookupChecksWhatTheTableGives)
     const auto camera = fixture.builder->getSystemNode(UniString("camera"));
     // The table does not compare types: an item asked for under the camera's id is the camera.
     EXPECT_EQ(fixture.builder->getNode("item", UniString("camera")), camera);
-    EXPECT_EQ(fixture.builder->getNode<TestCameraNode>("item", UniString("camera")), camera);
+    EXPECT_EQ(fixture.builder->getNode<CameraNode>("item", UniString("camera")), camera);
 
     LogCapture log;
     try {
@@ -157,7 +157,7 @@ TEST(GraphBuilderBuildTests, ADocumentWithoutBehavioursGivesTheCameraAlone)
     document->setActivePageIdx(2);
     auto graph = builder->buildGraph();
     ASSERT_EQ(graph->nodes().size(), 1u);
-    auto camera = std::dynamic_pointer_cast<TestCameraNode>(graph->nodes().front());
+    auto camera = std::dynamic_pointer_cast<CameraNode>(graph->nodes().front());
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->activePageIdx(), 2);
 
@@ -188,7 +188,7 @@ TEST(GraphBuilderBuildTests, TheDocumentMustLiveAndItsActivePageFitAnInt)
     expectThrowWithWarning([&] { builder->buildGraph(); }, "Active page index 2147483648 is out of range",
                            "buildGraph");
     document->setActivePageIdx(static_cast<std::size_t>(INT_MAX));
-    EXPECT_EQ(std::dynamic_pointer_cast<TestCameraNode>(builder->buildGraph()->nodes().front())->activePageIdx(),
+    EXPECT_EQ(std::dynamic_pointer_cast<CameraNode>(builder->buildGraph()->nodes().front())->activePageIdx(),
               INT_MAX);
 
     document.reset();

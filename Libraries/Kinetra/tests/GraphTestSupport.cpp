@@ -30,27 +30,6 @@ protected:
     }
 };
 
-// The camera stand-in, made with the document's page count as the camera is.
-class TestCameraNodeFactory : public AbstractNodeFactory
-{
-public:
-    TestCameraNodeFactory(const std::shared_ptr<const IDocument>& document, const std::shared_ptr<const IGraphBuilder>&)
-        : m_document(document)
-    {
-    }
-
-protected:
-    std::shared_ptr<INode> internalCreateNode(const std::string&, const std::optional<UniString>&,
-                                              const Json&) const override
-    {
-        const auto document = m_document.lock();
-        return TestCameraNode::create(document ? static_cast<int>(document->pages().size()) : 0);
-    }
-
-private:
-    std::weak_ptr<const IDocument> m_document;
-};
-
 // The virtual test kind.
 class TestVirtualKindFactory : public VirtualNodeFactory
 {
@@ -69,7 +48,6 @@ protected:
 
 KINETRA_NODE_FACTORY_REGISTRATOR(TestGraphKindFactory, TestSourceNode::NODE_TYPE_ID, TestSinkNode::NODE_TYPE_ID,
                                  TestForwardNode::NODE_TYPE_ID, TestSystemNode::NODE_TYPE_ID, "testNothing")
-KINETRA_NODE_FACTORY_REGISTRATOR(TestCameraNodeFactory, TestCameraNode::NODE_TYPE_ID)
 KINETRA_NODE_FACTORY_REGISTRATOR(TestVirtualKindFactory, TestVirtualNode::NODE_TYPE_ID)
 
 } // namespace JXV::Kinetra::Testing

@@ -1,5 +1,6 @@
 #include "BehaviorSupport.h"
 #include "GraphTestSupport.h"
+#include "InteractiveDocumentChecks.h"
 #include "SceneTestSupport.h"
 
 #include <Kinetra/graphCreation/ISceneBehaviorConnector.h>
@@ -243,4 +244,58 @@ TEST(VariableZLayerItemSetter, ChildrenOfUnmarkedItemsAreTheirOwnListAndFlagsAre
     VariableZLayerItemSetter().setVariableZValues(std::vector<std::shared_ptr<IItem>>{last.a, last.b});
     for (const auto& item : {last.a, last.a1, last.a2, last.b})
         EXPECT_FALSE(item->hasVariableZValue());
+}
+
+TEST(InteractiveDocumentChecks, EachBrokenRuleIsReported)
+{
+    Collaborators collaborators;
+    SmallScene scene;
+    for (const auto& item : {scene.a, scene.a1, scene.a2, scene.b}) {
+        item->setRelBounds(Rectangle(10, 20));
+        item->setRelTrafo(Mat44{});
+        item->setVisibilityFlag(true);
+    }
+    // On two pages the camera cannot be folded, nor the sink it feeds.
+    const auto second = Page::create(scene.document);
+    second->setBounds(Rectangle(800, 600));
+    second->setThumbnailContentIndex(1);
+    scene.a->addBehavior(TestGraphBehavior::create(Json::parse(R"json({
+        "nodes": [{"type": "camera", "id": "camera"}, {"type": "testSink", "name": "kept"}],
+        "connections": [{"source": "N:0:activePageIdx", "target": "N:1:value"}]})json")));
+    const Json exported = collaborators.exporter()->exportDocument(scene.document);
+    ASSERT_EQ(exported["behaviors"]["nodes"].size(), 2u) << exported.dump();
+    EXPECT_EQ(interactiveDocumentProblems(exported, scene.document), std::vector<std::string>{});
+
+    const struct
+    {
+        const char* label;
+        std::function<void(Json&)> spoil;
+    } cases[] = {
+        {"a third key", [](Json& d) { d["extra"] = 1; }},
+        {"scene first", [](Json& d) { d = Json{{"scene", d["scene"]}, {"behaviors", d["behaviors"]}}; }},
+        {"a virtual node", [](Json& d) { d["behaviors"]["nodes"].push_back(Json{{"type", "item"}, {"id", "0:0"}}); }},
+        {"a null value", [](Json& d) { d["behaviors"]["nodes"][1]["I:flag"] = nullptr; }},
+        {"an end point out of range", [](Json& d) { d["behaviors"]["connections"][0]["target"] = "N:2:value"; }},
+        {"a system node not exported", [](Json& d) { d["behaviors"]["connections"][0]["source"] = "S:clock:tick"; }},
+        {"an end point without slot", [](Json& d) { d["behaviors"]["connections"][0]["target"] = "N:1"; }},
+        {"a numeric flag", [](Json& d) { d["behaviors"]["connections"][0]["ignoreDuringNodeSequenceCalculation"] = 0; }},
+        {"value and reference", [](Json& d) { d["scene"]["pages"][0]["items"][0]["zRef"] = "N:1:result"; }},
+        {"neither value nor reference", [](Json& d) { d["scene"]["pages"][0]["items"][1].erase("visibilityFlag"); }},
+        {"a reference to the wrong kind",
+         [](Json& d) {
+             auto& item = d["scene"]["pages"][0]["items"][0]["items"][1];
+             item.erase("relativeBounds");
+             item["relativeBoundsRef"] = "N:1:value";
+         }},
+        {"an unsorted reset list", [](Json& d) { d["scene"]["pages"][0]["nodesForPageReset"] = {"N:1", "N:0"}; }},
+        {"a repeated reset entry", [](Json& d) { d["scene"]["pages"][0]["nodesForPageReset"] = {"N:1", "N:1"}; }},
+        {"a graph that does not read back", [](Json& d) { d["behaviors"]["nodes"][1]["name"] = 5; }},
+    };
+    for (const auto& [label, spoil] : cases) {
+        SCOPED_TRACE(label);
+        Json broken = exported;
+        spoil(broken);
+        LogCapture quiet;
+        EXPECT_FALSE(interactiveDocumentProblems(broken, scene.document).empty());
+    }
 }

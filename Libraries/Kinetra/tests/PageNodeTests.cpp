@@ -11,8 +11,6 @@
 namespace JXV::Kinetra::Testing {
 namespace {
 
-bool nodesEqual(const INode& left, const INode& right) { return left.equals(right); }
-
 // A page node over the fixture whose builder hands out one hand camera.
 struct PageNodeFixture : public ::testing::Test
 {

@@ -163,6 +163,9 @@ struct SceneFixture
     }
 };
 
+// Node equality, asked through the node interface (virtual nodes are graphs too).
+inline bool nodesEqual(const INode& left, const INode& right) { return left.equals(right); }
+
 // The message of what action threw ("nothing thrown" when it returned), prefixed with the class for
 // the exceptions whose kind a test checks.
 inline std::string thrownMessage(const std::function<void()>& action)

@@ -1,13 +1,13 @@
 #include <Kinetra/graphCreation/impl/GraphBuilder.h>
 
 #include <Kinetra/BehaviorGraph.h>
-#include <Kinetra/IProperty.h>
 #include <Kinetra/KinetraException.h>
 #include <Kinetra/behaviors/IBehavior.h>
 #include <Kinetra/graphCreation/impl/EndPoint.h>
 #include <Kinetra/impl/Utils.h>
 #include <Kinetra/nodes/ItemNode.h>
 #include <Kinetra/impl/GenericNodeFactory.h>
+#include <Kinetra/nodes/CameraNodeFactory.h>
 #include <Kinetra/scene/IDocument.h>
 #include <Kinetra/scene/IItem.h>
 #include <Kinetra/scene/IPage.h>
@@ -154,11 +154,11 @@ std::shared_ptr<BehaviorGraph> GraphBuilder::buildGraph()
     m_currentGraph = graph;
 
     // The camera's own node id is "camera": asking for "cameraNode" still reaches the one camera node.
-    const std::shared_ptr<INode> camera = getNode<INode>("camera", UniString("cameraNode"));
+    const std::shared_ptr<CameraNode> camera = getNode<CameraNode>("camera", UniString("cameraNode"));
     const std::size_t activePageIdx = document->activePageIdx();
     if (activePageIdx > static_cast<std::size_t>(INT_MAX))
         KINETRA_THROW("Active page index " + std::to_string(activePageIdx) + " is out of range");
-    camera->property("activePageIdx")->fromJson(static_cast<int>(activePageIdx));
+    camera->setActivePageIdx(static_cast<int>(activePageIdx));
 
     // Each page resets the atomic nodes that its items brought in first.
     std::set<const INode*> givenToAPage;

@@ -6,6 +6,7 @@
 #include <Kinetra/graphCreation/ISceneBehaviorConnector.h>
 #include <Kinetra/graphCreation/IVariableZLayerItemSetter.h>
 #include <Kinetra/graphCreation/impl/GraphBuilder.h>
+#include <Kinetra/impl/Utils.h>
 #include <Kinetra/scene/IDocument.h>
 #include <Kinetra/scene/IItem.h>
 #include <Kinetra/scene/IPage.h>
@@ -20,14 +21,6 @@ namespace {
 [[noreturn]] void throwUninitialized()
 {
     KINETRA_THROW("Trying to use uninitialized InteractiveDocumentExporter");
-}
-
-std::string pathText(const ItemPath& path)
-{
-    std::string text;
-    for (const auto index : path)
-        text += (text.empty() ? "" : ":") + std::to_string(index);
-    return text;
 }
 
 // Writes one scene value the way the scene does; a value that cannot be written (a non-finite number)
@@ -45,7 +38,7 @@ void checkWritable(const std::string& owner, const std::string& property, Write 
 
 void checkWritable(const IItem& item)
 {
-    const std::string owner = "item '" + pathText(item.path()) + "'";
+    const std::string owner = "item '" + Utils::to_string(item.path()) + "'";
     if (!item.nodeReference(IItem::Property::RelTrafo))
         checkWritable(owner, "relativeTrafo", [&] { return Json(item.relTrafo()); });
     if (!item.nodeReference(IItem::Property::RelBounds))

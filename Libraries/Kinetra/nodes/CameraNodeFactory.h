@@ -1,0 +1,66 @@
+#pragma once
+
+#include <Kinetra/impl/AbstractNodeFactory.h>
+#include <Kinetra/impl/InputSlot.h>
+#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/impl/Property.h>
+#include <Kinetra/impl/SystemNode.h>
+#include <Kinetra/scene/IInputEvent.h>
+
+#include <memory>
+#include <vector>
+
+namespace JXV::Kinetra {
+
+class IDocument;
+class IGraphBuilder;
+
+// The page shown and the number of pages. A page index arriving at "activePageIdx" turns the page, and
+// so does a page-control event handed in by the host; the last such event of a step wins. The index is
+// taken as it comes, even outside the document's pages.
+class CameraNode : public SystemNode<CameraNode>
+{
+public:
+    static inline const std::string NODE_TYPE_ID = "camera";
+
+    explicit CameraNode(unsigned long pageCount);
+    ~CameraNode() override;
+
+    bool resolve() override;
+    void process() override;
+    std::string type() const override;
+
+    int activePageIdx() const { return m_activePageIdx->value(); }
+    void setActivePageIdx(int index) { m_activePageIdx->setValue(index); }
+    int totalPageCount() const { return m_totalPageCount->value(); }
+
+    // The input events for the coming step, in arrival order; every process empties it, even one that fails.
+    std::vector<std::shared_ptr<const IInputEvent>> pendingEvents;
+
+private:
+    std::shared_ptr<InputSlot<int>> m_activePageIdxInput = std::make_shared<InputSlot<int>>();
+    std::shared_ptr<OutputSlot<int>> m_activePageIdxOutput = OutputSlot<int>::create(true);
+    std::shared_ptr<OutputSlot<int>> m_totalPageCountOutput = OutputSlot<int>::create(true);
+    std::shared_ptr<Property<int>> m_activePageIdx = std::make_shared<Property<int>>(0);
+    std::shared_ptr<Property<int>> m_totalPageCount;
+};
+
+// Makes the camera with the page count of the document it was made for; the document is held weakly.
+class CameraNodeFactory : public AbstractNodeFactory
+{
+public:
+    CameraNodeFactory(const std::shared_ptr<const IDocument>& document, const std::shared_ptr<const IGraphBuilder>&);
+
+protected:
+    std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,
+                                              const Json& json) const override;
+
+private:
+    std::weak_ptr<const IDocument> m_document;
+};
+
+// The number of pages of the document a system node factory was made for, cut to an int; fails in the
+// name of internalCreateNode when the document has gone.
+int documentPageCount(const std::weak_ptr<const IDocument>& document);
+
+} // namespace JXV::Kinetra
