@@ -31,6 +31,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace bench {
 namespace {
@@ -174,10 +176,12 @@ int main(int argc, char** argv)
                         "500 movable items, each beside building the same graph without folding or writing\n");
         },
         [](const bench::RatioReporter& reporter) {
-            reporter.printRatios("Export over graph build (fastest runs)",
-                                 {{"ExportMixed", "BuildMixed"}, {"ExportMovable", "BuildMovable"}});
-            const double mixed = reporter.fastest("ExportMixed");
-            if (mixed > 0)
-                std::printf("ExportMixed: %.1f ms (target: under 1000 ms)\n", mixed);
+            const std::vector<std::pair<const char*, const char*>> pairs = {{"ExportMixed", "BuildMixed"},
+                                                                             {"ExportMovable", "BuildMovable"}};
+            reporter.printRatios("Export over graph build (fastest runs, real time)", pairs);
+            reporter.printMedianRatios("Export over graph build (median CPU time)", pairs);
+            if (const double fastest = reporter.fastest("ExportMixed"); fastest > 0)
+                std::printf("\nExportMixed: fastest %.1f ms real, median %.1f ms CPU (target: under 1000 ms)\n",
+                            fastest, reporter.median("ExportMixed"));
         });
 }
