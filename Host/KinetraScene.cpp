@@ -10,7 +10,10 @@
 
 #include <QUrl>
 
+#include <algorithm>
 #include <charconv>
+#include <initializer_list>
+#include <string_view>
 #include <cmath>
 #include <limits>
 
@@ -21,12 +24,13 @@ using Kinetra::Json;
 
 [[noreturn]] void fail(const std::string& where, const std::string& problem)
 {
-    JXV_THROW(BaseException, "Scene file: '" + where + "' " + problem);
+    JXV_THROW(BaseException, "Scene file: '" + (where.empty() ? std::string("/") : where) + "' " + problem);
 }
 
+// Places in the file are written as JSON pointers: "/pages/0/items/1/at".
 std::string child(const std::string& where, const std::string& key)
 {
-    return where.empty() ? key : where + "/" + key;
+    return where + "/" + key;
 }
 
 std::string child(const std::string& where, std::size_t index)
@@ -45,6 +49,16 @@ const Json& requireObject(const Json& value, const std::string& where)
     if (!value.is_object())
         fail(where, std::string("must be an object, but is ") + value.type_name());
     return value;
+}
+
+// A misspelt key would silently keep a default; every key must be one the reader knows.
+void allowOnly(const Json& object, std::initializer_list<std::string_view> keys, const std::string& where)
+{
+    for (const auto& [key, value] : object.items())
+    {
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            fail(child(where, key), "is not a known key");
+    }
 }
 
 const Json& requireArray(const Json& value, const std::string& where, std::size_t maxSize)
@@ -123,14 +137,15 @@ public:
         auto document = std::make_shared<Kinetra::Document>();
         const Json* pages = member(root, "pages");
         if (!pages)
-            fail("pages", "is missing");
-        requireArray(*pages, "pages", KinetraSceneLimits::maxPages);
+            fail("/pages", "is missing");
+        requireArray(*pages, "/pages", KinetraSceneLimits::maxPages);
         // Pages first, so behaviours may name any page of the document.
         std::vector<std::shared_ptr<Kinetra::Page>> made;
         for (std::size_t index = 0; index < pages->size(); ++index)
         {
-            const std::string where = child("pages", index);
+            const std::string where = child("/pages", index);
             const Json& entry = requireObject((*pages)[index], where);
+            allowOnly(entry, {"size", "thumbnail", "items"}, where);
             auto page = Kinetra::Page::create(document);
             page->setBounds(boxOfSize(readVec2(entry, "size", where, {0.0, 0.0})));
             page->setThumbnailContentIndex(readCount(entry, "thumbnail", where, std::numeric_limits<std::int32_t>::max(), 0));
@@ -138,7 +153,7 @@ public:
         }
         for (std::size_t index = 0; index < pages->size(); ++index)
         {
-            const std::string where = child("pages", index);
+            const std::string where = child("/pages", index);
             if (const Json* items = member((*pages)[index], "items"))
                 readItems(*items, child(where, "items"), made[index], nullptr, 1);
         }
@@ -157,6 +172,7 @@ private:
         {
             const std::string place = child(where, index);
             const Json& entry = requireObject(items[index], place);
+            allowOnly(entry, {"name", "at", "rot", "size", "visible", "image", "items", "behaviors"}, place);
             if (++m_itemCount > KinetraSceneLimits::maxItems)
                 fail(place, "is one item more than " + std::to_string(KinetraSceneLimits::maxItems));
             std::optional<std::string> name;
@@ -214,6 +230,7 @@ std::shared_ptr<const Kinetra::IInputEvent> readInputEvent(const Json& entry, co
     {
         const std::string place = child(where, "drag");
         requireObject(*drag, place);
+        allowOnly(*drag, {"at", "trans", "started", "finished"}, place);
         if (!member(*drag, "at"))
             fail(child(place, "at"), "is missing");
         return std::make_shared<Kinetra::DragInputEvent>(readVec2(*drag, "at", place, {}),
@@ -238,14 +255,14 @@ std::pair<std::size_t, std::size_t> readWindow(const std::string& key, std::size
         std::size_t value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (text.empty() || error != std::errc() || end != text.data() + text.size())
-            fail(child("expected", key), "must be named by a step number or a window \"first..last\"");
+            fail(child("/expected", key), "must be named by a step number or a window \"first..last\"");
         return value;
     };
     const auto dots = key.find("..");
     const std::size_t first = parse(std::string_view(key).substr(0, dots));
     const std::size_t last = dots == std::string::npos ? first : parse(std::string_view(key).substr(dots + 2));
     if (last < first || last >= std::max<std::size_t>(steps, 1))
-        fail(child("expected", key), "names steps outside 0 to " + std::to_string(steps == 0 ? 0 : steps - 1));
+        fail(child("/expected", key), "names steps outside 0 to " + std::to_string(steps == 0 ? 0 : steps - 1));
     return {first, last};
 }
 
@@ -319,15 +336,19 @@ std::string quoted(const std::string& url)
 KinetraScript readKinetraScript(const Json& json, const KinetraBehaviorMaker& makeBehavior)
 {
     requireObject(json, "");
+    allowOnly(json, {"description", "pages", "activePage", "steps", "input", "expected", "expectedError",
+                     "expectedOpened"},
+              "");
     KinetraScript script;
     script.steps = readCount(json, "steps", "", KinetraSceneLimits::maxSteps, 0);
     if (const Json* input = member(json, "input"))
     {
-        requireArray(*input, "input", KinetraSceneLimits::maxInputEvents);
+        requireArray(*input, "/input", KinetraSceneLimits::maxInputEvents);
         for (std::size_t index = 0; index < input->size(); ++index)
         {
-            const std::string where = child("input", index);
+            const std::string where = child("/input", index);
             const Json& entry = requireObject((*input)[index], where);
+            allowOnly(entry, {"step", "click", "drag", "page"}, where);
             const Json* step = member(entry, "step");
             if (!step)
                 fail(child(where, "step"), "is missing");
@@ -337,16 +358,16 @@ KinetraScript readKinetraScript(const Json& json, const KinetraBehaviorMaker& ma
     }
     if (const Json* expected = member(json, "expected"))
     {
-        requireObject(*expected, "expected");
+        requireObject(*expected, "/expected");
         for (const auto& [key, lines] : expected->items())
         {
             const auto [first, last] = readWindow(key, script.steps);
             KinetraExpectedStep step{first, last, {}};
-            requireArray(lines, child("expected", key), 10000);
+            requireArray(lines, child("/expected", key), 10000);
             for (std::size_t index = 0; index < lines.size(); ++index)
             {
                 if (!lines[index].is_string())
-                    fail(child(child("expected", key), index), "must be a text");
+                    fail(child(child("/expected", key), index), "must be a text");
                 step.lines.push_back(lines[index].get<std::string>());
             }
             script.expected.push_back(std::move(step));
@@ -355,8 +376,20 @@ KinetraScript readKinetraScript(const Json& json, const KinetraBehaviorMaker& ma
     if (const Json* error = member(json, "expectedError"))
     {
         if (!error->is_string())
-            fail("expectedError", "must be a text");
+            fail("/expectedError", "must be a text");
         script.expectedError = error->get<std::string>();
+    }
+    if (const Json* opened = member(json, "expectedOpened"))
+    {
+        requireArray(*opened, "/expectedOpened", 10000);
+        std::vector<std::string> links;
+        for (std::size_t index = 0; index < opened->size(); ++index)
+        {
+            if (!(*opened)[index].is_string())
+                fail(child("/expectedOpened", index), "must be a text");
+            links.push_back((*opened)[index].get<std::string>());
+        }
+        script.expectedOpened = std::move(links);
     }
     script.document = SceneReader(makeBehavior).read(json);
     return script;
@@ -394,7 +427,7 @@ KinetraHostPlayer::KinetraHostPlayer(std::size_t pageCount, std::size_t shownPag
 
 bool KinetraHostPlayer::isOpenableLink(const std::string& url)
 {
-    const QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
+    const QUrl parsed(QString::fromStdString(url), QUrl::TolerantMode);
     const QString scheme = parsed.scheme().toLower();
     return parsed.isValid() && !parsed.host().isEmpty() && (scheme == "http" || scheme == "https");
 }
@@ -468,8 +501,9 @@ std::optional<std::string> compareKinetraLog(const std::vector<KinetraExpectedSt
         for (std::size_t number = step.first; number <= step.last; ++number)
         {
             const auto found = log.find(number);
-            const bool logged = found != log.end();
-            if (logged && found->second == step.lines && !match)
+            const std::vector<std::string> none;
+            // A step that logged nothing meets an expectation of no lines.
+            if ((found == log.end() ? none : found->second) == step.lines && !match)
             {
                 match = number;
                 explained[number] = true;

@@ -49,6 +49,8 @@ struct KinetraScript
     std::vector<KinetraExpectedStep> expected;
     // The message the run must fail with, after the steps before it logged what is expected.
     std::optional<std::string> expectedError;
+    // The links the host must have opened, byte for byte.
+    std::optional<std::vector<std::string>> expectedOpened;
 };
 
 // Limits of a scene file: everything it asks for is built, so its size is bounded.
