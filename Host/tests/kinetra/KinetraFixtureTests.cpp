@@ -5,6 +5,8 @@
 #include <Host/KinetraRoad.h>
 #include <Host/KinetraScene.h>
 
+#include "InteractiveDocumentChecks.h"
+
 #include <Core/LibraryHandler.h>
 #include <Core/LogCapture.h>
 #include <Kinetra/graphCreation/IInteractiveDocumentExporter.h>
@@ -124,20 +126,18 @@ TEST_F(KinetraFixtures, EachRunsAsExpectedAndTheSameTwice)
     }
 }
 
-TEST_F(KinetraFixtures, EachExportsTheSameDocumentFromAFreshScene)
+TEST_F(KinetraFixtures, EachExportsTheSameDocumentFromAFreshSceneKeepingTheDocumentRules)
 {
     for (const QString& file : fixtureFiles())
     {
         SCOPED_TRACE(file.toStdString());
         LogCapture log;
+        const auto document = read(file).document;
         Json first;
-        ASSERT_NO_THROW(first = exporter()->exportDocument(read(file).document));
-        const Json second = exporter()->exportDocument(read(file).document);
-        EXPECT_EQ(first, second);
-        ASSERT_TRUE(first.is_object());
-        EXPECT_EQ(first.size(), 2u);
-        EXPECT_TRUE(first.contains("behaviors"));
-        EXPECT_TRUE(first.contains("scene"));
+        ASSERT_NO_THROW(first = exporter()->exportDocument(document));
+        for (const auto& problem : Kinetra::Testing::interactiveDocumentProblems(first, document))
+            ADD_FAILURE() << problem;
+        EXPECT_EQ(exporter()->exportDocument(read(file).document), first);
     }
 }
 
