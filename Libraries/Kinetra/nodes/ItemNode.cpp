@@ -8,6 +8,7 @@
 #include <Kinetra/nodes/BoolNodeFactory.h>
 #include <Kinetra/nodes/IndexNodeFactory.h>
 #include <Kinetra/nodes/IntNodeFactory.h>
+#include <Kinetra/nodes/ItemNodeFactory.h>
 #include <Kinetra/nodes/Mat44NodeFactory.h>
 #include <Kinetra/nodes/ProductNodeFactory.h>
 #include <Kinetra/nodes/RectangleNodeFactory.h>
@@ -29,22 +30,6 @@ const std::shared_ptr<const IItem>& requireItem(const std::shared_ptr<const IIte
     if (!item)
         KINETRA_THROW("Invalid item");
     return item;
-}
-
-// A part of a node id as an unsigned decimal number: leading zeros skipped, whatever follows the
-// digits ignored, 0 when it starts with no digit or does not fit 64 bits.
-std::uint64_t idPartNumber(const std::string& part)
-{
-    std::uint64_t number = 0;
-    for (const char symbol : part) {
-        if (symbol < '0' || symbol > '9')
-            break;
-        const auto digit = static_cast<std::uint64_t>(symbol - '0');
-        if (number > (std::numeric_limits<std::uint64_t>::max() - digit) / 10)
-            return 0;
-        number = number * 10 + digit;
-    }
-    return number;
 }
 
 SlotPath replacedHead(const SlotPath& path, std::initializer_list<const char*> head)
@@ -201,15 +186,9 @@ UniString ItemNode::parentNodeID() const
 
 UniString ItemNode::parentNodeID(const UniString& nodeID)
 {
-    const std::string text = nodeID.toUtf8StdString();
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t colon = text.find(':'); colon != std::string::npos; colon = text.find(':', start)) {
-        parts.push_back(std::to_string(idPartNumber(text.substr(start, colon - start))));
-        start = colon + 1;
-    }
-    // The last part is dropped unread.
-    return UniString::fromUtf8(Utils::to_string(parts));
+    ItemPath path = readItemPath(nodeID);
+    path.pop_back();
+    return UniString::fromUtf8(Utils::to_string(path));
 }
 
 void ItemNode::connect(const std::shared_ptr<Connection>& connection, const std::string& inputName)

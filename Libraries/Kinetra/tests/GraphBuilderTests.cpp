@@ -17,28 +17,6 @@ namespace {
 
 using NodeList = std::vector<std::shared_ptr<INode>>;
 
-// An item with a behaviour that merges graphJson.
-std::shared_ptr<Item> itemWith(const std::shared_ptr<Item>& item, const Json& graphJson)
-{
-    item->addBehavior(TestGraphBehavior::create(graphJson));
-    return item;
-}
-
-Json nodesJson(const Json& nodes) { return Json{{"nodes", nodes}}; }
-
-std::string idOf(const std::shared_ptr<INode>& node)
-{
-    return node->id() ? node->id()->toUtf8StdString() : std::string("(none)");
-}
-
-std::vector<std::string> idsOf(const NodeList& nodes)
-{
-    std::vector<std::string> ids;
-    for (const auto& node : nodes)
-        ids.push_back(node->type() + "/" + idOf(node));
-    return ids;
-}
-
 } // namespace
 
 TEST(GraphBuilderNodeTests, NodesWithAnIdAreMadeOnceAndNodesWithoutOneEveryTime)

@@ -1,8 +1,8 @@
 #pragma once
 
 // Graph building fixtures: the test kinds as node entries ("testSource", "testSink", "testForward",
-// "testSystem", "testVirtual" and "testNothing" whose factory makes no node; the camera and the item
-// are the library's own), a behaviour that merges raw graph JSON, and builders over them. The
+// "testSystem", "testVirtual", "testNothing" whose factory makes no node; the camera and the item
+// node are the library's own), a behaviour that merges raw graph JSON, and builders over them. The
 // factories are registered by GraphTestSupport.cpp, which a test binary compiles once.
 
 #include "KinetraTestSupport.h"
@@ -11,9 +11,11 @@
 #include <Kinetra/graphCreation/impl/GraphBuilder.h>
 #include <Kinetra/nodes/CameraNodeFactory.h>
 #include <Kinetra/scene/impl/Document.h>
+#include <Kinetra/scene/impl/Item.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace JXV::Kinetra::Testing {
 
@@ -48,6 +50,24 @@ struct BuilderFixture
     std::shared_ptr<Document> document = std::make_shared<Document>();
     std::shared_ptr<GraphBuilder> builder = GraphBuilder::create(document);
 };
+
+// An item with a behaviour that merges graphJson.
+inline std::shared_ptr<Item> itemWith(const std::shared_ptr<Item>& item, const Json& graphJson)
+{
+    item->addBehavior(TestGraphBehavior::create(graphJson));
+    return item;
+}
+
+inline Json nodesJson(const Json& nodes) { return Json{{"nodes", nodes}}; }
+
+// "<type>/<id>" of each node, "(none)" for a node without an id.
+inline std::vector<std::string> idsOf(const std::vector<std::shared_ptr<INode>>& nodes)
+{
+    std::vector<std::string> ids;
+    for (const auto& node : nodes)
+        ids.push_back(node->type() + "/" + (node->id() ? node->id()->toUtf8StdString() : std::string("(none)")));
+    return ids;
+}
 
 // The connection entry {"source": source, "target": target}.
 inline Json connectionEntry(const std::string& source, const std::string& target)

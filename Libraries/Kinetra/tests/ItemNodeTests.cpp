@@ -49,12 +49,6 @@ std::optional<T> valueAt(const std::shared_ptr<INode>& node, const SlotPath& pat
     return node->outputSlot<T>(path)->value();
 }
 
-// An item node is also a graph: its node equality is asked through the node interface.
-bool nodesEqual(const INode& left, const INode& right)
-{
-    return left.equals(right);
-}
-
 } // namespace
 
 TEST(ItemNodeTest, ANewNodeDeclaresItsSlotsUnderTheItemsPathAndHoldsNoInnerNode)
