@@ -3,6 +3,8 @@
 #include <Kinetra/nodes/ItemNodeFactory.h>
 #include <Kinetra/nodes/PageNode.h>
 #include <Kinetra/nodes/PageNodeFactory.h>
+#include <Kinetra/nodes/SensorNode.h>
+#include <Kinetra/nodes/SensorNodeFactory.h>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,75 @@ TEST(PageNodeFactoryTest, NeedsADocumentAndAPage)
                            "No item found for path '0:07'", "internalCreateNode");
     expectThrowWithWarning([&] { emptyFactory.createNode({{"type", "page"}, {"id", " 4"}}); },
                            "No item found for path ' 4'", "internalCreateNode");
+}
+
+// The item and sensor factories' own checks, in the order they are made, and what they build.
+TEST(ItemAndSensorNodeFactoryTest, CheckTypeThenEntryThenDocumentThenItem)
+{
+    SceneFixture scene;
+    ItemNodeFactory itemFactory(scene.document, nullptr);
+    SensorNodeFactory sensorFactory(scene.document, nullptr);
+    const auto outcome = [](const INodeFactory& factory, const Json& entry) {
+        std::string result;
+        const std::string thrown = thrownMessage([&] {
+            const auto node = factory.createNode(entry);
+            result = node->type() + (node->id() ? " " + node->id()->toUtf8StdString() : std::string());
+        });
+        // The document words the path it could not follow; only the kind is checked here.
+        if (thrown.starts_with("InvalidItemPathException"))
+            return std::string("InvalidItemPathException");
+        return thrown == "nothing thrown" ? result : thrown;
+    };
+    const std::vector<std::pair<Json, std::string>> itemCases = {
+        {{{"type", "item"}, {"id", "0:3"}}, "item 0:3"},
+        {{{"type", "item:anything"}, {"id", "0:1"}}, "item 0:1"},
+        {{{"type", "item"}, {"id", "0x:1y"}}, "item 0:1"},
+        {{{"type", "item"}, {"id", "abc"}}, "InvalidItemPathException"},
+        {{{"type", "item"}, {"item", "0:1"}}, "KinetraException: Item nodes always require a valid nodeID"},
+        {{{"type", "Item"}, {"id", "0:1"}}, "KinetraException: Node type 'Item' is not of expected type 'item'."},
+        {{{"type", "item"}, {"id", "5:0"}}, "InvalidItemPathException"},
+        {{{"type", "item"}, {"id", "0:9"}}, "InvalidItemPathException"},
+    };
+    for (const auto& [entry, expected] : itemCases)
+        EXPECT_EQ(outcome(itemFactory, entry), expected) << entry.dump();
+
+    const std::vector<std::pair<Json, std::string>> sensorCases = {
+        {{{"type", "clickSensor"}, {"item", "0:3"}}, "clickSensor"},
+        {{{"type", "dragSensor"}, {"item", "0:1"}, {"id", "d"}}, "dragSensor d"},
+        {{{"type", "ClickSensor"}, {"item", "0:1"}},
+         "KinetraException: Node type 'ClickSensor' is expetced to be either of type 'clickSensor' or of type "
+         "'dragSensor'."},
+        {{{"type", "clickSensor"}}, "KinetraException: Sensor node requires definition of its corresponding item"},
+        {{{"type", "clickSensor"}, {"id", "0:1"}},
+         "KinetraException: Sensor node requires definition of its corresponding item"},
+        {{{"type", "clickSensor"}, {"item", 3}},
+         "json: [json.exception.type_error.302] type must be string, but is number"},
+        {{{"type", "dragSensor"}, {"item", "0:99"}}, "InvalidItemPathException"},
+    };
+    for (const auto& [entry, expected] : sensorCases)
+        EXPECT_EQ(outcome(sensorFactory, entry), expected) << entry.dump();
+
+    // The item text 0:07 names the same item as 0:7; "item" is no property.
+    const auto sensor = std::dynamic_pointer_cast<DragSensorNode>(
+        sensorFactory.createNode({{"type", "dragSensor"}, {"item", "0:03"}, {"active", false}}));
+    ASSERT_TRUE(sensor);
+    EXPECT_EQ(sensor->item(), scene.r);
+    EXPECT_FALSE(sensor->active());
+
+    const auto empty = std::make_shared<EmptyResultDocument>();
+    expectThrowWithWarning([&] { ItemNodeFactory(empty, nullptr).createNode({{"type", "item"}, {"id", "0:07"}}); },
+                           "No item found for path '0:07'", "internalCreateNode");
+    expectThrowWithWarning(
+        [&] { SensorNodeFactory(empty, nullptr).createNode({{"type", "clickSensor"}, {"item", "1:x"}}); },
+        "No item found for path '1:x'", "internalCreateNode");
+    auto document = std::make_shared<Document>();
+    ItemNodeFactory orphanItems(document, nullptr);
+    SensorNodeFactory orphanSensors(document, nullptr);
+    document.reset();
+    expectThrowWithWarning([&] { orphanItems.createNode({{"type", "item"}, {"id", "0"}}); },
+                           "Invalid document does not allow to create item nodes", "internalCreateNode");
+    expectThrowWithWarning([&] { orphanSensors.createNode({{"type", "clickSensor"}, {"item", "0"}}); },
+                           "Invalid document does not allow to create item nodes", "internalCreateNode");
 }
 
 } // namespace

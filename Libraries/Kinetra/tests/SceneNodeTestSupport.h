@@ -160,6 +160,11 @@ struct SceneFixture
         page0->setBounds(Rectangle(800, 600));
         page1->setBounds(Rectangle(400, 300));
         page2->setBounds(Rectangle(200, 100));
+        for (const auto& item : {g, g1, g2, p, q, r, s, t}) {
+            item->setRelBounds(Rectangle(10, 10));
+            item->setRelTrafo(Mat44());
+            item->setVisibilityFlag(true);
+        }
     }
 };
 
