@@ -16,6 +16,16 @@ std::shared_ptr<IItem> GenericBehavior::item() const
     return m_item.lock();
 }
 
+std::shared_ptr<IItem> GenericBehavior::existingItem() const
+{
+    return lockedItem(m_item);
+}
+
+void GenericBehavior::attach(const std::shared_ptr<IItem>& item, const std::shared_ptr<IBehavior>& behavior)
+{
+    attachToItem(item, behavior);
+}
+
 void GenericBehavior::setBehaviorGraphAsString(const std::string& behaviorGraph) const
 {
     m_behaviorGraph = behaviorGraph;
@@ -23,8 +33,7 @@ void GenericBehavior::setBehaviorGraphAsString(const std::string& behaviorGraph)
 
 void GenericBehavior::applyToBehaviorGraph(const std::shared_ptr<IGraphBuilder>& builder) const
 {
-    const auto item = lockedItem(m_item);
-    addTemplateGraph(*this, builder, m_behaviorGraph, {itemIdText(*item)});
+    addTemplateGraph(*this, builder, m_behaviorGraph, {itemIdText(*existingItem())});
 }
 
 } // namespace JXV::Kinetra

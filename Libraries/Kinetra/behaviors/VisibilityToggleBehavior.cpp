@@ -1,15 +1,10 @@
 #include <Kinetra/behaviors/VisibilityToggleBehavior.h>
 
-#include <Kinetra/behaviors/ItemBehaviorSupport.h>
-
 namespace JXV::Kinetra {
 
 std::shared_ptr<VisibilityToggleBehavior> VisibilityToggleBehavior::create(const std::shared_ptr<IItem>& item)
 {
-    auto behavior = std::shared_ptr<VisibilityToggleBehavior>(new VisibilityToggleBehavior(item));
-    behavior->setBehaviorGraphAsString(readBehaviorTemplate(QString::fromStdString(BEHAVIOR_ID + ".jxvbg")));
-    BehaviorSupport::attachToItem(item, behavior);
-    return behavior;
+    return createWithTemplate<VisibilityToggleBehavior>(item);
 }
 
 VisibilityToggleBehavior::VisibilityToggleBehavior(const std::shared_ptr<IItem>& item) : GenericBehavior(item)
@@ -18,7 +13,7 @@ VisibilityToggleBehavior::VisibilityToggleBehavior(const std::shared_ptr<IItem>&
 
 std::shared_ptr<IBehavior> VisibilityToggleBehavior::clone() const
 {
-    return create(BehaviorSupport::lockedItem(std::weak_ptr<IItem>(item())));
+    return create(existingItem());
 }
 
 std::string VisibilityToggleBehavior::behaviorId() const

@@ -16,11 +16,11 @@ public:
     // Reads the template now, then attaches the new behaviour to the item.
     static std::shared_ptr<VisibilityToggleBehavior> create(const std::shared_ptr<IItem>& item);
 
+    // Attaches nothing and reads no template; create does both.
+    explicit VisibilityToggleBehavior(const std::shared_ptr<IItem>& item);
+
     std::shared_ptr<IBehavior> clone() const override;
     std::string behaviorId() const override;
-
-private:
-    explicit VisibilityToggleBehavior(const std::shared_ptr<IItem>& item);
 };
 
 } // namespace JXV::Kinetra

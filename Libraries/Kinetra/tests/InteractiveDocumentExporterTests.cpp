@@ -43,6 +43,16 @@ struct Collaborators
     }
 };
 
+// Every item of the scene gets bounds, placement and visibility, so the scene can be written.
+void setPlainValues(SmallScene& scene)
+{
+    for (const auto& item : {scene.a, scene.a1, scene.a2, scene.b}) {
+        item->setRelBounds(Rectangle(10, 20));
+        item->setRelTrafo(Mat44{});
+        item->setVisibilityFlag(true);
+    }
+}
+
 const std::string kUninitialized = "Trying to use uninitialized InteractiveDocumentExporter";
 
 std::optional<std::string> persistentIdOf(const INode& node)
@@ -90,11 +100,7 @@ TEST(InteractiveDocumentExporter, ExportWritesBehaviorsThenSceneAndNothingElse)
 {
     Collaborators collaborators;
     SmallScene scene;
-    for (const auto& item : {scene.a, scene.a1, scene.a2, scene.b}) {
-        item->setRelBounds(Rectangle(10, 20));
-        item->setRelTrafo(Mat44{});
-        item->setVisibilityFlag(true);
-    }
+    setPlainValues(scene);
     const Json exported = collaborators.exporter()->exportDocument(scene.document);
     ASSERT_TRUE(exported.is_object());
     std::vector<std::string> keys;
@@ -173,11 +179,7 @@ TEST(InteractiveDocumentExporter, NonFiniteSceneValuesFailNamingItemAndProperty)
     for (const auto& [label, spoil, named] : cases) {
         SCOPED_TRACE(label);
         SmallScene scene;
-        for (const auto& item : {scene.a, scene.a1, scene.a2, scene.b}) {
-            item->setRelBounds(Rectangle(1, 1));
-            item->setRelTrafo(Mat44{});
-            item->setVisibilityFlag(true);
-        }
+        setPlainValues(scene);
         spoil(scene);
         LogCapture log;
         const std::string message = messageOf([&] { Collaborators().exporter()->exportDocument(scene.document); });
@@ -250,11 +252,7 @@ TEST(InteractiveDocumentChecks, EachBrokenRuleIsReported)
 {
     Collaborators collaborators;
     SmallScene scene;
-    for (const auto& item : {scene.a, scene.a1, scene.a2, scene.b}) {
-        item->setRelBounds(Rectangle(10, 20));
-        item->setRelTrafo(Mat44{});
-        item->setVisibilityFlag(true);
-    }
+    setPlainValues(scene);
     // On two pages the camera cannot be folded, nor the sink it feeds.
     const auto second = Page::create(scene.document);
     second->setBounds(Rectangle(800, 600));
