@@ -221,8 +221,8 @@ BENCHMARK(ExportMixed)->Unit(benchmark::kMillisecond)->Apply(measure);
 BENCHMARK(BuildMixed)->Unit(benchmark::kMillisecond)->Apply(measure);
 BENCHMARK(ExportMovable)->Unit(benchmark::kMillisecond)->Apply(measure);
 BENCHMARK(BuildMovable)->Unit(benchmark::kMillisecond)->Apply(measure);
-BENCHMARK(SimulatorStep)->Unit(benchmark::kMicrosecond)->Apply(measure);
-BENCHMARK(ProcessLoop)->Unit(benchmark::kMicrosecond)->Apply(measure);
+BENCHMARK(SimulatorStep)->Unit(benchmark::kMillisecond)->Apply(measure);
+BENCHMARK(ProcessLoop)->Unit(benchmark::kMillisecond)->Apply(measure);
 
 } // namespace
 } // namespace bench
@@ -252,7 +252,7 @@ int main(int argc, char** argv)
             reporter.printRatios("Simulator step over processing the same nodes (fastest runs, real time)", steps);
             reporter.printMedianRatios("Simulator step over processing the same nodes (median CPU time)", steps);
             if (const double fastest = reporter.fastest("SimulatorStep"); fastest > 0)
-                std::printf("\nSimulatorStep: fastest %.1f us real, median %.1f us CPU (target: under 1000 us)\n",
+                std::printf("\nSimulatorStep: fastest %.3f ms real, median %.3f ms CPU (target: under 1 ms)\n",
                             fastest, reporter.median("SimulatorStep"));
         });
 }
