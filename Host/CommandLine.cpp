@@ -10,7 +10,8 @@ std::optional<std::string> commandLineProblem(const std::vector<std::string>& ar
 {
     const std::set<std::string> flags = {"-help", "-services"};
     std::set<std::string> valued = {"-libraries", "-output", "-open", "-render", "-seed", "-config", "-count",
-                                    "-table-previews", "-serve", "-origin", "-ports", "-tld"};
+                                    "-table-previews", "-serve", "-origin", "-ports", "-tld",
+                                    "-kinetra-export", "-kinetra-simulate"};
     for (const ExerciseKind& kind : kinds.all())
         for (const auto& [option, key] : kind.options)
             valued.insert(option);

@@ -18,9 +18,10 @@
 #include <limits>
 
 namespace JXV::Host {
-namespace {
 
 using Kinetra::Json;
+
+namespace KinetraFile {
 
 [[noreturn]] void fail(const std::string& where, const std::string& problem)
 {
@@ -60,6 +61,23 @@ void allowOnly(const Json& object, std::initializer_list<std::string_view> keys,
             fail(child(where, key), "is not a known key");
     }
 }
+
+std::string number(double value)
+{
+    if (value == 0.0)
+        return "0";
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+        return std::to_string(static_cast<long long>(value));
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+} // namespace KinetraFile
+
+namespace {
+
+using namespace KinetraFile;
 
 const Json& requireArray(const Json& value, const std::string& where, std::size_t maxSize)
 {
@@ -266,17 +284,6 @@ std::pair<std::size_t, std::size_t> readWindow(const std::string& key, std::size
     return {first, last};
 }
 
-std::string number(double value)
-{
-    if (value == 0.0)
-        return "0";
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
-        return std::to_string(static_cast<long long>(value));
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 std::string text(const Kinetra::Vec2& value)
 {
     return "(" + number(value.x) + "," + number(value.y) + ")";
@@ -391,6 +398,7 @@ KinetraScript readKinetraScript(const Json& json, const KinetraBehaviorMaker& ma
         }
         script.expectedOpened = std::move(links);
     }
+    script.hasExpectations = member(json, "expected") || member(json, "expectedError") || member(json, "expectedOpened");
     script.document = SceneReader(makeBehavior).read(json);
     return script;
 }

@@ -12,10 +12,12 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace JXV::Kinetra {
@@ -24,6 +26,20 @@ class IItem;
 } // namespace JXV::Kinetra
 
 namespace JXV::Host {
+
+// Reading a scene file: places in it are JSON pointers ("/pages/0/items/1/at").
+namespace KinetraFile {
+// A BaseException "Scene file: '<where>' <problem>".
+[[noreturn]] void fail(const std::string& where, const std::string& problem);
+std::string child(const std::string& where, const std::string& key);
+std::string child(const std::string& where, std::size_t index);
+// Null when the key is missing.
+const Kinetra::Json* member(const Kinetra::Json& object, const std::string& key);
+// A misspelt key would silently keep a default, so every key must be one of these.
+void allowOnly(const Kinetra::Json& object, std::initializer_list<std::string_view> keys, const std::string& where);
+// Whole numbers without a fraction, others in their shortest form.
+std::string number(double value);
+} // namespace KinetraFile
 
 // Attaches the behaviour described by entry (its "type" and values) to the item; where names the
 // entry in the file for messages.
@@ -46,6 +62,8 @@ struct KinetraScript
     std::shared_ptr<Kinetra::Document> document;
     Kinetra::InputEventMap input;
     std::size_t steps = 0;
+    // Whether the file says what the run must log ("expected", "expectedError" or "expectedOpened").
+    bool hasExpectations = false;
     std::vector<KinetraExpectedStep> expected;
     // The message the run must fail with, after the steps before it logged what is expected.
     std::optional<std::string> expectedError;

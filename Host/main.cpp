@@ -13,6 +13,7 @@
 #include <Host/DocumentRoad.h>
 #include <Host/ExerciseJob.h>
 #include <Host/HostViews.h>
+#include <Host/KinetraJob.h>
 #include <Host/NetworkApplication.h>
 #include <Host/ObjectFactoryConnection.h>
 #include <Host/TablePreviewsJob.h>
@@ -36,7 +37,8 @@ namespace {
 
 const char* const usage =
     "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE [-output OUT] | -services |\n"
-    "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST]\n"
+    "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST |\n"
+    "       -kinetra-export SCENE | -kinetra-simulate SCENE]\n"
     "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
     "folder), reads it back, compares and reports the version it needs.\n"
     "-open FILE [-output OUT]: reads a saved worksheet and reports it; with -output, also saves\n"
@@ -56,12 +58,17 @@ const char* const usage =
     "-serve FILE -origin O [-ports A-B]: serves FILE at /content and a one-time /ping on 127.0.0.1\n"
     "and ::1 to the web origin O, on the first port of A-B (60100-60120) free on both; prints the\n"
     "port and each event until stopped (SIGINT or SIGTERM).\n"
-    "-tld HOST: prints whether HOST ends in a listed public suffix (true or false).\n";
+    "-tld HOST: prints whether HOST ends in a listed public suffix (true or false).\n"
+    "-kinetra-export SCENE: prints the interactive document of the interactive worksheet in SCENE\n"
+    "(pages, items and their behaviours, as JSON).\n"
+    "-kinetra-simulate SCENE: runs the scripted input of SCENE step by step and prints each step's\n"
+    "scene events, the links the host opens (http and https only) and the pages it shows, and the\n"
+    "items' states; with expectations in SCENE, whether the run met them (exit code 1 if not).\n";
 
 QStringList defaultLibraries()
 {
     return {"Content", "HostServices", "Hostwork", "Plinth", "Panora", "Exercise", "Tessel", "Wordling", "Drillforge",
-            "Wirely", "Strata", "Conveya", "Glimpso", "Parcelo"};
+            "Wirely", "Strata", "Conveya", "Glimpso", "Parcelo", "Kinetra"};
 }
 
 // The word dictionaries, built from the system's word lists beside the host; the libraries read
@@ -123,6 +130,10 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
     if (application.hasCommandLineParam("-exercise"))
         return JXV::Host::runExerciseJob(registry, JXV::Host::hostExerciseKinds(), JXV::Host::commandLineOf(application),
                                          std::cout, std::cerr);
+    if (const auto scene = application.commandLineParamValueAsString("-kinetra-export"))
+        return JXV::Host::runKinetraExportJob(registry, QString::fromStdString(*scene), std::cout, std::cerr);
+    if (const auto scene = application.commandLineParamValueAsString("-kinetra-simulate"))
+        return JXV::Host::runKinetraSimulateJob(QString::fromStdString(*scene), std::cout, std::cerr);
     if (application.hasCommandLineParam("-terms"))
         return JXV::Host::runTermsJob(JXV::Host::commandLineOf(application), std::cout, std::cerr);
     if (const auto folder = application.commandLineParamValueAsString("-table-previews"))

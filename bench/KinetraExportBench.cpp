@@ -3,6 +3,9 @@
 // lists, node references and writing both halves) is measured beside a build of the same graph from an
 // identical fresh document, without folding or writing; the ratio is printed, and for the mixed
 // document the export time beside its target of under 1 s.
+// Simulated: one step of a page of 50 items that move by dragging and toggle their visibility, with a
+// click on one of them in every step, beside a loop calling process on the same nodes in the same
+// order; the step time is printed beside its target of under 1 ms.
 
 #include "BenchSupport.h"
 
@@ -22,7 +25,9 @@
 #include <Kinetra/graphCreation/impl/VariableZLayerItemSetter.h>
 #include <Kinetra/scene/impl/Document.h>
 #include <Kinetra/scene/impl/Item.h>
+#include <Kinetra/scene/IInputEvent.h>
 #include <Kinetra/scene/impl/Page.h>
+#include <Kinetra/simulation/impl/Simulator.h>
 #include <Kinetra/types/Mat44.h>
 #include <Kinetra/types/Rectangle.h>
 
@@ -151,6 +156,62 @@ void buildGraph(const std::shared_ptr<Document>& document)
     benchmark::DoNotOptimize(graph.get());
 }
 
+// Fifty items in rows of ten, each movable and toggled by a click, numbered and tied to their nodes
+// as an export prepares them, but not folded: the input event handler has to stay.
+struct SimulatedPage
+{
+    std::shared_ptr<Document> document = std::make_shared<Document>();
+    Simulator simulator;
+
+    SimulatedPage()
+    {
+        auto page = Page::create(document);
+        page->setBounds(Rectangle({0, 0}, {0, 600}, {800, 600}, {800, 0}));
+        page->setThumbnailContentIndex(0);
+        std::vector<std::shared_ptr<const IInputEvent>> clicks;
+        for (int index = 0; index < 50; ++index) {
+            auto item = Item::create(page);
+            const Vec2 at{static_cast<double>(index % 10) * 60, static_cast<double>(index / 10) * 50};
+            item->setRelBounds(Rectangle({0, 0}, {0, 30}, {40, 30}, {40, 0}));
+            item->setRelTrafo(Mat44{at, 0});
+            item->setVisibilityFlag(true);
+            MoveBehavior::create(item);
+            VisibilityToggleBehavior::create(item);
+            clicks.push_back(std::make_shared<ClickInputEvent>(Vec2{at.x + 20, at.y + 15}));
+        }
+        const auto zSetter = std::make_shared<VariableZLayerItemSetter>();
+        const auto connector = std::make_shared<SceneBehaviorConnector>();
+        const InteractiveDocumentExporter preparation(zSetter, nullptr, connector, nullptr);
+        zSetter->setVariableZValues(document);
+        const auto graph = GraphBuilder::create(document)->buildGraph();
+        preparation.setPersistentIDs(graph, IBehaviorGraphExporter::TargetFormat::AtomicNodesOnly);
+        connector->addNodeReferences(document, graph);
+        simulator.initScene(document, graph);
+        // A click on the next item in every step, for more steps than a run takes.
+        InputEventMap input;
+        for (std::size_t step = 0; step < 400000; ++step)
+            input[step] = {clicks[step % clicks.size()]};
+        simulator.setInputEvents(input);
+    }
+};
+
+void SimulatorStep(benchmark::State& state)
+{
+    SimulatedPage page;
+    for (auto _ : state)
+        page.simulator.process(1);
+    state.counters["nodes"] = static_cast<double>(page.simulator.processOrder().size());
+}
+
+void ProcessLoop(benchmark::State& state)
+{
+    SimulatedPage page;
+    for (auto _ : state) {
+        for (const auto& node : page.simulator.processOrder())
+            node->process();
+    }
+}
+
 void ExportMixed(benchmark::State& state) { measureRounds(state, mixedDocument, exportDocument); }
 void BuildMixed(benchmark::State& state) { measureRounds(state, mixedDocument, buildGraph); }
 void ExportMovable(benchmark::State& state) { measureRounds(state, movableDocument, exportDocument); }
@@ -160,6 +221,8 @@ BENCHMARK(ExportMixed)->Unit(benchmark::kMillisecond)->Apply(measure);
 BENCHMARK(BuildMixed)->Unit(benchmark::kMillisecond)->Apply(measure);
 BENCHMARK(ExportMovable)->Unit(benchmark::kMillisecond)->Apply(measure);
 BENCHMARK(BuildMovable)->Unit(benchmark::kMillisecond)->Apply(measure);
+BENCHMARK(SimulatorStep)->Unit(benchmark::kMillisecond)->Apply(measure);
+BENCHMARK(ProcessLoop)->Unit(benchmark::kMillisecond)->Apply(measure);
 
 } // namespace
 } // namespace bench
@@ -174,6 +237,8 @@ int main(int argc, char** argv)
         [] {
             std::printf("Interactive document export: 20 pages x 40 items with mixed behaviours, and one page of "
                         "500 movable items, each beside building the same graph without folding or writing\n");
+            std::printf("Simulator: one step of 50 movable toggling items with a click per step, beside a loop "
+                        "calling process on the same nodes\n");
         },
         [](const bench::RatioReporter& reporter) {
             const std::vector<std::pair<const char*, const char*>> pairs = {{"ExportMixed", "BuildMixed"},
@@ -183,5 +248,11 @@ int main(int argc, char** argv)
             if (const double fastest = reporter.fastest("ExportMixed"); fastest > 0)
                 std::printf("\nExportMixed: fastest %.1f ms real, median %.1f ms CPU (target: under 1000 ms)\n",
                             fastest, reporter.median("ExportMixed"));
+            const std::vector<std::pair<const char*, const char*>> steps = {{"SimulatorStep", "ProcessLoop"}};
+            reporter.printRatios("Simulator step over processing the same nodes (fastest runs, real time)", steps);
+            reporter.printMedianRatios("Simulator step over processing the same nodes (median CPU time)", steps);
+            if (const double fastest = reporter.fastest("SimulatorStep"); fastest > 0)
+                std::printf("\nSimulatorStep: fastest %.3f ms real, median %.3f ms CPU (target: under 1 ms)\n",
+                            fastest, reporter.median("SimulatorStep"));
         });
 }

@@ -3,14 +3,9 @@
 #include <Kinetra/KinetraException.h>
 #include <Kinetra/scene/SceneEvents.h>
 
-#if __has_include(<Kinetra/nodes/AudioPlayerNodeFactory.h>)
 #include <Kinetra/nodes/AudioPlayerNodeFactory.h>
-#define KINETRA_SCENE_AUDIO_NODE 1
-#endif
 
 namespace JXV::Kinetra {
-
-#ifdef KINETRA_SCENE_AUDIO_NODE
 
 AudioPlayer::AudioPlayer(const std::shared_ptr<AudioPlayerNode>& node) : m_node(node)
 {
@@ -35,13 +30,5 @@ void AudioPlayer::sync(SceneEventList& events)
         m_progress = progress;
     }
 }
-
-#else
-
-AudioPlayer::AudioPlayer(const std::shared_ptr<AudioPlayerNode>& node) : m_node(node) {}
-
-void AudioPlayer::sync(SceneEventList&) {}
-
-#endif
 
 } // namespace JXV::Kinetra

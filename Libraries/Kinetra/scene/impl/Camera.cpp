@@ -2,19 +2,12 @@
 
 #include <Kinetra/KinetraException.h>
 #include <Kinetra/impl/Property.h>
+#include <Kinetra/nodes/CameraNodeFactory.h>
 #include <Kinetra/scene/SceneEvents.h>
-#include <Kinetra/simulation/impl/PendingEvents.h>
 
 #include <utility>
 
-#if __has_include(<Kinetra/nodes/CameraNodeFactory.h>)
-#include <Kinetra/nodes/CameraNodeFactory.h>
-#define KINETRA_SCENE_CAMERA_NODE 1
-#endif
-
 namespace JXV::Kinetra {
-
-#ifdef KINETRA_SCENE_CAMERA_NODE
 
 Camera::Camera(const std::shared_ptr<CameraNode>& node) : m_node(node)
 {
@@ -25,7 +18,7 @@ Camera::Camera(const std::shared_ptr<CameraNode>& node) : m_node(node)
 
 void Camera::addEvents(const std::vector<std::shared_ptr<const IInputEvent>>& events)
 {
-    auto& pending = pendingEventsOf(*m_node);
+    auto& pending = m_node->pendingEvents;
     pending.insert(pending.end(), events.begin(), events.end());
 }
 
@@ -47,14 +40,5 @@ int Camera::activePageIdx() const
         KINETRA_THROW("The camera node has no property 'activePageIdx'");
     return property->value();
 }
-
-#else
-
-Camera::Camera(const std::shared_ptr<CameraNode>& node) : m_node(node) {}
-void Camera::addEvents(const std::vector<std::shared_ptr<const IInputEvent>>&) {}
-void Camera::sync(SceneEventList&) {}
-int Camera::activePageIdx() const { return m_activePageIdx; }
-
-#endif
 
 } // namespace JXV::Kinetra

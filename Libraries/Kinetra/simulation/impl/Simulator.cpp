@@ -3,20 +3,15 @@
 #include <Kinetra/BehaviorGraph.h>
 #include <Kinetra/Connection.h>
 #include <Kinetra/impl/TypedSlotLookups.h>
+#include <Kinetra/nodes/AudioPlayerNodeFactory.h>
+#include <Kinetra/nodes/BrowserNodeFactory.h>
+#include <Kinetra/nodes/CameraNodeFactory.h>
 #include <Kinetra/nodes/InputEventHandlerNodeFactory.h>
 #include <Kinetra/scene/IDocument.h>
 #include <Kinetra/scene/SceneEvents.h>
 #include <Kinetra/simulation/impl/CyclicGraphException.h>
 #include <Kinetra/types/Hyperlink.h>
 
-#if __has_include(<Kinetra/nodes/AudioPlayerNodeFactory.h>)
-#include <Kinetra/nodes/AudioPlayerNodeFactory.h>
-#define KINETRA_SIMULATOR_AUDIO 1
-#endif
-#if __has_include(<Kinetra/nodes/CameraNodeFactory.h>)
-#include <Kinetra/nodes/CameraNodeFactory.h>
-#define KINETRA_SIMULATOR_CAMERA 1
-#endif
 
 #include <functional>
 #include <queue>
@@ -35,22 +30,21 @@ void Simulator::initScene(const std::shared_ptr<IDocument>& document, const std:
     for (const auto& node : m_processOrder)
     {
         const std::string type = node->type();
-#ifdef KINETRA_SIMULATOR_AUDIO
         if (type == AudioPlayerNode::NODE_TYPE_ID)
         {
             if (auto player = std::dynamic_pointer_cast<AudioPlayerNode>(node))
                 m_audioPlayers.emplace_back(player);
         }
-#endif
-        if (type == "browser")
-            m_browserNode = node;
-#ifdef KINETRA_SIMULATOR_CAMERA
+        if (type == BrowserNode::NODE_TYPE_ID)
+        {
+            if (auto browser = std::dynamic_pointer_cast<BrowserNode>(node))
+                m_browserNode = browser;
+        }
         if (type == CameraNode::NODE_TYPE_ID)
         {
             if (auto camera = std::dynamic_pointer_cast<CameraNode>(node))
                 m_camera.emplace(camera);
         }
-#endif
         if (type == InputEventHandlerNode::NODE_TYPE_ID)
         {
             if (auto handler = std::dynamic_pointer_cast<InputEventHandlerNode>(node))

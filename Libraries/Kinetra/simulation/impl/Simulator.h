@@ -11,6 +11,7 @@
 
 namespace JXV::Kinetra {
 
+class BrowserNode;
 class INode;
 class InputEventHandlerNode;
 
@@ -37,8 +38,7 @@ private:
 
     std::shared_ptr<IDocument> m_document;
     std::vector<AudioPlayer> m_audioPlayers;
-    // Read through its all-input slot "link" only.
-    std::shared_ptr<INode> m_browserNode;
+    std::shared_ptr<BrowserNode> m_browserNode;
     std::optional<Camera> m_camera;
     std::shared_ptr<InputEventHandlerNode> m_inputEventHandler;
     std::vector<std::shared_ptr<INode>> m_processOrder;
