@@ -63,6 +63,8 @@ public:
     void reset() override { m_value.reset(); }
 
     virtual std::optional<T> value() const { return m_value; }
+    // What setValue stored, without a copy; sub-slots compute theirs and store nothing.
+    const std::optional<T>& storedValue() const { return m_value; }
     virtual void setValue(const std::optional<T>& value) { m_value = value; }
 
     std::shared_ptr<IOutputSlot> subSlot(const std::string& name) override
