@@ -21,12 +21,10 @@ std::string TreeNode<int>::type() const { return NODE_TYPE_ID + ":int"; }
 void TreeNode<int>::process()
 {
     const std::vector<TreeManipulation<int>> manipulations = m_manipulations->values();
-    // Most steps change nothing: the kept tree is then handed on without a copy where the output
-    // already holds it.
+    // Most steps change nothing: the kept tree is then handed on with one copy, not two.
     if (manipulations.empty())
     {
-        if (m_output->storedValue() != m_value->value())
-            m_output->setValue(m_value->value());
+        m_output->setValue(m_value->value());
         return;
     }
     Tree<int> tree = m_value->value();
