@@ -13,6 +13,7 @@
 #include <Host/DocumentRoad.h>
 #include <Host/ExerciseJob.h>
 #include <Host/HostViews.h>
+#include <Host/KinetraSensorsSample.h>
 #include <Host/NetworkApplication.h>
 #include <Host/ObjectFactoryConnection.h>
 #include <Host/TablePreviewsJob.h>
@@ -56,7 +57,9 @@ const char* const usage =
     "-serve FILE -origin O [-ports A-B]: serves FILE at /content and a one-time /ping on 127.0.0.1\n"
     "and ::1 to the web origin O, on the first port of A-B (60100-60120) free on both; prints the\n"
     "port and each event until stopped (SIGINT or SIGTERM).\n"
-    "-tld HOST: prints whether HOST ends in a listed public suffix (true or false).\n";
+    "-tld HOST: prints whether HOST ends in a listed public suffix (true or false).\n"
+    "-kinetra-sensors: plays one click and one drag on two overlapping items with click and drag\n"
+    "    sensors, and prints the sensors' numbers and the outputs each step fired.\n";
 
 QStringList defaultLibraries()
 {
@@ -181,6 +184,8 @@ int main(int argc, char** argv)
         return JXV::Host::runServeJob(args, std::cout, std::cerr);
     if (application.hasCommandLineParam("-tld"))
         return JXV::Host::runTldJob(args, std::cout, std::cerr);
+    if (application.hasCommandLineParam("-kinetra-sensors"))
+        return JXV::Host::runKinetraSensorsSample(std::cout, std::cerr);
     const JXV::Host::PublishedNetworkApplication networkApplication;
     // The stand-in talks to no mail-box service of the maker's: its collection request stays on this
     // machine unless the environment names a service.
