@@ -18,7 +18,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <vector>
 
 namespace JXV::Kinetra {
