@@ -1,16 +1,40 @@
-// The behaviour engine's scene and input nodes: a click over 200 sensors, each fed through a
-// connection as the sensor nodes feed the input event handler, to the click output it sets, beside
-// the same hit test over the same 200 rectangles in a plain loop.
+// The behaviour engine's scene and input nodes:
+// - a click over 200 sensors, each fed through a connection as the sensor nodes feed the input event
+//   handler, to the click output it sets, beside the same hit test over the same 200 rectangles in a
+//   plain loop;
+// - a board of 50 pages with 20 items each, every item carrying one behaviour (a visibility toggle, a
+//   move, a page turn, a link or a sound, in turn): build, optimise and export of the whole board as
+//   the exporter does it (target under 1 s), beside nlohmann's dump of the exported document; and one
+//   simulator step of the built board (target a median under 1 ms), beside a step of the same board
+//   without behaviours.
 
 #include "BenchSupport.h"
 
 #include <Kinetra/BehaviorGraph.h>
+#include <Kinetra/behaviors/AbstractBehavior.h>
+#include <Kinetra/behaviors/AudioPlaybackBehavior.h>
+#include <Kinetra/behaviors/GotoPageBehavior.h>
+#include <Kinetra/behaviors/MoveBehavior.h>
+#include <Kinetra/behaviors/OpenHyperlinkBehavior.h>
+#include <Kinetra/behaviors/VisibilityToggleBehavior.h>
+#include <Kinetra/graphCreation/impl/BehaviorGraphExporter.h>
+#include <Kinetra/graphCreation/impl/GraphOptimizer.h>
+#include <Kinetra/graphCreation/impl/InteractiveDocumentExporter.h>
+#include <Kinetra/graphCreation/impl/SceneBehaviorConnector.h>
+#include <Kinetra/graphCreation/impl/VariableZLayerItemSetter.h>
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/TypedSlotLookups.h>
 #include <Kinetra/nodes/InputEventHandlerNodeFactory.h>
+#include <Kinetra/scene/impl/Document.h>
+#include <Kinetra/scene/impl/Item.h>
+#include <Kinetra/scene/impl/Page.h>
+#include <Kinetra/simulation/impl/Simulator.h>
+
+#include <Core/FileSystem/impl/PathFactory.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -129,21 +153,141 @@ void PlainHitTest(benchmark::State& state)
 }
 BENCHMARK(PlainHitTest)->Apply(measure);
 
+constexpr int kPages = 50;
+constexpr int kItemsPerPage = 20;
+
+void addBehaviour(const std::shared_ptr<IItem>& item, int page, int index)
+{
+    switch ((page * kItemsPerPage + index) % 5) {
+    case 0:
+        VisibilityToggleBehavior::create(item);
+        break;
+    case 1:
+        MoveBehavior::create(item);
+        break;
+    case 2:
+        GotoPageBehavior::create(item, (page + 1) % kPages);
+        break;
+    case 3:
+        OpenHyperlinkBehavior::create(item, "https://example.org/" + std::to_string(index), ContentType::Website, 0);
+        break;
+    default:
+        AudioPlaybackBehavior::create(item, index, 1500, false, index % 2 == 0);
+        break;
+    }
+}
+
+// The board, a fresh scene each time: exporting marks the scene's items.
+std::shared_ptr<Document> board(bool withBehaviours)
+{
+    auto document = std::make_shared<Document>();
+    for (int page = 0; page < kPages; ++page) {
+        const auto madePage = Page::create(document);
+        madePage->setBounds(Rectangle(800, 600));
+        madePage->setThumbnailContentIndex(static_cast<std::size_t>(page));
+        for (int index = 0; index < kItemsPerPage; ++index) {
+            const auto item = Item::create(madePage);
+            item->setRelBounds(Rectangle(30, 20));
+            item->setRelTrafo(Mat44(Vec2(35.0 * (index % 20), 25.0 * (index / 20)), 0));
+            item->setVisibilityFlag(true);
+            if (withBehaviours)
+                addBehaviour(item, page, index);
+        }
+    }
+    return document;
+}
+
+std::shared_ptr<InteractiveDocumentExporter> exporter()
+{
+    return std::make_shared<InteractiveDocumentExporter>(
+        std::make_shared<VariableZLayerItemSetter>(), std::make_shared<GraphOptimizer>(),
+        std::make_shared<SceneBehaviorConnector>(), std::make_shared<BehaviorGraphExporter>());
+}
+
+void BoardExport(benchmark::State& state)
+{
+    const auto documentExporter = exporter();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = board(true);
+        state.ResumeTiming();
+        const Json exported = documentExporter->exportDocument(document);
+        benchmark::DoNotOptimize(exported.size());
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BoardExport)->Apply(measure);
+
+void DumpExportedBoard(benchmark::State& state)
+{
+    const Json exported = exporter()->exportDocument(board(true));
+    for (auto _ : state) {
+        const std::string text = exported.dump();
+        benchmark::DoNotOptimize(text.size());
+    }
+}
+BENCHMARK(DumpExportedBoard)->Apply(measure);
+
+// A built board under a simulator; the scene must outlive the graph's references into it.
+struct SimulatedBoard
+{
+    std::shared_ptr<Document> document;
+    std::shared_ptr<BehaviorGraph> graph;
+    Simulator simulator;
+
+    explicit SimulatedBoard(bool withBehaviours)
+        : document(board(withBehaviours))
+        , graph(exporter()->prepareDocument(document))
+    {
+        // The simulator needs a handler for the pointer input; without sensors nothing brings one.
+        bool hasHandler = false;
+        for (const auto& node : graph->allAtomicNodes())
+            hasHandler = hasHandler || node->type() == InputEventHandlerNode::NODE_TYPE_ID;
+        if (!hasHandler)
+            graph->addNode(std::make_shared<InputEventHandlerNode>());
+        simulator.initScene(document, graph);
+    }
+};
+
+void BoardStep(benchmark::State& state)
+{
+    SimulatedBoard simulated(state.range(0) != 0);
+    for (auto _ : state)
+        simulated.simulator.process(1);
+    state.counters["nodes"] = static_cast<double>(simulated.graph->allAtomicNodes().size());
+}
+BENCHMARK(BoardStep)->Arg(1)->Arg(0)->Apply(measure);
+
 } // namespace
 } // namespace bench
 
 int main(int argc, char** argv)
 {
+    JXV::Kinetra::AbstractBehavior::setBehaviorTemplateFileFolder(
+        JXV::FileSystem::PathFactory(nullptr).createPath(QStringLiteral(":/behaviors"), 0, {}));
     return bench::runOnWarmHeap(
         argc, argv,
         [] {
             std::printf("A click over 200 sensors, each fed through a connection, to the click output it sets; "
                         "beside the same hit test over the same rectangles in a plain loop\n");
+            std::printf("A board of %d pages x %d items, one behaviour each: build + optimise + export beside a "
+                        "dump of its result, and one simulator step beside a step of the board without behaviours\n",
+                        bench::kPages, bench::kItemsPerPage);
         },
         [](const bench::RatioReporter& reporter) {
             std::printf("\nA click over 200 sensors: %.4f ms median CPU time (target: under 1 ms)\n",
                         reporter.median("ClickOverSensors"));
             reporter.printMedianRatios("Handler click over plain hit test (median CPU time):",
                                        {{"ClickOverSensors", "PlainHitTest"}});
+            std::printf("\nBoard build + optimise + export: %.1f ms median CPU time (target: under 1000 ms)\n",
+                        reporter.median("BoardExport"));
+            reporter.printMedianRatios("Export over a dump of its result (median CPU time):",
+                                       {{"BoardExport", "DumpExportedBoard"}});
+            std::printf("\nOne simulator step of the board: %.4f ms median CPU time (target: under 1 ms)\n",
+                        reporter.median("BoardStep/1"));
+            reporter.printMedianRatios("Step over a step without behaviours (median CPU time):",
+                                       {{"BoardStep/1", "BoardStep/0"}});
         });
 }

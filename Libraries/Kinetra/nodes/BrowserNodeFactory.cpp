@@ -16,12 +16,6 @@ void BrowserNode::process() {}
 
 std::string BrowserNode::type() const { return NODE_TYPE_ID; }
 
-BrowserNodeFactory::BrowserNodeFactory(const std::shared_ptr<const IDocument>& document,
-                                       const std::shared_ptr<const IGraphBuilder>&)
-    : m_document(document)
-{
-}
-
 std::shared_ptr<INode> BrowserNodeFactory::internalCreateNode(const std::string& typeId,
                                                               const std::optional<UniString>& /*id*/,
                                                               const Json& /*json*/) const

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AllInputSlot.h>
 #include <Kinetra/impl/SystemNode.h>
+#include <Kinetra/nodes/DocumentNodeFactory.h>
 #include <Kinetra/types/Hyperlink.h>
 
 #include <memory>
 
 namespace JXV::Kinetra {
-
-class IDocument;
-class IGraphBuilder;
 
 // Asks the host to open hyperlinks: every hyperlink arriving at "link" in a step (its defaults first,
 // then its sources in connection order) becomes one open event of that step, repeats included. The
@@ -31,18 +28,15 @@ private:
     std::shared_ptr<AllInputSlot<Hyperlink>> m_link = std::make_shared<AllInputSlot<Hyperlink>>();
 };
 
-// Holds the document weakly; making a browser does not need it.
-class BrowserNodeFactory : public AbstractNodeFactory
+// Making a browser does not need the document.
+class BrowserNodeFactory : public DocumentNodeFactory
 {
 public:
-    BrowserNodeFactory(const std::shared_ptr<const IDocument>& document, const std::shared_ptr<const IGraphBuilder>&);
+    using DocumentNodeFactory::DocumentNodeFactory;
 
 protected:
     std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,
                                               const Json& json) const override;
-
-private:
-    std::weak_ptr<const IDocument> m_document;
 };
 
 } // namespace JXV::Kinetra

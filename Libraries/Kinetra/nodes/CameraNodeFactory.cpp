@@ -1,9 +1,7 @@
 #include <Kinetra/nodes/CameraNodeFactory.h>
 
-#include <Kinetra/KinetraException.h>
 #include <Kinetra/impl/NodeFactoryRegistry.h>
 #include <Kinetra/nodes/NodeFactoryHelpers.h>
-#include <Kinetra/scene/IDocument.h>
 
 #include <climits>
 #include <utility>
@@ -60,27 +58,12 @@ void CameraNode::process()
 
 std::string CameraNode::type() const { return NODE_TYPE_ID; }
 
-int documentPageCount(const std::weak_ptr<const IDocument>& document)
-{
-    const std::shared_ptr<const IDocument> held = document.lock();
-    if (!held)
-        throwAt<KinetraException>(__FILE__, std::to_string(__LINE__), "internalCreateNode",
-                                  "The document the node factory was made for has gone");
-    return cutToInt(held->pages().size());
-}
-
-CameraNodeFactory::CameraNodeFactory(const std::shared_ptr<const IDocument>& document,
-                                     const std::shared_ptr<const IGraphBuilder>&)
-    : m_document(document)
-{
-}
-
 std::shared_ptr<INode> CameraNodeFactory::internalCreateNode(const std::string& typeId,
                                                              const std::optional<UniString>& /*id*/,
                                                              const Json& /*json*/) const
 {
     requireNodeType(typeId, CameraNode::NODE_TYPE_ID);
-    return std::make_shared<CameraNode>(static_cast<unsigned long>(documentPageCount(m_document)));
+    return std::make_shared<CameraNode>(static_cast<unsigned long>(documentPageCount()));
 }
 
 KINETRA_NODE_FACTORY_REGISTRATOR(CameraNodeFactory, CameraNode::NODE_TYPE_ID)

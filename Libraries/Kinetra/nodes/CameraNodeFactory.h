@@ -1,19 +1,16 @@
 #pragma once
 
-#include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/InputSlot.h>
 #include <Kinetra/impl/OutputSlot.h>
 #include <Kinetra/impl/Property.h>
 #include <Kinetra/impl/SystemNode.h>
+#include <Kinetra/nodes/DocumentNodeFactory.h>
 #include <Kinetra/scene/IInputEvent.h>
 
 #include <memory>
 #include <vector>
 
 namespace JXV::Kinetra {
-
-class IDocument;
-class IGraphBuilder;
 
 // The page shown and the number of pages. A page index arriving at "activePageIdx" turns the page, and
 // so does a page-control event handed in by the host; the last such event of a step wins. The index is
@@ -45,22 +42,15 @@ private:
     std::shared_ptr<Property<int>> m_totalPageCount;
 };
 
-// Makes the camera with the page count of the document it was made for; the document is held weakly.
-class CameraNodeFactory : public AbstractNodeFactory
+// Makes the camera with the page count of the document it was made for.
+class CameraNodeFactory : public DocumentNodeFactory
 {
 public:
-    CameraNodeFactory(const std::shared_ptr<const IDocument>& document, const std::shared_ptr<const IGraphBuilder>&);
+    using DocumentNodeFactory::DocumentNodeFactory;
 
 protected:
     std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,
                                               const Json& json) const override;
-
-private:
-    std::weak_ptr<const IDocument> m_document;
 };
-
-// The number of pages of the document a system node factory was made for, cut to an int; fails in the
-// name of internalCreateNode when the document has gone.
-int documentPageCount(const std::weak_ptr<const IDocument>& document);
 
 } // namespace JXV::Kinetra

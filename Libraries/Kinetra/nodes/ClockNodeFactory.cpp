@@ -1,7 +1,6 @@
 #include <Kinetra/nodes/ClockNodeFactory.h>
 
 #include <Kinetra/impl/NodeFactoryRegistry.h>
-#include <Kinetra/nodes/CameraNodeFactory.h>
 #include <Kinetra/nodes/NodeFactoryHelpers.h>
 
 namespace JXV::Kinetra {
@@ -21,18 +20,12 @@ void ClockNode::process() { m_output->setValue(m_currentTime->value()); }
 
 std::string ClockNode::type() const { return NODE_TYPE_ID; }
 
-ClockNodeFactory::ClockNodeFactory(const std::shared_ptr<const IDocument>& document,
-                                   const std::shared_ptr<const IGraphBuilder>&)
-    : m_document(document)
-{
-}
-
 std::shared_ptr<INode> ClockNodeFactory::internalCreateNode(const std::string& typeId,
                                                             const std::optional<UniString>& /*id*/,
                                                             const Json& /*json*/) const
 {
     requireNodeType(typeId, ClockNode::NODE_TYPE_ID);
-    return std::make_shared<ClockNode>(static_cast<unsigned long>(documentPageCount(m_document)));
+    return std::make_shared<ClockNode>(static_cast<unsigned long>(documentPageCount()));
 }
 
 KINETRA_NODE_FACTORY_REGISTRATOR(ClockNodeFactory, ClockNode::NODE_TYPE_ID)

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/OutputSlot.h>
 #include <Kinetra/impl/Property.h>
 #include <Kinetra/impl/SystemNode.h>
+#include <Kinetra/nodes/DocumentNodeFactory.h>
 
 #include <memory>
 
 namespace JXV::Kinetra {
-
-class IDocument;
-class IGraphBuilder;
 
 // Offers its "currentTime" property as an output at every step. The engine never advances it: whoever
 // drives the clock sets the property (in milliseconds) between steps.
@@ -35,18 +32,14 @@ private:
     std::shared_ptr<Property<int>> m_currentTime = std::make_shared<Property<int>>(0);
 };
 
-// Holds the document weakly, like the camera's factory.
-class ClockNodeFactory : public AbstractNodeFactory
+class ClockNodeFactory : public DocumentNodeFactory
 {
 public:
-    ClockNodeFactory(const std::shared_ptr<const IDocument>& document, const std::shared_ptr<const IGraphBuilder>&);
+    using DocumentNodeFactory::DocumentNodeFactory;
 
 protected:
     std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,
                                               const Json& json) const override;
-
-private:
-    std::weak_ptr<const IDocument> m_document;
 };
 
 } // namespace JXV::Kinetra

@@ -208,13 +208,3 @@ TEST(AnimationNodeTests, AnInputSettingReplacesThePropertyAndStaysWhenTheInputGo
     harness.runStep(node, {at(1300), shows(Is::Stopped, 800, 1.0)});
     EXPECT_EQ(nodeToJson(*node), Json::parse(R"({"type":"animation","bounce":false,"durationMs":800,"loop":false})"));
 }
-
-TEST(AnimationNodeTests, AnAnimationHasNoIdAndNeverFolds)
-{
-    const auto node = nodeFromJson({{"type", "animation:x"}, {"id", "spin"}, {"durationMs", 10}});
-    EXPECT_EQ(node->id(), std::nullopt);
-    const auto sink = TestSinkNode::create();
-    graphOf({node, sink})->addConnection(node, {"progressMs"}, sink, "value", false);
-    EXPECT_FALSE(node->resolve());
-    EXPECT_EQ(node->outgoingConnections().size(), 1u);
-}

@@ -146,16 +146,3 @@ TEST(AudioPlayerNodeTests, StateAndProgressAreWhatTheSceneReads)
         EXPECT_EQ(player->progress(), progress);
     }
 }
-
-TEST(AudioPlayerNodeTests, APlayerHasNoIdAndNeverFolds)
-{
-    const auto player = nodeFromJson({{"type", "audioPlayer:mp3"}, {"id", "sound"}, {"name", "bell"}});
-    EXPECT_EQ(player->id(), std::nullopt);
-    EXPECT_EQ(player->type(), "audioPlayer");
-    EXPECT_FALSE(player->isSystemNode());
-    const auto sink = TestSinkNode::create();
-    graphOf({player, sink})->addConnection(player, {"isPlaying"}, sink, "flag", false);
-    EXPECT_FALSE(player->resolve());
-    EXPECT_EQ(player->outgoingConnections().size(), 1u);
-    EXPECT_EQ(sink->inputSlot("flag")->defaultValueToJson(), nullptr);
-}

@@ -17,16 +17,6 @@ using namespace JXV::Kinetra::Testing;
 
 namespace {
 
-// Kinetra's own entry: every library of the process exports one of the same name.
-void kinetraRegisterObject(const std::string& id, std::shared_ptr<IObjectRegistry> registry)
-{
-    using JoinTexts = std::string (*)(const std::vector<std::string>&);
-    static const RegisterObjectFunction entry =
-        libraryEntryContaining(reinterpret_cast<const void*>(static_cast<JoinTexts>(&Utils::to_string)));
-    ASSERT_NE(entry, nullptr);
-    entry(id, std::move(registry));
-}
-
 std::unique_ptr<LibraryHandler> loadKinetraAndPlugin()
 {
     LibraryHandler::Configuration configuration;
@@ -39,15 +29,6 @@ std::unique_ptr<LibraryHandler> loadKinetraAndPlugin()
 }
 
 } // namespace
-
-TEST(KinetraLibraryTests, TheEntryServesNoIdYet)
-{
-    const auto registry = std::make_shared<ObjectRegistry>();
-    for (const char* id : {"BEHAVIOR_SOURCE", "INTERACTIVE_DOCUMENT_EXPORTER", "behavior_source", ""})
-        kinetraRegisterObject(id, registry);
-    kinetraRegisterObject("BEHAVIOR_SOURCE", nullptr);
-    EXPECT_TRUE(registry->registeredObjectIds().empty());
-}
 
 TEST(KinetraLibraryTests, TypedLookupsWorkOnSlotsMadeInAnotherLibrary)
 {

@@ -13,7 +13,7 @@ using namespace JXV;
 using namespace JXV::Kinetra;
 using namespace JXV::Kinetra::Testing;
 
-// Atomic nodes are stepped twice before they are written; item nodes are read back by a second
+// Atomic nodes are stepped twice before they are written (the media kinds drop the entry's id); item nodes are read back by a second
 // builder over the same document, as the first one hands out the node it holds under the id.
 TEST(MediaNodeExportTests, EachKindWritesItsEntryExactlyAndReadsBackEqual)
 {
