@@ -3,11 +3,9 @@
 
 #include <Kinetra/behaviors/AbstractBehavior.h>
 #include <Kinetra/impl/GenericNodeFactory.h>
-#include <Kinetra/impl/Utils.h>
 
 #include <Core/FileSystem/impl/PathFactory.h>
 
-#include <Core/LibraryEntry.h>
 #include <Core/LibraryHandler.h>
 #include <Core/impl/ObjectRegistry.h>
 
