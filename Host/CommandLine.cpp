@@ -8,7 +8,7 @@ namespace JXV::Host {
 
 std::optional<std::string> commandLineProblem(const std::vector<std::string>& args, const ExerciseKinds& kinds)
 {
-    const std::set<std::string> flags = {"-help", "-services"};
+    const std::set<std::string> flags = {"-help", "-services", "-kinetra-sensors"};
     std::set<std::string> valued = {"-libraries", "-output", "-open", "-render", "-seed", "-config", "-count",
                                     "-table-previews", "-serve", "-origin", "-ports", "-tld",
                                     "-kinetra-export", "-kinetra-simulate"};

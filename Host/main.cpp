@@ -14,6 +14,7 @@
 #include <Host/ExerciseJob.h>
 #include <Host/HostViews.h>
 #include <Host/KinetraJob.h>
+#include <Host/KinetraSensorsSample.h>
 #include <Host/NetworkApplication.h>
 #include <Host/ObjectFactoryConnection.h>
 #include <Host/TablePreviewsJob.h>
@@ -38,7 +39,7 @@ namespace {
 const char* const usage =
     "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE [-output OUT] | -services |\n"
     "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST |\n"
-    "       -kinetra-export SCENE | -kinetra-simulate SCENE]\n"
+    "       -kinetra-export SCENE | -kinetra-simulate SCENE | -kinetra-sensors]\n"
     "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
     "folder), reads it back, compares and reports the version it needs.\n"
     "-open FILE [-output OUT]: reads a saved worksheet and reports it; with -output, also saves\n"
@@ -63,7 +64,9 @@ const char* const usage =
     "(pages, items and their behaviours, as JSON).\n"
     "-kinetra-simulate SCENE: runs the scripted input of SCENE step by step and prints each step's\n"
     "scene events, the links the host opens (http and https only) and the pages it shows, and the\n"
-    "items' states; with expectations in SCENE, whether the run met them (exit code 1 if not).\n";
+    "items' states; with expectations in SCENE, whether the run met them (exit code 1 if not).\n"
+    "-kinetra-sensors: plays one click and one drag on two overlapping items with click and drag\n"
+    "    sensors, and prints the sensors' numbers and the outputs each step fired.\n";
 
 QStringList defaultLibraries()
 {
@@ -192,6 +195,8 @@ int main(int argc, char** argv)
         return JXV::Host::runServeJob(args, std::cout, std::cerr);
     if (application.hasCommandLineParam("-tld"))
         return JXV::Host::runTldJob(args, std::cout, std::cerr);
+    if (application.hasCommandLineParam("-kinetra-sensors"))
+        return JXV::Host::runKinetraSensorsSample(std::cout, std::cerr);
     const JXV::Host::PublishedNetworkApplication networkApplication;
     // The stand-in talks to no mail-box service of the maker's: its collection request stays on this
     // machine unless the environment names a service.

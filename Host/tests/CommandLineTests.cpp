@@ -82,6 +82,8 @@ TEST(HostCommandLine, NamesWhatItDoesNotKnow)
         {{"-serve", "f.bin", "-origin"}, "The option -origin needs a value"},
         {{"-tld", "example.com"}, std::nullopt},
         {{"-tld"}, "The option -tld needs a value"},
+        {{"-kinetra-sensors"}, std::nullopt},
+        {{"-kinetra-sensors", "0:1"}, "Unexpected argument '0:1'"},
     };
     const Host::ExerciseKinds kinds = kindsWithAnOption();
     for (const auto& c : cases) {
@@ -97,6 +99,20 @@ TEST(HostProgram, AnUnknownOptionPrintsTheUsageAndExitsWithTwo)
     EXPECT_NE(run.err.find("Unknown option '-bogus'"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Usage: velmora-host"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
+}
+
+TEST(HostProgram, TheSensorSampleNumbersItsSensorsAndReportsWhatFired)
+{
+    const HostRun run = runHost({"-kinetra-sensors"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    // B lies above A where both are clicked; the drag starts on B only.
+    EXPECT_EQ(run.out, "clickSensor on item 0:0: sensor 0\n"
+                       "clickSensor on item 0:1: sensor 1\n"
+                       "dragSensor on item 0:1: sensor 2\n"
+                       "step 0: no input -> nothing\n"
+                       "step 1: click at (125, 125), inside A and B -> clicked_1\n"
+                       "step 2: drag from (180, 180), inside B only -> dragged_2 (started)\n"
+                       "step 3: drag on by (20, 10) and release -> dragged_2\n");
 }
 
 TEST(HostProgram, ServicesOnlyLists)

@@ -64,15 +64,7 @@ TEST(PageNodeFactoryTest, FindsThePageByItemOrIdAndPassesConversionErrorsThrough
 {
     SceneFixture scene;
     PageNodeFactory factory(scene.document, nullptr);
-    const auto outcome = [&](const Json& entry) {
-        std::string result;
-        const std::string thrown = thrownMessage([&] {
-            const auto node = factory.createNode(entry);
-            result = "page " + node->id()->toUtf8StdString();
-            EXPECT_NE(std::dynamic_pointer_cast<PageNode>(node), nullptr);
-        });
-        return thrown == "nothing thrown" ? result : thrown;
-    };
+    const auto outcome = [&](const Json& entry) { return madeOrThrown([&] { return factory.createNode(entry); }); };
     const std::vector<std::pair<Json, std::string>> cases = {
         {{{"type", "page"}, {"item", "2:0"}}, "page 2"},
         // Only the page is looked up: the item index may lead nowhere.
@@ -126,15 +118,7 @@ TEST(ItemAndSensorNodeFactoryTest, CheckTypeThenEntryThenDocumentThenItem)
     ItemNodeFactory itemFactory(scene.document, nullptr);
     SensorNodeFactory sensorFactory(scene.document, nullptr);
     const auto outcome = [](const INodeFactory& factory, const Json& entry) {
-        std::string result;
-        const std::string thrown = thrownMessage([&] {
-            const auto node = factory.createNode(entry);
-            result = node->type() + (node->id() ? " " + node->id()->toUtf8StdString() : std::string());
-        });
-        // The document words the path it could not follow; only the kind is checked here.
-        if (thrown.starts_with("InvalidItemPathException"))
-            return std::string("InvalidItemPathException");
-        return thrown == "nothing thrown" ? result : thrown;
+        return madeOrThrown([&] { return factory.createNode(entry); });
     };
     const std::vector<std::pair<Json, std::string>> itemCases = {
         {{{"type", "item"}, {"id", "0:3"}}, "item 0:3"},

@@ -193,20 +193,20 @@ TEST_F(PageNodeFixture, NeedsItsBuilderAndItsPageWhenTheSubNodeIsMade)
 TEST_F(PageNodeFixture, EqualWhenStandingForTheSamePageObject)
 {
     const auto first = pageNode(scene.page0);
-    EXPECT_TRUE(nodesEqual(*first, *pageNode(scene.page0)));
-    EXPECT_FALSE(nodesEqual(*first, *pageNode(scene.page1)));
+    EXPECT_TRUE(equalNodes(*first, *pageNode(scene.page0)));
+    EXPECT_FALSE(equalNodes(*first, *pageNode(scene.page1)));
     // Another page object with the same number is another page.
-    EXPECT_FALSE(nodesEqual(*first, *pageNode(std::make_shared<Page>(0))));
-    EXPECT_FALSE(nodesEqual(*first, *camera));
+    EXPECT_FALSE(equalNodes(*first, *pageNode(std::make_shared<Page>(0))));
+    EXPECT_FALSE(equalNodes(*first, *camera));
 
     auto gone = std::make_shared<Page>(4);
     auto alsoGone = std::make_shared<Page>(4);
     const auto left = pageNode(gone);
     const auto right = pageNode(alsoGone);
-    EXPECT_FALSE(nodesEqual(*left, *right));
+    EXPECT_FALSE(equalNodes(*left, *right));
     gone.reset();
     alsoGone.reset();
-    EXPECT_TRUE(nodesEqual(*left, *right));
+    EXPECT_TRUE(equalNodes(*left, *right));
 }
 
 TEST_F(PageNodeFixture, AManipulationDefaultFromTheEntryBecomesTheTreeNodesOneDefault)

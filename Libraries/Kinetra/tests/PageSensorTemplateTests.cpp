@@ -65,15 +65,7 @@ TEST(PageSensorTemplateTest, HostileEntriesFailClearlyOrBuildSomethingSound)
     const std::string longColons(1 << 20, ':');
     const Json rectangle = Rectangle(10, 10);
     const auto outcome = [&](const Json& entry) {
-        std::string built;
-        const std::string thrown = thrownMessage([&] {
-            const auto node = builder->getGraph({{"nodes", Json::array({entry})}})->nodes().front();
-            built = node->type() + (node->id() ? " " + node->id()->toUtf8StdString() : std::string());
-        });
-        // The document words the path it could not follow; only the kind is checked here.
-        if (thrown.starts_with("InvalidItemPathException"))
-            return std::string("InvalidItemPathException");
-        return thrown == "nothing thrown" ? built : thrown;
+        return madeOrThrown([&] { return builder->getGraph({{"nodes", Json::array({entry})}})->nodes().front(); });
     };
     const Json huge = Rectangle(Vec2(0, 0), Vec2(0, 1e308), Vec2(1e308, 1e308), Vec2(1e308, 0));
     Json withoutZ = {{"type", "clickSensor"}, {"bounds", rectangle}};

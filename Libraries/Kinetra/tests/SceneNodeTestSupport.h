@@ -169,7 +169,7 @@ struct SceneFixture
 };
 
 // Node equality, asked through the node interface (virtual nodes are graphs too).
-inline bool nodesEqual(const INode& left, const INode& right) { return left.equals(right); }
+inline bool equalNodes(const INode& left, const INode& right) { return left.equals(right); }
 
 // The message of what action threw ("nothing thrown" when it returned), prefixed with the class for
 // the exceptions whose kind a test checks.
@@ -191,6 +191,23 @@ inline std::string thrownMessage(const std::function<void()>& action)
         return std::string("std::exception: ") + exception.what();
     }
     return "nothing thrown";
+}
+
+// Node equality, asked through the node interface (virtual nodes are graphs too).
+inline bool nodesEqual(const INode& left, const INode& right) { return left.equals(right); }
+
+// "<type> <id>" of the node that make returns (the type alone for a node without id), or what it
+// threw; an InvalidItemPathException as its kind alone, since the document words the rest of the path.
+inline std::string madeOrThrown(const std::function<std::shared_ptr<INode>()>& make)
+{
+    std::string made;
+    const std::string thrown = thrownMessage([&] {
+        const std::shared_ptr<INode> node = make();
+        made = node->type() + (node->id() ? " " + node->id()->toUtf8StdString() : std::string());
+    });
+    if (thrown.starts_with("InvalidItemPathException"))
+        return "InvalidItemPathException";
+    return thrown == "nothing thrown" ? made : thrown;
 }
 
 } // namespace JXV::Kinetra::Testing

@@ -174,25 +174,25 @@ TEST_F(SensorFixture, AnActiveDefaultFromTheEntryReachesTheDescriptionNode)
 TEST_F(SensorFixture, EqualOnTheSameItemObjectAndOfTheSameKind)
 {
     const auto clickP = sensor<ClickSensorNode>(scene.p);
-    EXPECT_TRUE(nodesEqual(*clickP, *sensor<ClickSensorNode>(scene.p)));
-    EXPECT_FALSE(nodesEqual(*clickP, *sensor<DragSensorNode>(scene.p)));
-    EXPECT_FALSE(nodesEqual(*clickP, *sensor<ClickSensorNode>(scene.q)));
-    EXPECT_TRUE(nodesEqual(*sensor<DragSensorNode>(scene.q), *sensor<DragSensorNode>(scene.q)));
+    EXPECT_TRUE(equalNodes(*clickP, *sensor<ClickSensorNode>(scene.p)));
+    EXPECT_FALSE(equalNodes(*clickP, *sensor<DragSensorNode>(scene.p)));
+    EXPECT_FALSE(equalNodes(*clickP, *sensor<ClickSensorNode>(scene.q)));
+    EXPECT_TRUE(equalNodes(*sensor<DragSensorNode>(scene.q), *sensor<DragSensorNode>(scene.q)));
     // The number taken plays no part.
     const auto numbered = sensor<ClickSensorNode>(scene.p);
     numbered->sensorNo();
-    EXPECT_TRUE(nodesEqual(*clickP, *numbered));
+    EXPECT_TRUE(equalNodes(*clickP, *numbered));
 
     // Two sensors whose items are both gone count as on the same item.
     auto first = Item::create(scene.page2);
     auto second = Item::create(scene.page2);
     const auto left = sensor<ClickSensorNode>(first);
     const auto right = sensor<ClickSensorNode>(second);
-    EXPECT_FALSE(nodesEqual(*left, *right));
+    EXPECT_FALSE(equalNodes(*left, *right));
     scene.page2->items().resize(1);
     first.reset();
     second.reset();
-    EXPECT_TRUE(nodesEqual(*left, *right));
+    EXPECT_TRUE(equalNodes(*left, *right));
 }
 
 TEST_F(SensorFixture, RefusesWhatItCannotRouteAndNeedsItsBuilderItemAndHandler)
