@@ -39,7 +39,7 @@ namespace {
 const char* const usage =
     "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE [-output OUT] | -services |\n"
     "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST |\n"
-    "       -kinetra-export SCENE | -kinetra-simulate SCENE]\n"
+    "       -kinetra-export SCENE | -kinetra-simulate SCENE | -kinetra-sensors]\n"
     "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
     "folder), reads it back, compares and reports the version it needs.\n"
     "-open FILE [-output OUT]: reads a saved worksheet and reports it; with -output, also saves\n"

@@ -1,3 +1,5 @@
+#include "HostProcess.h"
+
 #include <Host/CommandLine.h>
 #include <Host/ExerciseJob.h>
 
@@ -21,6 +23,9 @@
 
 using namespace JXV;
 
+using Host::test::HostRun;
+using Host::test::runHost;
+
 namespace {
 
 Host::ExerciseKinds kindsWithAnOption()
@@ -31,29 +36,6 @@ Host::ExerciseKinds kindsWithAnOption()
     kind.options = {{"-boxes", "numberOfBoxes"}};
     kinds.add(kind);
     return kinds;
-}
-
-struct HostRun
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// The host program itself, with the user's folders in a temporary place.
-HostRun runHost(const QStringList& arguments)
-{
-    QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-    environment.insert("XDG_DATA_HOME", home.path() + "/.local/share");
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(VELMORA_HOST_PROGRAM), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
 }
 
 // The file's bytes; empty for a file that cannot be read.

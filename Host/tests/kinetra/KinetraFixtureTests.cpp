@@ -5,6 +5,7 @@
 #include <Host/KinetraRoad.h>
 #include <Host/KinetraScene.h>
 
+#include "../HostProcess.h"
 #include "InteractiveDocumentChecks.h"
 
 #include <Core/LibraryHandler.h>
@@ -50,26 +51,9 @@ std::vector<std::string> printedLog(const std::string& output)
     return lines;
 }
 
-struct HostOutput
+HostRun runKinetraHost(const QStringList& arguments)
 {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-HostOutput runHost(const QStringList& arguments)
-{
-    QProcess host;
-    host.setProgram(QStringLiteral(VELMORA_HOST_PROGRAM));
-    host.setArguments(QStringList{"-libraries", "Kinetra"} + arguments);
-    host.start();
-    HostOutput output;
-    if (!host.waitForFinished(-1))
-        return output;
-    output.exitCode = host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
-    output.out = host.readAllStandardOutput().toStdString();
-    output.err = host.readAllStandardError().toStdString();
-    return output;
+    return runHost(QStringList{"-libraries", "Kinetra"} + arguments);
 }
 
 // The library loaded as the host loads it, which also points the behaviours at their templates.
@@ -149,13 +133,13 @@ TEST_F(KinetraFixtures, EachRunsThroughTheHostAsInThisProcess)
         LogCapture log;
         const KinetraRun run = simulateKinetraScript(read(file));
 
-        const HostOutput simulated = runHost({"-kinetra-simulate", file});
-        EXPECT_EQ(simulated.exitCode, 0) << simulated.out << simulated.err;
+        const HostRun simulated = runKinetraHost({"-kinetra-simulate", file});
+        EXPECT_EQ(simulated.status, 0) << simulated.out << simulated.err;
         EXPECT_NE(simulated.out.find("matches the expected log\n"), std::string::npos) << simulated.out;
         EXPECT_EQ(printedLog(simulated.out), kinetraLogLines(run.log));
 
-        const HostOutput exported = runHost({"-kinetra-export", file});
-        ASSERT_EQ(exported.exitCode, 0) << exported.err;
+        const HostRun exported = runKinetraHost({"-kinetra-export", file});
+        ASSERT_EQ(exported.status, 0) << exported.err;
         EXPECT_EQ(Json::parse(exported.out), exporter()->exportDocument(read(file).document));
     }
 }
@@ -168,8 +152,8 @@ TEST_F(KinetraFixtures, TheHostReportsABadSceneFileAndWhatDiffers)
     std::ofstream(bad.toStdString()) << R"({"pages": [{"items": [{"at": [1e300, 0]}]}]})";
     for (const char* option : {"-kinetra-simulate", "-kinetra-export"})
     {
-        const HostOutput output = runHost({option, bad});
-        EXPECT_EQ(output.exitCode, 1) << option;
+        const HostRun output = runKinetraHost({option, bad});
+        EXPECT_EQ(output.status, 1) << option;
         EXPECT_NE(output.err.find("Scene file: '/pages/0/items/0/at/0' must be a whole number"), std::string::npos)
             << option << ": " << output.err;
     }
@@ -178,8 +162,8 @@ TEST_F(KinetraFixtures, TheHostReportsABadSceneFileAndWhatDiffers)
     const QString wrong = folder.filePath("wrong.json");
     std::ofstream(wrong.toStdString()) << R"({"pages": [{"size": [100, 100]}], "steps": 1,
         "expected": {"0": ["itemEvent_z 0 -> 1"]}, "expectedError": "x"})";
-    const HostOutput output = runHost({"-kinetra-simulate", wrong});
-    EXPECT_EQ(output.exitCode, 1);
+    const HostRun output = runKinetraHost({"-kinetra-simulate", wrong});
+    EXPECT_EQ(output.status, 1);
     EXPECT_NE(output.out.find("differs from the expected log: the run failed with \"Applying input events"),
               std::string::npos)
         << output.out;

@@ -193,6 +193,9 @@ inline std::string thrownMessage(const std::function<void()>& action)
     return "nothing thrown";
 }
 
+// Node equality, asked through the node interface (virtual nodes are graphs too).
+inline bool nodesEqual(const INode& left, const INode& right) { return left.equals(right); }
+
 // "<type> <id>" of the node that make returns (the type alone for a node without id), or what it
 // threw; an InvalidItemPathException as its kind alone, since the document words the rest of the path.
 inline std::string madeOrThrown(const std::function<std::shared_ptr<INode>()>& make)
