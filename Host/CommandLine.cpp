@@ -8,10 +8,10 @@ namespace JXV::Host {
 
 std::optional<std::string> commandLineProblem(const std::vector<std::string>& args, const ExerciseKinds& kinds)
 {
-    const std::set<std::string> flags = {"-help", "-services"};
+    const std::set<std::string> flags = {"-help", "-services", "-kinetra-sensors"};
     std::set<std::string> valued = {"-libraries", "-output", "-open", "-render", "-seed", "-config", "-count",
                                     "-table-previews", "-serve", "-origin", "-ports", "-tld",
-                                    "-show", "-screenshot", "-scale"};
+                                    "-show", "-screenshot", "-scale", "-kinetra-export", "-kinetra-simulate"};
     for (const ExerciseKind& kind : kinds.all())
         for (const auto& [option, key] : kind.options)
             valued.insert(option);

@@ -13,6 +13,8 @@
 #include <Host/DocumentRoad.h>
 #include <Host/ExerciseJob.h>
 #include <Host/HostViews.h>
+#include <Host/KinetraJob.h>
+#include <Host/KinetraSensorsSample.h>
 #include <Host/NetworkApplication.h>
 #include <Host/PackageJob.h>
 #include <Host/ObjectFactoryConnection.h>
@@ -41,7 +43,8 @@ namespace {
 const char* const usage =
     "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE [-output OUT] | -services |\n"
     "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST |\n"
-    "       -show WIDGET -screenshot PNG [-scale 2]]\n"
+    "       -show WIDGET -screenshot PNG [-scale 2] |\n"
+    "       -kinetra-export SCENE | -kinetra-simulate SCENE | -kinetra-sensors]\n"
     "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
     "folder), reads it back, compares and reports the version it needs.\n"
     "-open FILE [-output OUT]: reads a saved worksheet and reports it; with -output, also saves\n"
@@ -65,12 +68,19 @@ const char* const usage =
     "-serve FILE -origin O [-ports A-B]: serves FILE at /content and a one-time /ping on 127.0.0.1\n"
     "and ::1 to the web origin O, on the first port of A-B (60100-60120) free on both; prints the\n"
     "port and each event until stopped (SIGINT or SIGTERM).\n"
-    "-tld HOST: prints whether HOST ends in a listed public suffix (true or false).\n";
+    "-tld HOST: prints whether HOST ends in a listed public suffix (true or false).\n"
+    "-kinetra-export SCENE: prints the interactive document of the interactive worksheet in SCENE\n"
+    "(pages, items and their behaviours, as JSON).\n"
+    "-kinetra-simulate SCENE: runs the scripted input of SCENE step by step and prints each step's\n"
+    "scene events, the links the host opens (http and https only) and the pages it shows, and the\n"
+    "items' states; with expectations in SCENE, whether the run met them (exit code 1 if not).\n"
+    "-kinetra-sensors: plays one click and one drag on two overlapping items with click and drag\n"
+    "    sensors, and prints the sensors' numbers and the outputs each step fired.\n";
 
 QStringList defaultLibraries()
 {
     return {"Content", "HostServices", "Vistrel", "Trovia", "Hostwork", "Plinth", "Panora", "Exercise", "Tessel", "Wordling",
-            "Drillforge", "Wirely", "Strata", "Conveya", "Glimpso", "Parcelo"};
+            "Drillforge", "Wirely", "Strata", "Conveya", "Glimpso", "Parcelo", "Kinetra"};
 }
 
 // The word dictionaries, built from the system's word lists beside the host; the libraries read
@@ -141,6 +151,10 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
     if (application.hasCommandLineParam("-exercise"))
         return JXV::Host::runExerciseJob(registry, JXV::Host::hostExerciseKinds(), JXV::Host::commandLineOf(application),
                                          std::cout, std::cerr);
+    if (const auto scene = application.commandLineParamValueAsString("-kinetra-export"))
+        return JXV::Host::runKinetraExportJob(registry, QString::fromStdString(*scene), std::cout, std::cerr);
+    if (const auto scene = application.commandLineParamValueAsString("-kinetra-simulate"))
+        return JXV::Host::runKinetraSimulateJob(QString::fromStdString(*scene), std::cout, std::cerr);
     if (application.hasCommandLineParam("-terms"))
         return JXV::Host::runTermsJob(JXV::Host::commandLineOf(application), std::cout, std::cerr);
     if (const auto folder = application.commandLineParamValueAsString("-table-previews"))
@@ -214,6 +228,8 @@ int main(int argc, char** argv)
         return JXV::Host::runServeJob(args, std::cout, std::cerr);
     if (application.hasCommandLineParam("-tld"))
         return JXV::Host::runTldJob(args, std::cout, std::cerr);
+    if (application.hasCommandLineParam("-kinetra-sensors"))
+        return JXV::Host::runKinetraSensorsSample(std::cout, std::cerr);
     const JXV::Host::PublishedNetworkApplication networkApplication;
     // The stand-in talks to no mail-box service of the maker's: its collection request stays on this
     // machine unless the environment names a service.

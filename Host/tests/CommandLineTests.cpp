@@ -1,3 +1,5 @@
+#include "HostProcess.h"
+
 #include <Host/CommandLine.h>
 #include <Host/ExerciseJob.h>
 
@@ -21,6 +23,9 @@
 
 using namespace JXV;
 
+using Host::test::HostRun;
+using Host::test::runHost;
+
 namespace {
 
 Host::ExerciseKinds kindsWithAnOption()
@@ -31,29 +36,6 @@ Host::ExerciseKinds kindsWithAnOption()
     kind.options = {{"-boxes", "numberOfBoxes"}};
     kinds.add(kind);
     return kinds;
-}
-
-struct HostRun
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// The host program itself, with the user's folders in a temporary place.
-HostRun runHost(const QStringList& arguments)
-{
-    QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-    environment.insert("XDG_DATA_HOME", home.path() + "/.local/share");
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(VELMORA_HOST_PROGRAM), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
 }
 
 // The file's bytes; empty for a file that cannot be read.
@@ -100,6 +82,8 @@ TEST(HostCommandLine, NamesWhatItDoesNotKnow)
         {{"-serve", "f.bin", "-origin"}, "The option -origin needs a value"},
         {{"-tld", "example.com"}, std::nullopt},
         {{"-tld"}, "The option -tld needs a value"},
+        {{"-kinetra-sensors"}, std::nullopt},
+        {{"-kinetra-sensors", "0:1"}, "Unexpected argument '0:1'"},
     };
     const Host::ExerciseKinds kinds = kindsWithAnOption();
     for (const auto& c : cases) {
@@ -115,6 +99,20 @@ TEST(HostProgram, AnUnknownOptionPrintsTheUsageAndExitsWithTwo)
     EXPECT_NE(run.err.find("Unknown option '-bogus'"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Usage: velmora-host"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
+}
+
+TEST(HostProgram, TheSensorSampleNumbersItsSensorsAndReportsWhatFired)
+{
+    const HostRun run = runHost({"-kinetra-sensors"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    // B lies above A where both are clicked; the drag starts on B only.
+    EXPECT_EQ(run.out, "clickSensor on item 0:0: sensor 0\n"
+                       "clickSensor on item 0:1: sensor 1\n"
+                       "dragSensor on item 0:1: sensor 2\n"
+                       "step 0: no input -> nothing\n"
+                       "step 1: click at (125, 125), inside A and B -> clicked_1\n"
+                       "step 2: drag from (180, 180), inside B only -> dragged_2 (started)\n"
+                       "step 3: drag on by (20, 10) and release -> dragged_2\n");
 }
 
 TEST(HostProgram, ServicesOnlyLists)

@@ -21,6 +21,17 @@ public:
         return result;
     }
 
+    // values() in the same order, each handed to visit, without building the list.
+    template <class Visit>
+    void visitValues(Visit&& visit) const
+    {
+        for (const T& value : m_defaults)
+            visit(value);
+        for (const auto& connection : this->connections())
+            if (const auto value = sourceValue<T>(connection))
+                visit(*value);
+    }
+
     bool equals(const IInputSlot& other) const override
     {
         const auto* slot = dynamic_cast<const AllInputSlot<T>*>(&other);

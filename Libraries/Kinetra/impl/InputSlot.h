@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <typeinfo>
 
 namespace JXV::Kinetra {
 
@@ -19,6 +20,27 @@ public:
             if (auto value = sourceValue<T>(connection))
                 return value;
         return m_default;
+    }
+
+    // value() without copying a value the source or the default keeps: the result points into the
+    // source slot, the default or scratch, and holds until the next change of any of them.
+    const T* valuePointer(std::optional<T>& scratch) const
+    {
+        for (const auto& connection : this->connections())
+        {
+            const IOutputSlot* source = connection->rememberedSourceSlot();
+            if (source && typeid(*source) == typeid(OutputSlot<T>))
+            {
+                const auto& stored =
+                    static_cast<const OutputSlot<T>*>(dynamic_cast<const void*>(source))->storedValue();
+                if (stored)
+                    return &*stored;
+                continue;
+            }
+            if ((scratch = sourceValue<T>(connection)))
+                return &*scratch;
+        }
+        return m_default ? &*m_default : nullptr;
     }
 
     bool equals(const IInputSlot& other) const override

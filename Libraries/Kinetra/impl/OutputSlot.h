@@ -63,6 +63,8 @@ public:
     void reset() override { m_value.reset(); }
 
     virtual std::optional<T> value() const { return m_value; }
+    // What setValue stored, without a copy; sub-slots compute theirs and store nothing.
+    const std::optional<T>& storedValue() const { return m_value; }
     virtual void setValue(const std::optional<T>& value) { m_value = value; }
 
     std::shared_ptr<IOutputSlot> subSlot(const std::string& name) override
@@ -172,6 +174,9 @@ std::optional<T> slotValue(const IOutputSlot& source)
     // Most sources are plain output slots: their value is read without a search of the class tree.
     if (typeid(source) == typeid(OutputSlot<T>))
         return static_cast<const OutputSlot<T>*>(dynamic_cast<const void*>(&source))->OutputSlot<T>::value();
+    // Sub-slots (a bool's "int") are the next most common: their exact type spares the search too.
+    if (typeid(source) == typeid(OutputSubSlot<T>))
+        return static_cast<const OutputSubSlot<T>*>(dynamic_cast<const void*>(&source))->OutputSubSlot<T>::value();
     const auto* slot = dynamic_cast<const OutputSlot<T>*>(&source);
     return slot ? slot->value() : std::nullopt;
 }

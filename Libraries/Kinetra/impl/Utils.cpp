@@ -17,6 +17,19 @@ std::string persistentIdText(const INode& node)
 
 } // namespace
 
+std::string to_string(ContentType contentType)
+{
+    switch (contentType) {
+    case ContentType::Image:
+        return "image";
+    case ContentType::Video:
+        return "video";
+    case ContentType::Website:
+        return "website";
+    }
+    KINETRA_THROW("Unknown content type");
+}
+
 std::string to_string(const std::vector<std::string>& texts)
 {
     std::string joined;
@@ -26,6 +39,17 @@ std::string to_string(const std::vector<std::string>& texts)
         joined += text;
     }
     return joined;
+}
+
+std::string to_string(const ItemPath& path)
+{
+    std::string text;
+    for (const std::size_t index : path) {
+        if (!text.empty())
+            text += ':';
+        text += std::to_string(index);
+    }
+    return text;
 }
 
 std::string to_string(const INode& node, const std::string& slotName)

@@ -18,12 +18,17 @@ public:
 
     void process() override
     {
-        const std::vector<bool> values = m_input->values();
-        if (values.empty())
+        // Read in place: a list built every step would cost more than the test.
+        bool any = false;
+        bool decided = false;
+        m_input->visitValues([&](bool value) {
+            any = true;
+            decided = decided || value == Decisive;
+        });
+        if (!any)
             m_result->setValue(std::nullopt);
         else
-            m_result->setValue(std::find(values.begin(), values.end(), Decisive) != values.end() ? Decisive
-                                                                                                 : !Decisive);
+            m_result->setValue(decided ? Decisive : !Decisive);
     }
 
 protected:

@@ -24,7 +24,9 @@ void IndexNode<Tree<int>, int>::process()
         m_result->setValue(std::nullopt);
         return;
     }
-    const std::optional<Tree<int>> container = m_container->value();
+    // The tree is read where it is kept: a copy per step would cost more than the search.
+    std::optional<Tree<int>> scratch;
+    const Tree<int>* container = m_container->valuePointer(scratch);
     m_result->setValue(container ? container->preOrderIndex(*value) : std::nullopt);
 }
 

@@ -20,8 +20,15 @@ std::string TreeNode<int>::type() const { return NODE_TYPE_ID + ":int"; }
 
 void TreeNode<int>::process()
 {
+    const std::vector<TreeManipulation<int>> manipulations = m_manipulations->values();
+    // Most steps change nothing: the kept tree is then handed on with one copy, not two.
+    if (manipulations.empty())
+    {
+        m_output->setValue(m_value->value());
+        return;
+    }
     Tree<int> tree = m_value->value();
-    for (const TreeManipulation<int>& manipulation : m_manipulations->values())
+    for (const TreeManipulation<int>& manipulation : manipulations)
         tree.applyTreeManipulation(manipulation);
     m_value->setValue(tree);
     m_output->setValue(std::move(tree));

@@ -3,11 +3,9 @@
 
 #include <Kinetra/behaviors/AbstractBehavior.h>
 #include <Kinetra/impl/GenericNodeFactory.h>
-#include <Kinetra/impl/Utils.h>
 
 #include <Core/FileSystem/impl/PathFactory.h>
 
-#include <Core/LibraryEntry.h>
 #include <Core/LibraryHandler.h>
 #include <Core/impl/ObjectRegistry.h>
 
@@ -16,16 +14,6 @@ using namespace JXV::Kinetra;
 using namespace JXV::Kinetra::Testing;
 
 namespace {
-
-// Kinetra's own entry: every library of the process exports one of the same name.
-void kinetraRegisterObject(const std::string& id, std::shared_ptr<IObjectRegistry> registry)
-{
-    using JoinTexts = std::string (*)(const std::vector<std::string>&);
-    static const RegisterObjectFunction entry =
-        libraryEntryContaining(reinterpret_cast<const void*>(static_cast<JoinTexts>(&Utils::to_string)));
-    ASSERT_NE(entry, nullptr);
-    entry(id, std::move(registry));
-}
 
 std::unique_ptr<LibraryHandler> loadKinetraAndPlugin()
 {
@@ -39,15 +27,6 @@ std::unique_ptr<LibraryHandler> loadKinetraAndPlugin()
 }
 
 } // namespace
-
-TEST(KinetraLibraryTests, TheEntryServesNoIdYet)
-{
-    const auto registry = std::make_shared<ObjectRegistry>();
-    for (const char* id : {"BEHAVIOR_SOURCE", "INTERACTIVE_DOCUMENT_EXPORTER", "behavior_source", ""})
-        kinetraRegisterObject(id, registry);
-    kinetraRegisterObject("BEHAVIOR_SOURCE", nullptr);
-    EXPECT_TRUE(registry->registeredObjectIds().empty());
-}
 
 TEST(KinetraLibraryTests, TypedLookupsWorkOnSlotsMadeInAnotherLibrary)
 {

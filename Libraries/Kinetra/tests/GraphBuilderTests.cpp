@@ -17,28 +17,6 @@ namespace {
 
 using NodeList = std::vector<std::shared_ptr<INode>>;
 
-// An item with a behaviour that merges graphJson.
-std::shared_ptr<Item> itemWith(const std::shared_ptr<Item>& item, const Json& graphJson)
-{
-    item->addBehavior(TestGraphBehavior::create(graphJson));
-    return item;
-}
-
-Json nodesJson(const Json& nodes) { return Json{{"nodes", nodes}}; }
-
-std::string idOf(const std::shared_ptr<INode>& node)
-{
-    return node->id() ? node->id()->toUtf8StdString() : std::string("(none)");
-}
-
-std::vector<std::string> idsOf(const NodeList& nodes)
-{
-    std::vector<std::string> ids;
-    for (const auto& node : nodes)
-        ids.push_back(node->type() + "/" + idOf(node));
-    return ids;
-}
-
 } // namespace
 
 TEST(GraphBuilderNodeTests, NodesWithAnIdAreMadeOnceAndNodesWithoutOneEveryTime)
@@ -98,7 +76,7 @@ TEST(GraphBuilderNodeTests, EveryRouteToTheCameraReachesOneNode)
         SCOPED_TRACE("first: " + firstName);
         BuilderFixture fixture;
         const auto camera = first(*fixture.builder);
-        ASSERT_NE(std::dynamic_pointer_cast<TestCameraNode>(camera), nullptr);
+        ASSERT_NE(std::dynamic_pointer_cast<CameraNode>(camera), nullptr);
         for (const auto& [name, route] : routes)
             EXPECT_EQ(route(*fixture.builder), camera) << name;
     }
@@ -110,7 +88,7 @@ TEST(GraphBuilderNodeTests, TheTypedLookupChecksWhatTheTableGives)
     const auto camera = fixture.builder->getSystemNode(UniString("camera"));
     // The table does not compare types: an item asked for under the camera's id is the camera.
     EXPECT_EQ(fixture.builder->getNode("item", UniString("camera")), camera);
-    EXPECT_EQ(fixture.builder->getNode<TestCameraNode>("item", UniString("camera")), camera);
+    EXPECT_EQ(fixture.builder->getNode<CameraNode>("item", UniString("camera")), camera);
 
     LogCapture log;
     try {
@@ -157,7 +135,7 @@ TEST(GraphBuilderBuildTests, ADocumentWithoutBehavioursGivesTheCameraAlone)
     document->setActivePageIdx(2);
     auto graph = builder->buildGraph();
     ASSERT_EQ(graph->nodes().size(), 1u);
-    auto camera = std::dynamic_pointer_cast<TestCameraNode>(graph->nodes().front());
+    auto camera = std::dynamic_pointer_cast<CameraNode>(graph->nodes().front());
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->activePageIdx(), 2);
 
@@ -188,7 +166,7 @@ TEST(GraphBuilderBuildTests, TheDocumentMustLiveAndItsActivePageFitAnInt)
     expectThrowWithWarning([&] { builder->buildGraph(); }, "Active page index 2147483648 is out of range",
                            "buildGraph");
     document->setActivePageIdx(static_cast<std::size_t>(INT_MAX));
-    EXPECT_EQ(std::dynamic_pointer_cast<TestCameraNode>(builder->buildGraph()->nodes().front())->activePageIdx(),
+    EXPECT_EQ(std::dynamic_pointer_cast<CameraNode>(builder->buildGraph()->nodes().front())->activePageIdx(),
               INT_MAX);
 
     document.reset();
@@ -196,42 +174,6 @@ TEST(GraphBuilderBuildTests, TheDocumentMustLiveAndItsActivePageFitAnInt)
     const GraphBuilder withoutDocument(std::make_shared<GenericNodeFactory>(), nullptr);
     expectThrowWithWarning([&] { const_cast<GraphBuilder&>(withoutDocument).buildGraph(); }, "invalid document",
                            "buildGraph");
-}
-
-TEST(GraphBuilderBuildTests, NodesComeInPageItemBehaviourDescendantThenVariableZOrder)
-{
-    auto document = std::make_shared<Document>();
-    const auto builder = GraphBuilder::create(document);
-    const auto page = Page::create(document);
-    // 0:0 with a behaviour; its child 0:0:0 variable-z with a behaviour; 0:0:1 with neither, whose
-    // child 0:0:1:0 is variable-z; 0:1 variable-z alone.
-    const auto a = itemWith(Item::create(page), nodesJson(Json::array({{{"type", "testSource"}, {"id", "a"}}})));
-    const auto a0 = itemWith(Item::create(a), nodesJson(Json::array({{{"type", "testSink"}, {"id", "a0"}}})));
-    a0->setVariableZValue(true);
-    const auto a1 = Item::create(a);
-    Item::create(a1)->setVariableZValue(true);
-    Item::create(page)->setVariableZValue(true);
-
-    const auto graph = builder->buildGraph();
-    EXPECT_EQ(idsOf(graph->nodes()), (std::vector<std::string>{"testSource/a", "testSink/a0", "testVirtual/0:0:0",
-                                                                "testVirtual/0:0:1:0", "testVirtual/0:1"}));
-    // The variable-z item nodes are the builder's item nodes.
-    EXPECT_EQ(builder->getNode("item", UniString("0:0:1:0")), graph->nodes()[3]);
-}
-
-TEST(GraphBuilderBuildTests, ItemsNamingTheSameItemIdReachOneNode)
-{
-    auto document = std::make_shared<Document>();
-    const auto builder = GraphBuilder::create(document);
-    const auto page = Page::create(document);
-    const Json naming00 = nodesJson(Json::array({{{"type", "item"}, {"id", "0:0"}}}));
-    const auto first = itemWith(Item::create(page), naming00);
-    itemWith(Item::create(page), naming00);
-    first->setVariableZValue(true);
-
-    const auto graph = builder->buildGraph();
-    ASSERT_EQ(graph->nodes().size(), 1u);
-    EXPECT_EQ(graph->nodes().front()->id(), UniString("0:0"));
 }
 
 TEST(GraphBuilderBuildTests, APagesResetListHoldsOnlyAtomicNodesNoEarlierPageBroughtIn)

@@ -1,7 +1,7 @@
 #pragma once
 
 // Test kinds standing for the system and sensor nodes whose answers the optimiser and the exporter
-// rely on: a clock, an input event handler and a click source (the camera is the graph tests' one).
+// rely on: a ticking clock, an input event handler and a click source (the camera is the library's own).
 
 #include "GraphTestSupport.h"
 

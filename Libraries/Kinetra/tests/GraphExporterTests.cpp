@@ -17,7 +17,7 @@ struct SmallGraph
     std::shared_ptr<TestClickNode> click = TestClickNode::create();
     std::shared_ptr<TestVirtualNode> item = TestVirtualNode::create(nullptr, UniString("0:0"));
     std::shared_ptr<TestForwardNode> extra = TestForwardNode::create();
-    std::shared_ptr<TestCameraNode> camera = TestCameraNode::create(2);
+    std::shared_ptr<CameraNode> camera = std::make_shared<CameraNode>(2);
     std::shared_ptr<TestForwardNode> forward = TestForwardNode::create();
     std::shared_ptr<TestSinkNode> sink = TestSinkNode::create(UniString("sink"));
     std::shared_ptr<BehaviorGraph> graph = graphOf({click, item, camera, forward, sink});
@@ -210,7 +210,7 @@ std::shared_ptr<BehaviorGraph> roundTripGraph()
     auto paged = TestForwardNode::create();
     auto sink = TestSinkNode::create(UniString("sink"));
     sink->inputSlot("flag")->setDefaultValue(true);
-    auto camera = TestCameraNode::create(2);
+    auto camera = std::make_shared<CameraNode>(2);
     auto graph = graphOf({source, forward, camera, paged, sink});
     graph->addConnection(source, {"flag", "int"}, forward, "in", false);
     graph->addConnection(forward, {"out"}, sink, "value", false);

@@ -1,6 +1,8 @@
 #include "GraphExportTestSupport.h"
 #include "KinetraStepHarness.h"
 
+#include <Kinetra/nodes/ClockNodeFactory.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,10 +52,10 @@ TEST(GraphOptimizer, KeepsEverythingFedByANodeThatDoesNotResolve)
         bool breaker = false;
     };
     const std::vector<Case> cases = {
-        {"camera, one page", [] { return TestCameraNode::create(1); }, {"activePageIdx"}, true},
-        {"camera, two pages", [] { return TestCameraNode::create(2); }, {"activePageIdx"}, false},
-        {"clock", [] { return TestClockNode::create(); }, {"time"}, false},
-        {"clock, through a breaker", [] { return TestClockNode::create(); }, {"time"}, false, true},
+        {"camera, one page", [] { return std::make_shared<CameraNode>(1); }, {"activePageIdx"}, true},
+        {"camera, two pages", [] { return std::make_shared<CameraNode>(2); }, {"activePageIdx"}, false},
+        {"clock", [] { return std::make_shared<ClockNode>(1); }, {"currentTime"}, false},
+        {"clock, through a breaker", [] { return std::make_shared<ClockNode>(1); }, {"currentTime"}, false, true},
         {"input event handler with a sensor",
          [] {
              auto handler = TestInputHandlerNode::create();

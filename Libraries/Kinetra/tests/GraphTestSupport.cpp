@@ -30,39 +30,16 @@ protected:
     }
 };
 
-// The camera stand-in, made with the document's page count as the camera is.
-class TestCameraNodeFactory : public AbstractNodeFactory
-{
-public:
-    TestCameraNodeFactory(const std::shared_ptr<const IDocument>& document, const std::shared_ptr<const IGraphBuilder>&)
-        : m_document(document)
-    {
-    }
-
-protected:
-    std::shared_ptr<INode> internalCreateNode(const std::string&, const std::optional<UniString>&,
-                                              const Json&) const override
-    {
-        const auto document = m_document.lock();
-        return TestCameraNode::create(document ? static_cast<int>(document->pages().size()) : 0);
-    }
-
-private:
-    std::weak_ptr<const IDocument> m_document;
-};
-
-// The virtual test kind, and the item stand-in: a virtual node under the item's id.
+// The virtual test kind.
 class TestVirtualKindFactory : public VirtualNodeFactory
 {
 public:
     using VirtualNodeFactory::VirtualNodeFactory;
 
 protected:
-    std::shared_ptr<INode> internalCreateNode(const std::string& type, const std::optional<UniString>& id,
+    std::shared_ptr<INode> internalCreateNode(const std::string&, const std::optional<UniString>& id,
                                               const Json&) const override
     {
-        if (type == "item" && !id)
-            KINETRA_THROW("Item nodes always require a valid nodeID");
         return TestVirtualNode::create(builder(), id);
     }
 };
@@ -71,7 +48,6 @@ protected:
 
 KINETRA_NODE_FACTORY_REGISTRATOR(TestGraphKindFactory, TestSourceNode::NODE_TYPE_ID, TestSinkNode::NODE_TYPE_ID,
                                  TestForwardNode::NODE_TYPE_ID, TestSystemNode::NODE_TYPE_ID, "testNothing")
-KINETRA_NODE_FACTORY_REGISTRATOR(TestCameraNodeFactory, TestCameraNode::NODE_TYPE_ID)
-KINETRA_NODE_FACTORY_REGISTRATOR(TestVirtualKindFactory, TestVirtualNode::NODE_TYPE_ID, "item")
+KINETRA_NODE_FACTORY_REGISTRATOR(TestVirtualKindFactory, TestVirtualNode::NODE_TYPE_ID)
 
 } // namespace JXV::Kinetra::Testing

@@ -1,61 +1,23 @@
 #pragma once
 
 // Graph building fixtures: the test kinds as node entries ("testSource", "testSink", "testForward",
-// "testSystem", "testVirtual", "testNothing" whose factory makes no node, and "camera" and "item"
-// stand-ins), a behaviour that merges raw graph
-// JSON, and builders over them. The factories are registered by GraphTestSupport.cpp, which a test
-// binary compiles once.
+// "testSystem", "testVirtual", "testNothing" whose factory makes no node; the camera and the item
+// node are the library's own), a behaviour that merges raw graph JSON, and builders over them. The
+// factories are registered by GraphTestSupport.cpp, which a test binary compiles once.
 
 #include "KinetraTestSupport.h"
 
 #include <Kinetra/behaviors/IBehavior.h>
 #include <Kinetra/graphCreation/impl/GraphBuilder.h>
+#include <Kinetra/nodes/CameraNodeFactory.h>
 #include <Kinetra/scene/impl/Document.h>
+#include <Kinetra/scene/impl/Item.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace JXV::Kinetra::Testing {
-
-// A camera as the graph builder and the end points see it: the system node "camera" with the input
-// "activePageIdx", the int outputs "activePageIdx" and "totalPageCount" and the properties of the same
-// names. Folding follows the camera's rule: only a one-page document lets it resolve.
-class TestCameraNode : public SystemNode<TestCameraNode>
-{
-public:
-    static inline const std::string NODE_TYPE_ID = "camera";
-
-    static std::shared_ptr<TestCameraNode> create(int totalPageCount = 1)
-    {
-        return std::shared_ptr<TestCameraNode>(new TestCameraNode(totalPageCount));
-    }
-
-    std::string type() const override { return NODE_TYPE_ID; }
-    void process() override
-    {
-        if (const auto& input = inputSlot<int>("activePageIdx")->value())
-            m_activePageIdx->setValue(*input);
-        outputSlot<int>({"activePageIdx"})->setValue(m_activePageIdx->value());
-        outputSlot<int>({"totalPageCount"})->setValue(m_totalPageCount->value());
-    }
-    bool resolve() override { return m_totalPageCount->value() == 1 && SystemNode<TestCameraNode>::resolve(); }
-
-    int activePageIdx() const { return m_activePageIdx->value(); }
-
-private:
-    explicit TestCameraNode(int totalPageCount) : SystemNode<TestCameraNode>(UniString(NODE_TYPE_ID.c_str()))
-    {
-        addInputSlot(std::make_shared<InputSlot<int>>(), "activePageIdx");
-        addOutputSlot(OutputSlot<int>::create(true), "activePageIdx");
-        addOutputSlot(OutputSlot<int>::create(true), "totalPageCount");
-        addProperty(m_activePageIdx, "activePageIdx");
-        m_totalPageCount->setValue(totalPageCount);
-        addProperty(m_totalPageCount, "totalPageCount");
-    }
-
-    std::shared_ptr<Property<int>> m_activePageIdx = std::make_shared<Property<int>>(0);
-    std::shared_ptr<Property<int>> m_totalPageCount = std::make_shared<Property<int>>(1);
-};
 
 // A behaviour that merges its graph JSON as it stands into the graph being built.
 class TestGraphBehavior : public IBehavior
@@ -88,6 +50,24 @@ struct BuilderFixture
     std::shared_ptr<Document> document = std::make_shared<Document>();
     std::shared_ptr<GraphBuilder> builder = GraphBuilder::create(document);
 };
+
+// An item with a behaviour that merges graphJson.
+inline std::shared_ptr<Item> itemWith(const std::shared_ptr<Item>& item, const Json& graphJson)
+{
+    item->addBehavior(TestGraphBehavior::create(graphJson));
+    return item;
+}
+
+inline Json nodesJson(const Json& nodes) { return Json{{"nodes", nodes}}; }
+
+// "<type>/<id>" of each node, "(none)" for a node without an id.
+inline std::vector<std::string> idsOf(const std::vector<std::shared_ptr<INode>>& nodes)
+{
+    std::vector<std::string> ids;
+    for (const auto& node : nodes)
+        ids.push_back(node->type() + "/" + (node->id() ? node->id()->toUtf8StdString() : std::string("(none)")));
+    return ids;
+}
 
 // The connection entry {"source": source, "target": target}.
 inline Json connectionEntry(const std::string& source, const std::string& target)

@@ -343,6 +343,42 @@ TEST(SceneItemSyncTest, AGoneOrUnnumberedNodeOrAnEmptySlotChangesNothing)
         EXPECT_THROW(getter(), UnsetPropertyAccessException);
 }
 
+// Sync runs every step: what it learnt of a driver in one step must not hide a later change.
+TEST(SceneItemSyncTest, LaterStepsSeeANodeNumberedLaterAndEveryNewValue)
+{
+    SmallScene scene;
+    const auto driver = SceneDriverNode::create(std::nullopt);
+    driver->setVisible(true);
+    driver->setBounds(Rectangle(2, 2));
+    scene.a->addNodeReference(IItem::Property::VisibilityFlag, driver, {"visible"});
+    scene.a->addNodeReference(IItem::Property::RelBounds, driver, {"bounds"});
+
+    SceneEventList events;
+    scene.a->sync(events);
+    EXPECT_TRUE(events.empty());
+
+    driver->setPersistentID(UniString("N:7"));
+    scene.a->sync(events);
+    EXPECT_EQ(eventTypes(events), (std::vector<std::string>{RelBoundsItemEvent::EVENT_TYPE_ID,
+                                                            VisibilityFlagItemEvent::EVENT_TYPE_ID}));
+
+    driver->setVisible(false);
+    driver->setBounds(Rectangle(5, 5));
+    events.clear();
+    scene.a->sync(events);
+    EXPECT_EQ(events.size(), 2u);
+    EXPECT_EQ(scene.a->visibilityFlag(), false);
+    EXPECT_EQ(scene.a->relBounds(), Rectangle(5, 5));
+
+    // A new reference is read from its own node, not the one remembered for the property.
+    const auto other = SceneDriverNode::create();
+    other->setBounds(Rectangle(9, 9));
+    scene.a->addNodeReference(IItem::Property::RelBounds, other, {"bounds"});
+    events.clear();
+    scene.a->sync(events);
+    EXPECT_EQ(scene.a->relBounds(), Rectangle(9, 9));
+}
+
 TEST(SceneItemSyncTest, AMissingOrMistypedSlotFailsAfterTheEarlierProperties)
 {
     SmallScene scene;

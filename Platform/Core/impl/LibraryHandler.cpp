@@ -80,6 +80,9 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"Wordling", "WORD_DICTIONARY_MODEL"},
         {"Wordling", "WORDS_BY_TOPIC_DB"},
         {"Drillforge", "EXERCISE_GENERATOR_MANAGER"},
+        // Points the behaviours at their template folder through the path factory.
+        {"Kinetra", "BEHAVIOR_SOURCE"},
+        {"Kinetra", "INTERACTIVE_DOCUMENT_EXPORTER"},
         {"HostServices", "ZAPT_TABLET_EXPORTER"},
         {"HostServices", "ZAPT_BOARDWORK_EXPORTER"},
         {"HostServices", "WEB_BROWSER_WRAPPER"},

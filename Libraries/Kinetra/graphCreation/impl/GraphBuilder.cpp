@@ -1,11 +1,13 @@
 #include <Kinetra/graphCreation/impl/GraphBuilder.h>
 
 #include <Kinetra/BehaviorGraph.h>
-#include <Kinetra/IProperty.h>
 #include <Kinetra/KinetraException.h>
 #include <Kinetra/behaviors/IBehavior.h>
 #include <Kinetra/graphCreation/impl/EndPoint.h>
+#include <Kinetra/impl/Utils.h>
+#include <Kinetra/nodes/ItemNode.h>
 #include <Kinetra/impl/GenericNodeFactory.h>
+#include <Kinetra/nodes/CameraNodeFactory.h>
 #include <Kinetra/scene/IDocument.h>
 #include <Kinetra/scene/IItem.h>
 #include <Kinetra/scene/IPage.h>
@@ -22,18 +24,6 @@ namespace JXV::Kinetra {
 namespace {
 
 const std::string kInvalidConnectionJson = "invalid connection json";
-
-// The path's indices in decimal joined by ":" (the page index first): the node id of the item's node.
-std::string itemIdText(const ItemPath& path)
-{
-    std::string text;
-    for (const std::size_t index : path) {
-        if (!text.empty())
-            text += ':';
-        text += std::to_string(index);
-    }
-    return text;
-}
 
 // A list member of a graph JSON: absent or null reads as empty, anything but an array is refused.
 const Json* graphList(const Json& graphJson, const char* key)
@@ -164,11 +154,11 @@ std::shared_ptr<BehaviorGraph> GraphBuilder::buildGraph()
     m_currentGraph = graph;
 
     // The camera's own node id is "camera": asking for "cameraNode" still reaches the one camera node.
-    const std::shared_ptr<INode> camera = getNode<INode>("camera", UniString("cameraNode"));
+    const std::shared_ptr<CameraNode> camera = getNode<CameraNode>("camera", UniString("cameraNode"));
     const std::size_t activePageIdx = document->activePageIdx();
     if (activePageIdx > static_cast<std::size_t>(INT_MAX))
         KINETRA_THROW("Active page index " + std::to_string(activePageIdx) + " is out of range");
-    camera->property("activePageIdx")->fromJson(static_cast<int>(activePageIdx));
+    camera->setActivePageIdx(static_cast<int>(activePageIdx));
 
     // Each page resets the atomic nodes that its items brought in first.
     std::set<const INode*> givenToAPage;
@@ -191,7 +181,7 @@ std::shared_ptr<BehaviorGraph> GraphBuilder::buildGraph()
 std::shared_ptr<BehaviorGraph> GraphBuilder::itemGraph(const std::shared_ptr<const IItem>& item)
 {
     auto graph = std::make_shared<BehaviorGraph>();
-    const std::string idText = itemIdText(item->path());
+    const std::string idText = Utils::to_string(item->path());
     const auto& behaviors = item->behaviors();
     if (!behaviors.empty()) {
         // Fails with std::bad_weak_ptr when no shared pointer owns the builder.
@@ -199,8 +189,12 @@ std::shared_ptr<BehaviorGraph> GraphBuilder::itemGraph(const std::shared_ptr<con
         for (const std::shared_ptr<IBehavior>& behavior : behaviors)
             behavior->applyToBehaviorGraph(self);
     }
-    if (item->hasVariableZValue())
-        graph->addNode(getNode<INode>("item", UniString::fromUtf8(idText)));
+    if (item->hasVariableZValue()) {
+        // The z node makes the scene item's z follow the graph.
+        const std::shared_ptr<ItemNode> node = getNode<ItemNode>(ItemNode::NODE_TYPE_ID, UniString::fromUtf8(idText));
+        node->addVariableZValueHandling();
+        graph->addNode(node);
+    }
     for (const std::shared_ptr<const IItem>& child : item->children())
         graph->addGraph(*itemGraph(child));
     return graph;

@@ -15,26 +15,42 @@ namespace JXV::Kinetra {
 namespace {
 
 // The value the referenced output holds now; none while the node is gone or the slot is empty.
-// A missing slot or one of another type fails like the typed lookup of the node's own code.
-template <class T>
-std::optional<T> referencedValue(const NodeReference& reference)
+// A missing slot or one of another type fails like the typed lookup of the node's own code. The
+// slot found is remembered while it lives, so a step reads it without a search or a string built.
+template <class T, class Driving>
+std::optional<T> referencedValue(Driving& driving)
 {
     // A node the export cannot number is as good as gone: the document could not name it either.
-    const std::shared_ptr<const INode> node = reference.node.lock();
-    if (!node || !node->persistentID())
+    // Numbers are only ever set, so a node once numbered need not be asked again.
+    const std::shared_ptr<const INode> node = driving.reference.node.lock();
+    if (!node)
         return std::nullopt;
-    const auto slot = detail::typedSlot<const OutputSlot<T>>(
-        node->outputSlot(reference.slotPath), "OutputSlot '" + detail::joinedSlotPath(reference.slotPath),
-        "outputSlot");
-    return slot->value();
+    if (!driving.numbered)
+    {
+        driving.numbered = node->persistentID().has_value();
+        if (!driving.numbered)
+            return std::nullopt;
+    }
+    if (!driving.typedSlot || driving.slot.expired())
+    {
+        const std::shared_ptr<const IOutputSlot> found = node->outputSlot(driving.reference.slotPath);
+        const auto slot = detail::typedSlot<const OutputSlot<T>>(
+            found, "OutputSlot '" + detail::joinedSlotPath(driving.reference.slotPath), "outputSlot");
+        // A slot the node does not keep (made for this one call) is not remembered.
+        if (found.use_count() <= 2)
+            return slot->value();
+        driving.slot = found;
+        driving.typedSlot = slot.get();
+    }
+    return static_cast<const OutputSlot<T>*>(driving.typedSlot)->value();
 }
 
 // Stores the referenced value when it differs from the stored one, number by number, and reports
 // the change. A value never set counts as changed, from the zero rectangle or the identity placement.
-template <class Event, class T>
-void syncValue(std::optional<T>& stored, const NodeReference& reference, SceneEventList& events)
+template <class Event, class T, class Driving>
+void syncValue(std::optional<T>& stored, Driving& driving, SceneEventList& events)
 {
-    const std::optional<T> value = referencedValue<T>(reference);
+    const std::optional<T> value = referencedValue<T>(driving);
     if (!value || (stored && *stored == *value))
         return;
     const T previous = stored.value_or(T());
@@ -257,7 +273,7 @@ bool Item::hasVariableZValue() const
 
 void Item::addNodeReference(Property property, const std::shared_ptr<const INode>& node, const SlotPath& slotPath)
 {
-    m_nodeReferences.insert_or_assign(property, NodeReference{node, slotPath});
+    m_nodeReferences.insert_or_assign(property, DrivingSlot{NodeReference{node, slotPath}, {}, nullptr, false});
 }
 
 std::optional<IItem::ReferencedSlot> Item::nodeReference(Property property) const
@@ -265,32 +281,32 @@ std::optional<IItem::ReferencedSlot> Item::nodeReference(Property property) cons
     const auto found = m_nodeReferences.find(property);
     if (found == m_nodeReferences.end())
         return std::nullopt;
-    return ReferencedSlot{found->second.node.lock(), found->second.slotPath};
+    return ReferencedSlot{found->second.reference.node.lock(), found->second.reference.slotPath};
 }
 
 void Item::sync(SceneEventList& events)
 {
     // The map is ordered by property, so events come as bounds, placement, visibility, z.
-    for (const auto& [property, reference] : m_nodeReferences)
-        syncProperty(property, reference, events);
+    for (auto& [property, driving] : m_nodeReferences)
+        syncProperty(property, driving, events);
     for (const auto& child : m_children)
         child->sync(events);
 }
 
 // A reference whose node is gone or whose slot holds no value changes nothing.
-void Item::syncProperty(Property property, const NodeReference& reference, SceneEventList& events)
+void Item::syncProperty(Property property, DrivingSlot& driving, SceneEventList& events)
 {
     switch (property)
     {
     case Property::RelBounds:
-        syncValue<RelBoundsItemEvent>(m_relBounds, reference, events);
+        syncValue<RelBoundsItemEvent>(m_relBounds, driving, events);
         return;
     case Property::RelTrafo:
-        syncValue<RelTrafoItemEvent>(m_relTrafo, reference, events);
+        syncValue<RelTrafoItemEvent>(m_relTrafo, driving, events);
         return;
     case Property::VisibilityFlag:
         // An unset flag counts as false, so a false value leaves it unset.
-        if (const auto visible = referencedValue<bool>(reference))
+        if (const auto visible = referencedValue<bool>(driving))
         {
             const bool previous = m_visibilityFlag.value_or(false);
             if (*visible != previous)
@@ -301,7 +317,7 @@ void Item::syncProperty(Property property, const NodeReference& reference, Scene
         }
         return;
     case Property::Z:
-        if (const auto z = referencedValue<int>(reference))
+        if (const auto z = referencedValue<int>(driving))
         {
             // The drawing order starts at the item's place in the page.
             if (!m_zValue)

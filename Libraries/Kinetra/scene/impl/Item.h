@@ -63,7 +63,18 @@ private:
     Item(const std::shared_ptr<IPage>& page, ItemPath path, const std::optional<std::string>& name);
     Item(const std::shared_ptr<IItem>& parent, ItemPath path, const std::optional<std::string>& name);
 
-    void syncProperty(Property property, const NodeReference& reference, SceneEventList& events);
+    // A driving node's output as sync reads it every step: the slot is found once and remembered while
+    // it lives, and a node once numbered stays numbered.
+    struct DrivingSlot
+    {
+        NodeReference reference;
+        std::weak_ptr<const IOutputSlot> slot;
+        // The slot as the OutputSlot<T> of the property's value type.
+        const void* typedSlot = nullptr;
+        bool numbered = false;
+    };
+
+    void syncProperty(Property property, DrivingSlot& driving, SceneEventList& events);
     std::int32_t flattenedIndexAsZ() const;
 
     std::optional<std::string> m_name;
@@ -78,7 +89,7 @@ private:
     ItemPath m_path;
     std::vector<std::shared_ptr<IBehavior>> m_behaviors;
     bool m_variableZValue = false;
-    std::map<Property, NodeReference> m_nodeReferences;
+    std::map<Property, DrivingSlot> m_nodeReferences;
 };
 
 } // namespace JXV::Kinetra

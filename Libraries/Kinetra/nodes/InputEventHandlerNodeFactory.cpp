@@ -1,0 +1,136 @@
+#include <Kinetra/nodes/InputEventHandlerNodeFactory.h>
+
+#include <Kinetra/impl/NodeFactoryRegistry.h>
+#include <Kinetra/impl/TypedSlotLookups.h>
+#include <Kinetra/nodes/NodeFactoryHelpers.h>
+
+#include <utility>
+
+namespace JXV::Kinetra {
+
+namespace {
+
+const std::string sensorPrefix = "sensor_";
+const std::string clickedPrefix = "clicked_";
+const std::string draggedPrefix = "dragged_";
+
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+} // namespace
+
+InputEventHandlerNode::InputEventHandlerNode()
+    : SystemNode<InputEventHandlerNode>(UniString::fromUtf8(NODE_TYPE_ID))
+{
+}
+
+InputEventHandlerNode::~InputEventHandlerNode() = default;
+
+std::string InputEventHandlerNode::type() const { return NODE_TYPE_ID; }
+
+bool InputEventHandlerNode::internalEquals(const INode& other) const
+{
+    return dynamic_cast<const InputEventHandlerNode*>(&other) != nullptr;
+}
+
+bool InputEventHandlerNode::resolve() { return nextSensorNo == 0; }
+
+std::shared_ptr<IInputSlot> InputEventHandlerNode::inputSlot(const std::string& name)
+{
+    if (!startsWith(name, sensorPrefix))
+        KINETRA_THROW("Invalid slot id format");
+    auto& sensor = m_sensors[name];
+    if (!sensor) {
+        sensor = std::make_shared<InputSlot<SensorDescription>>();
+        addInputSlot(sensor, name);
+    }
+    return sensor;
+}
+
+std::shared_ptr<IOutputSlot> InputEventHandlerNode::outputSlot(const SlotPath& path)
+{
+    const bool clicked = !path.empty() && startsWith(path.front(), clickedPrefix);
+    if (!clicked && (path.empty() || !startsWith(path.front(), draggedPrefix)))
+        KINETRA_THROW("Invalid slot id format");
+    if (searchOutputSlot({path.front()}, true))
+        return searchOutputSlot(path, false);
+
+    const std::string blocking = (clicked ? draggedPrefix : clickedPrefix) + path.front().substr(clickedPrefix.size());
+    if (searchOutputSlot({blocking}, true))
+        KINETRA_THROW("Slot with id: " + blocking + " already exists and blocks this number.");
+    std::shared_ptr<IOutputSlot> slot;
+    if (clicked)
+        slot = OutputSlot<bool>::create(true);
+    else
+        slot = OutputSlot<DragData>::create(true);
+    addOutputSlot(slot, path.front());
+    m_outputs.push_back(std::move(slot));
+    return searchOutputSlot(path, false);
+}
+
+std::optional<std::string> InputEventHandlerNode::hitTest(const Vec2& position, SensorType type) const
+{
+    const std::string& prefix = type == SensorType::DragSensor ? draggedPrefix : clickedPrefix;
+    std::optional<std::string> best;
+    std::int32_t bestZ = 0;
+    for (const auto& [name, sensor] : m_sensors) {
+        const std::optional<SensorDescription> description = sensor->value();
+        if (!description || description->type != type)
+            continue;
+        // Only a strictly higher z replaces an earlier hit.
+        if (best && description->z <= bestZ)
+            continue;
+        if (description->bounds.contains(position)) {
+            best = prefix + name.substr(sensorPrefix.size());
+            bestZ = description->z;
+        }
+    }
+    return best;
+}
+
+void InputEventHandlerNode::handleDrag(const DragInputEvent& drag)
+{
+    if (drag.started())
+        m_dragTarget = hitTest(drag.position(), SensorType::DragSensor);
+    if (!m_dragTarget)
+        return;
+    INode::outputSlot<DragData>({*m_dragTarget})->setValue(DragData{drag.trans(), drag.started()});
+    if (drag.finished())
+        m_dragTarget.reset();
+}
+
+void InputEventHandlerNode::process()
+{
+    for (const auto& output : m_outputs)
+        output->reset();
+    // Taken out before any event is handled: an event that fails is not met again in the next step.
+    const std::vector<std::shared_ptr<const IInputEvent>> events = std::exchange(pendingEvents, {});
+    for (const auto& event : events) {
+        const auto* sensorEvent = dynamic_cast<const ISensorInputEvent*>(event.get());
+        if (!sensorEvent)
+            continue;
+        if (const auto* click = dynamic_cast<const ClickInputEvent*>(sensorEvent)) {
+            if (const std::optional<std::string> hit = hitTest(click->position(), SensorType::ClickSensor))
+                INode::outputSlot<bool>({*hit})->setValue(true);
+        } else if (const auto* drag = dynamic_cast<const DragInputEvent*>(sensorEvent)) {
+            handleDrag(*drag);
+        } else {
+            KINETRA_THROW("Unknown sensor input event");
+        }
+    }
+}
+
+// The id is not used: the node's id is its type id.
+std::shared_ptr<INode> InputEventHandlerNodeFactory::internalCreateNode(const std::string& typeId,
+                                                                        const std::optional<UniString>& /*id*/,
+                                                                        const Json& /*json*/) const
+{
+    requireNodeType(typeId, IInputEventHandlerNode::NODE_TYPE_ID);
+    return std::make_shared<InputEventHandlerNode>();
+}
+
+KINETRA_NODE_FACTORY_REGISTRATOR(InputEventHandlerNodeFactory, IInputEventHandlerNode::NODE_TYPE_ID)
+
+} // namespace JXV::Kinetra

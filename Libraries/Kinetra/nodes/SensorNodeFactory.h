@@ -1,0 +1,19 @@
+#pragma once
+
+#include <Kinetra/impl/VirtualNodeFactory.h>
+
+namespace JXV::Kinetra {
+
+// Click and drag sensors from node entries whose "item" is the watched item's path text.
+class SensorNodeFactory : public VirtualNodeFactory
+{
+public:
+    SensorNodeFactory(const std::shared_ptr<const IDocument>& document,
+                      const std::shared_ptr<const IGraphBuilder>& graphBuilder);
+
+protected:
+    std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,
+                                              const Json& entry) const override;
+};
+
+} // namespace JXV::Kinetra

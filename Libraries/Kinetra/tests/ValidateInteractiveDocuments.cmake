@@ -1,0 +1,42 @@
+# Validates interactive documents against their JSON Schema with Debian's interpreter.
+# -DPYTHON=<interpreter> -DSCHEMA=<schema> -DVALID=<folders whose *.json must pass>
+# -DINVALID=<folder whose *.json must each be refused>
+if(NOT EXISTS "${PYTHON}")
+  message(FATAL_ERROR "The interpreter ${PYTHON} is missing: install Debian's python3")
+endif()
+execute_process(COMMAND ${PYTHON} -c "import jsonschema" RESULT_VARIABLE missing ERROR_QUIET)
+if(NOT missing EQUAL 0)
+  message(FATAL_ERROR "The Python module jsonschema is missing: install Debian's python3-jsonschema")
+endif()
+
+function(validate instance outcome)
+  execute_process(COMMAND ${PYTHON} -m jsonschema -i ${instance} ${SCHEMA}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  set(${outcome} ${result} PARENT_SCOPE)
+  set(lastOutput "${output}" PARENT_SCOPE)
+endfunction()
+
+set(checked 0)
+foreach(folder ${VALID})
+  file(GLOB instances "${folder}/*.json")
+  foreach(instance ${instances})
+    validate(${instance} result)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "${instance} does not follow the schema:\n${lastOutput}")
+    endif()
+    math(EXPR checked "${checked} + 1")
+  endforeach()
+endforeach()
+
+file(GLOB instances "${INVALID}/*.json")
+foreach(instance ${instances})
+  validate(${instance} result)
+  if(result EQUAL 0)
+    message(FATAL_ERROR "${instance} follows the schema, but breaks it on purpose")
+  endif()
+  math(EXPR checked "${checked} + 1")
+endforeach()
+if(checked EQUAL 0)
+  message(FATAL_ERROR "No documents to validate")
+endif()
+message(STATUS "${checked} documents checked against ${SCHEMA}")
