@@ -3,6 +3,7 @@
 #include <Host/KinetraRoad.h>
 
 #include <Kinetra/graphCreation/IInteractiveDocumentExporter.h>
+#include <Kinetra/scene/impl/Document.h>
 
 #include <exception>
 #include <ostream>
