@@ -47,8 +47,7 @@ QImage galleryPicture(const std::shared_ptr<FileSystem::IPath>& file)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (size.isValid() && (size.width() > PackageLimits::MAX_PICTURE_SIDE || size.height() > PackageLimits::MAX_PICTURE_SIDE ||
-                           std::int64_t(size.width()) * size.height() > PackageLimits::MAX_PICTURE_PIXELS)) {
+    if (size.isValid() && content::exceedsPictureLimits(size)) {
         factoryLog(Logger::warning(), __LINE__, "extractPreview")
             << "The gallery picture '" << file->toString() << "' declares " << size.width() << " x " << size.height()
             << " pixels, more than a preview may decode";

@@ -2,6 +2,7 @@
 
 #include <Core/FileSystem/IPath.h>
 #include <Core/Logger.h>
+#include <Content/PictureLimits.h>
 
 #include <QHash>
 #include <QSet>
@@ -24,8 +25,7 @@ struct PackageLimits
     static constexpr std::int64_t MAX_METADATA_BYTES = std::int64_t(16) * 1024 * 1024;
     // The gallery picture: its bytes, each side and the whole area before it is decoded.
     static constexpr std::int64_t MAX_PICTURE_BYTES = std::int64_t(32) * 1024 * 1024;
-    static constexpr int MAX_PICTURE_SIDE = 16384;
-    static constexpr std::int64_t MAX_PICTURE_PIXELS = std::int64_t(256) * 1024 * 1024;
+    static constexpr int MAX_PICTURE_SIDE = content::MAX_PICTURE_SIDE;
     // Folder levels walked below "resources" and files offered to the factories per package.
     static constexpr int MAX_WALK_DEPTH = 32;
     static constexpr int MAX_WALK_FILES = 100000;

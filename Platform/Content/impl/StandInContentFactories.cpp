@@ -1,5 +1,7 @@
 #include <Content/impl/StandInContentFactories.h>
 
+#include <Content/PictureLimits.h>
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -11,8 +13,6 @@ namespace {
 
 // Files read whole are capped; pictures are also checked for their size before they are decoded.
 constexpr std::int64_t kMaxFileBytes = std::int64_t(64) * 1024 * 1024;
-constexpr int kMaxPictureSide = 16384;
-constexpr qint64 kMaxPicturePixels = qint64(256) * 1024 * 1024;
 
 std::shared_ptr<QByteArray> readCapped(const std::shared_ptr<FileSystem::IPath>& path)
 {
@@ -31,8 +31,7 @@ QImage decodePicture(const std::shared_ptr<FileSystem::IPath>& path)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide ||
-        qint64(size.width()) * size.height() > kMaxPicturePixels)
+    if (!size.isValid() || exceedsPictureLimits(size))
         return {};
     return reader.read();
 }
@@ -60,7 +59,7 @@ void ImageContentFactory::extractPreview(const std::shared_ptr<FileSystem::IPath
                                          const PreviewCallback& callback) const
 {
     const QImage picture = decodePicture(path);
-    const int edge = static_cast<int>(std::min<std::int64_t>(previewSize(), kMaxPictureSide));
+    const int edge = static_cast<int>(std::min<std::int64_t>(previewSize(), MAX_PICTURE_SIDE));
     if (picture.isNull() || edge <= 0)
         callback(QImage());
     else
