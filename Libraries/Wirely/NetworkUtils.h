@@ -261,6 +261,18 @@ inline QString statusString(HttpStatus status)
 
 inline QString httpStatusString(HttpStatus status) { return statusString(status); }
 
+// The text of a failed request: a time-out says so alone; any other error is named, followed by the
+// HTTP status when the reply carried one ("ContentNotFoundError; HTTP Status: 404 - NotFound").
+inline QString requestErrorMessage(NetworkError error, HttpStatus status)
+{
+    if (error == NetworkError::TimeoutError)
+        return QStringLiteral("The network request has timed out.");
+    QString message = errorString(error);
+    if (status != HttpStatus{0})
+        message += QStringLiteral("; HTTP Status: %1").arg(httpStatusString(status));
+    return message;
+}
+
 inline QString failureString(const ResponseFailureInfo& failure)
 {
     return QStringLiteral("HTTP status: %1 | %2").arg(statusString(failure.status), errorString(failure.error));

@@ -127,6 +127,30 @@ TEST(NetworkNames, FailureTextJoinsStatusAndError)
         EXPECT_EQ(failureString({error, static_cast<HttpStatus>(status)}).toStdString(), expected);
 }
 
+TEST(NetworkNames, RequestErrorTextNamesTheErrorThenTheStatus)
+{
+    const std::vector<std::tuple<NetworkError, int, std::string>> cases = {
+        // A time-out is said alone, whatever status came with it.
+        {NetworkError::TimeoutError, 504, "The network request has timed out."},
+        {NetworkError::TimeoutError, 0, "The network request has timed out."},
+        {NetworkError::ContentNotFoundError, 404, "ContentNotFoundError; HTTP Status: 404 - NotFound"},
+        {NetworkError::ContentNotFoundError, 0, "ContentNotFoundError"},
+        {NetworkError::ConnectionRefusedError, 0, "ConnectionRefusedError"},
+        {NetworkError::ServiceUnavailableError, 503, "ServiceUnavailableError; HTTP Status: 503 - ServiceUnavailable"},
+        {NetworkError::NoError, 306, "NoError; HTTP Status: 306 - InvalidStatus"},
+    };
+    for (const auto& [error, status, expected] : cases)
+        EXPECT_EQ(requestErrorMessage(error, static_cast<HttpStatus>(status)).toStdString(), expected);
+
+    LogCapture log;
+    EXPECT_EQ(requestErrorMessage(static_cast<NetworkError>(12345), HttpStatus{500}).toStdString(),
+              "InvalidErrorCode; HTTP Status: 500 - InternalServerError");
+    EXPECT_EQ(requestErrorMessage(static_cast<NetworkError>(12345), HttpStatus{0}).toStdString(), "InvalidErrorCode");
+    const auto warnings = log.warnings();
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("Invalid error code:12345"), std::string::npos);
+}
+
 TEST(NetworkRecords, RequestDataIsRecordedWhateverItsArguments)
 {
     const RequestData plain(QStringLiteral("https://example.invalid/a"));

@@ -8,6 +8,11 @@ ApplicationConfiguration::ApplicationConfiguration()
 {
     m_params[PEN_THICKNESS_LP] = std::make_shared<Hostwork::AbstractAppStateParam<int>>(DEFAULT_PEN_THICKNESS_LP);
     m_rights.insert(QString::fromLatin1(CONTENT_MANAGEMENT));
+    // The print shop: production, at the maker's addresses, until the host says otherwise.
+    m_values.insert(QStringLiteral("PRINTERY_SERVER_ENVIRONMENT"), QStringLiteral("production"));
+    m_values.insert(QStringLiteral("PRINTERY_SERVER_URL_PRODUCTION"), QStringLiteral("https://printery.velmora.example"));
+    m_values.insert(QStringLiteral("PRINTERY_SERVER_URL_SANDBOX"),
+                    QStringLiteral("https://dev.velmora.example/devPrinteryServer"));
 }
 
 ApplicationConfiguration::~ApplicationConfiguration() = default;

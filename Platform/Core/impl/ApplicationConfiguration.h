@@ -13,8 +13,8 @@
 namespace JXV {
 
 // The configuration the library handler registers: "PenThicknessLP" as an int of 10 (1 LM), the
-// application version, no values until the host sets them, and the right
-// "CONTENT_MANAGEMENT" until the host withdraws it.
+// application version, the print shop's environment ("production") and addresses, no other values until
+// the host sets them, and the right "CONTENT_MANAGEMENT" until the host withdraws it.
 class ApplicationConfiguration : public IApplicationConfiguration, public AbstractRegisteredObject
 {
 public:

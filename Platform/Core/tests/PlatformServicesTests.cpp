@@ -260,6 +260,11 @@ TEST(ApplicationConfiguration, VersionsValuesAndRights)
     configuration.setValue("DISPLAY_CONTENT_PREVIEW_SCALING_FACTOR", QVariant());
     EXPECT_FALSE(configuration.hasValue("DISPLAY_CONTENT_PREVIEW_SCALING_FACTOR"));
 
+    EXPECT_EQ(configuration.value("PRINTERY_SERVER_ENVIRONMENT").toString(), "production");
+    EXPECT_EQ(configuration.value("PRINTERY_SERVER_URL_PRODUCTION").toString(), "https://printery.velmora.example");
+    EXPECT_EQ(configuration.value("PRINTERY_SERVER_URL_SANDBOX").toString(),
+              "https://dev.velmora.example/devPrinteryServer");
+
     EXPECT_TRUE(configuration.hasRight("CONTENT_MANAGEMENT"));
     EXPECT_FALSE(configuration.hasRight("OTHER_RIGHT"));
     configuration.setRight("CONTENT_MANAGEMENT", false);
