@@ -17,6 +17,7 @@
 #include <Host/KinetraSensorsSample.h>
 #include <Host/NetworkApplication.h>
 #include <Host/PackageJob.h>
+#include <Host/PrinteryJob.h>
 #include <Host/ObjectFactoryConnection.h>
 #include <Host/TablePreviewsJob.h>
 #include <Host/RenderJob.h>
@@ -42,7 +43,7 @@ namespace {
 
 const char* const usage =
     "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE [-output OUT] | -services |\n"
-    "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST |\n"
+    "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST | -printery URL |\n"
     "       -show WIDGET -screenshot PNG [-scale 2] |\n"
     "       -kinetra-export SCENE | -kinetra-simulate SCENE | -kinetra-sensors]\n"
     "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
@@ -69,6 +70,8 @@ const char* const usage =
     "and ::1 to the web origin O, on the first port of A-B (60100-60120) free on both; prints the\n"
     "port and each event until stopped (SIGINT or SIGTERM).\n"
     "-tld HOST: prints whether HOST ends in a listed public suffix (true or false).\n"
+    "-printery URL: connects a print-shop client to the service at URL (https, or http to this\n"
+    "machine) and prints the result, the bindings with their formats, and the last error.\n"
     "-kinetra-export SCENE: prints the interactive document of the interactive worksheet in SCENE\n"
     "(pages, items and their behaviours, as JSON).\n"
     "-kinetra-simulate SCENE: runs the scripted input of SCENE step by step and prints each step's\n"
@@ -80,7 +83,7 @@ const char* const usage =
 QStringList defaultLibraries()
 {
     return {"Content", "HostServices", "Vistrel", "Trovia", "Hostwork", "Plinth", "Panora", "Exercise", "Tessel", "Wordling",
-            "Drillforge", "Wirely", "Strata", "Conveya", "Glimpso", "Parcelo", "Kinetra"};
+            "Drillforge", "Wirely", "Strata", "Conveya", "Glimpso", "Parcelo", "Kinetra", "Dodidure"};
 }
 
 // The word dictionaries, built from the system's word lists beside the host; the libraries read
@@ -139,6 +142,8 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
             std::cout << "  " << id << '\n';
         return 0;
     }
+    if (const auto url = application.commandLineParamValueAsString("-printery"))
+        return JXV::Host::runPrinteryJob(registry, QString::fromStdString(*url), std::cout);
     if (const auto widget = application.commandLineParamValueAsString("-show")) {
         const auto file = application.commandLineParamValueAsString("-screenshot");
         if (!file) {

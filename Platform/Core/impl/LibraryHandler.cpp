@@ -75,6 +75,9 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"HostServices", "AUTH_DATA_PROVIDER_ID"},
         {"HostServices", "NETWORK_CLIENT_FACTORY_ID"},
         {"Wirely", "HTTP_ACCESS_ID"},
+        {"HostServices", "PRINT_MANAGER_ID"},
+        // Fetches the print manager and the HTTP access.
+        {"Dodidure", "PRINTERY_SERVER_FACTORY_ID"},
         // The mail-box link asks for the collection through the HTTP access as it registers.
         {"Parcelo", "PARCELO_COLLECTION_PROVIDER_ID"},
         {"Wordling", "WORD_DICTIONARY_MODEL"},

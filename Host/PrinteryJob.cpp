@@ -1,0 +1,38 @@
+#include <Host/PrinteryJob.h>
+
+#include <Dodidure/IPrinteryServerFactory.h>
+
+#include <Core/IApplicationConfiguration.h>
+#include <Core/IObjectRegistry.h>
+#include <Core/impl/ApplicationConfiguration.h>
+
+namespace JXV::Host {
+
+int runPrinteryJob(const std::shared_ptr<IObjectRegistry>& registry, const QString& url, std::ostream& out)
+{
+    using namespace JXV::printery;
+    if (const auto configuration = registry->getObjectIfAvailable<ApplicationConfiguration>(IApplicationConfiguration::ID)) {
+        configuration->setValue(QStringLiteral("PRINTERY_SERVER_ENVIRONMENT"), QStringLiteral("production"));
+        configuration->setValue(QStringLiteral("PRINTERY_SERVER_URL_PRODUCTION"), url);
+    }
+    const auto client = registry->getObject<IPrinteryServerFactory>(IPrinteryServerFactory::ID)->create(-1);
+    QString errors;
+    const auto result = client->connect(errors);
+    out << "Print shop " << client->serverBaseUrl().toStdString() << ": "
+        << (result == IPrinteryServer::Connected ? "connected" : result == IPrinteryServer::NotAvailable ? "not available" : "failed")
+        << '\n';
+    if (!errors.isEmpty())
+        out << "Messages: " << errors.toStdString() << '\n';
+    for (const BindingFeatures& binding : client->supportedFeatures().bindings) {
+        out << "Binding " << static_cast<int>(binding.binding) << " " << binding.name.toStdString() << ": up to "
+            << binding.maxSupportedPages << " pages in steps of " << binding.pageCountStep << ", "
+            << binding.deliveryTimeInDays.toStdString() << " days;";
+        for (const PaperSizeAndFormat& format : binding.supportedPaperFormats)
+            out << " [" << format.toTranslatedNiceNameString().toStdString() << "]";
+        out << '\n';
+    }
+    out << "Last error: " << client->lastErrorMessage().toStdString() << '\n';
+    return result == IPrinteryServer::Connected ? 0 : 1;
+}
+
+} // namespace JXV::Host
