@@ -11,12 +11,6 @@ using worksheet::model::PageFormat;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-nlohmann::json with(nlohmann::json object, const char* key, nlohmann::json value)
-{
-    object[key] = std::move(value);
-    return object;
-}
-
 std::vector<BindingType> bindingsOf(const IPrinteryServer::ServerFeatures& features)
 {
     std::vector<BindingType> result;

@@ -72,6 +72,13 @@ inline nlohmann::json bindingJson(int id, const std::string& name, nlohmann::jso
             {"supportedPaperFormats", std::move(formats)}, {"deliveryTimeInDays", std::move(delivery)}};
 }
 
+// The object with key set to value.
+inline nlohmann::json with(nlohmann::json object, const char* key, nlohmann::json value)
+{
+    object[key] = std::move(value);
+    return object;
+}
+
 // A features reply the client accepts: all three bindings.
 inline nlohmann::json featuresJson()
 {
