@@ -3,6 +3,7 @@
 // over a fixed table and the Core configuration pointing the client at the fake.
 
 #include "FakePrintShop.h"
+#include "TablePrintManager.h"
 
 #include <Dodidure/IPrintManager.h>
 #include <Dodidure/impl/CPrinteryServer.h>
@@ -31,38 +32,6 @@
 #include <vector>
 
 namespace JXV::printery::test {
-
-// "A4", "A5" and "Letter" under the service's names; display names are Qt's.
-class TablePrintManager : public IPrintManager, public AbstractRegisteredObject
-{
-public:
-    PaperSize paperSizeById(QPageSize::PageSizeId id) const override { return {id, QPageSize::name(id)}; }
-    QString serverNameOfPaperSize(QPageSize::PageSizeId id) const override
-    {
-        for (const auto& [name, known] : kTable)
-            if (known == id)
-                return QString::fromLatin1(name);
-        return {};
-    }
-    PaperSize paperSizeByServerName(const QString& serverName) const override
-    {
-        for (const auto& [name, known] : kTable)
-            if (serverName == QLatin1String(name))
-                return paperSizeById(known);
-        return {};
-    }
-    bool isKnownServerPaperSizeName(const QString& serverName) const override
-    {
-        for (const auto& [name, known] : kTable)
-            if (serverName == QLatin1String(name))
-                return true;
-        return false;
-    }
-
-private:
-    static constexpr std::pair<const char*, QPageSize::PageSizeId> kTable[] = {
-        {"A4", QPageSize::A4}, {"A5", QPageSize::A5}, {"Letter", QPageSize::Letter}};
-};
 
 // One binding as the service lists it.
 inline nlohmann::json bindingJson(int id, const std::string& name, nlohmann::json formats = {"A4 Portrait", "A4 Landscape"},
