@@ -3,6 +3,7 @@
 // their characters and lines; the account's credentials come from the environment.
 
 #include "PackageServices.h"
+#include "TablePrintManager.h"
 #include "PreviewServices.h"
 #include "TableTextServices.h"
 #include "HostFontFactor.h"
@@ -11,7 +12,6 @@
 
 #include <Vistrel/impl/ViewFontMetricsProvider.h>
 
-#include <Dodidure/IPrintManager.h>
 
 #include <Content/IContentRefFactory.h>
 #include <Content/IContentSourceManager.h>
@@ -66,38 +66,6 @@ private:
     JXV::Signals::Signal<> m_changed;
 };
 
-// The print manager over a fixed table: the print shop's names "A4", "A5" and "Letter", Qt's display names.
-class TablePrintManager : public JXV::printery::IPrintManager, public JXV::AbstractRegisteredObject
-{
-public:
-    PaperSize paperSizeById(QPageSize::PageSizeId id) const override { return {id, QPageSize::name(id)}; }
-    QString serverNameOfPaperSize(QPageSize::PageSizeId id) const override
-    {
-        for (const auto& [name, known] : kTable)
-            if (known == id)
-                return QString::fromLatin1(name);
-        return {};
-    }
-    PaperSize paperSizeByServerName(const QString& serverName) const override
-    {
-        for (const auto& [name, known] : kTable)
-            if (serverName == QLatin1String(name))
-                return paperSizeById(known);
-        return {};
-    }
-    bool isKnownServerPaperSizeName(const QString& serverName) const override
-    {
-        for (const auto& [name, known] : kTable)
-            if (serverName == QLatin1String(name))
-                return true;
-        return false;
-    }
-
-private:
-    static constexpr std::pair<const char*, QPageSize::PageSizeId> kTable[] = {
-        {"A4", QPageSize::A4}, {"A5", QPageSize::A5}, {"Letter", QPageSize::Letter}};
-};
-
 } // namespace
 
 JXV_REGISTER_OBJECT_ENTRY
@@ -130,7 +98,7 @@ JXV_REGISTER_OBJECT_ENTRY
     else if (id == JXV::network::AUTH_DATA_PROVIDER_ID)
         registry->addRegisteredObject(id, std::make_shared<EnvironmentAuthDataProvider>());
     else if (id == JXV::printery::IPrintManager::ID)
-        registry->addRegisteredObject(id, std::make_shared<TablePrintManager>());
+        registry->addRegisteredObject(id, std::make_shared<JXV::Host::TablePrintManager>());
     else if (id == JXV::network::INetworkClientFactory::ID)
         registry->addRegisteredObject(id, std::make_shared<JXV::network::NetworkClientFactory>());
     else if (!JXV::Host::registerPackageService(id, *registry))

@@ -82,6 +82,8 @@ TEST(HostCommandLine, NamesWhatItDoesNotKnow)
         {{"-serve", "f.bin", "-origin"}, "The option -origin needs a value"},
         {{"-tld", "example.com"}, std::nullopt},
         {{"-tld"}, "The option -tld needs a value"},
+        {{"-printery", "https://print.example.org"}, std::nullopt},
+        {{"-printery"}, "The option -printery needs a value"},
         {{"-kinetra-sensors"}, std::nullopt},
         {{"-kinetra-sensors", "0:1"}, "Unexpected argument '0:1'"},
     };

@@ -1,44 +1,10 @@
 #pragma once
+// The host's print manager over its fixed table, for the tests and the benchmark.
 
-#include <Dodidure/IPrintManager.h>
-
-#include <QPageSize>
-#include <QString>
-
-#include <utility>
+#include <Host/TablePrintManager.h>
 
 namespace JXV::printery::test {
 
-// "A4", "A5" and "Letter" under the service's names; display names are Qt's.
-class TablePrintManager : public IPrintManager, public AbstractRegisteredObject
-{
-public:
-    PaperSize paperSizeById(QPageSize::PageSizeId id) const override { return {id, QPageSize::name(id)}; }
-    QString serverNameOfPaperSize(QPageSize::PageSizeId id) const override
-    {
-        for (const auto& [name, known] : kTable)
-            if (known == id)
-                return QString::fromLatin1(name);
-        return {};
-    }
-    PaperSize paperSizeByServerName(const QString& serverName) const override
-    {
-        for (const auto& [name, known] : kTable)
-            if (serverName == QLatin1String(name))
-                return paperSizeById(known);
-        return {};
-    }
-    bool isKnownServerPaperSizeName(const QString& serverName) const override
-    {
-        for (const auto& [name, known] : kTable)
-            if (serverName == QLatin1String(name))
-                return true;
-        return false;
-    }
-
-private:
-    static constexpr std::pair<const char*, QPageSize::PageSizeId> kTable[] = {
-        {"A4", QPageSize::A4}, {"A5", QPageSize::A5}, {"Letter", QPageSize::Letter}};
-};
+using Host::TablePrintManager;
 
 } // namespace JXV::printery::test
