@@ -185,12 +185,13 @@ int main(int argc, char** argv)
     // Peak memory growth of one 100 MB order, the PDF itself made before the mark (the fake keeps 64 KB).
     const QByteArray pdf = bench::pdfOf(100);
     const long before = bench::ownPeakKilobytes();
-    fixture.client.createOrder(bench::description(), pdf, 120);
+    const bool created = fixture.client.createOrder(bench::description(), pdf, 120).first == 1;
     const long after = bench::ownPeakKilobytes();
+    const std::size_t received = fixture.shop.forms().empty() ? 0 : fixture.shop.forms().front().bodySize;
 
     const int result = bench::runOnWarmHeap(
         argc, argv, [] { std::printf("The print shop's order upload beside a bare cpp-httplib client, on 127.0.0.1\n"); },
-        [&](const bench::RatioReporter& reporter) {
+        [&, created, received](const bench::RatioReporter& reporter) {
             const std::vector<std::pair<const char*, const char*>> pairs = {{"CreateOrder10MB", "RawPost10MB"},
                                                                             {"CreateOrder100MB", "RawPost100MB"}};
             reporter.printRatios("createOrder over the bare client, fastest real time:", pairs);
@@ -200,8 +201,9 @@ int main(int argc, char** argv)
                                   {"QtPost10MB", "RawPost10MB"}, {"QtPost100MB", "RawPost100MB"}});
             std::printf("createOrder 10 MB: fastest %.1f ms\n", reporter.fastest("CreateOrder10MB"));
             std::printf("targets: within 1.5x of the bare client; 10 MB under 1 s\n");
-            std::printf("peak memory growth of one 100 MB order: %.2fx the PDF (target: under 3x)\n",
-                        static_cast<double>(after - before) / (100.0 * 1024.0));
+            std::printf("peak memory growth of one 100 MB order (%s, %zu bytes of parts received): %.2fx the PDF "
+                        "(target: under 3x)\n",
+                        created ? "created" : "FAILED", received, static_cast<double>(after - before) / (100.0 * 1024.0));
         });
     IApplication::g_pInstance = nullptr;
     return result;
