@@ -66,7 +66,7 @@ TEST(TroviaPostProcessor, TheSecondGenerationCategoryFileWinsOverTheFirst)
     EXPECT_FALSE(untouched->hasMetaData(QStringLiteral("Category")));
 }
 
-TEST(TroviaPostProcessor, ACommentEndsCliparsButIsSkippedAmongSounds)
+TEST(TroviaPostProcessor, ACommentEndsClipartsButIsSkippedAmongSounds)
 {
     Processing run;
     run.folder.copy(QStringLiteral("xml/comments.xml"), QStringLiteral("category.xml"));
@@ -162,7 +162,7 @@ TEST(TroviaPostProcessor, ShowTransparentIsTrueOnlyForOne)
     }
 }
 
-TEST(TroviaPostProcessor, CliparsWithoutFileOrWidthOrWithAnEscapingNameChangeNothing)
+TEST(TroviaPostProcessor, ClipartsWithoutFileOrWidthOrWithAnEscapingNameChangeNothing)
 {
     const char* cliparts[] = {"<clipart width=\"2\"/>", "<clipart file=\"A.png\"/>",
                               "<clipart file=\"A.png\" width=\"wide\"/>", "<clipart file=\"../A.png\" width=\"2\"/>",
@@ -233,7 +233,7 @@ TEST(TroviaPostProcessor, AnExpiredSoundFactorySkipsSoundsOnly)
     EXPECT_FALSE(logged(log.warnings(), "checkCategoryXmlSounds")) << "silently";
 }
 
-TEST(TroviaPostProcessor, NoCliparsSectionMeansNoGrouping)
+TEST(TroviaPostProcessor, NoClipartsSectionMeansNoGrouping)
 {
     Processing run;
     run.folder.write(QStringLiteral("category.xml"), "<category name_en=\"C\"><sounds/></category>");
