@@ -1,10 +1,17 @@
 #include "PackageJob.h"
 
 #include <Trovia/impl/AssetPackage.h>
+#include <Trovia/impl/QvDocumentContent.h>
+#include <Trovia/impl/QvDocumentContentFactory.h>
+#include <Trovia/impl/QvStoryContentFactory.h>
+
+#include <Core/IApplicationConfiguration.h>
+#include <Core/JsonUtils.h>
 
 #include <Core/FileSystem/IPathFactory.h>
 
 #include <QDate>
+#include <QFileInfo>
 
 namespace JXV::Host {
 
@@ -45,6 +52,51 @@ int describePackage(IObjectRegistry& registry, const QString& file, std::ostream
         if (item->hasMetaData(QStringLiteral("Category")))
             out << " in \"" << item->getMetaDataValue(QStringLiteral("Category")).toString().toStdString() << '"';
         out << '\n';
+    }
+    return 0;
+}
+
+bool isContentFile(const QString& file)
+{
+    const QString suffix = QFileInfo(file).suffix();
+    return suffix == QLatin1String("mvd") || suffix == QLatin1String("qvt") || suffix == QLatin1String("xml");
+}
+
+int describeContents(IObjectRegistry& registry, const QString& file, std::ostream& out, std::ostream& err)
+{
+    const auto paths = registry.getObject<FileSystem::IPathFactory>(FileSystem::IPathFactory::ID);
+    const auto configuration = registry.getObjectIfAvailable<IApplicationConfiguration>(IApplicationConfiguration::ID);
+    const auto path = paths->createPath(file);
+    std::shared_ptr<content::IContentFactory> factory;
+    if (path->suffix() == QLatin1String("xml"))
+        factory = std::make_shared<trovia::QvStoryContentFactory>(configuration);
+    else
+        factory = std::make_shared<trovia::QvDocumentContentFactory>(configuration);
+    content::ContentList contents;
+    try {
+        factory->createContent(contents, path, nullptr);
+        out << "Contents: " << contents.size() << '\n';
+        for (const auto& item : contents) {
+            out << "  \"" << item->getName().toStdString() << "\" (" << item->getType() << ")";
+            const auto* basic = dynamic_cast<const content::AbstractBasicContent*>(item.get());
+            if (basic && !basic->tags().isEmpty())
+                out << " tags \"" << basic->tags().join(QStringLiteral("\", \"")).toStdString() << '"';
+            if (const auto document = std::dynamic_pointer_cast<trovia::QvDocumentContent>(item)) {
+                const QImage preview = document->previewHolder()->getValue();
+                out << ", " << document->pageCount() << " pages, preview " << preview.width() << " x "
+                    << preview.height();
+            } else if (const auto story = std::dynamic_pointer_cast<content::TextContent>(item)) {
+                out << ", preview " << story->previewHolder()->getValue().size() << " characters";
+            }
+            out << '\n';
+        }
+    } catch (const FileLoadException& error) {
+        err << error.what() << " (reason " << (error.errors.empty() ? 0 : error.errors.front().second.reason) << ")\n";
+        return 1;
+    }
+    if (contents.empty()) {
+        err << "No content in " << file.toStdString() << '\n';
+        return 1;
     }
     return 0;
 }

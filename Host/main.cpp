@@ -51,6 +51,8 @@ const char* const usage =
     "-open FILE [-output OUT]: reads a saved worksheet and reports it; with -output, also saves\n"
     "what was read to OUT. -open FILE.jxap (or .jxap-preview) lists the package archive's entries, then the package's\n"
     "metadata keys in order, its filters and each content's name, type and category.\n"
+    "-open FILE.mvd, FILE.qvt (older worksheets and templates) or FILE.xml (a story collection) lists\n"
+    "the file's contents with name, type, tags, page count and preview size.\n"
     "Saving keeps copies of the document's contents beside the file (FALLBACK_CONTENT, pictures\n"
     "fitted to their size); -open gives items whose content is missing those copies.\n"
     "-render PNG: paints the frames of every table and every chart on the first page of the document\n"
@@ -177,6 +179,8 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
             return listed != 0 ? listed
                                : JXV::Host::describePackage(*registry, QString::fromStdString(*file), std::cout, std::cerr);
         }
+        if (!output && JXV::Host::isContentFile(QString::fromStdString(*file)))
+            return JXV::Host::describeContents(*registry, QString::fromStdString(*file), std::cout, std::cerr);
         if (output)
             JXV::Host::rewriteDocument(registry, QString::fromStdString(*file), QString::fromStdString(*output),
                                        std::cout);

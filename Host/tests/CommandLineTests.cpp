@@ -403,3 +403,32 @@ TEST(HostProgram, ShowRendersAWidgetAtTheGivenScale)
         EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
     }
 }
+
+// Older worksheets, templates and story collections are listed as the contents they make.
+TEST(HostProgram, OpeningOlderWorksheetsAndStoriesListsTheirContents)
+{
+    const QString folder = QStringLiteral(VELMORA_HOST_TEST_DATA_DIR) + "/contents/";
+    const struct
+    {
+        const char* file;
+        const char* listing;
+    } cases[] = {
+        {"preview1200.mvd", "Contents: 1\n  \"preview1200\" (JXV_DOCUMENT_CONTENT_TYPE), 1 pages, preview 400 x 200\n"},
+        {"v45.qvt", "Contents: 1\n  \"v45\" (JXV_TEMPLATE_CONTENT_TYPE) tags \"Maths\", 4 pages, preview 0 x 0\n"},
+        {"stories.xml", "Contents: 4\n"
+                        "  \"First\" (TEXT_CONTENT_TYPE) tags \"x\", \"y\", preview 17 characters\n"
+                        "  \"\" (TEXT_CONTENT_TYPE), preview 0 characters\n"
+                        "  \"Second\" (TEXT_CONTENT_TYPE), preview 22 characters\n"
+                        "  \"Third\" (TEXT_CONTENT_TYPE), preview 11 characters\n"},
+    };
+    for (const auto& row : cases) {
+        const HostRun run = runHost({"-open", folder + row.file});
+        ASSERT_EQ(run.status, 0) << row.file << run.err;
+        const auto start = run.out.find("Contents: ");
+        ASSERT_NE(start, std::string::npos) << run.out;
+        EXPECT_EQ(run.out.substr(start), row.listing);
+    }
+    const HostRun broken = runHost({"-open", folder + "categories2.mvd"});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.err.find("File load error:  (reason 2)"), std::string::npos) << broken.err;
+}

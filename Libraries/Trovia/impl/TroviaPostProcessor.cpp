@@ -1,0 +1,479 @@
+#include <Trovia/impl/TroviaPostProcessor.h>
+
+#include <Trovia/impl/PackagePaths.h>
+#include <Trovia/impl/PackageXml.h>
+
+#include <Content/IImageContent.h>
+
+#include <Core/FileSystem/IArchiveCacheProvider.h>
+#include <Core/Logger.h>
+
+#include <QDomDocument>
+#include <QHash>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace JXV::trovia {
+
+namespace {
+
+constexpr const char* kPostProcessorSource = "Libraries/Trovia/impl/TroviaPostProcessor";
+constexpr const char* kPackageCategoryKey = "Category";
+constexpr const char* kClipartTagContext = "CLIPART_TAG";
+
+LogStreamPtr warn(int line, const char* function) { return logAt(Logger::warning(), kPostProcessorSource, line, function); }
+
+std::shared_ptr<FileSystem::IPath> fileOf(const content::IContent& item)
+{
+    return item.path() ? item.path() : item.dataPath();
+}
+
+QString fileNameOf(const content::IContent& item)
+{
+    const auto file = fileOf(item);
+    return file ? file->name() : QString();
+}
+
+// The name of the folder that directly holds the content's file.
+QString styleFolderOf(const content::IContent& item)
+{
+    const auto file = fileOf(item);
+    const auto folder = file ? file->parent() : nullptr;
+    return folder ? folder->baseName() : QString();
+}
+
+// Pictures as the image factory makes them (by type) or as picture contents; never a variant content.
+bool isImage(const std::shared_ptr<content::IContent>& item)
+{
+    if (!item || dynamic_cast<const content::IVariantContent*>(item.get()))
+        return false;
+    return dynamic_cast<const content::IImageContent*>(item.get()) || item->getType() == content::IMAGE_CONTENT_TYPE;
+}
+
+void setName(content::IContent& item, const QString& name)
+{
+    if (auto* plain = dynamic_cast<content::ContentBase*>(&item))
+        plain->setName(name);
+}
+
+void setVisibility(content::IContent& item, int visibility)
+{
+    if (auto* basic = dynamic_cast<content::AbstractBasicContent*>(&item))
+        basic->setVisibility(static_cast<content::ContentVisibility>(visibility));
+    else if (auto* variant = dynamic_cast<DrawingStyleVariantContent*>(&item))
+        variant->setVisibility(static_cast<content::ContentVisibility>(visibility));
+}
+
+content::ContentVisibility visibilityOf(const content::IContent& item)
+{
+    if (const auto* basic = dynamic_cast<const content::AbstractBasicContent*>(&item))
+        return basic->visibility();
+    if (const auto* variant = dynamic_cast<const DrawingStyleVariantContent*>(&item))
+        return variant->visibility();
+    return content::ContentVisibility::FullyVisible;
+}
+
+void setTags(content::IContent& item, const QStringList& tags)
+{
+    if (auto* basic = dynamic_cast<content::AbstractBasicContent*>(&item))
+        basic->setTags(tags);
+}
+
+// A whole number attribute; absent or not a decimal number gives the fallback.
+int intAttribute(const QDomElement& element, const QString& name, int fallback)
+{
+    if (!element.hasAttribute(name))
+        return fallback;
+    bool isNumber = false;
+    const int value = element.attribute(name).toInt(&isNumber, 10);
+    return isNumber ? value : fallback;
+}
+
+// The bytes of a description file within the size cap, and without document type or entity
+// declarations; empty when refused.
+std::shared_ptr<QByteArray> readDescription(const std::shared_ptr<FileSystem::IPath>& file, const char* function)
+{
+    auto bytes = readCapped(file, MAX_XML_FILE_BYTES, function);
+    if (bytes && !isParsableXml(*bytes))
+        return nullptr;
+    return bytes;
+}
+
+// A name from a category file naming a file beside it: relative, no "..", "\\" or "$(".
+bool isConfinedName(const QString& name) { return name.isEmpty() || FileSystem::isConfinedEntryName(name); }
+
+// Positions in the list by lower-cased file name, in list order.
+QHash<QString, std::vector<std::size_t>> positionsByFileName(const content::ContentList& contents)
+{
+    QHash<QString, std::vector<std::size_t>> positions;
+    for (std::size_t index = 0; index < contents.size(); ++index)
+        if (contents[index])
+            positions[fileNameOf(*contents[index]).toLower()].push_back(index);
+    return positions;
+}
+
+} // namespace
+
+struct TroviaPostProcessor::CreatedKind
+{
+    const std::weak_ptr<content::IContentFactory>& factory;
+    const char* tag;
+    const char* noun;
+    bool hasLength;
+    const char* function;
+};
+
+TroviaPostProcessor::TroviaPostProcessor(std::weak_ptr<content::IContentFactory> audioFactory,
+                                         std::weak_ptr<content::IContentFactory> worksheetFactory,
+                                         std::shared_ptr<ILocalization> localization)
+    : m_audioFactory(std::move(audioFactory))
+    , m_worksheetFactory(std::move(worksheetFactory))
+    , m_localization(std::move(localization))
+{
+}
+
+QString TroviaPostProcessor::translated(const QString& context, const QString& text) const
+{
+    return m_localization ? m_localization->translate(context, text) : text;
+}
+
+void TroviaPostProcessor::processContent(const std::shared_ptr<FileSystem::IPath>& folder, content::ContentList& contents)
+{
+    if (!folder)
+        return;
+    const auto asset = folder->child(QStringLiteral("asset.xml"));
+    if (asset && asset->exists())
+        checkAssetXml(asset, contents);
+    auto category = folder->child(QStringLiteral("category_v2.xml"));
+    if (!category || !category->exists())
+        category = folder->child(QStringLiteral("category.xml"));
+    if (category && category->exists())
+        checkCategoryXml(category, contents);
+}
+
+void TroviaPostProcessor::checkAssetXml(const std::shared_ptr<FileSystem::IPath>& file, content::ContentList& contents) const
+{
+    const auto bytes = readDescription(file, "checkAssetXml");
+    if (!bytes) {
+        warn(__LINE__, "checkAssetXml") << "Failed to parse asset XML for file at line 0, column 0. Reason: the file "
+                                           "is unreadable, too large or declares a document type";
+        return;
+    }
+    const int end = bytes->indexOf('\0');
+    QDomDocument document;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(QString::fromUtf8(bytes->constData(), end < 0 ? bytes->size() : end), &message, &line,
+                             &column)) {
+        warn(__LINE__, "checkAssetXml") << "Failed to parse asset XML for file at line " << line << ", column "
+                                        << column << ". Reason: " << message;
+        return;
+    }
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QLatin1String("assetPackage")) {
+        warn(__LINE__, "checkAssetXml") << "Failed to get 'assetPackage' root node in package file";
+        return;
+    }
+    const QDomElement fonts =
+        root.firstChildElement(QStringLiteral("resources")).firstChildElement(QStringLiteral("fonts"));
+    for (QDomNode node = fonts.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (!node.isElement())
+            continue;
+        const QDomElement font = node.toElement();
+        const QString fileName = font.attribute(QStringLiteral("filePath"));
+        for (const auto& item : contents) {
+            if (item && item->getType() == content::FONT_CONTENT_TYPE && fileNameOf(*item) == fileName) {
+                setName(*item, font.attribute(QStringLiteral("name")));
+                break;
+            }
+        }
+    }
+}
+
+void TroviaPostProcessor::checkCategoryXml(const std::shared_ptr<FileSystem::IPath>& file,
+                                           content::ContentList& contents) const
+{
+    const auto bytes = readDescription(file, "checkCategoryXml");
+    QDomDocument document;
+    if (!bytes || !document.setContent(*bytes)) {
+        warn(__LINE__, "checkCategoryXml") << "Failed to initialize DOM for category.xml file " << file->toString();
+        return;
+    }
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QLatin1String("category")) {
+        warn(__LINE__, "checkCategoryXml") << "Failed to get 'category' root node in category.xml file "
+                                           << file->toString();
+        return;
+    }
+    QString category = root.attribute(QStringLiteral("name_en"));
+    if (category.isEmpty())
+        category = root.attribute(QStringLiteral("name_de"));
+    const QString localizedCategory = translated(category, category);
+    bool isNumber = false;
+    const int transparent = root.attribute(QStringLiteral("showTransparent"), QStringLiteral("1")).toInt(&isNumber, 10);
+    const bool showTransparent = isNumber && transparent == 1;
+
+    auto holdingFolder = [&file] {
+        auto folder = file;
+        while (folder && folder->isFile())
+            folder = folder->parent();
+        return folder;
+    };
+    int clipartSections = 0;
+    for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        const QString tag = node.toElement().tagName();
+        if (tag == QLatin1String("cliparts")) {
+            checkCategoryXmlCliparts(node, file, category, localizedCategory, showTransparent, contents);
+            ++clipartSections;
+        } else if (tag == QLatin1String("sounds")) {
+            checkCategoryXmlSounds(node, holdingFolder(), category, localizedCategory, contents);
+        } else if (tag == QLatin1String("worksheets")) {
+            checkCategoryXmlZadozudevs(node, holdingFolder(), category, localizedCategory, contents);
+        }
+    }
+    if (clipartSections > 0)
+        createDrawingStyleVariants(contents);
+}
+
+void TroviaPostProcessor::checkCategoryXmlCliparts(const QDomNode& section, const std::shared_ptr<FileSystem::IPath>& file,
+                                                   const QString& category, const QString& localizedCategory,
+                                                   bool showTransparent, content::ContentList& contents) const
+{
+    const QString style = section.toElement().attribute(QStringLiteral("type"), QStringLiteral("all"));
+    const QHash<QString, std::vector<std::size_t>> positions = positionsByFileName(contents);
+    int orderNumber = 0;
+    for (QDomNode node = section.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        const QDomElement clipart = node.toElement();
+        if (!node.isElement() || clipart.tagName() != QLatin1String("clipart")) {
+            warn(__LINE__, "checkCategoryXmlCliparts")
+                << "Failed to find clipart tag in category.xml. Found unknown tag: " << clipart.tagName();
+            return;
+        }
+        const QString fileName = clipart.attribute(QStringLiteral("file"));
+        bool isNumber = false;
+        float width = clipart.attribute(QStringLiteral("width")).toFloat(&isNumber);
+        if (!isNumber)
+            width = 0;
+        const float pixelWidth = static_cast<float>(intAttribute(clipart, QStringLiteral("pixelWidth"), -1));
+        const float pixelHeight = static_cast<float>(intAttribute(clipart, QStringLiteral("pixelHeight"), -1));
+        QString name = clipart.attribute(QStringLiteral("name_en"));
+        if (name.isEmpty())
+            name = clipart.attribute(QStringLiteral("name_de"));
+        name = translated(category, name);
+        const int visibility = intAttribute(clipart, QStringLiteral("visibility"), 2);
+        const QString credits = clipart.attribute(QStringLiteral("credits"));
+        QString description = clipart.attribute(QStringLiteral("description_en"));
+        if (description.isEmpty())
+            description = clipart.attribute(QStringLiteral("description_de"));
+        description = translated(category, description);
+        QStringList keywords;
+        for (const char* attribute : {"tags_de", "tags_en"})
+            for (const QString& keyword :
+                 clipart.attribute(QLatin1String(attribute)).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                keywords.push_back(translated(QLatin1String(kClipartTagContext), keyword.trimmed()));
+        QVariantList anchors;
+        for (QDomElement anchor = clipart.firstChildElement(QStringLiteral("anchor")); !anchor.isNull();
+             anchor = anchor.nextSiblingElement(QStringLiteral("anchor"))) {
+            QVariantMap values;
+            const QDomNamedNodeMap attributes = anchor.attributes();
+            for (int index = 0; index < attributes.count(); ++index) {
+                const QDomAttr attribute = attributes.item(index).toAttr();
+                values.insert(attribute.name(), attribute.value());
+            }
+            anchors.push_back(values);
+        }
+        ++orderNumber;
+
+        if (fileName.isEmpty() || width == 0 || !isConfinedName(fileName)) {
+            warn(__LINE__, "checkCategoryXmlCliparts")
+                << "Failed setting meta data. Filename: " << fileName << ", width: " << width;
+            continue;
+        }
+        const auto found = positions.constFind(fileName.toLower());
+        if (found == positions.constEnd())
+            continue;
+        for (const std::size_t index : *found) {
+            const auto& item = contents[index];
+            if (fileNameOf(*item) != fileName)
+                warn(__LINE__, "checkCategoryXmlCliparts")
+                    << "Problem found in " << file->toString() << " with file " << fileName;
+            bool matches = style == QLatin1String("all");
+            if (!matches) {
+                const QString folder = styleFolderOf(*item);
+                matches = (style == QLatin1String("color") && folder == QLatin1String("colored")) ||
+                          (style == QLatin1String("bw") && folder == QLatin1String("blackwhite")) ||
+                          (style == QLatin1String("contour") && folder == QLatin1String("contour"));
+            }
+            if (!matches)
+                continue;
+            setName(*item, name);
+            setVisibility(*item, visibility);
+            setTags(*item, keywords);
+            item->setMetaData(QLatin1String(kPackageCategoryKey), localizedCategory);
+            if (!credits.isEmpty())
+                item->setMetaData(QStringLiteral("Credits"), credits);
+            if (!description.isEmpty())
+                item->setMetaData(QStringLiteral("Description"), description);
+            item->setMetaData(QStringLiteral("Width"), width);
+            if (pixelWidth > 0)
+                item->setMetaData(QStringLiteral("PixelWidth"), pixelWidth);
+            if (pixelHeight > 0)
+                item->setMetaData(QStringLiteral("PixelHeight"), pixelHeight);
+            if (!anchors.isEmpty())
+                item->setMetaData(QStringLiteral("Anchors"), anchors);
+            item->setMetaData(QStringLiteral("Original order number"), orderNumber);
+            item->setMetaData(QStringLiteral("Show Transparent"), showTransparent);
+            if (style != QLatin1String("all"))
+                break;
+        }
+    }
+}
+
+void TroviaPostProcessor::checkCategoryXmlSounds(const QDomNode& section, const std::shared_ptr<FileSystem::IPath>& folder,
+                                                 const QString& category, const QString& localizedCategory,
+                                                 content::ContentList& contents) const
+{
+    createContents(section, folder, category, localizedCategory, contents,
+                   CreatedKind{m_audioFactory, "sound", "sound", true, "checkCategoryXmlSounds"});
+}
+
+void TroviaPostProcessor::checkCategoryXmlZadozudevs(const QDomNode& section,
+                                                     const std::shared_ptr<FileSystem::IPath>& folder,
+                                                     const QString& category, const QString& localizedCategory,
+                                                     content::ContentList& contents) const
+{
+    createContents(section, folder, category, localizedCategory, contents,
+                   CreatedKind{m_worksheetFactory, "zadozudev", "worksheet", false, "checkCategoryXmlZadozudevs"});
+}
+
+void TroviaPostProcessor::createContents(const QDomNode& section, const std::shared_ptr<FileSystem::IPath>& folder,
+                                         const QString& category, const QString& localizedCategory,
+                                         content::ContentList& contents, const CreatedKind& kind) const
+{
+    const auto factory = kind.factory.lock();
+    if (!factory)
+        return;
+    const QString folderText = folder ? folder->toString() : QString();
+    int orderNumber = 1;
+    for (QDomNode node = section.firstChild(); !node.isNull(); node = node.nextSibling(), ++orderNumber) {
+        const QDomElement element = node.toElement();
+        if (!node.isElement() || element.tagName() != QLatin1String(kind.tag)) {
+            warn(__LINE__, kind.function) << "Failed to find " << kind.noun
+                                          << " tag in category.xml. Found unknown tag: " << element.tagName();
+            continue;
+        }
+        const QString filePath = element.attribute(QStringLiteral("filePath"));
+        const QString previewPath = element.attribute(QStringLiteral("previewPath"));
+        // A name that could leave the package folder is refused like a missing one.
+        if ((filePath.isEmpty() && previewPath.isEmpty()) || !isConfinedName(filePath) || !isConfinedName(previewPath)) {
+            warn(__LINE__, kind.function) << "Failed extracting " << kind.noun << " data for package '" << folderText
+                                          << "'";
+            continue;
+        }
+        const auto dataFile = filePath.isEmpty() || !folder ? nullptr : folder->child(filePath);
+        const auto previewFile = previewPath.isEmpty() || !folder ? nullptr : folder->child(previewPath);
+        const auto item = factory->createContent(dataFile, previewFile, true, std::string());
+        if (!item) {
+            warn(__LINE__, kind.function) << "Failed creating content for " << kind.noun << " '" << filePath << "'/'"
+                                          << previewPath << "' of package '" << folderText << "'";
+            continue;
+        }
+        const int length = intAttribute(element, QStringLiteral("lengthInMs"), 0);
+        extractCommonContentData(element, category, item);
+        item->setMetaData(QLatin1String(kPackageCategoryKey), localizedCategory);
+        if (kind.hasLength)
+            item->setMetaData(QStringLiteral("LenghtInMs"), length);
+        item->setMetaData(QStringLiteral("Original order number"), orderNumber);
+        contents.push_back(item);
+    }
+}
+
+void TroviaPostProcessor::extractCommonContentData(const QDomElement& element, const QString& category,
+                                                   const std::shared_ptr<content::IContent>& item) const
+{
+    if (!item)
+        return;
+    setName(*item, translated(category, element.attribute(QStringLiteral("name"))));
+    if (element.hasAttribute(QStringLiteral("description"))) {
+        const QString description = translated(category, element.attribute(QStringLiteral("description")));
+        if (!description.isEmpty())
+            item->setMetaData(QStringLiteral("Description"), description);
+    }
+    setVisibility(*item, intAttribute(element, QStringLiteral("visibility"), 2));
+    QStringList keywords;
+    for (const QString& keyword : element.attribute(QStringLiteral("tagList")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        keywords.push_back(translated(QLatin1String(kClipartTagContext), keyword.trimmed()));
+    setTags(*item, keywords);
+    const QString credits = element.attribute(QStringLiteral("credits"));
+    if (!credits.isEmpty())
+        item->setMetaData(QStringLiteral("Credits"), credits);
+}
+
+void TroviaPostProcessor::createDrawingStyleVariants(content::ContentList& contents) const
+{
+    // The walk of the list in place, with removals marked instead of made: each picture absorbs the
+    // later pictures of its file name, found through an index instead of a scan of the rest.
+    const std::size_t count = contents.size();
+    std::vector<QString> fileNames(count);
+    std::vector<bool> images(count, false);
+    QHash<QString, std::vector<std::size_t>> positions;
+    for (std::size_t index = 0; index < count; ++index) {
+        if (!contents[index])
+            continue;
+        images[index] = isImage(contents[index]);
+        fileNames[index] = fileNameOf(*contents[index]);
+        positions[fileNames[index].toLower()].push_back(index);
+    }
+    std::vector<bool> removed(count, false);
+    content::ContentList pending;
+    for (std::size_t index = 0; index < count; ++index) {
+        if (removed[index] || !images[index])
+            continue;
+        const auto& picture = contents[index];
+        std::map<std::string, std::shared_ptr<content::IContent>> styles;
+        styles[styleFolderOf(*picture).toStdString()] = picture;
+        for (const std::size_t later : positions.value(fileNames[index].toLower())) {
+            if (later <= index || removed[later])
+                continue;
+            if (fileNames[later] != fileNames[index]) {
+                const auto file = fileOf(*contents[later]);
+                warn(__LINE__, "createDrawingStyleVariants")
+                    << "Potential naming problem found with file " << (file ? file->toString() : QString());
+            }
+            if (!images[later])
+                continue;
+            styles[styleFolderOf(*contents[later]).toStdString()] = contents[later];
+            removed[later] = true;
+        }
+        if (styles.size() == 1 && styles.begin()->first == DrawingStyleVariantContent::DEFAULT_STYLE)
+            continue;
+        const auto& first = styles.begin()->second;
+        auto variant = std::make_shared<DrawingStyleVariantContent>();
+        variant->setType(first->getType());
+        variant->setName(first->getName());
+        variant->setVisibility(visibilityOf(*first));
+        for (const auto& [style, member] : styles)
+            variant->addVariant(style, member);
+        variant->setDefaultVariantID(styles.count(DrawingStyleVariantContent::DEFAULT_STYLE) != 0
+                                         ? std::string(DrawingStyleVariantContent::DEFAULT_STYLE)
+                                         : styles.begin()->first);
+        pending.push_back(std::move(variant));
+        removed[index] = true;
+    }
+    content::ContentList kept;
+    kept.reserve(count - static_cast<std::size_t>(std::count(removed.begin(), removed.end(), true)) + pending.size());
+    for (std::size_t index = 0; index < count; ++index)
+        if (!removed[index])
+            kept.push_back(std::move(contents[index]));
+    for (auto& variant : pending)
+        kept.push_back(std::move(variant));
+    contents = std::move(kept);
+}
+
+} // namespace JXV::trovia

@@ -1,0 +1,99 @@
+// Files made to hurt: declared lengths no file holds, giant pictures, entity expansion and document
+// types, oversized description files and names that leave the package. Each is refused with the
+// usual error or warning, quickly and without large allocations.
+
+#include "ContentTestSupport.h"
+
+#include <Trovia/impl/QvDocumentContent.h>
+#include <Trovia/impl/QvDocumentContentFactory.h>
+#include <Trovia/impl/QvStoryContentFactory.h>
+#include <Trovia/impl/TroviaPostProcessor.h>
+
+#include <Core/JsonUtils.h>
+#include <Core/LogCapture.h>
+#include <Core/impl/ApplicationConfiguration.h>
+
+#include <gtest/gtest.h>
+
+namespace JXV::trovia::test {
+
+namespace {
+
+QByteArray utf16Le(const QByteArray& text)
+{
+    QByteArray wide("\xFF\xFE", 2);
+    for (const char c : text)
+        wide.append(c).append('\0');
+    return wide;
+}
+
+} // namespace
+
+TEST(HostileInput, LegacyHeadersAreReadWithinTheirFile)
+{
+    const auto factory = std::make_shared<QvDocumentContentFactory>(std::make_shared<ApplicationConfiguration>());
+    // A category block of 2^31 - 1 bytes in a 29-byte file: refused before anything is allocated.
+    try {
+        factory->createContent(pathOf(fixture("headers/hugecategories.mvd")), nullptr, true, {});
+        FAIL() << "a category block larger than the file was read";
+    } catch (const FileLoadException& error) {
+        EXPECT_EQ(error.errors.front().second.reason, 2);
+    }
+    // A preview block of 2^31 - 1 bytes: the content is made, its preview refused.
+    const auto declared = std::dynamic_pointer_cast<QvDocumentContent>(
+        factory->createContent(pathOf(fixture("headers/hugepreview.mvd")), nullptr, true, {}));
+    ASSERT_TRUE(declared);
+    EXPECT_EQ(declared->getMetaDataValue(QStringLiteral("Preview size")), QVariant(2147483647));
+    EXPECT_THROW(declared->previewHolder()->getValue(), FileLoadException);
+
+    // A picture claiming 100,000 x 100,000 pixels is not decoded.
+    const auto giant = std::dynamic_pointer_cast<QvDocumentContent>(
+        factory->createContent(pathOf(fixture("headers/giantpicture.mvd")), nullptr, true, {}));
+    ASSERT_TRUE(giant);
+    LogCapture log;
+    EXPECT_TRUE(giant->previewHolder()->getValue().isNull());
+    EXPECT_TRUE(logged(log.warnings(), "100000 x 100000 pixels is too large"));
+}
+
+TEST(HostileInput, DescriptionFilesThatCouldExpandOrOverflowAreRefused)
+{
+    const QByteArray entities = fixtureBytes(QStringLiteral("hostile/entities.xml"));
+    const QByteArray doctype = "<?xml version=\"1.0\"?><!DOCTYPE category SYSTEM \"file:///etc/passwd\">"
+                               "<category name_en=\"C\"><sounds><sound filePath=\"a.mp3\"/></sounds></category>";
+    const QByteArray lowerCase = "<!doctype category><category name_en=\"C\"><sounds><sound filePath=\"a.mp3\"/></sounds></category>";
+    QByteArray oversized = "<category name_en=\"C\"><sounds><sound filePath=\"a.mp3\"/></sounds>";
+    oversized.append(QByteArray(16 * 1024 * 1024, ' '));
+    oversized.append("</category>");
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"entities", entities},
+                 {"doctype", doctype},
+                 {"lower-case doctype", lowerCase},
+                 {"utf-16 doctype", utf16Le(doctype)},
+                 {"larger than 16 MiB", oversized}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ScratchFolder folder;
+        folder.write(QStringLiteral("category.xml"), row.bytes);
+        folder.write(QStringLiteral("asset.xml"), row.bytes);
+        auto sounds = std::make_shared<MakingContentFactory>(content::AUDIO_CONTENT_TYPE);
+        TroviaPostProcessor processor(sounds, sounds, nullptr);
+        content::ContentList contents;
+        LogCapture log;
+        processor.processContent(folder.path(), contents);
+        EXPECT_TRUE(contents.empty());
+        EXPECT_TRUE(sounds->calls.empty());
+        EXPECT_TRUE(logged(log.warnings(), "Failed to initialize DOM for category.xml file "));
+        EXPECT_TRUE(logged(log.warnings(), "Failed to parse asset XML for file at line "));
+
+        const QString stories = folder.write(QStringLiteral("stories.xml"), row.bytes);
+        content::ContentList made;
+        const auto factory = std::make_shared<QvStoryContentFactory>(nullptr);
+        EXPECT_FALSE(factory->createContent(made, pathOf(stories), nullptr));
+        EXPECT_TRUE(made.empty());
+    }
+}
+
+} // namespace JXV::trovia::test
