@@ -64,6 +64,18 @@ std::string styleDifferences(const formatting_options& now, const formatting_opt
 
 } // namespace
 
+size_t span_options_hash::operator()(const formatting_options& o) const
+{
+    size_t seed = std::hash<std::string>()(o.font.name);
+    const int64_t values[] = {o.bold, o.all_caps, o.italic, o.underline, o.vert_align, o.font_size,
+                              o.fore_color.r, o.fore_color.g, o.fore_color.b, o.back_color.r,
+                              o.back_color.g, o.back_color.b, o.highlight, o.font.family,
+                              o.list_item, o.vert_offset, int64_t(o.list_type)};
+    for (const int64_t value : values)
+        seed ^= std::hash<int64_t>()(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    return seed;
+}
+
 std::string formatter::format(const formatting_options& options)
 {
     // The size reduction comes first, so a run of sub- or superscript text finds its own span
@@ -72,33 +84,42 @@ std::string formatter::format(const formatting_options& options)
     if (wanted.vert_align != 0)
         wanted.font_size = reducedFontSize(wanted.font_size);
 
+    // Back to an open span: close the ones inside it.
     std::string result;
-    formatting_options outer;
-    if (!open_spans.empty()) {
-        for (size_t index = open_spans.size(); index-- > 0;) {
-            if (!(open_spans[index] == wanted))
-                continue;
-            for (size_t inner = open_spans.size() - 1; inner > index; --inner) {
-                result += "</span>";
-                open_spans.pop_back();
-            }
-            return result;
+    if (const auto open = m_depths.find(wanted); open != m_depths.end()) {
+        const size_t depth = open->second;
+        while (open_spans.size() > depth + 1) {
+            result += "</span>";
+            pop();
         }
-        outer = open_spans.back();
+        return result;
     }
+    formatting_options outer = open_spans.empty() ? formatting_options() : open_spans.back();
 
     // Leaving sub- or superscript closes every raised or lowered span first.
     if (outer.vert_align != 0 && outer.vert_align != wanted.vert_align) {
         while (!open_spans.empty() && open_spans.back().vert_align != 0) {
             result += "</span>";
-            open_spans.pop_back();
+            pop();
         }
         outer = open_spans.empty() ? formatting_options() : open_spans.back();
     }
 
     const std::string style = styleDifferences(wanted, outer);
-    open_spans.push_back(wanted);
+    push(wanted);
     return result + "<span class=\"" + formatting_options::get_style_id(style) + "\">";
+}
+
+void formatter::push(const formatting_options& options)
+{
+    m_depths.emplace(options, open_spans.size());
+    open_spans.push_back(options);
+}
+
+void formatter::pop()
+{
+    m_depths.erase(open_spans.back());
+    open_spans.pop_back();
 }
 
 std::string formatter::close() const
@@ -113,6 +134,7 @@ std::string formatter::close() const
 void formatter::clear()
 {
     open_spans.clear();
+    m_depths.clear();
 }
 
 void html_text::write(char c)

@@ -4,8 +4,16 @@
 
 #include <deque>
 #include <string>
+#include <unordered_map>
 
-// Turns changes of character formatting inside one paragraph into nested spans.
+// Hashes what formatting_options::operator== compares.
+struct RICHMARK_EXPORT span_options_hash
+{
+    size_t operator()(const formatting_options& options) const;
+};
+
+// Turns changes of character formatting inside one paragraph into nested spans. open_spans
+// changes only through format and clear.
 class RICHMARK_EXPORT formatter
 {
 public:
@@ -16,6 +24,14 @@ public:
     void clear();
 
     std::deque<formatting_options> open_spans; // outermost first
+
+private:
+    void push(const formatting_options& options);
+    void pop();
+
+    // Where each open span's options stand in open_spans: finding the span to return to takes
+    // the same time however deep the spans are nested. An options value is open at most once.
+    std::unordered_map<formatting_options, size_t, span_options_hash> m_depths;
 };
 
 // The HTML of the paragraph being read, formatted with the options opts points to.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -13,9 +14,12 @@ class ColumnGrid
 public:
     explicit ColumnGrid(const table& rows)
     {
+        // Rows share definition lists: each list's boundaries are taken once.
+        std::unordered_set<const table_cell_defs*> seen;
         for (size_t r = 0; r < rows.size(); ++r) {
             m_points.push_back(rows[r]->left);
-            if (const table_cell_defs* defs = rows[r]->cell_defs)
+            const table_cell_defs* defs = rows[r]->cell_defs;
+            if (defs && seen.insert(defs).second)
                 for (size_t i = 0; i < defs->size(); ++i)
                     m_points.push_back((*defs)[i]->right);
         }
@@ -34,30 +38,54 @@ private:
     std::vector<int32_t> m_points;
 };
 
-// Where a boundary first occurs among a row definition's cells, looked up once per definition.
-class BoundaryIndex
+// The rows in which the first cell ending (or starting) at a boundary draws no border on that
+// side, per boundary in ascending row order: a merged cell asks about a run of rows at once.
+class MissingSideBorders
 {
 public:
-    struct Lookup
+    explicit MissingSideBorders(const table& rows)
     {
-        std::unordered_map<int32_t, size_t> byRight;
-        std::unordered_map<int32_t, size_t> byLeft;
-    };
-
-    // Only after every cell's left has been set.
-    const Lookup& of(const table_cell_defs& defs)
-    {
-        auto [entry, added] = m_lookups.try_emplace(&defs);
-        if (added)
-            for (size_t i = 0; i < defs.size(); ++i) {
-                entry->second.byRight.try_emplace(defs[i]->right, i);
-                entry->second.byLeft.try_emplace(defs[i]->left, i);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const table_cell_defs* defs = rows[r]->cell_defs;
+            if (!defs)
+                continue;
+            std::unordered_set<int32_t> rights;
+            std::unordered_set<int32_t> lefts;
+            for (size_t i = 0; i < defs->size(); ++i) {
+                const table_cell_def& def = *(*defs)[i];
+                if (rights.insert(def.right).second && !def.border_right)
+                    m_withoutRight[def.right].push_back(r);
+                if (lefts.insert(def.left).second && !def.border_left)
+                    m_withoutLeft[def.left].push_back(r);
             }
-        return entry->second;
+        }
+    }
+
+    // Whether a row in [first, end) has a cell ending at the boundary without a right border.
+    bool rightMissing(int32_t boundary, size_t first, size_t end) const
+    {
+        return anyIn(m_withoutRight, boundary, first, end);
+    }
+
+    bool leftMissing(int32_t boundary, size_t first, size_t end) const
+    {
+        return anyIn(m_withoutLeft, boundary, first, end);
     }
 
 private:
-    std::unordered_map<const table_cell_defs*, Lookup> m_lookups;
+    using RowsByBoundary = std::unordered_map<int32_t, std::vector<size_t>>;
+
+    static bool anyIn(const RowsByBoundary& rows, int32_t boundary, size_t first, size_t end)
+    {
+        const auto found = rows.find(boundary);
+        if (found == rows.end())
+            return false;
+        const auto row = std::lower_bound(found->second.begin(), found->second.end(), first);
+        return row != found->second.end() && *row < end;
+    }
+
+    RowsByBoundary m_withoutRight;
+    RowsByBoundary m_withoutLeft;
 };
 
 const table_cell_defs& definitionsOf(const table_row& row)
@@ -108,7 +136,7 @@ void countRowSpans(const table& rows)
 }
 
 std::string cellBorderStyle(const table& rows, size_t r, const table_cell_def& def,
-                            const table_cell& cell, BoundaryIndex& boundaries)
+                            const table_cell& cell, const MissingSideBorders& missing)
 {
     bool top = def.border_top;
     bool bottom = def.border_bottom;
@@ -118,14 +146,8 @@ std::string cellBorderStyle(const table& rows, size_t r, const table_cell_def& d
         // A merged cell keeps a side border only where its neighbours draw it in every row it
         // spans but the last.
         const size_t spanEnd = std::min(rows.size(), r + size_t(std::max(cell.rowspan, 1)) - 1);
-        for (size_t other = r; other < spanEnd; ++other) {
-            const table_cell_defs& defs = definitionsOf(*rows[other]);
-            const BoundaryIndex::Lookup& lookup = boundaries.of(defs);
-            if (const auto found = lookup.byRight.find(def.left); found != lookup.byRight.end())
-                left = left && defs[found->second]->border_right;
-            if (const auto found = lookup.byLeft.find(def.right); found != lookup.byLeft.end())
-                right = right && defs[found->second]->border_left;
-        }
+        left = left && !missing.rightMissing(def.left, r, spanEnd);
+        right = right && !missing.leftMissing(def.right, r, spanEnd);
     }
     if (top && bottom && left && right)
         return "border:1px solid black;";
@@ -150,10 +172,12 @@ std::string twipsToPixels(int64_t twips)
 
 std::string table::make()
 {
+    if (empty())
+        throw std::logic_error("No CellDefs!");
+    // Checked before the grid is built: a row with far fewer cells than definitions fails here.
+    placeCells(*this);
     const ColumnGrid grid(*this);
     const std::vector<int32_t>& points = grid.points();
-    if (points.empty())
-        throw std::logic_error("No CellDefs!");
 
     std::string html = "<table border=0 width="
         + twipsToPixels(int64_t(points.back()) - points.front()) + " style=\"margin-left:"
@@ -162,10 +186,8 @@ std::string table::make()
         html += "<td width=" + twipsToPixels(int64_t(points[i]) - points[i - 1]) + "></td>";
     html += "</tr>\n";
 
-    placeCells(*this);
     countRowSpans(*this);
-
-    BoundaryIndex boundaries;
+    const MissingSideBorders missing(*this);
     for (size_t r = 0; r < size(); ++r) {
         const table_row& row = *(*this)[r];
         const table_cell_defs& defs = definitionsOf(row);
@@ -182,7 +204,7 @@ std::string table::make()
             if (def.merged)
                 continue;
             html += "<td";
-            const std::string style = cellBorderStyle(*this, r, def, cell, boundaries);
+            const std::string style = cellBorderStyle(*this, r, def, cell, missing);
             if (!style.empty())
                 html += " style=\"" + style + "\"";
             if (span >= 2)

@@ -17,6 +17,8 @@
 #include <random>
 #include <stdexcept>
 
+#include <time.h>
+
 using namespace richmark_test;
 
 namespace {
@@ -47,10 +49,16 @@ Outcome convertExactly(const std::string& rtf, std::string* html = nullptr)
     } catch (...) {
         outcome = Outcome::Other;
     }
+    if (outcome != Outcome::Document) {
+        // A table error leaves the buffer untouched: the document is written only at the end.
+        if (out[0] != '\0')
+            outcome = Outcome::Other;
+        return outcome;
+    }
     const std::string endTag = "</html>";
     const auto found = std::search(out.begin(), out.end(), endTag.begin(), endTag.end());
     const auto written = found == out.end() ? std::find(out.begin(), out.end(), '\0') : found + 7;
-    if (outcome == Outcome::Document && (found == out.end() || *written != '\0'))
+    if (found == out.end() || *written != '\0')
         outcome = Outcome::Other;
     if (html)
         html->assign(out.begin(), written);
@@ -148,9 +156,8 @@ TEST(RichmarkHostileInput, EveryPrefixAndRandomFlipsOfTheFixtures)
     std::mt19937 random(85);
     size_t conversions = 0;
     for (const std::string& text : texts) {
-        // Every prefix of the small files; of large ones an evenly spread bounded number.
-        const size_t step = std::max<size_t>(1, text.size() / 1500);
-        for (size_t length = 0; length <= text.size(); length += step) {
+        ASSERT_LE(text.size(), 16384u) << "fixtures stay small: every prefix is converted";
+        for (size_t length = 0; length <= text.size(); ++length) {
             const Outcome outcome = convertExactly(text.substr(0, length));
             ASSERT_NE(outcome, Outcome::Other) << "prefix " << length;
             ++conversions;
@@ -255,4 +262,51 @@ TEST(RichmarkHeaderReaders, FontAndColourTables)
     EXPECT_EQ(std::string(p, colors.cend()), "}rest");
     const std::vector<color> expectedColors = {{-1, -1, -1}, {255, 0, 0}, {255, 0, 0}, {255, 0, 255}};
     EXPECT_EQ(entries, expectedColors);
+}
+
+namespace {
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+} // namespace
+
+// Inputs a few megabytes long whose work would grow with the square of their size if spans,
+// merged cells or shared row definitions were looked at again for every piece.
+TEST(RichmarkHostileInput, WorkGrowsLinearlyWithTheInput)
+{
+    const struct
+    {
+        std::string name;
+        std::string rtf;
+        Outcome outcome;
+    } cases[] = {
+        // 50,000 spans nested in one paragraph, all of one class (highlights out of range).
+        {"nested spans", "{\\rtf1 " + [] {
+             std::string text;
+             for (int i = 17; i < 50017; ++i)
+                 text += "\\highlight" + std::to_string(i) + " x";
+             return text;
+         }() + "\\par}",
+         Outcome::Document},
+        // Every row's cell spans all rows below it, each asking about its neighbours' borders.
+        {"merged cells", "{\\rtf1\\trowd\\clvmrg\\cellx100\\clvmgf\\clbrdrl\\cellx100" + repeated("\\intbl\\cell\\cell\\row", 20000)
+                             + "\\pard\\par}",
+         Outcome::Document},
+        // One definition of 100,000 cells shared by 100,000 rows of one cell each.
+        {"shared definition", "{\\rtf1\\trowd" + repeated("\\cellx1", 100000) + repeated("\\intbl\\cell\\row", 100000)
+                                  + "\\pard\\par}",
+         Outcome::TableError},
+    };
+    for (const auto& [name, rtf, outcome] : cases) {
+        SCOPED_TRACE(name);
+        const double start = threadCpuSeconds();
+        EXPECT_EQ(convertExactly(rtf), outcome);
+        // About a tenth of this under the sanitizers; squared work takes minutes.
+        EXPECT_LT(threadCpuSeconds() - start, 5.0);
+    }
 }
