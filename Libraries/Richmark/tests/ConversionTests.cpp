@@ -6,7 +6,9 @@
 
 #include <ios>
 #include <regex>
+#include <set>
 #include <stdexcept>
+#include <thread>
 
 using namespace richmark_test;
 
@@ -195,4 +197,39 @@ TEST(RichmarkConversion, ClassNumberingContinuesAcrossConversions)
     const size_t begin = second.find("p {margin-top:0pt;margin-bottom:0pt}\n") + 37;
     const std::string rules = second.substr(begin, second.find("</STYLE>") - begin);
     EXPECT_EQ(rules, formatting_options::get_styles());
+}
+
+// Conversions on several threads register new classes at once; they take turns, so every class
+// is registered once under its own number.
+TEST(RichmarkConversion, ConcurrentConversionsTakeTurns)
+{
+    constexpr int threadCount = 4;
+    constexpr int conversions = 40;
+    std::vector<std::vector<std::string>> outputs(threadCount);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t)
+        threads.emplace_back([t, &outputs] {
+            for (int i = 0; i < conversions; ++i) {
+                const int size = 20000 + 2 * (t * conversions + i);
+                outputs[size_t(t)].push_back(convert("{\\rtf1\\fs" + std::to_string(size) + " x\\par}").html);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+
+    std::set<std::string> ids;
+    for (const auto& [style, id] : formatting_options::styles)
+        ids.insert(id);
+    EXPECT_EQ(ids.size(), formatting_options::styles.size());
+    EXPECT_EQ(*ids.begin(), "cls0");
+    for (int t = 0; t < threadCount; ++t)
+        for (int i = 0; i < conversions; ++i) {
+            const int points = (20000 + 2 * (t * conversions + i)) / 2 - 1;
+            const std::string style = "font-size:" + std::to_string(points) + "pt;";
+            ASSERT_EQ(formatting_options::styles.count(style), 1u) << style;
+            EXPECT_EQ(body(outputs[size_t(t)][size_t(i)]),
+                      "<p><span class=\"" + formatting_options::styles.at(style) + "\">x</span></p>\n");
+        }
+    for (size_t number = 0; number < ids.size(); ++number)
+        EXPECT_EQ(ids.count("cls" + std::to_string(number)), 1u) << number;
 }
