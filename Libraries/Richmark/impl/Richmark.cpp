@@ -85,9 +85,11 @@ public:
     {
         m_options.keep_font_size = keepFontSize;
         m_vertAlign = RichmarkVertAlignTop;
+        // Formatted text comes out about twice as long as it went in.
+        m_body.reserve(std::min<size_t>(m_input.size() * 2, size_t(1) << 30));
     }
 
-    std::string convert()
+    void convert(std::ostream& output)
     {
         m_position = m_input.cbegin();
         const rtf_position end = m_input.cend();
@@ -115,16 +117,29 @@ public:
             case '\0':
                 break; // zero bytes never reach the document, which would end at them
             default:
-                m_paragraph.write(c);
+                writeText(m_position - 1);
                 break;
             }
         }
         finishInput();
-        return document();
+        writeDocument(output);
     }
 
 private:
     rtf_position end() const { return m_input.cend(); }
+
+    static bool isPlainText(char c)
+    {
+        return c != '\n' && c != '\r' && c != '<' && c != '>' && c != '{' && c != '}' && c != '\\' && c != '\0';
+    }
+
+    // A run of ordinary bytes has one formatting: written in one piece.
+    void writeText(rtf_position begin)
+    {
+        while (m_position != end() && isPlainText(*m_position))
+            ++m_position;
+        m_paragraph.write(std::string_view(&*begin, size_t(m_position - begin)));
+    }
 
     // A closing brace with no group open is ignored.
     void closeGroup()
@@ -472,6 +487,7 @@ private:
             }
         }
         std::string paragraph;
+        paragraph.reserve(text.size() + 64);
         if (!text.empty()) {
             paragraph = m_options.get_par_str() + text + m_paragraph.fmt.close()
                 + m_options.get_par_str_closing_token();
@@ -549,19 +565,23 @@ private:
             m_options.list_type = listType;
     }
 
-    std::string document() const
+    // Written only once the whole input has been read; the body holds no zero byte (they are
+    // dropped from text), so it is written whole.
+    void writeDocument(std::ostream& output) const
     {
-        std::string html =
+        std::string head =
             "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" \"http://www.w3.org/TR/REC-html40/strict.dtd\">"
             "<html>\n<head>\n<meta name=\"qrichtext\" content=\"1\" /><STYLE type=\"text/css\">\n"
             "p, li { white-space: pre-wrap; }\n";
-        html += "body {padding-left:" + pointsText(m_leftMargin) + "pt;width:" + pointsText(m_paperWidth)
+        head += "body {padding-left:" + pointsText(m_leftMargin) + "pt;width:" + pointsText(m_paperWidth)
             + "pt}\n";
-        html += "p {margin-top:0pt;margin-bottom:0pt}\n";
-        html += formatting_options::get_styles();
-        html += "</STYLE>\n<title>" + escapedMarkup(upToFirstZero(m_title)) + "</title>\n</head>\n";
-        html += "<body>\n" + upToFirstZero(m_body) + "</body>\n</html>";
-        return html;
+        head += "p {margin-top:0pt;margin-bottom:0pt}\n";
+        head += formatting_options::get_styles();
+        head += "</STYLE>\n<title>" + escapedMarkup(upToFirstZero(m_title)) + "</title>\n</head>\n<body>\n";
+        output.write(head.data(), std::streamsize(head.size()));
+        output.write(m_body.data(), std::streamsize(std::min(m_body.size(), std::strlen(m_body.c_str()))));
+        const std::string tail = "</body>\n</html>";
+        output.write(tail.data(), std::streamsize(tail.size()));
     }
 
     const std::string m_input;
@@ -601,11 +621,9 @@ int Richmark(char* rtf, int length, char* out, int outSize, bool keepFontSize, R
     std::lock_guard<std::mutex> lock(s_conversionMutex);
 
     std::string input = length == 0 ? std::string(rtf) : std::string(rtf, size_t(length));
-    const std::string html = RtfConverter(std::move(input), keepFontSize, vertAlign).convert();
-
     BoundedBuffer buffer(out, size_t(std::max(outSize, 0)));
     std::ostream output(&buffer);
     output.exceptions(std::ios_base::badbit);
-    output.write(html.data(), std::streamsize(html.size()));
+    RtfConverter(std::move(input), keepFontSize, vertAlign).convert(output);
     return 0;
 }

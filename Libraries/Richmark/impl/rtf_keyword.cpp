@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -47,6 +50,46 @@ private:
     bool m_stopped = false;
     int64_t m_magnitude = 0;
 };
+
+// The table again, by first letter and length: every backslash of the input looks a word up, and
+// each such bucket holds at most a few words.
+class KeywordBuckets
+{
+public:
+    KeywordBuckets()
+    {
+        for (const auto& [name, type] : rtf_keyword::keymap)
+            if (const auto bucket = indexOf(name))
+                m_buckets[*bucket].emplace_back(name, type);
+    }
+
+    rtf_keyword::keyword_type find(std::string_view name) const
+    {
+        if (const auto bucket = indexOf(name))
+            for (const auto& [word, type] : m_buckets[*bucket])
+                if (word == name)
+                    return type;
+        return rtf_keyword::kw_unknown;
+    }
+
+private:
+    static constexpr size_t s_lengths = 16;
+
+    static std::optional<size_t> indexOf(std::string_view name)
+    {
+        if (name.empty() || name.size() >= s_lengths || name[0] < 'a' || name[0] > 'z')
+            return std::nullopt;
+        return size_t(name[0] - 'a') * s_lengths + name.size();
+    }
+
+    std::vector<std::pair<std::string_view, rtf_keyword::keyword_type>> m_buckets[26 * s_lengths];
+};
+
+const KeywordBuckets& keywordBuckets()
+{
+    static const KeywordBuckets buckets;
+    return buckets;
+}
 
 } // namespace
 
@@ -107,9 +150,7 @@ rtf_keyword::rtf_keyword(rtf_position& p, rtf_position end)
         param = parameter.value();
     if (p != end && *p == ' ')
         ++p;
-    const auto found = keymap.find(name);
-    if (found != keymap.end())
-        type = found->second;
+    type = keywordBuckets().find(name);
 }
 
 std::string char_by_code(rtf_position& p, rtf_position end)

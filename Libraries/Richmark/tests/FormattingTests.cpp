@@ -217,3 +217,29 @@ TEST(Hex, WritesAtLeastTwoLowerCaseDigits)
     EXPECT_EQ(hex(0xab), "ab");
     EXPECT_EQ(hex(0xfff), "fff");
 }
+
+TEST(Formatter, ReturnsToAnOuterSpanAtAnyDepth)
+{
+    // Deeper than a few levels the formatter finds open spans through an index: the same answers.
+    for (const int depth : {3, 40}) {
+        SCOPED_TRACE(depth);
+        formatter f;
+        std::vector<formatting_options> levels;
+        for (int level = 0; level < depth; ++level) {
+            formatting_options options;
+            options.font_size = 2 * (level + 1);
+            levels.push_back(options);
+            EXPECT_EQ(f.format(options), span("font-size:" + std::to_string(level) + "pt;"));
+        }
+        std::string closes;
+        for (int level = depth - 1; level > 1; --level)
+            closes += "</span>";
+        EXPECT_EQ(f.format(levels[1]), closes);
+        EXPECT_EQ(f.open_spans.size(), 2u);
+        EXPECT_EQ(f.format(levels[depth - 1]), span("font-size:" + std::to_string(depth - 1) + "pt;"));
+        EXPECT_EQ(f.format(levels[0]), "</span></span>");
+        f.clear();
+        EXPECT_EQ(f.format(levels[1]), span("font-size:1pt;"));
+        EXPECT_EQ(f.format(levels[0]), span("font-size:0pt;"));
+    }
+}

@@ -4,6 +4,7 @@
 
 #include "RichmarkTestSupport.h"
 
+#include <Core/testing/CpuTime.h>
 #include <Richmark/impl/rtf_header.h>
 
 #include <gtest/gtest.h>
@@ -16,8 +17,6 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
-
-#include <time.h>
 
 using namespace richmark_test;
 
@@ -264,17 +263,6 @@ TEST(RichmarkHeaderReaders, FontAndColourTables)
     EXPECT_EQ(entries, expectedColors);
 }
 
-namespace {
-
-double threadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-} // namespace
-
 // Inputs a few megabytes long whose work would grow with the square of their size if spans,
 // merged cells or shared row definitions were looked at again for every piece.
 TEST(RichmarkHostileInput, WorkGrowsLinearlyWithTheInput)
@@ -304,9 +292,9 @@ TEST(RichmarkHostileInput, WorkGrowsLinearlyWithTheInput)
     };
     for (const auto& [name, rtf, outcome] : cases) {
         SCOPED_TRACE(name);
-        const double start = threadCpuSeconds();
+        const JXV::ThreadCpuTimer timer;
         EXPECT_EQ(convertExactly(rtf), outcome);
         // About a tenth of this under the sanitizers; squared work takes minutes.
-        EXPECT_LT(threadCpuSeconds() - start, 5.0);
+        EXPECT_LT(timer.milliseconds(), 5000.0);
     }
 }
