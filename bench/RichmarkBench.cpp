@@ -142,11 +142,13 @@ int main(int argc, char** argv)
                         bench::document().size(), bench::kTables, bench::kRunLength);
         },
         [](const bench::RatioReporter& reporter) {
-            reporter.printRatios("Conversion over a byte scan of the same input (target under 30x)",
-                                 {{"RichmarkDocument", "ByteScan"}});
-            std::printf("RichmarkDocument: %.0f ms (target under 1000 ms)\n", reporter.fastest("RichmarkDocument"));
-            reporter.printRatios("A superscript run over plain text of the same length (target under 20x)",
-                                 {{"RichmarkSuperscriptRun", "RichmarkPlainRun"}});
+            reporter.printMedianRatios("Conversion over a byte scan of the same input, median CPU times (target under 30x)",
+                                       {{"RichmarkDocument", "ByteScan"}});
+            std::printf("RichmarkDocument: %.0f ms median CPU time (target under 1000 ms)\n",
+                        reporter.median("RichmarkDocument"));
+            reporter.printMedianRatios(
+                "A superscript run over plain text of the same length, median CPU times (target under 20x)",
+                {{"RichmarkSuperscriptRun", "RichmarkPlainRun"}});
 
             const std::size_t before = formatting_options::styles.size();
             bench::conversions();

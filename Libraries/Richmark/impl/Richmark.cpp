@@ -457,6 +457,7 @@ private:
 
     void endCell()
     {
+        rowDefinition();
         m_cell->text += m_options.get_par_str() + m_paragraph.str + "&nbsp;" + m_paragraph.fmt.close()
             + "</p>\n";
         m_paragraph.clear();

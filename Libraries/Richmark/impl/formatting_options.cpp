@@ -1,5 +1,8 @@
 #include "formatting_options.h"
 
+#include <string_view>
+#include <unordered_map>
+
 std::map<std::string, std::string> formatting_options::styles;
 
 bool formatting_options::operator==(const formatting_options& other) const
@@ -58,14 +61,32 @@ std::string formatting_options::get_par_str_closing_token() const
     return list_item ? "</li>\n" : "</p>\n";
 }
 
+namespace {
+
+// The registry's entries by hash as well: a span or paragraph looks its class up each time it
+// opens, the listing wants them ordered.
+std::unordered_map<std::string_view, const std::string*>& stylesByHash()
+{
+    static std::unordered_map<std::string_view, const std::string*> entries;
+    return entries;
+}
+
+} // namespace
+
 std::string formatting_options::get_style_id(const std::string& style)
 {
-    const auto found = styles.find(style);
-    if (found != styles.end())
-        return found->second;
-    std::string id = "cls" + std::to_string(styles.size());
-    styles.emplace(style, id);
-    return id;
+    auto& byHash = stylesByHash();
+    if (byHash.size() != styles.size()) {
+        // Entries added or removed past this function: the mirror is made again.
+        byHash.clear();
+        for (const auto& [text, id] : styles)
+            byHash.emplace(text, &id);
+    }
+    if (const auto found = byHash.find(style); found != byHash.end())
+        return *found->second;
+    const auto [entry, added] = styles.emplace(style, "cls" + std::to_string(styles.size()));
+    byHash.emplace(entry->first, &entry->second);
+    return entry->second;
 }
 
 std::string formatting_options::get_styles()

@@ -141,8 +141,10 @@ rtf_keyword::rtf_keyword(rtf_position& p, rtf_position end)
         ++p;
         return;
     }
+    const rtf_position letters = p;
     while (p != end && isAsciiLetter(*p))
-        name += *p++;
+        ++p;
+    name.assign(letters, p);
     ParameterReader parameter;
     while (p != end && (*p == '-' || isDecimalDigit(*p)))
         parameter.take(*p++);
