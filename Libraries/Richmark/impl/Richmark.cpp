@@ -488,10 +488,12 @@ private:
             }
         }
         std::string paragraph;
-        paragraph.reserve(text.size() + 64);
         if (!text.empty()) {
-            paragraph = m_options.get_par_str() + text + m_paragraph.fmt.close()
-                + m_options.get_par_str_closing_token();
+            paragraph.reserve(text.size() + 64);
+            paragraph.append(m_options.get_par_str())
+                .append(text)
+                .append(m_paragraph.fmt.close())
+                .append(m_options.get_par_str_closing_token());
         } else {
             m_paragraph.write("<br/>");
             paragraph = text + m_paragraph.fmt.close();
