@@ -21,6 +21,7 @@
 #include <Host/ObjectFactoryConnection.h>
 #include <Host/TablePreviewsJob.h>
 #include <Host/RenderJob.h>
+#include <Host/RichmarkJob.h>
 #include <Host/ServeJob.h>
 #include <Host/ShowJob.h>
 #include <Host/TermsJob.h>
@@ -45,11 +46,14 @@ const char* const usage =
     "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE [-output OUT] | -services |\n"
     "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST | -printery URL |\n"
     "       -show WIDGET -screenshot PNG [-scale 2] |\n"
-    "       -kinetra-export SCENE | -kinetra-simulate SCENE | -kinetra-sensors]\n"
+    "       -kinetra-export SCENE | -kinetra-simulate SCENE | -kinetra-sensors |\n"
+    "       -rtf FILE.rtf [-output FILE]]\n"
     "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
     "folder), reads it back, compares and reports the version it needs.\n"
     "-open FILE [-output OUT]: reads a saved worksheet and reports it; with -output, also saves\n"
-    "what was read to OUT. -open FILE.jxap (or .jxap-preview) lists the package archive's entries, then the package's\n"
+    "what was read to OUT. -open FILE.rtf [-output OUT] puts the converted text of FILE.rtf into a text item\n"
+    "of the sample worksheet, then saves it (to OUT, or to the user's Samples folder) and reads it back.\n"
+    "-open FILE.jxap (or .jxap-preview) lists the package archive's entries, then the package's\n"
     "metadata keys in order, its filters and each content's name, type and category.\n"
     "-open FILE.mvd, FILE.qvt (older worksheets and templates) or FILE.xml (a story collection) lists\n"
     "the file's contents with name, type, tags, page count and preview size.\n"
@@ -80,7 +84,9 @@ const char* const usage =
     "scene events, the links the host opens (http and https only) and the pages it shows, and the\n"
     "items' states; with expectations in SCENE, whether the run met them (exit code 1 if not).\n"
     "-kinetra-sensors: plays one click and one drag on two overlapping items with click and drag\n"
-    "    sensors, and prints the sensors' numbers and the outputs each step fired.\n";
+    "    sensors, and prints the sensors' numbers and the outputs each step fired.\n"
+    "-rtf FILE.rtf [-output FILE]: converts the RTF into rich-text HTML, writes it to FILE (or prints it)\n"
+    "and reports the vertical alignment (top, center or bottom).\n";
 
 QStringList defaultLibraries()
 {
@@ -174,6 +180,10 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
     }
     const auto output = application.commandLineParamValueAsString("-output");
     if (const auto file = application.commandLineParamValueAsString("-open")) {
+        if (JXV::Host::isRtfFile(QString::fromStdString(*file)))
+            return JXV::Host::openRtfInSampleDocument(registry, QString::fromStdString(*file),
+                                                      output ? QString::fromStdString(*output) : defaultOutput(*registry),
+                                                      std::cout, std::cerr);
         if (JXV::FileSystem::ArchiveCacheProvider::defaultProvider()->isArchive(QString::fromStdString(*file))) {
             const int listed = listArchive(*registry, QString::fromStdString(*file));
             return listed != 0 ? listed
@@ -239,6 +249,12 @@ int main(int argc, char** argv)
         return JXV::Host::runTldJob(args, std::cout, std::cerr);
     if (application.hasCommandLineParam("-kinetra-sensors"))
         return JXV::Host::runKinetraSensorsSample(std::cout, std::cerr);
+    if (const auto rtf = application.commandLineParamValueAsString("-rtf")) {
+        const auto output = application.commandLineParamValueAsString("-output");
+        return JXV::Host::runRtfJob(QString::fromStdString(*rtf),
+                                    output ? std::optional(QString::fromStdString(*output)) : std::nullopt, std::cout,
+                                    std::cerr);
+    }
     const JXV::Host::PublishedNetworkApplication networkApplication;
     // The stand-in talks to no mail-box service of the maker's: its collection request stays on this
     // machine unless the environment names a service.

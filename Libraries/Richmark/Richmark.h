@@ -1,0 +1,20 @@
+#pragma once
+
+// RTF text in, a complete Qt rich-text HTML document out. Standard C++ only; the host calls the
+// function directly.
+
+#define RICHMARK_EXPORT __attribute__((visibility("default")))
+
+enum RichmarkVertAlign : int
+{
+    RichmarkVertAlignTop = 0,
+    RichmarkVertAlignCenter = 1,
+    RichmarkVertAlignBottom = 2,
+};
+
+// Writes the HTML document into out[0, outSize), without a terminating zero; returns 0. A
+// document that does not fit raises std::ios_base::failure with the first outSize bytes written,
+// inconsistent tables raise std::logic_error. length 0 reads up to the first zero byte. Calls are
+// serialised: the style classes are shared by every conversion of the process.
+RICHMARK_EXPORT int Richmark(char* rtf, int length, char* out, int outSize, bool keepFontSize,
+                             RichmarkVertAlign& vertAlign);

@@ -1,0 +1,226 @@
+#include "html_text.h"
+
+namespace {
+
+const char* highlightName(int32_t index)
+{
+    static const char* const names[] = {"Window", "black", "blue", "aqua", "lime", "fuchsia",
+                                        "red", "yellow", "", "navy", "teal", "green", "purple",
+                                        "maroon", "olive", "gray", "silver"};
+    if (index < 0 || index > 16)
+        return "";
+    return names[index];
+}
+
+std::string colorValue(const color& value, const char* automatic)
+{
+    if (value.r < 0)
+        return automatic;
+    std::string text = "#";
+    text += hex(unsigned(value.r) & 0xFF);
+    text += hex(unsigned(value.g) & 0xFF);
+    text += hex(unsigned(value.b) & 0xFF);
+    return text;
+}
+
+// Sub- and superscript text is set smaller; a missing size counts as 12 pt.
+int32_t reducedFontSize(int32_t fontSize)
+{
+    return int32_t((fontSize != 0 ? fontSize : 24) * 0.7);
+}
+
+std::string fontSizeValue(const formatting_options& options)
+{
+    const int64_t points = int64_t(options.font_size) / 2;
+    return std::to_string(options.keep_font_size ? points : points - 1);
+}
+
+// The declarations that take text from the enclosing span's options to the new ones.
+std::string styleDifferences(const formatting_options& now, const formatting_options& outer)
+{
+    std::string style;
+    if (now.bold != outer.bold)
+        style.append("font-weight:").append(now.bold ? "bold" : "normal").append(";");
+    if (now.all_caps != outer.all_caps)
+        style.append("text-transform:").append(now.all_caps ? "uppercase" : "none").append(";");
+    if (now.italic != outer.italic)
+        style.append("font-style:").append(now.italic ? "italic" : "normal").append(";");
+    if (now.underline != outer.underline)
+        style.append("text-decoration:").append(now.underline ? "underline" : "none").append(";");
+    if (now.font_size != outer.font_size)
+        style.append("font-size:").append(fontSizeValue(now)).append("pt;");
+    if (now.vert_align != outer.vert_align)
+        style.append("vertical-align:").append(now.vert_align == 1 ? "sub" : "super").append(";");
+    if (!(now.fore_color == outer.fore_color))
+        style.append("color:").append(colorValue(now.fore_color, "WindowText")).append(";");
+    if (!(now.back_color == outer.back_color))
+        style.append("background-color:").append(colorValue(now.back_color, "Window")).append(";");
+    if (now.highlight != outer.highlight)
+        style.append("background-color:").append(highlightName(now.highlight)).append(";");
+    if (now.vert_offset != outer.vert_offset)
+        style.append("position:relative;top:").append(std::to_string(now.vert_offset / 2)).append("pt;");
+    if (!(now.font == outer.font))
+        style.append("font-family:'").append(now.font.name.empty() ? std::string_view("serif") : now.font.name).append("';");
+    return style;
+}
+
+} // namespace
+
+// A few cheap fields: options that differ only elsewhere share a bucket, which equality settles.
+size_t span_options_hash::operator()(const formatting_options& o) const
+{
+    uint64_t bits = uint64_t(o.bold) | uint64_t(o.all_caps) << 1 | uint64_t(o.italic) << 2
+        | uint64_t(o.underline) << 3 | uint64_t(o.list_item) << 4 | uint64_t(uint32_t(o.vert_align) & 0xF) << 5
+        | uint64_t(uint32_t(o.highlight) & 0xFF) << 9 | uint64_t(uint32_t(o.font.family) & 0xF) << 17;
+    bits ^= uint64_t(uint32_t(o.font_size)) << 21;
+    bits ^= uint64_t(uint32_t(o.fore_color.r ^ o.fore_color.g << 8 ^ o.fore_color.b << 16)) << 29;
+    bits ^= uint64_t(uint32_t(o.back_color.r ^ o.back_color.g << 8 ^ o.back_color.b << 16)) * 0x9e3779b97f4a7c15ULL;
+    bits ^= uint64_t(uint32_t(o.vert_offset)) * 0xc2b2ae3d27d4eb4fULL;
+    return size_t(bits ^ bits >> 29);
+}
+
+// Whether text with these options goes on in the span: its equality, with the size a sub- or
+// superscript span holds.
+bool continuesSpan(const formatting_options& span, const formatting_options& options)
+{
+    const int32_t fontSize = options.vert_align != 0 ? reducedFontSize(options.font_size) : options.font_size;
+    return span.font_size == fontSize && span.bold == options.bold && span.all_caps == options.all_caps
+        && span.italic == options.italic && span.underline == options.underline
+        && span.vert_align == options.vert_align && span.fore_color == options.fore_color
+        && span.back_color == options.back_color && span.highlight == options.highlight
+        && span.list_item == options.list_item && span.vert_offset == options.vert_offset
+        && span.list_type == options.list_type && span.font == options.font;
+}
+
+std::string formatter::format(const formatting_options& options)
+{
+    std::string result;
+    format_into(result, options);
+    return result;
+}
+
+void formatter::format_into(std::string& result, const formatting_options& options)
+{
+    // Most text goes on in the innermost span: settled without a copy.
+    if (!open_spans.empty() && continuesSpan(open_spans.back(), options))
+        return;
+
+    // The size reduction comes first, so a run of sub- or superscript text finds its own span
+    // again instead of nesting one more per character.
+    formatting_options wanted = options;
+    if (wanted.vert_align != 0)
+        wanted.font_size = reducedFontSize(wanted.font_size);
+
+    // Back to an open span: close the ones inside it.
+    if (const int64_t depth = depthOf(wanted); depth >= 0) {
+        while (open_spans.size() > size_t(depth) + 1) {
+            result += "</span>";
+            pop();
+        }
+        return;
+    }
+    formatting_options outer = open_spans.empty() ? formatting_options() : open_spans.back();
+
+    // Leaving sub- or superscript closes every raised or lowered span first.
+    if (outer.vert_align != 0 && outer.vert_align != wanted.vert_align) {
+        while (!open_spans.empty() && open_spans.back().vert_align != 0) {
+            result += "</span>";
+            pop();
+        }
+        outer = open_spans.empty() ? formatting_options() : open_spans.back();
+    }
+
+    const std::string style = styleDifferences(wanted, outer);
+    push(std::move(wanted));
+    result.append("<span class=\"").append(formatting_options::get_style_id(style)).append("\">");
+}
+
+int64_t formatter::depthOf(const formatting_options& options) const
+{
+    if (m_indexed) {
+        const auto open = m_depths.find(options);
+        return open == m_depths.end() ? -1 : int64_t(open->second);
+    }
+    for (size_t index = open_spans.size(); index-- > 0;)
+        if (open_spans[index] == options)
+            return int64_t(index);
+    return -1;
+}
+
+void formatter::push(formatting_options&& options)
+{
+    if (!m_indexed && open_spans.size() == s_indexFrom) {
+        for (size_t index = 0; index < open_spans.size(); ++index)
+            m_depths.emplace(open_spans[index], index);
+        m_indexed = true;
+    }
+    if (m_indexed)
+        m_depths.emplace(options, open_spans.size());
+    open_spans.push_back(std::move(options));
+}
+
+void formatter::pop()
+{
+    if (m_indexed)
+        m_depths.erase(open_spans.back());
+    open_spans.pop_back();
+}
+
+std::string formatter::close() const
+{
+    std::string result;
+    result.reserve(open_spans.size() * 7);
+    for (size_t index = 0; index < open_spans.size(); ++index)
+        result += "</span>";
+    return result;
+}
+
+void formatter::clear()
+{
+    open_spans.clear();
+    m_depths.clear();
+    m_indexed = false;
+}
+
+void html_text::write(char c)
+{
+    fmt.format_into(str, *opts);
+    str += c;
+}
+
+void html_text::write(const char* text)
+{
+    fmt.format_into(str, *opts);
+    str += text;
+}
+
+void html_text::write(const std::string& text)
+{
+    fmt.format_into(str, *opts);
+    str += text;
+}
+
+void html_text::write(std::string_view text)
+{
+    fmt.format_into(str, *opts);
+    str += text;
+}
+
+void html_text::clear()
+{
+    str.clear();
+    fmt.clear();
+}
+
+std::string hex(unsigned value)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string result;
+    do {
+        result.insert(result.begin(), digits[value % 16]);
+        value /= 16;
+    } while (value != 0);
+    if (result.size() < 2)
+        result.insert(result.begin(), '0');
+    return result;
+}

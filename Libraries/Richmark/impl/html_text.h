@@ -1,0 +1,64 @@
+#pragma once
+
+#include "formatting_options.h"
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+// Hashes what formatting_options::operator== compares.
+struct RICHMARK_EXPORT span_options_hash
+{
+    size_t operator()(const formatting_options& options) const;
+};
+
+// Turns changes of character formatting inside one paragraph into nested spans. open_spans
+// changes only through format and clear.
+class RICHMARK_EXPORT formatter
+{
+public:
+    // The markup to write before text with these options.
+    std::string format(const formatting_options& options);
+    // The same markup, appended to out.
+    void format_into(std::string& out, const formatting_options& options);
+    // One "</span>" per open span; the spans stay open.
+    std::string close() const;
+    void clear();
+
+    std::deque<formatting_options> open_spans; // outermost first
+
+private:
+    void push(formatting_options&& options);
+    void pop();
+
+    // The depth of the open span equal to options; -1 when none is.
+    int64_t depthOf(const formatting_options& options) const;
+
+    // Where each open span's options stand in open_spans, kept once spans nest deeper than a few
+    // levels: finding the span to return to then takes the same time however deep they are. An
+    // options value is open at most once.
+    static constexpr size_t s_indexFrom = 16;
+    bool m_indexed = false;
+    std::unordered_map<formatting_options, size_t, span_options_hash> m_depths;
+};
+
+// The HTML of the paragraph being read, formatted with the options opts points to.
+class RICHMARK_EXPORT html_text
+{
+public:
+    explicit html_text(const formatting_options* options) : opts(options) {}
+
+    void write(char c);
+    void write(const char* text);
+    void write(const std::string& text);
+    void write(std::string_view text);
+    void clear();
+
+    const formatting_options* opts;
+    formatter fmt;
+    std::string str;
+};
+
+// Lower-case hexadecimal, at least two digits.
+RICHMARK_EXPORT std::string hex(unsigned value);

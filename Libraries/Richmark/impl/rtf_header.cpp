@@ -1,0 +1,144 @@
+#include "rtf_header.h"
+
+#include <algorithm>
+
+namespace {
+
+// Characters that would break out of the quoted font name in a style declaration or the markup.
+bool keptInFontName(char c)
+{
+    return c != '\'' && c != ';' && c != '{' && c != '}' && c != '<' && c != '>' && c != '\0';
+}
+
+} // namespace
+
+bool skip_group(rtf_position& p, rtf_position end, ListType* list_type)
+{
+    int64_t depth = 1;
+    while (p != end) {
+        const char c = *p++;
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            if (--depth == 0)
+                return true;
+        } else if (c == '\\') {
+            const rtf_keyword word(p, end);
+            if (word.type == rtf_keyword::kw_bin && word.param > 0)
+                p += std::min<int64_t>(word.param, end - p);
+            else if (list_type && word.type == rtf_keyword::kw_pnlvlblt)
+                *list_type = ListType::bullet;
+            else if (list_type && word.type == rtf_keyword::kw_pnlvlbody)
+                *list_type = ListType::numbered;
+        }
+    }
+    return false;
+}
+
+bool read_font_table(rtf_position& p, rtf_position end, std::map<int32_t, font>& fonts)
+{
+    if (p != end && *p == '}') {
+        ++p;
+        return true;
+    }
+    font entry;
+    int32_t number = 0;
+    bool insideEntry = false;
+    bool nameComplete = false;
+    while (p != end) {
+        const char c = *p++;
+        if (c == '}' && !insideEntry)
+            return true;
+        if (c == '{') {
+            insideEntry = true;
+        } else if (c == '}') {
+            fonts.try_emplace(number, entry);
+            entry = font();
+            insideEntry = false;
+            nameComplete = false;
+        } else if (c == ';') {
+            nameComplete = true;
+        } else if (c == '\\') {
+            const rtf_keyword word(p, end);
+            if (word.is_control_symbol && word.ctrl_char == '*') {
+                skip_group(p, end, nullptr);
+                continue;
+            }
+            switch (word.type) {
+            case rtf_keyword::kw_f:
+                number = word.param;
+                break;
+            case rtf_keyword::kw_fnil:
+                entry.family = 0;
+                break;
+            case rtf_keyword::kw_froman:
+                entry.family = 1;
+                break;
+            case rtf_keyword::kw_fswiss:
+                entry.family = 2;
+                break;
+            case rtf_keyword::kw_fscript:
+                entry.family = 3;
+                break;
+            case rtf_keyword::kw_fdecor:
+                entry.family = 4;
+                break;
+            case rtf_keyword::kw_fmodern:
+                entry.family = 5;
+                break;
+            default:
+                break;
+            }
+        } else if (insideEntry && !nameComplete && keptInFontName(c)) {
+            entry.name += c;
+        }
+    }
+    return false;
+}
+
+void read_color_table(rtf_position& p, rtf_position end, std::vector<color>& colors)
+{
+    color current;
+    while (p != end && *p != '}') {
+        const char c = *p++;
+        if (c == ';') {
+            colors.push_back(current);
+        } else if (c == '\\') {
+            const rtf_keyword word(p, end);
+            if (word.type == rtf_keyword::kw_red)
+                current.r = word.param;
+            else if (word.type == rtf_keyword::kw_green)
+                current.g = word.param;
+            else if (word.type == rtf_keyword::kw_blue)
+                current.b = word.param;
+        }
+    }
+}
+
+bool read_info(rtf_position& p, rtf_position end, std::string& title)
+{
+    int64_t depth = 1;
+    bool inTitle = false;
+    while (p != end) {
+        const char c = *p++;
+        if (c == '}') {
+            inTitle = false;
+            if (--depth <= 0)
+                return true;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '\\') {
+            const rtf_keyword word(p, end);
+            if (inTitle && word.is_control_symbol && word.ctrl_char == '\'') {
+                const std::string decoded = char_by_code(p, end);
+                if (decoded != std::string(1, '\0'))
+                    title += decoded;
+            } else if (word.type == rtf_keyword::kw_title) {
+                inTitle = true;
+            }
+        } else if (inTitle && c != '\0') {
+            title += c;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <Richmark/Richmark.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+// A read position into the converter's input; every reader also gets the input's end.
+using rtf_position = std::string::const_iterator;
+
+// One control word (letters and an optional number) or control symbol read behind a backslash.
+class RICHMARK_EXPORT rtf_keyword
+{
+public:
+    enum keyword_type : int
+    {
+        kw_unknown = 0,
+        kw_b, kw_bin, kw_blue, kw_brdrnone, kw_bullet, kw_caps, kw_cb, kw_cell, kw_cellx, kw_cf,
+        kw_clbrdrb, kw_clbrdrl, kw_clbrdrr, kw_clbrdrt, kw_clvertalb, kw_clvertalc, kw_clvertalt,
+        kw_clvmgf, kw_clvmrg, kw_colortbl, kw_dn, kw_emdash, kw_emspace, kw_endash, kw_enspace,
+        kw_fi, // no control word selects it
+        kw_field, kw_filetbl, kw_f, kw_fprq, kw_fcharset, kw_fnil, kw_froman, kw_fswiss, kw_fmodern,
+        kw_fscript, kw_fdecor, kw_ftech, kw_fbidi, kw_fldrslt, kw_fonttbl, kw_footer, kw_footerf,
+        kw_fs, kw_green, kw_header, kw_headerf, kw_highlight, kw_i, kw_info, kw_intbl, kw_ldblquote,
+        kw_li, kw_line, kw_lquote, kw_margl, kw_object, kw_paperw, kw_par, kw_pard, kw_pict,
+        kw_plain, kw_qc, kw_qj, kw_ql,
+        kw_thinsp, // no control word selects it
+        kw_qr, kw_rdblquote, kw_red, kw_ri, kw_row, kw_rquote, kw_sa, kw_sb, kw_sect, kw_softline,
+        kw_stylesheet, kw_sub, kw_super, kw_tab, kw_title, kw_trleft, kw_trowd, kw_trrh, kw_ul,
+        kw_ulnone, kw_up, kw_pn, kw_ilvl, kw_pnlvlbody, kw_pnlvlblt, kw_vertal, kw_vertalc, kw_u,
+    };
+
+    class RICHMARK_EXPORT keyword_map : public std::map<std::string, keyword_type>
+    {
+    public:
+        keyword_map();
+    };
+
+    static const keyword_map keymap;
+
+    // Reads behind the backslash at p and leaves p on the first byte of what follows. Never reads
+    // at or past end.
+    rtf_keyword(rtf_position& p, rtf_position end);
+
+    std::string name;
+    keyword_type type = kw_unknown;
+    int32_t param = -1;
+    char ctrl_char = 0;
+    bool is_control_symbol = false;
+};
+
+// The two hexadecimal digits of a "\'hh" escape at p, decoded as strtol with base 16 reads them
+// (a non-digit ends the number); p moves past them, never past end.
+RICHMARK_EXPORT std::string char_by_code(rtf_position& p, rtf_position end);
