@@ -139,8 +139,9 @@ TEST_F(LoadWithBackup, WithoutABackupTheFailedResultIsReturned)
         log.clear();
         const auto loaded = load();
         EXPECT_EQ(loaded == nullptr, row.empty);
-        if (loaded)
+        if (loaded) {
             EXPECT_EQ(*loaded, row.file);
+        }
         EXPECT_FALSE(QFile::exists(backup()));
         EXPECT_EQ(messages(), (std::vector<std::string>{"Could not load '" + text(file()) + "'.",
                                                         "The backup file '" + text(backup()) + "' does not exist."}));
@@ -162,8 +163,8 @@ TEST_F(LoadWithBackup, ABackupThatCannotBeLoadedThrowsToTheCaller)
 TEST_F(LoadWithBackup, ABackupThatCannotBeWrittenKeepsTheGoodLoad)
 {
     writeFile(file(), "good");
-    // A folder where the copy should go cannot be overwritten by a file.
-    ASSERT_TRUE(QDir().mkpath(backup()));
+    // The backup's place is a link into a folder that does not exist: no copy can be written there.
+    ASSERT_TRUE(QFile::link(dir.filePath("missing-folder/backup"), backup()));
     const auto loaded = load();
     ASSERT_TRUE(loaded);
     EXPECT_EQ(*loaded, "good");

@@ -4,8 +4,7 @@ namespace JXV::content {
 
 const std::vector<std::string>& GenericContentFactory::defaultFactoryIds()
 {
-    static const std::vector<std::string> ids = {"IMAGE_CONTENT_FACTORY_ID", "AUDIO_CONTENT_FACTORY_ID",
-                                                 "FONT_CONTENT_FACTORY_ID", "TEXT_CONTENT_FACTORY_ID"};
+    static const std::vector<std::string> ids = {"IMAGE_CONTENT_FACTORY_ID", "AUDIO_CONTENT_FACTORY_ID"};
     return ids;
 }
 

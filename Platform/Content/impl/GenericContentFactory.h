@@ -17,7 +17,8 @@ class GenericContentFactory : public IContentFactory, public AbstractRegisteredO
 public:
     static constexpr const char* ID = "GENERIC_CONTENT_FACTORY_ID";
 
-    // The ids of the kind factories the Content layer serves: pictures, sounds, fonts and texts.
+    // The kinds the user's own content is made of, pictures and sounds: every caller of the generic
+    // factory turns files into user content.
     static const std::vector<std::string>& defaultFactoryIds();
 
     GenericContentFactory(std::weak_ptr<IObjectRegistry> registry, std::vector<std::string> factoryIds);

@@ -42,7 +42,6 @@ public:
     // Whether the path denotes content of an online source, which another computer cannot reach.
     virtual bool isOnline() const = 0;
 
-    // The bytes of a file; of a folder, those of every file below it (links not followed).
     virtual std::int64_t size() const = 0;
     virtual std::vector<std::shared_ptr<IPath>> entries(bool recursive) const = 0;
     // The folders and the files directly below this folder; empty for a missing folder.

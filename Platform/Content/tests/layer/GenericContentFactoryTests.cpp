@@ -83,7 +83,7 @@ TEST(GenericContentFactory, TheFirstKindThatHandlesAFileAnswersForIt)
     EXPECT_FALSE(generic.canCreateContent(test::pathOf("/folder/a.png"), false));
 }
 
-TEST(GenericContentFactory, TheContentLayerServesItOverItsOwnKinds)
+TEST(GenericContentFactory, TheContentLayerServesItOverPicturesAndSounds)
 {
     auto registry = std::make_shared<ObjectRegistry>();
     for (const char* id : {"IMAGE_CONTENT_FACTORY_ID", "AUDIO_CONTENT_FACTORY_ID", "FONT_CONTENT_FACTORY_ID",
@@ -93,7 +93,8 @@ TEST(GenericContentFactory, TheContentLayerServesItOverItsOwnKinds)
     ASSERT_TRUE(generic);
     for (const char* file : {"/f/a.png", "/f/b.jpg", "/f/c.svg", "/f/d.tiff", "/f/e.wav", "/f/f.mp3"})
         EXPECT_TRUE(generic->canCreateContent(test::pathOf(file), false)) << file;
-    for (const char* file : {"/f/a.exe", "/f/b", "/f/c.jxvState"})
+    // Texts and fonts are contents too, but never the user's own.
+    for (const char* file : {"/f/a.exe", "/f/b", "/f/c.jxvState", "/f/d.txt", "/f/e.ttf"})
         EXPECT_FALSE(generic->canCreateContent(test::pathOf(file), false)) << file;
 }
 
