@@ -125,10 +125,20 @@ UserContentMigrator2021::PathList UserContentMigrator2021::filterSupportedConten
 
 std::uint64_t UserContentMigrator2021::calcRequiredSpaceInBytes() const
 {
+    const auto bytesOf = [](const std::shared_ptr<FileSystem::IPath>& file) {
+        return static_cast<std::uint64_t>(std::max<std::int64_t>(file->size(), 0));
+    };
     std::uint64_t total = 0;
+    // A run that has just collected its plan holds the same supported files: no second listing.
+    if (m_tasksCollected) {
+        for (const auto& [name, files] : m_tasks)
+            for (const auto& file : files)
+                total = saturatingAdd(total, bytesOf(file));
+        return total;
+    }
     for (const auto& folder : m_sourceFolders)
         for (const auto& file : filterSupportedContentFiles(folder->files()))
-            total = saturatingAdd(total, static_cast<std::uint64_t>(std::max<std::int64_t>(file->size(), 0)));
+            total = saturatingAdd(total, bytesOf(file));
     return total;
 }
 
@@ -144,6 +154,7 @@ void UserContentMigrator2021::collectTasks()
 {
     const QString title = QCoreApplication::translate(kTitleContext, "Identify old content");
     m_tasks.clear();
+    m_tasksCollected = false;
     m_fileCount = 0;
     const std::uint64_t folderCount = m_sourceFolders.size();
     progressSignal()->emit(title, 1, 2, 0, 0, 0, folderCount);
@@ -164,6 +175,8 @@ void UserContentMigrator2021::collectTasks()
         files.insert(files.end(), std::make_move_iterator(supported.begin()), std::make_move_iterator(supported.end()));
         progressSignal()->emit(title, 1, 2, 0, 0, ++counted, folderCount);
     }
+
+    m_tasksCollected = true;
 
     // Both figures are known while running; an unknown one counts as not enough space.
     const std::uint64_t available = availableSpaceInBytes().value_or(0);

@@ -63,6 +63,8 @@ private:
     std::shared_ptr<FileSystem::IPath> m_doneFile;
     std::map<QString, PathList> m_tasks;
     std::uint64_t m_fileCount = 0;
+    // Whether m_tasks holds the plan of the current run.
+    bool m_tasksCollected = false;
     // Categories a failed run had already handed to the manager: a retry does not import them twice.
     std::set<QString> m_importedCategories;
 };
