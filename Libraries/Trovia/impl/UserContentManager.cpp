@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -128,6 +129,12 @@ UserContentManager::UserContentManager(
                                  "the timers or the group factory");
 
     m_userFile.file = rootPath->child(QStringLiteral("GroupSource.json"));
+    const auto invalidate = [this] { m_pathIndexValid = false; };
+    m_sourceWatches.emplace_back(m_persistentImpl->source()->contentsChangedSignal()->connect(invalidate));
+    if (const auto fallback = std::dynamic_pointer_cast<ContentSourceManager>(fallbackManager))
+        m_sourceWatches.emplace_back(fallback->source()->contentsChangedSignal()->connect(invalidate));
+    if (const auto recent = std::dynamic_pointer_cast<AbstractContentSource>(recentExternalSource))
+        m_sourceWatches.emplace_back(recent->contentsChangedSignal()->connect(invalidate));
     m_systemFile.file = rootPath->child(QStringLiteral("SystemGroupsSource.json"));
 
     // The persistent contents' events, earlier ones first, then each new one as it comes.
@@ -227,6 +234,25 @@ bool UserContentManager::isUserContent(const IContent& content) const
     return std::any_of(held.begin(), held.end(), [&content](const auto& own) { return own.get() == &content; });
 }
 
+void UserContentManager::rebuildPathIndex() const
+{
+    m_pathIndex.clear();
+    std::vector<const AbstractContentSource*> sources;
+    // Added last wins: the persistent contents go before the others.
+    if (const auto recent = std::dynamic_pointer_cast<AbstractContentSource>(m_recentExternal.lock()))
+        sources.push_back(recent.get());
+    const auto fallback = fallbackManager();
+    if (fallback)
+        sources.push_back(fallback->source().get());
+    sources.push_back(m_persistentImpl->source().get());
+    for (const auto* source : sources)
+        for (const auto& content : source->contents())
+            for (const auto& path : {content->path(), content->dataPath()})
+                if (path)
+                    m_pathIndex.insert(path->toString(), content);
+    m_pathIndexValid = true;
+}
+
 std::shared_ptr<IContent> UserContentManager::resolve(const IContentRef& ref) const
 {
     if (auto content = ref.content())
@@ -234,14 +260,14 @@ std::shared_ptr<IContent> UserContentManager::resolve(const IContentRef& ref) co
     const auto path = ref.path();
     if (!path)
         return nullptr;
-    if (auto content = m_persistentImpl->source()->getContentByPath(path))
-        return content;
-    if (const auto fallback = fallbackManager())
-        if (auto content = fallback->source()->getContentByPath(path))
-            return content;
-    if (const auto recent = m_recentExternal.lock())
-        return recent->getContentByPath(path);
-    return nullptr;
+    if (!m_pathIndexValid)
+        rebuildPathIndex();
+    auto found = m_pathIndex.value(path->toString()).lock();
+    if (found && !found->matchesPath(*path)) {
+        rebuildPathIndex();
+        found = m_pathIndex.value(path->toString()).lock();
+    }
+    return found;
 }
 
 ContentList UserContentManager::groupContents(const IContentGroup& group) const
@@ -915,6 +941,8 @@ void UserContentManager::cleanUpObsoleteContent()
     if (fallback && !fallback->source()->contents().empty()) {
         const auto blocker = Signals::SignalBlocker::create(fallback->source()->contentsChangedSignal());
         fallback->dropAll();
+        // Unheard while blocked.
+        m_pathIndexValid = false;
     }
 }
 
@@ -1095,13 +1123,18 @@ void UserContentManager::sourcesSanityCheck(bool deferred)
         const auto dataFolder = factory->createPath(QStringLiteral("$(UserContentData)"));
         const auto entries = dataFolder->entries(true);
         if (source->contents().size() != entries.size()) {
+            QSet<QString> held;
+            for (const auto& content : source->contents())
+                for (const auto& path : {content->path(), content->dataPath()})
+                    if (path)
+                        held.insert(path->toString());
             int n = 1;
             for (const auto& entry : entries) {
                 if (!entry || !entry->isValid()) {
                     JXV_WARN("Found invalid content path: " + (entry ? entry->toString().toStdString() : std::string()));
                     continue;
                 }
-                if (source->getContentByPath(entry) || !entry->isFile())
+                if (!entry->isFile() || held.contains(entry->toString()))
                     continue;
                 const auto made = m_persistentImpl->createContentFromFile(entry, nullptr);
                 if (!made)

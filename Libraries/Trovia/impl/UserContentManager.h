@@ -16,6 +16,8 @@
 #include <Core/IPrimaryInstanceChecker.h>
 #include <Core/ITimerFactory.h>
 
+#include <QHash>
+
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
@@ -162,6 +164,9 @@ private:
     bool isTemporary(const IContent& content) const;
     bool isUserContent(const IContent& content) const;
     std::shared_ptr<IContent> resolve(const IContentRef& ref) const;
+    // Contents of the persistent, fallback and recent external sources by the text of their path and
+    // data path, rebuilt after any of them changed: groups read from a file refer by path only.
+    void rebuildPathIndex() const;
     // The group found by id in the user group source; ContentGroupException when there is none.
     std::shared_ptr<IContentGroup> userGroupByID(const std::string& id) const;
     std::shared_ptr<IContentGroup> findAnyGroup(const std::string& id, bool systemFirst) const;
@@ -206,6 +211,9 @@ private:
     std::weak_ptr<IContentGroup> m_recentlyUsed;
     nod::scoped_connection m_preClose;
     std::int32_t m_blockCount = 0;
+    mutable QHash<QString, std::weak_ptr<IContent>> m_pathIndex;
+    mutable bool m_pathIndexValid = false;
+    std::vector<nod::scoped_connection> m_sourceWatches;
 };
 
 } // namespace JXV::content::al
