@@ -83,6 +83,23 @@ TEST_F(UserContentManagerTest, WriteFailuresAtStartBecomeEvents)
     EXPECT_TRUE(m_manager->eventHistory()->events()[0]->logMsg().endsWith(" Migrator ID: -1"));
 }
 
+TEST_F(UserContentManagerTest, ServicesGoneEarlyAreWarnedAboutAndNothingCrashes)
+{
+    start();
+    m_serializer.reset();
+    m_contentSerializer.reset();
+    LogCapture log;
+    m_manager->addGroup("Pending", std::nullopt);
+    m_manager->setContentUsed({m_persistent->createContentFromFile(file("Outside/far.png", "far"), nullptr)}, true);
+    EXPECT_GE(log.warnings().size(), 2u);
+    m_groupFactory.reset();
+    EXPECT_THROW(m_manager->addGroup("Later", std::nullopt), BaseException);
+    m_refFactory.reset();
+    EXPECT_THROW(m_manager->addContentToGroup(files("x", 1), QStringLiteral("Pending"), -1), BaseException);
+    // Still marked: the manager's last check at its end finds the groups pending and warns again.
+    m_manager.reset();
+}
+
 // ---- blockers ----------------------------------------------------------------------------------
 
 TEST_F(UserContentManagerTest, Blockers)
