@@ -181,6 +181,12 @@ UserContentManager::UserContentManager(
 
 UserContentManager::~UserContentManager()
 {
+    // A timer may outlive the manager in its factory: no retry may reach it afterwards.
+    for (auto* file : {&m_userFile, &m_systemFile})
+        if (file->timer) {
+            file->timer->stop();
+            file->timer->setCallback({});
+        }
     if (m_blockCount > 0) {
         Logger::warning() << throwSitePrefix(__FILE__, std::to_string(__LINE__), "~UserContentManager")
                           << "Invalid block-count on destruction: forcing persistence check";

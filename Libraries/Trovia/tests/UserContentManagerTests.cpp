@@ -278,6 +278,16 @@ TEST_F(RestoreTest, AnUnreadableFileIsTriedFiveTimesThenRewrittenFromMemory)
     EXPECT_EQ(groups[0].toObject().value("name").toString(), QStringLiteral("Mine"));
 }
 
+TEST_F(RestoreTest, ARetryPendingWhenTheManagerGoesNeverRuns)
+{
+    writeOutside("{broken");
+    ASSERT_TRUE(userTimer()->isRunning());
+    const int reads = m_serializer->reads[QStringLiteral("GroupSource.json")];
+    m_manager.reset();
+    m_timers->advance(10000);
+    EXPECT_EQ(m_serializer->reads[QStringLiteral("GroupSource.json")], reads);
+}
+
 TEST_F(RestoreTest, HostileGroupFilesLeaveTheGroupsAsTheyWere)
 {
     const QByteArray good = readFile("UserContent/GroupSource.json");

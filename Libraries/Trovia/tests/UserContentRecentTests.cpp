@@ -131,7 +131,8 @@ protected:
 TEST_F(ObsoleteContentTest, CloseCleansTheFallbackFoldersAndKeepsTheTeachersContent)
 {
     LogCapture log;
-    m_manager->cleanUpObsoleteContent();
+    // The application's last notice before it releases its services.
+    m_application.finalCleanup();
     EXPECT_FALSE(QFile::exists(filePath("FallbackContent/Data/sub/old.png")));
     EXPECT_FALSE(QFile::exists(filePath("FallbackContent/Previews/sub/old.png")));
     // Links are not followed: a file that is really elsewhere is left, with a warning.
@@ -167,6 +168,10 @@ TEST_F(ObsoleteContentTest, AnUnknownFallbackFolderIsAnErrorNotAnotherFolder)
     m_manager.reset();
     start();
     EXPECT_THROW(m_manager->cleanUpObsoleteContent(), BaseException);
+    // At close the error is only reported.
+    LogCapture log;
+    m_application.finalCleanup();
+    EXPECT_FALSE(log.warnings().empty());
     EXPECT_TRUE(QFile::exists(filePath("FallbackContent/Data/sub/old.png")));
 }
 

@@ -6,6 +6,8 @@
 #include <Trovia/UserContentMigrationEvents.h>
 #include <Trovia/impl/UserContentManager.h>
 
+#include <Hostwork/IDorvaneApplication.h>
+
 #include <Content/ContentGroups.h>
 #include <Content/impl/ContentServices.h>
 #include <Content/impl/ContentSourceSerializer.h>
@@ -81,6 +83,32 @@ public:
     mutable nod::signal<void()> readySignal;
 };
 
+// The application object as far as the manager uses it: the pre-close notification.
+class StubApplication : public Hostwork::IDorvaneApplication
+{
+public:
+    std::optional<std::int32_t> initApplication(const QStringList&) override { return 0; }
+    nod::connection connectPostInitApplication(Callback) const override { return {}; }
+    void finalCleanup() override { preClose(); }
+    nod::connection connectPreCloseApplication(Callback callback) const override { return preClose.connect(callback); }
+    const std::string& applicationName() const override { return m_name; }
+    const std::string& applicationPath() const override { return m_name; }
+    const std::string& companyName() const override { return m_name; }
+    const std::string& companyShortName() const override { return m_name; }
+    std::shared_ptr<IObjectRegistry> objectRegistry() const override { return nullptr; }
+    nod::connection connectPostInitLibraryHandler(Callback) const override { return {}; }
+    std::size_t commandLineArgCount() const override { return 0; }
+    std::optional<std::string> commandLineArgAt(std::size_t) const override { return std::nullopt; }
+    bool hasCommandLineParam(const std::string&) const override { return false; }
+    std::optional<std::string> commandLineParamValueAsString(const std::string&) const override { return std::nullopt; }
+    std::optional<std::int32_t> commandLineParamValueAsInt(const std::string&) const override { return std::nullopt; }
+
+    mutable nod::signal<void()> preClose;
+
+private:
+    std::string m_name = "Test";
+};
+
 constexpr const char* userFileName = "GroupSource.json";
 constexpr const char* systemFileName = "SystemGroupsSource.json";
 
@@ -122,7 +150,7 @@ public:
     {
         m_manager = std::make_shared<UserContentManager>(
             m_persistent, m_fallback, m_pathFactory, m_timers, m_refFactory, path("$(UserContent)"), m_groupFactory,
-            m_serializer, m_userGroups, m_systemGroups, m_recent, m_contentSerializer, nullptr, m_checker);
+            m_serializer, m_userGroups, m_systemGroups, m_recent, m_contentSerializer, &m_application, m_checker);
         return m_manager;
     }
 
@@ -220,6 +248,7 @@ public:
     std::shared_ptr<ContentSourceManager> m_persistent;
     std::shared_ptr<ContentSourceManager> m_fallback;
     std::shared_ptr<RecentExternalContentSource> m_recent;
+    StubApplication m_application;
     std::shared_ptr<UserContentManager> m_manager;
 };
 
