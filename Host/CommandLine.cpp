@@ -12,7 +12,7 @@ std::optional<std::string> commandLineProblem(const std::vector<std::string>& ar
     std::set<std::string> valued = {"-libraries", "-output", "-open", "-render", "-seed", "-config", "-count",
                                     "-table-previews", "-serve", "-origin", "-ports", "-tld",
                                     "-show", "-screenshot", "-scale", "-kinetra-export", "-kinetra-simulate",
-                                    "-migrate-user-content"};
+                                    "-migrate-user-content", "-user-content"};
     for (const ExerciseKind& kind : kinds.all())
         for (const auto& [option, key] : kind.options)
             valued.insert(option);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,32 @@ TEST(HostMigration, TheGivenFolderIsTheFormerPictureFolder)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind("User content migration: state 1 (NotNecessary)\n", 0), 0u) << run.out;
     EXPECT_EQ(run.out.find("progress: "), std::string::npos) << run.out;
+}
+
+TEST(HostMigration, WithTheUserContentManagerTheCategoriesBecomeGroups)
+{
+    QTemporaryDir dir;
+    const QString own = dir.filePath("old");
+    const QString store = dir.filePath("store");
+    QDir().mkpath(own + "/Animals");
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(own + "/Animals/cat.png"));
+    ASSERT_TRUE(picture.save(own + "/Animals/dog.png"));
+
+    const HostRun run = runHost({"-user-content", store, "-migrate-user-content", own});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    for (const char* line : {"progress: Copy content 2/2 contents 0/2 groups 0/1\n",
+                             "progress: Copy content 2/2 contents 2/2 groups 1/1\n",
+                             "Migrator ID: 2021 - Successful\n", "Migrator ID: 0 - Successful\n",
+                             "User content migration: state 4 (Finished), available "})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    QFile marker(own + "/Jxv - This folder is no longer used.jxvState");
+    ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
+    EXPECT_EQ(marker.readAll(), "done");
+    QFile groups(store + "/GroupSource.json");
+    ASSERT_TRUE(groups.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(groups.readAll().contains("\"Animals\"")) << store.toStdString();
 }
 
 } // namespace
