@@ -15,6 +15,7 @@
 #include <Host/HostViews.h>
 #include <Host/KinetraJob.h>
 #include <Host/KinetraSensorsSample.h>
+#include <Host/MigrationJob.h>
 #include <Host/NetworkApplication.h>
 #include <Host/PackageJob.h>
 #include <Host/PrinteryJob.h>
@@ -25,11 +26,14 @@
 #include <Host/ServeJob.h>
 #include <Host/ShowJob.h>
 #include <Host/TermsJob.h>
+#include <Host/UserContentJob.h>
 #include <Hostwork/impl/DorvaneApplication.h>
 #include <Hostwork/impl/JxvPathInitializer.h>
+#include <Trovia/IUserContentManager.h>
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QResource>
 #include <QStringList>
 
@@ -45,9 +49,9 @@ namespace {
 const char* const usage =
     "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE [-output OUT] | -services |\n"
     "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST | -printery URL |\n"
-    "       -show WIDGET -screenshot PNG [-scale 2] |\n"
+    "       -show WIDGET -screenshot PNG [-scale 2] | -user-content DIR [-services] |\n"
     "       -kinetra-export SCENE | -kinetra-simulate SCENE | -kinetra-sensors |\n"
-    "       -rtf FILE.rtf [-output FILE]]\n"
+    "       -rtf FILE.rtf [-output FILE] | [-user-content DIR] -migrate-user-content DIR]\n"
     "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
     "folder), reads it back, compares and reports the version it needs.\n"
     "-open FILE [-output OUT]: reads a saved worksheet and reports it; with -output, also saves\n"
@@ -62,7 +66,15 @@ const char* const usage =
     "-render PNG: paints the frames of every table and every chart on the first page of the document\n"
     "opened with -open (or of a sample table with single, double and masked lines and a merged cell,\n"
     "and a sample chart with its legend beside it) into PNG.\n"
-    "-services: lists the services the libraries registered, and does nothing else.\n"
+    "-services: lists the services the libraries registered, and does nothing else; with a user content\n"
+    "manager registered, also its groups with their sizes and its event history; last, the user content\n"
+    "migration's state and disk figures.\n"
+    "-user-content DIR: binds the user content folders to DIR (DIR, DIR/Data, DIR/Previews and\n"
+    "DIR/Fallback), starts the user content manager over what is there and prints what the start-up\n"
+    "did: the group files it wrote, the groups with their sizes and the events.\n"
+    "-migrate-user-content DIR: migrates the category folders of DIR, taken as the former picture folder,\n"
+    "into groups of the user's own content (kept by the manager -user-content starts), printing each\n"
+    "progress step and event, then the final state.\n"
     "-show WIDGET -screenshot PNG [-scale F]: renders one widget of the base UI (MainWindow,\n"
     "ClickableLabel, TaggedPushButton, ProgressBarDialog, ...; an unknown name lists them) into PNG,\n"
     "at a device pixel ratio of F (1 to 4; 1 unless given).\n"
@@ -100,14 +112,14 @@ QString dictionariesFile() { return QCoreApplication::applicationDirPath() + QSt
 
 // The user's data stays where the libraries found "$(UserData)" while they loaded; the other named
 // paths follow from it.
-void initPaths(JXV::IObjectRegistry& registry)
+void initPaths(JXV::IObjectRegistry& registry, const std::optional<QString>& ownPictures)
 {
     const auto factory = registry.getObject<JXV::FileSystem::IPathFactory>(JXV::FileSystem::IPathFactory::ID);
     const auto provider = registry.getObject<JXV::FileSystem::IPathProvider>(JXV::FileSystem::IPathProvider::ID);
     const QString userData = JXV::FileSystem::PathProvider::defaultUserDataFolder();
     const JXV::Hostwork::JxvPathInitializer paths(factory, userData, userData + "/PremiumTemplates",
                                                   userData + "/PreInstalledAdvancedToolTips",
-                                                  userData + "/PreInstalledAssetPackages", {}, {}, {}, std::nullopt);
+                                                  userData + "/PreInstalledAssetPackages", {}, {}, {}, ownPictures);
     paths.initPathProvider(provider);
     paths.ensureAllMandatoryPathsExist();
     paths.ensureAllUserPathsExist();
@@ -144,14 +156,31 @@ QString defaultOutput(JXV::IObjectRegistry& registry)
 int runJobs(JXV::Hostwork::DorvaneApplication& application)
 {
     const auto registry = application.objectRegistry();
+    if (const auto folder = application.commandLineParamValueAsString("-user-content")) {
+        const int started = JXV::Host::runUserContentJob(application, QString::fromStdString(*folder), std::cout,
+                                                         std::cerr);
+        if (started != 0
+            || (!application.hasCommandLineParam("-services") && !application.hasCommandLineParam("-migrate-user-content")))
+            return started;
+    }
+    // After the manager, which the 2021 step takes as it is made.
+    JXV::Host::registerUserContentMigrators(registry);
     if (application.hasCommandLineParam("-services")) {
         std::cout << "Registered services:\n";
         for (const std::string& id : registry->registeredObjectIds())
             std::cout << "  " << id << '\n';
+        if (const auto manager = std::dynamic_pointer_cast<JXV::content::al::IUserContentManager>(
+                registry->findRegisteredObject(JXV::content::al::IUserContentManager::ID))) {
+            std::cout << "User content manager:\n";
+            JXV::Host::printUserContent(*manager, std::cout);
+        }
+        JXV::Host::printUserContentMigration(*registry, std::cout);
         return 0;
     }
     if (const auto url = application.commandLineParamValueAsString("-printery"))
         return JXV::Host::runPrinteryJob(registry, QString::fromStdString(*url), std::cout);
+    if (application.hasCommandLineParam("-migrate-user-content"))
+        return JXV::Host::runUserContentMigration(*registry, std::cout, std::cerr);
     if (const auto widget = application.commandLineParamValueAsString("-show")) {
         const auto file = application.commandLineParamValueAsString("-screenshot");
         if (!file) {
@@ -265,7 +294,11 @@ int main(int argc, char** argv)
     if (const auto value = application.commandLineParamValueAsString("-libraries"))
         libraries = QString::fromStdString(*value).split(QLatin1Char(','), Qt::SkipEmptyParts);
 
-    application.connectPostInitLibraryHandler([&application] { initPaths(*application.objectRegistry()); });
+    std::optional<QString> ownPictures;
+    if (const auto folder = application.commandLineParamValueAsString("-migrate-user-content"))
+        ownPictures = QDir(QString::fromStdString(*folder)).absolutePath();
+    application.connectPostInitLibraryHandler(
+        [&application, &ownPictures] { initPaths(*application.objectRegistry(), ownPictures); });
     JXV::Host::addHostViewCreators();
 
     if (!QResource::registerResource(dictionariesFile()))

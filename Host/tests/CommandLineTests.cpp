@@ -86,6 +86,8 @@ TEST(HostCommandLine, NamesWhatItDoesNotKnow)
         {{"-printery"}, "The option -printery needs a value"},
         {{"-kinetra-sensors"}, std::nullopt},
         {{"-kinetra-sensors", "0:1"}, "Unexpected argument '0:1'"},
+        {{"-migrate-user-content", "old pictures"}, std::nullopt},
+        {{"-migrate-user-content"}, "The option -migrate-user-content needs a value"},
     };
     const Host::ExerciseKinds kinds = kindsWithAnOption();
     for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 
 #include <Content/impl/ContentSourceSerializer.h>
 #include <Content/impl/FallbackContentManager.h>
+#include <Content/impl/GenericContentFactory.h>
 #include <Content/impl/NamePath.h>
 #include <Content/impl/StandInContentFactories.h>
 
@@ -159,6 +160,8 @@ JXV_REGISTER_OBJECT_ENTRY
     else if (id == "TEXT_CONTENT_FACTORY_ID")
         object = std::make_shared<TextContentFactory>(
             registry->getObjectIfAvailable<JXV::IApplicationConfiguration>(JXV::IApplicationConfiguration::ID));
+    else if (id == GenericContentFactory::ID)
+        object = std::make_shared<GenericContentFactory>(registry, GenericContentFactory::defaultFactoryIds());
     else if (id == IContentSourceManager::FALLBACK_ID)
         object = std::make_shared<FallbackContentManager>(registry);
     else if (id == IContentSourceSerializer::ID)

@@ -39,7 +39,7 @@ QImage decodePicture(const std::shared_ptr<FileSystem::IPath>& path)
 } // namespace
 
 ImageContentFactory::ImageContentFactory(const std::shared_ptr<IApplicationConfiguration>& configuration)
-    : AbstractContentFactory(IMAGE_CONTENT_TYPE, configuration, {"png", "jpg", "jpeg", "gif", "bmp", "svg"}, true, 128)
+    : AbstractContentFactory(IMAGE_CONTENT_TYPE, configuration, FILE_EXTENSIONS, true, 128)
 {
 }
 

@@ -14,6 +14,9 @@ namespace JXV::content {
 class ImageContentFactory : public AbstractContentFactory<QImage, QImage>
 {
 public:
+    // The picture suffixes it accepts, in lower case.
+    static inline const std::vector<QString> FILE_EXTENSIONS = {"bmp", "gif", "jpeg", "jpg", "png", "svg", "tif", "tiff"};
+
     explicit ImageContentFactory(const std::shared_ptr<IApplicationConfiguration>& configuration);
 
 protected:

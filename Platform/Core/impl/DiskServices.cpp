@@ -20,8 +20,11 @@ std::uint64_t DiskSpace::freeBytes(const std::shared_ptr<IPath>& path) const
     while (!info.exists() && !info.isRoot() && info.absoluteFilePath() != info.absolutePath())
         info = QFileInfo(info.absolutePath());
     const QStorageInfo storage(info.absoluteFilePath());
-    if (!storage.isValid() || !storage.isReady())
+    if (!storage.isValid() || !storage.isReady()) {
+        // Counted as no space at all, so whoever needs room stops rather than fills the volume.
+        JXV_WARN("Unable to determine the free space at '" + path->absolutePath().toStdString() + "'");
         return 0;
+    }
     return static_cast<std::uint64_t>(std::max<qint64>(storage.bytesAvailable(), 0));
 }
 

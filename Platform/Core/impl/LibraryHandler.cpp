@@ -34,6 +34,7 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"Content", "FONT_CONTENT_FACTORY_ID"},
         {"Content", "IMAGE_CONTENT_FACTORY_ID"},
         {"Content", "TEXT_CONTENT_FACTORY_ID"},
+        {"Content", "GENERIC_CONTENT_FACTORY_ID"},
         {"Content", "FALLBACK_CONTENT_MANAGER"},
         {"Content", "CONTENT_SOURCE_SERIALIZER"},
         {"Content", "CONTENT_GROUP_FACTORY"},

@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -123,7 +125,24 @@ bool Path::hasTag(const QString& tag) const
 
 bool Path::liesInside(const IPath& other) const { return pathLiesIn(m_resolved, other.toString()); }
 
-std::int64_t Path::size() const { return QFileInfo(m_resolved).size(); }
+std::int64_t Path::size() const
+{
+    const QFileInfo info(m_resolved);
+    if (!info.isDir() || info.isSymLink())
+        return info.size();
+    // A folder's size is that of every file below it, links not followed; the iterator keeps its
+    // own stack, so a deep tree costs no recursion. A sum past the 64-bit range stays at its maximum.
+    std::int64_t total = 0;
+    QDirIterator it(m_resolved, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const std::int64_t bytes = std::max<std::int64_t>(it.fileInfo().size(), 0);
+        if (total > std::numeric_limits<std::int64_t>::max() - bytes)
+            return std::numeric_limits<std::int64_t>::max();
+        total += bytes;
+    }
+    return total;
+}
 
 std::vector<std::shared_ptr<IPath>> Path::entries(bool recursive) const
 {

@@ -1,0 +1,113 @@
+#include <Host/MigrationJob.h>
+
+#include <Trovia/IUserContentManager.h>
+#include <Trovia/impl/UserContentMigrator.h>
+#include <Trovia/impl/UserContentMigrator2021.h>
+
+#include <Content/IContentFactory.h>
+#include <Core/BaseException.h>
+#include <Core/FileSystem/IDiskSpace.h>
+#include <Core/FileSystem/IPathFactory.h>
+#include <Core/ILocalization.h>
+#include <Core/IPrimaryInstanceChecker.h>
+
+#include <optional>
+#include <string>
+
+namespace JXV::Host {
+
+namespace {
+
+using content::al::IUserContentMigrator;
+using content::al::UserContentMigrator;
+using content::al::UserContentMigrator2021;
+
+// Stands in for the 2023 step until it exists: nothing of that layout is ever found.
+class NoLegacyStoreStep : public content::al::AbstractUserContentMigrator
+{
+public:
+    NoLegacyStoreStep() : AbstractUserContentMigrator(nullptr, nullptr, false) { setState(NotNecessary); }
+    int migratorID() const override { return 2023; }
+    void start() override {}
+    std::uint64_t calcRequiredSpaceInBytes() const override { return 0; }
+    std::shared_ptr<FileSystem::IPath> targetDir() const override { return nullptr; }
+};
+
+std::string stateText(IUserContentMigrator::State state)
+{
+    static const char* const names[] = {"Undefined", "NotNecessary", "Necessary", "Running", "Finished", "Aborted"};
+    const int number = state;
+    return std::to_string(number) + (number >= 0 && number < 6 ? std::string(" (") + names[number] + ")" : "");
+}
+
+std::string figure(const std::optional<std::uint64_t>& bytes)
+{
+    return bytes ? std::to_string(*bytes) : std::string("none");
+}
+
+} // namespace
+
+void registerUserContentMigrators(const std::shared_ptr<IObjectRegistry>& registry)
+{
+    if (!registry->findRegisteredObject(UserContentMigrator::STEP_2021_ID)) {
+        registry->addRegisteredObject(
+            UserContentMigrator::STEP_2021_ID,
+            std::make_shared<UserContentMigrator2021>(
+                registry->getObject<FileSystem::IPathFactory>(FileSystem::IPathFactory::ID),
+                registry->getObjectIfAvailable<FileSystem::IDiskSpace>(FileSystem::IDiskSpace::ID),
+                registry->getObjectIfAvailable<ILocalization>(ILocalization::ID),
+                registry->getObjectIfAvailable<content::IContentFactory>("GENERIC_CONTENT_FACTORY_ID"),
+                registry->getObjectIfAvailable<content::al::IUserContentManager>(content::al::IUserContentManager::ID),
+                registry->getObjectIfAvailable<IPrimaryInstanceChecker>(IPrimaryInstanceChecker::ID)));
+    }
+    if (!registry->findRegisteredObject(UserContentMigrator::STEP_2023_ID))
+        registry->addRegisteredObject(UserContentMigrator::STEP_2023_ID, std::make_shared<NoLegacyStoreStep>());
+    if (!registry->findRegisteredObject(UserContentMigrator::ID))
+        registry->addRegisteredObject(
+            UserContentMigrator::ID,
+            std::make_shared<UserContentMigrator>(
+                registry->getObjectIfAvailable<IPrimaryInstanceChecker>(IPrimaryInstanceChecker::ID), registry));
+}
+
+void printUserContentMigration(IObjectRegistry& registry, std::ostream& out)
+{
+    const auto driver = registry.getObjectIfAvailable<IUserContentMigrator>(UserContentMigrator::ID);
+    if (!driver)
+        return;
+    out << "User content migration: state " << stateText(driver->state());
+    try {
+        out << ", available " << figure(driver->availableSpaceInBytes()) << ", required "
+            << figure(driver->requiredSpaceInBytes()) << ", demanded " << figure(driver->demandedSpaceInBytes());
+    } catch (const BaseException& error) {
+        out << ", space unknown (" << error.what() << ")";
+    }
+    out << '\n';
+}
+
+int runUserContentMigration(IObjectRegistry& registry, std::ostream& out, std::ostream& err)
+{
+    const auto driver = registry.getObject<IUserContentMigrator>(UserContentMigrator::ID);
+    const nod::scoped_connection progress = driver->progressSignal()->connect(
+        [&out](const QString& title, std::uint64_t step, std::uint64_t stepCount, std::uint64_t contentsDone,
+               std::uint64_t contentsTotal, std::uint64_t groupsDone, std::uint64_t groupsTotal) {
+            out << "progress: " << title.toStdString() << ' ' << step << '/' << stepCount << " contents "
+                << contentsDone << '/' << contentsTotal << " groups " << groupsDone << '/' << groupsTotal << '\n';
+        });
+    const nod::scoped_connection events = driver->eventHistory()->eventAddedSignal().connect(
+        [&out](const EventHistory::EventPtr& event) {
+            out << "event: " << event->type() << ": " << event->logMsg().toStdString() << '\n';
+        });
+    if (!registry.getObjectIfAvailable<content::al::IUserContentManager>(content::al::IUserContentManager::ID))
+        err << "No user content manager is registered: no category can be imported\n";
+    out << "User content migration: state " << stateText(driver->state()) << '\n';
+    try {
+        driver->start();
+    } catch (const BaseException& error) {
+        err << "Failed: " << error.what() << '\n';
+    }
+    printUserContentMigration(registry, out);
+    const auto state = driver->state();
+    return state == IUserContentMigrator::Finished || state == IUserContentMigrator::NotNecessary ? 0 : 1;
+}
+
+} // namespace JXV::Host

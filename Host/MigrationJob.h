@@ -1,0 +1,24 @@
+#pragma once
+// The migration of the user's own pictures and sounds from the host's command line: the host builds
+// and registers the migrators while no library serves them, lists their state with -services and
+// runs them with -migrate-user-content DIR.
+
+#include <Core/IObjectRegistry.h>
+
+#include <memory>
+#include <ostream>
+
+namespace JXV::Host {
+
+// Registers the driver and its two steps under their ids unless a library already serves them.
+// The 2023 layout has no migrator here yet: a step with nothing to do stands in for it.
+void registerUserContentMigrators(const std::shared_ptr<IObjectRegistry>& registry);
+
+// The driver's state and space figures, one line each.
+void printUserContentMigration(IObjectRegistry& registry, std::ostream& out);
+
+// Runs the driver, printing every progress tuple and event, then the final state. 0 when it ended
+// finished or had nothing to do, 1 otherwise.
+int runUserContentMigration(IObjectRegistry& registry, std::ostream& out, std::ostream& err);
+
+} // namespace JXV::Host
