@@ -80,7 +80,8 @@ const char* const usage =
 QStringList defaultLibraries()
 {
     return {"Content", "HostServices", "Vistrel", "Trovia", "Hostwork", "Plinth", "Panora", "Exercise", "Tessel", "Wordling",
-            "Drillforge", "Wirely", "Strata", "Conveya", "Glimpso", "Parcelo", "Kinetra"};
+            "Drillforge", "Wirely", "Strata", "Conveya", "Glimpso", "Parcelo", "Kinetra",
+            "Drillpane"};
 }
 
 // The word dictionaries, built from the system's word lists beside the host; the libraries read
