@@ -2,9 +2,9 @@
 
 #include <QIODevice>
 
+#include <KZip>
 #include <KArchiveDirectory>
 #include <KArchiveFile>
-#include <KZip>
 
 #include <QJsonArray>
 #include <QJsonDocument>

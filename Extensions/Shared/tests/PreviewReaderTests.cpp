@@ -173,6 +173,8 @@ TEST(PreviewImageReader, LegacyFailuresAreLogged)
         PreviewImageReader().readPreviewImageAuto(fixture(beyond));
         ASSERT_EQ(log.lines().size(), 1u) << beyond;
         EXPECT_EQ(log.lines()[0].rfind("Read error: ", 0), 0u) << log.lines()[0];
+        // Refused from the bytes left, before a buffer of the announced length is made.
+        EXPECT_NE(log.lines()[0].find(" left"), std::string::npos) << log.lines()[0];
     }
 }
 
