@@ -42,6 +42,22 @@ std::optional<QString> strictUtf8(const QByteArray& bytes)
     return text;
 }
 
+// A little-endian field. One the file ends inside counts as read, its missing bytes 0; nothing at
+// all is "EOF", an error "Read error", and the stream is closed.
+template <class T>
+bool readNumber(QFile& stream, T& destination)
+{
+    uchar bytes[sizeof(T)] = {};
+    const qint64 count = readSome(stream, reinterpret_cast<char*>(bytes), sizeof bytes);
+    if (count > 0) {
+        destination = qFromLittleEndian<T>(bytes);
+        return true;
+    }
+    systemLog(count == 0 ? "EOF" : "Read error");
+    stream.close();
+    return false;
+}
+
 } // namespace
 
 std::unique_ptr<CZadozudevInfoHeader> CZadozudevInfoHeader::initWithUrl(const QUrl& url)
@@ -61,32 +77,9 @@ bool CZadozudevInfoHeader::isOlderThan(qint32 version) const { return magnitude(
 
 bool CZadozudevInfoHeader::isAtLeast(qint32 version) const { return magnitude(m_documentVersion) >= magnitude(version); }
 
-bool CZadozudevInfoHeader::readInt(QFile& stream, qint32& destination)
-{
-    uchar bytes[4] = {};
-    const qint64 count = readSome(stream, reinterpret_cast<char*>(bytes), sizeof bytes);
-    if (count > 0) {
-        // A field the file ends inside counts as read; its missing bytes are 0.
-        destination = qFromLittleEndian<qint32>(bytes);
-        return true;
-    }
-    systemLog(count == 0 ? "EOF" : "Read error");
-    stream.close();
-    return false;
-}
+bool CZadozudevInfoHeader::readInt(QFile& stream, qint32& destination) { return readNumber(stream, destination); }
 
-bool CZadozudevInfoHeader::readInt64(QFile& stream, quint64& destination)
-{
-    uchar bytes[8] = {};
-    const qint64 count = readSome(stream, reinterpret_cast<char*>(bytes), sizeof bytes);
-    if (count > 0) {
-        destination = qFromLittleEndian<quint64>(bytes);
-        return true;
-    }
-    systemLog(count == 0 ? "EOF" : "Read error");
-    stream.close();
-    return false;
-}
+bool CZadozudevInfoHeader::readInt64(QFile& stream, quint64& destination) { return readNumber(stream, destination); }
 
 bool CZadozudevInfoHeader::readData(QFile& stream, QByteArray& destination, qint32 expectedLength, qint64 limit)
 {

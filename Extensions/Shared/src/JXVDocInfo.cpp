@@ -44,14 +44,34 @@ qint32 leadingInteger(const QString& text)
         std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
-bool splitVersion(const QString& version, qint32& major, qint32& minor)
+struct Version
 {
-    const QStringList parts = version.split(QLatin1Char('.'));
+    qint32 majorNumber = 0;
+    qint32 minorNumber = 0;
+};
+
+struct VersionAndBound
+{
+    Version version;
+    Version bound;
+};
+
+std::optional<Version> splitVersion(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
     if (parts.size() != 2)
-        return false;
-    major = leadingInteger(parts[0]);
-    minor = leadingInteger(parts[1]);
-    return true;
+        return std::nullopt;
+    return Version{leadingInteger(parts[0]), leadingInteger(parts[1])};
+}
+
+// Both texts "major.minor", or none.
+std::optional<VersionAndBound> versionAndBound(const QString& version, const QString& bound)
+{
+    const auto v = splitVersion(version);
+    const auto b = splitVersion(bound);
+    if (!v || !b)
+        return std::nullopt;
+    return VersionAndBound{*v, *b};
 }
 
 // The entry's bytes when its directory size is within limit and all of them can be read.
@@ -92,22 +112,19 @@ std::unique_ptr<JXVDocInfo> JXVDocInfo::initWithUrl(const QUrl& url)
 
 bool JXVDocInfo::isVersionAtLeast(const QString& version, const QString& minimiumVersion)
 {
-    qint32 major = 0, minor = 0, boundMajor = 0, boundMinor = 0;
-    if (!splitVersion(version, major, minor) || !splitVersion(minimiumVersion, boundMajor, boundMinor))
+    const auto pair = versionAndBound(version, minimiumVersion);
+    if (!pair || pair->version.majorNumber < pair->bound.majorNumber)
         return false;
-    if (major < boundMajor)
-        return false;
-    return major > boundMajor || minor >= boundMinor;
+    return pair->version.majorNumber > pair->bound.majorNumber || pair->version.minorNumber >= pair->bound.minorNumber;
 }
 
 bool JXVDocInfo::isVersionLessThan(const QString& version, const QString& maximumVersion)
 {
-    qint32 major = 0, minor = 0, boundMajor = 0, boundMinor = 0;
-    if (!splitVersion(version, major, minor) || !splitVersion(maximumVersion, boundMajor, boundMinor))
+    const auto pair = versionAndBound(version, maximumVersion);
+    if (!pair)
         return false;
-    if (major < boundMajor)
-        return true;
-    return major == boundMajor && minor < boundMinor;
+    return pair->version.majorNumber < pair->bound.majorNumber ||
+           (pair->version.majorNumber == pair->bound.majorNumber && pair->version.minorNumber < pair->bound.minorNumber);
 }
 
 const KArchiveFile* JXVDocInfo::findEntryInArchive(const KArchive& archive, const QString& withFileName)
