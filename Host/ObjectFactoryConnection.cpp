@@ -1,5 +1,6 @@
 #include <Host/ObjectFactoryConnection.h>
 
+#include <Drillpane/IDrillforgeFactory.h>
 #include <Panora/INodeComponentFactory.h>
 #include <Panora/INodeFactory.h>
 #include <Strata/src/Serialization/ObjectFactory.h>
@@ -12,6 +13,8 @@ void connectObjectFactory(const IObjectRegistry& registry)
     CObjectFactory::s_viewNodeFactory = registry.getObjectIfAvailable<view::INodeFactory>("GENERIC_VIEW_NODE_FACTORY");
     CObjectFactory::s_viewNodeComponentFactory =
         registry.getObjectIfAvailable<view::INodeComponentFactory>("GENERIC_VIEW_NODE_COMPONENT_FACTORY");
+    CObjectFactory::s_generatorFactory =
+        registry.getObjectIfAvailable<drillforge::view::IDrillforgeFactory>("GENERIC_EXERCISE_GENERATOR_FACTORY");
 }
 
 } // namespace JXV::Host

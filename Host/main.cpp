@@ -103,7 +103,8 @@ const char* const usage =
 QStringList defaultLibraries()
 {
     return {"Content", "HostServices", "Vistrel", "Trovia", "Hostwork", "Plinth", "Panora", "Exercise", "Tessel", "Wordling",
-            "Drillforge", "Wirely", "Strata", "Conveya", "Glimpso", "Parcelo", "Kinetra", "Dodidure"};
+            "Drillforge", "Wirely", "Strata", "Conveya", "Glimpso", "Parcelo", "Kinetra", "Dodidure",
+            "Drillpane"};
 }
 
 // The word dictionaries, built from the system's word lists beside the host; the libraries read

@@ -153,6 +153,13 @@ TEST(HostProgram, ServicesListTheCompanionPreviewAndItsHostServices)
         EXPECT_NE(run.out.find(id), std::string::npos) << id << "\n" << run.out;
 }
 
+TEST(HostProgram, ServicesListTheGenericGeneratorFactory)
+{
+    const HostRun run = runHost({"-services"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("GENERIC_EXERCISE_GENERATOR_FACTORY"), std::string::npos) << run.out;
+}
+
 TEST(HostProgram, ServicesListTheContentLayerServices)
 {
     const HostRun run = runHost({"-services"});

@@ -84,6 +84,7 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"Wordling", "WORD_DICTIONARY_MODEL"},
         {"Wordling", "WORDS_BY_TOPIC_DB"},
         {"Drillforge", "EXERCISE_GENERATOR_MANAGER"},
+        {"Drillpane", "GENERIC_EXERCISE_GENERATOR_FACTORY"},
         // Points the behaviours at their template folder through the path factory.
         {"Kinetra", "BEHAVIOR_SOURCE"},
         {"Kinetra", "INTERACTIVE_DOCUMENT_EXPORTER"},

@@ -1,0 +1,159 @@
+// jxv-quicklook: the thumbnail and preview of a worksheet file as a PNG, through the same logic as
+// the file-manager extensions.
+//
+//   jxv-quicklook thumbnail FILE --max 256x256 -o out.png
+//   jxv-quicklook preview FILE [--size 800x600] -o out.png
+//
+// Exit code 0 on success, 1 when the file gives no picture (the error code is printed), 2 for a
+// wrong command line.
+
+#include <Glancer/PreviewLogic.h>
+#include <Iconette/ThumbnailLogic.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cmath>
+#include <iostream>
+#include <optional>
+
+namespace {
+
+constexpr int MAX_SIDE = 10000;
+
+struct Arguments
+{
+    QString mode;
+    QString file;
+    QString output;
+    QSize size;
+};
+
+std::optional<QSize> sizeFrom(const QString& text)
+{
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$")).match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QSize size(match.captured(1).toInt(), match.captured(2).toInt());
+    if (size.width() < 1 || size.height() < 1 || size.width() > MAX_SIDE || size.height() > MAX_SIDE)
+        return std::nullopt;
+    return size;
+}
+
+std::optional<Arguments> parse(const QStringList& list)
+{
+    if (list.size() < 2 || (list[0] != QLatin1String("thumbnail") && list[0] != QLatin1String("preview")))
+        return std::nullopt;
+    Arguments arguments{list[0], list[1], {}, list[0] == QLatin1String("thumbnail") ? QSize(256, 256) : QSize(800, 600)};
+    for (int i = 2; i < list.size(); i += 2) {
+        if (i + 1 >= list.size())
+            return std::nullopt;
+        const QString& option = list[i];
+        const QString& value = list[i + 1];
+        if (option == QLatin1String("-o")) {
+            arguments.output = value;
+        } else if ((option == QLatin1String("--max") && arguments.mode == QLatin1String("thumbnail")) ||
+                   (option == QLatin1String("--size") && arguments.mode == QLatin1String("preview"))) {
+            const auto size = sizeFrom(value);
+            if (!size)
+                return std::nullopt;
+            arguments.size = *size;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (arguments.output.isEmpty())
+        return std::nullopt;
+    return arguments;
+}
+
+int failed(const JxvShared::DocumentError& error)
+{
+    std::cerr << "No picture: " << error.domain.toStdString() << ' ' << error.code << '\n';
+    return 1;
+}
+
+int save(const QImage& image, const QString& output)
+{
+    if (!image.save(output, "PNG")) {
+        std::cerr << "Cannot write " << output.toStdString() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int thumbnail(const Arguments& arguments)
+{
+    int result = 1;
+    Iconette::ThumbnailLogic().provideThumbnail(
+        {QUrl::fromLocalFile(QFileInfo(arguments.file).absoluteFilePath()), QSizeF(arguments.size)},
+        [&](std::optional<Iconette::ThumbnailReply> reply, std::optional<JxvShared::DocumentError> error) {
+            if (!reply) {
+                result = failed(*error);
+                return;
+            }
+            const QSize pixels(std::max(1, qRound(reply->contextSize.width())), std::max(1, qRound(reply->contextSize.height())));
+            QImage canvas(pixels, QImage::Format_ARGB32_Premultiplied);
+            canvas.fill(Qt::transparent);
+            QPainter painter(&canvas);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            reply->drawingBlock(painter);
+            painter.end();
+            result = save(canvas, arguments.output);
+        });
+    return result;
+}
+
+// The controller's view: a canvas of the requested size, the image fitted into its frame.
+class CanvasView : public Glancer::PreviewViewSink
+{
+public:
+    explicit CanvasView(QSize size) : m_canvas(size, QImage::Format_ARGB32_Premultiplied) { m_canvas.fill(Qt::white); }
+
+    QRectF bounds() const override { return QRectF(QPointF(0, 0), QSizeF(m_canvas.size())); }
+
+    void addSubview(const Glancer::ImageViewSettings& view) override
+    {
+        const QSizeF fitted = QSizeF(view.image.size()).scaled(view.frame.size(), Qt::KeepAspectRatio);
+        const QRectF target(view.frame.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+        QPainter painter(&m_canvas);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, view.image);
+    }
+
+    const QImage& canvas() const { return m_canvas; }
+
+private:
+    QImage m_canvas;
+};
+
+int preview(const Arguments& arguments)
+{
+    CanvasView view(arguments.size);
+    int result = 1;
+    Glancer::PreviewLogic().preparePreview(QUrl::fromLocalFile(QFileInfo(arguments.file).absoluteFilePath()), view,
+                                           [&](std::optional<JxvShared::DocumentError> error) {
+                                               result = error ? failed(*error) : save(view.canvas(), arguments.output);
+                                           });
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QStringList list = application.arguments();
+    list.removeFirst();
+    const auto arguments = parse(list);
+    if (!arguments) {
+        std::cerr << "Usage: jxv-quicklook thumbnail FILE --max WxH -o OUT.png\n"
+                     "       jxv-quicklook preview FILE [--size WxH] -o OUT.png\n";
+        return 2;
+    }
+    return arguments->mode == QLatin1String("thumbnail") ? thumbnail(*arguments) : preview(*arguments);
+}

@@ -1,0 +1,3 @@
+#pragma once
+
+#define JXV_DRILLPANE_EXPORT __attribute__((visibility("default")))

@@ -1,0 +1,3 @@
+#pragma once
+
+#define JXV_DRILLPLAN_EXPORT __attribute__((visibility("default")))
