@@ -417,7 +417,7 @@ void BoardworkIntroductionDialog::closeAndOpenExample()
 {
     accept();
     close();
-    m_openExampleFunction();
+    callGuarded("open example", m_openExampleFunction);
 }
 
 double BoardworkIntroductionDialog::parentPixelRatio() const

@@ -248,7 +248,8 @@ StartWidget::StartWidget(Action newPaperZadozudev, Action newDigitalZadozudev, A
 
     // The path travels in the timer's slot, so the callback runs even after the screen is gone.
     auto openRecentWrapper = [this, openRecent](std::shared_ptr<FileSystem::IPath> path) {
-        QTimer::singleShot(0, Qt::PreciseTimer, [openRecent, path] { openRecent(path); });
+        QTimer::singleShot(0, Qt::PreciseTimer,
+                           [openRecent, path] { callGuarded("open recent worksheet", [&] { openRecent(path); }); });
         close();
     };
     m_form->zadozudevAreaWidget->initialize(openRecentWrapper, std::move(recentZadozudevs));
@@ -326,7 +327,7 @@ StartWidget::Action StartWidget::createCloseAndExecuteFunction(Action action)
     action = callableOrNoOp(std::move(action), "start screen action");
     QPointer<StartWidget> self(this);
     return [self, action] {
-        QTimer::singleShot(0, Qt::PreciseTimer, [action] { action(); });
+        QTimer::singleShot(0, Qt::PreciseTimer, [action] { callGuarded("start screen action", action); });
         if (self)
             self->close();
     };

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace JXV;
 using namespace JXV::uibase;
 using namespace JXV::uibase::test;
@@ -267,6 +269,20 @@ TEST(StartScreen, EmptyCallbacksBecomeNoOpsWithAWarning)
     child<QAbstractButton>(*screen, "createPaperZadozudevButton")->click();
     runOneTurn();
     SUCCEED();
+}
+
+TEST(StartScreen, ACallbackThatThrowsIsLoggedAndNeverReachesTheEventLoop)
+{
+    LogCapture capture;
+    Callbacks callbacks;
+    auto screen = std::make_unique<StartWidget>(
+        [] { throw std::runtime_error("no printer"); }, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        callbacks.recordPath(), nullptr, std::make_shared<FakeSearchResult>(), QString(), QString(),
+        UpdateNotificationData());
+    screen->show();
+    child<QAbstractButton>(*screen, "createPaperZadozudevButton")->click();
+    runOneTurn();
+    EXPECT_NE(logText(capture).find("no printer"), std::string::npos);
 }
 
 TEST(StartScreen, TheVersionTextIsShownAsTextNotMarkup)
