@@ -14,7 +14,9 @@ std::optional<std::string> commandLineProblem(const std::vector<std::string>& ar
                                     "-show", "-screenshot", "-scale", "-kinetra-export", "-kinetra-simulate",
                                     "-printery",
                                     "-rtf",
-                                    "-migrate-user-content", "-user-content"};
+                                    "-migrate-user-content", "-user-content",
+                                    // The board introduction's page in the gallery (-show boardwork-intro).
+                                    "-page"};
     for (const ExerciseKind& kind : kinds.all())
         for (const auto& [option, key] : kind.options)
             valued.insert(option);

@@ -10,4 +10,9 @@ QString NetworkApplication::applicationName() const { return QStringLiteral("Vel
 
 Version NetworkApplication::applicationVersion() const { return Version(QStringLiteral("1.0.0")); }
 
+nod::connection NetworkApplication::connectStartupProgress(std::function<void(double)> slot)
+{
+    return m_startupProgress.connect(std::move(slot));
+}
+
 } // namespace JXV::Host

@@ -2,6 +2,8 @@
 
 #include <Strata/IApplication.h>
 
+#include <nod/nod.hpp>
+
 namespace JXV::Host {
 
 // The host as the network classes see it: its name and version for the user agent, and no proxy
@@ -12,6 +14,13 @@ public:
     void readProxySettings(CHttpProxySettings* settings) override;
     QString applicationName() const override;
     Version applicationVersion() const override;
+    nod::connection connectStartupProgress(std::function<void(double)> slot) override;
+
+    // Tells the subscribers (the splash screen) how far the start has come, from 0 to 1.
+    void reportStartupProgress(double progress) { m_startupProgress(progress); }
+
+private:
+    nod::signal<void(double)> m_startupProgress;
 };
 
 // Publishes a host application object for the network classes while it lives.
@@ -22,6 +31,8 @@ public:
     PublishedNetworkApplication(const PublishedNetworkApplication&) = delete;
     PublishedNetworkApplication& operator=(const PublishedNetworkApplication&) = delete;
     ~PublishedNetworkApplication() { IApplication::g_pInstance = nullptr; }
+
+    NetworkApplication& application() { return m_application; }
 
 private:
     NetworkApplication m_application;

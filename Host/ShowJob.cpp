@@ -1,6 +1,7 @@
 #include <Host/ShowJob.h>
 
 #include <Host/HostMainWindow.h>
+#include <Host/HostStartScreen.h>
 
 #include <Vistrel/impl/ButtonPopupMenu.h>
 #include <Vistrel/impl/ClickableLabel.h>
@@ -12,8 +13,17 @@
 #include <Vistrel/impl/UndoRedoLineEdit.h>
 #include <Vistrel/impl/VerticalScrollArea.h>
 #include <Vistrel/impl/WordWrapLabel.h>
+#include <Vistrel/impl/BoardworkIntroductionDialog.h>
+#include <Vistrel/impl/SplashScreen.h>
+#include <Vistrel/impl/StartLayer.h>
+
+#include <Core/FileSystem/IPathFactory.h>
+
+#include <Strata/IApplication.h>
 
 #include <QApplication>
+#include <QLinearGradient>
+#include <QStackedWidget>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -123,12 +133,73 @@ const std::map<QString, Maker>& makers()
     return table;
 }
 
+// The start-up widgets: made over a stage widget that lives as long as the shown one, with the
+// board introduction's page.
+using StagedMaker = std::function<std::unique_ptr<QWidget>(const std::shared_ptr<IObjectRegistry>&, QWidget& stage,
+                                                           int page)>;
+
+QString samplesFolder(const std::shared_ptr<IObjectRegistry>& registry)
+{
+    const auto factory = registry ? registry->getObject<FileSystem::IPathFactory>(FileSystem::IPathFactory::ID) : nullptr;
+    const auto path = factory ? factory->createPath(QStringLiteral("$(UserData)/Samples")) : nullptr;
+    return path ? path->toString() : QString();
+}
+
+QPixmap splashPixmap()
+{
+    QPixmap pixmap(600, 400);
+    QPainter painter(&pixmap);
+    QLinearGradient gradient(0, 0, 0, 400);
+    gradient.setColorAt(0, QColor(0xF7, 0xFA, 0xFD));
+    gradient.setColorAt(1, QColor(0xD6, 0xE6, 0xF3));
+    painter.fillRect(pixmap.rect(), gradient);
+    painter.setPen(QPen(QColor(0x34, 0x67, 0x9A), 6));
+    painter.drawRoundedRect(QRect(200, 110, 200, 140), 12, 12);
+    return pixmap;
+}
+
+const std::map<QString, StagedMaker>& stagedMakers()
+{
+    static const std::map<QString, StagedMaker> table = {
+        {"start-screen",
+         [](const auto& registry, QWidget&, int) {
+             auto window = std::make_unique<HostMainWindow>(registry);
+             window->resize(1280, 800);
+             window->setCentralWidget(new QLabel(QStringLiteral("Velmora")));
+             // Through the start-up queue, as at start: the start screen first, the introduction after it.
+             const auto recent = recentWorksheetsIn(samplesFolder(registry));
+             const UpdateNotificationData update = updateNotificationFixture();
+             if (!window->queueStartWidgets(recent, update))
+                 window->createStartLayer(recent, update)->show();
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {"splash",
+         [](const auto&, QWidget&, int) {
+             auto splash = std::make_unique<uibase::SplashScreen>(IApplication::g_pInstance, QStringLiteral("Version 1.0.0"),
+                                                                  splashPixmap());
+             splash->updateProgress(0.6);
+             return std::unique_ptr<QWidget>(std::move(splash));
+         }},
+        {"boardwork-intro",
+         [](const auto&, QWidget& stage, int page) {
+             auto dialog = std::make_unique<uibase::boardwork::BoardworkIntroductionDialog>([] {}, true, &stage);
+             dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+             for (int i = 0; i < page; ++i)
+                 dialog->switchToNextPage();
+             return std::unique_ptr<QWidget>(std::move(dialog));
+         }},
+    };
+    return table;
+}
+
 } // namespace
 
 QStringList showableWidgets()
 {
     QStringList names;
     for (const auto& [name, maker] : makers())
+        names << name;
+    for (const auto& [name, maker] : stagedMakers())
         names << name;
     return names;
 }
@@ -143,17 +214,34 @@ std::optional<double> scaleFactorOf(const std::string& text)
 }
 
 int runShowJob(std::shared_ptr<IObjectRegistry> registry, const QString& widget, const QString& file,
-               std::ostream& out, std::ostream& err)
+               std::ostream& out, std::ostream& err, std::optional<std::string> page)
 {
     const auto found = makers().find(widget);
-    if (found == makers().end()) {
+    const auto staged = stagedMakers().find(widget);
+    if (found == makers().end() && staged == stagedMakers().end()) {
         err << "Unknown widget '" << widget.toStdString() << "'; known: "
             << showableWidgets().join(QStringLiteral(", ")).toStdString() << '\n';
         return 2;
     }
-    const std::unique_ptr<QWidget> shown = found->second(registry);
+    int pageIndex = 0;
+    if (page) {
+        bool ok = false;
+        pageIndex = QString::fromStdString(*page).toInt(&ok);
+        if (!ok || pageIndex < 0 || pageIndex >= uibase::boardwork::BoardworkIntroductionDialog::pageCount ||
+            widget != QLatin1String("boardwork-intro")) {
+            err << "-page needs boardwork-intro and a page from 0 to 8\n";
+            return 2;
+        }
+    }
+    QWidget stage;
+    const std::unique_ptr<QWidget> shown =
+        found != makers().end() ? found->second(registry) : staged->second(registry, stage, pageIndex);
     shown->show();
-    QApplication::processEvents();
+    // The start-up queue shows its first widget on a later turn of the event loop.
+    for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
     const QPixmap picture = shown->grab();
     shown->hide();
     if (!picture.save(file, "PNG")) {

@@ -16,10 +16,11 @@ namespace JXV::Host {
 // each filled with sample content.
 QStringList showableWidgets();
 
-// -show WIDGET -screenshot FILE: renders the widget (shown offscreen) into FILE as PNG, at the
-// screen's device pixel ratio. Returns the exit code: 0 written, 2 unknown widget, 1 not written.
+// -show WIDGET -screenshot FILE [-page N]: renders the widget (shown offscreen) into FILE as PNG, at
+// the screen's device pixel ratio; -page picks the board introduction's page (0 to 8). Returns the
+// exit code: 0 written, 2 unknown widget or page, 1 not written.
 int runShowJob(std::shared_ptr<IObjectRegistry> registry, const QString& widget, const QString& file,
-               std::ostream& out, std::ostream& err);
+               std::ostream& out, std::ostream& err, std::optional<std::string> page = std::nullopt);
 
 // The value of -scale: 1 to 4, else nothing.
 std::optional<double> scaleFactorOf(const std::string& text);

@@ -49,7 +49,7 @@ namespace {
 const char* const usage =
     "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE [-output OUT] | -services |\n"
     "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST | -printery URL |\n"
-    "       -show WIDGET -screenshot PNG [-scale 2] | -user-content DIR [-services] |\n"
+    "       -show WIDGET -screenshot PNG [-scale 2] [-page N] | -user-content DIR [-services] |\n"
     "       -kinetra-export SCENE | -kinetra-simulate SCENE | -kinetra-sensors |\n"
     "       -rtf FILE.rtf [-output FILE] | [-user-content DIR] -migrate-user-content DIR]\n"
     "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
@@ -77,7 +77,9 @@ const char* const usage =
     "progress step and event, then the final state.\n"
     "-show WIDGET -screenshot PNG [-scale F]: renders one widget of the base UI (MainWindow,\n"
     "ClickableLabel, TaggedPushButton, ProgressBarDialog, ...; an unknown name lists them) into PNG,\n"
-    "at a device pixel ratio of F (1 to 4; 1 unless given).\n"
+    "at a device pixel ratio of F (1 to 4; 1 unless given). start-screen shows the main window with the\n"
+    "start screen over it (the worksheets of the user's Samples folder, a built-in update notice),\n"
+    "splash the splash screen at 60 %, boardwork-intro the board introduction on page N (0 to 8).\n"
     "-exercise [Kind] [-seed S] [-config FILE]: builds one exercise of a kind from its default\n"
     "configuration or the configuration in FILE and prints it; without a kind, lists the kinds.\n"
     "-terms Operation [-count N] [-seed S]: prints N arithmetic terms (Addition, Subtraction,\n"
@@ -189,7 +191,7 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
             return 2;
         }
         return JXV::Host::runShowJob(registry, QString::fromStdString(*widget), QString::fromStdString(*file), std::cout,
-                                     std::cerr);
+                                     std::cerr, application.commandLineParamValueAsString("-page"));
     }
     if (application.hasCommandLineParam("-exercise"))
         return JXV::Host::runExerciseJob(registry, JXV::Host::hostExerciseKinds(), JXV::Host::commandLineOf(application),
@@ -285,7 +287,7 @@ int main(int argc, char** argv)
                                     output ? std::optional(QString::fromStdString(*output)) : std::nullopt, std::cout,
                                     std::cerr);
     }
-    const JXV::Host::PublishedNetworkApplication networkApplication;
+    JXV::Host::PublishedNetworkApplication networkApplication;
     // The stand-in talks to no mail-box service of the maker's: its collection request stays on this
     // machine unless the environment names a service.
     if (qEnvironmentVariableIsEmpty("VELMORA_PARCELO_URL"))
@@ -300,6 +302,10 @@ int main(int argc, char** argv)
         ownPictures = QDir(QString::fromStdString(*folder)).absolutePath();
     application.connectPostInitLibraryHandler(
         [&application, &ownPictures] { initPaths(*application.objectRegistry(), ownPictures); });
+    // Start-up progress for the splash screen: nothing, libraries loaded, services requested.
+    JXV::Host::NetworkApplication& progress = networkApplication.application();
+    progress.reportStartupProgress(0.0);
+    application.connectPostInitLibraryHandler([&progress] { progress.reportStartupProgress(0.5); });
     JXV::Host::addHostViewCreators();
 
     if (!QResource::registerResource(dictionariesFile()))
@@ -307,6 +313,7 @@ int main(int argc, char** argv)
     int result = 0;
     try {
         application.initApplication(libraries);
+        progress.reportStartupProgress(1.0);
         JXV::Host::connectObjectFactory(*application.objectRegistry());
         result = runJobs(application);
     } catch (const JXV::BaseException& e) {

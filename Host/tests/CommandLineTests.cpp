@@ -384,6 +384,44 @@ TEST(HostProgram, TheWordSearchDefaultPrintsAPuzzleWithItsWordsBracketed)
     EXPECT_NE(run.out.find("\"wordPoolID\""), std::string::npos) << run.out;
 }
 
+// The start-up widgets in the gallery: the start screen over the main window, the splash screen and
+// the board introduction on a chosen page.
+TEST(HostProgram, ShowRendersTheStartUpWidgets)
+{
+    QTemporaryDir folder;
+    struct Case
+    {
+        QStringList arguments;
+        QSize atLeast;
+    };
+    const Case cases[] = {
+        {{"-show", "start-screen"}, QSize(1280, 800)},
+        {{"-show", "splash"}, QSize(600, 400)},
+        {{"-show", "boardwork-intro", "-page", "8"}, QSize(400, 200)},
+        {{"-show", "boardwork-intro"}, QSize(400, 200)},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        const QString file = folder.filePath(QStringLiteral("shown%1.png").arg(index++));
+        const HostRun run = runHost(c.arguments + QStringList{"-screenshot", file});
+        ASSERT_EQ(run.status, 0) << c.arguments.join(' ').toStdString() << run.err;
+        const QImage image(file);
+        ASSERT_FALSE(image.isNull()) << c.arguments.join(' ').toStdString();
+        EXPECT_GE(image.width(), c.atLeast.width()) << c.arguments.join(' ').toStdString();
+        EXPECT_GE(image.height(), c.atLeast.height()) << c.arguments.join(' ').toStdString();
+    }
+    const std::vector<QStringList> refused = {
+        {"-show", "boardwork-intro", "-page", "9"},
+        {"-show", "boardwork-intro", "-page", "x"},
+        {"-show", "splash", "-page", "1"},
+    };
+    for (const QStringList& arguments : refused) {
+        const HostRun run = runHost(arguments + QStringList{"-screenshot", folder.filePath("refused.png")});
+        EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
+        EXPECT_NE(run.err.find("-page needs"), std::string::npos) << run.err;
+    }
+}
+
 // -show draws a widget into a PNG at the device pixel ratio -scale sets.
 TEST(HostProgram, ShowRendersAWidgetAtTheGivenScale)
 {

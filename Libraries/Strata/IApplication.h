@@ -6,6 +6,10 @@
 
 #include <QString>
 
+#include <nod/nod.hpp>
+
+#include <functional>
+
 class CHttpProxySettings;
 
 // The host application as the network classes see it: its proxy settings, name and version. The
@@ -18,6 +22,13 @@ public:
     virtual void readProxySettings(CHttpProxySettings* settings) = 0;
     virtual QString applicationName() const = 0;
     virtual JXV::Version applicationVersion() const = 0;
+    // Start-up progress from 0 to 1, reported on the GUI thread while the libraries load. A host
+    // that reports none hands back an empty connection.
+    virtual nod::connection connectStartupProgress(std::function<void(double)> slot)
+    {
+        (void)slot;
+        return {};
+    }
 
     static IApplication* g_pInstance;
 };

@@ -105,6 +105,7 @@ void startWidgetOpacityFadeAnimation(QWidget* widget, float startOpacity, float 
                                      bool hideWhenFinished, std::function<void()> onFinished);
 
 // Style sheets: appended to the widget's own, except the dark table's, which replaces it.
+void appendStyleSheet(QWidget* widget, const QString& styleSheet);
 void applyColoredButtonStyle(QAbstractButton* button, QString textColor, QString backgroundColor);
 void applyFlatButtonStyle(QAbstractButton* button, bool withBorder, QString background, QString hoverBackground,
                           QString pressedBackground);

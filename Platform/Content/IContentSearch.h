@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Content/IContentGroup.h>
+#include <Content/IContentSearchResult.h>
 #include <Content/IContentSearchFilter.h>
 
 #include <Core/IRegisteredObject.h>
@@ -14,14 +15,12 @@ namespace JXV::content {
 
 // A live list of the contents that pass a search's filters. Changes between beginUpdate and the
 // matching endUpdate (pairs may nest) are evaluated once, at the outermost endUpdate.
-class IContentSearch : public virtual IRegisteredObject
+class IContentSearch : public virtual IRegisteredObject, public virtual IContentSearchResult
 {
 public:
     virtual void beginUpdate() = 0;
     virtual void endUpdate() = 0;
-    virtual ContentList results() const = 0;
-    // Emitted after each evaluation.
-    virtual nod::connection connectResultsChanged(std::function<void()> slot) = 0;
+    // results() and connectResultsChanged() (emitted after each evaluation) come from the result.
     // A further filter every result must pass (visibility, application version).
     virtual void addFilter(const std::shared_ptr<IContentSearchFilter>& filter) = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Content/IBasicContent.h>
+#include <Content/impl/VariableData.h>
 
 #include <Core/Version.h>
 
@@ -14,6 +15,8 @@ class IZadozudevContent : public virtual IBasicContent
 public:
     // The oldest application version that opens it.
     virtual Version requiredVersion() const = 0;
+    // The stored preview picture, loaded on first use; null when the worksheet keeps none.
+    virtual std::shared_ptr<IVariableData<QImage>> previewData() const { return nullptr; }
 };
 
 } // namespace JXV::content

@@ -28,14 +28,10 @@
 
 namespace JXV::uibase::utils {
 
-namespace {
-
 void appendStyleSheet(QWidget* widget, const QString& styleSheet)
 {
     widget->setStyleSheet(widget->styleSheet() + styleSheet);
 }
-
-} // namespace
 
 // Fonts.
 

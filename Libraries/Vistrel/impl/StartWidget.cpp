@@ -1,0 +1,399 @@
+#include <Vistrel/impl/StartWidget.h>
+
+#include <Vistrel/StartLayerStyle.h>
+#include <Vistrel/StartScreenSettings.h>
+#include <Vistrel/Utils.h>
+#include <Vistrel/impl/Callbacks.h>
+#include <Vistrel/impl/GreetingWidget.h>
+#include <Vistrel/impl/RecentlyUsedZadozudevs.h>
+#include <Vistrel/impl/StartActionButton.h>
+#include <Vistrel/impl/UpdateInfoWidget.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace JXV::uibase {
+
+struct StartWidget::Form
+{
+    QVBoxLayout* formLayout = nullptr;
+    QWidget* titleBar = nullptr;
+    QHBoxLayout* titleBarLayout = nullptr;
+    QWidget* horizontalSpacerWidget = nullptr;
+    QWidget* centerWidget = nullptr;
+    QHBoxLayout* centerWidgetLayout = nullptr;
+    UpdateInfoWidget* updateInfo = nullptr;
+    QToolButton* btnClose = nullptr;
+    GreetingWidget* greetingWidget = nullptr;
+    QWidget* buttonBarWidget = nullptr;
+    QHBoxLayout* horizontalLayout = nullptr;
+    StartActionButton* createPaperZadozudevButton = nullptr;
+    StartActionButton* createTabletZadozudevButton = nullptr;
+    StartActionButton* createBoardworkButton = nullptr;
+    StartActionButton* createWorkbookButton = nullptr;
+    StartActionButton* openMarketplaceButton = nullptr;
+    StartActionButton* createZadozudevFromTemplateButton = nullptr;
+    QWidget* content = nullptr;
+    QHBoxLayout* contentLayout = nullptr;
+    QWidget* centralContent = nullptr;
+    QVBoxLayout* verticalLayout = nullptr;
+    QLabel* zadozudevAreaTitleLabel = nullptr;
+    RecentlyUsedZadozudevsWidget* zadozudevAreaWidget = nullptr;
+    QPushButton* openZadozudevButton = nullptr;
+    QWidget* rightContent = nullptr;
+    QVBoxLayout* rightContentLayout = nullptr;
+    LinksWidget* linksWidget = nullptr;
+    QLabel* supportInfoLabel = nullptr;
+    QLabel* appVersionLabel = nullptr;
+
+    std::vector<StartActionButton*> actionButtons() const
+    {
+        return {createPaperZadozudevButton, createTabletZadozudevButton, createBoardworkButton,
+                createWorkbookButton,       openMarketplaceButton,       createZadozudevFromTemplateButton};
+    }
+
+    template <class W>
+    static W* named(W* widget, const char* name, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical)
+    {
+        widget->setObjectName(QString::fromLatin1(name));
+        widget->setSizePolicy(horizontal, vertical);
+        return widget;
+    }
+
+    void setupUi(QFrame* start)
+    {
+        if (start->objectName().isEmpty())
+            start->setObjectName(QStringLiteral("StartWidgetForm"));
+        start->resize(1052, 588);
+        start->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
+        start->setWindowTitle(QString());
+
+        formLayout = new QVBoxLayout(start);
+        formLayout->setObjectName(QStringLiteral("formLayout"));
+        formLayout->setSpacing(0);
+        formLayout->setContentsMargins(0, 0, 0, 0);
+
+        titleBar = named(new QWidget(start), "titleBar", QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+        titleBarLayout = new QHBoxLayout(titleBar);
+        titleBarLayout->setObjectName(QStringLiteral("titleBarLayout"));
+        titleBarLayout->setSpacing(4);
+        titleBarLayout->setSizeConstraint(QLayout::SetDefaultConstraint);
+        titleBarLayout->setContentsMargins(2, 2, 2, 2);
+        horizontalSpacerWidget =
+            named(new QWidget(titleBar), "horizontalSpacerWidget", QSizePolicy::Fixed, QSizePolicy::Preferred);
+        horizontalSpacerWidget->setMinimumSize(20, 0);
+        horizontalSpacerWidget->setMaximumSize(20, QWIDGETSIZE_MAX);
+        titleBarLayout->addWidget(horizontalSpacerWidget, 0, Qt::AlignLeft | Qt::AlignTop);
+        centerWidget = named(new QWidget(titleBar), "centerWidget", QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+        centerWidgetLayout = new QHBoxLayout(centerWidget);
+        centerWidgetLayout->setObjectName(QStringLiteral("centerWidgetLayout"));
+        centerWidgetLayout->setSpacing(0);
+        centerWidgetLayout->setContentsMargins(0, 0, 0, 0);
+        updateInfo = named(new UpdateInfoWidget(centerWidget), "updateInfo", QSizePolicy::Fixed, QSizePolicy::Fixed);
+        updateInfo->setMinimumSize(1000, 0);
+        updateInfo->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        centerWidgetLayout->addWidget(updateInfo, 0, Qt::AlignHCenter);
+        titleBarLayout->addWidget(centerWidget, 0, Qt::AlignHCenter);
+        btnClose = named(new QToolButton(titleBar), "btnClose", QSizePolicy::Fixed, QSizePolicy::Fixed);
+        btnClose->setMinimumSize(20, 20);
+        btnClose->setMaximumSize(20, 20);
+        btnClose->setText(QString());
+        QIcon closeIcon;
+        closeIcon.addFile(QStringLiteral(":/icons/common/close.png"), QSize(), QIcon::Normal, QIcon::Off);
+        btnClose->setIcon(closeIcon);
+        btnClose->setIconSize(QSize(12, 12));
+        titleBarLayout->addWidget(btnClose, 0, Qt::AlignRight | Qt::AlignTop);
+        formLayout->addWidget(titleBar);
+
+        greetingWidget = new GreetingWidget(start);
+        greetingWidget->setObjectName(QStringLiteral("greetingWidget"));
+        formLayout->addWidget(greetingWidget);
+
+        buttonBarWidget =
+            named(new QWidget(start), "buttonBarWidget", QSizePolicy::Preferred, QSizePolicy::Preferred);
+        horizontalLayout = new QHBoxLayout(buttonBarWidget);
+        horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+        horizontalLayout->setSpacing(8);
+        horizontalLayout->setContentsMargins(0, 22, 0, 14);
+        horizontalLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        const auto actionButton = [&](const char* name, const char* designText) {
+            auto* button = named(new StartActionButton(buttonBarWidget), name, QSizePolicy::Fixed, QSizePolicy::Fixed);
+            button->setMinimumSize(130, 97);
+            button->setText(QString::fromUtf8(designText));
+            horizontalLayout->addWidget(button, 0, Qt::AlignTop);
+            return button;
+        };
+        createPaperZadozudevButton = actionButton("createPaperZadozudevButton", "[Paper Zadozudev]");
+        createTabletZadozudevButton = actionButton("createTabletZadozudevButton", "[Interactive Zadozudev]");
+        createBoardworkButton = actionButton("createBoardworkButton", "[Boardwork]");
+        createWorkbookButton = actionButton("createWorkbookButton", "[Workbook (professional Print)]");
+        openMarketplaceButton = actionButton("openMarketplaceButton", "[Marketplace]");
+        createZadozudevFromTemplateButton = actionButton("createZadozudevFromTemplateButton", "[Templates]");
+        horizontalLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        formLayout->addWidget(buttonBarWidget);
+
+        content = named(new QWidget(start), "content", QSizePolicy::Preferred, QSizePolicy::Preferred);
+        contentLayout = new QHBoxLayout(content);
+        contentLayout->setObjectName(QStringLiteral("contentLayout"));
+        contentLayout->setSpacing(0);
+        contentLayout->setContentsMargins(0, 12, 0, 0);
+        contentLayout->addItem(new QSpacerItem(100, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+
+        centralContent =
+            named(new QWidget(content), "centralContent", QSizePolicy::Preferred, QSizePolicy::Preferred);
+        verticalLayout = new QVBoxLayout(centralContent);
+        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+        verticalLayout->setSpacing(12);
+        const QMargins defaults = verticalLayout->contentsMargins();
+        verticalLayout->setContentsMargins(defaults.left(), 0, defaults.right(), 12);
+        zadozudevAreaTitleLabel =
+            named(new QLabel(centralContent), "zadozudevAreaTitleLabel", QSizePolicy::Fixed, QSizePolicy::Fixed);
+        verticalLayout->addWidget(zadozudevAreaTitleLabel);
+        zadozudevAreaWidget = named(new RecentlyUsedZadozudevsWidget(centralContent), "zadozudevAreaWidget",
+                                    QSizePolicy::Fixed, QSizePolicy::Fixed);
+        zadozudevAreaWidget->setMinimumSize(600, 0);
+        zadozudevAreaWidget->setMaximumSize(600, QWIDGETSIZE_MAX);
+        verticalLayout->addWidget(zadozudevAreaWidget);
+        verticalLayout->addItem(new QSpacerItem(20, 12, QSizePolicy::Fixed, QSizePolicy::Minimum));
+        openZadozudevButton =
+            named(new QPushButton(centralContent), "openZadozudevButton", QSizePolicy::Maximum, QSizePolicy::Fixed);
+        openZadozudevButton->setText(QStringLiteral("[Open another Zadozudev]"));
+        verticalLayout->addWidget(openZadozudevButton);
+        contentLayout->addWidget(centralContent);
+
+        rightContent = named(new QWidget(content), "rightContent", QSizePolicy::Fixed, QSizePolicy::Preferred);
+        rightContentLayout = new QVBoxLayout(rightContent);
+        rightContentLayout->setObjectName(QStringLiteral("rightContentLayout"));
+        const QMargins rightDefaults = rightContentLayout->contentsMargins();
+        rightContentLayout->setContentsMargins(rightDefaults.left(), 0, 6, 0);
+        linksWidget = named(new LinksWidget(rightContent), "linksWidget", QSizePolicy::Preferred, QSizePolicy::Fixed);
+        linksWidget->setMinimumSize(0, 0);
+        linksWidget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        rightContentLayout->addWidget(linksWidget);
+        rightContentLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
+        supportInfoLabel =
+            named(new QLabel(rightContent), "supportInfoLabel", QSizePolicy::Preferred, QSizePolicy::Maximum);
+        supportInfoLabel->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        supportInfoLabel->setWordWrap(true);
+        rightContentLayout->addWidget(supportInfoLabel);
+        appVersionLabel = named(new QLabel(rightContent), "appVersionLabel", QSizePolicy::Preferred, QSizePolicy::Fixed);
+        rightContentLayout->addWidget(appVersionLabel);
+        contentLayout->addWidget(rightContent);
+        formLayout->addWidget(content);
+
+        QMetaObject::connectSlotsByName(start);
+    }
+};
+
+StartWidget::StartWidget(Action newPaperZadozudev, Action newDigitalZadozudev, Action newBoardwork,
+                         Action newWorkbook, Action newFromTemplate, Action openMarketplace, Action openFromFile,
+                         OpenPathAction openRecent, Action openSamples,
+                         std::shared_ptr<content::IContentSearchResult> recentZadozudevs, QString userName,
+                         QString versionText, const UpdateNotificationData& updateNotification, QWidget* parent)
+    : QFrame(parent),
+      m_form(new Form),
+      m_newPaperZadozudev(callableOrNoOp(std::move(newPaperZadozudev), "new paper worksheet")),
+      m_newDigitalZadozudev(callableOrNoOp(std::move(newDigitalZadozudev), "new digital worksheet")),
+      m_newBoardwork(callableOrNoOp(std::move(newBoardwork), "new boardwork")),
+      m_newWorkbook(callableOrNoOp(std::move(newWorkbook), "new workbook")),
+      m_newFromTemplate(callableOrNoOp(std::move(newFromTemplate), "new worksheet from template")),
+      m_openMarketplace(callableOrNoOp(std::move(openMarketplace), "open marketplace"))
+{
+    openFromFile = callableOrNoOp(std::move(openFromFile), "open worksheet from file");
+    openRecent = callableOrNoOp(std::move(openRecent), "open recent worksheet");
+    openSamples = callableOrNoOp(std::move(openSamples), "open samples");
+
+    m_form->setupUi(this);
+    utils::appendStyleSheet(this, QStringLiteral("QFrame#StartWidgetForm{ border-radius: %1; background-color: "
+                                                 "transparent; }")
+                                      .arg(StartLayerStyle::borderRadiusCssString));
+    m_form->titleBarLayout->setAlignment(Qt::AlignTop);
+    m_form->verticalLayout->setAlignment(Qt::AlignTop);
+
+    m_form->greetingWidget->initialize(userName);
+    m_form->updateInfo->initialize(updateNotification);
+
+    initializeStartActionButton(m_form->createPaperZadozudevButton, tr("Paper Zadozudev"),
+                                QStringLiteral(":/StartLayer/document_paper_64px.png"), m_newPaperZadozudev);
+    initializeStartActionButton(m_form->createTabletZadozudevButton, tr("Digital Zadozudev"),
+                                QStringLiteral(":/StartLayer/document_interactive_64px.png"), m_newDigitalZadozudev);
+    initializeStartActionButton(m_form->createBoardworkButton, tr("Boardwork"),
+                                QStringLiteral(":/StartLayer/document_boardwork_64px.png"), m_newBoardwork);
+    initializeStartActionButton(m_form->createWorkbookButton,
+                                tr("Paper Workbook") + QLatin1Char('\n') + tr("(professional print)"),
+                                QStringLiteral(":/StartLayer/document_workbook_64px.png"), m_newWorkbook);
+    initializeStartActionButton(m_form->openMarketplaceButton, tr("Market Place"),
+                                QStringLiteral(":/StartLayer/document_marketplace_64px.png"), m_openMarketplace);
+    initializeStartActionButton(m_form->createZadozudevFromTemplateButton, tr("Templates"),
+                                QStringLiteral(":/StartLayer/document_template_64px.png"), m_newFromTemplate);
+
+    utils::applyFlatButtonStyle(m_form->btnClose, false, QStringLiteral("transparent"), QString(), QString());
+    m_form->btnClose->setAttribute(Qt::WA_LayoutUsesWidgetRect);
+    connect(m_form->btnClose, &QToolButton::clicked, this, [this] { close(); });
+
+    utils::setWidgetFontSize(m_form->zadozudevAreaTitleLabel, 16);
+    m_form->zadozudevAreaTitleLabel->setWordWrap(false);
+    m_form->zadozudevAreaTitleLabel->setText(
+        QStringLiteral("<span color=%1>%2</span>").arg(StartLayerStyle::headingTextColor.name(), tr("Your Zadozudevs")));
+
+    connect(m_form->zadozudevAreaWidget, &RecentlyUsedZadozudevsWidget::zadozudevCountChanged, this,
+            [this](unsigned long count) { onZadozudevCountChanged(count); });
+
+    // The path travels in the timer's slot, so the callback runs even after the screen is gone.
+    auto openRecentWrapper = [this, openRecent](std::shared_ptr<FileSystem::IPath> path) {
+        QTimer::singleShot(0, Qt::PreciseTimer,
+                           [openRecent, path] { callGuarded("open recent worksheet", [&] { openRecent(path); }); });
+        close();
+    };
+    m_form->zadozudevAreaWidget->initialize(openRecentWrapper, std::move(recentZadozudevs));
+
+    const QString openGradient = QStringLiteral(
+        "qlineargradient( x1:0, y1:0, x2:0, y2:1, stop:0 #608CBA, stop:0.5 #34679A, stop:1 #608CBA )");
+    utils::appendStyleSheet(
+        m_form->openZadozudevButton,
+        QStringLiteral("QPushButton { color: white; background-color: %1; border-style: none; border-radius: %2; "
+                       "padding: %3; }")
+                .arg(QStringLiteral("qlineargradient( x1:0, y1:0, x2:0, y2:1, stop:0 #608CBA, stop:1 #34679A )"),
+                     StartLayerStyle::borderRadiusCssString, QStringLiteral("10px")) +
+            QStringLiteral("QPushButton:hover, QPushButton:focus { background-color: %1; }").arg(openGradient) +
+            QStringLiteral("QPushButton:checked, QPushButton:pressed { background-color: %1; }").arg(openGradient));
+    m_form->openZadozudevButton->setCursor(Qt::PointingHandCursor);
+    utils::setWidgetFontSize(m_form->openZadozudevButton, 13);
+    utils::applyBoldFont(m_form->openZadozudevButton);
+    updateOpenZadozudevButtonText(static_cast<unsigned long>(m_form->zadozudevAreaWidget->zadozudevCount()));
+    connect(m_form->openZadozudevButton, &QPushButton::clicked, this,
+            [run = createCloseAndExecuteFunction(openFromFile)] { run(); });
+
+    m_form->linksWidget->registerOpenSampleFcn(createCloseAndExecuteFunction(openSamples));
+
+    m_form->supportInfoLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    m_form->supportInfoLabel->setOpenExternalLinks(true);
+    m_form->supportInfoLabel->setAlignment(Qt::AlignRight);
+    utils::appendStyleSheet(m_form->supportInfoLabel,
+                            QStringLiteral("QLabel{ margin-right: %1; }").arg(QStringLiteral("2px")));
+    const QString support = QString::fromLatin1(StartScreenSettings::supportEmailAddress);
+    m_form->supportInfoLabel->setText(
+        QStringLiteral("<span style='color: %1'>%2 <a href=\"mailto:%4\" style=\"color: %3\">%4</a>.</span>")
+            .arg(StartLayerStyle::subduedTextColorStr,
+                 tr("If you have any questions, suggestions or comments, please send a message to"),
+                 StartLayerStyle::subduedLinkColorStr, support));
+
+    m_form->appVersionLabel->setWordWrap(false);
+    m_form->appVersionLabel->setAlignment(Qt::AlignRight);
+    utils::setWidgetFontSize(m_form->appVersionLabel, 10);
+    m_form->appVersionLabel->setText(QStringLiteral("<span style='color: %1'>%2</span>")
+                                         .arg(StartLayerStyle::versionLabelColor.name(), versionText.toHtmlEscaped()));
+}
+
+StartWidget::~StartWidget() { delete m_form; }
+
+void StartWidget::onBtnCloseClicked() { close(); }
+
+void StartWidget::onDpiScaleChanged()
+{
+    for (StartActionButton* button : m_form->actionButtons())
+        button->onDpiScaleChanged();
+    adjustSize();
+}
+
+void StartWidget::updateFixedHeight()
+{
+    const int hinted = sizeHint().height();
+    if (height() != hinted)
+        setFixedHeight(hinted);
+}
+
+void StartWidget::updateOpenZadozudevButtonText(unsigned long count)
+{
+    m_form->openZadozudevButton->setText(count != 0 ? tr("Open another Zadozudev") : tr("Open Zadozudev from File"));
+    m_form->openZadozudevButton->adjustSize();
+}
+
+void StartWidget::initializeStartActionButton(StartActionButton* button, QString text, QString iconPath,
+                                              Action action)
+{
+    button->initialize(text, iconPath, 64, createCloseAndExecuteFunction(std::move(action)));
+}
+
+StartWidget::Action StartWidget::createCloseAndExecuteFunction(Action action)
+{
+    action = callableOrNoOp(std::move(action), "start screen action");
+    QPointer<StartWidget> self(this);
+    return [self, action] {
+        QTimer::singleShot(0, Qt::PreciseTimer, [action] { callGuarded("start screen action", action); });
+        if (self)
+            self->close();
+    };
+}
+
+void StartWidget::onZadozudevCountChanged(unsigned long count)
+{
+    const bool visible = count != 0;
+    m_form->zadozudevAreaTitleLabel->setVisible(visible);
+    m_form->zadozudevAreaWidget->setVisible(visible);
+    updateOpenZadozudevButtonText(count);
+    updateFixedHeight();
+    adjustSize();
+}
+
+void StartWidget::updateBackgroundImage()
+{
+    const double dpr = devicePixelRatioF();
+    const int w = qRound(width() * dpr);
+    const int h = qRound(height() * dpr);
+    if (w <= 0 || h <= 0) {
+        m_backgroundImage = QImage();
+        return;
+    }
+    const QImage scaled = QImage(QStringLiteral(":/StartLayer/start_widget_background.png"))
+                              .scaled(w, h, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(0, 0, w, h), 7 * dpr, 7 * dpr, Qt::AbsoluteSize);
+        painter.setClipPath(clip);
+        painter.drawImage(0, 0, scaled);
+    }
+    image.setDevicePixelRatio(dpr);
+    m_backgroundImage = image;
+}
+
+void StartWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawImage(QRectF(0, 0, width(), height()), m_backgroundImage,
+                      QRectF(0, 0, m_backgroundImage.width(), m_backgroundImage.height()));
+}
+
+void StartWidget::showEvent(QShowEvent*)
+{
+    setFixedHeight(sizeHint().height());
+    adjustSize();
+    updateBackgroundImage();
+}
+
+void StartWidget::resizeEvent(QResizeEvent*)
+{
+    updateFixedHeight();
+    updateBackgroundImage();
+    Q_EMIT sizeChanged();
+}
+
+void StartWidget::closeEvent(QCloseEvent* event)
+{
+    QFrame::closeEvent(event);
+    Q_EMIT closed();
+}
+
+} // namespace JXV::uibase
