@@ -11,7 +11,8 @@ std::optional<std::string> commandLineProblem(const std::vector<std::string>& ar
     const std::set<std::string> flags = {"-help", "-services", "-kinetra-sensors"};
     std::set<std::string> valued = {"-libraries", "-output", "-open", "-render", "-seed", "-config", "-count",
                                     "-table-previews", "-serve", "-origin", "-ports", "-tld",
-                                    "-show", "-screenshot", "-scale", "-kinetra-export", "-kinetra-simulate"};
+                                    "-show", "-screenshot", "-scale", "-kinetra-export", "-kinetra-simulate",
+                                    "-content-server"};
     for (const ExerciseKind& kind : kinds.all())
         for (const auto& [option, key] : kind.options)
             valued.insert(option);

@@ -10,6 +10,7 @@
 #include <Core/Logger.h>
 #include <Core/OffscreenPlatform.h>
 #include <Host/CommandLine.h>
+#include <Host/ContentServerJob.h>
 #include <Host/DocumentRoad.h>
 #include <Host/ExerciseJob.h>
 #include <Host/HostViews.h>
@@ -44,7 +45,7 @@ const char* const usage =
     "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE [-output OUT] | -services |\n"
     "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST |\n"
     "       -show WIDGET -screenshot PNG [-scale 2] |\n"
-    "       -kinetra-export SCENE | -kinetra-simulate SCENE | -kinetra-sensors]\n"
+    "       -kinetra-export SCENE | -kinetra-simulate SCENE | -kinetra-sensors | -content-server URL]\n"
     "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
     "folder), reads it back, compares and reports the version it needs.\n"
     "-open FILE [-output OUT]: reads a saved worksheet and reports it; with -output, also saves\n"
@@ -55,7 +56,10 @@ const char* const usage =
     "-render PNG: paints the frames of every table and every chart on the first page of the document\n"
     "opened with -open (or of a sample table with single, double and masked lines and a merged cell,\n"
     "and a sample chart with its legend beside it) into PNG.\n"
-    "-services: lists the services the libraries registered, and does nothing else.\n"
+    "-services: lists the services the libraries registered and the asset package manager's state,\n"
+    "and does nothing else.\n"
+    "-content-server URL: asks the content server at URL (https; http only on a loopback host) for its\n"
+    "packages and lists each with its version, title and install state. Without it no server is asked.\n"
     "-show WIDGET -screenshot PNG [-scale F]: renders one widget of the base UI (MainWindow,\n"
     "ClickableLabel, TaggedPushButton, ProgressBarDialog, ...; an unknown name lists them) into PNG,\n"
     "at a device pixel ratio of F (1 to 4; 1 unless given).\n"
@@ -137,8 +141,11 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
         std::cout << "Registered services:\n";
         for (const std::string& id : registry->registeredObjectIds())
             std::cout << "  " << id << '\n';
+        JXV::Host::describePackageManager(*registry, std::cout);
         return 0;
     }
+    if (application.hasCommandLineParam("-content-server"))
+        return JXV::Host::runContentServerJob(*registry, std::cout, std::cerr);
     if (const auto widget = application.commandLineParamValueAsString("-show")) {
         const auto file = application.commandLineParamValueAsString("-screenshot");
         if (!file) {
@@ -235,6 +242,11 @@ int main(int argc, char** argv)
     // machine unless the environment names a service.
     if (qEnvironmentVariableIsEmpty("VELMORA_PARCELO_URL"))
         qputenv("VELMORA_PARCELO_URL", "http://127.0.0.1:9");
+    // Nor does it ask the maker's content server unless it is told where one is.
+    if (const auto server = application.commandLineParamValueAsString("-content-server"))
+        qputenv(JXV::Host::CONTENT_SERVER_ENVIRONMENT, QByteArray::fromStdString(*server));
+    else if (!qEnvironmentVariableIsSet(JXV::Host::CONTENT_SERVER_ENVIRONMENT))
+        qputenv(JXV::Host::CONTENT_SERVER_ENVIRONMENT, QByteArray());
 
     QStringList libraries = defaultLibraries();
     if (const auto value = application.commandLineParamValueAsString("-libraries"))

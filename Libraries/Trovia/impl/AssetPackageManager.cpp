@@ -440,7 +440,8 @@ std::shared_ptr<FileSystem::IAsyncRequest> AssetPackageManager::updatePackage(co
         const auto backup = getBackupPath(id, preview);
         emitContentFilesDeletedSignal({file});
         file->move(backup, true);
-        if (!backup->exists()) {
+        // A move that left the package where it was made no backup, whatever lies at the backup path.
+        if (!backup->exists() || file->exists()) {
             // The package is still where it was: tell whoever just heard it went.
             if (file->exists())
                 emitContentAddedSignal({file});

@@ -211,3 +211,49 @@ TEST_F(UpdateTest, PreviewUpdateAllSkipsProductsWhosePackageIsInstalled)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UpdateTest, AWriteThatLeftNoFileFailsAndPutsAStaleBackupBack)
+{
+    server.setList(listOf({offer(12, "3")}));
+    start();
+    waitForInitialisation();
+    const QString stale = maker.place(packagesDir(), "12.jxap.tmp", 12, "2");
+    const QByteArray staleBytes = bytesOf(stale);
+    // Whoever hears of the new file first takes it away again, once.
+    bool taken = false;
+    manager->connectContentAdded([&](const content::IContentManager::PathList& files) {
+        if (!taken && files.size() == 1 && files[0]->name() == "12.jxap") {
+            taken = true;
+            QFile::remove(files[0]->toString());
+        }
+    });
+    contentAdded.clear();
+    const auto request = manager->installAssetPackage(12, 0);
+    waitForEnd(request);
+    EXPECT_NE(request->state(), FileSystem::IAsyncRequest::Finished);
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(bytesOf(packageFile("12.jxap")), staleBytes);
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_EQ(std::count(contentAdded.begin(), contentAdded.end(), QString("12.jxap")), 2);
+    EXPECT_TRUE(logged(log.warnings(), "Request for package #12 was not successful"));
+}
+
+TEST_F(UpdateTest, AnUninstallThatLeavesTheFileFails)
+{
+    maker.place(packagesDir(), "12.jxap", 12, "2");
+    server.setList(listOf({offer(12, "2")}));
+    start();
+    waitForInitialisation();
+    const QString file = packageFile("12.jxap");
+    const QByteArray bytes = bytesOf(file);
+    // The file comes back as soon as it is gone.
+    manager->connectContentFilesDeleted([&](const content::IContentManager::PathList&) { writeFile(file, bytes); });
+    EXPECT_THROW(manager->uninstallAssetPackage(installedPackage(12), false), content::ContentManagementException);
+    EXPECT_EQ(preRemoved, 1);
+    EXPECT_EQ(removed, 0);
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+} // namespace

@@ -2,12 +2,18 @@
 
 #include <Core/AbstractAppStateParam.h>
 
+#include <QtGlobal>
+
 namespace JXV {
 
 ApplicationConfiguration::ApplicationConfiguration()
 {
     m_params[PEN_THICKNESS_LP] = std::make_shared<Hostwork::AbstractAppStateParam<int>>(DEFAULT_PEN_THICKNESS_LP);
     m_rights.insert(QString::fromLatin1(CONTENT_MANAGEMENT));
+    // The host names the content server (or none, with an empty value) in VELMORA_CONTENT_SERVER_URL
+    // before the libraries load.
+    if (qEnvironmentVariableIsSet("VELMORA_CONTENT_SERVER_URL"))
+        m_values.insert(QStringLiteral("ASSET_PACKAGE_LIBRARY_URL"), qEnvironmentVariable("VELMORA_CONTENT_SERVER_URL"));
 }
 
 ApplicationConfiguration::~ApplicationConfiguration() = default;
