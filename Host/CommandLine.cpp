@@ -16,7 +16,8 @@ std::optional<std::string> commandLineProblem(const std::vector<std::string>& ar
                                     "-rtf",
                                     "-migrate-user-content", "-user-content",
                                     // The board introduction's page in the gallery (-show boardwork-intro).
-                                    "-page"};
+                                    "-page",
+                                    "-content-server"};
     for (const ExerciseKind& kind : kinds.all())
         for (const auto& [option, key] : kind.options)
             valued.insert(option);

@@ -1,6 +1,5 @@
-// Services the host application registers for the libraries. Until the content
-// libraries exist here, the asset package manager knows no packages; cell texts are measured from
-// their characters and lines; the account's credentials come from the environment.
+// Services the host application registers for the libraries. Cell texts are measured from their
+// characters and lines; the account's credentials come from the environment.
 
 #include "PackageServices.h"
 #include "TablePrintManager.h"
@@ -22,23 +21,12 @@
 #include <Core/impl/DiskServices.h>
 #include <Core/impl/TimerFactory.h>
 #include <Strata/NetworkClientFactory.h>
-#include <Trovia/IAssetPackageManager.h>
 #include <Wirely/Authentication/IAuthDataProvider.h>
 
 #include <QStandardPaths>
 #include <QtGlobal>
 
 namespace {
-
-class OfflineAssetPackageManager : public JXV::trovia::IAssetPackageManager, public JXV::AbstractRegisteredObject
-{
-public:
-    bool isInitialized() const override { return true; }
-    const std::map<int, JXV::trovia::PackageInfo>& availablePackages() const override { return m_packages; }
-
-private:
-    std::map<int, JXV::trovia::PackageInfo> m_packages;
-};
 
 // The content copies of documents, over the path, reference and content services of the registry.
 std::shared_ptr<JXV::IRegisteredObject> makeLegacyContentSerializer(JXV::IObjectRegistry& registry)
@@ -70,9 +58,7 @@ private:
 
 JXV_REGISTER_OBJECT_ENTRY
 {
-    if (id == JXV::trovia::IAssetPackageManager::ID)
-        registry->addRegisteredObject(id, std::make_shared<OfflineAssetPackageManager>());
-    else if (id == JXV::worksheet::model::tableX::ITableXTextSizeCalculator::ID)
+    if (id == JXV::worksheet::model::tableX::ITableXTextSizeCalculator::ID)
         registry->addRegisteredObject(id, std::make_shared<JXV::Host::TableTextSizeCalculator>());
     else if (id == JXV::worksheet::model::IFontManagerProvider::ID)
         registry->addRegisteredObject(id, std::make_shared<JXV::Host::FontManagerProvider>());

@@ -18,7 +18,8 @@ inline std::unique_ptr<LibraryHandler> loadModelLibraries(const QString& library
     configuration.searchPaths << libraryFolder;
     configuration.applicationMemoryFile = QString();
     auto handler = std::make_unique<LibraryHandler>(std::move(configuration));
-    handler->loadConfiguration({"Content", "HostServices", "Vistrel", "Plinth", "Tessel", "Wordling", "Drillforge"});
+    handler->loadConfiguration(
+        {"Content", "HostServices", "Trovia", "Vistrel", "Plinth", "Tessel", "Wordling", "Drillforge"});
     return handler;
 }
 

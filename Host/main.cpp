@@ -10,6 +10,7 @@
 #include <Core/Logger.h>
 #include <Core/OffscreenPlatform.h>
 #include <Host/CommandLine.h>
+#include <Host/ContentServerJob.h>
 #include <Host/DocumentRoad.h>
 #include <Host/ExerciseJob.h>
 #include <Host/HostViews.h>
@@ -51,7 +52,8 @@ const char* const usage =
     "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST | -printery URL |\n"
     "       -show WIDGET -screenshot PNG [-scale 2] [-page N] | -user-content DIR [-services] |\n"
     "       -kinetra-export SCENE | -kinetra-simulate SCENE | -kinetra-sensors |\n"
-    "       -rtf FILE.rtf [-output FILE] | [-user-content DIR] -migrate-user-content DIR]\n"
+    "       -rtf FILE.rtf [-output FILE] | [-user-content DIR] -migrate-user-content DIR |\n"
+    "       -content-server URL]\n"
     "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
     "folder), reads it back, compares and reports the version it needs.\n"
     "-open FILE [-output OUT]: reads a saved worksheet and reports it; with -output, also saves\n"
@@ -66,15 +68,17 @@ const char* const usage =
     "-render PNG: paints the frames of every table and every chart on the first page of the document\n"
     "opened with -open (or of a sample table with single, double and masked lines and a merged cell,\n"
     "and a sample chart with its legend beside it) into PNG.\n"
-    "-services: lists the services the libraries registered, and does nothing else; with a user content\n"
-    "manager registered, also its groups with their sizes and its event history; last, the user content\n"
-    "migration's state and disk figures.\n"
+    "-services: lists the services the libraries registered and the asset package manager's state,\n"
+    "and does nothing else; with a user content manager registered, also its groups with their sizes\n"
+    "and its event history; last, the user content migration's state and disk figures.\n"
     "-user-content DIR: binds the user content folders to DIR (DIR, DIR/Data, DIR/Previews and\n"
     "DIR/Fallback), starts the user content manager over what is there and prints what the start-up\n"
     "did: the group files it wrote, the groups with their sizes and the events.\n"
     "-migrate-user-content DIR: migrates the category folders of DIR, taken as the former picture folder,\n"
     "into groups of the user's own content (kept by the manager -user-content starts), printing each\n"
     "progress step and event, then the final state.\n"
+    "-content-server URL: asks the content server at URL (https; http only on a loopback host) for its\n"
+    "packages and lists each with its version, title and install state. Without it no server is asked.\n"
     "-show WIDGET -screenshot PNG [-scale F]: renders one widget of the base UI (MainWindow,\n"
     "ClickableLabel, TaggedPushButton, ProgressBarDialog, ...; an unknown name lists them) into PNG,\n"
     "at a device pixel ratio of F (1 to 4; 1 unless given). start-screen shows the main window with the\n"
@@ -178,12 +182,15 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
             JXV::Host::printUserContent(*manager, std::cout);
         }
         JXV::Host::printUserContentMigration(*registry, std::cout);
+        JXV::Host::describePackageManager(*registry, std::cout);
         return 0;
     }
     if (const auto url = application.commandLineParamValueAsString("-printery"))
         return JXV::Host::runPrinteryJob(registry, QString::fromStdString(*url), std::cout);
     if (application.hasCommandLineParam("-migrate-user-content"))
         return JXV::Host::runUserContentMigration(*registry, std::cout, std::cerr);
+    if (application.hasCommandLineParam("-content-server"))
+        return JXV::Host::runContentServerJob(*registry, std::cout, std::cerr);
     if (const auto widget = application.commandLineParamValueAsString("-show")) {
         const auto file = application.commandLineParamValueAsString("-screenshot");
         if (!file) {
@@ -292,6 +299,11 @@ int main(int argc, char** argv)
     // machine unless the environment names a service.
     if (qEnvironmentVariableIsEmpty("VELMORA_PARCELO_URL"))
         qputenv("VELMORA_PARCELO_URL", "http://127.0.0.1:9");
+    // Nor does it ask the maker's content server unless it is told where one is.
+    if (const auto server = application.commandLineParamValueAsString("-content-server"))
+        qputenv(JXV::Host::CONTENT_SERVER_ENVIRONMENT, QByteArray::fromStdString(*server));
+    else if (!qEnvironmentVariableIsSet(JXV::Host::CONTENT_SERVER_ENVIRONMENT))
+        qputenv(JXV::Host::CONTENT_SERVER_ENVIRONMENT, QByteArray());
 
     QStringList libraries = defaultLibraries();
     if (const auto value = application.commandLineParamValueAsString("-libraries"))

@@ -25,6 +25,10 @@ struct PackageInfo
     bool legacyContent = false;
     int visibility = 2;
     std::shared_ptr<FileSystem::IPath> installUrl;
+    QString md5hash;
+    qint64 fileSize = 0;
+    std::shared_ptr<FileSystem::IPath> previewPackageUrl;
+    QString previewChecksum;
 };
 
 } // namespace JXV::trovia

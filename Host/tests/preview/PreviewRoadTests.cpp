@@ -53,7 +53,7 @@ TEST(HostPreviewRoad, ATabletWorksheetIsServedToTheWebAppTheBrowserWasSentTo)
     configuration.searchPaths << VELMORA_TEST_LIBRARY_DIR;
     configuration.applicationMemoryFile = QString();
     LibraryHandler handler(std::move(configuration));
-    handler.loadConfiguration({"Content", "HostServices", "Plinth", "Tessel", "Conveya", "Glimpso"});
+    handler.loadConfiguration({"Content", "HostServices", "Trovia", "Plinth", "Tessel", "Conveya", "Glimpso"});
     const auto registry = handler.getObjectRegistry();
 
     const auto manager = registry->getObject<glimpso::IGlimpsoManager>("ZAPT_PREVIEW_MANAGER");

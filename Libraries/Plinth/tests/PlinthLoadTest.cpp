@@ -18,14 +18,16 @@ using namespace JXV::worksheet::model;
 
 namespace {
 
-const QStringList kLibraries = {"Content", "HostServices", "Plinth", "PlinthTestNodes"};
+const QStringList kLibraries = {"Content", "HostServices", "Trovia", "Plinth", "PlinthTestNodes"};
 
 LibraryHandler::Configuration configuration(const std::vector<std::string>& plinthRequests)
 {
     LibraryHandler::Configuration configuration;
     configuration.searchPaths << QStringLiteral(PLINTH_LIBRARY_DIR);
     configuration.applicationMemoryFile = QString();
-    configuration.requests = {{"Content", "AUDIO_CONTENT_FACTORY_ID"}, {"HostServices", "ASSET_PACKAGE_MANAGER_ID"}};
+    configuration.requests = {{"Content", "AUDIO_CONTENT_FACTORY_ID"},
+                              {"Trovia", "CONTENT_SERVER_WRAPPER_ID"},
+                              {"Trovia", "ASSET_PACKAGE_MANAGER_ID"}};
     for (const std::string& id : plinthRequests)
         configuration.requests.push_back({"Plinth", id});
     configuration.features = QJsonDocument::fromJson(R"([

@@ -343,11 +343,37 @@ private:
     nod::scoped_connection m_connection;
 };
 
+// Only the list and the initialised state matter here; every other operation does nothing.
 class FakeAssetPackageManager : public trovia::IAssetPackageManager, public AbstractRegisteredObject
 {
 public:
+    using RequestPtr = std::shared_ptr<FileSystem::IAsyncRequest>;
+
     bool isInitialized() const override { return initialized; }
     const std::map<int, trovia::PackageInfo>& availablePackages() const override { return packages; }
+
+    RequestPtr copyContentAsync(const std::shared_ptr<FileSystem::IPath>&, const QString&, int) override { return {}; }
+    bool deleteContent(const std::shared_ptr<content::IContent>&) override { return false; }
+    nod::connection connectContentAdded(FilesChanged) override { return {}; }
+    nod::connection connectContentFilesDeleted(FilesChanged) override { return {}; }
+    nod::connection connectStateChanged(const std::function<void()>&) override { return {}; }
+    void connectToContentServer(bool) override {}
+    void setSources(std::shared_ptr<content::LocalFileSystemContentSource>,
+                    std::shared_ptr<content::LocalFileSystemContentSource>) override
+    {
+    }
+    RequestPtr installAssetPackage(int, int) override { return {}; }
+    std::vector<RequestPtr> installAssetPackages(std::vector<int>, bool) override { return {}; }
+    RequestPtr uninstallAssetPackage(std::shared_ptr<trovia::IAssetPackage>, bool) override { return {}; }
+    RequestPtr updateAssetPackage(int) override { return {}; }
+    nod::connection connectPrePackageAdded(const std::function<void(bool)>&) override { return {}; }
+    nod::connection connectPackageAdded(const std::function<void()>&) override { return {}; }
+    nod::connection connectPrePackageRemoved(const std::function<void()>&) override { return {}; }
+    nod::connection connectPackageRemoved(const std::function<void()>&) override { return {}; }
+    void updateAllAssetPackages(bool) override {}
+    void updateAllPreviewPackages(bool) override {}
+    bool packagesInstalled(std::vector<int>) const override { return false; }
+    bool newestPackageVersionsInstalled(std::vector<int>) const override { return false; }
 
     void addPackage(int number, const QString& minimumVersion)
     {

@@ -2,6 +2,8 @@
 
 #include <Core/AbstractAppStateParam.h>
 
+#include <QtGlobal>
+
 namespace JXV {
 
 ApplicationConfiguration::ApplicationConfiguration()
@@ -13,6 +15,10 @@ ApplicationConfiguration::ApplicationConfiguration()
     m_values.insert(QStringLiteral("PRINTERY_SERVER_URL_PRODUCTION"), QStringLiteral("https://printery.velmora.example"));
     m_values.insert(QStringLiteral("PRINTERY_SERVER_URL_SANDBOX"),
                     QStringLiteral("https://dev.velmora.example/devPrinteryServer"));
+    // The host names the content server (or none, with an empty value) in VELMORA_CONTENT_SERVER_URL
+    // before the libraries load.
+    if (qEnvironmentVariableIsSet("VELMORA_CONTENT_SERVER_URL"))
+        m_values.insert(QStringLiteral("ASSET_PACKAGE_LIBRARY_URL"), qEnvironmentVariable("VELMORA_CONTENT_SERVER_URL"));
 }
 
 ApplicationConfiguration::~ApplicationConfiguration() = default;

@@ -46,11 +46,17 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"HostServices", "QV_STORY_CONTENT_FACTORY_ID"},
         {"HostServices", "QV_CONTENT_POSTPROCESSOR_ID"},
         {"Trovia", "ASSET_PACKAGE_FACTORY_ID"},
-        {"HostServices", "ASSET_PACKAGE_MANAGER_ID"},
         {"HostServices", "TIMER_FACTORY_ID"},
         {"HostServices", "ASYNC_REQUEST_FACTORY"},
         {"HostServices", "SPACE_ID"},
         {"HostServices", "LOCKER_FACTORY_ID"},
+        // The content server's client asks for its list through the HTTP access as it registers, and
+        // the feature-version extractor needs the package manager.
+        {"HostServices", "AUTH_DATA_PROVIDER_ID"},
+        {"HostServices", "NETWORK_CLIENT_FACTORY_ID"},
+        {"Wirely", "HTTP_ACCESS_ID"},
+        {"Trovia", "CONTENT_SERVER_WRAPPER_ID"},
+        {"Trovia", "ASSET_PACKAGE_MANAGER_ID"},
         {"Hostwork", "APPLICATION_UTILS"},
         // Before the factories are made: the table factories hand every new table a copy of its "Default".
         {"Tessel", "TABLE_FORMAT_MANAGER"},
@@ -73,9 +79,6 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         // Hands the provider the host's factor before anything is measured.
         {"HostServices", "VIEW_FONT_METRICS_PROVIDER"},
         {"HostServices", "LEGACY_CONTENT_SERIALIZER"},
-        {"HostServices", "AUTH_DATA_PROVIDER_ID"},
-        {"HostServices", "NETWORK_CLIENT_FACTORY_ID"},
-        {"Wirely", "HTTP_ACCESS_ID"},
         {"HostServices", "PRINT_MANAGER_ID"},
         // Fetches the print manager and the HTTP access.
         {"Dodidure", "PRINTERY_SERVER_FACTORY_ID"},
@@ -130,7 +133,13 @@ struct LibraryHandler::Private
     void registerCoreServices()
     {
         auto provider = std::make_shared<FileSystem::PathProvider>();
-        provider->registerPath(QStringLiteral("UserData"), FileSystem::PathProvider::defaultUserDataFolder(), {});
+        const QString userData = FileSystem::PathProvider::defaultUserDataFolder();
+        provider->registerPath(QStringLiteral("UserData"), userData, {});
+        // The package manager places its folders while it registers, before the application sets its
+        // own path table (which names the same folders by default).
+        provider->registerPath(QStringLiteral("AssetPackages"), userData + QStringLiteral("/AssetPackages"), {});
+        provider->registerPath(QStringLiteral("AssetPreviewPackages"),
+                               userData + QStringLiteral("/AssetPackages/Previews"), {});
         registry->addRegisteredObject(FileSystem::IPathProvider::ID, provider);
         registry->addRegisteredObject(FileSystem::IPathFactory::ID, std::make_shared<FileSystem::PathFactory>(provider));
 

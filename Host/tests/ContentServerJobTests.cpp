@@ -1,0 +1,57 @@
+#include "HostProcess.h"
+
+#include <Strata/tests/NetworkTestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+using JXV::Host::test::HostRun;
+using JXV::Host::test::runHost;
+
+namespace {
+
+TEST(HostContentServer, ServicesListThePackageServicesAndAskNoServer)
+{
+    const HostRun run = runHost({"-services"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* id : {"ASSET_PACKAGE_FACTORY_ID", "CONTENT_SERVER_WRAPPER_ID", "ASSET_PACKAGE_MANAGER_ID"})
+        EXPECT_NE(run.out.find(id), std::string::npos) << id << "\n" << run.out;
+    EXPECT_NE(run.out.find("Asset package manager: not initialised, no content server configured"), std::string::npos)
+        << run.out;
+}
+
+TEST(HostContentServer, ListsTheOfferedPackages)
+{
+    std::atomic<int> lists{0};
+    StrataTesting::LoopbackServer server([&lists](httplib::Server& routes) {
+        routes.Post("/API/api.php", [&lists](const httplib::Request& request, httplib::Response& response) {
+            ++lists;
+            if (request.body != "api=school&app_version=1.0.0&products=true") {
+                response.status = 400;
+                return;
+            }
+            response.set_content("<data><products><product><id>12</id><version>2.1</version>"
+                                 "<title>&lt;b&gt;Animals&lt;/b&gt;</title></product>"
+                                 "<product><id>13</id><version>1</version><title>Plants</title></product>"
+                                 "</products></data>",
+                                 "text/xml");
+        });
+    });
+    const HostRun run = runHost({"-content-server", server.url("/API/api.php")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(lists.load(), 1);
+    EXPECT_NE(run.out.find("Content server: 2 packages offered"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("#12 2.1 'Animals': not installed"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("#13 1 'Plants': not installed"), std::string::npos) << run.out;
+}
+
+TEST(HostContentServer, SaysWhenNoListArrives)
+{
+    const HostRun run = runHost({"-content-server", "ftp://127.0.0.1/API/api.php"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no content server configured"), std::string::npos) << run.err;
+}
+
+} // namespace
