@@ -257,7 +257,9 @@ void UserContentMigrator2023::loadLegacyCatalogues()
                         const auto entry = item.toObject();
                         auto content =
                             std::make_shared<LegacyContent>(stringAt(entry, "type").toStdString(), stringAt(entry, "name"));
-                        content->setDataPath(m_legacyPathFactory->createPath(stringAt(entry, "path")));
+                        const auto file = m_legacyPathFactory->createPath(stringAt(entry, "path"));
+                        content->setPath(file);
+                        content->setDataPath(file);
                         if (entry.contains(QLatin1String("previewPath")))
                             content->setPreviewPath(m_legacyPathFactory->createPath(stringAt(entry, "previewPath")));
                         source->addContent(std::move(content));
@@ -282,6 +284,9 @@ void UserContentMigrator2023::loadLegacyCatalogues()
                 auto source = std::make_shared<ContentGroupSource>();
                 const auto catalogue = readCatalogue(file);
                 ContentGroupList groups;
+                // One reference per file, as a reference factory hands them out, so groups that share
+                // a file share its reference.
+                std::map<QString, std::shared_ptr<IContentRef>> refsByPath;
                 for (const auto& item : arrayAt(catalogue, "groups", kMaxCatalogueEntries)) {
                     if (!item.isObject())
                         JXV_THROW(BaseException, "Group entry is no object");
@@ -292,8 +297,10 @@ void UserContentMigrator2023::loadLegacyCatalogues()
                         if (!text.isString())
                             JXV_THROW(BaseException, "Group content is no path text");
                         auto path = m_legacyPathFactory->createPath(text.toString());
-                        auto content = m_legacyContentSource->getContentByPath(path);
-                        refs.push_back(std::make_shared<FileContentRef>(std::move(path), std::move(content)));
+                        auto& ref = refsByPath[path->absolutePath()];
+                        if (!ref)
+                            ref = std::make_shared<FileContentRef>(path, m_legacyContentSource->getContentByPath(path));
+                        refs.push_back(ref);
                     }
                     group->setContentRefs(std::move(refs));
                     groups.push_back(std::move(group));
@@ -455,7 +462,15 @@ void UserContentMigrator2023::adjustFiles(const ContentGroupList& groups)
                         source ? source->getContentByPath(pathFactory->createPath(path->unresolvedPath())) : nullptr;
                     needsName = known == nullptr;
                 }
-                const auto created = sourceManager->createContentFromFile(path->absolutePath(), legacy);
+                // The store reads the file itself; without an old description the file's kind comes
+                // from the content factory, so the default name can say what it is.
+                std::shared_ptr<IContent> description = legacy;
+                if (!description) {
+                    const auto factory = m_contentFactory.lock();
+                    description = std::make_shared<LegacyContent>(
+                        factory ? factory->contentType(path, false) : std::string(), QString());
+                }
+                const auto created = sourceManager->createContentFromFile(path, description);
                 if (!created)
                     JXV_THROW(BaseException, "No content made of '" + path->absolutePath().toStdString() + "'");
                 if (needsName) {
