@@ -40,10 +40,13 @@ public:
     void takeFile(const std::shared_ptr<FileSystem::IPath>& file, const std::shared_ptr<FileSystem::IPath>& folder,
                   int first, int second) override
     {
+        if (failTaking)
+            throw BaseException("refused");
         taken << QStringLiteral("%1 %2 %3 %4").arg(file->name(), folder->name()).arg(first).arg(second);
     }
     QStringList updated;
     QStringList taken;
+    bool failTaking = false;
 };
 
 // Kinds by suffix, as the application's content factory tells them.
@@ -220,11 +223,11 @@ TEST_F(Migration2023, CarriesAWholeOldLayoutOverAndKeepsAScrambledBackupOfIt)
     EXPECT_EQ(countOf(*step, "DefectContentJsonEventDesc"), 1u);
     EXPECT_EQ(countOf(*step, "CleanedUpObsoleteContentEventDesc"), 1u);
     EXPECT_EQ(countOf(*step, "FileMigrationFailedEventDesc"), 0u);
-    // Fotos and fotos_4 exist: Fotos_5; Fotos_2 then counts on from Fotos_5.
-    for (const char* name : {"Fotos_5", "Bilder (alt)_2", "Fotos_6"}) {
+    // Fotos and fotos_4 exist: Fotos_5; the free name Fotos_2 stays.
+    for (const char* name : {"Fotos_5", "Bilder (alt)_2", "Fotos_2"}) {
         const auto group = fx.m_userGroups->groupByName(QString::fromLatin1(name));
         ASSERT_TRUE(group) << name;
-        EXPECT_EQ(group->contentRefs().size(), std::string(name) == "Fotos_6" ? 8u : 7u) << name;
+        EXPECT_EQ(group->contentRefs().size(), std::string(name) == "Fotos_2" ? 8u : 7u) << name;
     }
 
     for (const char* gone : {"Data", "Previews", "ContentSource.json", "GroupSource.json", "ContentSource.json.blBackup",
@@ -361,7 +364,8 @@ TEST_F(Migration2023, ComparesFreeSpaceWithThreeTimesTheOldData)
     write("Data/a.png", QByteArray(1000, 'a'));
     write("GroupSource.json", R"({"groups": [{"id": "g", "name": "G", "contents": ["$(UserContentData)/a.png"]}]})");
     const std::uint64_t groupFile = QFileInfo(root("GroupSource.json")).size();
-    const std::uint64_t required = 3 * (1000 + groupFile);
+    // Loading leaves a copy of the sound catalogue beside it, which counts too.
+    const std::uint64_t required = 3 * (1000 + 2 * groupFile);
     for (const auto& [free, finished] : std::vector<std::pair<std::uint64_t, bool>>{{required - 1, false}, {required, true}}) {
         disk->free = free;
         const auto step = makeStep();
@@ -463,13 +467,14 @@ TEST_F(Migration2023, KeepsTheOldFilesWhenTheBackupFails)
 {
     write("Data/a.png", "a");
     groupCatalogue({{"g", "G", {"a.png"}}});
-    // A folder where the scrambled file should go makes scrambling fail after the archive was made.
-    QDir().mkpath(root("Trash/2023_2_UC-Patch001.ucbackup/x"));
+    // A failure after scrambling: the archive goes, the scrambled file stays.
+    handler->failTaking = true;
     const auto step = makeStep();
     step->start();
     EXPECT_EQ(step->state(), IUserContentMigrator::Aborted);
     EXPECT_EQ(countOf(*step, "MigrationBackupCreationFailedEventDesc"), 1u);
     EXPECT_FALSE(exists("Trash/2023_2_UC-Patch001.zip"));
+    EXPECT_TRUE(exists("Trash/2023_2_UC-Patch001.ucbackup"));
     EXPECT_TRUE(exists("Data/a.png"));
     EXPECT_TRUE(exists("GroupSource.json"));
     EXPECT_TRUE(emissionsOf(6).empty());
