@@ -6,6 +6,7 @@
 
 #include <Content/AbstractContents.h>
 #include <Content/ContentGroups.h>
+#include <Content/InaccessibleContentJsonEventDesc.h>
 #include <Content/impl/ContentServices.h>
 
 #include <Core/BaseException.h>
@@ -512,7 +513,7 @@ void UserContentMigrator2023::adjustFiles(const ContentGroupList& groups)
     if (!stored) {
         m_migrationSuccessful = false;
         Logger::info() << sitePrefix(__LINE__, "executeTasks") << "Unable to store migrated content data";
-        _eventHistory()->addEvent(std::make_shared<InaccessibleGroupJsonEventDesc>(migratorID()));
+        _eventHistory()->addEvent(std::make_shared<InaccessibleContentJsonEventDesc>());
     }
 }
 
