@@ -698,6 +698,8 @@ void UserContentMigrator2023::storeLegacyContentBackup()
             KZip zip(archive->absolutePath());
             if (!zip.open(QIODevice::WriteOnly))
                 JXV_THROW(BaseException, "Unable to write the backup archive");
+            // Pictures and sounds are compressed already; storing keeps the backup as fast as a copy.
+            zip.setCompression(KZip::NoCompression);
             for (const char* name :
                  {"ContentSource.json", "ContentSource.json.blBackup", "GroupSource.json", "GroupSource.json.blBackup"}) {
                 const QFileInfo info(m_legacyRootDir->child(QString::fromLatin1(name))->absolutePath());
