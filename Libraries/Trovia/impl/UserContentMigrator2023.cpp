@@ -452,9 +452,9 @@ void UserContentMigrator2023::adjustFiles(const ContentGroupList& groups)
                 _eventHistory()->addEvent(std::make_shared<MissingContentFileEventDesc>(migratorID(), path));
                 ++notMigrated;
             } else {
+                m_handledFiles.insert(canonicalOf(path->absolutePath()));
                 if (!sourceManager || !pathFactory)
                     JXV_THROW(BaseException, "No content source manager to take the file");
-                m_handledFiles.insert(canonicalOf(path->absolutePath()));
                 const auto legacy = std::dynamic_pointer_cast<IBasicContent>(ref->content());
                 bool needsName = false;
                 if (!legacy) {
