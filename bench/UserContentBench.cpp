@@ -225,6 +225,9 @@ int main(int argc, char** argv)
                                  "adding within 1.5x of importing)",
                                  {{"BM_StartUpSanityCheck", "BM_ListDataFolder"},
                                   {"BM_AddFilesToGroup", "BM_ImportFilesAlone"}});
+            reporter.printMedianRatios("Median CPU times (the files' writing to disk left out)",
+                                       {{"BM_StartUpSanityCheck", "BM_ListDataFolder"},
+                                        {"BM_AddFilesToGroup", "BM_ImportFilesAlone"}});
             std::printf("start-up with the sanity check: %.1f ms (target under 1000 ms)\n",
                         reporter.fastest("BM_StartUpSanityCheck"));
         });
