@@ -157,6 +157,26 @@ void listEntries(const QString& folder, std::vector<QFileInfo>& out)
     }
 }
 
+// Frees the blocker; false when that threw or the manager recorded a failed write meanwhile (it
+// records such failures instead of throwing from free()).
+bool freeAndStore(IUserContentManager* manager, const std::shared_ptr<IUserContentManager::IPersistenceBlocker>& blocker,
+                  std::size_t eventsBefore)
+{
+    try {
+        if (blocker)
+            blocker->free();
+    } catch (...) {
+        return false;
+    }
+    if (!manager || !manager->eventHistory())
+        return true;
+    const auto events = manager->eventHistory()->events();
+    for (std::size_t i = eventsBefore; i < events.size(); ++i)
+        if (events[i]->type().rfind("Inaccessible", 0) == 0)
+            return false;
+    return true;
+}
+
 QByteArray fileHash(const QString& path)
 {
     QFile file(path);
@@ -496,21 +516,7 @@ void UserContentMigrator2023::adjustFiles(const ContentGroupList& groups)
                    << contentsTotal << " content objects";
     reportUnreferencedData();
 
-    bool stored = true;
-    try {
-        if (blocker)
-            blocker->free();
-    } catch (...) {
-        stored = false;
-    }
-    if (stored && manager && manager->eventHistory()) {
-        // The manager records a failed write instead of throwing from free().
-        const auto events = manager->eventHistory()->events();
-        for (std::size_t i = eventsBefore; i < events.size(); ++i)
-            if (events[i]->type().rfind("Inaccessible", 0) == 0)
-                stored = false;
-    }
-    if (!stored) {
+    if (!freeAndStore(manager.get(), blocker, eventsBefore)) {
         m_migrationSuccessful = false;
         Logger::info() << sitePrefix(__LINE__, "executeTasks") << "Unable to store migrated content data";
         _eventHistory()->addEvent(std::make_shared<InaccessibleContentJsonEventDesc>());
@@ -621,20 +627,7 @@ void UserContentMigrator2023::adjustCategories(const ContentGroupList& groups)
     Logger::info() << sitePrefix(__LINE__, "executeTasks") << "Successfully migrated " << done << " of " << groupsTotal
                    << " content groups";
 
-    bool stored = true;
-    try {
-        if (blocker)
-            blocker->free();
-    } catch (...) {
-        stored = false;
-    }
-    if (stored && manager && manager->eventHistory()) {
-        const auto events = manager->eventHistory()->events();
-        for (std::size_t i = eventsBefore; i < events.size(); ++i)
-            if (events[i]->type().rfind("Inaccessible", 0) == 0)
-                stored = false;
-    }
-    if (!stored) {
+    if (!freeAndStore(manager.get(), blocker, eventsBefore)) {
         m_migrationSuccessful = false;
         Logger::info() << sitePrefix(__LINE__, "executeTasks") << "Unable to store migrated groups";
         _eventHistory()->addEvent(std::make_shared<InaccessibleGroupJsonEventDesc>(migratorID()));
