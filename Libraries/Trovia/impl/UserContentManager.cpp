@@ -578,7 +578,7 @@ void UserContentManager::contentProcedure(const ContentList& contents, const std
         std::shared_ptr<IContent> made = m_persistentImpl->createContentFromFile(
             data ? data->toString() : QString(), std::dynamic_pointer_cast<IBasicContent>(content));
         if (!made) {
-            JXV_WARN("A temporary content '" + content->getName().toStdString() + "' could not be kept");
+            JXV_WARN(QStringLiteral("A temporary content '%1' could not be kept").arg(content->getName()).toStdString());
             continue;
         }
         made->removeMetaData(QString::fromLatin1(originalPathKey));
@@ -701,7 +701,7 @@ void UserContentManager::movePersistentContentToTmpContent(const ContentList& co
             data ? data->toString() : QString(), std::dynamic_pointer_cast<IBasicContent>(content));
         if (!made) {
             // Without a temporary copy the content stays where it is rather than being lost.
-            JXV_WARN("'" + content->getName().toStdString() + "' could not become a temporary content");
+            JXV_WARN(QStringLiteral("'%1' could not become a temporary content").arg(content->getName()).toStdString());
             continue;
         }
         if (isUserContent(*content) && data)
