@@ -3,11 +3,17 @@
 #include <Trovia/IUserContentManager.h>
 #include <Trovia/impl/UserContentMigrator.h>
 #include <Trovia/impl/UserContentMigrator2021.h>
+#include <Trovia/impl/UserContentMigrator2023.h>
 
 #include <Content/IContentFactory.h>
+#include <Content/IContentGroup.h>
+#include <Content/IContentRefFactory.h>
+#include <Content/IContentSourceManager.h>
 #include <Core/BaseException.h>
+#include <Core/FileSystem/IDisappearingFilesHandler.h>
 #include <Core/FileSystem/IDiskSpace.h>
 #include <Core/FileSystem/IPathFactory.h>
+#include <Core/FileSystem/IPathProvider.h>
 #include <Core/ILocalization.h>
 #include <Core/IPrimaryInstanceChecker.h>
 
@@ -21,17 +27,7 @@ namespace {
 using content::al::IUserContentMigrator;
 using content::al::UserContentMigrator;
 using content::al::UserContentMigrator2021;
-
-// Stands in for the 2023 step until it exists: nothing of that layout is ever found.
-class NoLegacyStoreStep : public content::al::AbstractUserContentMigrator
-{
-public:
-    NoLegacyStoreStep() : AbstractUserContentMigrator(nullptr, nullptr, false) { setState(NotNecessary); }
-    int migratorID() const override { return 2023; }
-    void start() override {}
-    std::uint64_t calcRequiredSpaceInBytes() const override { return 0; }
-    std::shared_ptr<FileSystem::IPath> targetDir() const override { return nullptr; }
-};
+using content::al::UserContentMigrator2023;
 
 std::string stateText(IUserContentMigrator::State state)
 {
@@ -60,8 +56,23 @@ void registerUserContentMigrators(const std::shared_ptr<IObjectRegistry>& regist
                 registry->getObjectIfAvailable<content::al::IUserContentManager>(content::al::IUserContentManager::ID),
                 registry->getObjectIfAvailable<IPrimaryInstanceChecker>(IPrimaryInstanceChecker::ID)));
     }
-    if (!registry->findRegisteredObject(UserContentMigrator::STEP_2023_ID))
-        registry->addRegisteredObject(UserContentMigrator::STEP_2023_ID, std::make_shared<NoLegacyStoreStep>());
+    // After the 2021 step: the driver runs them in that order.
+    if (!registry->findRegisteredObject(UserContentMigrator::STEP_2023_ID)) {
+        registry->addRegisteredObject(
+            UserContentMigrator::STEP_2023_ID,
+            std::make_shared<UserContentMigrator2023>(
+                registry->getObject<FileSystem::IPathFactory>(FileSystem::IPathFactory::ID),
+                registry->getObjectIfAvailable<FileSystem::IPathProvider>(FileSystem::IPathProvider::ID),
+                registry->getObjectIfAvailable<FileSystem::IDiskSpace>(FileSystem::IDiskSpace::ID),
+                registry->getObjectIfAvailable<FileSystem::IDisappearingFilesHandler>("DISAPPEARING_FILES_HANDLER"),
+                registry->getObjectIfAvailable<content::IContentRefFactory>(content::IContentRefFactory::ID),
+                registry->getObjectIfAvailable<content::IContentFactory>("GENERIC_CONTENT_FACTORY_ID"),
+                registry->getObjectIfAvailable<content::IContentGroupFactory>(content::IContentGroupFactory::ID),
+                registry->getObjectIfAvailable<content::al::IUserContentManager>(content::al::IUserContentManager::ID),
+                registry->getObjectIfAvailable<content::IContentSourceManager>("PERSISTENT_USER_CONTENT_SOURCE_MANAGER"),
+                registry->getObjectIfAvailable<IPrimaryInstanceChecker>(IPrimaryInstanceChecker::ID),
+                registry->getObjectIfAvailable<content::IContentSourceManager>(content::IContentSourceManager::FALLBACK_ID)));
+    }
     if (!registry->findRegisteredObject(UserContentMigrator::ID))
         registry->addRegisteredObject(
             UserContentMigrator::ID,

@@ -139,6 +139,9 @@ int runUserContentJob(Hostwork::DorvaneApplication& application, const QString& 
         persistent, fallback, paths, timers, refFactory, paths->createPath("$(UserContent)"), groupFactory,
         groupSerializer, userGroups, systemGroups, recent, contentSerializer, &application, checker);
     registry->addRegisteredObject(IUserContentManager::ID, manager);
+    // The 2023 migration step hands the old layout's files to the store itself.
+    if (!registry->findRegisteredObject(ContentSourceManager::PERSISTENT_USER_ID))
+        registry->addRegisteredObject(ContentSourceManager::PERSISTENT_USER_ID, persistent);
 
     out << "User content in " << root.toStdString() << ": " << persistent->source()->contents().size()
         << " contents\n";

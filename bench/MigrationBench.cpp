@@ -2,13 +2,18 @@
 // with a recording user content manager, beside listing and sizing the same files with QDir and
 // QFileInfo; loading a 5 MB catalogue with its backup copy beside a plain file copy; and the sizes
 // of a folder of 20,000 entries and of a 200-level deep tree, with the free space at a place not
-// made yet.
+// made yet. The 2023 step: its backup (packing and scrambling) of 2,000 files of 500 MB in all beside
+// copying the same files with QFile::copy, with the peak memory growth, and its hand-over of 2,000
+// references to the content store.
 
 #include "BenchSupport.h"
 
 #include <Libraries/Trovia/tests/MigrationTestSupport.h>
 
 #include <Trovia/impl/UserContentMigrator2021.h>
+#include <Trovia/impl/UserContentMigrator2023.h>
+
+#include <Content/AbstractContents.h>
 
 #include <Core/FileSystem/impl/PathFactory.h>
 #include <Core/FileSystem/impl/PathProvider.h>
@@ -26,6 +31,7 @@
 
 using namespace JXV;
 using content::al::UserContentMigrator2021;
+using content::al::UserContentMigrator2023;
 
 namespace {
 
@@ -34,6 +40,9 @@ constexpr int kFilesPerFolder = 100;
 constexpr int kCatalogueBytes = 5 * 1024 * 1024;
 constexpr int kWideEntries = 20000;
 constexpr int kDeepLevels = 200;
+constexpr int kBackupFiles = 2000;
+constexpr int kBackupFileBytes = 256 * 1024;
+constexpr int kReferences = 2000;
 
 class PictureFactory : public content::IContentFactory, public AbstractRegisteredObject
 {
@@ -182,6 +191,165 @@ void FreeSpaceNotMadeYet(benchmark::State& state)
 }
 BENCHMARK(FreeSpaceNotMadeYet)->Apply(bench::measure);
 
+
+// The kilobytes the process's resident memory peaked at so far.
+long peakResidentKb()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Takes what the step hands over and keeps nothing.
+class DiscardingStore : public content::IContentSourceManager, public AbstractRegisteredObject
+{
+public:
+    std::shared_ptr<FileSystem::IPath> folderForName(const QString&, int) const override { return nullptr; }
+    std::shared_ptr<content::IContentSource> contentSource() const override { return m_source; }
+    std::shared_ptr<content::IBasicContent> createContentFromFile(const std::shared_ptr<FileSystem::IPath>& file,
+                                                                  const std::shared_ptr<content::IContent>& description) override
+    {
+        ++created;
+        return std::make_shared<content::AbstractBasicContent>(description ? description->getType() : std::string(),
+                                                               file->baseName());
+    }
+    std::shared_ptr<content::IBasicContent> createContentFromFile(const QString&,
+                                                                  const std::shared_ptr<content::IBasicContent>&) override
+    {
+        return nullptr;
+    }
+    std::shared_ptr<content::IBasicContent> createContentFromData(const std::shared_ptr<QByteArray>&, const QString&,
+                                                                  const std::shared_ptr<content::IContent>&) override
+    {
+        return nullptr;
+    }
+    std::size_t created = 0;
+
+private:
+    std::shared_ptr<content::IContentSource> m_source =
+        std::make_shared<content::SimpleContentSource>(QStringLiteral("Store"));
+};
+
+// An old layout beside a store: "Data" with the given files, a catalogue of one group of them.
+struct OldLayout
+{
+    QTemporaryDir dir;
+    std::shared_ptr<FileSystem::PathProvider> provider = std::make_shared<FileSystem::PathProvider>();
+    std::shared_ptr<FileSystem::IPathFactory> factory = std::make_shared<FileSystem::PathFactory>(provider);
+
+    OldLayout(int files, int bytes)
+    {
+        provider->registerPath("UserContent", dir.filePath("store"), {"USER"});
+        provider->registerPath("UserContentData", dir.filePath("store/Data"), {"USER"});
+        provider->registerPath("UserContentPreviews", dir.filePath("store/Previews"), {"USER"});
+        QDir().mkpath(dir.filePath("store"));
+        QByteArray data(bytes, '\0');
+        for (int i = 0; i < bytes; ++i)
+            data[i] = char((i * 131) ^ (i >> 8));
+        QByteArray groups = "{\"groups\": [{\"id\": \"g\", \"name\": \"All\", \"contents\": [";
+        QByteArray contents = "{\"contents\": [";
+        for (int i = 0; i < files; ++i) {
+            const QString name = QStringLiteral("picture %1.png").arg(i);
+            data[0] = char(i);
+            writeFile(dir.filePath("Data/" + name), data);
+            groups += (i ? ",\"" : "\"") + ("$(UserContentData)/" + name).toUtf8() + "\"";
+            if (i % 2)
+                contents += (i > 1 ? "," : "") + ("{\"path\": \"$(UserContentData)/" + name +
+                                                  "\", \"type\": \"IMAGE_CONTENT_TYPE\", \"name\": \"P\"}")
+                                                     .toUtf8();
+        }
+        writeFile(dir.filePath("GroupSource.json"), groups + "]}]}");
+        writeFile(dir.filePath("ContentSource.json"), contents + "]}");
+    }
+
+    std::unique_ptr<UserContentMigrator2023> step(const std::shared_ptr<content::IContentSourceManager>& store,
+                                                  const std::shared_ptr<content::al::IUserContentManager>& manager)
+    {
+        return std::make_unique<UserContentMigrator2023>(factory, provider, disk, nullptr, nullptr, pictures, nullptr,
+                                                         manager, store, checker, nullptr);
+    }
+
+    // The step holds these weakly.
+    std::shared_ptr<content::al::test::StubDiskSpace> disk =
+        std::make_shared<content::al::test::StubDiskSpace>(1ULL << 50);
+    std::shared_ptr<content::al::test::StubChecker> checker = std::make_shared<content::al::test::StubChecker>();
+    std::shared_ptr<content::IContentFactory> pictures = std::make_shared<PictureFactory>();
+};
+
+OldLayout& bigLayout()
+{
+    static OldLayout instance(kBackupFiles, kBackupFileBytes);
+    return instance;
+}
+
+long g_peakGrowthKb = -1;
+
+// Tasks 4 and 5: the old files packed, scrambled and read back; the backup is removed afterwards.
+void Backup2023(benchmark::State& state)
+{
+    OldLayout& layout = bigLayout();
+    const auto step = layout.step(nullptr, nullptr);
+    const long before = peakResidentKb();
+    for (auto _ : state) {
+        step->storeLegacyContentBackup();
+        state.PauseTiming();
+        if (!step->migrationSuccessful())
+            state.SkipWithError("the backup failed");
+        QDir(layout.dir.filePath("Trash")).removeRecursively();
+        state.ResumeTiming();
+    }
+    g_peakGrowthKb = peakResidentKb() - before;
+}
+// Three runs each of the backup and its baseline: half a gigabyte per run.
+void measureHeavy(benchmark::internal::Benchmark* benchmark)
+{
+    bench::measure(benchmark);
+    benchmark->Repetitions(3);
+}
+BENCHMARK(Backup2023)->Apply(measureHeavy);
+
+void CopyEachFile(benchmark::State& state)
+{
+    OldLayout& layout = bigLayout();
+    const QString target = layout.dir.filePath("copies");
+    const auto files = QDir(layout.dir.filePath("Data")).entryInfoList(QDir::Files, QDir::Name);
+    for (auto _ : state) {
+        QDir().mkpath(target);
+        for (const QFileInfo& file : files)
+            benchmark::DoNotOptimize(QFile::copy(file.absoluteFilePath(), target + "/" + file.fileName()));
+        state.PauseTiming();
+        QDir(target).removeRecursively();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(CopyEachFile)->Apply(measureHeavy);
+
+// Task 1 and 2 (task 3 meets no group source here) for 2,000 references.
+void AdjustFiles2023(benchmark::State& state)
+{
+    static OldLayout layout(kReferences, 64);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_shared<DiscardingStore>();
+        auto manager = std::make_shared<content::al::test::RecordingManager>();
+        const auto step = layout.step(store, manager);
+        state.ResumeTiming();
+        step->collectTasks();
+        step->executeTasks();
+        if (store->created != std::size_t(kReferences)) {
+            for (const auto& event : step->eventHistory()->events())
+                std::fprintf(stderr, "%s\n", event->type().c_str());
+            state.SkipWithError("not every reference was handed over");
+            break;
+        }
+    }
+}
+BENCHMARK(AdjustFiles2023)->Apply(bench::measure);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -208,6 +376,17 @@ int main(int argc, char** argv)
             if (load > 0 && copy > 0)
                 std::printf("load with backup / plain file copy = %.2fx fastest real time, %.2fx median CPU time\n",
                             load / copy, reporter.median("LoadCatalogue") / reporter.median("PlainCopy"));
+            const double backup = reporter.fastest("Backup2023");
+            const double copies = reporter.fastest("CopyEachFile");
+            if (backup > 0 && copies > 0)
+                std::printf("2023 backup of %d files, %d MB / QFile::copy of each = %.2fx fastest real time, %.2fx "
+                            "median CPU time (target within 4x); peak memory growth %.1f MiB (target under 64 MiB)\n",
+                            kBackupFiles, kBackupFiles * (kBackupFileBytes / 1024) / 1024, backup / copies,
+                            reporter.median("Backup2023") / reporter.median("CopyEachFile"), g_peakGrowthKb / 1024.0);
+            const double adjust = reporter.fastest("AdjustFiles2023");
+            if (adjust > 0)
+                std::printf("2023 hand-over of %d references: %.0f files per second\n", kReferences,
+                            kReferences / (adjust / 1000.0));
             std::printf("size of %d entries: %.2f ms; of a %d-level tree: %.2f ms; free space at a place not "
                         "made yet: %.3f ms\n",
                         kWideEntries, reporter.fastest("SizeOfWideFolder"), kDeepLevels,

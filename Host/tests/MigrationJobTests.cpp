@@ -57,7 +57,7 @@ TEST(HostMigration, TheGivenFolderIsTheFormerPictureFolder)
                              "progress: Identify old content 1/2 contents 0/0 groups 1/1\n"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 
-    // Its marker: the 2021 step is done, and the stand-in 2023 step finds nothing, so the driver has
+    // Its marker: the 2021 step is done, and no old layout lies beside the store, so the driver has
     // nothing to do.
     writeHostFile(own + "/Jxv - This folder is no longer used.jxvState", "done");
     run = runHost({"-migrate-user-content", own});
@@ -90,6 +90,44 @@ TEST(HostMigration, WithTheUserContentManagerTheCategoriesBecomeGroups)
     QFile groups(store + "/GroupSource.json");
     ASSERT_TRUE(groups.open(QIODevice::ReadOnly));
     EXPECT_TRUE(groups.readAll().contains("\"Animals\"")) << store.toStdString();
+}
+
+TEST(HostMigration, TheOldLayoutBesideTheStoreMigratesAfterThePictureFolder)
+{
+    QTemporaryDir dir;
+    const QString own = dir.filePath("old");
+    const QString store = dir.filePath("store");
+    QDir().mkpath(own + "/Animals");
+    QDir().mkpath(dir.filePath("Data"));
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(own + "/Animals/dog.png"));
+    ASSERT_TRUE(picture.save(dir.filePath("Data/cat.png")));
+    writeHostFile(dir.filePath("ContentSource.json"),
+                  R"({"contents": [{"path": "$(UserContentData)/cat.png", "type": "IMAGE_CONTENT_TYPE", "name": "Cat"}]})");
+    writeHostFile(dir.filePath("GroupSource.json"),
+                  R"({"groups": [{"id": "zoo", "name": "Zoo", "contents": ["$(UserContentData)/cat.png"]}]})");
+
+    const HostRun run = runHost({"-user-content", store, "-migrate-user-content", own});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const auto first = run.out.find("Migrator ID: 2021 - Successful\n");
+    const auto second = run.out.find("Migrator ID: 2023 - Successful\n");
+    ASSERT_NE(first, std::string::npos) << run.out;
+    ASSERT_NE(second, std::string::npos) << run.out;
+    EXPECT_LT(first, second);
+    for (const char* line : {"progress: Identify content 1/6 contents 0/0 groups 1/1\n",
+                             "progress: Delete obsolete files 6/6 contents 5/5 groups 0/0\n",
+                             "event: CleanedUpObsoleteContentEventDesc: ",
+                             "User content migration: state 4 (Finished), available "})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Trash/2023_2_UC-Patch001.ucbackup")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Data")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("GroupSource.json")));
+    QFile groups(store + "/GroupSource.json");
+    ASSERT_TRUE(groups.open(QIODevice::ReadOnly));
+    const QByteArray written = groups.readAll();
+    EXPECT_TRUE(written.contains("\"Zoo\"")) << written.toStdString();
+    EXPECT_TRUE(written.contains("\"Animals\"")) << written.toStdString();
 }
 
 } // namespace
