@@ -13,7 +13,8 @@ std::optional<std::string> commandLineProblem(const std::vector<std::string>& ar
                                     "-table-previews", "-serve", "-origin", "-ports", "-tld",
                                     "-show", "-screenshot", "-scale", "-kinetra-export", "-kinetra-simulate",
                                     // The board introduction's page in the gallery (-show boardwork-intro).
-                                    "-page"};
+                                    "-page",
+                                    "-user-content"};
     for (const ExerciseKind& kind : kinds.all())
         for (const auto& [option, key] : kind.options)
             valued.insert(option);

@@ -23,8 +23,10 @@
 #include <Host/ServeJob.h>
 #include <Host/ShowJob.h>
 #include <Host/TermsJob.h>
+#include <Host/UserContentJob.h>
 #include <Hostwork/impl/DorvaneApplication.h>
 #include <Hostwork/impl/JxvPathInitializer.h>
+#include <Trovia/IUserContentManager.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -43,7 +45,7 @@ namespace {
 const char* const usage =
     "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE [-output OUT] | -services |\n"
     "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST |\n"
-    "       -show WIDGET -screenshot PNG [-scale 2] [-page N] |\n"
+    "       -show WIDGET -screenshot PNG [-scale 2] [-page N] | -user-content DIR [-services] |\n"
     "       -kinetra-export SCENE | -kinetra-simulate SCENE | -kinetra-sensors]\n"
     "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
     "folder), reads it back, compares and reports the version it needs.\n"
@@ -55,7 +57,11 @@ const char* const usage =
     "-render PNG: paints the frames of every table and every chart on the first page of the document\n"
     "opened with -open (or of a sample table with single, double and masked lines and a merged cell,\n"
     "and a sample chart with its legend beside it) into PNG.\n"
-    "-services: lists the services the libraries registered, and does nothing else.\n"
+    "-services: lists the services the libraries registered, and does nothing else; with a user content\n"
+    "manager registered, also its groups with their sizes and its event history.\n"
+    "-user-content DIR: binds the user content folders to DIR (DIR, DIR/Data, DIR/Previews and\n"
+    "DIR/Fallback), starts the user content manager over what is there and prints what the start-up\n"
+    "did: the group files it wrote, the groups with their sizes and the events.\n"
     "-show WIDGET -screenshot PNG [-scale F]: renders one widget of the base UI (MainWindow,\n"
     "ClickableLabel, TaggedPushButton, ProgressBarDialog, ...; an unknown name lists them) into PNG,\n"
     "at a device pixel ratio of F (1 to 4; 1 unless given). start-screen shows the main window with the\n"
@@ -135,10 +141,21 @@ QString defaultOutput(JXV::IObjectRegistry& registry)
 int runJobs(JXV::Hostwork::DorvaneApplication& application)
 {
     const auto registry = application.objectRegistry();
+    if (const auto folder = application.commandLineParamValueAsString("-user-content")) {
+        const int started = JXV::Host::runUserContentJob(application, QString::fromStdString(*folder), std::cout,
+                                                         std::cerr);
+        if (started != 0 || !application.hasCommandLineParam("-services"))
+            return started;
+    }
     if (application.hasCommandLineParam("-services")) {
         std::cout << "Registered services:\n";
         for (const std::string& id : registry->registeredObjectIds())
             std::cout << "  " << id << '\n';
+        if (const auto manager = std::dynamic_pointer_cast<JXV::content::al::IUserContentManager>(
+                registry->findRegisteredObject(JXV::content::al::IUserContentManager::ID))) {
+            std::cout << "User content manager:\n";
+            JXV::Host::printUserContent(*manager, std::cout);
+        }
         return 0;
     }
     if (const auto widget = application.commandLineParamValueAsString("-show")) {

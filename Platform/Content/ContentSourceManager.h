@@ -11,6 +11,8 @@
 #include <QSet>
 
 #include <memory>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -93,6 +95,10 @@ public:
     // Contents of a black-listed checksum are never imported again.
     void addToBlackList(const QString& checksum);
     bool isBlackListed(const QString& checksum) const { return m_blackList.contains(checksum); }
+    // Content types the user content hides (the user content manager's hidden types).
+    void addContentTypeToBlackList(const std::string& type) { m_suppressedTypes.insert(type); }
+    void removeContentTypeFromBlackList(const std::string& type) { m_suppressedTypes.erase(type); }
+    bool isContentTypeSuppressed(const std::string& type) const { return m_suppressedTypes.count(type) > 0; }
 
     std::shared_ptr<PersistenceBlocker> getPersistenceBlocker();
     // Stores the descriptions when something changed and no blocker is held.
@@ -114,6 +120,7 @@ private:
     std::shared_ptr<AbstractContentSource> m_source;
     EventHistory m_events{true};
     QSet<QString> m_blackList;
+    std::set<std::string> m_suppressedTypes;
     int m_blockers = 0;
     bool m_changed = false;
     int m_storeCount = 0;
