@@ -24,9 +24,10 @@ namespace {
 
 constexpr const char* context = "JXV::ErrorMessageHandler";
 
-QString tr(const char* source, int n = -1)
+// Texts marked where they are written, translated where they are used.
+QString translated(const char* source)
 {
-    return QCoreApplication::translate(context, source, nullptr, n);
+    return QCoreApplication::translate(context, source);
 }
 
 const QString br = QStringLiteral("<br>");
@@ -188,8 +189,9 @@ QString pathNameText(const std::shared_ptr<FileSystem::IPath>& path)
 
 QString unexpectedErrorText()
 {
-    return tr("An unexpected error occurred. Sorry for the inconvenience.") + brbr + QStringLiteral("<a href='") +
-           faqLink("/hilfe/faq") + QStringLiteral("'>") + tr("Please contact support.") + QStringLiteral("</a>");
+    return ErrorMessageHandler::tr("An unexpected error occurred. Sorry for the inconvenience.") + brbr +
+           QStringLiteral("<a href='") + faqLink("/hilfe/faq") + QStringLiteral("'>") +
+           ErrorMessageHandler::tr("Please contact support.") + QStringLiteral("</a>");
 }
 
 bool liesInsideAssetPackage(const std::string& fileName)
@@ -265,8 +267,9 @@ QString ErrorMessageHandler::getUserInfo(const Media::AudioException& e)
     bool known = false;
     const char* text = audioExceptionTypeToString(e.errorType(), known);
     if (!known)
-        return tr(text);
-    return tr(text) + QLatin1Char(' ') + tr("Please check if the recording device is installed correctly.");
+        return translated(text);
+    return translated(text) + QLatin1Char(' ') +
+           tr("Please check if the recording device is installed correctly.");
 }
 
 QString ErrorMessageHandler::getUserInfo(const content::ContentCreationException& e)
@@ -298,7 +301,7 @@ QString ErrorMessageHandler::getUserInfo(const content::ContentCreationException
     for (const auto& [type, names] : groups) {
         text += names;
         text += br;
-        text += tr("Reason:") + QLatin1Char(' ') + tr(fileLoadReasonText(type));
+        text += tr("Reason:") + QLatin1Char(' ') + translated(fileLoadReasonText(type));
         text += QStringLiteral("<br><br><br>");
     }
     text += tail;
@@ -307,7 +310,8 @@ QString ErrorMessageHandler::getUserInfo(const content::ContentCreationException
 
 QString ErrorMessageHandler::getUserInfo(const content::ContentManagementException&)
 {
-    return tr("An error occurred while managing the content.") + QLatin1Char(' ') + tr(instanceHint);
+    return tr("An error occurred while managing the content.") + QLatin1Char(' ') +
+           translated(instanceHint);
 }
 
 QString ErrorMessageHandler::getUserInfo(const FileLoadException& e)
@@ -315,23 +319,24 @@ QString ErrorMessageHandler::getUserInfo(const FileLoadException& e)
     const int n = int(e.errors.size());
     QString head;
     if (e.fileType == "WFT_TEMPLATE")
-        head = tr("Unfortunately loading %n template(s) failed.", n);
+        head = tr("Unfortunately loading %n template(s) failed.", nullptr, n);
     else if (e.fileType == "WFT_ZADOZUDEV")
-        head = tr("Unfortunately loading %n worksheet(s) failed.", n);
+        head = tr("Unfortunately loading %n worksheet(s) failed.", nullptr, n);
     else
-        head = tr("Unfortunately loading %n file(s) failed.", n);
+        head = tr("Unfortunately loading %n file(s) failed.", nullptr, n);
 
     const std::string noName;
     const FileLoadError noError;
     const std::string& firstName = e.errors.empty() ? noName : e.errors.front().first;
     const FileLoadError& first = e.errors.empty() ? noError : e.errors.front().second;
     if (first.reason == FileLoadReason::NotFound)
-        head += QLatin1Char(' ') + tr("Maybe the file or package was deleted by another Velmora instance.") +
-                QLatin1Char(' ') + tr(instanceHint);
+        head += QLatin1Char(' ') +
+                tr("Maybe the file or package was deleted by another Velmora instance.") +
+                QLatin1Char(' ') + translated(instanceHint);
 
     QString tail = brbr;
     if (n == 1) {
-        tail += tr("Reason:") + QLatin1Char(' ') + tr(fileLoadReasonText(first.reason));
+        tail += tr("Reason:") + QLatin1Char(' ') + translated(fileLoadReasonText(first.reason));
         if (first.reason == FileLoadReason::InternalFile)
             tail += QStringLiteral(" <a href=\"") +
                     faqLink("/faq/fehler-beim-oeffnen-der-arbeitsblatt-datei-qv2-mvd-oder-qv-mvd") +
@@ -339,15 +344,15 @@ QString ErrorMessageHandler::getUserInfo(const FileLoadException& e)
         if (!liesInsideAssetPackage(firstName))
             tail += brbr + tr("File:") + QLatin1Char(' ') + fromStd(firstName).toHtmlEscaped();
     } else {
-        tail += tr("Check out the detailed error message below to find out which files could not be loaded and why "
-                   "they could not be loaded.");
+        tail += tr("Check out the detailed error message below to find out which files could not be loaded "
+                   "and why they could not be loaded.");
     }
     return head + tail;
 }
 
 QString ErrorMessageHandler::getUserInfo(const content::OnlineContentDeserializationException& e)
 {
-    return tr("%n item(s) could not be copied.", int(e.paths().size())) + br +
+    return tr("%n item(s) could not be copied.", nullptr, int(e.paths().size())) + br +
            tr("It is currently not possible to copy and paste content from online sources between two Velmora "
               "instances.") +
            br + tr("Please use the online search again in the target instance to find and insert those items.");
@@ -360,13 +365,14 @@ QString ErrorMessageHandler::getUserInfo(const worksheet::model::tableX::TableXS
 
 QString ErrorMessageHandler::getUserInfo(const content::al::UserContentMigratorException& e)
 {
-    return tr(diskSpaceText).arg(mebibytes(e.availableBytes()), mebibytes(e.requiredBytes()));
+    return translated(diskSpaceText).arg(mebibytes(e.availableBytes()), mebibytes(e.requiredBytes()));
 }
 
 QString ErrorMessageHandler::getUserInfo(const worksheet::ZadozudevSerializationException& e)
 {
     const char* title = kindTitle(e.kind());
-    QString text = (*title ? tr(title) : QString()) + brbr + tr(serializationReasonText(e.kind(), e.reasonCode()));
+    QString text = (*title ? translated(title) : QString()) + brbr +
+                   translated(serializationReasonText(e.kind(), e.reasonCode()));
     if (e.path())
         text += brbr + tr("File:") + br + pathNameText(e.path()).toHtmlEscaped();
     if (e.kind() == worksheet::ZadozudevSerializationException::Saving) {
@@ -432,7 +438,8 @@ QString ErrorMessageHandler::getErrorMessage(const FileLoadException& e)
     if (e.errors.size() >= 2)
         text += QStringLiteral("Found %1 errors:").arg(qulonglong(e.errors.size())) + QStringLiteral("\n\n");
     for (const auto& [name, error] : e.errors) {
-        text += QStringLiteral("File: %1\nError: %2").arg(fromStd(name), QLatin1String(fileLoadReasonText(error.reason)));
+        text += QStringLiteral("File: %1\nError: %2")
+                    .arg(fromStd(name), QLatin1String(fileLoadReasonText(error.reason)));
         text += QStringLiteral("\n\n");
     }
     if (!e.errors.empty() && !e.errors.front().second.detail.empty())

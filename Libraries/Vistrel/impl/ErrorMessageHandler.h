@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <stdexcept>
@@ -31,6 +32,8 @@ class TableXSelectionException;
 // text: what failed, why, what to do) and the error message (plain technical text for support).
 class ErrorMessageHandler
 {
+    Q_DECLARE_TR_FUNCTIONS(JXV::ErrorMessageHandler)
+
 public:
     ErrorMessageHandler() = delete;
 

@@ -15,11 +15,6 @@ namespace JXV::uibase::messageBox {
 
 namespace {
 
-QString tr(const char* source)
-{
-    return QCoreApplication::translate("JXV::uibase::messageBox", source);
-}
-
 QString exceptionDetails(const JXV::BaseException& e)
 {
     return ErrorMessageHandler::getUserInfo(e) + QLatin1Char('\n') + ErrorMessageHandler::getErrorMessage(e);
@@ -39,7 +34,8 @@ QMessageBox* createBox(QMessageBox::Icon icon, const QString& title, const QStri
     box->setWindowTitle(title);
 
     if (appMem) {
-        auto* check = new QCheckBox(tr("Do not show this message again"), box);
+        auto* check = new QCheckBox(
+            QCoreApplication::translate("JXV::uibase::messageBox", "Do not show this message again"), box);
         box->setCheckBox(check);
         QObject::connect(box, &QMessageBox::finished, box, [appMem, memoryKey, check](int) {
             if (check->isChecked())
@@ -104,7 +100,8 @@ QMessageBox* showError(const QString& title, const std::vector<std::unique_ptr<J
     QString text;
     QString details;
     if (errors.size() > 1)
-        text = tr("The following errors occurred:") + QStringLiteral("<br><br>");
+        text = QCoreApplication::translate("JXV::uibase::messageBox", "The following errors occurred:") +
+               QStringLiteral("<br><br>");
     for (const auto& error : errors) {
         if (!error)
             continue;
@@ -116,7 +113,8 @@ QMessageBox* showError(const QString& title, const std::vector<std::unique_ptr<J
 
 QMessageBox* showUnexpectedError(const QString& details, const QString& subject, const QString& body, QWidget* parent)
 {
-    return showError(tr("Unexpected error"), unexpectedErrorStr(subject, body), details, parent);
+    return showError(QCoreApplication::translate("JXV::uibase::messageBox", "Unexpected error"),
+                     unexpectedErrorStr(subject, body), details, parent);
 }
 
 QMessageBox* showUnexpectedError(const QString& details, const QString& subject, QWidget* parent)
@@ -142,12 +140,14 @@ QMessageBox* showUnexpectedError(const JXV::BaseException& e, const QString& sub
 
 QString unexpectedErrorStr(const QString& subject, const QString& body)
 {
-    return tr("An unexpected error occurred.") + QLatin1Char(' ') + supportContactInfo(subject, body);
+    return QCoreApplication::translate("JXV::uibase::messageBox", "An unexpected error occurred.") + QLatin1Char(' ') +
+           supportContactInfo(subject, body);
 }
 
 QString supportContactInfo(const QString& subject, const QString& body)
 {
-    return tr("Please contact us at %1.").arg(supportLink(subject, body));
+    return QCoreApplication::translate("JXV::uibase::messageBox", "Please contact us at %1.")
+        .arg(supportLink(subject, body));
 }
 
 QString supportLink(const QString& subject, const QString& body)
