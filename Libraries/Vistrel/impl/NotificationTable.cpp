@@ -52,6 +52,18 @@ QString anchorAt(const QStyleOptionViewItem& option, const QPoint& position)
     return document.documentLayout()->anchorAt(QPointF(position - option.rect.topLeft()));
 }
 
+// A button cell takes the press and acts on the release, wherever in the cell it happens.
+bool clickInCell(QEvent* event, const std::function<void(std::size_t)>& callback, const QModelIndex& index)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        return true;
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    if (callback)
+        callback(std::size_t(index.row()));
+    return true;
+}
+
 } // namespace
 
 void CenteredIconColumnDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
@@ -190,14 +202,7 @@ bool RemoveColumnDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const
 {
     if (!index.isValid() || !index.data(NotificationTableModel::RemovableRole).toBool())
         return false;
-    if (event->type() == QEvent::MouseButtonPress)
-        return true;
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (m_callback)
-            m_callback(std::size_t(index.row()));
-        return true;
-    }
-    return false;
+    return clickInCell(event, m_callback, index);
 }
 
 int OptionalActionDelegate::cornerRadius = 4;
@@ -266,14 +271,7 @@ bool OptionalActionDelegate::editorEvent(QEvent* event, QAbstractItemModel*, con
 {
     if (index.data(NotificationTableModel::ActionTextRole).toString().isEmpty())
         return false;
-    if (event->type() == QEvent::MouseButtonPress)
-        return true;
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (m_callback)
-            m_callback(std::size_t(index.row()));
-        return true;
-    }
-    return false;
+    return clickInCell(event, m_callback, index);
 }
 
 NotificationTable::NotificationTable(NotificationTableModel* model, QWidget* parent)
