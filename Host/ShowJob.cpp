@@ -2,6 +2,7 @@
 
 #include <Host/HostMainWindow.h>
 #include <Host/HostStartScreen.h>
+#include <Host/MessageShowcase.h>
 
 #include <Vistrel/impl/ButtonPopupMenu.h>
 #include <Vistrel/impl/ClickableLabel.h>
@@ -201,6 +202,7 @@ QStringList showableWidgets()
         names << name;
     for (const auto& [name, maker] : stagedMakers())
         names << name;
+    names << messageShowcaseNames();
     return names;
 }
 
@@ -218,7 +220,8 @@ int runShowJob(std::shared_ptr<IObjectRegistry> registry, const QString& widget,
 {
     const auto found = makers().find(widget);
     const auto staged = stagedMakers().find(widget);
-    if (found == makers().end() && staged == stagedMakers().end()) {
+    const bool message = messageShowcaseNames().contains(widget);
+    if (found == makers().end() && staged == stagedMakers().end() && !message) {
         err << "Unknown widget '" << widget.toStdString() << "'; known: "
             << showableWidgets().join(QStringLiteral(", ")).toStdString() << '\n';
         return 2;
@@ -234,8 +237,9 @@ int runShowJob(std::shared_ptr<IObjectRegistry> registry, const QString& widget,
         }
     }
     QWidget stage;
-    const std::unique_ptr<QWidget> shown =
-        found != makers().end() ? found->second(registry) : staged->second(registry, stage, pageIndex);
+    const std::unique_ptr<QWidget> shown = message                   ? makeMessageShowcase(widget)
+                                           : found != makers().end() ? found->second(registry)
+                                                                     : staged->second(registry, stage, pageIndex);
     shown->show();
     // The start-up queue shows its first widget on a later turn of the event loop.
     for (int turn = 0; turn < 3; ++turn) {

@@ -7,7 +7,7 @@ VELMORA_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   wngerman wamerican
   libqrcodegencpp-dev libcpp-httplib-dev zbar-tools libpsl-dev curl iproute2 zip unzip zlib1g-dev
-  python3 python3-jsonschema libxml2-utils
+  python3 python3-jsonschema libxml2-utils qttools5-dev-tools
 )
 
 velmora_install_packages() {

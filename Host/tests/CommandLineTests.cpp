@@ -422,6 +422,22 @@ TEST(HostProgram, ShowRendersTheStartUpWidgets)
     }
 }
 
+// The message widgets in the gallery: the banners, the warning bars, the notification table and an
+// error box of a missing worksheet.
+TEST(HostProgram, ShowRendersTheMessageWidgets)
+{
+    QTemporaryDir folder;
+    for (const char* name : {"info-banner", "warning-bar", "notifications", "error-box"}) {
+        const QString file = folder.filePath(QStringLiteral("%1.png").arg(QLatin1String(name)));
+        const HostRun run = runHost({"-show", name, "-screenshot", file});
+        ASSERT_EQ(run.status, 0) << name << run.err;
+        const QImage image(file);
+        ASSERT_FALSE(image.isNull()) << name;
+        EXPECT_GE(image.width(), 200) << name;
+        EXPECT_GE(image.height(), 30) << name;
+    }
+}
+
 // -show draws a widget into a PNG at the device pixel ratio -scale sets.
 TEST(HostProgram, ShowRendersAWidgetAtTheGivenScale)
 {

@@ -174,10 +174,39 @@ bool writeStartLayer()
 bool writeCommonIcons()
 {
     bool ok = writeScaledPng(QStringLiteral("icons/common/close"), 12, [](QPainter& p, double u) {
-        p.setPen(QPen(QColor(0x5D, 0x5B, 0x59), 1.6 * u, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(Qt::black, 1.6 * u, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(2 * u, 2 * u), QPointF(10 * u, 10 * u));
         p.drawLine(QPointF(10 * u, 2 * u), QPointF(2 * u, 10 * u));
     });
+    // The information sign: a blue letter i in a grey ring.
+    ok = writeScaledPng(QStringLiteral("icons/common/sign_info"), 32, [](QPainter& p, double u) {
+        p.setPen(QPen(QColor(0x9B, 0x9C, 0x9F), 2.5 * u));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(16 * u, 16 * u), 13.5 * u, 13.5 * u);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x25, 0x5A, 0x91));
+        p.drawEllipse(QPointF(16 * u, 9.5 * u), 2.2 * u, 2.2 * u);
+        p.drawRoundedRect(QRectF(14 * u, 13.5 * u, 4 * u, 11 * u), 1 * u, 1 * u);
+    }) && ok;
+    // The warning sign: a black exclamation mark in a yellow triangle, at 32 and at 24 pixels.
+    for (int side : {32, 24}) {
+        const QString stem = QStringLiteral("icons/common/sign_warning_%1px").arg(side);
+        ok = writeScaledPng(stem, side, [side](QPainter& p, double u) {
+            const double s = side * u / 32.0;
+            QPainterPath triangle;
+            triangle.moveTo(16 * s, 2.5 * s);
+            triangle.lineTo(30 * s, 28.5 * s);
+            triangle.lineTo(2 * s, 28.5 * s);
+            triangle.closeSubpath();
+            p.setPen(QPen(QColor(0x8A, 0x6D, 0x00), 1.5 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(QColor(0xFC, 0xD3, 0x56));
+            p.drawPath(triangle);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::black);
+            p.drawRoundedRect(QRectF(14.5 * s, 10 * s, 3 * s, 10.5 * s), 1 * s, 1 * s);
+            p.drawEllipse(QPointF(16 * s, 24 * s), 1.8 * s, 1.8 * s);
+        }) && ok;
+    }
     ok = writeFile(QStringLiteral("icons/common/file_board.svg"),
                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">\n"
                    "  <rect x=\"3\" y=\"5\" width=\"26\" height=\"17\" rx=\"2\" fill=\"#FFFFFF\" stroke=\"#34679A\" "
