@@ -179,13 +179,13 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
         std::cout << "Registered services:\n";
         for (const std::string& id : registry->registeredObjectIds())
             std::cout << "  " << id << '\n';
+        JXV::Host::describePackageManager(*registry, std::cout);
         if (const auto manager = std::dynamic_pointer_cast<JXV::content::al::IUserContentManager>(
                 registry->findRegisteredObject(JXV::content::al::IUserContentManager::ID))) {
             std::cout << "User content manager:\n";
             JXV::Host::printUserContent(*manager, std::cout);
         }
         JXV::Host::printUserContentMigration(*registry, std::cout);
-        JXV::Host::describePackageManager(*registry, std::cout);
         return 0;
     }
     if (const auto url = application.commandLineParamValueAsString("-printery"))
