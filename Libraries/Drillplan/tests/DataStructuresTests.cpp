@@ -94,10 +94,12 @@ TEST(LegacyRecords, TruncatedTasksStopAtTheFailedField)
         EXPECT_LE(outcome.consumed, length);
         // Nothing past the cut is invented: the second flag stays as it was.
         EXPECT_TRUE(t.isHidden) << length;
-        if (length >= 8)
+        if (length >= 8) {
             EXPECT_EQ(t.firstValue.value, 12) << length;
-        if (length < 12)
+        }
+        if (length < 12) {
             EXPECT_EQ(t.operand.value, OperandValue::NullValue) << length;
+        }
     }
 }
 

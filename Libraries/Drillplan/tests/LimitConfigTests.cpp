@@ -242,13 +242,16 @@ TEST(LegacyLimitConfig, TruncatedArchivesStopAtTheFailedField)
         const ReadOutcome outcome = readInto(config, full.left(length));
         EXPECT_NE(outcome.status, QDataStream::Ok) << length;
         EXPECT_LE(outcome.consumed, length);
-        if (length < 4)
+        if (length < 4) {
             EXPECT_TRUE(config == LimitConfig()) << length;
-        if (length >= 12)
+        }
+        if (length >= 12) {
             EXPECT_EQ(config.max, 999) << length;
+        }
         // The formulas are the last fields: a cut before them leaves them as they were.
-        if (length < full.size() - 22)
+        if (length < full.size() - 22) {
             EXPECT_TRUE(config.limitingFormulas[0].isNull()) << length;
+        }
     }
 }
 
