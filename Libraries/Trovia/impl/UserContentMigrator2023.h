@@ -8,6 +8,7 @@
 #include <Content/IContentRefFactory.h>
 #include <Content/IContentSourceManager.h>
 #include <Content/ISimpleContentSource.h>
+#include <Content/LegacyCatalogueSerializers.h>
 
 #include <Core/FileSystem/IArchiveCacheProvider.h>
 #include <Core/FileSystem/IDisappearingFilesHandler.h>
@@ -120,6 +121,8 @@ private:
     std::shared_ptr<FileSystem::IPath> m_trashDir;
     std::uint64_t m_legacyDataFileCount = 0;
     std::uint64_t m_legacyPreviewFileCount = 0;
+    std::shared_ptr<LegacyContentSourceSerializer> m_legacyContentSourceSerializer;
+    std::shared_ptr<LegacyGroupSourceSerializer> m_legacyGroupSourceSerializer;
     std::shared_ptr<FileSystem::IPath> m_legacyContentSourceFile;
     std::shared_ptr<ISimpleContentSource> m_legacyContentSource;
     bool m_legacyContentSourceDefect = false;
