@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Content/IContentGroup.h>
+#include <Content/IContentRefFactory.h>
 #include <Content/ISimpleContentSource.h>
 
 #include <Core/FileSystem/IPath.h>
@@ -33,19 +34,18 @@ private:
 };
 
 // Reads the group catalogue of the older layout: {"groups": [{"id", "name", "descriptor", "contents":
-// [path text]}]}. One reference per file, so groups that share a file share its reference; a
-// reference carries the content of the given source that has the same path, if any.
+// [path text]}]}. The references come from the given factory, one per file, so groups that share a
+// file share its reference.
 class LegacyGroupSourceSerializer
 {
 public:
-    explicit LegacyGroupSourceSerializer(std::shared_ptr<FileSystem::IPathFactory> pathFactory);
+    explicit LegacyGroupSourceSerializer(std::shared_ptr<IContentRefFactory> refFactory);
 
     // A new group source, or BaseException naming what is wrong (nothing for a partly usable file).
-    std::shared_ptr<IContentGroupSource> deserialize(const std::shared_ptr<FileSystem::IPath>& file,
-                                                     const std::shared_ptr<ISimpleContentSource>& contents) const;
+    std::shared_ptr<IContentGroupSource> deserialize(const std::shared_ptr<FileSystem::IPath>& file) const;
 
 private:
-    std::shared_ptr<FileSystem::IPathFactory> m_pathFactory;
+    std::shared_ptr<IContentRefFactory> m_refFactory;
 };
 
 } // namespace JXV::content

@@ -204,7 +204,8 @@ UserContentMigrator2023::UserContentMigrator2023(
     m_legacyContentSource = std::make_shared<SimpleContentSource>(QStringLiteral("OldContentSource"));
     m_legacyGroupSource = std::make_shared<ContentGroupSource>();
     m_legacyContentSourceSerializer = std::make_shared<LegacyContentSourceSerializer>(m_legacyPathFactory);
-    m_legacyGroupSourceSerializer = std::make_shared<LegacyGroupSourceSerializer>(m_legacyPathFactory);
+    m_legacyContentRefFactory = std::make_shared<ContentRefFactory>(m_legacyPathFactory, nullptr);
+    m_legacyGroupSourceSerializer = std::make_shared<LegacyGroupSourceSerializer>(m_legacyContentRefFactory);
     loadLegacyCatalogues();
     setState(Necessary);
 }
@@ -245,13 +246,15 @@ void UserContentMigrator2023::loadLegacyCatalogues()
                               << "Legacy ContentSource.json unreadable: " << error.what();
         }
     }
+    // References made for the groups find the contents just read.
+    m_legacyContentRefFactory->addContentSource(m_legacyContentSource);
     if (!m_legacyGroupSourceFile->exists())
         return;
     try {
         const auto loaded = FileUtils::load<IContentGroupSource>(
             m_legacyGroupSourceFile,
             [this](const std::shared_ptr<FileSystem::IPath>& file) {
-                return m_legacyGroupSourceSerializer->deserialize(file, m_legacyContentSource);
+                return m_legacyGroupSourceSerializer->deserialize(file);
             },
             [](const std::shared_ptr<IContentGroupSource>& source) { return source != nullptr; });
         if (loaded)

@@ -24,6 +24,10 @@
 #include <set>
 #include <vector>
 
+namespace JXV::content {
+class ContentRefFactory;
+} // namespace JXV::content
+
 namespace JXV::content::al {
 
 // The 2023 step ("USER_CONTENT_MIGRATOR_2023"): the user's contents and groups that still lie in
@@ -121,6 +125,7 @@ private:
     std::shared_ptr<FileSystem::IPath> m_trashDir;
     std::uint64_t m_legacyDataFileCount = 0;
     std::uint64_t m_legacyPreviewFileCount = 0;
+    std::shared_ptr<ContentRefFactory> m_legacyContentRefFactory;
     std::shared_ptr<LegacyContentSourceSerializer> m_legacyContentSourceSerializer;
     std::shared_ptr<LegacyGroupSourceSerializer> m_legacyGroupSourceSerializer;
     std::shared_ptr<FileSystem::IPath> m_legacyContentSourceFile;

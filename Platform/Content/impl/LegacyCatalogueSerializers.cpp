@@ -2,7 +2,6 @@
 
 #include <Content/AbstractContents.h>
 #include <Content/ContentGroups.h>
-#include <Content/impl/ContentServices.h>
 
 #include <Core/BaseException.h>
 
@@ -99,17 +98,15 @@ LegacyContentSourceSerializer::deserialize(const std::shared_ptr<FileSystem::IPa
     return source;
 }
 
-LegacyGroupSourceSerializer::LegacyGroupSourceSerializer(std::shared_ptr<FileSystem::IPathFactory> pathFactory)
-    : m_pathFactory(std::move(pathFactory))
+LegacyGroupSourceSerializer::LegacyGroupSourceSerializer(std::shared_ptr<IContentRefFactory> refFactory)
+    : m_refFactory(std::move(refFactory))
 {
 }
 
-std::shared_ptr<IContentGroupSource>
-LegacyGroupSourceSerializer::deserialize(const std::shared_ptr<FileSystem::IPath>& file,
-                                         const std::shared_ptr<ISimpleContentSource>& contents) const
+std::shared_ptr<IContentGroupSource> LegacyGroupSourceSerializer::deserialize(const std::shared_ptr<FileSystem::IPath>& file) const
 {
-    if (!m_pathFactory)
-        JXV_THROW(BaseException, "No path factory for the catalogue");
+    if (!m_refFactory)
+        JXV_THROW(BaseException, "No reference factory for the catalogue");
     auto source = std::make_shared<ContentGroupSource>();
     const auto catalogue = readCatalogue(file);
     ContentGroupList groups;
@@ -123,10 +120,12 @@ LegacyGroupSourceSerializer::deserialize(const std::shared_ptr<FileSystem::IPath
         for (const auto& text : arrayAt(entry, "contents", ContentGroupSourceSerializer::maxContentsPerGroup)) {
             if (!text.isString())
                 JXV_THROW(BaseException, "Group content is no path text");
-            auto path = pathOf(*m_pathFactory, text.toString());
-            auto& ref = refsByPath[path->absolutePath()];
+            auto made = m_refFactory->createContentRef(text.toString(), nullptr);
+            if (!made || !made->path())
+                JXV_THROW(BaseException, "Catalogue path '" + text.toString().toStdString() + "' is no path");
+            auto& ref = refsByPath[made->path()->absolutePath()];
             if (!ref)
-                ref = std::make_shared<FileContentRef>(path, contents ? contents->getContentByPath(path) : nullptr);
+                ref = std::move(made);
             refs.push_back(ref);
         }
         group->setContentRefs(std::move(refs));

@@ -1,6 +1,7 @@
 #include "../ContentTestSupport.h"
 
 #include <Content/LegacyCatalogueSerializers.h>
+#include <Content/impl/ContentServices.h>
 
 #include <Core/BaseException.h>
 
@@ -23,7 +24,8 @@ protected:
 
     QTemporaryDir dir;
     LegacyContentSourceSerializer contents{test::plainPathFactory()};
-    LegacyGroupSourceSerializer groups{test::plainPathFactory()};
+    std::shared_ptr<ContentRefFactory> refs = std::make_shared<ContentRefFactory>(test::plainPathFactory(), nullptr);
+    LegacyGroupSourceSerializer groups{refs};
 };
 
 TEST_F(LegacyCatalogueTest, ContentCatalogueReadsEntriesWithTheirPaths)
@@ -72,15 +74,17 @@ TEST_F(LegacyCatalogueTest, DefectCataloguesAreRefusedWhole)
         {"preview of wrong type",
          "{\"contents\": [{\"path\": \"/x/a\", \"type\": \"T\", \"name\": \"a\", \"previewPath\": []}]}",
          "{\"groups\": [{\"id\": 1, \"name\": \"n\", \"contents\": []}]}"},
+        {"unknown location", "{\"contents\": [{\"path\": \"$(Nowhere)/a\", \"type\": \"T\", \"name\": \"a\"}]}",
+         "{\"groups\": [{\"id\": \"g\", \"name\": \"n\", \"contents\": [\"$(Nowhere)/a\"]}]}"},
         {"nested 10000 deep", "{\"contents\": " + deep + "}", "{\"groups\": " + deep + "}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_THROW(contents.deserialize(write("ContentSource.json", c.contentBytes)), BaseException);
-        EXPECT_THROW(groups.deserialize(write("GroupSource.json", c.groupBytes), nullptr), BaseException);
+        EXPECT_THROW(groups.deserialize(write("GroupSource.json", c.groupBytes)), BaseException);
     }
     EXPECT_THROW(contents.deserialize(test::pathOf(dir.filePath("absent.json"))), BaseException);
-    EXPECT_THROW(groups.deserialize(test::pathOf(dir.filePath("absent.json")), nullptr), BaseException);
+    EXPECT_THROW(groups.deserialize(test::pathOf(dir.filePath("absent.json"))), BaseException);
 }
 
 TEST_F(LegacyCatalogueTest, OversizedCatalogueIsRefusedUnread)
@@ -89,7 +93,7 @@ TEST_F(LegacyCatalogueTest, OversizedCatalogueIsRefusedUnread)
     bytes += QByteArray(int(LegacyContentSourceSerializer::maxCatalogueBytes), 'x');
     bytes += "\"}";
     EXPECT_THROW(contents.deserialize(write("ContentSource.json", bytes)), BaseException);
-    EXPECT_THROW(groups.deserialize(write("GroupSource.json", bytes), nullptr), BaseException);
+    EXPECT_THROW(groups.deserialize(write("GroupSource.json", bytes)), BaseException);
 }
 
 // Groups naming one file share one reference, which carries the content catalogue's content.
@@ -104,7 +108,8 @@ TEST_F(LegacyCatalogueTest, GroupsShareOneReferencePerFile)
                             " \"contents\": [" + quoted("Data/a.png") + ", " + quoted("Data/b.png") + "]},"
                             "{\"id\": \"g2\", \"name\": \"Bilder (alt)\", \"contents\": [" + quoted("Data/a.png") + "]},"
                             "{\"id\": \"g3\", \"name\": \"Leer\", \"contents\": []}]}");
-    const auto read = groups.deserialize(file, source);
+    refs->addContentSource(source);
+    const auto read = groups.deserialize(file);
     ASSERT_TRUE(read);
     const auto list = read->groups();
     ASSERT_EQ(list.size(), 3u);
@@ -116,6 +121,47 @@ TEST_F(LegacyCatalogueTest, GroupsShareOneReferencePerFile)
     EXPECT_EQ(list[0]->contentRefs()[0].get(), list[1]->contentRefs()[0].get());
     EXPECT_EQ(list[0]->contentRefs()[0]->content(), source->contentList().front());
     EXPECT_FALSE(list[0]->contentRefs()[1]->content());
+}
+
+// The private form of the reference factory: its own path factory, contents from the added sources
+// in the order added; path texts that name no path give no reference.
+TEST_F(LegacyCatalogueTest, PrivateRefFactoryFindsContentsOfAddedSources)
+{
+    ContentRefFactory factory(test::plainPathFactory(), nullptr);
+    EXPECT_FALSE(factory.createContentRef(dir.filePath("Data/a.png"), nullptr)->content());
+
+    const auto first = contents.deserialize(write(
+        "first.json",
+        "{\"contents\": [{\"path\": " + quoted("Data/a.png") + ", \"type\": \"IMAGE_CONTENT_TYPE\", \"name\": \"A\"}]}"));
+    const auto second = contents.deserialize(write(
+        "second.json",
+        "{\"contents\": [{\"path\": " + quoted("Data/a.png") + ", \"type\": \"IMAGE_CONTENT_TYPE\", \"name\": \"B\"},"
+        " {\"path\": " + quoted("Data/c.png") + ", \"type\": \"IMAGE_CONTENT_TYPE\", \"name\": \"C\"}]}"));
+    factory.addContentSource(first);
+    factory.addContentSource(second);
+    factory.addContentSource(nullptr);
+
+    const struct
+    {
+        QString text;
+        bool hasPath;
+        QString name; // of the content found; empty for none
+    } cases[] = {
+        {dir.filePath("Data/a.png"), true, "A"},
+        {dir.filePath("Data/c.png"), true, "C"},
+        {dir.filePath("Data/unknown.png"), true, {}},
+        {QString(), false, {}},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const auto ref = factory.createContentRef(c.text, nullptr);
+        ASSERT_EQ(ref != nullptr, c.hasPath);
+        if (!ref)
+            continue;
+        const auto content = ref->content();
+        EXPECT_EQ(content ? content->getName() : QString(), c.name);
+    }
 }
 
 } // namespace
