@@ -7,6 +7,7 @@
 #include <Content/AbstractContents.h>
 #include <Content/ContentGroups.h>
 #include <Content/InaccessibleContentJsonEventDesc.h>
+#include <Content/LegacyCatalogueSerializers.h>
 #include <Content/impl/ContentServices.h>
 
 #include <Core/BaseException.h>
@@ -45,9 +46,6 @@ namespace {
 
 constexpr const char* kStep2023Source = "Libraries/Trovia/impl/UserContentMigrator2023";
 constexpr const char* kStep2023Context = "UserContentMigrator2023";
-// A catalogue larger than this is refused unread.
-constexpr qint64 kMaxCatalogueBytes = 16 * 1024 * 1024;
-constexpr int kMaxCatalogueEntries = 100000;
 constexpr qint64 kCopyChunk = 1024 * 1024;
 
 QString titleText(const char* text) { return QCoreApplication::translate(kStep2023Context, text); }
@@ -64,42 +62,6 @@ std::uint64_t bytesOf(const std::shared_ptr<FileSystem::IPath>& path)
 {
     const auto size = path ? path->size() : 0;
     return size > 0 ? std::uint64_t(size) : 0;
-}
-
-// The parsed catalogue, or an exception naming what is wrong.
-QJsonObject readCatalogue(const std::shared_ptr<FileSystem::IPath>& file)
-{
-    if (!file || !file->isFile())
-        JXV_THROW(BaseException, "Catalogue missing");
-    if (file->size() > kMaxCatalogueBytes)
-        JXV_THROW(BaseException, "Catalogue '" + file->toString().toStdString() + "' is too large");
-    const auto bytes = file->readAll(kMaxCatalogueBytes + 1);
-    if (!bytes)
-        JXV_THROW(BaseException, "Catalogue '" + file->toString().toStdString() + "' is unreadable");
-    QJsonParseError error;
-    const auto document = QJsonDocument::fromJson(*bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        JXV_THROW(BaseException, "Catalogue '" + file->toString().toStdString() + "' is no JSON object");
-    return document.object();
-}
-
-QString stringAt(const QJsonObject& object, const char* key)
-{
-    const auto value = object.value(QLatin1String(key));
-    if (!value.isString())
-        JXV_THROW(BaseException, std::string("Catalogue entry without text '") + key + "'");
-    return value.toString();
-}
-
-QJsonArray arrayAt(const QJsonObject& object, const char* key, int limit)
-{
-    const auto value = object.value(QLatin1String(key));
-    if (!value.isArray())
-        JXV_THROW(BaseException, std::string("Catalogue without list '") + key + "'");
-    const auto array = value.toArray();
-    if (array.size() > limit)
-        JXV_THROW(BaseException, std::string("Catalogue list '") + key + "' is too long");
-    return array;
 }
 
 // A content of the old catalogue: its type and name, the file it describes.
@@ -241,6 +203,9 @@ UserContentMigrator2023::UserContentMigrator2023(
     m_legacyGroupSourceFile = m_legacyRootDir->child(QStringLiteral("GroupSource.json"));
     m_legacyContentSource = std::make_shared<SimpleContentSource>(QStringLiteral("OldContentSource"));
     m_legacyGroupSource = std::make_shared<ContentGroupSource>();
+    m_legacyContentSourceSerializer = std::make_shared<LegacyContentSourceSerializer>(m_legacyPathFactory);
+    m_legacyContentRefFactory = std::make_shared<ContentRefFactory>(m_legacyPathFactory, nullptr);
+    m_legacyGroupSourceSerializer = std::make_shared<LegacyGroupSourceSerializer>(m_legacyContentRefFactory);
     loadLegacyCatalogues();
     setState(Necessary);
 }
@@ -269,23 +234,8 @@ void UserContentMigrator2023::loadLegacyCatalogues()
         try {
             const auto loaded = FileUtils::load<Source>(
                 m_legacyContentSourceFile,
-                [this](const std::shared_ptr<FileSystem::IPath>& file) -> std::shared_ptr<Source> {
-                    auto source = std::make_shared<SimpleContentSource>(QStringLiteral("OldContentSource"));
-                    const auto catalogue = readCatalogue(file);
-                    for (const auto& item : arrayAt(catalogue, "contents", kMaxCatalogueEntries)) {
-                        if (!item.isObject())
-                            JXV_THROW(BaseException, "Content entry is no object");
-                        const auto entry = item.toObject();
-                        auto content =
-                            std::make_shared<LegacyContent>(stringAt(entry, "type").toStdString(), stringAt(entry, "name"));
-                        const auto file = m_legacyPathFactory->createPath(stringAt(entry, "path"));
-                        content->setPath(file);
-                        content->setDataPath(file);
-                        if (entry.contains(QLatin1String("previewPath")))
-                            content->setPreviewPath(m_legacyPathFactory->createPath(stringAt(entry, "previewPath")));
-                        source->addContent(std::move(content));
-                    }
-                    return source;
+                [this](const std::shared_ptr<FileSystem::IPath>& file) {
+                    return m_legacyContentSourceSerializer->deserialize(file);
                 },
                 [](const std::shared_ptr<Source>& source) { return source != nullptr; });
             if (loaded)
@@ -296,38 +246,15 @@ void UserContentMigrator2023::loadLegacyCatalogues()
                               << "Legacy ContentSource.json unreadable: " << error.what();
         }
     }
+    // References made for the groups find the contents just read.
+    m_legacyContentRefFactory->addContentSource(m_legacyContentSource);
     if (!m_legacyGroupSourceFile->exists())
         return;
     try {
         const auto loaded = FileUtils::load<IContentGroupSource>(
             m_legacyGroupSourceFile,
-            [this](const std::shared_ptr<FileSystem::IPath>& file) -> std::shared_ptr<IContentGroupSource> {
-                auto source = std::make_shared<ContentGroupSource>();
-                const auto catalogue = readCatalogue(file);
-                ContentGroupList groups;
-                // One reference per file, as a reference factory hands them out, so groups that share
-                // a file share its reference.
-                std::map<QString, std::shared_ptr<IContentRef>> refsByPath;
-                for (const auto& item : arrayAt(catalogue, "groups", kMaxCatalogueEntries)) {
-                    if (!item.isObject())
-                        JXV_THROW(BaseException, "Group entry is no object");
-                    const auto entry = item.toObject();
-                    auto group = std::make_shared<ContentGroup>(stringAt(entry, "id").toStdString(), stringAt(entry, "name"));
-                    ContentRefList refs;
-                    for (const auto& text : arrayAt(entry, "contents", ContentGroupSourceSerializer::maxContentsPerGroup)) {
-                        if (!text.isString())
-                            JXV_THROW(BaseException, "Group content is no path text");
-                        auto path = m_legacyPathFactory->createPath(text.toString());
-                        auto& ref = refsByPath[path->absolutePath()];
-                        if (!ref)
-                            ref = std::make_shared<FileContentRef>(path, m_legacyContentSource->getContentByPath(path));
-                        refs.push_back(ref);
-                    }
-                    group->setContentRefs(std::move(refs));
-                    groups.push_back(std::move(group));
-                }
-                source->addGroups(groups);
-                return source;
+            [this](const std::shared_ptr<FileSystem::IPath>& file) {
+                return m_legacyGroupSourceSerializer->deserialize(file);
             },
             [](const std::shared_ptr<IContentGroupSource>& source) { return source != nullptr; });
         if (loaded)

@@ -8,6 +8,7 @@
 #include <Content/IContentRefFactory.h>
 #include <Content/IContentSourceManager.h>
 #include <Content/ISimpleContentSource.h>
+#include <Content/LegacyCatalogueSerializers.h>
 
 #include <Core/FileSystem/IArchiveCacheProvider.h>
 #include <Core/FileSystem/IDisappearingFilesHandler.h>
@@ -22,6 +23,10 @@
 #include <memory>
 #include <set>
 #include <vector>
+
+namespace JXV::content {
+class ContentRefFactory;
+} // namespace JXV::content
 
 namespace JXV::content::al {
 
@@ -120,6 +125,9 @@ private:
     std::shared_ptr<FileSystem::IPath> m_trashDir;
     std::uint64_t m_legacyDataFileCount = 0;
     std::uint64_t m_legacyPreviewFileCount = 0;
+    std::shared_ptr<ContentRefFactory> m_legacyContentRefFactory;
+    std::shared_ptr<LegacyContentSourceSerializer> m_legacyContentSourceSerializer;
+    std::shared_ptr<LegacyGroupSourceSerializer> m_legacyGroupSourceSerializer;
     std::shared_ptr<FileSystem::IPath> m_legacyContentSourceFile;
     std::shared_ptr<ISimpleContentSource> m_legacyContentSource;
     bool m_legacyContentSourceDefect = false;

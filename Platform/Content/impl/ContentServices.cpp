@@ -76,6 +76,29 @@ nod::connection HeldContentRef::connectChanged(std::function<void(bool)> slot) c
 
 ContentRefFactory::ContentRefFactory(std::weak_ptr<IObjectRegistry> registry) : m_registry(std::move(registry)) {}
 
+ContentRefFactory::ContentRefFactory(std::shared_ptr<FileSystem::IPathFactory> pathFactory,
+                                     std::shared_ptr<IContentSourceManager> sourceManager)
+    : m_pathFactory(std::move(pathFactory)), m_sourceManager(sourceManager)
+{
+}
+
+void ContentRefFactory::addContentSource(std::shared_ptr<IContentSource> source)
+{
+    if (source)
+        m_sources.push_back(std::move(source));
+}
+
+std::shared_ptr<IContent> ContentRefFactory::contentForPath(const std::shared_ptr<FileSystem::IPath>& path) const
+{
+    for (const auto& source : m_sources)
+        if (auto content = source->getContentByPath(path))
+            return content;
+    if (const auto manager = m_sourceManager.lock())
+        if (const auto source = manager->contentSource())
+            return source->getContentByPath(path);
+    return nullptr;
+}
+
 std::shared_ptr<IContentRef> ContentRefFactory::createContentRef(const std::shared_ptr<IContent>& content) const
 {
     if (!content)
@@ -85,6 +108,19 @@ std::shared_ptr<IContentRef> ContentRefFactory::createContentRef(const std::shar
 
 std::shared_ptr<IContentRef> ContentRefFactory::createContentRef(const QString& path, const void*) const
 {
+    if (m_pathFactory) {
+        std::shared_ptr<FileSystem::IPath> file;
+        if (!path.isEmpty() && !path.contains(QChar(0))) {
+            try {
+                file = m_pathFactory->createPath(path);
+            } catch (const BaseException&) {
+                file = nullptr;
+            }
+        }
+        if (!file)
+            return nullptr;
+        return std::make_shared<FileContentRef>(file, contentForPath(file));
+    }
     const auto registry = m_registry.lock();
     const auto factory =
         registry ? registry->getObjectIfAvailable<FileSystem::IPathFactory>(FileSystem::IPathFactory::ID) : nullptr;

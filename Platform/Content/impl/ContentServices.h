@@ -3,9 +3,12 @@
 #include <Content/IContentFactory.h>
 #include <Content/IContentRefFactory.h>
 #include <Content/IContentSearchFilterCompare.h>
+#include <Content/IContentSourceManager.h>
+#include <Core/FileSystem/IPathFactory.h>
 #include <Core/IObjectRegistry.h>
 
 #include <mutex>
+#include <vector>
 
 namespace JXV::content {
 
@@ -65,6 +68,14 @@ class ContentRefFactory : public IContentRefFactory, public AbstractRegisteredOb
 {
 public:
     explicit ContentRefFactory(std::weak_ptr<IObjectRegistry> registry);
+    // A private factory over a path factory of its own: paths resolve through it, and a reference
+    // carries the content that the added sources, then the manager's source (when given), hold for it.
+    // A text that names no path gives no reference, so a reader can refuse it.
+    ContentRefFactory(std::shared_ptr<FileSystem::IPathFactory> pathFactory,
+                      std::shared_ptr<IContentSourceManager> sourceManager);
+
+    // References made afterwards find the source's contents by path.
+    void addContentSource(std::shared_ptr<IContentSource> source);
 
     std::shared_ptr<IContentRef> createContentRef(const std::shared_ptr<IContent>& content) const override;
     std::shared_ptr<IContentRef> createContentRef(const QString& path, const void* context) const override;
@@ -74,7 +85,12 @@ private:
     // Texts from documents may name any file: only those inside a named location resolve.
     bool liesInKnownPlace(const FileSystem::IPath& path) const;
 
+    std::shared_ptr<IContent> contentForPath(const std::shared_ptr<FileSystem::IPath>& path) const;
+
     std::weak_ptr<IObjectRegistry> m_registry;
+    std::shared_ptr<FileSystem::IPathFactory> m_pathFactory;
+    std::weak_ptr<IContentSourceManager> m_sourceManager;
+    std::vector<std::shared_ptr<IContentSource>> m_sources;
 };
 
 // Recognises sound files by their suffix.
