@@ -227,9 +227,16 @@ public:
     {
         return nullptr;
     }
+    std::shared_ptr<IPersistenceBlocker> getPersistenceBlocker() override { return std::make_shared<Unblocked>(); }
+    bool renameContent(const std::shared_ptr<content::IContent>&, const QString&) override { return true; }
     std::size_t created = 0;
 
 private:
+    class Unblocked : public IPersistenceBlocker
+    {
+    public:
+        void free() override {}
+    };
     std::shared_ptr<content::IContentSource> m_source =
         std::make_shared<content::SimpleContentSource>(QStringLiteral("Store"));
 };

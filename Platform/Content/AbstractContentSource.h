@@ -79,6 +79,7 @@ public:
 
     // The content whose path, data path or preview path is the path (compared as text).
     std::shared_ptr<IContent> getContentByPath(const std::shared_ptr<FileSystem::IPath>& path) const override;
+    EventHistory* eventHistory() const override { return m_events.get(); }
 
     const std::set<ContentFilter>& filterList() const { return m_filters; }
     // Replaces the filters; a change is told as (new list, previous list).
@@ -111,6 +112,7 @@ private:
     std::set<ContentFilter> m_filters;
     std::vector<Category> m_categories;
     std::shared_ptr<Signals::Signal<>> m_contentsChanged = std::make_shared<Signals::Signal<>>();
+    std::unique_ptr<EventHistory> m_events = std::make_unique<EventHistory>(true);
     Signals::Signal<const std::vector<Category>&, const std::vector<Category>&> m_categoriesChanged;
     Signals::Signal<const std::vector<ContentFilter>&, const std::vector<ContentFilter>&> m_filtersChanged;
 };

@@ -20,6 +20,8 @@ public:
     void setName(const QString& name) override;
     ContentRefList contentRefs() const override { return m_refs; }
     void setContentRefs(ContentRefList refs) override;
+    ContentGroupDescriptor descriptor() const override { return m_descriptor; }
+    void setDescriptor(ContentGroupDescriptor descriptor) { m_descriptor = std::move(descriptor); }
     nod::connection connectChanged(std::function<void()> slot) override { return m_changed.connect(std::move(slot)); }
     nod::connection connectNameChanged(std::function<void(const QString&)> slot) override
     {
@@ -30,6 +32,7 @@ private:
     std::string m_id;
     QString m_name;
     ContentRefList m_refs;
+    ContentGroupDescriptor m_descriptor;
     Signals::Signal<> m_changed;
     Signals::Signal<const QString&> m_nameChanged;
 };
@@ -46,6 +49,7 @@ public:
     {
         return m_groupsChanged.connect(std::move(slot));
     }
+    EventHistory* eventHistory() const override { return m_events.get(); }
 
 private:
     void reindex();
@@ -54,6 +58,7 @@ private:
     // Position of each group by id, so adding many groups stays linear.
     std::unordered_map<std::string, std::size_t> m_positions;
     Signals::Signal<> m_groupsChanged;
+    std::unique_ptr<EventHistory> m_events = std::make_unique<EventHistory>(true);
 };
 
 class ContentGroupFactory : public IContentGroupFactory, public AbstractRegisteredObject

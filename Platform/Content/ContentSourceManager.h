@@ -30,15 +30,19 @@ public:
 class ContentSourceManager;
 
 // Holds back the storing of a manager's description file: the changes made while any blocker is
-// held are stored once, when the last one is freed. free() never throws; a second free() does nothing.
-class PersistenceBlocker
+// held are stored once, when the last one is freed. A second free() does nothing; dropping the
+// blocker frees it without throwing.
+class PersistenceBlocker : public IContentSourceManager::IPersistenceBlocker
 {
 public:
     explicit PersistenceBlocker(std::weak_ptr<ContentSourceManager> manager) : m_manager(std::move(manager)) {}
-    ~PersistenceBlocker() { free(); }
+    ~PersistenceBlocker() override { release(); }
     PersistenceBlocker(const PersistenceBlocker&) = delete;
     PersistenceBlocker& operator=(const PersistenceBlocker&) = delete;
-    void free();
+    // Throws BaseException when the store this release triggered failed (the manager records it too).
+    void free() override;
+    // The same without throwing: false when the store failed.
+    bool release();
 
 private:
     std::weak_ptr<ContentSourceManager> m_manager;
@@ -90,7 +94,7 @@ public:
     // Deletes the files of the data folder that no content uses.
     void cleanUp();
     void dropAll();
-    bool renameContent(const std::shared_ptr<IContent>& content, const QString& name);
+    bool renameContent(const std::shared_ptr<IContent>& content, const QString& name) override;
 
     // Contents of a black-listed checksum are never imported again.
     void addToBlackList(const QString& checksum);
@@ -100,15 +104,16 @@ public:
     void removeContentTypeFromBlackList(const std::string& type) { m_suppressedTypes.erase(type); }
     bool isContentTypeSuppressed(const std::string& type) const { return m_suppressedTypes.count(type) > 0; }
 
-    std::shared_ptr<PersistenceBlocker> getPersistenceBlocker();
-    // Stores the descriptions when something changed and no blocker is held.
-    void ensurePersistence();
+    std::shared_ptr<IPersistenceBlocker> getPersistenceBlocker() override;
+    // Stores the descriptions when something changed and no blocker is held; false when that failed.
+    bool ensurePersistence();
     // How many times the description file was written.
     int storeCount() const { return m_storeCount; }
 
 private:
     friend class PersistenceBlocker;
-    void releaseBlocker();
+    std::shared_ptr<PersistenceBlocker> makeBlocker();
+    bool releaseBlocker();
     std::shared_ptr<FileSystem::IPath> dataFolder() const;
     std::shared_ptr<FileSystem::IPath> descriptionFile() const;
     std::shared_ptr<BasicContent> store(const QByteArray& data, const QString& suffix,

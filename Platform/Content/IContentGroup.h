@@ -2,6 +2,7 @@
 
 #include <Content/IContentRef.h>
 
+#include <Core/EventHistory.h>
 #include <Core/IRegisteredObject.h>
 
 #include <nod/nod.hpp>
@@ -25,6 +26,14 @@ inline constexpr const char* RECOVERY_GROUP_NAME = "Recovery";
 
 using ContentRefList = std::vector<std::shared_ptr<IContentRef>>;
 
+// What a group shows about itself: a text and a list of codes.
+struct ContentGroupDescriptor
+{
+    QString text;
+    std::vector<int> codes;
+    bool operator==(const ContentGroupDescriptor&) const = default;
+};
+
 // A named, ordered list of content references, found by its id in a group source.
 class IContentGroup
 {
@@ -36,6 +45,8 @@ public:
     virtual void setName(const QString& name) = 0;
     virtual ContentRefList contentRefs() const = 0;
     virtual void setContentRefs(ContentRefList refs) = 0;
+    // Groups of the older catalogues carry one; others answer an empty record.
+    virtual ContentGroupDescriptor descriptor() const { return {}; }
     // Emitted after the references or the name changed.
     virtual nod::connection connectChanged(std::function<void()> slot) = 0;
     virtual nod::connection connectNameChanged(std::function<void(const QString&)> slot) = 0;
@@ -58,6 +69,8 @@ public:
     virtual void removeGroups(const ContentGroupList& groups) = 0;
     // Emitted after groups were added or removed.
     virtual nod::connection connectGroupsChanged(std::function<void()> slot) = 0;
+    // What happened to the source (its catalogue read well or not); empty for a source that keeps none.
+    virtual EventHistory* eventHistory() const { return nullptr; }
 };
 
 // Makes groups ("CONTENT_GROUP_FACTORY"); an empty or missing id gets a new one of the

@@ -2,6 +2,7 @@
 
 #include <Content/IContent.h>
 
+#include <Core/EventHistory.h>
 #include <Core/FileSystem/IPath.h>
 
 #include <memory>
@@ -16,6 +17,8 @@ public:
 
     // The content registered for the path; empty when none (or no path).
     virtual std::shared_ptr<IContent> getContentByPath(const std::shared_ptr<FileSystem::IPath>& path) const = 0;
+    // What happened to the source (its catalogue read well or not); empty for a source that keeps none.
+    virtual EventHistory* eventHistory() const { return nullptr; }
 };
 
 } // namespace JXV::content

@@ -20,6 +20,15 @@ class IContentSourceManager : public virtual IRegisteredObject
 public:
     static constexpr const char* FALLBACK_ID = "FALLBACK_CONTENT_MANAGER";
 
+    // While held, the manager keeps its changes in memory; when the last one is freed it stores
+    // them. free() throws BaseException when that store fails; a second free() does nothing.
+    class IPersistenceBlocker
+    {
+    public:
+        virtual ~IPersistenceBlocker() = default;
+        virtual void free() = 0;
+    };
+
     // The folder where a content of that name is kept; option is reserved (0). Empty when the
     // manager has no folder.
     virtual std::shared_ptr<FileSystem::IPath> folderForName(const QString& name, int option) const = 0;
@@ -36,6 +45,11 @@ public:
     virtual std::shared_ptr<IBasicContent> createContentFromData(const std::shared_ptr<QByteArray>& data,
                                                                  const QString& suffix,
                                                                  const std::shared_ptr<IContent>& description) = 0;
+
+    virtual std::shared_ptr<IPersistenceBlocker> getPersistenceBlocker() = 0;
+    // Renames a content of this manager (stored unless a blocker is held); false for a content it
+    // does not hold or an empty name.
+    virtual bool renameContent(const std::shared_ptr<IContent>& content, const QString& name) = 0;
 };
 
 } // namespace JXV::content

@@ -60,8 +60,8 @@ public:
 
     private:
         std::weak_ptr<UserContentManager> m_manager;
-        std::shared_ptr<content::PersistenceBlocker> m_persistentBlocker;
-        std::shared_ptr<content::PersistenceBlocker> m_fallbackBlocker;
+        std::shared_ptr<IContentSourceManager::IPersistenceBlocker> m_persistentBlocker;
+        std::shared_ptr<IContentSourceManager::IPersistenceBlocker> m_fallbackBlocker;
     };
 
     static constexpr int MANAGER_EVENT_ID = -1;

@@ -8,6 +8,7 @@
 #include <Content/ContentGroups.h>
 #include <Content/InaccessibleContentJsonEventDesc.h>
 #include <Content/LegacyCatalogueSerializers.h>
+#include <Content/SourceInitializationEvents.h>
 #include <Content/impl/ContentServices.h>
 
 #include <Core/BaseException.h>
@@ -20,7 +21,6 @@
 #include <KZip>
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -63,13 +63,6 @@ std::uint64_t bytesOf(const std::shared_ptr<FileSystem::IPath>& path)
     const auto size = path ? path->size() : 0;
     return size > 0 ? std::uint64_t(size) : 0;
 }
-
-// A content of the old catalogue: its type and name, the file it describes.
-class LegacyContent : public AbstractBasicContent
-{
-public:
-    using AbstractBasicContent::AbstractBasicContent;
-};
 
 QString canonicalOf(const QString& absolutePath)
 {
@@ -119,8 +112,8 @@ void listEntries(const QString& folder, std::vector<QFileInfo>& out)
     }
 }
 
-// Frees the blocker; false when that threw or the manager recorded a failed write meanwhile (it
-// records such failures instead of throwing from free()).
+// Frees the user content manager's blocker; false when that threw or the manager recorded a failed
+// write meanwhile (it records such failures instead of throwing from free()).
 bool freeAndStore(IUserContentManager* manager, const std::shared_ptr<IUserContentManager::IPersistenceBlocker>& blocker,
                   std::size_t eventsBefore)
 {
@@ -137,17 +130,6 @@ bool freeAndStore(IUserContentManager* manager, const std::shared_ptr<IUserConte
         if (events[i]->type().rfind("Inaccessible", 0) == 0)
             return false;
     return true;
-}
-
-QByteArray fileHash(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return {};
-    return hash.result();
 }
 
 } // namespace
@@ -226,22 +208,37 @@ bool UserContentMigrator2023::liesInLegacyRoot(const QString& absolutePath) cons
     return isBelow(canonicalOf(absolutePath), m_canonicalLegacyRoot);
 }
 
+bool UserContentMigrator2023::lastSourceInitializationSucceeded(const EventHistory* history)
+{
+    if (!history)
+        return false;
+    const auto events = history->events();
+    for (auto event = events.rbegin(); event != events.rend(); ++event) {
+        const std::string type = (*event)->type();
+        if (type == "SourceInitializationSucceededEventDesc")
+            return true;
+        if (type == "SourceInitializationFailedEventDesc")
+            return false;
+    }
+    return false;
+}
+
 void UserContentMigrator2023::loadLegacyCatalogues()
 {
-    using Source = ISimpleContentSource;
-    // Each catalogue is read whole into a fresh object; only a sound read fills the member.
+    // Each loader reads into the member in place; a read that fails leaves it as it was.
     if (m_legacyContentSourceFile->exists()) {
         try {
-            const auto loaded = FileUtils::load<Source>(
+            FileUtils::load<ISimpleContentSource>(
                 m_legacyContentSourceFile,
                 [this](const std::shared_ptr<FileSystem::IPath>& file) {
-                    return m_legacyContentSourceSerializer->deserialize(file);
+                    m_legacyContentSourceSerializer->deserialize(file, *m_legacyContentSource);
+                    return m_legacyContentSource;
                 },
-                [](const std::shared_ptr<Source>& source) { return source != nullptr; });
-            if (loaded)
-                m_legacyContentSource = loaded;
+                [](const std::shared_ptr<ISimpleContentSource>& source) {
+                    return source && lastSourceInitializationSucceeded(source->eventHistory());
+                });
         } catch (const std::exception& error) {
-            m_legacyContentSourceDefect = true;
+            // Contents then get default names; the groups can still be carried over.
             Logger::warning() << sitePrefix(__LINE__, "UserContentMigrator2023")
                               << "Legacy ContentSource.json unreadable: " << error.what();
         }
@@ -251,21 +248,20 @@ void UserContentMigrator2023::loadLegacyCatalogues()
     if (!m_legacyGroupSourceFile->exists())
         return;
     try {
-        const auto loaded = FileUtils::load<IContentGroupSource>(
+        FileUtils::load<IContentGroupSource>(
             m_legacyGroupSourceFile,
             [this](const std::shared_ptr<FileSystem::IPath>& file) {
-                return m_legacyGroupSourceSerializer->deserialize(file);
+                m_legacyGroupSourceSerializer->deserialize(file, *m_legacyGroupSource);
+                return m_legacyGroupSource;
             },
-            [](const std::shared_ptr<IContentGroupSource>& source) { return source != nullptr; });
-        if (loaded)
-            m_legacyGroupSource = loaded;
-        else
-            m_legacyGroupSourceDefect = true;
+            [](const std::shared_ptr<IContentGroupSource>& source) {
+                return source && lastSourceInitializationSucceeded(source->eventHistory());
+            });
     } catch (const std::exception& error) {
-        m_legacyGroupSourceDefect = true;
         Logger::warning() << sitePrefix(__LINE__, "UserContentMigrator2023")
                           << "Legacy GroupSource.json unreadable: " << error.what();
     }
+    m_legacyGroupSourceDefect = !lastSourceInitializationSucceeded(m_legacyGroupSource->eventHistory());
 }
 
 void UserContentMigrator2023::emitProgress(const QString& title, std::uint64_t step, std::uint64_t contentsDone,
@@ -380,10 +376,8 @@ void UserContentMigrator2023::adjustFiles(const ContentGroupList& groups)
     emitProgress(title, 2, 0, contentsTotal, 0, groupsTotal);
 
     const auto sourceManager = m_contentSourceManager.lock();
-    const auto manager = m_userContentManager.lock();
     const auto pathFactory = m_pathFactory.lock();
-    const auto blocker = manager ? manager->getPersistenceBlocker() : nullptr;
-    const std::size_t eventsBefore = manager && manager->eventHistory() ? manager->eventHistory()->events().size() : 0;
+    const auto blocker = sourceManager ? sourceManager->getPersistenceBlocker() : nullptr;
 
     std::uint64_t migrated = 0;
     std::uint64_t notMigrated = 0;
@@ -423,9 +417,8 @@ void UserContentMigrator2023::adjustFiles(const ContentGroupList& groups)
                     JXV_THROW(BaseException, "No content made of '" + path->absolutePath().toStdString() + "'");
                 if (needsName) {
                     const QString name = defaultContentName(created);
-                    if (!manager || !manager->setContentName(created.get(), name))
-                        if (auto* basic = dynamic_cast<BasicContent*>(created.get()))
-                            basic->setName(name);
+                    if (!sourceManager->renameContent(created, name))
+                        JXV_THROW(BaseException, "Unable to name the content '" + name.toStdString() + "'");
                     defaultNamed = true;
                 }
                 ++migrated;
@@ -443,7 +436,14 @@ void UserContentMigrator2023::adjustFiles(const ContentGroupList& groups)
                    << contentsTotal << " content objects";
     reportUnreferencedData();
 
-    if (!freeAndStore(manager.get(), blocker, eventsBefore)) {
+    bool stored = true;
+    try {
+        if (blocker)
+            blocker->free();
+    } catch (...) {
+        stored = false;
+    }
+    if (!stored) {
         m_migrationSuccessful = false;
         Logger::info() << sitePrefix(__LINE__, "executeTasks") << "Unable to store migrated content data";
         _eventHistory()->addEvent(std::make_shared<InaccessibleContentJsonEventDesc>());
@@ -518,7 +518,8 @@ void UserContentMigrator2023::adjustCategories(const ContentGroupList& groups)
             if (const auto existing = current->groupByID(id)) {
                 const auto& a = *existing;
                 const auto& b = *legacy;
-                same = typeid(a) == typeid(b) && existing->name() == legacy->name() && existing->id() == legacy->id();
+                same = typeid(a) == typeid(b) && existing->name() == legacy->name() && existing->id() == legacy->id() &&
+                       existing->descriptor().codes == legacy->descriptor().codes;
                 const auto refsA = existing->contentRefs();
                 const auto refsB = legacy->contentRefs();
                 same = same && refsA.size() == refsB.size();
@@ -675,7 +676,9 @@ void UserContentMigrator2023::storeLegacyContentBackup()
             JXV_THROW(BaseException, "No scrambled backup written");
         {
             // The scrambled copy must restore to the archive's very bytes before anything is deleted.
-            QTemporaryDir scratch;
+            // Restoring checks length and SHA-256 against the header, which scrambling took from the
+            // archive's bytes as it read them, so equal sizes leave nothing to compare again.
+            QTemporaryDir scratch(m_trashDir->absolutePath() + QStringLiteral("/.check-XXXXXX"));
             if (!scratch.isValid())
                 JXV_THROW(BaseException, "No folder to check the scrambled backup in");
             UserContentBackUpEncryptor restorer;
@@ -686,8 +689,8 @@ void UserContentMigrator2023::storeLegacyContentBackup()
             if (!folder)
                 JXV_THROW(BaseException, "No folder to check the scrambled backup in");
             const auto restored = restorer.copyDecrypted(scrambled, folder, QStringLiteral("check"), true);
-            const auto expectedHash = fileHash(archive->absolutePath());
-            if (!restored || expectedHash.isEmpty() || fileHash(restored->absolutePath()) != expectedHash)
+            const qint64 archiveSize = QFileInfo(archive->absolutePath()).size();
+            if (!restored || archiveSize <= 0 || QFileInfo(restored->absolutePath()).size() != archiveSize)
                 JXV_THROW(BaseException, "The scrambled backup does not restore to the archive");
         }
         emitProgress(encryptTitle, 5, 1, 1, 0, 0);

@@ -66,6 +66,9 @@ public:
     std::uint64_t calcRequiredSpaceInBytes() const override;
 
     bool isMigrationNecessary() const;
+    // Whether the newest initialisation event of a source's history is the succeeded one; false
+    // for a history with neither.
+    static bool lastSourceInitializationSucceeded(const EventHistory* history);
     // The next default name of the content's type ("IMAGE1", …); throws for another type.
     QString defaultContentName(const std::shared_ptr<IContent>& content);
     // The free name for name among the groups' names: base, "_" and one more than the highest number.
@@ -121,16 +124,15 @@ private:
     std::array<std::int32_t, 5> m_defaultNameCounters{1, 1, 1, 1, 1};
     std::shared_ptr<FileSystem::IPathFactory> m_legacyPathFactory;
     std::shared_ptr<FileSystem::IPathProvider> m_legacyPathProvider;
+    std::shared_ptr<ContentRefFactory> m_legacyContentRefFactory;
     std::shared_ptr<FileSystem::IPath> m_legacyRootDir;
     std::shared_ptr<FileSystem::IPath> m_trashDir;
     std::uint64_t m_legacyDataFileCount = 0;
     std::uint64_t m_legacyPreviewFileCount = 0;
-    std::shared_ptr<ContentRefFactory> m_legacyContentRefFactory;
     std::shared_ptr<LegacyContentSourceSerializer> m_legacyContentSourceSerializer;
-    std::shared_ptr<LegacyGroupSourceSerializer> m_legacyGroupSourceSerializer;
     std::shared_ptr<FileSystem::IPath> m_legacyContentSourceFile;
     std::shared_ptr<ISimpleContentSource> m_legacyContentSource;
-    bool m_legacyContentSourceDefect = false;
+    std::shared_ptr<LegacyGroupSourceSerializer> m_legacyGroupSourceSerializer;
     std::shared_ptr<FileSystem::IPath> m_legacyGroupSourceFile;
     bool m_legacyGroupSourceDefect = false;
     std::shared_ptr<IContentGroupSource> m_legacyGroupSource;

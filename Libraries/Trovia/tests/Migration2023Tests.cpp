@@ -6,6 +6,7 @@
 #include <Trovia/impl/UserContentMigrator2023.h>
 
 #include <Content/AbstractContents.h>
+#include <Content/SourceInitializationEvents.h>
 #include <Core/FileSystem/IDiskSpace.h>
 
 #include <KZip>
@@ -68,6 +69,13 @@ public:
     {
         return contentType(path, strict) != "UNDEFINED_CONTENT_TYPE";
     }
+};
+
+// A group of another class with everything else equal.
+class OtherGroup : public ContentGroup
+{
+public:
+    using ContentGroup::ContentGroup;
 };
 
 // A step whose removal leaves the entries named in keep behind.
@@ -400,6 +408,10 @@ TEST_F(Migration2023, NumbersATakenGroupNameAfterTheHighestNumber)
 
     // A free name stays as it is, even one ending in a number; the same group again is left alone.
     fx.m_manager->addGroup("Same", std::string("s1"));
+    // The catalogue's groups carry the codes 1 and 2; the same group carries them too.
+    const auto same = std::dynamic_pointer_cast<ContentGroup>(fx.m_userGroups->groupByID("s1"));
+    ASSERT_TRUE(same);
+    same->setDescriptor({QString(), {1, 2}});
     write("Data/a.png", "a");
     groupCatalogue({{"n1", "Klasse_3", {"a.png"}}, {"s1", "Same", {}}});
     const auto step = makeStep();
@@ -535,6 +547,28 @@ TEST_F(Migration2023, TreatsBadGroupCataloguesAsDefectAndDeletesNothing)
         EXPECT_TRUE(exists("Data/a.png")) << name;
         EXPECT_TRUE(exists("GroupSource.json")) << name;
     }
+
+    // A damaged catalogue whose copy is damaged too (reading the copy throws), and no catalogue at
+    // all beside a content catalogue: the same outcome, and construction never throws.
+    for (const bool present : {true, false}) {
+        SCOPED_TRACE(present ? "copy damaged too" : "missing");
+        write("Data/a.png", "a");
+        write("ContentSource.json", R"({"contents": []})");
+        QFile::remove(root("GroupSource.json"));
+        QFile::remove(root("GroupSource.json.blBackup"));
+        if (present) {
+            write("GroupSource.json", "{");
+            write("GroupSource.json.blBackup", "[");
+        }
+        std::shared_ptr<Step> step;
+        ASSERT_NO_THROW(step = makeStep());
+        step->start();
+        EXPECT_EQ(step->state(), IUserContentMigrator::Aborted);
+        EXPECT_EQ(countOf(*step, "DefectGroupJsonEventDesc"), 1u);
+        EXPECT_TRUE(exists("Data/a.png"));
+        EXPECT_TRUE(exists("ContentSource.json"));
+        EXPECT_FALSE(exists("Trash"));
+    }
 }
 
 TEST_F(Migration2023, NeverReadsCopiesOrDeletesOutsideTheOldLayout)
@@ -582,6 +616,120 @@ TEST_F(Migration2023, NamesContentsByDefaultPerTypeAndRefusesOtherTypes)
     EXPECT_EQ(step->defaultContentName(ofType("ZADOZUDEV_CONTENT_TYPE")), "ZADOZUDEV1");
     EXPECT_THROW(step->defaultContentName(ofType("image_content_type")), BaseException);
     EXPECT_EQ(step->defaultContentName(ofType("IMAGE_CONTENT_TYPE")), "IMAGE3");
+}
+
+TEST_F(Migration2023, JudgesASourceByItsNewestInitialisationEvent)
+{
+    using Event = std::shared_ptr<const IEventDesc>;
+    const Event ok = std::make_shared<SourceInitializationSucceededEventDesc>();
+    const Event failed = std::make_shared<SourceInitializationFailedEventDesc>("bad");
+    const Event other = std::make_shared<CleanedUpObsoleteContentEventDesc>(2023);
+    const std::vector<std::pair<std::vector<Event>, bool>> table{
+        {{}, false},          {{other}, false},         {{ok}, true},           {{failed}, false},
+        {{ok, failed}, false}, {{failed, ok}, true},     {{ok, other}, true},   {{failed, other, other}, false},
+    };
+    for (const auto& [events, succeeded] : table) {
+        EventHistory history(true);
+        for (const auto& event : events)
+            history.addEvent(event);
+        EXPECT_EQ(Step::lastSourceInitializationSucceeded(&history), succeeded) << events.size();
+    }
+    EXPECT_FALSE(Step::lastSourceInitializationSucceeded(nullptr));
+}
+
+// A legacy group whose id is already there is left alone only when class, name, id, descriptor codes
+// and every reference path agree; otherwise it comes again under a new id (numbered when its name is
+// taken).
+TEST_F(Migration2023, LeavesAGroupAloneOnlyWhenItIsTheSameInEveryPoint)
+{
+    struct Case
+    {
+        const char* what;
+        bool otherClass;
+        QString name;
+        std::vector<int> codes;
+        QStringList refs;
+        QString created; // name of the group made; empty when none
+    };
+    const QString a = "$(UserContentData)/a.png";
+    const std::vector<Case> table{
+        {"same", false, "Fotos", {1, 2}, {a}, {}},
+        {"other class", true, "Fotos", {1, 2}, {a}, "Fotos_0"},
+        {"other name", false, "Bilder", {1, 2}, {a}, "Fotos"},
+        {"codes in other order", false, "Fotos", {2, 1}, {a}, "Fotos_0"},
+        {"fewer codes", false, "Fotos", {1}, {a}, "Fotos_0"},
+        {"fewer references", false, "Fotos", {1, 2}, {}, "Fotos_0"},
+        {"other reference", false, "Fotos", {1, 2}, {"$(UserContentData)/b.png"}, "Fotos_0"},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.what);
+        fx.m_userGroups->removeGroups(fx.m_userGroups->groups());
+        auto existing = c.otherClass ? std::make_shared<OtherGroup>("g", c.name) : std::make_shared<ContentGroup>("g", c.name);
+        existing->setDescriptor({QStringLiteral("ignored"), c.codes});
+        ContentRefList refs;
+        for (const auto& text : c.refs)
+            refs.push_back(fx.m_refFactory->createContentRef(text, nullptr));
+        existing->setContentRefs(refs);
+        fx.m_userGroups->addGroups({existing});
+        write("Data/a.png", "a");
+        groupCatalogue({{"g", "Fotos", {"a.png"}}});
+        const auto step = makeStep();
+        step->start();
+        EXPECT_EQ(step->state(), IUserContentMigrator::Finished);
+        const auto groups = fx.m_userGroups->groups();
+        ASSERT_EQ(groups.size(), c.created.isEmpty() ? 1u : 2u);
+        EXPECT_EQ(groups[0], existing);
+        if (!c.created.isEmpty()) {
+            EXPECT_EQ(groups[1]->name(), c.created);
+            EXPECT_NE(groups[1]->id(), "g");
+            EXPECT_FALSE(groups[1]->id().empty());
+            ASSERT_EQ(groups[1]->contentRefs().size(), 1u);
+            EXPECT_EQ(groups[1]->contentRefs()[0]->path()->unresolvedPath(), a);
+        }
+    }
+}
+
+// A content store that cannot be written when the blocker goes: the step keeps the old files.
+TEST_F(Migration2023, KeepsTheOldFilesWhenTheContentsCannotBeStored)
+{
+    write("Data/a.png", "a");
+    groupCatalogue({{"g", "G", {"a.png"}}});
+    ASSERT_TRUE(QDir().mkpath(root("UserContent/Contents.json")));
+    const auto step = makeStep();
+    step->start();
+    EXPECT_EQ(step->state(), IUserContentMigrator::Aborted);
+    EXPECT_EQ(countOf(*step, "InaccessibleContentJsonEventDesc"), 1u);
+    // The groups are still carried over.
+    EXPECT_TRUE(fx.m_userGroups->groupByName("G"));
+    EXPECT_TRUE(exists("Data/a.png"));
+    EXPECT_TRUE(exists("GroupSource.json"));
+    EXPECT_FALSE(exists("Trash"));
+}
+
+// Catalogue entries of either form give their names; a damaged catalogue falls back to its copy.
+TEST_F(Migration2023, ReadsBothEntryFormsAndFallsBackToTheCatalogueCopies)
+{
+    write("Data/3f2a.png", "sun");
+    write("Data/moon.png", "moon");
+    write("ContentSource.json.blBackup",
+          R"({"formatVersion": 1, "contents": [
+                {"checksum": "3f2a", "suffix": "png", "type": "IMAGE_CONTENT_TYPE", "name": "Sonne"},
+                {"path": "$(UserContentData)/moon.png", "type": "IMAGE_CONTENT_TYPE", "name": "Mond"}]})");
+    write("ContentSource.json", R"({"formatVersion": 1, "contents": [{"checksum": )");
+    groupCatalogue({{"g", "Himmel", {"3f2a.png", "moon.png"}}});
+    QFile::rename(root("GroupSource.json"), root("GroupSource.json.blBackup"));
+    write("GroupSource.json", "{\"groups\": 7}");
+
+    const auto step = makeStep();
+    step->start();
+    EXPECT_EQ(step->state(), IUserContentMigrator::Finished) << ::testing::PrintToString(stepEvents(*step));
+    QStringList names;
+    for (const auto& content : fx.m_persistent->source()->contents())
+        names << content->getName();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Mond", "Sonne"}));
+    EXPECT_EQ(countOf(*step, "DefectContentJsonEventDesc"), 0u);
+    EXPECT_TRUE(fx.m_userGroups->groupByName("Himmel"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <Content/ISimpleContentSource.h>
 #include <Content/impl/FallbackContentManager.h>
 
+#include <Core/BaseException.h>
 #include <Core/Logger.h>
 
 #include <QStringList>
@@ -21,13 +22,19 @@ QString checksumOf(const IContent& content)
 
 } // namespace
 
-void PersistenceBlocker::free()
+bool PersistenceBlocker::release()
 {
     if (m_freed)
-        return;
+        return true;
     m_freed = true;
-    if (const auto manager = m_manager.lock())
-        manager->releaseBlocker();
+    const auto manager = m_manager.lock();
+    return !manager || manager->releaseBlocker();
+}
+
+void PersistenceBlocker::free()
+{
+    if (!release())
+        JXV_THROW(BaseException, "Unable to store the content descriptions");
 }
 
 ContentSourceManager::ContentSourceManager(QString name, std::shared_ptr<FileSystem::IPath> folder,
@@ -166,7 +173,7 @@ std::shared_ptr<IBasicContent> ContentSourceManager::createContentFromContent(co
 ContentSourceManager::ImportResult ContentSourceManager::importFiles(const PathList& files)
 {
     ImportResult result;
-    auto blocker = getPersistenceBlocker();
+    auto blocker = makeBlocker();
     for (const auto& file : files) {
         const auto data = file && file->isFile() ? file->readAll() : nullptr;
         QString failure = QStringLiteral("unreadable");
@@ -182,7 +189,8 @@ ContentSourceManager::ImportResult ContentSourceManager::importFiles(const PathL
             content->setName(file->baseName());
         result.contents.push_back(content);
     }
-    blocker->free();
+    // A failed store is recorded; the imported contents stay and the next change tries again.
+    blocker->release();
     return result;
 }
 
@@ -239,39 +247,45 @@ void ContentSourceManager::addToBlackList(const QString& checksum)
         m_blackList.insert(checksum);
 }
 
-std::shared_ptr<PersistenceBlocker> ContentSourceManager::getPersistenceBlocker()
+std::shared_ptr<PersistenceBlocker> ContentSourceManager::makeBlocker()
 {
     ++m_blockers;
     return std::make_shared<PersistenceBlocker>(weak_from_this());
 }
 
-void ContentSourceManager::releaseBlocker()
+std::shared_ptr<IContentSourceManager::IPersistenceBlocker> ContentSourceManager::getPersistenceBlocker()
+{
+    return makeBlocker();
+}
+
+bool ContentSourceManager::releaseBlocker()
 {
     if (m_blockers <= 0) {
         Logger::warning() << "Content/impl/ContentSourceManager.cpp [releaseBlocker] Invalid block-count: Reset to 0";
         m_blockers = 0;
-        return;
+        return true;
     }
     --m_blockers;
-    ensurePersistence();
+    return ensurePersistence();
 }
 
-void ContentSourceManager::ensurePersistence()
+bool ContentSourceManager::ensurePersistence()
 {
     if (m_blockers > 0 || !m_changed)
-        return;
+        return true;
     const auto file = descriptionFile();
     if (!m_serializer || !file) {
         recordFailure(QStringLiteral("No description file to store the contents in"));
-        return;
+        return false;
     }
     if (!m_serializer->serialize(m_source->contents(), file)) {
         // Stays changed: the next change tries again.
         recordFailure(QStringLiteral("Could not write '%1'").arg(file->toString()));
-        return;
+        return false;
     }
     m_changed = false;
     ++m_storeCount;
+    return true;
 }
 
 } // namespace JXV::content

@@ -164,4 +164,28 @@ std::shared_ptr<IBasicContent> FallbackContentManager::createContentFromData(con
     return content;
 }
 
+namespace {
+
+class NothingHeldBack : public IContentSourceManager::IPersistenceBlocker
+{
+public:
+    void free() override {}
+};
+
+} // namespace
+
+std::shared_ptr<IContentSourceManager::IPersistenceBlocker> FallbackContentManager::getPersistenceBlocker()
+{
+    return std::make_shared<NothingHeldBack>();
+}
+
+bool FallbackContentManager::renameContent(const std::shared_ptr<IContent>& content, const QString& name)
+{
+    const auto base = std::dynamic_pointer_cast<ContentBase>(content);
+    if (!base || name.isEmpty() || m_source->getContentByPath(content->path()) != content)
+        return false;
+    base->setName(name);
+    return true;
+}
+
 } // namespace JXV::content

@@ -38,6 +38,9 @@ public:
                                                          const std::shared_ptr<IBasicContent>& legacy) override;
     std::shared_ptr<IBasicContent> createContentFromData(const std::shared_ptr<QByteArray>& data, const QString& suffix,
                                                          const std::shared_ptr<IContent>& description) override;
+    // Its contents are files written at once: a blocker holds nothing back.
+    std::shared_ptr<IPersistenceBlocker> getPersistenceBlocker() override;
+    bool renameContent(const std::shared_ptr<IContent>& content, const QString& name) override;
 
     // The hexadecimal SHA-1 of the bytes: the checksum of contents that arrive without one.
     static QString checksumOf(const QByteArray& data);

@@ -1,7 +1,8 @@
 #include <Content/LegacyCatalogueSerializers.h>
 
-#include <Content/AbstractContents.h>
 #include <Content/ContentGroups.h>
+#include <Content/ContentNames.h>
+#include <Content/SourceInitializationEvents.h>
 
 #include <Core/BaseException.h>
 
@@ -62,12 +63,41 @@ std::shared_ptr<FileSystem::IPath> pathOf(const FileSystem::IPathFactory& factor
     return path;
 }
 
-// A content of the old catalogue: its type and name, the file it describes.
-class LegacyContent : public AbstractBasicContent
+constexpr int maxDescriptorCodes = 10000;
+
+ContentGroupDescriptor descriptorOf(const QJsonObject& entry)
 {
-public:
-    using AbstractBasicContent::AbstractBasicContent;
-};
+    ContentGroupDescriptor descriptor;
+    const auto value = entry.value(QLatin1String("descriptor"));
+    if (value.isUndefined())
+        return descriptor;
+    if (!value.isObject())
+        JXV_THROW(BaseException, "Group descriptor is no object");
+    const auto object = value.toObject();
+    descriptor.text = stringAt(object, "text");
+    for (const auto& code : arrayAt(object, "codes", maxDescriptorCodes)) {
+        const double number = code.toDouble(0.5);
+        if (!code.isDouble() || number != double(int(number)) || number < -2147483648.0 || number > 2147483647.0)
+            JXV_THROW(BaseException, "Group descriptor code is no integer");
+        descriptor.codes.push_back(int(number));
+    }
+    return descriptor;
+}
+
+// Runs read; the history learns how it ended. A failure is passed on.
+template <class Read>
+void recordingInitialisation(EventHistory* history, Read&& read)
+{
+    try {
+        read();
+    } catch (const std::exception& error) {
+        if (history)
+            history->addEvent(std::make_shared<SourceInitializationFailedEventDesc>(QString::fromStdString(error.what())));
+        throw;
+    }
+    if (history)
+        history->addEvent(std::make_shared<SourceInitializationSucceededEventDesc>());
+}
 
 } // namespace
 
@@ -79,23 +109,56 @@ LegacyContentSourceSerializer::LegacyContentSourceSerializer(std::shared_ptr<Fil
 std::shared_ptr<ISimpleContentSource>
 LegacyContentSourceSerializer::deserialize(const std::shared_ptr<FileSystem::IPath>& file) const
 {
+    auto source = std::make_shared<SimpleContentSource>(QStringLiteral("OldContentSource"));
+    for (auto& content : read(file))
+        source->addContent(std::move(content));
+    return source;
+}
+
+void LegacyContentSourceSerializer::deserialize(const std::shared_ptr<FileSystem::IPath>& file,
+                                                ISimpleContentSource& into) const
+{
+    recordingInitialisation(into.eventHistory(), [&] {
+        auto contents = read(file);
+        for (const auto& held : into.contentList())
+            into.removeContent(held);
+        for (auto& content : contents)
+            into.addContent(std::move(content));
+    });
+}
+
+ContentList LegacyContentSourceSerializer::read(const std::shared_ptr<FileSystem::IPath>& file) const
+{
     if (!m_pathFactory)
         JXV_THROW(BaseException, "No path factory for the catalogue");
-    auto source = std::make_shared<SimpleContentSource>(QStringLiteral("OldContentSource"));
+    ContentList contents;
     const auto catalogue = readCatalogue(file);
     for (const auto& item : arrayAt(catalogue, "contents", maxEntries)) {
         if (!item.isObject())
             JXV_THROW(BaseException, "Content entry is no object");
         const auto entry = item.toObject();
         auto content = std::make_shared<LegacyContent>(stringAt(entry, "type").toStdString(), stringAt(entry, "name"));
-        const auto data = pathOf(*m_pathFactory, stringAt(entry, "path"));
+        QString dataText;
+        if (entry.contains(QLatin1String("path"))) {
+            dataText = stringAt(entry, "path");
+        } else {
+            // The form of the content-source serializer: the file is named by checksum and suffix.
+            const QString checksum = stringAt(entry, "checksum");
+            const QString suffix = stringAt(entry, "suffix");
+            if (!isPlainChecksum(checksum) || checksum.isEmpty() || !isPlainSuffix(suffix))
+                JXV_THROW(BaseException, "Catalogue entry whose \"checksum\" or \"suffix\" is no plain name");
+            content->setChecksum(checksum);
+            dataText = QStringLiteral("$(UserContentData)/") + checksum +
+                       (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+        }
+        const auto data = pathOf(*m_pathFactory, dataText);
         content->setPath(data);
         content->setDataPath(data);
         if (entry.contains(QLatin1String("previewPath")))
             content->setPreviewPath(pathOf(*m_pathFactory, stringAt(entry, "previewPath")));
-        source->addContent(std::move(content));
+        contents.push_back(std::move(content));
     }
-    return source;
+    return contents;
 }
 
 LegacyGroupSourceSerializer::LegacyGroupSourceSerializer(std::shared_ptr<IContentRefFactory> refFactory)
@@ -105,9 +168,25 @@ LegacyGroupSourceSerializer::LegacyGroupSourceSerializer(std::shared_ptr<IConten
 
 std::shared_ptr<IContentGroupSource> LegacyGroupSourceSerializer::deserialize(const std::shared_ptr<FileSystem::IPath>& file) const
 {
+    auto source = std::make_shared<ContentGroupSource>();
+    source->addGroups(read(file));
+    return source;
+}
+
+void LegacyGroupSourceSerializer::deserialize(const std::shared_ptr<FileSystem::IPath>& file,
+                                              IContentGroupSource& into) const
+{
+    recordingInitialisation(into.eventHistory(), [&] {
+        auto groups = read(file);
+        into.removeGroups(into.groups());
+        into.addGroups(groups);
+    });
+}
+
+ContentGroupList LegacyGroupSourceSerializer::read(const std::shared_ptr<FileSystem::IPath>& file) const
+{
     if (!m_refFactory)
         JXV_THROW(BaseException, "No reference factory for the catalogue");
-    auto source = std::make_shared<ContentGroupSource>();
     const auto catalogue = readCatalogue(file);
     ContentGroupList groups;
     std::map<QString, std::shared_ptr<IContentRef>> refsByPath;
@@ -116,6 +195,7 @@ std::shared_ptr<IContentGroupSource> LegacyGroupSourceSerializer::deserialize(co
             JXV_THROW(BaseException, "Group entry is no object");
         const auto entry = item.toObject();
         auto group = std::make_shared<ContentGroup>(stringAt(entry, "id").toStdString(), stringAt(entry, "name"));
+        group->setDescriptor(descriptorOf(entry));
         ContentRefList refs;
         for (const auto& text : arrayAt(entry, "contents", ContentGroupSourceSerializer::maxContentsPerGroup)) {
             if (!text.isString())
@@ -131,8 +211,7 @@ std::shared_ptr<IContentGroupSource> LegacyGroupSourceSerializer::deserialize(co
         group->setContentRefs(std::move(refs));
         groups.push_back(std::move(group));
     }
-    source->addGroups(groups);
-    return source;
+    return groups;
 }
 
 } // namespace JXV::content

@@ -3,6 +3,8 @@
 #include <Content/ContentSourceManager.h>
 #include <Content/impl/ContentSourceSerializer.h>
 
+#include <Core/BaseException.h>
+
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -79,6 +81,37 @@ TEST_F(ContentSourceManagerTest, ABlockerMakesManyChangesOneWrite)
     again->load();
     EXPECT_EQ(again->source()->contents().size(), 4u);
     EXPECT_EQ(again->source()->contents()[0]->getName(), "Kitty");
+}
+
+// Through the interface: freeing the last blocker stores, and a store that fails makes free() throw
+// while dropping a blocker never does; renaming only touches the manager's own contents.
+TEST_F(ContentSourceManagerTest, InterfaceBlockerThrowsWhenTheStoreFails)
+{
+    IContentSourceManager& common = *manager;
+    auto blocker = common.getPersistenceBlocker();
+    const auto cat = manager->createContentFromFile(outside("cat.png", "cat"), nullptr);
+    EXPECT_TRUE(common.renameContent(cat, "Kitty"));
+    EXPECT_FALSE(common.renameContent(cat, QString()));
+    EXPECT_FALSE(common.renameContent(std::make_shared<BasicContent>("x"), "Other"));
+    // The description file's place is taken by a folder: the store cannot be written.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("managed/Contents.json"));
+    EXPECT_THROW(blocker->free(), BaseException);
+    EXPECT_NO_THROW(blocker->free());
+    EXPECT_EQ(manager->storeCount(), 0);
+
+    auto dropped = common.getPersistenceBlocker();
+    manager->renameContent(cat, "Tom");
+    EXPECT_NO_THROW(dropped.reset());
+
+    ASSERT_TRUE(QDir(dir.filePath("managed/Contents.json")).removeRecursively());
+    auto last = common.getPersistenceBlocker();
+    manager->renameContent(cat, "Felix");
+    EXPECT_NO_THROW(last->free());
+    EXPECT_EQ(manager->storeCount(), 1);
+    auto again = makeManager();
+    again->load();
+    ASSERT_EQ(again->source()->contents().size(), 1u);
+    EXPECT_EQ(again->source()->contents()[0]->getName(), QStringLiteral("Felix"));
 }
 
 TEST_F(ContentSourceManagerTest, RemovalCleanUpAndBlackList)

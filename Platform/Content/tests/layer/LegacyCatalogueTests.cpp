@@ -1,9 +1,12 @@
 #include "../ContentTestSupport.h"
 
 #include <Content/LegacyCatalogueSerializers.h>
+#include <Content/ContentGroups.h>
+#include <Content/SourceInitializationEvents.h>
 #include <Content/impl/ContentServices.h>
 
 #include <Core/BaseException.h>
+#include <Core/FileSystem/impl/PathProvider.h>
 
 #include <QTemporaryDir>
 
@@ -77,6 +80,16 @@ TEST_F(LegacyCatalogueTest, DefectCataloguesAreRefusedWhole)
         {"unknown location", "{\"contents\": [{\"path\": \"$(Nowhere)/a\", \"type\": \"T\", \"name\": \"a\"}]}",
          "{\"groups\": [{\"id\": \"g\", \"name\": \"n\", \"contents\": [\"$(Nowhere)/a\"]}]}"},
         {"nested 10000 deep", "{\"contents\": " + deep + "}", "{\"groups\": " + deep + "}"},
+        {"checksum not plain", "{\"contents\": [{\"checksum\": \"../a\", \"suffix\": \"png\", \"type\": \"T\", \"name\": \"a\"}]}",
+         "{\"groups\": [{\"id\": \"g\", \"name\": \"n\", \"descriptor\": [], \"contents\": []}]}"},
+        {"suffix not plain", "{\"contents\": [{\"checksum\": \"ab\", \"suffix\": \"p/g\", \"type\": \"T\", \"name\": \"a\"}]}",
+         "{\"groups\": [{\"id\": \"g\", \"name\": \"n\", \"descriptor\": {\"text\": \"t\", \"codes\": [1.5]}, \"contents\": []}]}"},
+        {"neither path nor checksum", "{\"contents\": [{\"suffix\": \"png\", \"type\": \"T\", \"name\": \"a\"}]}",
+         "{\"groups\": [{\"id\": \"g\", \"name\": \"n\", \"descriptor\": {\"codes\": [1]}, \"contents\": []}]}"},
+        {"checksum of wrong type", "{\"contents\": [{\"checksum\": 5, \"suffix\": \"png\", \"type\": \"T\", \"name\": \"a\"}]}",
+         "{\"groups\": [{\"id\": \"g\", \"name\": \"n\", \"descriptor\": {\"text\": \"t\", \"codes\": [\"1\"]}, \"contents\": []}]}"},
+        {"code out of range", "{\"contents\": [{\"checksum\": \"\", \"suffix\": \"png\", \"type\": \"T\", \"name\": \"a\"}]}",
+         "{\"groups\": [{\"id\": \"g\", \"name\": \"n\", \"descriptor\": {\"text\": \"t\", \"codes\": [4294967296]}, \"contents\": []}]}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,6 +98,69 @@ TEST_F(LegacyCatalogueTest, DefectCataloguesAreRefusedWhole)
     }
     EXPECT_THROW(contents.deserialize(test::pathOf(dir.filePath("absent.json"))), BaseException);
     EXPECT_THROW(groups.deserialize(test::pathOf(dir.filePath("absent.json"))), BaseException);
+}
+
+// Entries of the content-source serializer's form name their file in "Data" by checksum and suffix;
+// group descriptors keep their text and codes.
+TEST_F(LegacyCatalogueTest, ReadsTheChecksumFormAndGroupDescriptors)
+{
+    const auto provider = std::make_shared<FileSystem::PathProvider>();
+    provider->registerPath("UserContentData", dir.filePath("Data"), {"USER"});
+    LegacyContentSourceSerializer named{std::make_shared<FileSystem::PathFactory>(provider)};
+    const auto source = named.deserialize(write(
+        "ContentSource.json",
+        "{\"formatVersion\": 1, \"contents\": ["
+        "{\"checksum\": \"3f2a\", \"suffix\": \"png\", \"type\": \"IMAGE_CONTENT_TYPE\", \"name\": \"Sun\"},"
+        "{\"checksum\": \"77\", \"suffix\": \"\", \"type\": \"TEXT_CONTENT_TYPE\", \"name\": \"Note\"},"
+        "{\"path\": " + quoted("Data/b.mp3") + ", \"type\": \"AUDIO_CONTENT_TYPE\", \"name\": \"Bell\"}]}"));
+    const auto sun = std::dynamic_pointer_cast<IBasicContent>(source->getContentByPath(test::pathOf(dir.filePath("Data/3f2a.png"))));
+    ASSERT_TRUE(sun);
+    EXPECT_EQ(sun->getName(), QStringLiteral("Sun"));
+    EXPECT_EQ(sun->checksum(), QStringLiteral("3f2a"));
+    const auto note = source->getContentByPath(test::pathOf(dir.filePath("Data/77")));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->getName(), QStringLiteral("Note"));
+    EXPECT_TRUE(source->getContentByPath(test::pathOf(dir.filePath("Data/b.mp3"))));
+
+    const auto read = groups.deserialize(write(
+        "GroupSource.json", "{\"groups\": [{\"id\": \"g1\", \"name\": \"Fotos\", \"descriptor\": {\"text\": \"t\","
+                            " \"codes\": [3, -1, 2147483647]}, \"contents\": []},"
+                            " {\"id\": \"g2\", \"name\": \"Plain\", \"contents\": []}]}"));
+    ASSERT_EQ(read->groups().size(), 2u);
+    EXPECT_EQ(read->groups()[0]->descriptor(), (ContentGroupDescriptor{"t", {3, -1, 2147483647}}));
+    EXPECT_EQ(read->groups()[1]->descriptor(), ContentGroupDescriptor{});
+}
+
+// Reading into a given source: a sound read replaces what it held and is recorded as succeeded; a
+// failed one leaves it as it was and is recorded as failed.
+TEST_F(LegacyCatalogueTest, ReadingIntoASourceRecordsHowItEnded)
+{
+    const auto typesOf = [](const EventHistory* history) {
+        std::vector<std::string> types;
+        for (const auto& event : history->events())
+            types.push_back(event->type());
+        return types;
+    };
+    SimpleContentSource source(QStringLiteral("OldContentSource"));
+    ContentGroupSource groupSource;
+    const QByteArray goodContents =
+        "{\"contents\": [{\"path\": " + quoted("Data/a.png") + ", \"type\": \"IMAGE_CONTENT_TYPE\", \"name\": \"A\"}]}";
+    const QByteArray goodGroups = R"({"groups": [{"id": "g", "name": "G", "contents": []}]})";
+    contents.deserialize(write("ContentSource.json", goodContents), source);
+    contents.deserialize(write("ContentSource.json", goodContents), source);
+    groups.deserialize(write("GroupSource.json", goodGroups), groupSource);
+    EXPECT_EQ(source.contentList().size(), 1u);
+    EXPECT_EQ(groupSource.groups().size(), 1u);
+
+    EXPECT_THROW(contents.deserialize(write("ContentSource.json", "{\"contents\": [1]}"), source), BaseException);
+    EXPECT_THROW(groups.deserialize(write("GroupSource.json", "{"), groupSource), BaseException);
+    EXPECT_EQ(source.contentList().size(), 1u);
+    EXPECT_EQ(groupSource.groups().size(), 1u);
+    EXPECT_EQ(typesOf(source.eventHistory()),
+              (std::vector<std::string>{"SourceInitializationSucceededEventDesc", "SourceInitializationSucceededEventDesc",
+                                        "SourceInitializationFailedEventDesc"}));
+    EXPECT_EQ(typesOf(groupSource.eventHistory()),
+              (std::vector<std::string>{"SourceInitializationSucceededEventDesc", "SourceInitializationFailedEventDesc"}));
 }
 
 TEST_F(LegacyCatalogueTest, OversizedCatalogueIsRefusedUnread)
