@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace JXV {
 
@@ -40,6 +41,31 @@ std::int64_t streamPieces(QIODevice& input, QIODevice& output, std::int64_t size
     return offset;
 }
 
+// Adds (or subtracts) the key byte at each position. The key, repeated from the offset's phase to
+// about 4 KiB, is applied block by block, so no position needs a division and the loop vectorises.
+void shiftBytes(const QByteArray& shifts, char* data, std::int64_t size, std::int64_t offset, bool add)
+{
+    const std::int64_t period = shifts.size();
+    if (size <= 0 || period <= 0)
+        return;
+    const std::int64_t length = period * std::max<std::int64_t>(1, 4096 / period);
+    std::vector<unsigned char> pattern(static_cast<std::size_t>(length));
+    for (std::int64_t i = 0; i < length; ++i)
+        pattern[static_cast<std::size_t>(i)] = static_cast<unsigned char>(shifts[static_cast<int>((offset + i) % period)]);
+    auto* bytes = reinterpret_cast<unsigned char*>(data);
+    for (std::int64_t start = 0; start < size; start += length) {
+        const std::int64_t count = std::min(length, size - start);
+        unsigned char* block = bytes + start;
+        if (add) {
+            for (std::int64_t i = 0; i < count; ++i)
+                block[i] = static_cast<unsigned char>(block[i] + pattern[static_cast<std::size_t>(i)]);
+        } else {
+            for (std::int64_t i = 0; i < count; ++i)
+                block[i] = static_cast<unsigned char>(block[i] - pattern[static_cast<std::size_t>(i)]);
+        }
+    }
+}
+
 } // namespace
 
 CaesarBinaryEncryption::CaesarBinaryEncryption(const QString& key) : m_shifts(key.toUtf8())
@@ -53,18 +79,12 @@ CaesarBinaryEncryption::CaesarBinaryEncryption(const QString& key) : m_shifts(ke
 
 void CaesarBinaryEncryption::encrypt(char* data, std::int64_t size, std::int64_t offset) const
 {
-    const std::int64_t period = m_shifts.size();
-    for (std::int64_t i = 0; i < size; ++i)
-        data[i] = static_cast<char>(static_cast<unsigned char>(data[i])
-                                    + static_cast<unsigned char>(m_shifts[static_cast<int>((offset + i) % period)]));
+    shiftBytes(m_shifts, data, size, offset, true);
 }
 
 void CaesarBinaryEncryption::decrypt(char* data, std::int64_t size, std::int64_t offset) const
 {
-    const std::int64_t period = m_shifts.size();
-    for (std::int64_t i = 0; i < size; ++i)
-        data[i] = static_cast<char>(static_cast<unsigned char>(data[i])
-                                    - static_cast<unsigned char>(m_shifts[static_cast<int>((offset + i) % period)]));
+    shiftBytes(m_shifts, data, size, offset, false);
 }
 
 FileEncrypter::FileEncrypter(std::shared_ptr<IEncryption> encryption, std::string id, QString encryptedSuffix,

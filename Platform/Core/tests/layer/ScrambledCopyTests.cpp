@@ -203,4 +203,40 @@ TEST_F(ScrambledCopies, TheMigratorRestoresBackupsWhileDecryptionIsOn)
     EXPECT_FALSE(QFile::exists(m_dir.path() + "/locked/content.zip"));
 }
 
+// Each byte is shifted by the key byte at its stream position, whatever the piece boundaries: the
+// result equals shifting byte by byte, and decrypting restores the bytes.
+TEST(CaesarShift, EqualsTheBytewiseShiftAtAnyOffsetAndLength)
+{
+    const struct
+    {
+        QString key;
+        std::int64_t offset;
+        int size;
+    } cases[] = {
+        {"", 0, 10},          {"k", 5, 4097},       {"abc", 1, 4096},  {"abc", 4095, 9000},
+        {"sieben!", 12345, 1}, {"sieben!", 3, 20000}, {"xy", 0, 0},     {QString(5000, QChar('q')), 7, 12000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.size());
+        CaesarBinaryEncryption caesar(c.key);
+        QByteArray shifts = c.key.toUtf8();
+        if (shifts.isEmpty())
+            shifts = QByteArray(1, 0x5b);
+        for (char& shift : shifts)
+            shift = char(static_cast<unsigned char>(shift) | 1u);
+        QByteArray plain(c.size, '\0');
+        for (int i = 0; i < c.size; ++i)
+            plain[i] = char((i * 37) ^ (i >> 3));
+        QByteArray expected = plain;
+        for (int i = 0; i < c.size; ++i)
+            expected[i] = char(static_cast<unsigned char>(plain[i]) +
+                               static_cast<unsigned char>(shifts[int((c.offset + i) % shifts.size())]));
+        QByteArray data = plain;
+        caesar.encrypt(data.data(), data.size(), c.offset);
+        EXPECT_EQ(data, expected);
+        caesar.decrypt(data.data(), data.size(), c.offset);
+        EXPECT_EQ(data, plain);
+    }
+}
+
 } // namespace
