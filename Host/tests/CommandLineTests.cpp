@@ -399,6 +399,7 @@ TEST(HostProgram, ShowRendersTheStartUpWidgets)
         {{"-show", "splash"}, QSize(600, 400)},
         {{"-show", "boardwork-intro", "-page", "8"}, QSize(400, 200)},
         {{"-show", "boardwork-intro"}, QSize(400, 200)},
+        {{"-show", "marketplace-browser"}, QSize(1200, 800)},
     };
     int index = 0;
     for (const Case& c : cases) {
