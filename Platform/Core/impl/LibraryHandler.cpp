@@ -141,6 +141,11 @@ struct LibraryHandler::Private
         provider->registerPath(QStringLiteral("AssetPackages"), userData + QStringLiteral("/AssetPackages"), {});
         provider->registerPath(QStringLiteral("AssetPreviewPackages"),
                                userData + QStringLiteral("/AssetPackages/Previews"), {});
+        // The tooltip manager makes its archive and folder paths while it registers.
+        provider->registerPath(QStringLiteral("PreInstalledAdvancedToolTips"),
+                               userData + QStringLiteral("/PreInstalledAdvancedToolTips"), {"INTERNAL"});
+        provider->registerPath(QStringLiteral("UserDataAdvancedToolTips"), userData + QStringLiteral("/AdvancedToolTips"),
+                               {"INTERNAL"});
         registry->addRegisteredObject(FileSystem::IPathProvider::ID, provider);
         registry->addRegisteredObject(FileSystem::IPathFactory::ID, std::make_shared<FileSystem::PathFactory>(provider));
 
