@@ -4,6 +4,7 @@
 #include <Vistrel/AdvancedToolTips/MouseOverEventFilter.h>
 #include <Vistrel/Utils.h>
 
+#include <Content/PictureLimits.h>
 #include <Core/BaseException.h>
 #include <Core/FileSystem/IPath.h>
 #include <Core/ILocalization.h>
@@ -49,10 +50,7 @@ QImage readPreviewImage(const FileSystem::IPath& path)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (size.isValid()
-        && (size.width() > AdvancedToolTipPreviewWidget::MAX_IMAGE_SIDE
-            || size.height() > AdvancedToolTipPreviewWidget::MAX_IMAGE_SIDE
-            || qint64(size.width()) * size.height() > AdvancedToolTipPreviewWidget::MAX_IMAGE_PIXELS)) {
+    if (size.isValid() && content::exceedsPictureLimits(size)) {
         JXV_WARN("Advanced tooltip preview image too large to decode: " + path.toString().toStdString());
         return {};
     }

@@ -28,9 +28,6 @@ class IPath;
 class AdvancedToolTipPreviewWidget : public virtual IAdvancedToolTipPreviewWidget
 {
 public:
-    // The largest preview picture decoded, a side and in all.
-    static constexpr int MAX_IMAGE_SIDE = 16384;
-    static constexpr qint64 MAX_IMAGE_PIXELS = qint64(256) * 1024 * 1024;
     // The largest box a preview is scaled into, a side in device pixels.
     static constexpr int MAX_PREVIEW_SIDE = 4096;
 

@@ -192,6 +192,8 @@ TEST_F(DataFile, MissingFilesAndFoldersAreNoError)
     auto folder = source("folder.json");
     EXPECT_EQ(folder->state(), IAdvancedToolTipDataSource::Online);
     EXPECT_TRUE(folder->data().empty());
+    // A write that fails is reported, never taken for success.
+    EXPECT_THROW(folder->adaptData({{"a", record({}, "http://a", {})}}), BaseException);
 }
 
 TEST_F(DataFile, AdaptDataReplacesWholeRecordsAndRemovesEmptyOnes)
