@@ -103,8 +103,11 @@ public:
         }
         this->setStyleSheet(styleSheet);
     }
+    // Without a highlight there is nothing to restore: the control keeps the sheet it has.
     void restoreStyleSheet() override
     {
+        if (!m_highlighted)
+            return;
         m_highlighted = false;
         this->setStyleSheet(m_savedStyleSheet);
     }

@@ -195,9 +195,8 @@ TEST(AdvancedToolTipWidget, StackedHighlightsRestoreTheSheetFromBefore)
     ToolTipButton button;
     button.setStyleSheet("color: green;");
     button.restoreStyleSheet();
-    EXPECT_EQ(button.styleSheet(), "") << "nothing saved yet";
+    EXPECT_EQ(button.styleSheet(), "color: green;") << "no highlight, nothing to restore";
 
-    button.setStyleSheet("color: green;");
     button.setHighlightStyleSheet("background-color: yellow");
     button.setHighlightStyleSheet("background-color: orange");
     EXPECT_EQ(button.styleSheet(), "background-color: orange");
