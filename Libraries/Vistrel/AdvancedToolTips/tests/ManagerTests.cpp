@@ -30,6 +30,9 @@ void drop(QWidget& widget, const QUrl& url)
 {
     QMimeData data;
     data.setUrls({url});
+    // The drop reaches the widget that accepted the drag's entry.
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &enter);
     QDropEvent event(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&widget, &event);
 }

@@ -170,7 +170,7 @@ TEST(AdvancedToolTipWidget, DropsEmitTheFirstUrlOnlyWhenAccepted)
         std::vector<QString> emitted;
     };
     const std::vector<Case> cases = {
-        {true, true, true, {"file:///tmp/first%20one.jpg"}},
+        {true, true, true, {"file:///tmp/first one.jpg"}},
         {true, false, true, {}},
         {false, true, false, {}},
     };
