@@ -17,13 +17,13 @@ using namespace JXV::FileSystem;
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
+QByteArray folderCopyBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes)
+void writeFolderCopyFixture(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -71,21 +71,21 @@ protected:
 
 TEST_F(FolderCopies, CopyTheContentIntoAnotherFolder)
 {
-    writeBytes(file("from/a.txt"), "a");
-    writeBytes(file("from/sub/b.txt"), "b");
+    writeFolderCopyFixture(file("from/a.txt"), "a");
+    writeFolderCopyFixture(file("from/sub/b.txt"), "b");
     std::vector<std::pair<std::int64_t, std::int64_t>> steps;
     EXPECT_TRUE(path("from")->copyFolderTo(path("to/deeper"), false,
                                            [&](std::int64_t done, std::int64_t all) { steps.emplace_back(done, all); }));
-    EXPECT_EQ(fileBytes(file("to/deeper/a.txt")), "a");
-    EXPECT_EQ(fileBytes(file("to/deeper/sub/b.txt")), "b");
+    EXPECT_EQ(folderCopyBytes(file("to/deeper/a.txt")), "a");
+    EXPECT_EQ(folderCopyBytes(file("to/deeper/sub/b.txt")), "b");
     EXPECT_EQ(steps.size(), 2u);
     EXPECT_EQ(steps.back(), std::make_pair(std::int64_t(2), std::int64_t(2)));
 
-    writeBytes(file("from/a.txt"), "new");
+    writeFolderCopyFixture(file("from/a.txt"), "new");
     EXPECT_FALSE(path("from")->copyFolderTo(path("to/deeper"), false)) << "nothing replaced without the flag";
-    EXPECT_EQ(fileBytes(file("to/deeper/a.txt")), "a");
+    EXPECT_EQ(folderCopyBytes(file("to/deeper/a.txt")), "a");
     EXPECT_TRUE(path("from")->copyFolderTo(path("to/deeper"), true));
-    EXPECT_EQ(fileBytes(file("to/deeper/a.txt")), "new");
+    EXPECT_EQ(folderCopyBytes(file("to/deeper/a.txt")), "new");
 
     EXPECT_FALSE(path("from/a.txt")->copyFolderTo(path("to"), true)) << "a file is no folder";
     EXPECT_FALSE(path("missing")->copyFolderTo(path("to"), true));
@@ -98,12 +98,12 @@ TEST_F(FolderCopies, TooltipArchivesAreOrdinaryFolders)
     EXPECT_FALSE(archive->exists());
     EXPECT_TRUE(archive->child("version")->write("3"));
     EXPECT_TRUE(archive->isFolder());
-    EXPECT_EQ(fileBytes(file("AdvancedToolTips.v3.jxvres/version")), "3");
+    EXPECT_EQ(folderCopyBytes(file("AdvancedToolTips.v3.jxvres/version")), "3");
     EXPECT_EQ(archive->child("version")->toString(), file("AdvancedToolTips.v3.jxvres/version"));
     ASSERT_EQ(archive->entries(false).size(), 1u);
     EXPECT_EQ(archive->entries(false).front()->name(), "version");
     EXPECT_TRUE(archive->copyFolderTo(path("work"), false));
-    EXPECT_EQ(fileBytes(file("work/version")), "3");
+    EXPECT_EQ(folderCopyBytes(file("work/version")), "3");
 }
 
 } // namespace
