@@ -206,7 +206,7 @@ int main(int argc, char** argv)
             reporter.printMedianRatios("Median CPU time ratio (target: within 3x):",
                                        {{"RegisterControls", "CreateControls"}});
             std::printf("Commit of %d previews, median CPU time: %.1f ms (target: under 1000 ms)\n",
-                        bench::previewCount, reporter.median("CommitFiftyPreviews/iterations:4"));
+                        bench::previewCount, reporter.median("CommitFiftyPreviews"));
             std::printf("Slowest tooltip request: %.2f ms CPU (target: under 20 ms)\n", bench::worstRequestMilliseconds());
         });
 }

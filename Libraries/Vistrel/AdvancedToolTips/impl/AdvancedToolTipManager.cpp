@@ -275,16 +275,16 @@ void AdvancedToolTipManager::removeWidgets(const std::vector<IAdvancedToolTipWid
     }
 }
 
+// folder: where the data file outside edit mode lies, when it and the file exist.
 std::optional<AdvancedToolTipData>
 AdvancedToolTipManager::resolvedForNonEdit(AdvancedToolTipData record,
-                                           const std::shared_ptr<FileSystem::IPath>& dataFile) const
+                                           const std::shared_ptr<FileSystem::IPath>& folder) const
 {
     const auto factory = pathFactory();
-    if (!record.previewFile || !factory || !dataFile || !dataFile->exists())
+    if (!record.previewFile || !factory || !folder)
         return record;
-    const auto folder = dataFile->parent();
     const auto preview = factory->createPath(*record.previewFile, 0, {});
-    if (folder && folder->exists() && preview)
+    if (preview)
         record.previewFile = folder->child(preview->name())->toString();
     return record;
 }
@@ -293,13 +293,22 @@ void AdvancedToolTipManager::initControllers()
 {
     if (m_controllers.empty() || !m_config)
         return;
-    const auto dataFile = m_editMode ? nullptr : detectNonEditFileBasedDataSource();
+    // Looked up once for all controls: the same file and folder serve every record.
+    std::shared_ptr<FileSystem::IPath> folder;
+    if (!m_editMode) {
+        const auto dataFile = detectNonEditFileBasedDataSource();
+        if (dataFile && dataFile->exists()) {
+            folder = dataFile->parent();
+            if (folder && !folder->exists())
+                folder.reset();
+        }
+    }
     for (auto& [id, entry] : m_controllers) {
         entry.controller->setToolTipConfig(*m_config);
         const auto committed = m_committed.find(id);
         if (committed != m_committed.end() && !committed->second.isEmpty())
             entry.controller->setToolTipData(m_editMode ? std::optional<AdvancedToolTipData>(committed->second)
-                                                        : resolvedForNonEdit(committed->second, dataFile));
+                                                        : resolvedForNonEdit(committed->second, folder));
         entry.controller->setEditMode(m_editMode);
     }
 }

@@ -96,7 +96,7 @@ private:
     std::shared_ptr<IAdvancedToolTipDataSource> readableSource(std::shared_ptr<FileSystem::IPath> file) const;
     std::shared_ptr<FileSystem::IPath> userData() const;
     std::optional<AdvancedToolTipData> resolvedForNonEdit(AdvancedToolTipData record,
-                                                          const std::shared_ptr<FileSystem::IPath>& dataFile) const;
+                                                          const std::shared_ptr<FileSystem::IPath>& folder) const;
     QString translate(const char* source) const;
     void runGuarded(const char* what, const std::function<void()>& action);
 
