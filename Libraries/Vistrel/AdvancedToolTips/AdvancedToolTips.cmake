@@ -8,4 +8,5 @@ set(VISTREL_ADVANCED_TOOLTIP_SOURCES
   AdvancedToolTips/impl/AdvancedToolTipWidgetController.cpp
   AdvancedToolTips/impl/FileBasedAdvancedToolTipDataSource.cpp
   AdvancedToolTips/impl/MouseOverEventFilter.cpp
+  AdvancedToolTips/MouseOverEventFilter.h
 )
