@@ -4,6 +4,7 @@
 #include <Host/HostStartScreen.h>
 #include <Host/MarketplaceBrowser.h>
 #include <Host/MessageShowcase.h>
+#include <Host/TooltipDemo.h>
 
 #include <Vistrel/impl/ButtonPopupMenu.h>
 #include <Vistrel/impl/ClickableLabel.h>
@@ -183,6 +184,7 @@ const std::map<QString, StagedMaker>& stagedMakers()
              return std::unique_ptr<QWidget>(std::move(splash));
          }},
         {"marketplace-browser", [](const auto& registry, QWidget&, int) { return makeMarketplaceBrowser(registry); }},
+        {"tooltip-demo", [](const auto& registry, QWidget&, int) { return makeTooltipDemo(registry); }},
         {"boardwork-intro",
          [](const auto&, QWidget& stage, int page) {
              auto dialog = std::make_unique<uibase::boardwork::BoardworkIntroductionDialog>([] {}, true, &stage);

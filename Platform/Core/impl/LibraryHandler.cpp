@@ -1,5 +1,6 @@
 #include <Core/LibraryHandler.h>
 
+#include <Core/EncryptionFactory.h>
 #include <Core/FileSystem/impl/PathFactory.h>
 #include <Core/FileSystem/impl/PathProvider.h>
 #include <Core/impl/ApplicationConfiguration.h>
@@ -141,6 +142,11 @@ struct LibraryHandler::Private
         provider->registerPath(QStringLiteral("AssetPackages"), userData + QStringLiteral("/AssetPackages"), {});
         provider->registerPath(QStringLiteral("AssetPreviewPackages"),
                                userData + QStringLiteral("/AssetPackages/Previews"), {});
+        // The tooltip manager makes its archive and folder paths while it registers.
+        provider->registerPath(QStringLiteral("PreInstalledAdvancedToolTips"),
+                               userData + QStringLiteral("/PreInstalledAdvancedToolTips"), {"INTERNAL"});
+        provider->registerPath(QStringLiteral("UserDataAdvancedToolTips"), userData + QStringLiteral("/AdvancedToolTips"),
+                               {"INTERNAL"});
         registry->addRegisteredObject(FileSystem::IPathProvider::ID, provider);
         registry->addRegisteredObject(FileSystem::IPathFactory::ID, std::make_shared<FileSystem::PathFactory>(provider));
 
@@ -157,6 +163,7 @@ struct LibraryHandler::Private
         auto features = std::make_shared<FeatureRegistry>();
         features->addFeatures(configuration.features);
         registry->addRegisteredObject(IFeatureRegistry::ID, features);
+        registry->addRegisteredObject(IEncryptionFactory::ID, std::make_shared<EncryptionFactory>());
     }
 
     // Asks one library's entry for one id; whatever the entry throws is reported with both names.
