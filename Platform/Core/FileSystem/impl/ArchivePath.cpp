@@ -80,6 +80,14 @@ std::shared_ptr<QByteArray> ArchivePath::readAll(std::int64_t maxSize, const QSt
     return m_confined ? m_archives->read(m_archive->toString(), m_entry, maxSize) : nullptr;
 }
 
+bool ArchivePath::write(const QByteArray& data) const
+{
+    if (!m_confined)
+        return false;
+    m_archives->stageWrite(m_archive->toString(), m_entry, std::make_shared<const QByteArray>(data));
+    return true;
+}
+
 std::vector<std::shared_ptr<IPath>> ArchivePath::rootEntries(const std::shared_ptr<const IPath>& archive,
                                                              const std::shared_ptr<ArchiveCacheProvider>& archives,
                                                              bool recursive)

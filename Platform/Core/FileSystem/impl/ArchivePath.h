@@ -9,7 +9,8 @@ namespace JXV::FileSystem {
 class ArchiveCacheProvider;
 
 // An entry, or a folder made of entry-name prefixes, inside an archive file: read in place, never
-// written or extracted. Its text is "<archive>/<entry>". A name that could leave the archive makes
+// extracted; writes are collected for the archive and reach its file when the archive's path
+// commits them. Its text is "<archive>/<entry>". A name that could leave the archive makes
 // a path that never exists.
 class ArchivePath : public IPath
 {
@@ -40,7 +41,12 @@ public:
     std::int64_t size() const override;
     std::vector<std::shared_ptr<IPath>> entries(bool recursive) const override;
     std::shared_ptr<QByteArray> readAll(std::int64_t maxSize = 0, const QString& mode = {}) const override;
-    bool write(const QByteArray&) const override { return false; }
+    bool write(const QByteArray& data) const override;
+    bool isReadDirectly() const override { return true; }
+    bool commitWrites() const override { return m_archive->commitWrites(); }
+    void discardWrites() const override { m_archive->discardWrites(); }
+    // The archive file's own path: the kind of path that can name a place anew.
+    std::shared_ptr<IPath> duplicate() const override { return m_archive->duplicate(); }
     bool remove() const override { return false; }
 
     // The entries below an archive's root folder, for the archive file's own path.

@@ -271,3 +271,30 @@ bool Path::matches(const IPath& other) const
 }
 
 } // namespace JXV::FileSystem
+
+namespace JXV::FileSystem {
+
+bool Path::commitWrites() const { return !isArchive() || m_archives->commitWrites(m_resolved); }
+
+void Path::discardWrites() const { m_archives->discardWrites(m_resolved); }
+
+std::shared_ptr<IPath> Path::duplicate() const { return std::make_shared<Path>(*this); }
+
+bool Path::setPath(const QString& text)
+{
+    QString resolved = text;
+    if (text.startsWith(QLatin1String("$("))) {
+        int close = -1;
+        const QString name = leadingLocationName(text, &close);
+        const auto provider = m_provider.lock();
+        const auto named = provider && !name.isEmpty() ? provider->namedLocation(name) : std::nullopt;
+        if (!named)
+            return false;
+        resolved = named->location + text.mid(close + 1);
+    }
+    m_resolved = QDir::cleanPath(resolved);
+    m_unresolved = text;
+    return true;
+}
+
+} // namespace JXV::FileSystem

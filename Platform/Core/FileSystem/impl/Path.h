@@ -50,6 +50,11 @@ public:
     bool move(const std::shared_ptr<IPath>& target, bool replace) const override;
     bool copy(const std::shared_ptr<IPath>& target, bool overwrite) const override;
     bool matches(const IPath& other) const override;
+    bool commitWrites() const override;
+    void discardWrites() const override;
+    std::shared_ptr<IPath> duplicate() const override;
+    // Names another place; a leading "$(Name)" is resolved through the path provider.
+    bool setPath(const QString& text) override;
     std::shared_ptr<IWatch> watch(std::function<void()> onChange) const override;
 
 private:
