@@ -4,12 +4,14 @@
 #include <Core/FileSystem/impl/PathProvider.h>
 #include <Core/impl/ApplicationConfiguration.h>
 #include <Core/impl/ApplicationMemory.h>
+#include <Core/impl/DiskServices.h>
 #include <Core/impl/FeatureRegistry.h>
 #include <Core/impl/Localization.h>
 #include <Core/impl/ObjectRegistry.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
@@ -58,6 +60,8 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"Trovia", "CONTENT_SERVER_WRAPPER_ID"},
         {"Trovia", "ASSET_PACKAGE_MANAGER_ID"},
         {"Hostwork", "APPLICATION_UTILS"},
+        // Fetches the feature registry, the path factory and the locker factory.
+        {"Transfold", "ZADOZUDEV_MIGRATOR"},
         // Before the factories are made: the table factories hand every new table a copy of its "Default".
         {"Tessel", "TABLE_FORMAT_MANAGER"},
         {"Tessel", "SERIALIZATION_FACTORY_MANAGER"},
@@ -156,6 +160,11 @@ struct LibraryHandler::Private
         auto features = std::make_shared<FeatureRegistry>();
         features->addFeatures(configuration.features);
         registry->addRegisteredObject(IFeatureRegistry::ID, features);
+        // Programs without the host's services (the converter) lock their migrations too.
+        registry->addRegisteredObject(
+            ILockerFactory::ID,
+            std::make_shared<LockerFactory>(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+                                            + QStringLiteral("/locks")));
     }
 
     // Asks one library's entry for one id; whatever the entry throws is reported with both names.

@@ -406,6 +406,12 @@ QStringList parentFolders(const QString& entryName)
 
 } // namespace
 
+bool ArchiveCacheProvider::isWritableArchive(const QString& archivePath) const
+{
+    const QString suffix = QFileInfo(archivePath).suffix();
+    return isArchive(archivePath) && (suffix == QLatin1String("jxvdoc") || suffix == QLatin1String("api-jxvdoc"));
+}
+
 void ArchiveCacheProvider::stageWrite(const QString& archivePath, const QString& entryName,
                                       std::shared_ptr<const QByteArray> bytes)
 {

@@ -51,6 +51,8 @@ public:
     // writes a new archive holding the entries it had (unless replaced) and the collected ones, beside
     // it first and then renamed over it, so a failed commit leaves the old file. The collected
     // entries read as present until they are committed or discarded.
+    // Whether entries may be written into archives of that name: documents are, packages never.
+    bool isWritableArchive(const QString& archivePath) const;
     void stageWrite(const QString& archivePath, const QString& entryName, std::shared_ptr<const QByteArray> bytes);
     bool commitWrites(const QString& archivePath);
     void discardWrites(const QString& archivePath);

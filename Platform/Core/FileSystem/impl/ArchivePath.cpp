@@ -82,7 +82,7 @@ std::shared_ptr<QByteArray> ArchivePath::readAll(std::int64_t maxSize, const QSt
 
 bool ArchivePath::write(const QByteArray& data) const
 {
-    if (!m_confined)
+    if (!m_confined || !m_archives->isWritableArchive(m_archive->toString()))
         return false;
     m_archives->stageWrite(m_archive->toString(), m_entry, std::make_shared<const QByteArray>(data));
     return true;
