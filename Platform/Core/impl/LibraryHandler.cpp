@@ -1,5 +1,6 @@
 #include <Core/LibraryHandler.h>
 
+#include <Core/EncryptionFactory.h>
 #include <Core/FileSystem/impl/PathFactory.h>
 #include <Core/FileSystem/impl/PathProvider.h>
 #include <Core/impl/ApplicationConfiguration.h>
@@ -160,6 +161,7 @@ struct LibraryHandler::Private
         auto features = std::make_shared<FeatureRegistry>();
         features->addFeatures(configuration.features);
         registry->addRegisteredObject(IFeatureRegistry::ID, features);
+        registry->addRegisteredObject(IEncryptionFactory::ID, std::make_shared<EncryptionFactory>());
         // Programs without the host's services (the converter) lock their migrations too.
         registry->addRegisteredObject(
             ILockerFactory::ID,
