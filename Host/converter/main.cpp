@@ -10,6 +10,9 @@
 int main(int argc, char** argv)
 {
     QCoreApplication qt(argc, argv);
+    // Only the services the conversion needs are asked for, unless a configuration file is named.
+    if (qEnvironmentVariableIsEmpty("VELMORA_CONFIG"))
+        qputenv("VELMORA_CONFIG", ":/Converter/LibraryConfiguration.json");
     JXV::Zadozudev::ZadozudevConverterApp application(argc, argv);
     int result = 1;
     try {

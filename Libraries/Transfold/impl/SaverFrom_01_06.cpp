@@ -21,19 +21,6 @@ namespace {
                         MigrationException::WriteFailed);
 }
 
-bool copyFolderEntries(const FileSystem::IPath& folder, const std::shared_ptr<FileSystem::IPath>& target)
-{
-    const QString prefix = folder.toString() + QLatin1Char('/');
-    for (const auto& entry : folder.entries(true)) {
-        if (!entry->isFile())
-            continue;
-        const QString relative = entry->toString().mid(prefix.size());
-        if (!entry->copyFileTo(target->child(relative), true))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 SaverFrom_01_06::SaverFrom_01_06()
@@ -87,7 +74,7 @@ void SaverFrom_01_06::writeEntries(const std::shared_ptr<FileSystem::IPath>& con
         writeJson(ContainerEntries::FALLBACK_CONTENT, *fallbackContent);
     if (fallbackFolder && fallbackFolder->exists()) {
         const auto target = container->child(QLatin1String(ContainerEntries::FALLBACK_FOLDER));
-        if (!copyFolderEntries(*fallbackFolder, target))
+        if (!fallbackFolder->copyFolderTo(target, true, nullptr))
             writeFailed(*target);
     }
     writeJson(ContainerEntries::INFO, infoHeader ? *infoHeader : QJsonObject());

@@ -78,7 +78,7 @@ std::optional<QString> ZadozudevConverterApp::encryptionID() const { return opti
 
 bool ZadozudevConverterApp::migrateWith(const char* id) const
 {
-    const auto migrator = objectRegistry()->getObject<Migration::IMigrator>(id);
+    const auto migrator = objectRegistry()->getObject<JXV::Migration::IMigrator>(id);
     if (!migrator->canMigrate(sourceFile()->suffix()))
         return false;
     const auto written = migrator->migrate(sourceFile(), targetDir(), targetBaseName(), targetVersion(), encryptionID());

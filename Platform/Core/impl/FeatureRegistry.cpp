@@ -126,6 +126,7 @@ void FeatureRegistry::addFeatures(const QJsonArray& features)
 
 } // namespace JXV
 
+#include <Core/IEncryptionFactory.h>
 #include <Core/JsonUtils.h>
 
 #include <QFile>
@@ -138,12 +139,14 @@ namespace {
 // A feature list is small; anything bigger is not one.
 constexpr qint64 MAX_FEATURE_LIST_BYTES = 4 * 1024 * 1024;
 
-QByteArray decipheredFeatureList(const QByteArray&, const std::shared_ptr<IEncryptionFactory>& factory,
+// The lists are obfuscated, not protected: the cipher's fixed shift (an empty key) hides them from a
+// casual reader only.
+QByteArray decipheredFeatureList(const QByteArray& bytes, const std::shared_ptr<IEncryptionFactory>& factory,
                                  const QString& resource)
 {
     if (!factory)
         JXV_THROW(BaseException, "The feature configuration '" + resource.toStdString() + "' needs an encryption factory");
-    JXV_THROW(BaseException, "The feature configuration '" + resource.toStdString() + "' cannot be deciphered");
+    return factory->decrypt(IEncryptionFactory::CAESAR_BINARY_KIND, QString(), bytes);
 }
 
 } // namespace

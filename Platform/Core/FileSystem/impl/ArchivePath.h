@@ -43,6 +43,9 @@ public:
     std::shared_ptr<QByteArray> readAll(std::int64_t maxSize = 0, const QString& mode = {}) const override;
     bool write(const QByteArray& data) const override;
     bool isReadDirectly() const override { return true; }
+    // Entries are copied file by file; neither end can be copied as a whole.
+    bool copyFolderTo(const std::shared_ptr<IPath>& target, bool overwrite,
+                      const std::function<void(std::int64_t, std::int64_t)>& progress = {}) const override;
     bool commitWrites() const override { return m_archive->commitWrites(); }
     void discardWrites() const override { m_archive->discardWrites(); }
     // The archive file's own path: the kind of path that can name a place anew.
@@ -60,5 +63,10 @@ private:
     bool m_confined;
     std::shared_ptr<ArchiveCacheProvider> m_archives;
 };
+
+// Copies every file below folder to the same relative place below target, file by file (for an
+// archive at either end); false when one was not copied.
+bool copyFilesBelow(const IPath& folder, const std::shared_ptr<IPath>& target, bool overwrite,
+                    const std::function<void(std::int64_t, std::int64_t)>& progress);
 
 } // namespace JXV::FileSystem

@@ -274,6 +274,14 @@ bool Path::matches(const IPath& other) const
 
 namespace JXV::FileSystem {
 
+bool Path::copyFolderTo(const std::shared_ptr<IPath>& target, bool overwrite,
+                        const std::function<void(std::int64_t, std::int64_t)>& progress) const
+{
+    if (isArchive() || (target && target->isReadDirectly()))
+        return copyFilesBelow(*this, target, overwrite, progress);
+    return IPath::copyFolderTo(target, overwrite, progress);
+}
+
 bool Path::commitWrites() const { return !isArchive() || m_archives->commitWrites(m_resolved); }
 
 void Path::discardWrites() const { m_archives->discardWrites(m_resolved); }

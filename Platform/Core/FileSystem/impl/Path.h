@@ -50,6 +50,9 @@ public:
     bool move(const std::shared_ptr<IPath>& target, bool replace) const override;
     bool copy(const std::shared_ptr<IPath>& target, bool overwrite) const override;
     bool matches(const IPath& other) const override;
+    // Into an archive the files are copied one by one.
+    bool copyFolderTo(const std::shared_ptr<IPath>& target, bool overwrite,
+                      const std::function<void(std::int64_t, std::int64_t)>& progress = {}) const override;
     bool commitWrites() const override;
     void discardWrites() const override;
     std::shared_ptr<IPath> duplicate() const override;
