@@ -1,28 +1,14 @@
 #pragma once
 
-#include <Core/Migration/IMigrationLoader.h>
+#include <Transfold/SupportedVersionsAndSuffixes.h>
 
 namespace JXV::Migration {
 
-// The supported versions and suffixes of a loader, fixed at construction.
-class AbstractMigrationLoader : public virtual IMigrationLoader
+// The base of the document loaders: their versions first, then their suffixes.
+class AbstractMigrationLoader : public SupportedVersionsAndSuffixes<IMigrationLoader>
 {
 public:
-    AbstractMigrationLoader(std::vector<Version> versions, std::vector<QString> suffixes)
-        : m_supportedVersions(std::move(versions)), m_supportedSuffixes(std::move(suffixes))
-    {
-    }
-
-    const std::vector<Version>& supportedVersions() const override { return m_supportedVersions; }
-    bool supportsVersion(const Version& version) const override
-    {
-        return containsVersionParts(m_supportedVersions, version);
-    }
-    const std::vector<QString>& supportedSuffixes() const override { return m_supportedSuffixes; }
-
-private:
-    const std::vector<Version> m_supportedVersions;
-    const std::vector<QString> m_supportedSuffixes;
+    using SupportedVersionsAndSuffixes::SupportedVersionsAndSuffixes;
 };
 
 } // namespace JXV::Migration

@@ -1,29 +1,16 @@
 #pragma once
 
-#include <Core/Migration/IMigrationLoader.h>
+#include <Transfold/SupportedVersionsAndSuffixes.h>
+
 #include <Core/Migration/IMigrationSaver.h>
 
 namespace JXV::Migration {
 
-// The supported versions and suffixes of a saver, fixed at construction.
-class AbstractMigrationSaver : public virtual IMigrationSaver
+// The base of the document savers: their versions first, then their suffixes.
+class AbstractMigrationSaver : public SupportedVersionsAndSuffixes<IMigrationSaver>
 {
 public:
-    AbstractMigrationSaver(std::vector<Version> versions, std::vector<QString> suffixes)
-        : m_supportedVersions(std::move(versions)), m_supportedSuffixes(std::move(suffixes))
-    {
-    }
-
-    const std::vector<Version>& supportedVersions() const override { return m_supportedVersions; }
-    bool supportsVersion(const Version& version) const override
-    {
-        return containsVersionParts(m_supportedVersions, version);
-    }
-    const std::vector<QString>& supportedSuffixes() const override { return m_supportedSuffixes; }
-
-private:
-    const std::vector<Version> m_supportedVersions;
-    const std::vector<QString> m_supportedSuffixes;
+    using SupportedVersionsAndSuffixes::SupportedVersionsAndSuffixes;
 };
 
 } // namespace JXV::Migration

@@ -111,6 +111,8 @@ TEST_F(DocumentContainer, PathsNameTheirOwnPlaceAnew)
     EXPECT_EQ(copy->toString(), m_dir.path() + "/logs");
     EXPECT_EQ(file->toString(), m_dir.path() + "/x/info.json");
     EXPECT_FALSE(copy->setPath("$(Unknown)/x"));
+    // The paths the factory makes keep their text.
+    EXPECT_FALSE(file->setPath("$(Logs)"));
 }
 
 TEST(FeatureSubscription, ListenersFollowTheStateFromTheirStart)

@@ -286,10 +286,17 @@ bool Path::commitWrites() const { return !isArchive() || m_archives->commitWrite
 
 void Path::discardWrites() const { m_archives->discardWrites(m_resolved); }
 
-std::shared_ptr<IPath> Path::duplicate() const { return std::make_shared<Path>(*this); }
+std::shared_ptr<IPath> Path::duplicate() const
+{
+    auto copy = std::make_shared<Path>(*this);
+    copy->m_repointable = true;
+    return copy;
+}
 
 bool Path::setPath(const QString& text)
 {
+    if (!m_repointable)
+        return false;
     QString resolved = text;
     if (text.startsWith(QLatin1String("$("))) {
         int close = -1;
