@@ -9,6 +9,7 @@
 #include <Core/IObjectRegistry.h>
 #include <Core/Logger.h>
 #include <Core/OffscreenPlatform.h>
+#include <Host/DocumentMigration.h>
 #include <Host/CommandLine.h>
 #include <Host/ContentServerJob.h>
 #include <Host/DocumentRoad.h>
@@ -114,7 +115,7 @@ QStringList defaultLibraries()
 {
     return {"Content", "HostServices", "Vistrel", "Trovia", "Hostwork", "Plinth", "Panora", "Exercise", "Tessel", "Wordling",
             "Drillforge", "Wirely", "Strata", "Conveya", "Glimpso", "Parcelo", "Kinetra", "Dodidure",
-            "Drillpane", "Agora", "Bazaro"};
+            "Drillpane", "Agora", "Bazaro", "Transfold"};
 }
 
 // The word dictionaries, built from the system's word lists beside the host; the libraries read
@@ -227,6 +228,8 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
             return JXV::Host::openRtfInSampleDocument(registry, QString::fromStdString(*file),
                                                       output ? QString::fromStdString(*output) : defaultOutput(*registry),
                                                       std::cout, std::cerr);
+        if (JXV::Host::isOlderDocument(QString::fromStdString(*file)))
+            return JXV::Host::migrateOlderDocument(*registry, QString::fromStdString(*file), std::cout, std::cerr);
         if (JXV::FileSystem::ArchiveCacheProvider::defaultProvider()->isArchive(QString::fromStdString(*file))) {
             const int listed = listArchive(*registry, QString::fromStdString(*file));
             return listed != 0 ? listed

@@ -124,7 +124,11 @@ public:
     {
     }
 
-    std::shared_ptr<IRegisteredObject> createObject(const QMap<QString, QVariant>& description) override;
+    std::shared_ptr<IRegisteredObject> createObject(const QMap<QString, QVariant>& description);
+    std::shared_ptr<IRegisteredObject> createRegisteredObject(const QMap<QString, QVariant>& description) override
+    {
+        return createObject(description);
+    }
 
 private:
     std::weak_ptr<IObjectRegistry> m_registry;

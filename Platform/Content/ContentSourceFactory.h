@@ -29,7 +29,11 @@ public:
 
     // A folder source from the description, initialised; throws BaseException for a description
     // it cannot use (no root path, a factory id not served).
-    std::shared_ptr<IRegisteredObject> createObject(const Description& description) override;
+    virtual std::shared_ptr<IRegisteredObject> createObject(const Description& description);
+    std::shared_ptr<IRegisteredObject> createRegisteredObject(const Description& description) override
+    {
+        return createObject(description);
+    }
 
     // Reads the common keys and hands them to the second form.
     virtual std::shared_ptr<AbstractContentSource> createRegularSource(const std::shared_ptr<IObjectRegistry>& registry,

@@ -49,12 +49,15 @@ public:
                                                      const std::shared_ptr<const FileSystem::IPath>& targetFolder,
                                                      const QString& name, bool overwrite) const;
 
+    // The scrambled suffix a copy of a file with plainSuffix takes, and the plain suffix a restored
+    // copy of a file with scrambledSuffix takes (empty when no pair names it).
+    QString scrambledSuffixFor(const QString& plainSuffix) const;
+    QString plainSuffixFor(const QString& scrambledSuffix) const;
+
     // The header's size: 8 bytes of mark, 8 of plain length, 32 of SHA-256.
     static constexpr std::int64_t headerSize = 48;
 
 private:
-    QString scrambledSuffixFor(const QString& plainSuffix) const;
-    QString plainSuffixFor(const QString& scrambledSuffix) const;
     std::shared_ptr<FileSystem::IPath> targetPath(const std::shared_ptr<const FileSystem::IPath>& source,
                                                   const std::shared_ptr<const FileSystem::IPath>& targetFolder,
                                                   const QString& name, const QString& suffix, bool overwrite) const;

@@ -13,6 +13,9 @@ enum class SecretId
     // The key part of scrambled user-content backups; installations given the same value (or none)
     // read each other's backups.
     UserContentBackupKey,
+    // The two parts of the key of scrambled document backups, which joins them around a fixed number.
+    DocumentBackupKeyHead,
+    DocumentBackupKeyTail,
 };
 
 // The environment variable that holds a secret; it wins over the secrets file.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +35,17 @@ public:
     virtual QString name() const = 0;
     virtual QString baseName() const = 0;
     virtual QString suffix() const = 0;
+    // The name without its last suffix ("1.19" for "1.19.version").
+    virtual QString completeBaseName() const
+    {
+        const QString own = name();
+        const int dot = own.lastIndexOf(QLatin1Char('.'));
+        return dot < 0 ? own : own.left(dot);
+    }
+    // The name shown in messages.
+    virtual QString displayName() const { return name(); }
+    // The location as a plain file-system text with the platform's separators.
+    virtual QString nativePath() const;
 
     // Whether the path lies in the named location given as "$(Name)".
     virtual bool liesInNamedLocation(const QString& location) const = 0;
@@ -50,6 +62,25 @@ public:
     // The whole content (or maxSize bytes when above 0); empty pointer when unreadable.
     virtual std::shared_ptr<QByteArray> readAll(std::int64_t maxSize = 0, const QString& mode = {}) const = 0;
     virtual bool write(const QByteArray& data) const = 0;
+    // Whether the content is read by the path layer itself (an entry inside a container) rather
+    // than from a file of its own that plain file access could open.
+    virtual bool isReadDirectly() const { return false; }
+    // Copies this file's bytes to target (replacing it only when overwrite is set); false when
+    // nothing was copied.
+    virtual bool copyFileTo(const std::shared_ptr<IPath>& target, bool overwrite) const
+    {
+        if (!target || !isFile() || (target->exists() && !overwrite))
+            return false;
+        const auto bytes = readAll();
+        return bytes && target->write(*bytes);
+    }
+    // Writes collected for a container this path names reach the disk together; false when they
+    // could not be written (they are dropped then). Nothing to do for the other kinds.
+    virtual bool commitWrites() const { return true; }
+    // Drops the writes collected for the container this path names.
+    virtual void discardWrites() const {}
+    // A new path object of the same kind naming the same place; empty for kinds that cannot.
+    virtual std::shared_ptr<IPath> duplicate() const { return nullptr; }
     virtual bool remove() const = 0;
     // Moves the file or folder to target, replacing what is there when replace is set; false when
     // nothing was moved.
@@ -118,6 +149,8 @@ private:
         return result;
     }
 };
+
+inline QString IPath::nativePath() const { return QDir::toNativeSeparators(absolutePath()); }
 
 using IPathPtr = std::shared_ptr<IPath>;
 

@@ -3,6 +3,9 @@
 #include <Core/FileEncrypter.h>
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/ILockerFactory.h>
+#include <Core/Migration/IMigrationConverter.h>
+#include <Core/Migration/IMigrationLoader.h>
+#include <Core/Migration/IMigrationSaver.h>
 #include <Core/Migration/IMigrator.h>
 
 #include <memory>
@@ -10,14 +13,13 @@
 
 namespace JXV::Migration {
 
-// Document loaders, version steps and savers come with the document kinds that need them.
-class IMigrationLoader;
-class IMigrationConverter;
-class IMigrationSaver;
-
-// The migration engine. Of its parts this layer runs the file encrypters: a scrambled backup whose
-// suffix an encrypter restores is restored, under a lock of the locker factory so two processes
-// never write one target. Loaders, version steps and savers are kept for the kinds that bring them.
+// The migration engine. A source whose suffix an encrypter restores is restored first (into the
+// target folder, or into a temporary one when a loader takes the restored file on). A document is
+// read by the loader of its suffix, brought by the version steps to the requested version (else to
+// the highest one reachable) and written by a saver of that version: into a temporary folder
+// "<base>.jxvdoc.tmp" beside the target, renamed into place only once the save succeeded, after a
+// scrambled backup "<base>.<scrambled suffix>" was written beside the source. One run at a time,
+// under the locker factory's "migration" lock.
 class Migrator : public IMigrator, public AbstractRegisteredObject
 {
 public:
@@ -27,6 +29,7 @@ public:
              std::vector<std::shared_ptr<const IMigrationConverter>> converters,
              std::vector<std::shared_ptr<const IMigrationSaver>> savers);
 
+    // A suffix a loader takes (exact case), or a scrambled suffix while its encrypter restores.
     bool canMigrate(const QString& suffix) const override;
     std::shared_ptr<FileSystem::IPath> migrate(const std::shared_ptr<FileSystem::IPath>& source,
                                                const std::shared_ptr<FileSystem::IPath>& targetFolder,
@@ -34,8 +37,22 @@ public:
                                                const std::optional<Version>& targetVersion,
                                                const std::optional<QString>& encryptionId) override;
 
+    // The steps from one version to the requested one (to the highest reachable when none is
+    // requested); throws MigrationException when the requested version cannot be reached.
+    std::vector<std::shared_ptr<const IMigrationConverter>> stepsFrom(const Version& found,
+                                                                       const std::optional<Version>& requested) const;
+
 private:
-    std::shared_ptr<const FileEncrypter> encrypterFor(const QString& suffix, const std::optional<QString>& id) const;
+    std::shared_ptr<const FileEncrypter> restorerFor(const QString& suffix, const std::optional<QString>& id) const;
+    std::shared_ptr<const IMigrationLoader> loaderFor(const QString& suffix) const;
+    std::shared_ptr<const IMigrationSaver> saverFor(const Version& version) const;
+    std::shared_ptr<FileSystem::IPath> migrateDocument(const std::shared_ptr<FileSystem::IPath>& source,
+                                                       const std::shared_ptr<FileSystem::IPath>& targetFolder,
+                                                       const QString& baseName,
+                                                       const std::optional<Version>& targetVersion,
+                                                       const std::optional<QString>& encryptionId,
+                                                       bool backUp) const;
+    void writeBackup(const std::shared_ptr<FileSystem::IPath>& source, const std::optional<QString>& encryptionId) const;
 
     std::shared_ptr<FileSystem::IPathFactory> m_pathFactory;
     std::shared_ptr<ILockerFactory> m_lockerFactory;

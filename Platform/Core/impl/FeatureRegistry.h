@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 
@@ -33,6 +34,9 @@ public:
     std::vector<std::string> featureIds() const override;
     std::shared_ptr<IFeature> feature(const std::string& id) const override;
     bool isFeatureActive(const std::string& id) const override;
+    std::shared_ptr<ISubscription> subscribe(const std::string& id, std::function<void(bool)> listener) override;
+    void loadConfiguration(const std::vector<QString>& resources,
+                           const std::shared_ptr<IEncryptionFactory>& encryptionFactory) override;
 
     void addFeature(std::shared_ptr<IFeature> feature);
     // Features from a JSON list of {"id", "active", "requiredVersion", "nodeCheckers"};
@@ -40,8 +44,22 @@ public:
     void addFeatures(const QJsonArray& features);
 
 private:
+    struct Listener
+    {
+        std::uint64_t number;
+        std::string feature;
+        std::shared_ptr<std::function<void(bool)>> callback;
+    };
+    class Subscription;
+
+    void cancel(std::uint64_t number);
+
     mutable std::mutex m_mutex;
     std::vector<std::shared_ptr<IFeature>> m_features;
+    std::vector<Listener> m_listeners;
+    std::uint64_t m_nextListener = 1;
+    // Lets a handle that outlives the registry cancel nothing.
+    std::shared_ptr<FeatureRegistry*> m_self = std::make_shared<FeatureRegistry*>(this);
 };
 
 } // namespace JXV

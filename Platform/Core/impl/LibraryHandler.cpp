@@ -5,12 +5,14 @@
 #include <Core/FileSystem/impl/PathProvider.h>
 #include <Core/impl/ApplicationConfiguration.h>
 #include <Core/impl/ApplicationMemory.h>
+#include <Core/impl/DiskServices.h>
 #include <Core/impl/FeatureRegistry.h>
 #include <Core/impl/Localization.h>
 #include <Core/impl/ObjectRegistry.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
@@ -44,13 +46,20 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"Content", "SYSTEM_GROUPS_SOURCE"},
         {"Content", "GENERIC_CONTENT_SEARCH_FACTORY"},
         {"Content", "WORKSHEET_CONTENT_SEARCH_FACTORY"},
-        {"HostServices", "QV_STORY_CONTENT_FACTORY_ID"},
-        {"HostServices", "QV_CONTENT_POSTPROCESSOR_ID"},
+        {"Trovia", "QV_STORY_CONTENT_FACTORY_ID"},
+        {"Trovia", "QV_DOCUMENT_CONTENT_FACTORY_ID"},
+        {"Trovia", "QV_CONTENT_POSTPROCESSOR_ID"},
+        {"Trovia", "QV_OWN_CONTENT_POSTPROCESSOR_ID"},
+        {"Trovia", "QV_CONTENT_SOURCE_FACTORY_ID"},
+        {"Trovia", "QV_CONTENT_SEARCH_FILTER_FACTORY_ID"},
+        {"Trovia", "QV_ONLINE_CONTENT_SOURCE_ADAPTER_FACTORY_ID"},
+        // Takes the story factory and the package post-processor.
         {"Trovia", "ASSET_PACKAGE_FACTORY_ID"},
         {"HostServices", "TIMER_FACTORY_ID"},
         {"HostServices", "ASYNC_REQUEST_FACTORY"},
         {"HostServices", "SPACE_ID"},
         {"HostServices", "LOCKER_FACTORY_ID"},
+        {"Trovia", "CONTENT_MIGRATOR"},
         // The content server's client asks for its list through the HTTP access as it registers, and
         // the feature-version extractor needs the package manager.
         {"HostServices", "AUTH_DATA_PROVIDER_ID"},
@@ -58,7 +67,12 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"Wirely", "HTTP_ACCESS_ID"},
         {"Trovia", "CONTENT_SERVER_WRAPPER_ID"},
         {"Trovia", "ASSET_PACKAGE_MANAGER_ID"},
+        // The factories of the host's content sources, made once the named paths are set.
+        {"HostServices", "CONTENT_SOURCE_FACTORY"},
+        {"HostServices", "ONLINE_CONTENT_SOURCE_FACTORY"},
         {"Hostwork", "APPLICATION_UTILS"},
+        // Fetches the feature registry, the path factory and the locker factory.
+        {"Transfold", "ZADOZUDEV_MIGRATOR"},
         // Before the factories are made: the table factories hand every new table a copy of its "Default".
         {"Tessel", "TABLE_FORMAT_MANAGER"},
         {"Tessel", "SERIALIZATION_FACTORY_MANAGER"},
@@ -164,6 +178,11 @@ struct LibraryHandler::Private
         features->addFeatures(configuration.features);
         registry->addRegisteredObject(IFeatureRegistry::ID, features);
         registry->addRegisteredObject(IEncryptionFactory::ID, std::make_shared<EncryptionFactory>());
+        // Programs without the host's services (the converter) lock their migrations too.
+        registry->addRegisteredObject(
+            ILockerFactory::ID,
+            std::make_shared<LockerFactory>(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+                                            + QStringLiteral("/locks")));
     }
 
     // Asks one library's entry for one id; whatever the entry throws is reported with both names.

@@ -22,6 +22,8 @@ constexpr StoredSecret STORED_SECRETS[] = {
     {SecretId::AuthServiceClientSecret, "VELMORA_AUTH_CLIENT_SECRET", "AuthServiceClientSecret"},
     {SecretId::AuthServiceStagingClientSecret, "VELMORA_AUTH_STAGING_CLIENT_SECRET", "AuthServiceStagingClientSecret"},
     {SecretId::UserContentBackupKey, "VELMORA_USER_CONTENT_BACKUP_KEY", "UserContentBackupKey"},
+    {SecretId::DocumentBackupKeyHead, "VELMORA_DOCUMENT_BACKUP_KEY_HEAD", "DocumentBackupKeyHead"},
+    {SecretId::DocumentBackupKeyTail, "VELMORA_DOCUMENT_BACKUP_KEY_TAIL", "DocumentBackupKeyTail"},
 };
 
 const StoredSecret* storedSecret(SecretId id)

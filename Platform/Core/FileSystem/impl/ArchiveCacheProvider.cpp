@@ -5,6 +5,7 @@
 #include <KZip>
 #include <KZipFileEntry>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,6 +16,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <cerrno>
 #include <cstring>
 
@@ -276,7 +279,8 @@ private:
 };
 
 ArchiveCacheProvider::ArchiveCacheProvider()
-    : m_suffixes{QStringLiteral("jxap"), QStringLiteral("jxap-preview")}
+    : m_suffixes{QStringLiteral("jxap"), QStringLiteral("jxap-preview"), QStringLiteral("jxvdoc"),
+                 QStringLiteral("api-jxvdoc")}
 {
 }
 
@@ -345,6 +349,19 @@ std::shared_ptr<ArchiveCache> ArchiveCacheProvider::archive(const QString& archi
 
 std::optional<ArchiveEntryInfo> ArchiveCacheProvider::entry(const QString& archivePath, const QString& entryName)
 {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto staged = m_staged.find(archivePath);
+        if (staged != m_staged.end()) {
+            const auto file = staged->second.find(entryName);
+            if (file != staged->second.end())
+                return ArchiveEntryInfo{false, file->second->size()};
+            const QString prefix = entryName + QLatin1Char('/');
+            for (const auto& [name, bytes] : staged->second)
+                if (entryName.isEmpty() || name.startsWith(prefix))
+                    return ArchiveEntryInfo{true, 0};
+        }
+    }
     const auto cache = archive(archivePath);
     const ArchiveCache::Item* item = cache ? cache->item(entryName) : nullptr;
     if (!item)
@@ -361,8 +378,110 @@ QStringList ArchiveCacheProvider::children(const QString& archivePath, const QSt
 std::shared_ptr<QByteArray> ArchiveCacheProvider::read(const QString& archivePath, const QString& entryName,
                                                        std::int64_t maxSize)
 {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto staged = m_staged.find(archivePath);
+        if (staged != m_staged.end()) {
+            const auto file = staged->second.find(entryName);
+            if (file != staged->second.end())
+                return std::make_shared<QByteArray>(maxSize > 0 ? file->second->left(maxSize) : *file->second);
+        }
+    }
     const auto cache = archive(archivePath);
     return cache ? cache->read(entryName, maxSize) : nullptr;
+}
+
+namespace {
+
+std::atomic<std::int64_t> s_commits{0};
+
+// The folders an entry name lies in, outermost first ("a/b/c" gives "a", "a/b").
+QStringList parentFolders(const QString& entryName)
+{
+    QStringList folders;
+    for (int slash = entryName.indexOf(QLatin1Char('/')); slash > 0; slash = entryName.indexOf(QLatin1Char('/'), slash + 1))
+        folders.push_back(entryName.left(slash));
+    return folders;
+}
+
+} // namespace
+
+bool ArchiveCacheProvider::isWritableArchive(const QString& archivePath) const
+{
+    const QString suffix = QFileInfo(archivePath).suffix();
+    return isArchive(archivePath) && (suffix == QLatin1String("jxvdoc") || suffix == QLatin1String("api-jxvdoc"));
+}
+
+void ArchiveCacheProvider::stageWrite(const QString& archivePath, const QString& entryName,
+                                      std::shared_ptr<const QByteArray> bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_staged[archivePath][entryName] = bytes ? std::move(bytes) : std::make_shared<const QByteArray>();
+}
+
+void ArchiveCacheProvider::discardWrites(const QString& archivePath)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_staged.erase(archivePath);
+}
+
+std::int64_t ArchiveCacheProvider::commitCount() { return s_commits.load(); }
+
+bool ArchiveCacheProvider::commitWrites(const QString& archivePath)
+{
+    std::map<QString, std::shared_ptr<const QByteArray>> staged;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_staged.find(archivePath);
+        if (found == m_staged.end())
+            return true;
+        staged.swap(found->second);
+        m_staged.erase(found);
+    }
+    // Entries the archive had keep their place unless a collected one replaces them.
+    std::map<QString, std::shared_ptr<const QByteArray>> entries;
+    if (QFileInfo(archivePath).isFile()) {
+        for (const QString& name : children(archivePath, QString(), true)) {
+            const auto info = entry(archivePath, name);
+            if (!info || info->folder || staged.count(name))
+                continue;
+            const auto bytes = read(archivePath, name, 0);
+            if (!bytes)
+                return false;
+            entries[name] = bytes;
+        }
+    }
+    entries.merge(staged);
+
+    const QString partPath = archivePath + QStringLiteral(".part");
+    QDir().mkpath(QFileInfo(archivePath).absolutePath());
+    bool written = false;
+    {
+        KZip zip(partPath);
+        if (zip.open(QIODevice::WriteOnly)) {
+            written = true;
+            QSet<QString> folders;
+            for (const auto& [name, bytes] : entries) {
+                for (const QString& folder : parentFolders(name))
+                    if (!folders.contains(folder)) {
+                        folders.insert(folder);
+                        written = written && zip.writeDir(folder);
+                    }
+                written = written && zip.writeFile(name, *bytes);
+            }
+            written = zip.close() && written;
+        }
+    }
+    std::error_code error;
+    if (written)
+        std::filesystem::rename(QFile::encodeName(partPath).toStdString(), QFile::encodeName(archivePath).toStdString(),
+                                error);
+    if (!written || error) {
+        QFile::remove(partPath);
+        return false;
+    }
+    ++s_commits;
+    return true;
 }
 
 } // namespace JXV::FileSystem

@@ -47,6 +47,18 @@ public:
     // cannot be read, is bigger than ArchiveLimits::MAX_ENTRY_BYTES or fails its checksum.
     std::shared_ptr<QByteArray> read(const QString& archivePath, const QString& entryName, std::int64_t maxSize);
 
+    // Writes into an archive are collected per archive and reach its file together: commitWrites
+    // writes a new archive holding the entries it had (unless replaced) and the collected ones, beside
+    // it first and then renamed over it, so a failed commit leaves the old file. The collected
+    // entries read as present until they are committed or discarded.
+    // Whether entries may be written into archives of that name: documents are, packages never.
+    bool isWritableArchive(const QString& archivePath) const;
+    void stageWrite(const QString& archivePath, const QString& entryName, std::shared_ptr<const QByteArray> bytes);
+    bool commitWrites(const QString& archivePath);
+    void discardWrites(const QString& archivePath);
+    // How many times an archive file was written by commitWrites in this process.
+    static std::int64_t commitCount();
+
 private:
     std::shared_ptr<ArchiveCache> archive(const QString& archivePath);
 
@@ -54,6 +66,7 @@ private:
     QSet<QString> m_suffixes;
     // Most recently used first.
     std::list<std::shared_ptr<ArchiveCache>> m_open;
+    std::map<QString, std::map<QString, std::shared_ptr<const QByteArray>>> m_staged;
 };
 
 } // namespace JXV::FileSystem

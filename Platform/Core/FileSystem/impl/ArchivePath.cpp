@@ -80,6 +80,40 @@ std::shared_ptr<QByteArray> ArchivePath::readAll(std::int64_t maxSize, const QSt
     return m_confined ? m_archives->read(m_archive->toString(), m_entry, maxSize) : nullptr;
 }
 
+bool ArchivePath::write(const QByteArray& data) const
+{
+    if (!m_confined || !m_archives->isWritableArchive(m_archive->toString()))
+        return false;
+    m_archives->stageWrite(m_archive->toString(), m_entry, std::make_shared<const QByteArray>(data));
+    return true;
+}
+
+bool copyFilesBelow(const IPath& folder, const std::shared_ptr<IPath>& target, bool overwrite,
+                    const std::function<void(std::int64_t, std::int64_t)>& progress)
+{
+    if (!target || !folder.isFolder())
+        return false;
+    const QString prefix = folder.toString() + QLatin1Char('/');
+    std::vector<std::shared_ptr<IPath>> files;
+    for (auto& entry : folder.entries(true))
+        if (entry->isFile() && entry->toString().startsWith(prefix))
+            files.push_back(std::move(entry));
+    bool copied = true;
+    std::int64_t done = 0;
+    for (const auto& file : files) {
+        copied = file->copyFileTo(target->child(file->toString().mid(prefix.size())), overwrite) && copied;
+        if (progress)
+            progress(++done, static_cast<std::int64_t>(files.size()));
+    }
+    return copied;
+}
+
+bool ArchivePath::copyFolderTo(const std::shared_ptr<IPath>& target, bool overwrite,
+                               const std::function<void(std::int64_t, std::int64_t)>& progress) const
+{
+    return m_confined && copyFilesBelow(*this, target, overwrite, progress);
+}
+
 std::vector<std::shared_ptr<IPath>> ArchivePath::rootEntries(const std::shared_ptr<const IPath>& archive,
                                                              const std::shared_ptr<ArchiveCacheProvider>& archives,
                                                              bool recursive)

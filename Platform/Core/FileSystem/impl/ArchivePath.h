@@ -9,7 +9,8 @@ namespace JXV::FileSystem {
 class ArchiveCacheProvider;
 
 // An entry, or a folder made of entry-name prefixes, inside an archive file: read in place, never
-// written or extracted. Its text is "<archive>/<entry>". A name that could leave the archive makes
+// extracted; writes are collected for the archive and reach its file when the archive's path
+// commits them. Its text is "<archive>/<entry>". A name that could leave the archive makes
 // a path that never exists.
 class ArchivePath : public IPath
 {
@@ -40,7 +41,15 @@ public:
     std::int64_t size() const override;
     std::vector<std::shared_ptr<IPath>> entries(bool recursive) const override;
     std::shared_ptr<QByteArray> readAll(std::int64_t maxSize = 0, const QString& mode = {}) const override;
-    bool write(const QByteArray&) const override { return false; }
+    bool write(const QByteArray& data) const override;
+    bool isReadDirectly() const override { return true; }
+    // Entries are copied file by file; neither end can be copied as a whole.
+    bool copyFolderTo(const std::shared_ptr<IPath>& target, bool overwrite,
+                      const std::function<void(std::int64_t, std::int64_t)>& progress = {}) const override;
+    bool commitWrites() const override { return m_archive->commitWrites(); }
+    void discardWrites() const override { m_archive->discardWrites(); }
+    // The archive file's own path: the kind of path that can name a place anew.
+    std::shared_ptr<IPath> duplicate() const override { return m_archive->duplicate(); }
     bool remove() const override { return false; }
 
     // The entries below an archive's root folder, for the archive file's own path.
@@ -54,5 +63,10 @@ private:
     bool m_confined;
     std::shared_ptr<ArchiveCacheProvider> m_archives;
 };
+
+// Copies every file below folder to the same relative place below target, file by file (for an
+// archive at either end); false when one was not copied.
+bool copyFilesBelow(const IPath& folder, const std::shared_ptr<IPath>& target, bool overwrite,
+                    const std::function<void(std::int64_t, std::int64_t)>& progress);
 
 } // namespace JXV::FileSystem

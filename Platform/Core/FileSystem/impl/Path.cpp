@@ -271,3 +271,45 @@ bool Path::matches(const IPath& other) const
 }
 
 } // namespace JXV::FileSystem
+
+namespace JXV::FileSystem {
+
+bool Path::copyFolderTo(const std::shared_ptr<IPath>& target, bool overwrite,
+                        const std::function<void(std::int64_t, std::int64_t)>& progress) const
+{
+    if (isArchive() || (target && target->isReadDirectly()))
+        return copyFilesBelow(*this, target, overwrite, progress);
+    return IPath::copyFolderTo(target, overwrite, progress);
+}
+
+bool Path::commitWrites() const { return !isArchive() || m_archives->commitWrites(m_resolved); }
+
+void Path::discardWrites() const { m_archives->discardWrites(m_resolved); }
+
+std::shared_ptr<IPath> Path::duplicate() const
+{
+    auto copy = std::make_shared<Path>(*this);
+    copy->m_repointable = true;
+    return copy;
+}
+
+bool Path::setPath(const QString& text)
+{
+    if (!m_repointable)
+        return false;
+    QString resolved = text;
+    if (text.startsWith(QLatin1String("$("))) {
+        int close = -1;
+        const QString name = leadingLocationName(text, &close);
+        const auto provider = m_provider.lock();
+        const auto named = provider && !name.isEmpty() ? provider->namedLocation(name) : std::nullopt;
+        if (!named)
+            return false;
+        resolved = named->location + text.mid(close + 1);
+    }
+    m_resolved = QDir::cleanPath(resolved);
+    m_unresolved = text;
+    return true;
+}
+
+} // namespace JXV::FileSystem

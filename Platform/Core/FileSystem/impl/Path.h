@@ -50,6 +50,16 @@ public:
     bool move(const std::shared_ptr<IPath>& target, bool replace) const override;
     bool copy(const std::shared_ptr<IPath>& target, bool overwrite) const override;
     bool matches(const IPath& other) const override;
+    // Into an archive the files are copied one by one.
+    bool copyFolderTo(const std::shared_ptr<IPath>& target, bool overwrite,
+                      const std::function<void(std::int64_t, std::int64_t)>& progress = {}) const override;
+    bool commitWrites() const override;
+    void discardWrites() const override;
+    // A copy that setPath may point elsewhere.
+    std::shared_ptr<IPath> duplicate() const override;
+    // Names another place (a leading "$(Name)" resolved through the path provider), for a duplicate
+    // only: the paths the factory makes keep their text, as their holders take them for names.
+    bool setPath(const QString& text) override;
     std::shared_ptr<IWatch> watch(std::function<void()> onChange) const override;
 
 private:
@@ -61,6 +71,7 @@ private:
     QString m_unresolved;
     std::weak_ptr<const PathProvider> m_provider;
     std::shared_ptr<ArchiveCacheProvider> m_archives;
+    bool m_repointable = false;
 };
 
 } // namespace JXV::FileSystem

@@ -23,7 +23,7 @@ public:
 class NamedFactory : public IRegisteredObjectFactory, public AbstractRegisteredObject
 {
 public:
-    std::shared_ptr<IRegisteredObject> createObject(const QMap<QString, QVariant>& description) override
+    std::shared_ptr<IRegisteredObject> createRegisteredObject(const QMap<QString, QVariant>& description) override
     {
         ++calls;
         if (description.value("label").type() != QVariant::String)

@@ -1,0 +1,3 @@
+#pragma once
+
+#define JXV_TRANSFOLD_EXPORT __attribute__((visibility("default")))
