@@ -56,9 +56,11 @@ protected:
         server.Get("/broken", [](const httplib::Request&, httplib::Response& reply) { reply.status = 500; });
     }};
     std::shared_ptr<ObjectRegistry> registry = std::make_shared<ObjectRegistry>();
-    std::shared_ptr<network::HttpAccess> access = std::make_shared<network::HttpAccess>(
-        std::make_shared<network::NetworkClientFactory>(), std::make_shared<AsyncRequestFactory>(), registry,
-        std::vector<network::AuthenticatorConfig>{});
+    // The service holds its factories weakly.
+    std::shared_ptr<network::NetworkClientFactory> clients = std::make_shared<network::NetworkClientFactory>();
+    std::shared_ptr<AsyncRequestFactory> requests = std::make_shared<AsyncRequestFactory>();
+    std::shared_ptr<network::HttpAccess> access =
+        std::make_shared<network::HttpAccess>(clients, requests, registry, std::vector<network::AuthenticatorConfig>{});
     MainWindow window{registry};
     OnlineStatusIndicator* indicator = nullptr;
 };

@@ -30,6 +30,8 @@ protected:
     {
         QTest::mouseClick(indicator, Qt::LeftButton);
         ASSERT_TRUE(log->isVisible());
+        // The list lays its rows out on the next turn.
+        test::runOneTurn();
     }
 
     static QString clipboardText() { return QGuiApplication::clipboard()->mimeData()->text(); }

@@ -113,9 +113,6 @@ OnlineEventLog::OnlineEventLog(std::shared_ptr<network::IHttpAccess> access, QWi
     m_proxy = new NewestFirstProxy(this);
     m_proxy->setSortRole(OnlineEventModel::SortKeyRole);
     setModel(m_proxy);
-    // Every insertion changes every row's sort key.
-    connect(m_model, &QAbstractItemModel::rowsInserted, m_proxy, &QSortFilterProxyModel::invalidate);
-    connect(m_model, &QAbstractItemModel::rowsRemoved, m_proxy, &QSortFilterProxyModel::invalidate);
 
     setFixedWidth(520);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
@@ -135,19 +132,28 @@ void OnlineEventLog::attachRows(bool attached)
 {
     if (attached == (m_proxy->sourceModel() == m_model))
         return;
+    for (const auto& connection : m_resortConnections)
+        disconnect(connection);
+    m_resortConnections.clear();
     m_proxy->setSourceModel(attached ? m_model : nullptr);
-    if (attached)
-        m_proxy->sort(0, Qt::AscendingOrder);
+    if (!attached)
+        return;
+    m_proxy->sort(0, Qt::AscendingOrder);
+    // Every insertion changes every row's sort key. Connected after the proxy's own handlers, so the
+    // proxy has taken the new row in before it sorts again.
+    m_resortConnections = {
+        connect(m_model, &QAbstractItemModel::rowsInserted, m_proxy, &QSortFilterProxyModel::invalidate),
+        connect(m_model, &QAbstractItemModel::rowsRemoved, m_proxy, &QSortFilterProxyModel::invalidate)};
 }
 
 QSize OnlineEventLog::sizeHint() const
 {
-    // The rows with the list's spacing above each and below the last, so a short log needs no scroll
-    // bar; a long one stops counting once past the maximum height.
+    // The rows with the list's spacing around each, so a short log needs no scroll bar; a long one stops
+    // counting once past the maximum height.
     const int rows = model() ? model()->rowCount() : 0;
-    int height = rows > 0 ? spacing() + 2 * frameWidth() : 0;
+    int height = rows > 0 ? 2 * frameWidth() : 0;
     for (int row = 0; row < rows && height <= maximumHeight(); ++row)
-        height += sizeHintForRow(row) + spacing();
+        height += sizeHintForRow(row) + 2 * spacing();
     return QSize(width(), height);
 }
 

@@ -4,6 +4,7 @@
 #include <QStyledItemDelegate>
 
 #include <memory>
+#include <vector>
 
 class QSortFilterProxyModel;
 class QTextDocument;
@@ -60,6 +61,7 @@ private:
     QWidget* m_anchor = nullptr;
     OnlineEventModel* m_model = nullptr;
     QSortFilterProxyModel* m_proxy = nullptr;
+    std::vector<QMetaObject::Connection> m_resortConnections;
     bool m_filtering = false;
 };
 
