@@ -19,6 +19,14 @@
 #include <Vistrel/impl/BoardworkIntroductionDialog.h>
 #include <Vistrel/impl/SplashScreen.h>
 #include <Vistrel/impl/StartLayer.h>
+#include <Vistrel/impl/NimbetDialog.h>
+#include <Vistrel/Network/impl/OnlineEventLog.h>
+
+#include <Wirely/Authentication/RequestAuthenticatorEventDescs.h>
+#include <Wirely/IHttpAccess.h>
+#include <Wirely/NetworkEventDescs.h>
+
+#include <Core/EventHistory.h>
 
 #include <Core/FileSystem/IPathFactory.h>
 
@@ -161,6 +169,25 @@ QPixmap splashPixmap()
     return pixmap;
 }
 
+// A few outcomes of each kind in the HTTP access service's history, so the log has lines to show.
+std::shared_ptr<network::IHttpAccess> accessWithSampleEvents(const std::shared_ptr<IObjectRegistry>& registry)
+{
+    auto access = registry ? registry->getObjectIfAvailable<network::IHttpAccess>("HTTP_ACCESS_ID") : nullptr;
+    const auto history = access ? access->eventHistory() : nullptr;
+    if (!history)
+        return access;
+    using namespace network;
+    const std::string service = "https://api.example.invalid/v1/sheets?id=7";
+    history->addEvent(std::make_shared<RequestSuccessEventDesc>(service, HttpStatus{200}));
+    history->addEvent(std::make_shared<AuthenticatorTokenFetchSuccessfulEventDesc>("DV_AUTH_SERVICE"));
+    history->addEvent(std::make_shared<RequestFailureEventDesc>(service, NetworkError::ContentNotFoundError,
+                                                                HttpStatus{404}));
+    history->addEvent(std::make_shared<AuthenticatorEnabledStateChangedEventDesc>("DV_AUTH_SERVICE", false));
+    history->addEvent(
+        std::make_shared<AuthenticatorTimeoutEventDesc>("DV_AUTH_SERVICE", NetworkError::TimeoutError, HttpStatus{0}));
+    return access;
+}
+
 const std::map<QString, StagedMaker>& stagedMakers()
 {
     static const std::map<QString, StagedMaker> table = {
@@ -185,6 +212,20 @@ const std::map<QString, StagedMaker>& stagedMakers()
          }},
         {"marketplace-browser", [](const auto& registry, QWidget&, int) { return makeMarketplaceBrowser(registry); }},
         {"tooltip-demo", [](const auto& registry, QWidget&, int) { return makeTooltipDemo(registry); }},
+        {"event-log",
+         [](const auto& registry, QWidget& stage, int) {
+             stage.resize(600, 40);
+             stage.move(100, 600);
+             return std::unique_ptr<QWidget>(
+                 std::make_unique<uibase::OnlineEventLog>(accessWithSampleEvents(registry), &stage));
+         }},
+        {"qr-dialog",
+         [](const auto&, QWidget&, int) {
+             auto dialog = std::make_unique<uibase::NimbetDialog>(
+                 QStringLiteral("tolvy://open-parcelo-collection?id=01ARZ3NDEKTSV4RRFFQ69G5FAV"), nullptr);
+             dialog->adjustSize();
+             return std::unique_ptr<QWidget>(std::move(dialog));
+         }},
         {"boardwork-intro",
          [](const auto&, QWidget& stage, int page) {
              auto dialog = std::make_unique<uibase::boardwork::BoardworkIntroductionDialog>([] {}, true, &stage);

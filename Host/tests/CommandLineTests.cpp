@@ -384,8 +384,8 @@ TEST(HostProgram, TheWordSearchDefaultPrintsAPuzzleWithItsWordsBracketed)
     EXPECT_NE(run.out.find("\"wordPoolID\""), std::string::npos) << run.out;
 }
 
-// The start-up widgets in the gallery: the start screen over the main window, the splash screen and
-// the board introduction on a chosen page.
+// The start-up widgets in the gallery: the start screen over the main window, the splash screen,
+// the board introduction on a chosen page, the network event log and the QR connect dialog.
 TEST(HostProgram, ShowRendersTheStartUpWidgets)
 {
     QTemporaryDir folder;
@@ -400,6 +400,9 @@ TEST(HostProgram, ShowRendersTheStartUpWidgets)
         {{"-show", "boardwork-intro", "-page", "8"}, QSize(400, 200)},
         {{"-show", "boardwork-intro"}, QSize(400, 200)},
         {{"-show", "marketplace-browser"}, QSize(1200, 800)},
+        // The network event log over the served HTTP access's history, and the QR connect dialog.
+        {{"-show", "event-log"}, QSize(520, 100)},
+        {{"-show", "qr-dialog"}, QSize(600, 250)},
     };
     int index = 0;
     for (const Case& c : cases) {

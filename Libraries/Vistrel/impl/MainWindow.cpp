@@ -1,6 +1,9 @@
 #include <Vistrel/impl/MainWindow.h>
 
+#include <Vistrel/Network/impl/OnlineStatusIndicator.h>
 #include <Vistrel/impl/InfoLog.h>
+
+#include <Wirely/IHttpAccess.h>
 
 #include <QEvent>
 #include <QLabel>
@@ -33,7 +36,14 @@ void MainWindow::initializeStatusBar()
     m_statusLabel->setText(QString());
 }
 
-void MainWindow::addOnlineStatusIndicator() {}
+void MainWindow::addOnlineStatusIndicator()
+{
+    const auto registry = objectRegistry();
+    const auto access = registry ? registry->getObjectIfAvailable<network::IHttpAccess>("HTTP_ACCESS_ID") : nullptr;
+    if (!access)
+        return;
+    statusBar()->addPermanentWidget(new OnlineStatusIndicator(access, this), 0);
+}
 
 void MainWindow::setStatusText(QString text)
 {

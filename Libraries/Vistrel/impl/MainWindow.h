@@ -47,8 +47,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The online status indicator's place: right of the clipart source label, when the HTTP access
-    // service is registered. It is added with the indicator itself; until then the bar has none.
+    // The online status indicator, right of the clipart source label, when the registry holds the HTTP
+    // access service; without it the bar has none.
     void addOnlineStatusIndicator();
 
     QMetaObject::Connection m_dpiConnection;

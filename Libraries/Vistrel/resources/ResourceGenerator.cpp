@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -217,6 +218,32 @@ bool writeCommonIcons()
     return ok;
 }
 
+// The online status globe: a disc in the status colour with a grid of meridians and parallels.
+bool writeNetworkIcons()
+{
+    bool ok = true;
+    const std::pair<const char*, QColor> states[] = {{"connected", QColor(0x2E, 0xA0, 0x43)},
+                                                     {"disconnected", QColor(0xD3, 0x2F, 0x2F)},
+                                                     {"patchy", QColor(0xF5, 0xC2, 0x00)}};
+    for (const auto& [state, colour] : states) {
+        const QString stem = QStringLiteral("Network/online_status_indicator_%1").arg(QLatin1String(state));
+        ok = writeScaledPng(stem, 20, [colour = colour](QPainter& p, double u) {
+            const QPointF centre(10 * u, 10 * u);
+            p.setPen(QPen(colour.darker(160), 1.2 * u));
+            p.setBrush(colour);
+            p.drawEllipse(centre, 8.5 * u, 8.5 * u);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(colour.darker(160), 0.8 * u));
+            p.drawEllipse(centre, 3.5 * u, 8.5 * u);
+            p.drawLine(QPointF(10 * u, 1.5 * u), QPointF(10 * u, 18.5 * u));
+            p.drawLine(QPointF(1.5 * u, 10 * u), QPointF(18.5 * u, 10 * u));
+            p.drawLine(QPointF(3 * u, 6 * u), QPointF(17 * u, 6 * u));
+            p.drawLine(QPointF(3 * u, 14 * u), QPointF(17 * u, 14 * u));
+        }) && ok;
+    }
+    return ok;
+}
+
 // A board with a shape that moves, appears or fades, per animation.
 QImage boardFrame(int kind, int frame, int frames)
 {
@@ -298,6 +325,6 @@ int main(int argc, char** argv)
         return 2;
     }
     g_folder = QString::fromLocal8Bit(argv[1]);
-    const bool ok = writeStartLayer() && writeCommonIcons() && writeBoardwork();
+    const bool ok = writeStartLayer() && writeCommonIcons() && writeBoardwork() && writeNetworkIcons();
     return ok ? 0 : 1;
 }

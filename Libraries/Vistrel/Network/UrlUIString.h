@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace JXV::network::ui::utils {
+
+// The URL up to the end of its authority: scheme, "//" and host (with port) when keepScheme is set,
+// the host alone otherwise; path, query and fragment never show. A text without "//" is cut before
+// its first "/", "?" or "#".
+QString urlUIString(const QString& url, bool keepScheme);
+// The same for UTF-8 text.
+QString urlUIString(const std::string& url, bool keepScheme);
+
+} // namespace JXV::network::ui::utils

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QListView>
+#include <QStyledItemDelegate>
+
+#include <memory>
+#include <vector>
+
+class QSortFilterProxyModel;
+class QTextDocument;
+
+namespace JXV::network {
+class IHttpAccess;
+}
+
+namespace JXV::uibase {
+
+class OnlineEventModel;
+
+// Paints a log row: its status icon, then its rich-text line wrapped to the row's width.
+class OnlineEventLogDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    QRect textRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    std::shared_ptr<QTextDocument> textDocument(const QString& text, const QFont& font, const QRect& rect) const;
+};
+
+// The network event log: a frameless window above its anchor listing the events newest first. A press
+// inside copies the log, a press outside or Escape closes it; while shown it watches the events of the
+// whole application.
+class OnlineEventLog : public QListView
+{
+    Q_OBJECT
+
+public:
+    // parent is the anchor the log stands above, right edges aligned.
+    OnlineEventLog(std::shared_ptr<network::IHttpAccess> access, QWidget* parent);
+    ~OnlineEventLog() override;
+
+    // The rows' heights and spacing added up, at most until they pass the maximum height.
+    QSize sizeHint() const override;
+    void copyLogToClipboard() const;
+
+    OnlineEventModel* eventModel() const { return m_model; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void attachRows(bool attached);
+
+    QWidget* m_anchor = nullptr;
+    OnlineEventModel* m_model = nullptr;
+    QSortFilterProxyModel* m_proxy = nullptr;
+    std::vector<QMetaObject::Connection> m_resortConnections;
+    bool m_filtering = false;
+};
+
+} // namespace JXV::uibase

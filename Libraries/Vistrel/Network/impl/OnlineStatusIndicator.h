@@ -1,0 +1,57 @@
+#pragma once
+
+#include <Core/IEventDesc.h>
+
+#include <QLabel>
+#include <QPixmap>
+
+#include <deque>
+#include <memory>
+
+namespace JXV::network {
+class IHttpAccess;
+}
+
+namespace JXV::uibase {
+
+class GuiEventRelay;
+class MainWindow;
+class OnlineEventLog;
+
+// The globe in the main window's status bar: green while the newest outcomes of the HTTP access all
+// succeeded, red while they all failed (or none is known), yellow while they are mixed. A left click
+// opens the event log above it.
+class OnlineStatusIndicator : public QLabel
+{
+    Q_OBJECT
+
+public:
+    // How many of the newest outcomes decide the status.
+    static constexpr std::size_t RecordedEvents = 8;
+
+    OnlineStatusIndicator(std::shared_ptr<network::IHttpAccess> access, MainWindow* window);
+    ~OnlineStatusIndicator() override;
+
+    void initPixmaps();
+    // Records the event's outcome without updating the display; enabled-state changes do not count.
+    void addEvent(std::shared_ptr<const IEventDesc> event);
+    void updateStatus();
+    void updateStatus(std::shared_ptr<const IEventDesc> event);
+
+    OnlineEventLog* eventLog() const { return m_eventLog; }
+    // The recorded categories, newest first.
+    const std::deque<int>& recordedCategories() const { return m_categories; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap m_connected;
+    QPixmap m_disconnected;
+    QPixmap m_patchy;
+    std::deque<int> m_categories;
+    OnlineEventLog* m_eventLog = nullptr;
+    std::unique_ptr<GuiEventRelay> m_relay;
+};
+
+} // namespace JXV::uibase

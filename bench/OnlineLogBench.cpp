@@ -1,0 +1,143 @@
+// The online status: appending 10,000 events to a history watched by the indicator and its hidden log
+// beside appending them to a history nobody watches, in the same run; the worst single append; and
+// showing the log and copying it at 1k, 10k and 50k events.
+
+#include <Vistrel/Network/impl/OnlineEventLog.h>
+#include <Vistrel/Network/impl/OnlineStatusIndicator.h>
+#include <Vistrel/tests/HistoryOnlyAccess.h>
+
+#include <Wirely/NetworkEventDescs.h>
+
+#include <Core/OffscreenPlatform.h>
+
+#include <QApplication>
+
+#include "BenchSupport.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bench {
+namespace {
+
+using JXV::EventHistory;
+using JXV::uibase::OnlineStatusIndicator;
+using JXV::uibase::test::HistoryOnlyAccess;
+
+constexpr int appendedEvents = 10000;
+
+// Successes and failures of a few addresses, made before the clock runs.
+std::vector<EventHistory::EventPtr> makeEvents(int count)
+{
+    using namespace JXV::network;
+    std::vector<EventHistory::EventPtr> events;
+    events.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const std::string url = "https://api" + std::to_string(i % 7) + ".example.invalid/v1/sheets?id=" + std::to_string(i);
+        if (i % 5 == 4)
+            events.push_back(std::make_shared<RequestFailureEventDesc>(url, NetworkError::TimeoutError, HttpStatus{0}));
+        else
+            events.push_back(std::make_shared<RequestSuccessEventDesc>(url, HttpStatus{200}));
+    }
+    return events;
+}
+
+const std::vector<EventHistory::EventPtr>& appended()
+{
+    static const auto events = makeEvents(appendedEvents);
+    return events;
+}
+
+void AppendWithIndicator(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto access = std::make_shared<HistoryOnlyAccess>();
+        auto indicator = std::make_unique<OnlineStatusIndicator>(access, nullptr);
+        state.ResumeTiming();
+        for (const auto& event : appended())
+            access->history->addEvent(event);
+        state.PauseTiming();
+        indicator.reset();
+        access.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(AppendWithIndicator)->Apply(measure);
+
+void AppendUnwatched(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto access = std::make_shared<HistoryOnlyAccess>();
+        state.ResumeTiming();
+        for (const auto& event : appended())
+            access->history->addEvent(event);
+        state.PauseTiming();
+        access.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(AppendUnwatched)->Apply(measure);
+
+void ShowAndCopyLog(benchmark::State& state)
+{
+    const auto events = makeEvents(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto access = std::make_shared<HistoryOnlyAccess>();
+        for (const auto& event : events)
+            access->history->addEvent(event);
+        auto indicator = std::make_unique<OnlineStatusIndicator>(access, nullptr);
+        state.ResumeTiming();
+        indicator->eventLog()->show();
+        QApplication::processEvents();
+        indicator->eventLog()->copyLogToClipboard();
+        state.PauseTiming();
+        indicator->eventLog()->hide();
+        indicator.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ShowAndCopyLog)->Arg(1000)->Arg(10000)->Arg(50000)->Apply(measure);
+
+// The slowest single append of 10,000 while the indicator watches, in milliseconds of CPU time.
+double worstAppend()
+{
+    auto access = std::make_shared<HistoryOnlyAccess>();
+    OnlineStatusIndicator indicator(access, nullptr);
+    double worst = 0;
+    for (const auto& event : appended()) {
+        const double start = threadMilliseconds();
+        access->history->addEvent(event);
+        worst = std::max(worst, threadMilliseconds() - start);
+    }
+    return worst;
+}
+
+} // namespace
+} // namespace bench
+
+int main(int argc, char** argv)
+{
+    JXV::useOffscreenPlatformUnlessSet();
+    QApplication application(argc, argv);
+    return bench::runOnWarmHeap(
+        argc, argv,
+        [] {
+            std::printf("Appending %d events with the online indicator and its hidden log alive beside appending them "
+                        "unwatched; showing the log and copying it at 1k, 10k and 50k events\n",
+                        bench::appendedEvents);
+        },
+        [](const bench::RatioReporter& reporter) {
+            reporter.printMedianRatios("Median CPU time ratio (target: within 5x):",
+                                       {{"AppendWithIndicator", "AppendUnwatched"}});
+            std::printf("\nShowing the log and copying it (median CPU time; target under 200 ms at 10k):\n");
+            for (const char* count : {"1000", "10000", "50000"})
+                std::printf("  %6s events: %8.1f ms\n", count,
+                            reporter.median(std::string("ShowAndCopyLog/") + count));
+            std::printf("\nWorst single append with the indicator watching: %.3f ms\n", bench::worstAppend());
+        });
+}
