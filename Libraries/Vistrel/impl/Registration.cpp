@@ -2,6 +2,7 @@
 
 #include <Vistrel/StartWidgetPriorities.h>
 #include <Vistrel/VistrelIds.h>
+#include <Vistrel/AdvancedToolTips/impl/AdvancedToolTipRegistration.h>
 #include <Vistrel/impl/SharedPixmapProvider.h>
 #include <Vistrel/impl/ViewFontMetricsProvider.h>
 #include <Vistrel/impl/WidgetPriorityQueue.h>
@@ -13,7 +14,7 @@ JXV_REGISTER_OBJECT_ENTRY
 {
     using namespace JXV::uibase;
     if (id == ADVANCED_TOOL_TIP_MANAGER_ID) {
-        // Built with the advanced tooltips; the id keeps its place in the order.
+        JXV::registerAdvancedToolTipManager(id, registry);
     } else if (id == UI_SHARED_PIXMAP_PROVIDER_ID) {
         auto factory = registry->getObject<JXV::FileSystem::IPathFactory>(JXV::FileSystem::IPathFactory::ID);
         registry->addRegisteredObject(id, std::make_shared<SharedPixmapProvider>(std::move(factory)));

@@ -56,8 +56,11 @@ TEST(VistrelRegistrationTest, ServesItsIdsOnlyAsSpelledAndNeedsNothingForQueueAn
 {
     const auto registry = std::make_shared<ObjectRegistry>();
     for (const std::string id : {"view_font_metrics_provider", "Start_Widget_Queue", "UI_SHARED_PIXMAP_PROVIDER ",
-                                 "CONTEXT_HELP", "MAIN_WINDOW", "ADVANCED_TOOL_TIP_MANAGER", ""})
+                                 "CONTEXT_HELP", "MAIN_WINDOW", ""})
         registerObject(id, registry);
+    EXPECT_TRUE(registry->registeredObjectIds().empty());
+    // The tooltip manager needs the Core services: without them it throws and registers nothing.
+    EXPECT_THROW(registerObject(ADVANCED_TOOL_TIP_MANAGER_ID, registry), BaseException);
     EXPECT_TRUE(registry->registeredObjectIds().empty());
 
     registerObject(START_WIDGET_QUEUE_ID, registry);

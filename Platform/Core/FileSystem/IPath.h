@@ -58,6 +58,24 @@ public:
     // Copies the file, or the folder with everything below it, to target; what is already there
     // is replaced only when overwrite is set. False when nothing was copied.
     virtual bool copy(const std::shared_ptr<IPath>&, bool) const { return false; }
+    // Copies everything inside this folder into the target folder (made when missing), entry by
+    // entry; what is already there is replaced only when overwrite is set. progress, when given,
+    // hears (entries copied, entries in all) after each entry. False when an entry was not copied.
+    virtual bool copyFolderTo(const std::shared_ptr<IPath>& target, bool overwrite,
+                              const std::function<void(std::int64_t, std::int64_t)>& progress = {}) const
+    {
+        if (!target || !isFolder() || (!target->exists() && !target->createFolder()) || !target->isFolder())
+            return false;
+        const auto all = entries(false);
+        bool copied = true;
+        std::int64_t done = 0;
+        for (const auto& entry : all) {
+            copied = entry->copy(target->child(entry->name()), overwrite) && copied;
+            if (progress)
+                progress(++done, static_cast<std::int64_t>(all.size()));
+        }
+        return copied;
+    }
     // At most count bytes from the start of the file; empty pointer when unreadable.
     virtual std::shared_ptr<QByteArray> readFirstBytes(std::int64_t count) const
     {

@@ -1,5 +1,6 @@
 #include <Core/LibraryHandler.h>
 
+#include <Core/EncryptionFactory.h>
 #include <Core/FileSystem/impl/PathFactory.h>
 #include <Core/FileSystem/impl/PathProvider.h>
 #include <Core/impl/ApplicationConfiguration.h>
@@ -156,6 +157,7 @@ struct LibraryHandler::Private
         auto features = std::make_shared<FeatureRegistry>();
         features->addFeatures(configuration.features);
         registry->addRegisteredObject(IFeatureRegistry::ID, features);
+        registry->addRegisteredObject(IEncryptionFactory::ID, std::make_shared<EncryptionFactory>());
     }
 
     // Asks one library's entry for one id; whatever the entry throws is reported with both names.

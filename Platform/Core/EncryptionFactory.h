@@ -1,0 +1,17 @@
+#pragma once
+
+#include <Core/IEncryptionFactory.h>
+
+namespace JXV {
+
+// Made on the spot where a file is scrambled or restored, or fetched from the registry.
+class EncryptionFactory : public IEncryptionFactory, public AbstractRegisteredObject
+{
+public:
+    EncryptionFactory() = default;
+    ~EncryptionFactory() override;
+
+    std::shared_ptr<IEncryption> createEncryption(int kind, const QString& key) const override;
+};
+
+} // namespace JXV
