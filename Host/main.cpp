@@ -50,7 +50,7 @@ namespace {
 const char* const usage =
     "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE [-output OUT] | -services |\n"
     "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST | -printery URL |\n"
-    "       -show WIDGET -screenshot PNG [-scale 2] [-page N] | -user-content DIR [-services] |\n"
+    "       [-open FILE] -show WIDGET -screenshot PNG [-scale 2] [-page N] | -user-content DIR [-services] |\n"
     "       -kinetra-export SCENE | -kinetra-simulate SCENE | -kinetra-sensors |\n"
     "       -rtf FILE.rtf [-output FILE] | [-user-content DIR] -migrate-user-content DIR |\n"
     "       -content-server URL]\n"
@@ -86,7 +86,9 @@ const char* const usage =
     "at a device pixel ratio of F (1 to 4; 1 unless given). start-screen shows the main window with the\n"
     "start screen over it (the worksheets of the user's Samples folder, a built-in update notice),\n"
     "splash the splash screen at 60 %, boardwork-intro the board introduction on page N (0 to 8);\n"
-    "info-banner, warning-bar, notifications and error-box show the message widgets.\n"
+    "info-banner, warning-bar, notifications and error-box show the message widgets; toolbar,\n"
+    "floating-toolbar, table-picker, find-replace and hyperlinks the editing toolbars and dialogs\n"
+    "([-open FILE] -show find-replace|hyperlinks works on FILE's texts and links).\n"
     "-exercise [Kind] [-seed S] [-config FILE]: builds one exercise of a kind from its default\n"
     "configuration or the configuration in FILE and prints it; without a kind, lists the kinds.\n"
     "-terms Operation [-count N] [-seed S]: prints N arithmetic terms (Addition, Subtraction,\n"
@@ -200,8 +202,10 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
             std::cerr << "-show needs -screenshot PNG\n";
             return 2;
         }
+        const auto opened = application.commandLineParamValueAsString("-open");
+        const auto document = opened ? JXV::Host::loadDocument(registry, QString::fromStdString(*opened)) : nullptr;
         return JXV::Host::runShowJob(registry, QString::fromStdString(*widget), QString::fromStdString(*file), std::cout,
-                                     std::cerr, application.commandLineParamValueAsString("-page"));
+                                     std::cerr, application.commandLineParamValueAsString("-page"), document);
     }
     if (application.hasCommandLineParam("-exercise"))
         return JXV::Host::runExerciseJob(registry, JXV::Host::hostExerciseKinds(), JXV::Host::commandLineOf(application),
