@@ -82,6 +82,12 @@ DatapointListToolbarElement::DatapointListToolbarElement(const QString& title,
     QTimer::singleShot(0, this, [this] { ensureAddButtonIsAlignedWithRemoveButtons(); });
 }
 
+DatapointListToolbarElement::~DatapointListToolbarElement()
+{
+    // The scroll area outlives this part of the element while the base deletes its children.
+    m_scrollArea->disconnect(this);
+}
+
 void DatapointListToolbarElement::setDatapoints(const std::vector<Datapoint>& datapoints)
 {
     if (datapoints.size() != m_datapoints.size()) {

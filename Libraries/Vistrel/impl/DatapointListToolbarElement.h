@@ -36,6 +36,7 @@ public:
     };
 
     DatapointListToolbarElement(const QString& title, const std::vector<Datapoint>& datapoints, int maximumHeight);
+    ~DatapointListToolbarElement() override;
 
     void setDatapoints(const std::vector<Datapoint>& datapoints);
     void addDatapoint(const Datapoint& datapoint);

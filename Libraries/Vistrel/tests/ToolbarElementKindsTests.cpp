@@ -52,11 +52,6 @@ std::vector<Datapoint> datapoints(int count)
     return points;
 }
 
-void deleteLaterNow()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 TEST(CheckBoxToolbarElementTest, ClickEmitsTheNewStateAndSetCheckedDoesNot)
 {
     CheckBoxToolbarElement element(QStringLiteral("Grid"), false);
@@ -80,13 +75,15 @@ TEST(VariantComboBoxToolbarElementTest, UnknownValueLeavesNoCurrentEntry)
     VariantComboBoxToolbarElement element(QStringLiteral("Type"));
     element.comboBox()->addItem(QStringLiteral("Bars"), 1);
     element.comboBox()->addItem(QStringLiteral("Lines"), 2);
-    element.comboBox()->addItem(QStringLiteral("Text two"), QStringLiteral("2"));
+    element.comboBox()->addItem(QStringLiteral("Text"), QStringLiteral("two"));
 
     element.setVariantValue(2);
     EXPECT_EQ(element.comboBox()->currentIndex(), 1);
     EXPECT_EQ(element.variantValue(), QVariant(2));
-    element.setVariantValue(QStringLiteral("2"));
+    element.setVariantValue(QStringLiteral("two"));
     EXPECT_EQ(element.comboBox()->currentIndex(), 2);
+    element.setVariantValue(QStringLiteral("TWO"));
+    EXPECT_EQ(element.comboBox()->currentIndex(), -1) << "matched with case";
 
     element.setVariantValue(7);
     EXPECT_EQ(element.comboBox()->currentIndex(), -1);
@@ -223,7 +220,7 @@ TEST_F(DatapointListTest, SetDatapointsKeepsOrRebuildsTheWidgets)
     list.setDatapoints(datapoints(5));
     EXPECT_NE(editor(list, 1, 2), legend.data()) << "a longer list rebuilds";
     EXPECT_EQ(qobject_cast<QLineEdit*>(editor(list, 4, 2))->text(), QStringLiteral("Legend 4"));
-    deleteLaterNow();
+    test::runDeferredDeletes();
     EXPECT_FALSE(legend);
 }
 
@@ -248,7 +245,7 @@ TEST_F(DatapointListTest, RebuildFromInsideAnEditorsSignalIsSafe)
     ASSERT_EQ(list.datapoints().size(), 3u);
     EXPECT_EQ(list.datapoints()[1].value, QStringLiteral("20"));
     test::runOneTurn();
-    deleteLaterNow();
+    test::runDeferredDeletes();
     list.removeDatapoint(3);
     EXPECT_EQ(list.datapoints().size(), 3u) << "an index past the end is ignored";
 }

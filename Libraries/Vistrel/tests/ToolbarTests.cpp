@@ -46,11 +46,6 @@ struct ToolbarProbe
     }
 };
 
-void deleteLaterNow()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 TEST(ToolbarTest, CloseButtonKeepsItsCornerAfterEveryResize)
 {
     struct Case
@@ -65,6 +60,8 @@ TEST(ToolbarTest, CloseButtonKeepsItsCornerAfterEveryResize)
         int closed = 0;
         Toolbar toolbar(probe.factory(), probe.positioner(), trigger, shadow, [&] { ++closed; }, &parent);
         ASSERT_NE(toolbar.closeButton(), nullptr);
+        parent.show();
+        test::runOneTurn();
         for (const QSize size : {QSize(200, 80), QSize(321, 57), QSize(60, 30)}) {
             toolbar.resize(size);
             const QRect button = toolbar.closeButton()->geometry();
@@ -113,7 +110,7 @@ TEST(ToolbarTest, ContentTriggerReplacesTheContentAndResizesThenPositionsOnTheNe
         EXPECT_TRUE(probe.positionedSizes.empty()) << "size and position wait for the next turn";
 
         test::runOneTurn();
-        deleteLaterNow();
+        test::runDeferredDeletes();
         EXPECT_FALSE(old);
         EXPECT_EQ(toolbar.size(), probe.contentSize);
         ASSERT_FALSE(probe.positionedSizes.empty());
