@@ -146,29 +146,22 @@ void DatapointListToolbarElement::createGridFromData()
         number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(number, row, 0);
 
-        auto* value = new UndoRedoLineEdit(point.value);
-        value->setFixedWidth(120);
-        connect(value, &QLineEdit::textEdited, this, [this, i](const QString& text) {
-            if (i >= m_datapoints.size())
-                return;
-            m_lastTouchedRow = i;
-            m_datapoints[i].value = text;
-            m_datapointSignal->emit(i, m_datapoints[i]);
-        });
-        grid->addWidget(value, row, 1);
-        m_valueEditors[i] = value;
-
-        auto* legend = new UndoRedoLineEdit(point.legend);
-        legend->setFixedWidth(180);
-        connect(legend, &QLineEdit::textEdited, this, [this, i](const QString& text) {
-            if (i >= m_datapoints.size())
-                return;
-            m_lastTouchedRow = i;
-            m_datapoints[i].legend = text;
-            m_datapointSignal->emit(i, m_datapoints[i]);
-        });
-        grid->addWidget(legend, row, 2);
-        m_legendEditors[i] = legend;
+        // An edit changes the element's copy of the data point and reports it.
+        const auto addEditor = [&](QString Datapoint::*field, int width, int column) {
+            auto* editor = new UndoRedoLineEdit(point.*field);
+            editor->setFixedWidth(width);
+            connect(editor, &QLineEdit::textEdited, this, [this, i, field](const QString& text) {
+                if (i >= m_datapoints.size())
+                    return;
+                m_lastTouchedRow = i;
+                m_datapoints[i].*field = text;
+                m_datapointSignal->emit(i, m_datapoints[i]);
+            });
+            grid->addWidget(editor, row, column);
+            return editor;
+        };
+        m_valueEditors[i] = addEditor(&Datapoint::value, 120, 1);
+        m_legendEditors[i] = addEditor(&Datapoint::legend, 180, 2);
 
         auto* color = new QuadraticButton;
         color->setCursor(Qt::PointingHandCursor);
