@@ -211,4 +211,13 @@ void rewriteDocument(const std::shared_ptr<IObjectRegistry>& registry, const QSt
     report(road, open, out);
 }
 
+std::shared_ptr<INode> loadDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName)
+{
+    const Services road = services(*registry);
+    restoreContentCopies(*registry, fileName);
+    std::shared_ptr<INode> root = load(road, fileName);
+    checkDocumentShape(*root);
+    return root;
+}
+
 } // namespace JXV::Host

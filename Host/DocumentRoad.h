@@ -8,6 +8,9 @@
 namespace JXV {
 class IObjectRegistry;
 }
+namespace JXV::worksheet::model {
+class INode;
+}
 
 namespace JXV::Host {
 
@@ -26,5 +29,10 @@ void describeDocument(const std::shared_ptr<IObjectRegistry>& registry, const QS
 // the document cannot be read or written.
 void rewriteDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName,
                      const QString& outputName, std::ostream& out);
+
+// Reads a saved document (its content copies restored first) and checks its shape; returns its root.
+// Throws BaseException on any failure.
+std::shared_ptr<worksheet::model::INode> loadDocument(const std::shared_ptr<IObjectRegistry>& registry,
+                                                      const QString& fileName);
 
 } // namespace JXV::Host

@@ -5,6 +5,7 @@
 #include <Host/MarketplaceBrowser.h>
 #include <Host/MessageShowcase.h>
 #include <Host/TooltipDemo.h>
+#include <Host/ToolbarShowcase.h>
 
 #include <Vistrel/impl/ButtonPopupMenu.h>
 #include <Vistrel/impl/ClickableLabel.h>
@@ -247,7 +248,7 @@ QStringList showableWidgets()
         names << name;
     for (const auto& [name, maker] : stagedMakers())
         names << name;
-    names << messageShowcaseNames();
+    names << messageShowcaseNames() << toolbarShowcaseNames();
     return names;
 }
 
@@ -261,12 +262,14 @@ std::optional<double> scaleFactorOf(const std::string& text)
 }
 
 int runShowJob(std::shared_ptr<IObjectRegistry> registry, const QString& widget, const QString& file,
-               std::ostream& out, std::ostream& err, std::optional<std::string> page)
+               std::ostream& out, std::ostream& err, std::optional<std::string> page,
+               std::shared_ptr<worksheet::model::INode> document)
 {
     const auto found = makers().find(widget);
     const auto staged = stagedMakers().find(widget);
     const bool message = messageShowcaseNames().contains(widget);
-    if (found == makers().end() && staged == stagedMakers().end() && !message) {
+    const bool toolbar = toolbarShowcaseNames().contains(widget);
+    if (found == makers().end() && staged == stagedMakers().end() && !message && !toolbar) {
         err << "Unknown widget '" << widget.toStdString() << "'; known: "
             << showableWidgets().join(QStringLiteral(", ")).toStdString() << '\n';
         return 2;
@@ -282,16 +285,23 @@ int runShowJob(std::shared_ptr<IObjectRegistry> registry, const QString& widget,
         }
     }
     QWidget stage;
-    const std::unique_ptr<QWidget> shown = message                   ? makeMessageShowcase(widget)
+    ToolbarShowcase showcase;
+    if (toolbar)
+        showcase = makeToolbarShowcase(widget, registry, document);
+    const std::unique_ptr<QWidget> shown = toolbar                   ? std::move(showcase.owner)
+                                           : message                 ? makeMessageShowcase(widget)
                                            : found != makers().end() ? found->second(registry)
                                                                      : staged->second(registry, stage, pageIndex);
+    QWidget* pictured = toolbar && showcase.picture ? showcase.picture.data() : shown.get();
     shown->show();
+    pictured->show();
     // The start-up queue shows its first widget on a later turn of the event loop.
     for (int turn = 0; turn < 3; ++turn) {
         QCoreApplication::sendPostedEvents();
         QApplication::processEvents();
     }
-    const QPixmap picture = shown->grab();
+    const QPixmap picture = pictured->grab();
+    pictured->hide();
     shown->hide();
     if (!picture.save(file, "PNG")) {
         err << "Could not write " << file.toStdString() << '\n';

@@ -10,6 +10,10 @@
 #include <optional>
 #include <string>
 
+namespace JXV::worksheet::model {
+class INode;
+}
+
 namespace JXV::Host {
 
 // The widgets -show knows, by name: the host's main window and the base UI's widgets and dialogs,
@@ -19,8 +23,10 @@ QStringList showableWidgets();
 // -show WIDGET -screenshot FILE [-page N]: renders the widget (shown offscreen) into FILE as PNG, at
 // the screen's device pixel ratio; -page picks the board introduction's page (0 to 8). Returns the
 // exit code: 0 written, 2 unknown widget or page, 1 not written.
+// The toolbar gallery's find-replace and hyperlinks work on document when one is given (-open).
 int runShowJob(std::shared_ptr<IObjectRegistry> registry, const QString& widget, const QString& file,
-               std::ostream& out, std::ostream& err, std::optional<std::string> page = std::nullopt);
+               std::ostream& out, std::ostream& err, std::optional<std::string> page = std::nullopt,
+               std::shared_ptr<worksheet::model::INode> document = nullptr);
 
 // The value of -scale: 1 to 4, else nothing.
 std::optional<double> scaleFactorOf(const std::string& text);

@@ -51,7 +51,7 @@ namespace {
 const char* const usage =
     "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE [-output OUT] | -services |\n"
     "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST | -printery URL |\n"
-    "       -show WIDGET -screenshot PNG [-scale 2] [-page N] | -user-content DIR [-services] |\n"
+    "       [-open FILE] -show WIDGET -screenshot PNG [-scale 2] [-page N] | -user-content DIR [-services] |\n"
     "       -kinetra-export SCENE | -kinetra-simulate SCENE | -kinetra-sensors |\n"
     "       -rtf FILE.rtf [-output FILE] | [-user-content DIR] -migrate-user-content DIR |\n"
     "       -content-server URL]\n"
@@ -90,7 +90,9 @@ const char* const usage =
     "info-banner, warning-bar, notifications and error-box show the message widgets; tooltip-demo a\n"
     "button with an advanced tooltip from a sample archive beside the popup its hovering opens; event-log the\n"
     "network event log over the HTTP access's history (with a few sample events), qr-dialog the QR\n"
-    "connect dialog. The main window's status bar holds the online indicator when the HTTP access is served.\n"
+    "connect dialog; toolbar, floating-toolbar, table-picker, find-replace and hyperlinks the editing\n"
+    "toolbars and dialogs ([-open FILE] -show find-replace|hyperlinks works on FILE's texts and links).\n"
+    "The main window's status bar holds the online indicator when the HTTP access is served.\n"
     "-exercise [Kind] [-seed S] [-config FILE]: builds one exercise of a kind from its default\n"
     "configuration or the configuration in FILE and prints it; without a kind, lists the kinds.\n"
     "-terms Operation [-count N] [-seed S]: prints N arithmetic terms (Addition, Subtraction,\n"
@@ -204,8 +206,10 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
             std::cerr << "-show needs -screenshot PNG\n";
             return 2;
         }
+        const auto opened = application.commandLineParamValueAsString("-open");
+        const auto document = opened ? JXV::Host::loadDocument(registry, QString::fromStdString(*opened)) : nullptr;
         return JXV::Host::runShowJob(registry, QString::fromStdString(*widget), QString::fromStdString(*file), std::cout,
-                                     std::cerr, application.commandLineParamValueAsString("-page"));
+                                     std::cerr, application.commandLineParamValueAsString("-page"), document);
     }
     if (application.hasCommandLineParam("-exercise"))
         return JXV::Host::runExerciseJob(registry, JXV::Host::hostExerciseKinds(), JXV::Host::commandLineOf(application),

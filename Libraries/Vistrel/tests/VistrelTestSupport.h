@@ -61,6 +61,12 @@ inline void runOneTurn()
     QCoreApplication::processEvents();
 }
 
+// Deletes what deleteLater() left for the event loop.
+inline void runDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Keeps a widget's picture as a PNG beside the build for a look afterwards ("@2x" at a device pixel
 // ratio of 2). Returns the picture.
 inline QPixmap keepGrab(QWidget& widget, const QString& name)
