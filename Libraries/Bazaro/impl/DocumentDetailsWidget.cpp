@@ -247,15 +247,15 @@ void DocumentDetailsWidget::connectPreviews(unsigned long documentId)
     const unsigned long size = previewSize();
     DocumentPreviewWidget* preview = m_form->documentPreview;
     if (client->previewsAvailable(m_document)) {
-        preview->setPreviewImages(client->previewImages(documentId, size, 0), 0);
+        preview->setPreviewImages(client->previewImages(documentId, static_cast<int>(size), 0), 0);
         m_pageLoaded = client->connectPreviewImageLoadedSignal(
-            [this, size](const std::vector<QImage>&, unsigned long imageSize, unsigned long page) {
-                if (imageSize == size)
-                    takePageIfShown(page);
+            [this, size](const std::vector<QImage>&, int imageSize, int page) {
+                if (imageSize >= 0 && static_cast<unsigned long>(imageSize) == size && page >= 0)
+                    takePageIfShown(static_cast<unsigned long>(page));
             });
-        m_pageFailed = client->connectPreviewImageFailedSignal([preview, size](unsigned long imageSize, unsigned long page) {
-            if (imageSize == size)
-                preview->updatePreviewError(page);
+        m_pageFailed = client->connectPreviewImageFailedSignal([preview, size](int imageSize, int page) {
+            if (imageSize >= 0 && static_cast<unsigned long>(imageSize) == size && page >= 0)
+                preview->updatePreviewError(static_cast<unsigned long>(page));
         });
     } else {
         preview->setLegacyPreview(client->galleryPreview(m_document));
@@ -268,7 +268,8 @@ void DocumentDetailsWidget::connectPreviews(unsigned long documentId)
     m_pageRequest = preview->connectRequestPreviewPageSignal([this, size](unsigned long page) {
         const auto client = m_serverClient.lock();
         if (client && m_document)
-            (void)client->previewImages(static_cast<unsigned long>(m_document->marketplaceInfo().id), size, page);
+            (void)client->previewImages(static_cast<unsigned long>(m_document->marketplaceInfo().id),
+                                        static_cast<int>(size), static_cast<int>(page));
     });
 }
 
@@ -280,7 +281,8 @@ void DocumentDetailsWidget::takePageIfShown(unsigned long page)
     if (!client || !m_document)
         return;
     const auto pages =
-        client->previewImages(static_cast<unsigned long>(m_document->marketplaceInfo().id), previewSize(), page);
+        client->previewImages(static_cast<unsigned long>(m_document->marketplaceInfo().id),
+                              static_cast<int>(previewSize()), static_cast<int>(page));
     if (page < pages.size() && !pages[page].isNull())
         m_form->documentPreview->updatePreviewImage(page, pages[page]);
 }

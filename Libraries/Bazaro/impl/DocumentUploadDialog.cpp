@@ -458,7 +458,7 @@ DocumentUploadDialog::DocumentUploadDialog(std::shared_ptr<IMarketplaceAL> serve
 
     initTranslatableText();
     initTooltipps();
-    if (serverClient && serverClient->serverEnvironment() != productionEnvironment)
+    if (serverClient && serverClient->serverEnvironment() != ENVIRONMENT_PRODUCTION)
         m_form->labelTitle->setText(m_form->labelTitle->text() + QStringLiteral(" (") +
                                     serverClient->serverEnvironment().toHtmlEscaped() + QStringLiteral(")"));
     prepareLinkUrlPreview();

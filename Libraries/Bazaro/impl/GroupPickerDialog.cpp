@@ -1,8 +1,8 @@
 #include "GroupPickerDialog.h"
 
-#include "GroupTreeWidget.h"
 
 #include <Agora/IMarketplaceAL.h>
+#include <Bazaro/GroupTreeWidget.h>
 #include <Content/IZadozudevContent.h>
 #include <Core/BaseException.h>
 #include <Vistrel/Utils.h>
@@ -180,7 +180,7 @@ unsigned long GroupPickerDialog::selectedGroup() const
 
 bool GroupPickerDialog::isLeafGroupSelected() const
 {
-    return m_form->treeGroups->selectedGroupId() != 0 && !m_form->treeGroups->isSelectedGroupLocked();
+    return m_form->treeGroups->selectedGroupId() != 0 && !m_form->treeGroups->isLockedGroupSelected();
 }
 
 bool GroupPickerDialog::isMiscGroupSelected() const
@@ -200,7 +200,7 @@ void GroupPickerDialog::onGroupChanged(unsigned long id)
         JXV_WARN("The marketplace client is gone: the category's worksheets cannot be listed.");
         return;
     }
-    if (!client->requestSearch(QString(), false, SortMode(0), id))
+    if (!client->requestSearch(QString(), false, SortMode::Alphabetically, id))
         onDocumentsChanged(client->documents());
     updateUiStatus();
 }

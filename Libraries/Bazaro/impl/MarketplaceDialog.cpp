@@ -1,13 +1,13 @@
 #include "MarketplaceDialog.h"
 
 #include "DocumentDetailsWidget.h"
-#include "FilterWidget.h"
-#include "GalleryWidget.h"
-#include "GroupTreeWidget.h"
 #include "LargeDocumentPreviewOverlay.h"
 #include "ReportAbuseDialog.h"
 
 #include <Agora/IMarketplaceAL.h>
+#include <Bazaro/FilterWidget.h>
+#include <Bazaro/GalleryWidget.h>
+#include <Bazaro/GroupTreeWidget.h>
 #include <Bazaro/MarketplaceConstants.h>
 #include <Content/IZadozudevContent.h>
 #include <Core/IApplicationMemory.h>
@@ -54,17 +54,6 @@ enum Connection : std::size_t
 QString tr(const char* text)
 {
     return QCoreApplication::translate("JXV::marketplace::ui::MarketplaceDialog", text);
-}
-
-OutputTarget targetFromName(const QString& name)
-{
-    if (name == QLatin1String("Paper"))
-        return OutputTarget::Paper;
-    if (name == QLatin1String("Tablet"))
-        return OutputTarget::Tablet;
-    if (name == QLatin1String("Boardwork"))
-        return OutputTarget::Boardwork;
-    return OutputTarget::Undefined;
 }
 
 QWidget* columnWidget(QWidget* parent, const char* name, QVBoxLayout*& layout, const char* layoutName)
@@ -217,7 +206,7 @@ MarketplaceDialog::MarketplaceDialog(std::shared_ptr<IMarketplaceAL> serverClien
 
     // 4: the environment in the title.
     const QString environment = serverClient->serverEnvironment();
-    if (environment != productionEnvironment)
+    if (environment != ENVIRONMENT_PRODUCTION)
         m_form->lbTitle->setText(m_form->lbTitle->text() + QStringLiteral(" (") + environment + QStringLiteral(")"));
 
     // 5: the device pixel ratio and the large preview size.
@@ -234,7 +223,7 @@ MarketplaceDialog::MarketplaceDialog(std::shared_ptr<IMarketplaceAL> serverClien
     connectHandlers(ratio);
 
     // 17-20: output targets and languages.
-    fillOutputTargets(*serverClient, features && features->isFeatureActive(interactiveZadozudevsFeatureId));
+    fillOutputTargets(*serverClient, features && features->isFeatureActive(MARKETPLACE_HANDLES_INTERACTIVE_ZADOZUDEVS_FEATURE));
     fillLanguages(*serverClient);
 
     // 21-23: the tree, its stored category or the samples category.
@@ -251,7 +240,7 @@ MarketplaceDialog::MarketplaceDialog(std::shared_ptr<IMarketplaceAL> serverClien
     m_connections[TreeUserSelection] =
         m_form->groupTree->connectGroupTreeUserSelectionChangedSignal([this](unsigned long, const QString& name) {
             if (!m_form->filterWidget->filterText().isEmpty())
-                m_form->filterWidget->setFilterScope(FilterScope::CurrentCategoryOnly);
+                m_form->filterWidget->setFilterScope(FilterWidget::CurrentCategoryOnly);
             m_form->galleryWidget->setSelectedGroupName(name);
             triggerSearchRequest();
         });
@@ -299,27 +288,28 @@ void MarketplaceDialog::connectHandlers(double ratio)
     details->registerShowLargePreviewFunction([this](unsigned long page) { showLargePreview(page); });
     m_form->galleryWidget->registerShowLargePreviewFunction([this](unsigned long page) { showLargePreview(page); });
     m_connections[PreviewLoaded] = client->connectPreviewImageLoadedSignal(
-        [this](const std::vector<QImage>& images, unsigned long size, unsigned long page) {
-            if (size == m_largePreviewSize && page < images.size())
+        [this](const std::vector<QImage>& images, int size, int page) {
+            if (size >= 0 && static_cast<unsigned long>(size) == m_largePreviewSize && page >= 0 &&
+                static_cast<std::size_t>(page) < images.size())
                 m_overlay->updatePreviewImage(page, images[page]);
         });
-    m_connections[PreviewFailed] = client->connectPreviewImageFailedSignal([this](unsigned long size, unsigned long page) {
-        if (size == m_largePreviewSize)
+    m_connections[PreviewFailed] = client->connectPreviewImageFailedSignal([this](int size, int page) {
+        if (size >= 0 && static_cast<unsigned long>(size) == m_largePreviewSize && page >= 0)
             m_overlay->updatePreviewError(page);
     });
     m_connections[PageRequested] = m_overlay->connectRequestPreviewPageSignal([this](unsigned long page) {
         const auto client = m_serverClient.lock();
         const auto document = selectedDocument();
         if (client && document)
-            (void)client->previewImages(static_cast<unsigned long>(document->marketplaceInfo().id), m_largePreviewSize,
-                                        page);
+            (void)client->previewImages(static_cast<unsigned long>(document->marketplaceInfo().id),
+                                        static_cast<int>(m_largePreviewSize), static_cast<int>(page));
     });
 
     // 14-16: the gallery and its documents.
     GalleryWidget* gallery = m_form->galleryWidget;
     gallery->initialize(client, appMemory, ratio);
     gallery->registerDownloadFunction([this](auto) { downloadShownDocument(); });
-    m_connections[GallerySelection] = gallery->connectSelectionChangedSignal(
+    m_connections[GallerySelection] = gallery->connectGallerySelectionChangedSignal(
         [this](std::shared_ptr<const content::IZadozudevContent> document) {
             m_form->documentDetailsWidget->setDocument(document);
             if (document)
@@ -332,7 +322,7 @@ void MarketplaceDialog::connectHandlers(double ratio)
         m_form->galleryWidget->setDocuments(documents, !m_form->filterWidget->filterText().isEmpty(),
                                             m_form->groupTree->selectedGroupId() != 0);
     });
-    m_connections[SortingChanged] = gallery->connectSortingChangedSignal([this] {
+    m_connections[SortingChanged] = gallery->connectGallerySortingChangedSignal([this] {
         if (m_form->filterWidget->isGlobalFilterScopeActive())
             triggerSearchRequest();
     });
@@ -362,7 +352,7 @@ void MarketplaceDialog::fillLanguages(IMarketplaceAL& client)
     box->setStyleSheet(QStringLiteral("QComboBox { min-height: 28px; }"));
     box->clear();
     for (const LanguageInfo& language : client.availableLanguages())
-        box->addItem(countryFlagIcon(language.code), language.name, language.code);
+        box->addItem(countryFlagIcon(language.code), language.displayName, language.code);
     const QString current = client.currentLanguage().code;
     for (int index = 0; index < box->count(); ++index) {
         if (box->itemData(index).toString() == current)
@@ -466,7 +456,9 @@ void MarketplaceDialog::showLargePreview(unsigned long page)
     if (!client->previewsAvailable(document) || document->pageCount() == 0)
         return;
     m_overlay->showPreview(
-        client->previewImages(static_cast<unsigned long>(document->marketplaceInfo().id), m_largePreviewSize, page), page);
+        client->previewImages(static_cast<unsigned long>(document->marketplaceInfo().id),
+                              static_cast<int>(m_largePreviewSize), static_cast<int>(page)),
+        page);
 }
 
 void MarketplaceDialog::passOutputTarget(IMarketplaceAL& client)
@@ -481,7 +473,7 @@ void MarketplaceDialog::changeOutputTarget(int index)
     const auto client = m_serverClient.lock();
     if (!client)
         return;
-    client->setCurrentOutputTarget(targetFromName(m_form->cbOutputTarget->itemData(index).toString()));
+    client->setCurrentOutputTarget(outputTargetByName(m_form->cbOutputTarget->itemData(index).toString()));
     passOutputTarget(*client);
     if (const auto appMemory = m_appMemory.lock())
         appMemory->writeInt(QString::fromLatin1(lastUsedOutputTargetKey),
