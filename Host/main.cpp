@@ -113,7 +113,7 @@ QStringList defaultLibraries()
 {
     return {"Content", "HostServices", "Vistrel", "Trovia", "Hostwork", "Plinth", "Panora", "Exercise", "Tessel", "Wordling",
             "Drillforge", "Wirely", "Strata", "Conveya", "Glimpso", "Parcelo", "Kinetra", "Dodidure",
-            "Drillpane"};
+            "Drillpane", "Agora", "Bazaro"};
 }
 
 // The word dictionaries, built from the system's word lists beside the host; the libraries read

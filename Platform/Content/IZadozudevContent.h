@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Content/IBasicContent.h>
+#include <Content/MarketplaceDocumentInfo.h>
 #include <Content/impl/VariableData.h>
 
 #include <Core/Version.h>
@@ -17,6 +18,10 @@ public:
     virtual Version requiredVersion() const = 0;
     // The stored preview picture, loaded on first use; null when the worksheet keeps none.
     virtual std::shared_ptr<IVariableData<QImage>> previewData() const { return nullptr; }
+    // The marketplace's record of the worksheet; empty for one that did not come from there.
+    virtual MarketplaceDocumentInfo marketplaceInfo() const { return {}; }
+    // Number of pages; 0 when not known.
+    virtual unsigned int pageCount() const { return 0; }
 };
 
 } // namespace JXV::content

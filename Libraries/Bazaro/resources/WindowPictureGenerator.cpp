@@ -1,5 +1,5 @@
 // Draws the marketplace window's pictures into a folder at build time: preview placeholders (paper
-// portrait 1 : 1.414, tablet landscape 197 : 102), the error pictures, arrows, cursors and the icons of
+// portrait 1 : 1.414, tablet landscape 197 : 102), the large error picture, arrows, cursors and the icons of
 // the details panel, the dialog, the category picker and the upload dialog, each at 1x, @2x and @4x.
 // Shapes only, so no fonts are needed.
 
@@ -106,8 +106,6 @@ bool writePreviewPictures()
     ok = writeScaled(QStringLiteral("icons/common/large_preview_placeholder"), 495, 700, placeholder(495, 700)) && ok;
     ok = writeScaled(QStringLiteral("icons/common/small_preview_placeholder_tablet"), 350, 181, placeholder(350, 181)) && ok;
     ok = writeScaled(QStringLiteral("icons/common/large_preview_placeholder_tablet"), 700, 362, placeholder(700, 362)) && ok;
-    ok = writeSquare(QStringLiteral("icons/common/preview_placeholder_error_96px"), 96,
-                     [](QPainter& p, double u) { drawError(p, 96 * u); }) && ok;
     ok = writeSquare(QStringLiteral("icons/common/large_preview_placeholder_error_384px"), 384,
                      [](QPainter& p, double u) { drawError(p, 384 * u); }) && ok;
     for (int side : {32, 48}) {

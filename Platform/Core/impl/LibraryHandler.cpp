@@ -98,6 +98,7 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         {"Conveya", "ZAPT_PREVIEW_EXPORT_CONTROLLER"},
         // Fetches the timer factory, the browser, the export controller and the instance checker.
         {"Glimpso", "ZAPT_PREVIEW_MANAGER"},
+        {"Agora", "MARKETPLACE_AL_ID"},
     };
     return requests;
 }
