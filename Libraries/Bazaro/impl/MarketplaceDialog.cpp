@@ -335,7 +335,7 @@ void MarketplaceDialog::fillOutputTargets(IMarketplaceAL& client, bool offerChoi
     box->setStyleSheet(QStringLiteral("QComboBox { min-height: 28px; }"));
     for (const OutputTargetInfo& record : client.availableOutputTargets())
         box->addItem(outputTargetDropdownIcon(record),
-                     QCoreApplication::translate("QvDocumentDefines", documentOutputTargetCStr(record.target)),
+                     QCoreApplication::translate("QvDocumentDefines", trovia::documentOutputTargetCStr(record.target)),
                      record.name);
     passOutputTarget(client);
     const int current = box->findData(client.currentOutputTarget().name, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);

@@ -2,7 +2,7 @@
 #include <Bazaro/impl/DocumentIdWidget.h>
 #include <Bazaro/impl/DocumentPreviewWidget.h>
 
-#include <Agora/tests/support/FakeMarketplaceAL.h>
+#include <FakeMarketplaceAL.h>
 #include <Vistrel/impl/WordWrapLabel.h>
 
 #include <QApplication>
@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
