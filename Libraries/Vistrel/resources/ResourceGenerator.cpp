@@ -289,6 +289,24 @@ bool writeBoardwork()
     return ok;
 }
 
+// The toolbar's add and remove signs: a green plus and a red minus in a circle.
+bool writeToolbarIcons()
+{
+    const auto sign = [](QColor colour, bool plus) {
+        return [colour, plus](QPainter& p, double u) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(colour);
+            p.drawEllipse(QPointF(8 * u, 8 * u), 7 * u, 7 * u);
+            p.setPen(QPen(Qt::white, 2 * u, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(4.5 * u, 8 * u), QPointF(11.5 * u, 8 * u));
+            if (plus)
+                p.drawLine(QPointF(8 * u, 4.5 * u), QPointF(8 * u, 11.5 * u));
+        };
+    };
+    bool ok = writeScaledPng(QStringLiteral("Toolbar/add"), 16, sign(QColor(0x3C, 0x9A, 0x4A), true));
+    return writeScaledPng(QStringLiteral("Toolbar/remove"), 16, sign(QColor(0xC8, 0x3A, 0x32), false)) && ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -298,6 +316,6 @@ int main(int argc, char** argv)
         return 2;
     }
     g_folder = QString::fromLocal8Bit(argv[1]);
-    const bool ok = writeStartLayer() && writeCommonIcons() && writeBoardwork();
+    const bool ok = writeStartLayer() && writeCommonIcons() && writeBoardwork() && writeToolbarIcons();
     return ok ? 0 : 1;
 }
