@@ -1,5 +1,6 @@
 #include "DocumentUploadDialog.h"
 
+#include "DialogSupport.h"
 #include "GroupPickerDialog.h"
 
 #include <Agora/IMarketplaceAL.h>
@@ -64,17 +65,6 @@ QLabel* wrappedLabel(QWidget* parent, const char* name)
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
     return label;
-}
-
-void whiteBackground(QWidget* widget)
-{
-    QPalette palette = widget->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, Qt::white);
-        palette.setColor(group, QPalette::Window, Qt::white);
-    }
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
 }
 
 QCheckBox* consentBox(QWidget* parent, const char* name)
@@ -151,7 +141,7 @@ void DocumentUploadDialogForm::setupUi(QDialog* dialog)
 
     topBar = new QWidget(dialog);
     topBar->setObjectName(QStringLiteral("topBar"));
-    whiteBackground(topBar);
+    applyWhiteBackground(topBar);
     topBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* gridLayout_3 = new QGridLayout(topBar);
     titleBarIcon = new QLabel(topBar);

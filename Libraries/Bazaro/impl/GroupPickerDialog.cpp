@@ -1,5 +1,7 @@
 #include "GroupPickerDialog.h"
 
+#include "DialogSupport.h"
+
 
 #include <Agora/IMarketplaceAL.h>
 #include <Bazaro/GroupTreeWidget.h>
@@ -31,13 +33,7 @@ void GroupPickerDialogForm::setupUi(QDialog* dialog)
 
     topBar = new QWidget(dialog);
     topBar->setObjectName(QStringLiteral("topBar"));
-    QPalette palette = topBar->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, Qt::white);
-        palette.setColor(group, QPalette::Window, Qt::white);
-    }
-    topBar->setPalette(palette);
-    topBar->setAutoFillBackground(true);
+    applyWhiteBackground(topBar);
     topBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* gridLayout_3 = new QGridLayout(topBar);
     gridLayout_3->setHorizontalSpacing(10);
