@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace JXV::marketplace::ui {
@@ -183,7 +184,9 @@ TEST(DocumentPreviewWidget, failedPageShowsTheErrorPictureUntilItsPictureArrives
         const QRect preview = fixture.widget.previewRect();
         const QRect failed = fixture.widget.failedPreviewRect();
         EXPECT_FALSE(failed.isEmpty()) << large;
-        EXPECT_EQ(failed.center(), preview.center()) << large;
+        // Centred on the page, halves truncated.
+        EXPECT_LE(std::abs(failed.center().x() - preview.center().x()), 1) << large;
+        EXPECT_LE(std::abs(failed.center().y() - preview.center().y()), 1) << large;
         fixture.widget.updateShowLargePreviewEnabled(QPoint(150, 200));
         EXPECT_EQ(fixture.widget.toolTip(), QStringLiteral("Could not load preview image for this page."));
 
