@@ -414,7 +414,8 @@ std::shared_ptr<IApplicationMemory> MarketplaceDialog::appMem() const
 void MarketplaceDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    m_overlay->setGeometry(0, 0, width(), height());
+    if (m_overlay)
+        m_overlay->setGeometry(0, 0, width(), height());
     m_form->documentDetailsWidget->adjustWidthToScrollArea();
 }
 
