@@ -242,7 +242,8 @@ TEST_F(ShownDocument, pagesReachOnlyThePreviewOfTheirSize)
 
 TEST_F(ShownDocument, largePreviewOpensOnlyForWorksheetsWithPages)
 {
-    for (const auto& [pages, opens] : {std::pair{3u, true}, std::pair{0u, false}}) {
+    // A page count of a billion is only a number here: the pages shown are the client's list.
+    for (const auto& [pages, opens] : {std::pair{3u, true}, std::pair{0u, false}, std::pair{1000000000u, true}}) {
         dialog->largePreview()->hidePreview();
         dialog->form().documentDetailsWidget->setDocument(fakeDocument(78, QStringLiteral("Paged"), pages));
         auto* preview = dialog->form().documentDetailsWidget->form().documentPreview;
