@@ -21,7 +21,7 @@ using test::FakeMarketplaceAL;
 using test::fakeDocument;
 using worksheet::model::OutputTarget;
 
-QImage page(QColor colour)
+QImage detailsPage(QColor colour)
 {
     QImage image(70, 99, QImage::Format_RGB32);
     image.fill(colour);
@@ -64,9 +64,8 @@ TEST_F(Details, showsTitleDescriptionDateAndId)
     const auto& form = panel.form();
     const QChar zwsp(0x200B);
     EXPECT_EQ(form.labelTitle->toPlainText(), QStringLiteral("Bruch_%1rechnen-%1Klasse 5").arg(zwsp));
-    EXPECT_EQ(form.labelDescription->toPlainText(), QStringLiteral("Erste Zeile%1zweite_%2Zeile")
-                                                        .arg(QChar(QChar::LineSeparator))
-                                                        .arg(zwsp));
+    // The line break is kept (read back as a new line).
+    EXPECT_EQ(form.labelDescription->toPlainText(), QStringLiteral("Erste Zeile\nzweite_%1Zeile").arg(zwsp));
     EXPECT_EQ(form.labelUploadDate->text(), QStringLiteral("5.3.2024"));
     EXPECT_EQ(form.widgetDocumentID->text(), QStringLiteral("#1234"));
     EXPECT_TRUE(form.labelNoDocument->isHidden());
@@ -161,7 +160,7 @@ TEST_F(Details, downloadAndReportGoToTheRegisteredFunctionsWithTheShownDocument)
 TEST_F(Details, pagesAreTakenAtTheOwnSizeAndOnlyForTheShownWorksheet)
 {
     client->pagesById[10] = {QImage(), QImage()};
-    client->pagesById[11] = {page(Qt::red), page(Qt::red)};
+    client->pagesById[11] = {detailsPage(Qt::red), detailsPage(Qt::red)};
     panel.setDocument(fakeDocument(10, QStringLiteral("Shown"), 2));
     DocumentPreviewWidget* preview = panel.form().documentPreview;
 
@@ -171,7 +170,7 @@ TEST_F(Details, pagesAreTakenAtTheOwnSizeAndOnlyForTheShownWorksheet)
     EXPECT_NE(preview->currentPreviewImage().pixelColor(0, 0), QColor(Qt::red));
 
     // The large preview's size does not reach the panel; its own size does.
-    client->pagesById[10][0] = page(Qt::green);
+    client->pagesById[10][0] = detailsPage(Qt::green);
     client->emitPreviewImageLoaded(client->pagesById[10], 700, 0);
     EXPECT_NE(preview->currentPreviewImage().pixelColor(0, 0), QColor(Qt::green));
     client->emitPreviewImageLoaded(client->pagesById[10], 350, 0);
@@ -190,15 +189,15 @@ TEST_F(Details, legacyWorksheetShowsItsGalleryPreview)
     panel.setDocument(fakeDocument(12, QStringLiteral("Alt")));
     DocumentPreviewWidget* preview = panel.form().documentPreview;
     EXPECT_TRUE(preview->isLegacy());
-    client->emitGalleryPreviewLoaded(99, page(Qt::red));
+    client->emitGalleryPreviewLoaded(99, detailsPage(Qt::red));
     EXPECT_NE(preview->currentPreviewImage().pixelColor(0, 0), QColor(Qt::red));
-    client->emitGalleryPreviewLoaded(12, page(Qt::blue));
+    client->emitGalleryPreviewLoaded(12, detailsPage(Qt::blue));
     EXPECT_EQ(preview->currentPreviewImage().pixelColor(0, 0), QColor(Qt::blue));
 }
 
 TEST_F(Details, goneClientSkipsThePreviewsAndOffersNoDownload)
 {
-    client->pagesById[13] = {page(Qt::blue)};
+    client->pagesById[13] = {detailsPage(Qt::blue)};
     panel.setDocument(fakeDocument(13, QStringLiteral("Erst")));
     client.reset();
     panel.setDocument(fakeDocument(14, QStringLiteral("Dann")));

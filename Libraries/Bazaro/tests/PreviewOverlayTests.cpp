@@ -14,7 +14,7 @@ namespace {
 
 using worksheet::model::OutputTarget;
 
-QImage page(int width, int height)
+QImage overlayPage(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
@@ -46,7 +46,7 @@ TEST(LargePreviewFrame, followsTheTargetAndThePageShape)
         LargeDocumentPreviewOverlay overlay(nullptr);
         overlay.setOutputTarget(target);
         overlay.resize(overlaySize);
-        overlay.showPreview({page(pageSize.width(), pageSize.height())}, 0);
+        overlay.showPreview({overlayPage(pageSize.width(), pageSize.height())}, 0);
         const QRect preview = overlay.preview()->geometry();
         EXPECT_EQ(preview.size(), frame) << static_cast<int>(target) << " " << overlaySize.width() << "x"
                                          << overlaySize.height();
@@ -97,7 +97,7 @@ TEST(LargePreviewFrame, orientationComesFromThePlaceholderOrTheLastKnownPage)
     LargeDocumentPreviewOverlay overlay(nullptr);
     overlay.resize(1176, 600);
     EXPECT_TRUE(overlay.checkPortraitMode()) << "starts portrait";
-    overlay.showPreview({page(300, 200)}, 0);
+    overlay.showPreview({overlayPage(300, 200)}, 0);
     EXPECT_FALSE(overlay.checkPortraitMode());
     overlay.hidePreview();
     EXPECT_FALSE(overlay.checkPortraitMode()) << "no picture: the stored orientation";
@@ -119,7 +119,7 @@ struct ShownOverlay : ::testing::Test
         window.show();
         QApplication::setActiveWindow(&window);
         field->setFocus();
-        overlay->showPreview({page(210, 297), page(210, 297)}, 0);
+        overlay->showPreview({overlayPage(210, 297), overlayPage(210, 297)}, 0);
     }
 
     QWidget window;

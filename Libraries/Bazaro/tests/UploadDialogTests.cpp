@@ -34,7 +34,7 @@ using test::fakeDocument;
 constexpr unsigned long s_open = 11;
 constexpr unsigned long s_locked = 12;
 
-std::vector<MarketplaceGroup> catalogue()
+std::vector<MarketplaceGroup> uploadCatalogue()
 {
     return {MarketplaceGroup(10, QStringLiteral("Deutsch"),
                              {MarketplaceGroup(s_open, QStringLiteral("Lesen"), {}, false, true),
@@ -75,12 +75,12 @@ public:
     void showHelp(int topicId) override { topics.push_back(topicId); }
 };
 
-void onNextModal(std::function<void(QWidget*)> action)
+void onNextPickerOrBox(std::function<void(QWidget*)> action)
 {
     QTimer::singleShot(0, [action] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || modal->objectName() == QStringLiteral("DocumentUploadDialogForm")) {
-            onNextModal(action);
+            onNextPickerOrBox(action);
             return;
         }
         action(modal);
@@ -89,7 +89,7 @@ void onNextModal(std::function<void(QWidget*)> action)
 
 struct Upload : ::testing::Test
 {
-    Upload() { client->groupList = catalogue(); }
+    Upload() { client->groupList = uploadCatalogue(); }
 
     std::unique_ptr<DocumentUploadDialog> open()
     {
@@ -99,7 +99,7 @@ struct Upload : ::testing::Test
     // Picks a category in the picker as the teacher would, or cancels it.
     static void pick(DocumentUploadDialog& dialog, unsigned long id, bool accept = true)
     {
-        onNextModal([id, accept](QWidget* modal) {
+        onNextPickerOrBox([id, accept](QWidget* modal) {
             auto* picker = dynamic_cast<GroupPickerDialog*>(modal);
             ASSERT_NE(picker, nullptr);
             if (accept) {
@@ -179,7 +179,7 @@ TEST_F(Upload, validationReportsTheFirstMissingPieceOnly)
 
     // Closing with a fault shows the message and keeps everything.
     QString boxText;
-    onNextModal([&](QWidget* box) {
+    onNextPickerOrBox([&](QWidget* box) {
         boxText = qobject_cast<QMessageBox*>(box)->text();
         qobject_cast<QDialog*>(box)->accept();
     });
@@ -311,7 +311,7 @@ struct Picker : ::testing::Test
 {
     Picker()
     {
-        client->groupList = catalogue();
+        client->groupList = uploadCatalogue();
         client->documentList = {fakeDocument(1, QStringLiteral("Zebra")), fakeDocument(2, QStringLiteral("Affe")),
                                 fakeDocument(3, QStringLiteral("Maus"))};
     }
