@@ -2,6 +2,7 @@
 
 #include <Host/HostMainWindow.h>
 #include <Host/HostStartScreen.h>
+#include <Host/MarketplaceBrowser.h>
 #include <Host/MessageShowcase.h>
 
 #include <Vistrel/impl/ButtonPopupMenu.h>
@@ -181,6 +182,7 @@ const std::map<QString, StagedMaker>& stagedMakers()
              splash->updateProgress(0.6);
              return std::unique_ptr<QWidget>(std::move(splash));
          }},
+        {"marketplace-browser", [](const auto& registry, QWidget&, int) { return makeMarketplaceBrowser(registry); }},
         {"boardwork-intro",
          [](const auto&, QWidget& stage, int page) {
              auto dialog = std::make_unique<uibase::boardwork::BoardworkIntroductionDialog>([] {}, true, &stage);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 namespace JXV::marketplace {
@@ -36,5 +37,33 @@ private:
     bool m_locked = false;
     bool m_misc = false;
 };
+
+// The category with the id in the trees, pre-order; null when none.
+inline const MarketplaceGroup* findGroup(const std::vector<MarketplaceGroup>& groups, unsigned long id)
+{
+    for (const MarketplaceGroup& group : groups) {
+        if (group.id() == id)
+            return &group;
+        if (const MarketplaceGroup* found = findGroup(group.children(), id))
+            return found;
+    }
+    return nullptr;
+}
+
+// The id of the category reached by the names from a root category down; 0 when there is none.
+inline unsigned long groupIdByPath(const std::vector<MarketplaceGroup>& groups, const std::vector<QString>& names)
+{
+    const std::vector<MarketplaceGroup>* level = &groups;
+    unsigned long id = 0;
+    for (const QString& name : names) {
+        const auto found = std::find_if(level->begin(), level->end(),
+                                        [&name](const MarketplaceGroup& group) { return group.name() == name; });
+        if (found == level->end())
+            return 0;
+        id = found->id();
+        level = &found->children();
+    }
+    return id;
+}
 
 } // namespace JXV::marketplace

@@ -53,17 +53,6 @@ QImage readPicture(const QString& folder, const QString& name)
     return reader.read();
 }
 
-const MarketplaceGroup* findGroup(const std::vector<MarketplaceGroup>& level, unsigned long id)
-{
-    for (const MarketplaceGroup& group : level) {
-        if (group.id() == id)
-            return &group;
-        if (const MarketplaceGroup* found = findGroup(group.children(), id))
-            return found;
-    }
-    return nullptr;
-}
-
 void collectIds(const MarketplaceGroup& group, std::set<unsigned long>& ids)
 {
     ids.insert(group.id());
@@ -159,17 +148,7 @@ nod::connection LocalMarketplaceAL::connectGroupsLoadingProgressSignal(std::func
 
 unsigned long LocalMarketplaceAL::groupIdByPath(const std::vector<QString>& names) const
 {
-    const std::vector<MarketplaceGroup>* level = &m_groups;
-    unsigned long id = 0;
-    for (const QString& name : names) {
-        const auto found = std::find_if(level->begin(), level->end(),
-                                        [&name](const MarketplaceGroup& group) { return group.name() == name; });
-        if (found == level->end())
-            return 0;
-        id = found->id();
-        level = &found->children();
-    }
-    return id;
+    return marketplace::groupIdByPath(m_groups, names);
 }
 
 nod::connection LocalMarketplaceAL::loadGroups(std::function<void(double)> progress)

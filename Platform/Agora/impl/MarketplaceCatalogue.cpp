@@ -105,9 +105,9 @@ private:
 
     std::vector<MarketplaceGroup> readGroups(const Json& list, const std::string& path, int depth) const
     {
-        if (depth > MarketplaceCatalogue::MAX_GROUP_DEPTH)
-            fail(path, "nests categories deeper than " + std::to_string(MarketplaceCatalogue::MAX_GROUP_DEPTH) + " levels");
         requireArray(list, path);
+        if (depth > MarketplaceCatalogue::MAX_GROUP_DEPTH && !list.empty())
+            fail(path, "nests categories deeper than " + std::to_string(MarketplaceCatalogue::MAX_GROUP_DEPTH) + " levels");
         std::vector<MarketplaceGroup> groups;
         groups.reserve(list.size());
         for (std::size_t index = 0; index < list.size(); ++index) {

@@ -145,17 +145,7 @@ public:
     unsigned long groupIdByPath(const std::vector<QString>& names) const override
     {
         log("groupIdByPath", QStringList(names.begin(), names.end()));
-        const std::vector<MarketplaceGroup>* level = &groupList;
-        unsigned long id = 0;
-        for (const QString& name : names) {
-            const auto found = std::find_if(level->begin(), level->end(),
-                                            [&name](const MarketplaceGroup& group) { return group.name() == name; });
-            if (found == level->end())
-                return 0;
-            id = found->id();
-            level = &found->children();
-        }
-        return id;
+        return marketplace::groupIdByPath(groupList, names);
     }
 
     MarketplaceDocumentList documents() const override { return log("documents"), documentList; }
@@ -306,16 +296,6 @@ private:
         return document ? static_cast<unsigned long>(document->marketplaceInfo().id) : 0;
     }
     static QString idText(const MarketplaceDocument& document) { return QString::number(idOf(document)); }
-    static const MarketplaceGroup* findGroup(const std::vector<MarketplaceGroup>& level, unsigned long id)
-    {
-        for (const MarketplaceGroup& group : level) {
-            if (group.id() == id)
-                return &group;
-            if (const MarketplaceGroup* found = findGroup(group.children(), id))
-                return found;
-        }
-        return nullptr;
-    }
     void log(const char* operation, QStringList arguments = {}) const
     {
         calls.push_back({QString::fromLatin1(operation), std::move(arguments)});

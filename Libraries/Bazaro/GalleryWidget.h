@@ -1,0 +1,110 @@
+#pragma once
+
+#include <Agora/IMarketplaceAL.h>
+
+#include <Core/IApplicationMemory.h>
+
+#include <nod/nod.hpp>
+
+#include <QListView>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QMovie;
+class QToolButton;
+class QVBoxLayout;
+
+namespace JXV::marketplace::ui {
+
+class GalleryItemDelegate;
+class GalleryListModel;
+class GalleryListView;
+class GallerySortProxyModel;
+
+// The marketplace dialog's gallery panel: the result set as tiles or a list, with the count, the sort
+// order, the view type, a hint when there is nothing to show and a busy animation.
+class GalleryWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char* VIEW_TYPE_KEY = "App.Dialog.Marketplace.Gallery.ListViewType";
+    static constexpr const char* SORT_BY_KEY = "App.Dialog.Marketplace.Gallery.SortBy";
+    static constexpr const char* LAST_DOCUMENT_KEY = "App.Dialog.Marketplace.Gallery.LastDocumentId";
+
+    using DownloadFunction = std::function<void(MarketplaceDocument)>;
+    using ShowLargePreviewFunction = std::function<void(std::uint64_t page)>;
+
+    explicit GalleryWidget(QWidget* parent = nullptr);
+    ~GalleryWidget() override;
+
+    void initialize(std::shared_ptr<IMarketplaceAL> client, std::shared_ptr<IApplicationMemory> memory, double scale);
+    void setDocuments(const MarketplaceDocumentList& documents, bool isSearch, bool categorySelected);
+    void updateHintText(bool isSearch, bool categorySelected);
+    void updateDocumentCountLabel();
+    void setHintText(const QString& text);
+    QString defaultHintText() const;
+    void setBusyIndicatorVisible(bool visible);
+    void setViewMode(QListView::ViewMode mode);
+    QListView::ViewMode viewMode() const;
+    void updateViewTypeButtons();
+    SortMode sortMode() const;
+    void setSelectedGroupName(const QString& name);
+    void restoreLastDocumentFromAppMem();
+    void ensureSelectedDocumentIsVisible();
+    QModelIndex proxyModelIndexByDocumentId(std::uint64_t id) const;
+    MarketplaceDocument documentByProxyModelIndex(const QModelIndex& index) const;
+    MarketplaceDocument documentByModelIndex(const QModelIndex& index) const;
+    void registerDownloadFunction(const DownloadFunction& function);
+    void registerShowLargePreviewFunction(const ShowLargePreviewFunction& function);
+    nod::connection connectGallerySelectionChangedSignal(const std::function<void(MarketplaceDocument)>& callback) const;
+    nod::connection connectGallerySortingChangedSignal(const std::function<void()>& callback) const;
+    std::shared_ptr<IApplicationMemory> appMem() const;
+
+    // The form's parts and the two floating labels.
+    QVBoxLayout* verticalLayout = nullptr;
+    QWidget* headerContainer = nullptr;
+    QHBoxLayout* horizontalLayout = nullptr;
+    QLabel* labelDocumentCount = nullptr;
+    QLabel* labelSortBy = nullptr;
+    QComboBox* sortBy = nullptr;
+    QLabel* labelViewType = nullptr;
+    QToolButton* btnViewTypeIcon = nullptr;
+    QToolButton* btnViewTypeList = nullptr;
+    GalleryListView* listView = nullptr;
+    QLabel* hintLabel = nullptr;
+    QLabel* busyLabel = nullptr;
+
+    GalleryListModel* listModel() const { return m_model; }
+    GallerySortProxyModel* proxyModel() const { return m_proxy; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void setupForm();
+    void onSelectionChanged(const QItemSelection& selected);
+    void onSortChanged(int index);
+    void centre(QWidget* label);
+
+    GalleryListModel* m_model = nullptr;
+    GallerySortProxyModel* m_proxy = nullptr;
+    GalleryItemDelegate* m_delegate = nullptr;
+    QMovie* m_busyMovie = nullptr;
+    std::weak_ptr<IApplicationMemory> m_memory;
+    DownloadFunction m_download;
+    ShowLargePreviewFunction m_showLargePreview;
+    mutable nod::signal<void(MarketplaceDocument)> m_selectionChanged;
+    mutable nod::signal<void()> m_sortingChanged;
+    nod::scoped_connection m_busyConnection;
+    QMetaObject::Connection m_selectionConnection;
+    QString m_groupName;
+    bool m_isSearch = false;
+};
+
+} // namespace JXV::marketplace::ui

@@ -1,0 +1,236 @@
+#include <Bazaro/GalleryItemDelegate.h>
+#include <Bazaro/GalleryListModel.h>
+
+#include <Vistrel/Utils.h>
+#include <Tessel/OutputTarget.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace JXV::marketplace::ui {
+
+using worksheet::model::OutputTarget;
+
+namespace {
+
+QSize logicalSize(const QPixmap& pixmap)
+{
+    const double ratio = pixmap.devicePixelRatio() > 0 ? pixmap.devicePixelRatio() : 1.0;
+    return QSize(static_cast<int>(std::lround(pixmap.width() / ratio)),
+                 static_cast<int>(std::lround(pixmap.height() / ratio)));
+}
+
+QPixmap pixmapOf(const QModelIndex& index, int role) { return index.data(role).value<QPixmap>(); }
+
+} // namespace
+
+GalleryItemDelegate::GalleryItemDelegate(QListView* parent) : QStyledItemDelegate(parent) {}
+
+bool GalleryItemDelegate::iconMode() const
+{
+    const auto* view = qobject_cast<const QListView*>(parent());
+    return view && view->viewMode() == QListView::IconMode;
+}
+
+QString GalleryItemDelegate::breakableTitle(const QString& title)
+{
+    QString result;
+    result.reserve(title.size() + 8);
+    for (const QChar c : title) {
+        result.append(c);
+        if (c == QLatin1Char('_') || c == QLatin1Char('-'))
+            result.append(QChar(0x200B));
+    }
+    return result;
+}
+
+QRect GalleryItemDelegate::previewRect(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QPixmap pixmap = pixmapOf(index, Qt::DecorationRole);
+    if (pixmap.isNull())
+        return {};
+    const QSize size = logicalSize(pixmap);
+    const int target = index.data(GalleryListModel::OutputTargetRole).toInt();
+    const bool wideBoard = target == static_cast<int>(OutputTarget::Boardwork) && size.height() > 0 &&
+                           static_cast<double>(size.width()) / size.height() > BOARD_CENTRE_RATIO;
+    const bool landscapePaper = target == static_cast<int>(OutputTarget::Paper) && size.width() > size.height();
+    const int offset = wideBoard || landscapePaper ? (option.rect.height() - size.height()) / 2 : PREVIEW_TOP_MARGIN;
+    return QRect(option.rect.left(), option.rect.top() + offset, size.width(), size.height());
+}
+
+QRect GalleryItemDelegate::overlayRect(const QPixmap& pixmap, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const
+{
+    const QRect preview = previewRect(option, index);
+    const QSize size = logicalSize(pixmap);
+    return QRect(preview.right() - size.width() - 2, preview.bottom() - size.height() - 2, size.width(), size.height());
+}
+
+QRect GalleryItemDelegate::errorOverlayRect(const QPixmap& pixmap, const QStyleOptionViewItem& option,
+                                            const QModelIndex& index) const
+{
+    const QRect preview = previewRect(option, index);
+    const QSize size = logicalSize(pixmap);
+    return QRect(preview.left() + (preview.width() - size.width()) / 2,
+                 preview.top() + (preview.height() - size.height()) / 2, size.width(), size.height());
+}
+
+QRect GalleryItemDelegate::morePagesRect(const QPixmap&, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QRect preview = previewRect(option, index);
+    return QRect(preview.left(), preview.top() - MORE_PAGES_TOP, preview.width() + MORE_PAGES_RIGHT,
+                 preview.height() + MORE_PAGES_TOP);
+}
+
+QSize GalleryItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!iconMode())
+        return QStyledItemDelegate::sizeHint(option, index);
+    const QSize size = index.data(GalleryListModel::ItemSizeRole).toSize();
+    return QSize(size.width(), size.height() + TITLE_HEIGHT);
+}
+
+void GalleryItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!iconMode())
+        return;
+    QPixmap empty(pixmapOf(index, Qt::DecorationRole).size());
+    empty.fill(Qt::transparent);
+    option->icon = QIcon(empty);
+    option->text.clear();
+    option->showDecorationSelected = true;
+}
+
+void GalleryItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!iconMode()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QPixmap more = pixmapOf(index, GalleryListModel::MorePagesRole);
+    if (!more.isNull())
+        painter->drawPixmap(morePagesRect(more, option, index), more);
+    const QPixmap preview = pixmapOf(index, Qt::DecorationRole);
+    if (!preview.isNull())
+        painter->drawPixmap(previewRect(option, index), preview);
+    paintTitle(painter, option, index);
+    {
+        uibase::utils::PainterGuard guard(*painter);
+        const QColor highlight(QString::fromLatin1(HIGHLIGHT_COLOUR));
+        if (option.state & QStyle::State_Selected) {
+            painter->setOpacity(SELECTION_OPACITY);
+            const bool active = option.state & (QStyle::State_HasFocus | QStyle::State_MouseOver);
+            painter->fillRect(option.rect, active ? highlight : QColor(Qt::darkGray));
+        } else if (option.state & QStyle::State_MouseOver) {
+            painter->setOpacity(HOVER_OPACITY);
+            painter->fillRect(option.rect, highlight);
+        }
+    }
+    const double overlayOpacity = option.state & QStyle::State_Selected ? SELECTED_OVERLAY_OPACITY : OVERLAY_OPACITY;
+    const QPixmap status = pixmapOf(index, GalleryListModel::StatusOverlayRole);
+    if (!status.isNull()) {
+        uibase::utils::PainterGuard guard(*painter);
+        painter->setOpacity(overlayOpacity);
+        painter->drawPixmap(overlayRect(status, option, index), status);
+    }
+    const QPixmap error = pixmapOf(index, GalleryListModel::ErrorOverlayRole);
+    if (!error.isNull()) {
+        uibase::utils::PainterGuard guard(*painter);
+        painter->setOpacity(overlayOpacity);
+        painter->drawPixmap(errorOverlayRect(error, option, index), error);
+    }
+}
+
+std::vector<GalleryItemDelegate::TitleLine> GalleryItemDelegate::titleLines(const QString& title, const QFont& font,
+                                                                           QPaintDevice* device, const QRect& tile,
+                                                                           int pictureHeight)
+{
+    std::vector<TitleLine> lines;
+    const QString text = breakableTitle(title);
+    QTextLayout layout(text, font, device);
+    QTextOption textOption(Qt::AlignHCenter | Qt::AlignTop);
+    textOption.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(textOption);
+    const qreal leading = QFontMetricsF(font, device).leading();
+    qreal y = tile.top() + pictureHeight + TITLE_GAP;
+    const qreal width = tile.width();
+    const qreal maxHeight = tile.bottom() - y - TITLE_LINE_RESERVE;
+    qreal used = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const qreal height = line.height();
+        y += leading;
+        used += height + leading;
+        if (height + used > maxHeight) {
+            const QString elided = QFontMetrics(font, device).elidedText(text.mid(line.textStart()), Qt::ElideRight,
+                                                                         static_cast<int>(width));
+            lines.push_back({elided, QRectF(QPointF(tile.left(), static_cast<int>(y)),
+                                            QPointF(tile.right() + 1, tile.bottom() - TITLE_LAST_LINE_RESERVE + 1)),
+                             true});
+            break;
+        }
+        const QRectF natural = line.naturalTextRect();
+        lines.push_back({text.mid(line.textStart(), line.textLength()),
+                         QRectF(tile.left() + natural.left(), y, natural.width(), height), false});
+        y = std::trunc(y + height);
+    }
+    layout.endLayout();
+    return lines;
+}
+
+void GalleryItemDelegate::paintTitle(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    uibase::utils::PainterGuard guard(*painter);
+    painter->setFont(index.data(Qt::FontRole).value<QFont>());
+    const int pictureHeight = index.data(GalleryListModel::ItemSizeRole).toSize().height();
+    for (const TitleLine& line :
+         titleLines(index.data(Qt::DisplayRole).toString(), painter->font(), painter->device(), option.rect, pictureHeight)) {
+        if (line.elided)
+            painter->drawText(line.rect.toRect(), Qt::AlignHCenter | Qt::AlignTop, line.text);
+        else
+            painter->drawText(QPointF(line.rect.left(), line.rect.top() + QFontMetricsF(painter->font()).ascent()),
+                              line.text);
+    }
+}
+
+GalleryListView::GalleryListView(QWidget* parent) : QListView(parent)
+{
+    viewport()->setAttribute(Qt::WA_Hover);
+}
+
+void GalleryListView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+            Q_EMIT largePreviewRequested();
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            if (selectionModel() && !selectionModel()->selectedIndexes().isEmpty())
+                Q_EMIT documentDownloadRequested(selectionModel()->selectedIndexes().first());
+            event->accept();
+            return;
+        }
+    }
+    QListView::keyPressEvent(event);
+}
+
+void GalleryListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton) {
+        const QModelIndex index = indexAt(event->pos());
+        if (index.isValid())
+            Q_EMIT documentDownloadRequested(index);
+    }
+    QListView::mouseDoubleClickEvent(event);
+}
+
+} // namespace JXV::marketplace::ui

@@ -1,0 +1,279 @@
+#include <Bazaro/GalleryListModel.h>
+#include <Bazaro/GalleryWidget.h>
+#include <Bazaro/RichTextSupport.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QListView>
+#include <QPainter>
+
+#include <cmath>
+
+namespace JXV::marketplace::ui {
+
+using worksheet::model::OutputTarget;
+
+namespace {
+
+const QColor PLACEHOLDER_FRAME(178, 178, 178);
+constexpr QSize PAPER_BOX(200, 282);
+constexpr QSize TABLET_BOX(270, 139);
+constexpr QSize BOARD_BOX(270, 180);
+// Room for the more-pages graphic behind the preview.
+constexpr int TILE_EXTRA_WIDTH = 8;
+constexpr int TILE_EXTRA_HEIGHT = 6;
+
+int rounded(double value) { return static_cast<int>(std::floor(value + 0.5)); }
+
+QPixmap iconPixmap(const char* name, QSize size)
+{
+    return QIcon(QStringLiteral(":/icons/common/") + QLatin1String(name)).pixmap(size, QIcon::Normal, QIcon::Off);
+}
+
+QImage resourceImage(const char* name, QSize box, double scale)
+{
+    return iconPixmap(name, QSize(rounded(box.width() * scale), rounded(box.height() * scale))).toImage();
+}
+
+} // namespace
+
+GalleryListModel::GalleryListModel(std::shared_ptr<IMarketplaceAL> client, double scale, GalleryWidget* gallery)
+    : QAbstractListModel(gallery), m_gallery(gallery), m_client(client), m_scale(scale)
+{
+    m_placeholder = framedPixmap(resourceImage("gallery_preview_placeholder.png", PAPER_BOX, scale), PAPER_BOX,
+                                 PLACEHOLDER_FRAME, scale);
+    m_tabletPlaceholder = framedPixmap(resourceImage("gallery_preview_placeholder_tablet.png", TABLET_BOX, scale),
+                                       TABLET_BOX, PLACEHOLDER_FRAME, scale);
+    m_morePortrait = iconPixmap("more_pages_portrait.png", {208, 288});
+    m_moreLandscape = iconPixmap("more_pages_landscape.png", {208, 148});
+    m_moreTablet = iconPixmap("more_pages_tablet.png", {278, 145});
+    m_moreBoard = iconPixmap("more_pages_boardwork_4_3.png", {278, 186});
+    m_locked = iconPixmap("content_locked_24px.png", {24, 24});
+    m_updateRequired = iconPixmap("content_overlay_jxv_update_required_24px.png", {24, 24});
+    m_previewError = iconPixmap("preview_placeholder_error_96px.png", {96, 96});
+    if (client) {
+        m_loadedConnection = client->connectGalleryPreviewLoadedSignal(
+            [this](unsigned long id, const QImage&) { previewChanged(id); });
+        m_failedConnection = client->connectGalleryPreviewFailedSignal([this](unsigned long id) { previewChanged(id); });
+    }
+}
+
+GalleryListModel::~GalleryListModel() = default;
+
+QPixmap GalleryListModel::framedPixmap(const QImage& image, QSize box, QColor frame, double scale)
+{
+    const QSize device(rounded(box.width() * scale), rounded(box.height() * scale));
+    if (image.isNull() || device.isEmpty())
+        return {};
+    QPixmap pixmap = QPixmap::fromImage(image).scaled(device, Qt::KeepAspectRatio, Qt::FastTransformation);
+    const int pen = static_cast<int>(scale);
+    {
+        QPainter painter(&pixmap);
+        painter.setPen(QPen(frame, pen, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.drawRect(QRect(QPoint(0, 0), QPoint(pixmap.width() - 1 - pen, pixmap.height() - 1 - pen)));
+    }
+    pixmap.setDevicePixelRatio(scale);
+    return pixmap;
+}
+
+std::optional<QSize> GalleryListModel::previewBox(int target)
+{
+    switch (static_cast<OutputTarget>(target)) {
+    case OutputTarget::Paper:
+    case OutputTarget::Dodidure:
+        return PAPER_BOX;
+    case OutputTarget::Tablet:
+        return TABLET_BOX;
+    case OutputTarget::Boardwork:
+        return BOARD_BOX;
+    default:
+        return std::nullopt;
+    }
+}
+
+// A flat list: rows below an item would make views and proxies walk a tree that is not there.
+int GalleryListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_documents.size());
+}
+int GalleryListModel::columnCount(const QModelIndex&) const { return 1; }
+QVariant GalleryListModel::headerData(int, Qt::Orientation, int) const { return {}; }
+
+int GalleryListModel::currentTarget() const
+{
+    const auto client = m_client.lock();
+    return client ? static_cast<int>(client->currentOutputTarget().target) : static_cast<int>(OutputTarget::Undefined);
+}
+
+bool GalleryListModel::iconMode() const { return !m_gallery || m_gallery->viewMode() == QListView::IconMode; }
+
+MarketplaceDocument GalleryListModel::documentAtIndex(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
+        return nullptr;
+    return m_documents[static_cast<std::size_t>(index.row())];
+}
+
+QVariant GalleryListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.column() != 0 || index.model() != this)
+        return {};
+    if (role == OutputTargetRole)
+        return currentTarget();
+    if (role == ItemSizeRole) {
+        const auto box = previewBox(currentTarget());
+        return box ? QVariant(QSize(box->width() + TILE_EXTRA_WIDTH, box->height() + TILE_EXTRA_HEIGHT)) : QVariant();
+    }
+    const MarketplaceDocument document = documentAtIndex(index);
+    if (!document)
+        return {};
+    const auto client = m_client.lock();
+    switch (role) {
+    case Qt::DisplayRole:
+        return document->getName();
+    case Qt::DecorationRole:
+        return iconMode() ? preview(document) : QVariant();
+    case Qt::ToolTipRole:
+        return toolTip(document);
+    case Qt::FontRole: {
+        QFont font = QApplication::font();
+        font.setPointSize(12);
+        return font;
+    }
+    case StatusOverlayRole: {
+        const int flags = client ? client->documentRestrictions(document) : 0;
+        if (flags & Locked)
+            return m_locked;
+        if (flags & NewerVersionRequired)
+            return m_updateRequired;
+        return {};
+    }
+    case ErrorOverlayRole:
+        return client && client->galleryPreviewFailed(document) ? QVariant(m_previewError) : QVariant();
+    case MorePagesRole:
+        return document->pageCount() < 2 ? QVariant() : morePages(index);
+    default:
+        return {};
+    }
+}
+
+QVariant GalleryListModel::preview(const MarketplaceDocument& document) const
+{
+    const auto client = m_client.lock();
+    const int target = currentTarget();
+    const QImage image = client ? client->galleryPreview(document) : QImage();
+    if (image.isNull()) {
+        if (target == static_cast<int>(OutputTarget::Undefined))
+            return {};
+        if (target == static_cast<int>(OutputTarget::Tablet) || target == static_cast<int>(OutputTarget::Boardwork))
+            return m_tabletPlaceholder;
+        return m_placeholder;
+    }
+    const auto box = previewBox(target);
+    return box ? framedPixmap(image, *box, Qt::black, m_scale) : QPixmap();
+}
+
+QVariant GalleryListModel::morePages(const QModelIndex& index) const
+{
+    const QPixmap preview = index.data(Qt::DecorationRole).value<QPixmap>();
+    switch (static_cast<OutputTarget>(currentTarget())) {
+    case OutputTarget::Paper:
+    case OutputTarget::Dodidure:
+        return !preview.isNull() && preview.width() > preview.height() ? m_moreLandscape : m_morePortrait;
+    case OutputTarget::Tablet:
+        return m_moreTablet;
+    case OutputTarget::Boardwork:
+        return !preview.isNull() && preview.height() > 0 && preview.width() / preview.height() < 2 ? m_moreBoard
+                                                                                                  : m_moreTablet;
+    default:
+        return {};
+    }
+}
+
+QVariant GalleryListModel::toolTip(const MarketplaceDocument& document) const
+{
+    const auto client = m_client.lock();
+    QStringList lines{document->getName()};
+    QString reason;
+    if (client)
+        client->canDownloadDocument(document, reason);
+    if (!reason.isEmpty())
+        lines << reason;
+    if (client && client->galleryPreviewFailed(document))
+        lines << QCoreApplication::translate("JXV::marketplace::ui::GalleryListModel",
+                                             "Failed to load preview image for this worksheet.");
+    if (lines.size() == 1)
+        return literalToolTip(lines.front());
+    // Title and reason come from outside: escaped before they join the line breaks.
+    for (QString& line : lines)
+        line = escapedForRichText(line);
+    return lines.join(QStringLiteral("<br><br>"));
+}
+
+void GalleryListModel::setDocuments(const MarketplaceDocumentList& documents)
+{
+    if (!m_documents.empty()) {
+        beginResetModel();
+        m_documents.clear();
+        m_firstRowById.clear();
+        endResetModel();
+    }
+    if (documents.empty())
+        return;
+    beginInsertRows(QModelIndex(), 0, static_cast<int>(documents.size()) - 1);
+    m_documents = documents;
+    for (std::size_t row = 0; row < m_documents.size(); ++row)
+        if (m_documents[row])
+            m_firstRowById.emplace(m_documents[row]->marketplaceInfo().id, static_cast<int>(row));
+    endInsertRows();
+}
+
+QModelIndex GalleryListModel::modelIndexByDocumentId(std::uint64_t id) const
+{
+    const auto found = m_firstRowById.find(id);
+    return found == m_firstRowById.end() ? QModelIndex() : index(found->second, 0);
+}
+
+void GalleryListModel::previewChanged(unsigned long id)
+{
+    const QModelIndex changed = modelIndexByDocumentId(id);
+    if (changed.isValid())
+        Q_EMIT dataChanged(changed, changed, {Qt::DecorationRole});
+}
+
+GallerySortProxyModel::GallerySortProxyModel(QObject* parent) : QSortFilterProxyModel(parent) {}
+
+void GallerySortProxyModel::setSortMode(SortMode mode)
+{
+    m_sortMode = mode;
+    invalidate();
+}
+
+bool GallerySortProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    if (left == right)
+        return false;
+    const auto* model = qobject_cast<const GalleryListModel*>(sourceModel());
+    if (!model)
+        return false;
+    const MarketplaceDocument first = model->documentAtIndex(left);
+    const MarketplaceDocument second = model->documentAtIndex(right);
+    if (!first || !second)
+        return false;
+    const auto byTitle = [&] { return QString::localeAwareCompare(first->getName(), second->getName()) < 0; };
+    const content::MarketplaceDocumentInfo a = first->marketplaceInfo();
+    const content::MarketplaceDocumentInfo b = second->marketplaceInfo();
+    switch (m_sortMode) {
+    case Alphabetically:
+        return byTitle();
+    case CurrentlyPopular:
+        return a.popularity == b.popularity ? byTitle() : a.popularity > b.popularity;
+    case Newest:
+        return a.uploadDate == b.uploadDate ? byTitle() : a.uploadDate > b.uploadDate;
+    default:
+        return false;
+    }
+}
+
+} // namespace JXV::marketplace::ui

@@ -1,0 +1,288 @@
+#include "BazaroTestSupport.h"
+
+#include <Bazaro/GalleryListModel.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <clocale>
+
+#include <gtest/gtest.h>
+
+namespace JXV::marketplace::test {
+namespace {
+
+using ui::GalleryListModel;
+using ui::GallerySortProxyModel;
+using worksheet::model::OutputTarget;
+
+struct ModelFixture : MarketplaceFixture
+{
+    explicit ModelFixture(double scale = 1.0) : model(client, scale, nullptr) {}
+    QModelIndex row(int index) const { return model.index(index, 0); }
+    void setTarget(OutputTarget target) { client->target = {0, {}, target}; }
+
+    GalleryListModel model;
+};
+
+TEST(GalleryModel, PassesTheItemModelTesterThroughResetsAndInserts)
+{
+    ModelFixture fixture;
+    QAbstractItemModelTester tester(&fixture.model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    fixture.model.setDocuments({fakeDocument(1, QStringLiteral("a")), fakeDocument(2, QStringLiteral("b"), 3)});
+    fixture.model.setDocuments({fakeDocument(3, QStringLiteral("c"))});
+    fixture.model.setDocuments({});
+    EXPECT_EQ(fixture.model.rowCount(), 0);
+}
+
+TEST(GalleryModel, EmptyListResetsOnceAndInsertsNothing)
+{
+    ModelFixture fixture;
+    fixture.model.setDocuments({fakeDocument(1, QStringLiteral("a"))});
+    QSignalSpy resets(&fixture.model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(&fixture.model, &QAbstractItemModel::rowsInserted);
+    fixture.model.setDocuments({});
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(inserts.count(), 0);
+    fixture.model.setDocuments({});
+    EXPECT_EQ(resets.count(), 1) << "an empty model is not reset again";
+}
+
+TEST(GalleryModel, RolesPerOutputTarget)
+{
+    struct Case
+    {
+        OutputTarget target;
+        QVariant itemSize;
+        QSize placeholder;
+    };
+    const Case cases[] = {
+        {OutputTarget::Undefined, QVariant(), QSize()},
+        {OutputTarget::Paper, QSize(208, 288), QSize(200, 282)},
+        {OutputTarget::Tablet, QSize(278, 145), QSize(270, 139)},
+        {OutputTarget::Dodidure, QSize(208, 288), QSize(200, 282)},
+        {OutputTarget::Boardwork, QSize(278, 186), QSize(270, 139)},
+    };
+    for (const Case& test : cases) {
+        ModelFixture fixture;
+        fixture.setTarget(test.target);
+        fixture.model.setDocuments({fakeDocument(1, QStringLiteral("Uhrzeit"))});
+        EXPECT_EQ(fixture.row(0).data(GalleryListModel::ItemSizeRole), test.itemSize);
+        EXPECT_EQ(fixture.row(0).data(GalleryListModel::OutputTargetRole).toInt(), static_cast<int>(test.target));
+        const QVariant decoration = fixture.row(0).data(Qt::DecorationRole);
+        if (test.placeholder.isEmpty()) {
+            EXPECT_FALSE(decoration.isValid());
+        } else {
+            const QPixmap pixmap = decoration.value<QPixmap>();
+            EXPECT_EQ(pixmap.size() / pixmap.devicePixelRatio(), test.placeholder) << static_cast<int>(test.target);
+        }
+        EXPECT_EQ(fixture.row(0).data(Qt::DisplayRole).toString(), QStringLiteral("Uhrzeit"));
+        EXPECT_EQ(fixture.row(0).data(Qt::FontRole).value<QFont>().pointSize(), 12);
+        EXPECT_FALSE(fixture.model.index(1, 0).data(Qt::DisplayRole).isValid());
+        EXPECT_FALSE(fixture.model.headerData(0, Qt::Horizontal).isValid());
+    }
+}
+
+TEST(GalleryModel, MorePagesGraphicFollowsTheTargetAndThePreviewShape)
+{
+    const auto graphic = [](const char* name, QSize size) {
+        return QIcon(QStringLiteral(":/icons/common/") + QLatin1String(name)).pixmap(size).toImage();
+    };
+    struct Case
+    {
+        OutputTarget target;
+        QSize preview;
+        unsigned int pages;
+        const char* expected;
+        QSize expectedSize;
+    };
+    const Case cases[] = {
+        {OutputTarget::Boardwork, {1600, 900}, 2, "more_pages_boardwork_4_3.png", {278, 186}},
+        {OutputTarget::Boardwork, {800, 400}, 2, "more_pages_tablet.png", {278, 145}},
+        // Without a picture the tablet placeholder (270 x 139) is the decoration judged.
+        {OutputTarget::Boardwork, {}, 2, "more_pages_boardwork_4_3.png", {278, 186}},
+        {OutputTarget::Paper, {500, 500}, 2, "more_pages_portrait.png", {208, 288}},
+        {OutputTarget::Paper, {566, 400}, 3, "more_pages_landscape.png", {208, 148}},
+        {OutputTarget::Dodidure, {566, 400}, 3, "more_pages_landscape.png", {208, 148}},
+        {OutputTarget::Paper, {}, 2, "more_pages_portrait.png", {208, 288}},
+        {OutputTarget::Tablet, {540, 278}, 2, "more_pages_tablet.png", {278, 145}},
+        {OutputTarget::Paper, {566, 400}, 1, nullptr, {}},
+        {OutputTarget::Undefined, {566, 400}, 2, nullptr, {}},
+    };
+    for (const Case& test : cases) {
+        ModelFixture fixture;
+        fixture.setTarget(test.target);
+        if (!test.preview.isEmpty())
+            fixture.client->previews[1] = pictureOf(test.preview.width(), test.preview.height());
+        fixture.model.setDocuments({fakeDocument(1, QStringLiteral("t"), test.pages)});
+        const QVariant more = fixture.row(0).data(GalleryListModel::MorePagesRole);
+        if (!test.expected) {
+            EXPECT_FALSE(more.isValid()) << static_cast<int>(test.target) << " pages " << test.pages;
+            continue;
+        }
+        EXPECT_EQ(more.value<QPixmap>().toImage(), graphic(test.expected, test.expectedSize))
+            << static_cast<int>(test.target) << " " << test.preview.width() << "x" << test.preview.height();
+    }
+}
+
+TEST(GalleryModel, PreviewsAreFramedAtTheScale)
+{
+    const std::tuple<double, QSize, int> cases[] = {
+        {1.0, {200, 282}, 1},
+        {1.5, {300, 423}, 1},
+        {2.0, {400, 564}, 2},
+    };
+    for (const auto& [scale, device, pen] : cases) {
+        ModelFixture fixture(scale);
+        // Exactly the paper box's shape, large, in a light colour.
+        fixture.client->previews[1] = pictureOf(2000, 2820, Qt::white);
+        fixture.model.setDocuments({fakeDocument(1, QStringLiteral("t"))});
+        const QPixmap pixmap = fixture.row(0).data(Qt::DecorationRole).value<QPixmap>();
+        EXPECT_EQ(pixmap.size(), device) << scale;
+        EXPECT_DOUBLE_EQ(pixmap.devicePixelRatio(), scale);
+        const QImage image = pixmap.toImage();
+        // The frame is black; the rectangle's right and bottom edges are pulled in by the pen width.
+        EXPECT_EQ(image.pixelColor(device.width() / 2, 0), QColor(Qt::black)) << scale;
+        EXPECT_EQ(image.pixelColor(0, device.height() / 2), QColor(Qt::black)) << scale;
+        EXPECT_EQ(image.pixelColor(device.width() - pen, device.height() / 2 + 7), QColor(Qt::black)) << scale;
+        EXPECT_EQ(image.pixelColor(device.width() / 2 + 9, pen), QColor(Qt::white)) << scale;
+    }
+    // A picture of another shape is scaled into the box keeping its aspect ratio.
+    ModelFixture fixture;
+    fixture.client->previews[1] = pictureOf(1000, 500);
+    fixture.model.setDocuments({fakeDocument(1, QStringLiteral("t"))});
+    EXPECT_EQ(fixture.row(0).data(Qt::DecorationRole).value<QPixmap>().size(), QSize(200, 100));
+}
+
+TEST(GalleryModel, OverlaysAndTooltipsComeFromTheClient)
+{
+    ModelFixture fixture;
+    fixture.model.setDocuments({fakeDocument(1, QStringLiteral("Plain")), fakeDocument(2, QStringLiteral("<b>A</b> & B")),
+                                fakeDocument(3, QStringLiteral("Both"))});
+    fixture.client->restrictions = {{1, 0}, {2, Locked | NewerVersionRequired}, {3, NewerVersionRequired}};
+    fixture.client->refusals[2] = QStringLiteral("Needs <licence>");
+    fixture.client->failedPreviews.insert(3);
+    const auto icon = [](const char* name, int size) {
+        return QIcon(QStringLiteral(":/icons/common/") + QLatin1String(name)).pixmap(QSize(size, size)).toImage();
+    };
+
+    EXPECT_FALSE(fixture.row(0).data(GalleryListModel::StatusOverlayRole).isValid());
+    EXPECT_EQ(fixture.row(1).data(GalleryListModel::StatusOverlayRole).value<QPixmap>().toImage(),
+              icon("content_locked_24px.png", 24));
+    EXPECT_EQ(fixture.row(2).data(GalleryListModel::StatusOverlayRole).value<QPixmap>().toImage(),
+              icon("content_overlay_jxv_update_required_24px.png", 24));
+    EXPECT_FALSE(fixture.row(0).data(GalleryListModel::ErrorOverlayRole).isValid());
+    EXPECT_EQ(fixture.row(2).data(GalleryListModel::ErrorOverlayRole).value<QPixmap>().toImage(),
+              icon("preview_placeholder_error_96px.png", 96));
+
+    EXPECT_EQ(fixture.row(0).data(Qt::ToolTipRole).toString(), QStringLiteral("Plain"));
+    EXPECT_EQ(fixture.row(1).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("&lt;b&gt;A&lt;/b&gt; &amp; B<br><br>Needs &lt;licence&gt;"));
+    EXPECT_EQ(fixture.row(2).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("Both<br><br>Failed to load preview image for this worksheet."));
+    // A failed preview stays the placeholder.
+    EXPECT_EQ(fixture.row(2).data(Qt::DecorationRole).value<QPixmap>().size(), QSize(200, 282));
+}
+
+TEST(GalleryModel, PreviewSignalsRepaintOnlyTheirRow)
+{
+    ModelFixture fixture;
+    fixture.model.setDocuments({fakeDocument(1, QStringLiteral("a")), fakeDocument(2, QStringLiteral("b"))});
+    QSignalSpy changes(&fixture.model, &QAbstractItemModel::dataChanged);
+    fixture.client->emitGalleryPreviewLoaded(2, pictureOf(20, 28));
+    fixture.client->emitGalleryPreviewFailed(1);
+    fixture.client->emitGalleryPreviewLoaded(77, pictureOf(20, 28));
+    ASSERT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes[0][0].toModelIndex(), fixture.row(1));
+    EXPECT_EQ(changes[0][1].toModelIndex(), fixture.row(1));
+    EXPECT_EQ(changes[0][2].value<QVector<int>>(), QVector<int>{Qt::DecorationRole});
+    EXPECT_EQ(changes[1][0].toModelIndex(), fixture.row(0));
+}
+
+TEST(GalleryModel, LookupsAndForeignIndexesAreSafe)
+{
+    ModelFixture fixture;
+    fixture.model.setDocuments({fakeDocument(5, QStringLiteral("a")), fakeDocument(6, QStringLiteral("b")),
+                                fakeDocument(5, QStringLiteral("c"))});
+    EXPECT_EQ(fixture.model.modelIndexByDocumentId(5), fixture.row(0));
+    EXPECT_EQ(fixture.model.modelIndexByDocumentId(6), fixture.row(1));
+    EXPECT_FALSE(fixture.model.modelIndexByDocumentId(9).isValid());
+    EXPECT_EQ(fixture.model.documentAtIndex(fixture.model.index(3, 0)), nullptr);
+    EXPECT_EQ(fixture.model.documentAtIndex(QModelIndex()), nullptr);
+    EXPECT_FALSE(fixture.model.index(0, 1).data(Qt::DisplayRole).isValid());
+    GalleryListModel other(fixture.client, 1.0, nullptr);
+    EXPECT_FALSE(fixture.model.data(other.index(0, 0), Qt::DisplayRole).isValid());
+}
+
+TEST(GalleryModel, DestructionDisconnectsFromTheClient)
+{
+    MarketplaceFixture fixture;
+    {
+        GalleryListModel model(fixture.client, 1.0, nullptr);
+        EXPECT_EQ(fixture.client->previewSlots(), 2u);
+    }
+    EXPECT_EQ(fixture.client->previewSlots(), 0u);
+    fixture.client->emitGalleryPreviewLoaded(1, QImage());
+}
+
+std::vector<QString> sortedTitles(const GallerySortProxyModel& proxy)
+{
+    std::vector<QString> titles;
+    for (int row = 0; row < proxy.rowCount(); ++row)
+        titles.push_back(proxy.index(row, 0).data().toString());
+    return titles;
+}
+
+TEST(GallerySorting, ModesOrderTiesByTitleAndEqualTitlesKeepTheirOrder)
+{
+    // Pinned collation: the C.UTF-8 locale of the process and Qt's default locale.
+    std::setlocale(LC_ALL, "C.UTF-8");
+    QLocale::setDefault(QLocale::c());
+    ModelFixture fixture;
+    GallerySortProxyModel proxy;
+    proxy.setSourceModel(&fixture.model);
+    const QDate day(2024, 5, 1);
+    auto first = fakeDocument(1, QStringLiteral("Zebra"), 1, day, 5);
+    auto second = fakeDocument(2, QStringLiteral("Apfel"), 1, day.addDays(2), 5);
+    auto third = fakeDocument(3, QStringLiteral("Mond"), 1, day, 9);
+    auto twinA = fakeDocument(4, QStringLiteral("Kiwi"), 1, day, 1);
+    auto twinB = fakeDocument(5, QStringLiteral("Kiwi"), 1, day, 1);
+    fixture.model.setDocuments({first, second, third, twinB, twinA});
+    proxy.sort(0, Qt::AscendingOrder);
+    EXPECT_EQ(sortedTitles(proxy), (std::vector<QString>{QStringLiteral("Apfel"), QStringLiteral("Kiwi"),
+                                                         QStringLiteral("Kiwi"), QStringLiteral("Mond"), QStringLiteral("Zebra")}));
+    EXPECT_EQ(fixture.model.documentAtIndex(proxy.mapToSource(proxy.index(1, 0))), twinB) << "source order kept";
+
+    proxy.setSortMode(CurrentlyPopular);
+    EXPECT_EQ(sortedTitles(proxy), (std::vector<QString>{QStringLiteral("Mond"), QStringLiteral("Apfel"),
+                                                         QStringLiteral("Zebra"), QStringLiteral("Kiwi"), QStringLiteral("Kiwi")}));
+    proxy.setSortMode(Newest);
+    EXPECT_EQ(sortedTitles(proxy).front(), QStringLiteral("Apfel"));
+    EXPECT_EQ(sortedTitles(proxy)[1], QStringLiteral("Kiwi")) << "same day: by title";
+    proxy.setSortMode(static_cast<SortMode>(-1));
+    EXPECT_EQ(proxy.sortMode(), static_cast<SortMode>(-1));
+}
+
+TEST(GallerySorting, TitleOrderIsTheLocaleAwareOrder)
+{
+    std::setlocale(LC_ALL, "C.UTF-8");
+    QLocale::setDefault(QLocale::c());
+    ModelFixture fixture;
+    GallerySortProxyModel proxy;
+    proxy.setSourceModel(&fixture.model);
+    const QStringList titles{QStringLiteral("bär"), QStringLiteral("Zoo"), QStringLiteral("Äpfel"), QStringLiteral("apfel"),
+                             QStringLiteral("Apfel"), QStringLiteral("zoo")};
+    MarketplaceDocumentList list;
+    for (const QString& title : titles)
+        list.push_back(fakeDocument(static_cast<std::uint64_t>(list.size() + 1), title));
+    fixture.model.setDocuments(list);
+    proxy.sort(0, Qt::AscendingOrder);
+    QStringList expected = titles;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+    const auto sorted = sortedTitles(proxy);
+    EXPECT_EQ(QStringList(sorted.begin(), sorted.end()), expected);
+}
+
+} // namespace
+} // namespace JXV::marketplace::test

@@ -1,0 +1,310 @@
+#include "AgoraTestSupport.h"
+
+#include <Agora/LocalMarketplaceAL.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+
+namespace JXV::marketplace::test {
+namespace {
+
+using worksheet::model::OutputTarget;
+
+std::uint32_t crc32(const QByteArray& bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<std::uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// A client over a copy of the golden catalogue, its categories loaded.
+struct LoadedClient
+{
+    explicit LoadedClient(const QByteArray& json = {}) : copy(json), client(copy.path(), QStringLiteral("staging"))
+    {
+        bool done = false;
+        connection = client.loadGroups([&done](double progress) { done = done || progress < 0 || progress >= 100; });
+        waitUntil([&done] { return done; });
+        connection.disconnect();
+    }
+    MarketplaceDocumentList searchNow(const QString& text, bool global, SortMode sort, unsigned long category)
+    {
+        bool arrived = false;
+        nod::scoped_connection watch = client.connectDocumentsChangedSignal([&](const auto&) { arrived = true; });
+        if (client.requestSearch(text, global, sort, category))
+            waitUntil([&arrived] { return arrived; });
+        return client.documents();
+    }
+    std::vector<std::uint64_t> ids(const MarketplaceDocumentList& list)
+    {
+        std::vector<std::uint64_t> result;
+        for (const auto& document : list)
+            result.push_back(document->marketplaceInfo().id);
+        return result;
+    }
+
+    CatalogueCopy copy;
+    LocalMarketplaceAL client;
+    nod::connection connection;
+};
+
+TEST(LocalMarketplace, LoadingReportsProgressThenTheCategoriesAndStaysBusyMeanwhile)
+{
+    CatalogueCopy copy;
+    LocalMarketplaceAL client(copy.path(), QStringLiteral("production"));
+    std::vector<double> progress;
+    std::vector<bool> busy;
+    std::size_t groupsAtChange = 0;
+    nod::scoped_connection busyWatch = client.connectBusyChangedSignal([&](bool value) { busy.push_back(value); });
+    nod::scoped_connection groupsWatch =
+        client.connectGroupsChangedSignal([&](const auto& groups) { groupsAtChange = groups.size(); });
+    nod::scoped_connection loading = client.loadGroups([&](double value) { progress.push_back(value); });
+    EXPECT_TRUE(client.groups().empty()) << "answers come later, on the event loop";
+    EXPECT_TRUE(client.isBusy());
+    waitUntil([&] { return groupsAtChange > 0; });
+    EXPECT_EQ(progress, (std::vector<double>{0.0, 50.0, 100.0}));
+    EXPECT_EQ(busy, (std::vector<bool>{true, false}));
+    EXPECT_EQ(groupsAtChange, 3u);
+    EXPECT_EQ(client.groups().size(), 3u);
+    EXPECT_EQ(client.serverEnvironment(), QStringLiteral("production"));
+}
+
+TEST(LocalMarketplace, FailedLoadingReportsANegativeProgressAndKeepsNoCategories)
+{
+    for (const QByteArray& json : {QByteArray("{\"groups\": 7}"), QByteArray()}) {
+        CatalogueCopy copy(json);
+        LocalMarketplaceAL client(copy.path(), QStringLiteral("production"));
+        client.setFailGroups(json.isEmpty());
+        std::vector<double> progress;
+        nod::scoped_connection loading = client.loadGroups([&](double value) { progress.push_back(value); });
+        waitUntil([&] { return !progress.empty() && progress.back() < 0; });
+        EXPECT_TRUE(client.groups().empty());
+        EXPECT_FALSE(client.isBusy());
+        EXPECT_FALSE(client.lastError().isEmpty());
+    }
+}
+
+TEST(LocalMarketplace, CategoriesAreFoundByPathAndById)
+{
+    LoadedClient loaded;
+    const MarketplaceGroup& root = loaded.client.groups()[0];
+    const MarketplaceGroup& child = root.children()[0];
+    EXPECT_EQ(loaded.client.groupIdByPath({root.name(), child.name()}), child.id());
+    EXPECT_EQ(loaded.client.groupIdByPath({root.name()}), root.id());
+    EXPECT_EQ(loaded.client.groupIdByPath({root.name(), QStringLiteral("nope")}), 0u);
+    EXPECT_EQ(loaded.client.groupIdByPath({}), 0u);
+    ASSERT_NE(loaded.client.groupById(child.id()), nullptr);
+    EXPECT_EQ(loaded.client.groupById(child.id())->name(), child.name());
+    EXPECT_EQ(loaded.client.groupById(999999), nullptr);
+}
+
+TEST(LocalMarketplace, SearchesByTextIdScopeAndCategory)
+{
+    LoadedClient loaded;
+    const auto& all = loaded.client.allDocuments();
+    ASSERT_EQ(all.size(), 8u);
+    const unsigned long category = all[0]->marketplaceInfo().groupId;
+
+    EXPECT_EQ(loaded.ids(loaded.searchNow(QStringLiteral("#100003"), false, Alphabetically, 0)),
+              (std::vector<std::uint64_t>{100003}));
+    for (const char* text : {"#", "#abc", "#100003x", "#99", "# 100003"})
+        EXPECT_TRUE(loaded.searchNow(QString::fromLatin1(text), true, Alphabetically, 0).empty()) << text;
+
+    // The category's own worksheets without a text; a text in the current category only, or everywhere.
+    const auto inCategory = loaded.searchNow(QString(), false, Alphabetically, category);
+    ASSERT_FALSE(inCategory.empty());
+    for (const auto& document : inCategory)
+        EXPECT_EQ(document->marketplaceInfo().groupId, category);
+    EXPECT_TRUE(loaded.searchNow(QStringLiteral("x"), false, Alphabetically, 0).empty()) << "no category, no scope";
+    const auto everywhere = loaded.searchNow(QStringLiteral("BLATT"), true, Alphabetically, 0);
+    EXPECT_FALSE(everywhere.empty());
+    for (const auto& document : everywhere)
+        EXPECT_TRUE(document->getName().contains(QStringLiteral("blatt"), Qt::CaseInsensitive));
+
+    // A text that looks like a path is only ever compared with titles.
+    EXPECT_TRUE(loaded.searchNow(QStringLiteral("../../catalogue.json"), true, Alphabetically, 0).empty());
+    EXPECT_EQ(loaded.client.lastSearchText(), QStringLiteral("../../catalogue.json"));
+}
+
+TEST(LocalMarketplace, SearchResultsComeSortedAndARepeatedRequestIsAlreadyCurrent)
+{
+    LoadedClient loaded;
+    const auto popular = loaded.searchNow(QString(), true, CurrentlyPopular, loaded.client.groups()[0].id());
+    for (std::size_t index = 1; index < popular.size(); ++index)
+        EXPECT_GE(popular[index - 1]->marketplaceInfo().popularity, popular[index]->marketplaceInfo().popularity);
+    const auto newest = loaded.searchNow(QString(), true, Newest, loaded.client.groups()[0].id());
+    for (std::size_t index = 1; index < newest.size(); ++index)
+        EXPECT_GE(newest[index - 1]->marketplaceInfo().uploadDate, newest[index]->marketplaceInfo().uploadDate);
+    EXPECT_FALSE(loaded.client.requestSearch(QString(), true, Newest, loaded.client.groups()[0].id()));
+    EXPECT_TRUE(loaded.client.requestSearch(QString(), true, Alphabetically, loaded.client.groups()[0].id()));
+}
+
+TEST(LocalMarketplace, AnOvertakenSearchAnswerIsDropped)
+{
+    LoadedClient loaded;
+    loaded.client.setDelays({0, 20, 0, 0});
+    std::vector<std::size_t> deliveries;
+    nod::scoped_connection watch =
+        loaded.client.connectDocumentsChangedSignal([&](const auto& list) { deliveries.push_back(list.size()); });
+    ASSERT_TRUE(loaded.client.requestSearch(QStringLiteral("blatt"), true, Alphabetically, 0));
+    loaded.client.setDelays({0, 0, 0, 0});
+    ASSERT_TRUE(loaded.client.requestSearch(QStringLiteral("#100001"), true, Alphabetically, 0));
+    waitUntil([&] { return !loaded.client.isBusy(); });
+    EXPECT_EQ(deliveries, (std::vector<std::size_t>{1}));
+    EXPECT_EQ(loaded.ids(loaded.client.documents()), (std::vector<std::uint64_t>{100001}));
+}
+
+TEST(LocalMarketplace, GalleryPreviewsArriveOutOfOrderAndFailuresAreKept)
+{
+    LoadedClient loaded;
+    const auto& all = loaded.client.allDocuments();
+    loaded.client.setPreviewDelay(100000, 30);
+    loaded.client.setFailPreview(100002);
+    std::vector<unsigned long> arrived;
+    std::vector<unsigned long> failed;
+    nod::scoped_connection loadedWatch =
+        loaded.client.connectGalleryPreviewLoadedSignal([&](unsigned long id, const QImage& image) {
+            EXPECT_FALSE(image.isNull());
+            arrived.push_back(id);
+        });
+    nod::scoped_connection failedWatch =
+        loaded.client.connectGalleryPreviewFailedSignal([&](unsigned long id) { failed.push_back(id); });
+    for (int index = 0; index < 3; ++index)
+        EXPECT_TRUE(loaded.client.galleryPreview(all[static_cast<std::size_t>(index)]).isNull());
+    // Asking again while loading starts nothing more.
+    EXPECT_TRUE(loaded.client.galleryPreview(all[1]).isNull());
+    waitUntil([&] { return arrived.size() == 2 && failed.size() == 1; });
+    EXPECT_EQ(arrived, (std::vector<unsigned long>{100001, 100000}));
+    EXPECT_EQ(failed, (std::vector<unsigned long>{100002}));
+    EXPECT_FALSE(loaded.client.galleryPreview(all[0]).isNull());
+    EXPECT_TRUE(loaded.client.galleryPreviewFailed(all[2]));
+    EXPECT_FALSE(loaded.client.galleryPreviewFailed(all[0]));
+}
+
+TEST(LocalMarketplace, AnOversizedPictureHeaderFailsWithoutDecoding)
+{
+    LoadedClient loaded;
+    // A valid PNG header claiming 20000 x 20000 pixels, followed by nothing.
+    const QByteArray chunk("IHDR\x00\x00\x4e\x20\x00\x00\x4e\x20\x08\x06\x00\x00\x00", 17);
+    QByteArray header("\x89PNG\r\n\x1a\n\x00\x00\x00\x0d", 12);
+    header += chunk;
+    const auto appendCrc = [&header](const QByteArray& bytes) {
+        const std::uint32_t crc = crc32(bytes);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header += static_cast<char>((crc >> shift) & 0xFF);
+    };
+    appendCrc(chunk);
+    // An empty data chunk and the end: the header is complete, the picture data is not there.
+    for (const QByteArray& empty : {QByteArray("IDAT"), QByteArray("IEND")}) {
+        header += QByteArray(4, '\0');
+        header += empty;
+        appendCrc(empty);
+    }
+    QBuffer buffer(&header);
+    QImageReader reader(&buffer, "png");
+    EXPECT_EQ(reader.size(), QSize(20000, 20000)) << "the header is readable";
+    QFile file(loaded.copy.folder.filePath(QStringLiteral("previews/preview_0.png")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(header);
+    file.close();
+    bool failed = false;
+    nod::scoped_connection watch = loaded.client.connectGalleryPreviewFailedSignal([&](unsigned long) { failed = true; });
+    loaded.client.galleryPreview(loaded.client.allDocuments()[0]);
+    waitUntil([&] { return failed; });
+    EXPECT_TRUE(loaded.client.galleryPreviewFailed(loaded.client.allDocuments()[0]));
+}
+
+TEST(LocalMarketplace, PagePreviewsArriveOneByOneAndMissingPagesFail)
+{
+    LoadedClient loaded;
+    const auto document = loaded.client.allDocuments()[2];
+    const unsigned long id = document->marketplaceInfo().id;
+    ASSERT_GE(document->pageCount(), 3u);
+    std::vector<int> pagesLoaded;
+    std::vector<int> pagesFailed;
+    nod::scoped_connection loadedWatch = loaded.client.connectPreviewImageLoadedSignal(
+        [&](const std::vector<QImage>& images, int width, int page) {
+            EXPECT_EQ(width, 300);
+            EXPECT_EQ(images.size(), document->pageCount());
+            EXPECT_EQ(images[static_cast<std::size_t>(page)].width(), 300);
+            pagesLoaded.push_back(page);
+        });
+    nod::scoped_connection failedWatch =
+        loaded.client.connectPreviewImageFailedSignal([&](int, int page) { pagesFailed.push_back(page); });
+    const auto first = loaded.client.previewImages(id, 300, 0);
+    ASSERT_EQ(first.size(), document->pageCount());
+    EXPECT_TRUE(first[0].isNull());
+    loaded.client.previewImages(id, 300, 2);
+    waitUntil([&] { return pagesLoaded.size() + pagesFailed.size() == 2; });
+    EXPECT_EQ(pagesLoaded, (std::vector<int>{0}));
+    EXPECT_EQ(pagesFailed, (std::vector<int>{2}));
+    EXPECT_FALSE(loaded.client.previewImages(id, 300, 0)[0].isNull());
+    EXPECT_TRUE(loaded.client.previewImages(12345, 300, 0).empty());
+}
+
+TEST(LocalMarketplace, RestrictionsRefusalsReportsAndTheMissingDownloads)
+{
+    LoadedClient loaded;
+    const auto& all = loaded.client.allDocuments();
+    EXPECT_EQ(loaded.client.documentRestrictions(all[0]), Locked);
+    QString reason;
+    EXPECT_FALSE(loaded.client.canDownloadDocument(all[0], reason));
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_TRUE(loaded.client.canDownloadDocument(all[1], reason));
+    EXPECT_TRUE(reason.isEmpty());
+
+    EXPECT_TRUE(loaded.client.reportAbuse(all[1], QStringLiteral("wrong"), QStringLiteral("a@example.invalid")));
+    EXPECT_FALSE(loaded.client.reportAbuse(nullptr, QString(), QString()));
+    EXPECT_EQ(loaded.client.reportCount(), 1);
+
+    EXPECT_FALSE(loaded.client.requestDocumentDownload(all[1]));
+    EXPECT_EQ(loaded.client.lastError(), QStringLiteral("not available"));
+    EXPECT_EQ(loaded.client.requestDocument(100001, [](auto) { ADD_FAILURE(); }), nullptr);
+    unsigned long newId = 7;
+    EXPECT_FALSE(loaded.client.upload(newId, {}, {}, {}, {}, nullptr));
+    EXPECT_EQ(newId, 0u);
+}
+
+TEST(LocalMarketplace, OutputTargetsLanguagesAndWarnings)
+{
+    LoadedClient loaded;
+    EXPECT_EQ(loaded.client.serverEnvironment(), QStringLiteral("staging"));
+    EXPECT_EQ(loaded.client.currentOutputTarget().target, OutputTarget::Paper);
+    loaded.client.setOutputTarget(OutputTarget::Boardwork);
+    EXPECT_EQ(loaded.client.currentOutputTarget().name, QStringLiteral("Boardwork"));
+    EXPECT_TRUE(loaded.client.supportsOutputTarget(OutputTarget::Tablet));
+    EXPECT_FALSE(loaded.client.supportsOutputTarget(OutputTarget::Dodidure));
+    loaded.client.setCurrentLanguage(QStringLiteral("en"));
+    EXPECT_EQ(loaded.client.currentLanguage().code, QStringLiteral("en"));
+    loaded.client.setCurrentLanguage(QStringLiteral("xx"));
+    EXPECT_EQ(loaded.client.currentLanguageName(), QStringLiteral("English"));
+    QString warning = QStringLiteral("unset");
+    nod::scoped_connection watch = loaded.client.connectWarningChangedSignal([&](const QString& text) { warning = text; });
+    loaded.client.setWarning(QString());
+    EXPECT_TRUE(warning.isEmpty());
+}
+
+TEST(LocalMarketplace, PendingAnswersDieWithTheClient)
+{
+    CatalogueCopy copy;
+    bool called = false;
+    {
+        LocalMarketplaceAL client(copy.path(), QStringLiteral("production"));
+        client.setDelays({0, 0, 0, 0});
+        client.loadGroups([&called](double) { called = true; }).disconnect();
+        nod::connection kept = client.loadGroups([&called](double) { called = true; });
+        (void)kept;
+    }
+    settle();
+    EXPECT_FALSE(called);
+}
+
+} // namespace
+} // namespace JXV::marketplace::test
