@@ -3,6 +3,7 @@
 #include <Host/HostMainWindow.h>
 #include <Host/HostStartScreen.h>
 #include <Host/MarketplaceBrowser.h>
+#include <Host/MarketplaceShowcase.h>
 #include <Host/MessageShowcase.h>
 
 #include <Vistrel/impl/ButtonPopupMenu.h>
@@ -205,6 +206,7 @@ QStringList showableWidgets()
     for (const auto& [name, maker] : stagedMakers())
         names << name;
     names << messageShowcaseNames();
+    names << marketplaceShowcaseNames();
     return names;
 }
 
@@ -223,7 +225,8 @@ int runShowJob(std::shared_ptr<IObjectRegistry> registry, const QString& widget,
     const auto found = makers().find(widget);
     const auto staged = stagedMakers().find(widget);
     const bool message = messageShowcaseNames().contains(widget);
-    if (found == makers().end() && staged == stagedMakers().end() && !message) {
+    const bool marketplace = marketplaceShowcaseNames().contains(widget);
+    if (found == makers().end() && staged == stagedMakers().end() && !message && !marketplace) {
         err << "Unknown widget '" << widget.toStdString() << "'; known: "
             << showableWidgets().join(QStringLiteral(", ")).toStdString() << '\n';
         return 2;
@@ -240,6 +243,7 @@ int runShowJob(std::shared_ptr<IObjectRegistry> registry, const QString& widget,
     }
     QWidget stage;
     const std::unique_ptr<QWidget> shown = message                   ? makeMessageShowcase(widget)
+                                           : marketplace             ? makeMarketplaceShowcase(widget)
                                            : found != makers().end() ? found->second(registry)
                                                                      : staged->second(registry, stage, pageIndex);
     shown->show();
