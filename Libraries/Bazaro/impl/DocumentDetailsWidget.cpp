@@ -40,7 +40,7 @@ QLabel* topLeftLabel(QWidget* parent, const char* name)
 }
 
 // Outside text in a rich label: escaped, line breaks kept.
-QString richText(const QString& text)
+QString escapedRichText(const QString& text)
 {
     QString escaped = text.toHtmlEscaped();
     escaped.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
@@ -213,11 +213,11 @@ void DocumentDetailsWidget::setDocument(std::shared_ptr<const content::IZadozude
         return;
     }
     const content::IZadozudevContent& shown = *m_document;
-    m_form->labelTitle->setText(richText(withBreakOpportunities(shown.getName())));
+    m_form->labelTitle->setText(escapedRichText(withBreakOpportunities(shown.getName())));
     m_form->labelNoDocument->hide();
     m_form->documentDetailsGroup->show();
     m_form->labelDescription->setText(
-        richText(withBreakOpportunities(shown.getMetaDataValue(QStringLiteral("Description")).toString())));
+        escapedRichText(withBreakOpportunities(shown.getMetaDataValue(QStringLiteral("Description")).toString())));
 
     const auto info = shown.marketplaceInfo();
     m_form->labelUploadDate->setText(info.uploadDate.toString(QStringLiteral("d.M.yyyy")));
@@ -230,7 +230,7 @@ void DocumentDetailsWidget::setDocument(std::shared_ptr<const content::IZadozude
         m_form->btnDownload->show();
         m_form->btnDownload->setEnabled(allowed);
         // A reason that looks like markup is shown as the text it is.
-        m_form->btnDownload->setToolTip(Qt::mightBeRichText(reason) ? richText(reason) : reason);
+        m_form->btnDownload->setToolTip(Qt::mightBeRichText(reason) ? escapedRichText(reason) : reason);
         connectPreviews(static_cast<unsigned long>(info.id));
     } else {
         // Without the client nothing can be downloaded from here.

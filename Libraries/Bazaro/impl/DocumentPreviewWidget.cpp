@@ -27,7 +27,7 @@ int roundHalfUp(double value)
     return static_cast<int>(std::floor(value + 0.5));
 }
 
-QString translated(const char* text)
+QString previewText(const char* text)
 {
     return QCoreApplication::translate("JXV::marketplace::ui::DocumentPreviewWidget", text);
 }
@@ -265,7 +265,7 @@ void DocumentPreviewWidget::updateUI()
     const bool paged = !m_legacy && !m_pages.empty();
     m_pageLabel->setVisible(paged);
     m_pageLabel->setText(m_legacy ? QString()
-                                   : translated("Page %1 of %2").arg(QString::number(m_currentPage + 1),
+                                   : previewText("Page %1 of %2").arg(QString::number(m_currentPage + 1),
                                                              QString::number(m_pages.size())));
     m_pageLabel->adjustSize();
     m_previousButton->setVisible(paged && m_currentPage > 0);
@@ -277,10 +277,10 @@ void DocumentPreviewWidget::updateShowLargePreviewEnabled(const QPoint& position
 {
     QString tip;
     if (m_legacy)
-        tip = translated("This worksheet has been created with an older Velmora version, which did not yet support high "
+        tip = previewText("This worksheet has been created with an older Velmora version, which did not yet support high "
                  "definition previews and page count info.");
     if (m_currentPageFailed)
-        tip = translated("Could not load preview image for this page.");
+        tip = previewText("Could not load preview image for this page.");
     setToolTip(tip);
 
     if (!m_showLargePreview || m_pages.empty()) {

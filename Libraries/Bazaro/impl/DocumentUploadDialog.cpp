@@ -93,7 +93,7 @@ uibase::ClickableLabel* explainerIcon(QWidget* parent, const char* name)
     return icon;
 }
 
-QPixmap iconPixmap(const char* resource, int side)
+QPixmap resourcePixmap(const char* resource, int side)
 {
     return QIcon(QString::fromLatin1(resource)).pixmap(side, side);
 }
@@ -440,11 +440,11 @@ DocumentUploadDialog::DocumentUploadDialog(std::shared_ptr<IMarketplaceAL> serve
     , m_contextHelp(contextHelp)
 {
     m_form->setupUi(this);
-    m_form->titleBarIcon->setPixmap(iconPixmap(":/icons/common/marketplace_upload_32px.png", 32));
-    m_form->iconPublicationExplainer->setPixmap(iconPixmap(":/icons/common/information2_48px.png", 20));
-    m_form->iconTrainingExplainer->setPixmap(iconPixmap(":/icons/common/information2_48px.png", 20));
-    m_form->labelUnknownItemsWarningIcon->setPixmap(iconPixmap(":/icons/common/sign_warning_32px.png", 32));
-    m_form->labelLinkUrlWarningIcon->setPixmap(iconPixmap(":/icons/common/sign_warning_32px.png", 32));
+    m_form->titleBarIcon->setPixmap(resourcePixmap(":/icons/common/marketplace_upload_32px.png", 32));
+    m_form->iconPublicationExplainer->setPixmap(resourcePixmap(":/icons/common/information2_48px.png", 20));
+    m_form->iconTrainingExplainer->setPixmap(resourcePixmap(":/icons/common/information2_48px.png", 20));
+    m_form->labelUnknownItemsWarningIcon->setPixmap(resourcePixmap(":/icons/common/sign_warning_32px.png", 32));
+    m_form->labelLinkUrlWarningIcon->setPixmap(resourcePixmap(":/icons/common/sign_warning_32px.png", 32));
 
     initTranslatableText();
     initTooltipps();
@@ -527,7 +527,7 @@ void DocumentUploadDialog::prepareUnknownItemsPreview()
     }
     if (questionIcon) {
         m_form->labelUnknownItemsWarningIcon->setPixmap(
-            iconPixmap(":/Panels/Icons/Panels/sign_question_32px.png", 32));
+            resourcePixmap(":/Panels/Icons/Panels/sign_question_32px.png", 32));
         m_form->labelUnknownItemsWarningText->setText(codeText(
             "The following contents originate from unknown sources. Please ensure that you hold the necessary rights "
             "and licences to share and publish the images, audio and any other media used in your material. Please "

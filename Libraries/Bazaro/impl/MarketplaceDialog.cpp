@@ -51,7 +51,7 @@ enum Connection : std::size_t
     WarningChanged,
 };
 
-QString translated(const char* text)
+QString dialogText(const char* text)
 {
     return QCoreApplication::translate("JXV::marketplace::ui::MarketplaceDialog", text);
 }
@@ -217,7 +217,7 @@ MarketplaceDialog::MarketplaceDialog(std::shared_ptr<IMarketplaceAL> serverClien
     uibase::utils::scaleWidgetFontSize(m_form->lbTitle, 1.85f);
     uibase::utils::applyBoldFont(m_form->lbTitle);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    m_form->btnClose->setText(translated("Close marketplace"));
+    m_form->btnClose->setText(dialogText("Close marketplace"));
     connect(m_form->btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
     connectHandlers(ratio);
@@ -437,13 +437,13 @@ void MarketplaceDialog::reportAbuse(std::shared_ptr<const content::IZadozudevCon
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (client->reportAbuse(document, dialog.abuseMessage(), dialog.mailAddress()))
-        QMessageBox::information(this, translated("Report Sent"),
-                                 translated("Your worksheet report has been successfully sent. We will soon have a look at it! "
+        QMessageBox::information(this, dialogText("Report Sent"),
+                                 dialogText("Your worksheet report has been successfully sent. We will soon have a look at it! "
                                     "Thanks for helping to improve our product."),
                                  QMessageBox::Ok);
     else
-        QMessageBox::warning(this, translated("Error on Sending your Zadozudev Report"),
-                             translated("Unfortunately your worksheet report could not be sent to our server. Feel free to "
+        QMessageBox::warning(this, dialogText("Error on Sending your Zadozudev Report"),
+                             dialogText("Unfortunately your worksheet report could not be sent to our server. Feel free to "
                                 "send it via mail instead. "),
                              QMessageBox::Ok);
 }
