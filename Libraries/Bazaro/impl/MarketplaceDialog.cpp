@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace JXV::marketplace::ui {
 
 using worksheet::model::OutputTarget;
@@ -495,7 +497,8 @@ void MarketplaceDialog::firstLayout()
     const QScreen* screen = uibase::utils::screen(this);
     const int available = screen ? screen->availableGeometry().width() : width();
     const int treeWidth = available - width() + m_form->groupTree->width();
-    m_form->groupTree->setFixedWidth(std::min(treeWidth, 350));
+    // A screen narrower than the rest of the dialog leaves no room, never a negative width.
+    m_form->groupTree->setFixedWidth(std::clamp(treeWidth, 0, 350));
     m_form->groupTree->setToolTipsEnabled(treeWidth < 350);
     uibase::utils::centerDialogOnParentWidget(this, 0.9f, false);
     m_form->groupTree->ensureSelectedGroupIsVisible();

@@ -342,6 +342,7 @@ TEST_F(DialogFixture, firstLayoutNarrowsTheTreeOnASmallScreen)
     QCoreApplication::processEvents();
     // The offscreen screen is narrower than the dialog: less than 350 pixels remain for the tree.
     EXPECT_LT(dialog->form().groupTree->width(), 350);
+    EXPECT_GE(dialog->form().groupTree->width(), 0);
     EXPECT_EQ(dialog->largePreview()->geometry(), QRect(0, 0, dialog->width(), dialog->height()));
 }
 
