@@ -3,6 +3,7 @@
 #include <Host/HostMainWindow.h>
 #include <Host/HostStartScreen.h>
 #include <Host/MarketplaceBrowser.h>
+#include <Host/MarketplaceShowcase.h>
 #include <Host/MessageShowcase.h>
 #include <Host/TooltipDemo.h>
 #include <Host/ToolbarShowcase.h>
@@ -248,7 +249,7 @@ QStringList showableWidgets()
         names << name;
     for (const auto& [name, maker] : stagedMakers())
         names << name;
-    names << messageShowcaseNames() << toolbarShowcaseNames();
+    names << messageShowcaseNames() << toolbarShowcaseNames() << marketplaceShowcaseNames();
     return names;
 }
 
@@ -269,7 +270,8 @@ int runShowJob(std::shared_ptr<IObjectRegistry> registry, const QString& widget,
     const auto staged = stagedMakers().find(widget);
     const bool message = messageShowcaseNames().contains(widget);
     const bool toolbar = toolbarShowcaseNames().contains(widget);
-    if (found == makers().end() && staged == stagedMakers().end() && !message && !toolbar) {
+    const bool marketplace = marketplaceShowcaseNames().contains(widget);
+    if (found == makers().end() && staged == stagedMakers().end() && !message && !toolbar && !marketplace) {
         err << "Unknown widget '" << widget.toStdString() << "'; known: "
             << showableWidgets().join(QStringLiteral(", ")).toStdString() << '\n';
         return 2;
@@ -290,6 +292,7 @@ int runShowJob(std::shared_ptr<IObjectRegistry> registry, const QString& widget,
         showcase = makeToolbarShowcase(widget, registry, document);
     const std::unique_ptr<QWidget> shown = toolbar                   ? std::move(showcase.owner)
                                            : message                 ? makeMessageShowcase(widget)
+                                           : marketplace             ? makeMarketplaceShowcase(widget)
                                            : found != makers().end() ? found->second(registry)
                                                                      : staged->second(registry, stage, pageIndex);
     QWidget* pictured = toolbar && showcase.picture ? showcase.picture.data() : shown.get();

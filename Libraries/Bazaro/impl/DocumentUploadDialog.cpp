@@ -1,0 +1,653 @@
+#include "DocumentUploadDialog.h"
+
+#include "DialogSupport.h"
+#include "GroupPickerDialog.h"
+
+#include <Agora/IMarketplaceAL.h>
+#include <Bazaro/MarketplaceConstants.h>
+#include <Core/BaseException.h>
+#include <Vistrel/IContextHelp.h>
+#include <Vistrel/IDocumentItemHelper.h>
+#include <Vistrel/Utils.h>
+#include <Vistrel/impl/ClickableLabel.h>
+#include <Vistrel/impl/HyperlinkList.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace JXV::marketplace::ui {
+
+namespace {
+
+constexpr const char* s_formContext = "DocumentUploadDialogForm";
+constexpr const char* s_codeContext = "JXV::marketplace::ui::DocumentUploadDialog";
+
+QString formText(const char* text)
+{
+    return QCoreApplication::translate(s_formContext, text);
+}
+
+QString codeText(const char* text)
+{
+    return QCoreApplication::translate(s_codeContext, text);
+}
+
+QLabel* boldLabel(QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    uibase::utils::applyBoldFont(label);
+    return label;
+}
+
+QLabel* wrappedLabel(QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    return label;
+}
+
+QCheckBox* consentBox(QWidget* parent, const char* name)
+{
+    auto* box = new QCheckBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setMinimumWidth(25);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    return box;
+}
+
+QLabel* consentLabel(QWidget* parent, const char* name)
+{
+    auto* label = wrappedLabel(parent, name);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return label;
+}
+
+uibase::ClickableLabel* explainerIcon(QWidget* parent, const char* name)
+{
+    auto* icon = new uibase::ClickableLabel(parent);
+    icon->setObjectName(QString::fromLatin1(name));
+    icon->setMaximumSize(20, 20);
+    icon->setScaledContents(true);
+    return icon;
+}
+
+QPixmap resourcePixmap(const char* resource, int side)
+{
+    return QIcon(QString::fromLatin1(resource)).pixmap(side, side);
+}
+
+bool isChecked(const QCheckBox* box)
+{
+    return box->checkState() == Qt::Checked;
+}
+
+} // namespace
+
+QString elideCategoryPath(const QString& text, int width, qreal advance)
+{
+    if (text.isEmpty() || !(advance > 0))
+        return text;
+    const float ratio = static_cast<float>(width) * 0.95f / static_cast<float>(advance);
+    if (!(ratio < 1.0f))
+        return text;
+    const int n = text.size();
+    const int k = static_cast<int>(ratio * static_cast<float>(n));
+    if (k >= n)
+        return text;
+    const double half = (k - 1) * 0.5;
+    // No room at all still leaves the ellipsis alone, never a negative count.
+    int head = std::max(0, static_cast<int>(std::ceil(half)));
+    int tail = std::max(0, static_cast<int>(std::floor(half)));
+    if (head > 0 && text.at(head - 1).isHighSurrogate())
+        --head;
+    if (tail > 0 && text.at(n - tail).isLowSurrogate())
+        --tail;
+    return text.left(head) + QChar(0x2026) + text.right(tail);
+}
+
+void DocumentUploadDialogForm::setupUi(QDialog* dialog)
+{
+    if (dialog->objectName().isEmpty())
+        dialog->setObjectName(QStringLiteral("DocumentUploadDialogForm"));
+    dialog->setModal(true);
+    dialog->setSizeGripEnabled(false);
+    dialog->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+
+    auto* verticalLayout_4 = new QVBoxLayout(dialog);
+    verticalLayout_4->setSpacing(0);
+    verticalLayout_4->setContentsMargins(0, 0, 0, 0);
+
+    topBar = new QWidget(dialog);
+    topBar->setObjectName(QStringLiteral("topBar"));
+    applyWhiteBackground(topBar);
+    topBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* gridLayout_3 = new QGridLayout(topBar);
+    titleBarIcon = new QLabel(topBar);
+    titleBarIcon->setObjectName(QStringLiteral("titleBarIcon"));
+    titleBarIcon->setFixedSize(32, 32);
+    titleBarIcon->setScaledContents(false);
+    gridLayout_3->addWidget(titleBarIcon, 0, 0, 2, 1);
+    labelTitle = boldLabel(topBar, "labelTitle");
+    labelTitle->setWordWrap(false);
+    gridLayout_3->addWidget(labelTitle, 0, 1);
+    labelSurveySubTitle = wrappedLabel(topBar, "labelSurveySubTitle");
+    gridLayout_3->addWidget(labelSurveySubTitle, 1, 1);
+    verticalLayout_4->addWidget(topBar);
+
+    auto* line = new QFrame(dialog);
+    line->setObjectName(QStringLiteral("line"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    verticalLayout_4->addWidget(line);
+
+    mainArea = new QWidget(dialog);
+    mainArea->setObjectName(QStringLiteral("mainArea"));
+    mainArea->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
+    auto* verticalLayout = new QVBoxLayout(mainArea);
+    const QMargins defaults = verticalLayout->contentsMargins();
+    verticalLayout->setContentsMargins(defaults.left(), 5, defaults.right(), 9);
+
+    scrollArea = new QScrollArea(mainArea);
+    scrollArea->setObjectName(QStringLiteral("scrollArea"));
+    scrollArea->setMinimumSize(900, 500);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollArea->setWidgetResizable(true);
+    scrollAreaContent = new QWidget();
+    scrollAreaContent->setObjectName(QStringLiteral("scrollAreaContent"));
+    auto* verticalLayout_2 = new QVBoxLayout(scrollAreaContent);
+    verticalLayout_2->setContentsMargins(0, 0, 0, 0);
+    verticalLayout_2->setSizeConstraint(QLayout::SetMinAndMaxSize);
+
+    // Name, description, category, consents and language.
+    groupBoxZadozudevDescription = new QGroupBox(scrollAreaContent);
+    groupBoxZadozudevDescription->setObjectName(QStringLiteral("groupBoxZadozudevDescription"));
+    auto* gridLayout_2 = new QGridLayout(groupBoxZadozudevDescription);
+    gridLayout_2->setContentsMargins(11, 11, 11, 11);
+    gridLayout_2->setHorizontalSpacing(12);
+    gridLayout_2->setVerticalSpacing(4);
+    gridLayout_2->setColumnStretch(0, 2);
+    label_5 = boldLabel(groupBoxZadozudevDescription, "label_5");
+    gridLayout_2->addWidget(label_5, 0, 0);
+    leName = new QLineEdit(groupBoxZadozudevDescription);
+    leName->setObjectName(QStringLiteral("leName"));
+    label_5->setBuddy(leName);
+    gridLayout_2->addWidget(leName, 1, 0);
+    lblGoodNameHint = wrappedLabel(groupBoxZadozudevDescription, "lblGoodNameHint");
+    QFont upright = lblGoodNameHint->font();
+    upright.setItalic(false);
+    lblGoodNameHint->setFont(upright);
+    lblGoodNameHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblGoodNameHint->setStyleSheet(QStringLiteral("color: rgb(80,80,80)"));
+    gridLayout_2->addWidget(lblGoodNameHint, 2, 0);
+    label_6 = boldLabel(groupBoxZadozudevDescription, "label_6");
+    gridLayout_2->addWidget(label_6, 5, 0);
+    leDescription = new QPlainTextEdit(groupBoxZadozudevDescription);
+    leDescription->setObjectName(QStringLiteral("leDescription"));
+    leDescription->setMinimumWidth(300);
+    leDescription->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
+    leDescription->setTabChangesFocus(true);
+    label_6->setBuddy(leDescription);
+    gridLayout_2->addWidget(leDescription, 7, 0, 7, 1);
+    gridLayout_2->addItem(new QSpacerItem(30, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), 5, 1, 2, 1);
+    label_4 = boldLabel(groupBoxZadozudevDescription, "label_4");
+    gridLayout_2->addWidget(label_4, 0, 2);
+
+    auto* widgetCategory = new QWidget(groupBoxZadozudevDescription);
+    widgetCategory->setObjectName(QStringLiteral("widgetCategory"));
+    auto* horizontalLayout_5 = new QHBoxLayout(widgetCategory);
+    horizontalLayout_5->setContentsMargins(0, 0, 0, 0);
+    labelCategoryName = new uibase::ClickableLabel(widgetCategory);
+    labelCategoryName->setObjectName(QStringLiteral("labelCategoryName"));
+    labelCategoryName->setMinimumWidth(300);
+    labelCategoryName->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    labelCategoryName->setStyleSheet(QStringLiteral("background-color: white;"));
+    labelCategoryName->setFrameShape(QFrame::StyledPanel);
+    labelCategoryName->setTextFormat(Qt::PlainText);
+    horizontalLayout_5->addWidget(labelCategoryName);
+    cbPickCategory = new QPushButton(widgetCategory);
+    cbPickCategory->setObjectName(QStringLiteral("cbPickCategory"));
+    cbPickCategory->setIcon(QIcon(QStringLiteral(":/Panels/Icons/Panels/folder_document_blue_16px.png")));
+    cbPickCategory->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    horizontalLayout_5->addWidget(cbPickCategory);
+    gridLayout_2->addWidget(widgetCategory, 1, 2);
+    gridLayout_2->addItem(new QSpacerItem(20, 30), 2, 2);
+    lbLanguage_2 = boldLabel(groupBoxZadozudevDescription, "lbLanguage_2");
+    lbLanguage_2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    gridLayout_2->addWidget(lbLanguage_2, 5, 2);
+
+    auto* agreementCheckBoxes = new QGridLayout();
+    agreementCheckBoxes->setObjectName(QStringLiteral("agreementCheckBoxes"));
+    agreementCheckBoxes->setVerticalSpacing(15);
+    const QMargins gridDefaults = agreementCheckBoxes->contentsMargins();
+    agreementCheckBoxes->setContentsMargins(gridDefaults.left(), 0, gridDefaults.right(), gridDefaults.bottom());
+    checkBoxPublication = consentBox(groupBoxZadozudevDescription, "checkBoxPublication");
+    checkBoxPublication->setChecked(advertisingConsentInitiallyChecked);
+    agreementCheckBoxes->addWidget(checkBoxPublication, 0, 0);
+    labelPublication = consentLabel(groupBoxZadozudevDescription, "labelPublication");
+    agreementCheckBoxes->addWidget(labelPublication, 0, 1);
+    agreementCheckBoxes->addItem(new QSpacerItem(10, 2), 0, 2);
+    agreementCheckBoxes->addItem(new QSpacerItem(10, 2), 1, 2);
+    iconPublicationExplainer = explainerIcon(groupBoxZadozudevDescription, "iconPublicationExplainer");
+    agreementCheckBoxes->addWidget(iconPublicationExplainer, 0, 3, Qt::AlignTop);
+    checkBoxTraining = consentBox(groupBoxZadozudevDescription, "checkBoxTraining");
+    checkBoxTraining->setChecked(false);
+    checkBoxTraining->setTristate(false);
+    agreementCheckBoxes->addWidget(checkBoxTraining, 1, 0);
+    labelTraining = consentLabel(groupBoxZadozudevDescription, "labelTraining");
+    agreementCheckBoxes->addWidget(labelTraining, 1, 1);
+    iconTrainingExplainer = explainerIcon(groupBoxZadozudevDescription, "iconTrainingExplainer");
+    agreementCheckBoxes->addWidget(iconTrainingExplainer, 1, 3, Qt::AlignTop);
+    gridLayout_2->addLayout(agreementCheckBoxes, 7, 2);
+    gridLayout_2->addItem(new QSpacerItem(20, 15), 8, 2);
+    lbLanguage = new QLabel(groupBoxZadozudevDescription);
+    lbLanguage->setObjectName(QStringLiteral("lbLanguage"));
+    lbLanguage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    gridLayout_2->addWidget(lbLanguage, 12, 2);
+    lbLanguageHint = new QLabel(groupBoxZadozudevDescription);
+    lbLanguageHint->setObjectName(QStringLiteral("lbLanguageHint"));
+    lbLanguageHint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    gridLayout_2->addWidget(lbLanguageHint, 13, 2);
+    verticalLayout_2->addWidget(groupBoxZadozudevDescription);
+    verticalLayout_2->addItem(new QSpacerItem(20, 9, QSizePolicy::Minimum, QSizePolicy::Fixed));
+
+    // What the document's contents give reason to check.
+    tabWidget = new QTabWidget(scrollAreaContent);
+    tabWidget->setObjectName(QStringLiteral("tabWidget"));
+    tabWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    tabWidget->setStyleSheet(QString());
+    tabUnkownItems = new QWidget();
+    tabUnkownItems->setObjectName(QStringLiteral("tabUnkownItems"));
+    tabUnkownItems->setStyleSheet(QStringLiteral("#tabUnkownItems {font-weight: bold; }"));
+    auto* gridLayout = new QGridLayout(tabUnkownItems);
+    labelUnknownItemsWarningIcon = new QLabel(tabUnkownItems);
+    labelUnknownItemsWarningIcon->setObjectName(QStringLiteral("labelUnknownItemsWarningIcon"));
+    labelUnknownItemsWarningIcon->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    labelUnknownItemsWarningIcon->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    gridLayout->addWidget(labelUnknownItemsWarningIcon, 0, 0);
+    labelUnknownItemsWarningText = wrappedLabel(tabUnkownItems, "labelUnknownItemsWarningText");
+    gridLayout->addWidget(labelUnknownItemsWarningText, 0, 1);
+    listUnknownItems = new QListWidget(tabUnkownItems);
+    listUnknownItems->setObjectName(QStringLiteral("listUnknownItems"));
+    listUnknownItems->setViewMode(QListView::IconMode);
+    listUnknownItems->setFlow(QListView::LeftToRight);
+    listUnknownItems->setWrapping(false);
+    listUnknownItems->setMovement(QListView::Static);
+    listUnknownItems->setSpacing(6);
+    listUnknownItems->setIconSize(QSize(96, 96));
+    listUnknownItems->setWordWrap(true);
+    listUnknownItems->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listUnknownItems->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    gridLayout->addWidget(listUnknownItems, 1, 0, 1, 2);
+    tabWidget->addTab(tabUnkownItems, QString());
+
+    tabLinkUrls = new QWidget();
+    tabLinkUrls->setObjectName(QStringLiteral("tabLinkUrls"));
+    tabLinkUrls->setStyleSheet(QStringLiteral("#tabLinkUrls {font-weight: bold; }"));
+    tabLinkUrls->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    auto* gridLayoutLinkUrls = new QGridLayout(tabLinkUrls);
+    labelLinkUrlWarningIcon = new QLabel(tabLinkUrls);
+    labelLinkUrlWarningIcon->setObjectName(QStringLiteral("labelLinkUrlWarningIcon"));
+    labelLinkUrlWarningIcon->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    labelLinkUrlWarningIcon->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    gridLayoutLinkUrls->addWidget(labelLinkUrlWarningIcon, 0, 0);
+    labelLinkUrlWarningText = wrappedLabel(tabLinkUrls, "labelLinkUrlWarningText");
+    gridLayoutLinkUrls->addWidget(labelLinkUrlWarningText, 0, 1);
+    listLinkUrls = new uibase::HyperlinkList(tabLinkUrls);
+    listLinkUrls->setObjectName(QStringLiteral("listLinkUrls"));
+    listLinkUrls->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    listLinkUrls->setMinimumHeight(100);
+    gridLayoutLinkUrls->addWidget(listLinkUrls, 1, 0, 1, 2);
+    tabWidget->addTab(tabLinkUrls, QString());
+    tabWidget->setCurrentIndex(0);
+    verticalLayout_2->addWidget(tabWidget);
+    verticalLayout_2->addItem(new QSpacerItem(20, 9, QSizePolicy::Minimum, QSizePolicy::Fixed));
+
+    // Rights and AI declarations.
+    groupBoxConfirmUnknownContent = new QGroupBox(scrollAreaContent);
+    groupBoxConfirmUnknownContent->setObjectName(QStringLiteral("groupBoxConfirmUnknownContent"));
+    auto* verticalLayout_5 = new QVBoxLayout(groupBoxConfirmUnknownContent);
+    cbItemRights = new QCheckBox(groupBoxConfirmUnknownContent);
+    cbItemRights->setObjectName(QStringLiteral("cbItemRights"));
+    uibase::utils::applyBoldFont(cbItemRights);
+    verticalLayout_5->addWidget(cbItemRights);
+    label_7 = wrappedLabel(groupBoxConfirmUnknownContent, "label_7");
+    verticalLayout_5->addWidget(label_7);
+    labelAIContent = wrappedLabel(groupBoxConfirmUnknownContent, "labelAIContent");
+    uibase::utils::applyBoldFont(labelAIContent);
+    verticalLayout_5->addWidget(labelAIContent);
+    labelAIContentHint = wrappedLabel(groupBoxConfirmUnknownContent, "labelAIContentHint");
+    verticalLayout_5->addWidget(labelAIContentHint);
+    auto* layoutAIContent = new QVBoxLayout();
+    const QMargins aiDefaults = layoutAIContent->contentsMargins();
+    layoutAIContent->setContentsMargins(20, aiDefaults.top(), aiDefaults.right(), aiDefaults.bottom());
+    checkBoxAIContentDeco = new QCheckBox(groupBoxConfirmUnknownContent);
+    checkBoxAIContentDeco->setObjectName(QStringLiteral("checkBoxAIContentDeco"));
+    checkBoxAIContentGraphics = new QCheckBox(groupBoxConfirmUnknownContent);
+    checkBoxAIContentGraphics->setObjectName(QStringLiteral("checkBoxAIContentGraphics"));
+    checkBoxAIContentText = new QCheckBox(groupBoxConfirmUnknownContent);
+    checkBoxAIContentText->setObjectName(QStringLiteral("checkBoxAIContentText"));
+    for (QCheckBox* box : {checkBoxAIContentDeco, checkBoxAIContentGraphics, checkBoxAIContentText})
+        layoutAIContent->addWidget(box);
+    verticalLayout_5->addLayout(layoutAIContent);
+    verticalLayout_2->addWidget(groupBoxConfirmUnknownContent);
+    scrollArea->setWidget(scrollAreaContent);
+    verticalLayout->addWidget(scrollArea);
+
+    auto* buttonArea = new QWidget(mainArea);
+    buttonArea->setObjectName(QStringLiteral("buttonArea"));
+    auto* horizontalLayout_2 = new QHBoxLayout(buttonArea);
+    const QMargins buttonDefaults = horizontalLayout_2->contentsMargins();
+    horizontalLayout_2->setContentsMargins(0, buttonDefaults.top(), 0, 6);
+    btnHelp = new QPushButton(buttonArea);
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    btnHelp->setMinimumWidth(70);
+    btnHelp->setAutoDefault(false);
+    horizontalLayout_2->addWidget(btnHelp);
+    horizontalLayout_2->addStretch();
+    btnUpload = new QPushButton(buttonArea);
+    btnUpload->setObjectName(QStringLiteral("btnUpload"));
+    btnUpload->setIcon(QIcon(QStringLiteral(":/icons/common/arrow_up_green_16px.png")));
+    btnUpload->setAutoDefault(true);
+    horizontalLayout_2->addWidget(btnUpload);
+    btnCancel = new QPushButton(buttonArea);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setMinimumWidth(70);
+    btnCancel->setAutoDefault(false);
+    horizontalLayout_2->addWidget(btnCancel);
+    verticalLayout->addWidget(buttonArea);
+    verticalLayout_4->addWidget(mainArea);
+
+    retranslateUi(dialog);
+    QObject::connect(btnCancel, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+void DocumentUploadDialogForm::retranslateUi(QDialog* dialog)
+{
+    dialog->setWindowTitle(formText("Marketplace"));
+    labelTitle->setText(formText("[title]"));
+    labelSurveySubTitle->setText(formText(
+        "Choose the category, name and description under which your material will show up in the marketplace"));
+    groupBoxZadozudevDescription->setTitle(formText("Describe Your Material"));
+    label_5->setText(formText("Material Name:"));
+    lblGoodNameHint->setText(formText("Choose a descriptive name that explains your material best"));
+    label_6->setText(formText("Description and Keywords:"));
+    label_4->setText(formText("Category:"));
+    cbPickCategory->setText(formText("Choose"));
+    lbLanguage_2->setText(formText("Publication:"));
+    labelPublication->setText(formText("I agree, that Dorvane may show and use this material for advertising purposes, "
+                                       "e.g. in its social media channels or on exhibitions."));
+    labelTraining->setText(formText(
+        "I agree, that Dorvane may use this material to further improve and develop Velmora and other products."));
+    lbLanguage->setText(formText("Language:"));
+    tabWidget->setTabText(tabWidget->indexOf(tabUnkownItems), formText("Potentially Problematic Items"));
+    labelUnknownItemsWarningText->setText(formText(
+        "The following contents originate from unknown sources. Please ensure that you hold the necessary rights and "
+        "licences to share and publish the images, audio and any other media used in your material. Please list the "
+        "sources in the description field above."));
+    tabWidget->setTabText(tabWidget->indexOf(tabLinkUrls), formText("Links to external pages"));
+    labelLinkUrlWarningText->setText(formText("Your material contains external links. Make sure that the links do not "
+                                              "lead to harmful or legally problematic targets."));
+    groupBoxConfirmUnknownContent->setTitle(formText("Confirmation of Content Rights"));
+    cbItemRights->setText(formText("I hereby confirm that the material is free of third party rights and contains no "
+                                   "links to harmful or legally problematic targets"));
+    label_7->setText(formText(
+        "This material only uses content belonging to Velmora or content for which I have the necessary distribution "
+        "rights (e.g. own drawings, own sounds, creative common pictures from Pixabay). In particular, the material "
+        "does <b>not contain</b> any images from Metacom."));
+    labelAIContent->setText(formText("Does this material contain AI-generated components?"));
+    labelAIContentHint->setText(formText(
+        "Note: It is important to us that the materials you share with other teachers can also be adapted and further "
+        "edited by them. Materials that are made up mainly by AI-generated contents, like a single full-page image, "
+        "cannot be further edited. We do not accept such materials for the Marketplace."));
+    checkBoxAIContentDeco->setText(formText("AI-generated decorative images"));
+    checkBoxAIContentGraphics->setText(formText("AI-generated content-related images"));
+    checkBoxAIContentText->setText(formText("AI-generated texts, media, content or exercises"));
+    btnHelp->setText(formText("&Help"));
+    btnUpload->setText(formText("&Upload Material"));
+    btnCancel->setText(formText("&Cancel"));
+}
+
+DocumentUploadDialog::DocumentUploadDialog(std::shared_ptr<IMarketplaceAL> serverClient,
+                                           std::shared_ptr<uibase::IDocumentItemHelper> itemHelper,
+                                           std::shared_ptr<uibase::IContextHelp> contextHelp, QWidget* parent)
+    : QDialog(parent)
+    , m_form(std::make_unique<DocumentUploadDialogForm>())
+    , m_serverClient(serverClient)
+    , m_itemHelper(itemHelper)
+    , m_contextHelp(contextHelp)
+{
+    m_form->setupUi(this);
+    m_form->titleBarIcon->setPixmap(resourcePixmap(":/icons/common/marketplace_upload_32px.png", 32));
+    m_form->iconPublicationExplainer->setPixmap(resourcePixmap(":/icons/common/information2_48px.png", 20));
+    m_form->iconTrainingExplainer->setPixmap(resourcePixmap(":/icons/common/information2_48px.png", 20));
+    m_form->labelUnknownItemsWarningIcon->setPixmap(resourcePixmap(":/icons/common/sign_warning_32px.png", 32));
+    m_form->labelLinkUrlWarningIcon->setPixmap(resourcePixmap(":/icons/common/sign_warning_32px.png", 32));
+
+    initTranslatableText();
+    initTooltipps();
+    if (serverClient && serverClient->serverEnvironment() != ENVIRONMENT_PRODUCTION)
+        m_form->labelTitle->setText(m_form->labelTitle->text() + QStringLiteral(" (") +
+                                    serverClient->serverEnvironment().toHtmlEscaped() + QStringLiteral(")"));
+    prepareLinkUrlPreview();
+    prepareUnknownItemsPreview();
+    if (m_form->tabWidget->count() == 0)
+        m_form->tabWidget->hide();
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    connect(m_form->btnHelp, &QPushButton::clicked, this, &DocumentUploadDialog::showHelp);
+    connect(m_form->btnUpload, &QPushButton::clicked, this, &DocumentUploadDialog::closeDialogWithResult);
+    connect(m_form->leName, &QLineEdit::textChanged, this, &DocumentUploadDialog::highlightGoodNameHint);
+    connect(m_form->listUnknownItems, &QListWidget::itemClicked, this,
+            &DocumentUploadDialog::showCorrespondingBaseItemInView);
+    connect(m_form->cbPickCategory, &QPushButton::clicked, this, &DocumentUploadDialog::pickCategory);
+    connect(m_form->labelCategoryName, &uibase::ClickableLabel::clicked, this, &DocumentUploadDialog::pickCategory);
+
+    uibase::utils::adjustSizeDelayed(this);
+    QTimer::singleShot(0, this, [this] {
+        m_centreAtNextResize = true;
+        updateMinimumHeight();
+    });
+}
+
+DocumentUploadDialog::~DocumentUploadDialog() = default;
+
+void DocumentUploadDialog::initTranslatableText()
+{
+    m_form->labelTitle->setText(QStringLiteral("<span style='font-size:16pt; font-weight:600;'>%1</span>")
+                                    .arg(codeText("Uploading Your Material")));
+    const auto client = m_serverClient.lock();
+    const QString language = client ? client->currentLanguageName() : QString();
+    m_form->lbLanguage->setText(m_form->lbLanguage->text() + QStringLiteral(" <b>") + language.toHtmlEscaped() +
+                                QStringLiteral("</b>"));
+    m_form->lbLanguageHint->setText(QStringLiteral("<span style='color:#7a7a7a;'>(%1)</span>")
+                                        .arg(codeText("you can change this in the marketplace dialog")));
+    m_form->iconPublicationExplainer->setToolTip(
+        codeText("We show especially great materials, created by teachers with our Velmora, on exhibitions and our "
+                 "social media channels.") +
+        QStringLiteral("<br>") +
+        codeText("We recommend these materials as inspirations. If we show your material, you will of course be "
+                 "mentioned as author, as long as you provide us your name in the description."));
+    m_form->iconTrainingExplainer->setToolTip(
+        codeText("We constantly work on improving and further developing our Velmora. Analyzing your created "
+                 "materials is very valuable for us.") +
+        QStringLiteral("<br>") +
+        codeText("This way we can learn which functionality and offerings you use. We would also like to be able to "
+                 "use artificial intelligence in the future to create more useful functionality. Checking this "
+                 "option, you agree, that this material may be used to train an artificial intelligence."));
+}
+
+void DocumentUploadDialog::initTooltipps()
+{
+    for (uibase::ClickableLabel* icon : {m_form->iconPublicationExplainer, m_form->iconTrainingExplainer}) {
+        connect(icon, &uibase::ClickableLabel::released, this, [this, icon](QMouseEvent* event) {
+            QToolTip::showText(event->globalPos(), icon->toolTip(), this);
+        });
+    }
+}
+
+void DocumentUploadDialog::prepareLinkUrlPreview()
+{
+    if (const auto helper = m_itemHelper.lock()) {
+        for (const auto& [item, url] : helper->linkedItems())
+            m_form->listLinkUrls->addLink(url, item);
+    }
+    if (m_form->listLinkUrls->topLevelItemCount() == 0)
+        m_form->tabWidget->removeTab(m_form->tabWidget->indexOf(m_form->tabLinkUrls));
+}
+
+void DocumentUploadDialog::prepareUnknownItemsPreview()
+{
+    bool questionIcon = false;
+    if (const auto helper = m_itemHelper.lock()) {
+        for (QListWidgetItem* item : helper->unknownSourceItems(&questionIcon))
+            m_form->listUnknownItems->addItem(item);
+    }
+    if (questionIcon) {
+        m_form->labelUnknownItemsWarningIcon->setPixmap(
+            resourcePixmap(":/Panels/Icons/Panels/sign_question_32px.png", 32));
+        m_form->labelUnknownItemsWarningText->setText(codeText(
+            "The following contents originate from unknown sources. Please ensure that you hold the necessary rights "
+            "and licences to share and publish the images, audio and any other media used in your material. Please "
+            "list the sources in the description field above."));
+    }
+    QListWidget* list = m_form->listUnknownItems;
+    const int rowHeight = list->count() > 0 ? list->sizeHintForRow(0) : 0;
+    list->setFixedHeight(std::max(96, rowHeight) + 25);
+    if (list->count() == 0)
+        m_form->tabWidget->removeTab(m_form->tabWidget->indexOf(m_form->tabUnkownItems));
+}
+
+DocumentUploadResult DocumentUploadDialog::getResult() const
+{
+    DocumentUploadResult result;
+    result.groupId = m_groupId;
+    result.name = m_form->leName->text();
+    result.description = m_form->leDescription->toPlainText();
+    result.advertisingConsent = isChecked(m_form->checkBoxPublication);
+    result.trainingConsent = isChecked(m_form->checkBoxTraining);
+    result.controllerFlag = false;
+    result.aiDecorativeImages = isChecked(m_form->checkBoxAIContentDeco);
+    result.aiContentImages = isChecked(m_form->checkBoxAIContentGraphics);
+    result.aiTextsOrExercises = isChecked(m_form->checkBoxAIContentText);
+    result.isMiscGroup = m_isMiscGroup;
+    return result;
+}
+
+bool DocumentUploadDialog::validateInput(QString& reason) const
+{
+    const DocumentUploadResult result = getResult();
+    if (result.groupId == 0) {
+        reason = codeText("Please choose a category for your material");
+        return false;
+    }
+    if (result.name.trimmed().isEmpty()) {
+        reason = codeText("Please enter a name for your material");
+        return false;
+    }
+    if (result.description.trimmed().isEmpty()) {
+        reason = codeText("Please enter a description for your material");
+        return false;
+    }
+    if (!isChecked(m_form->cbItemRights)) {
+        reason = codeText("Please assure that your material does not violate third-party content rights and does not "
+                          "include links to harmful or legally problematic targets.");
+        return false;
+    }
+    return true;
+}
+
+void DocumentUploadDialog::showHelp()
+{
+    if (const auto help = m_contextHelp.lock())
+        help->showHelp(helpTopic);
+}
+
+void DocumentUploadDialog::closeDialogWithResult()
+{
+    QString reason;
+    if (validateInput(reason)) {
+        accept();
+        return;
+    }
+    QMessageBox::critical(this, codeText("Invalid Input"), reason, QMessageBox::Ok);
+}
+
+void DocumentUploadDialog::highlightGoodNameHint()
+{
+    m_form->lblGoodNameHint->setStyleSheet(QStringLiteral("color: blue;"));
+}
+
+void DocumentUploadDialog::showCorrespondingBaseItemInView(QListWidgetItem* item)
+{
+    const auto helper = m_itemHelper.lock();
+    if (!helper || !item)
+        return;
+    helper->showItemInView(item->data(Qt::UserRole).value<QObject*>(), false);
+}
+
+void DocumentUploadDialog::pickCategory()
+{
+    const auto client = m_serverClient.lock();
+    if (!client) {
+        JXV_WARN("The marketplace client is gone: no category can be picked.");
+        return;
+    }
+    GroupPickerDialog picker(client, static_cast<unsigned long>(m_groupId), this);
+    if (picker.exec() != QDialog::Accepted)
+        return;
+    m_groupId = picker.selectedGroup();
+    m_isMiscGroup = picker.isMiscGroupSelected();
+    QString text = picker.fullGroupSelectionPath();
+    if (!text.isEmpty())
+        text = elideCategoryPath(text, m_form->labelCategoryName->width(),
+                                 QFontMetricsF(font()).horizontalAdvance(text));
+    m_form->labelCategoryName->setText(text);
+}
+
+void DocumentUploadDialog::updateMinimumHeight()
+{
+    const QScreen* screen = uibase::utils::screen(this);
+    if (!screen) {
+        m_form->scrollArea->setMinimumHeight(500);
+        return;
+    }
+    int height = m_form->scrollAreaContent->sizeHint().height();
+    const int screenHeight = screen->geometry().height();
+    if (screenHeight - height < 301)
+        height = screenHeight - 300;
+    m_form->scrollArea->setMinimumHeight(height);
+}
+
+void DocumentUploadDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (m_centreAtNextResize) {
+        m_centreAtNextResize = false;
+        uibase::utils::centerDialogOnParentWidget(this, -1.0f, false);
+    }
+}
+
+} // namespace JXV::marketplace::ui

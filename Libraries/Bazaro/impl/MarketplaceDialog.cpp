@@ -1,0 +1,508 @@
+#include "MarketplaceDialog.h"
+
+#include "DocumentDetailsWidget.h"
+#include "LargeDocumentPreviewOverlay.h"
+#include "ReportAbuseDialog.h"
+
+#include <Agora/IMarketplaceAL.h>
+#include <Bazaro/FilterWidget.h>
+#include <Bazaro/GalleryWidget.h>
+#include <Bazaro/GroupTreeWidget.h>
+#include <Bazaro/MarketplaceConstants.h>
+#include <Content/IZadozudevContent.h>
+#include <Core/IApplicationMemory.h>
+#include <Core/IFeatureRegistry.h>
+#include <Trovia/QvDocumentDefines.h>
+#include <Vistrel/Utils.h>
+#include <Vistrel/impl/WarningBarWidget.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace JXV::marketplace::ui {
+
+using worksheet::model::OutputTarget;
+
+namespace {
+
+enum Connection : std::size_t
+{
+    SearchRequested,
+    PreviewLoaded,
+    PreviewFailed,
+    PageRequested,
+    GallerySelection,
+    DocumentsChanged,
+    SortingChanged,
+    GroupsChanged,
+    TreeSelection,
+    TreeUserSelection,
+    WarningChanged,
+};
+
+QString dialogText(const char* text)
+{
+    return QCoreApplication::translate("JXV::marketplace::ui::MarketplaceDialog", text);
+}
+
+QWidget* columnWidget(QWidget* parent, const char* name, QVBoxLayout*& layout, const char* layoutName)
+{
+    auto* column = new QWidget(parent);
+    column->setObjectName(QString::fromLatin1(name));
+    layout = new QVBoxLayout(column);
+    layout->setObjectName(QString::fromLatin1(layoutName));
+    layout->setContentsMargins(0, 0, 0, 0);
+    return column;
+}
+
+} // namespace
+
+void MarketplaceDialogForm::setupUi(QDialog* dialog)
+{
+    if (dialog->objectName().isEmpty())
+        dialog->setObjectName(QStringLiteral("MarketplaceDialogForm"));
+    dialog->resize(1270, 650);
+    dialog->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    dialog->setModal(true);
+    dialog->setSizeGripEnabled(false);
+    verticalLayout_3 = new QVBoxLayout(dialog);
+    verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
+    verticalLayout_3->setSpacing(0);
+    verticalLayout_3->setContentsMargins(0, 0, 0, 0);
+    warningBox = new uibase::WarningBarWidget(dialog, uibase::WarningBarWidget::AutoHide);
+    warningBox->setObjectName(QStringLiteral("warningBox"));
+    verticalLayout_3->addWidget(warningBox);
+
+    verticalWidget = new QWidget(dialog);
+    verticalWidget->setObjectName(QStringLiteral("verticalWidget"));
+    auto* horizontalLayout = new QHBoxLayout(verticalWidget);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+
+    QVBoxLayout* left = nullptr;
+    QWidget* leftColumn = columnWidget(verticalWidget, "verticalLayoutLeft_2", left, "verticalLayoutLeft");
+    titleGroup = new QWidget(leftColumn);
+    titleGroup->setObjectName(QStringLiteral("titleGroup"));
+    titleGroup->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* horizontalLayout_3 = new QHBoxLayout(titleGroup);
+    horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
+    horizontalLayout_3->setContentsMargins(0, 0, 0, 0);
+    lbLogo = new QLabel(titleGroup);
+    lbLogo->setObjectName(QStringLiteral("lbLogo"));
+    lbLogo->setFixedSize(32, 32);
+    lbLogo->setScaledContents(true);
+    horizontalLayout_3->addWidget(lbLogo);
+    horizontalLayout_3->addItem(new QSpacerItem(15, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    lbTitle = new QLabel(titleGroup);
+    lbTitle->setObjectName(QStringLiteral("lbTitle"));
+    lbTitle->setTextFormat(Qt::PlainText);
+    horizontalLayout_3->addWidget(lbTitle);
+    left->addWidget(titleGroup);
+    cbOutputTarget = new QComboBox(leftColumn);
+    cbOutputTarget->setObjectName(QStringLiteral("cbOutputTarget"));
+    left->addWidget(cbOutputTarget);
+    groupTree = new GroupTreeWidget(leftColumn);
+    groupTree->setObjectName(QStringLiteral("groupTree"));
+    groupTree->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    groupTree->setMinimumSize(350, 200);
+    left->addWidget(groupTree);
+    horizontalLayout->addWidget(leftColumn);
+
+    QVBoxLayout* middle = nullptr;
+    QWidget* middleColumn = columnWidget(verticalWidget, "verticalLayoutMid_2", middle, "verticalLayoutMid");
+    middleColumn->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    filterWidget = new FilterWidget(middleColumn);
+    filterWidget->setObjectName(QStringLiteral("filterWidget"));
+    filterWidget->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    filterWidget->setMinimumSize(0, 0);
+    middle->addWidget(filterWidget);
+    galleryWidget = new GalleryWidget(middleColumn);
+    galleryWidget->setObjectName(QStringLiteral("galleryWidget"));
+    galleryWidget->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Expanding);
+    galleryWidget->setMinimumSize(200, 200);
+    middle->addWidget(galleryWidget);
+    horizontalLayout->addWidget(middleColumn);
+
+    QVBoxLayout* right = nullptr;
+    rightGroup = columnWidget(verticalWidget, "rightGroup", right, "verticalLayoutRight");
+    rightGroup->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    rightGroup->setMinimumSize(0, 0);
+    rightGroup->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    languageGroup = new QWidget(rightGroup);
+    languageGroup->setObjectName(QStringLiteral("languageGroup"));
+    languageGroup->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    languageGroup->setMinimumHeight(30);
+    auto* horizontalLayout_2 = new QHBoxLayout(languageGroup);
+    horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
+    horizontalLayout_2->setSpacing(0);
+    horizontalLayout_2->setContentsMargins(0, 0, 0, 0);
+    horizontalLayout_2->addItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    cbLanguage = new QComboBox(languageGroup);
+    cbLanguage->setObjectName(QStringLiteral("cbLanguage"));
+    cbLanguage->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    horizontalLayout_2->addWidget(cbLanguage);
+    right->addWidget(languageGroup);
+    scrollArea = new QScrollArea(rightGroup);
+    scrollArea->setObjectName(QStringLiteral("scrollArea"));
+    scrollArea->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    scrollArea->setMinimumWidth(300);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setLineWidth(0);
+    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollArea->setWidgetResizable(false);
+    scrollArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    documentDetailsWidget = new DocumentDetailsWidget(nullptr);
+    documentDetailsWidget->setObjectName(QStringLiteral("documentDetailsWidget"));
+    documentDetailsWidget->setGeometry(0, 0, 350, 558);
+    documentDetailsWidget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    scrollArea->setWidget(documentDetailsWidget);
+    right->addWidget(scrollArea);
+    btnClose = new QPushButton(rightGroup);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setEnabled(true);
+    btnClose->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    right->addWidget(btnClose);
+    horizontalLayout->addWidget(rightGroup);
+    verticalLayout_3->addWidget(verticalWidget);
+    retranslateUi(dialog);
+}
+
+void MarketplaceDialogForm::retranslateUi(QDialog* dialog)
+{
+    const auto formText = [](const char* text) { return QCoreApplication::translate("MarketplaceDialogForm", text); };
+    dialog->setWindowTitle(formText("Marketplace for Zadozudevs"));
+    lbLogo->setText(QString());
+    lbTitle->setText(formText("Marketplace"));
+    btnClose->setText(formText("Close"));
+}
+
+MarketplaceDialog::MarketplaceDialog(std::shared_ptr<IMarketplaceAL> serverClient,
+                                     std::shared_ptr<IApplicationMemory> appMemory,
+                                     std::shared_ptr<IFeatureRegistry> features, QWidget* parent)
+    : QDialog(parent)
+    , m_form(std::make_unique<MarketplaceDialogForm>())
+    , m_appMemory(appMemory)
+    , m_serverClient(serverClient)
+{
+    // 1-3: form, logo, tab order.
+    m_form->setupUi(this);
+    m_form->lbLogo->setPixmap(QIcon(QStringLiteral(":/icons/common/marketplace_logo_32px.png")).pixmap(32, 32));
+    setTabOrder(m_form->groupTree, m_form->galleryWidget);
+    setTabOrder(m_form->galleryWidget, m_form->filterWidget);
+    setTabOrder(m_form->filterWidget, m_form->documentDetailsWidget);
+    setTabOrder(m_form->documentDetailsWidget, m_form->btnClose);
+    setTabOrder(m_form->btnClose, m_form->cbOutputTarget);
+    setTabOrder(m_form->cbOutputTarget, m_form->cbLanguage);
+
+    // 4: the environment in the title.
+    const QString environment = serverClient->serverEnvironment();
+    if (environment != ENVIRONMENT_PRODUCTION)
+        m_form->lbTitle->setText(m_form->lbTitle->text() + QStringLiteral(" (") + environment + QStringLiteral(")"));
+
+    // 5: the device pixel ratio and the large preview size.
+    const double ratio = parent ? parent->devicePixelRatioF() : 1.0;
+    m_largePreviewSize = static_cast<unsigned long>(700.0 * ratio);
+
+    // 6-8: title font, window flags, close button.
+    uibase::utils::scaleWidgetFontSize(m_form->lbTitle, 1.85f);
+    uibase::utils::applyBoldFont(m_form->lbTitle);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_form->btnClose->setText(dialogText("Close marketplace"));
+    connect(m_form->btnClose, &QPushButton::clicked, this, &QDialog::reject);
+
+    connectHandlers(ratio);
+
+    // 17-20: output targets and languages.
+    fillOutputTargets(*serverClient, features && features->isFeatureActive(MARKETPLACE_HANDLES_INTERACTIVE_ZADOZUDEVS_FEATURE));
+    fillLanguages(*serverClient);
+
+    // 21-23: the tree, its stored category or the samples category.
+    m_form->groupTree->initialize(appMemory, serverClient);
+    m_connections[GroupsChanged] = serverClient->connectGroupsChangedSignal([this](const auto& groups) {
+        m_form->groupTree->setGroups(groups);
+        triggerSearchRequest();
+    });
+    m_connections[TreeSelection] =
+        m_form->groupTree->connectGroupTreeSelectionChangedSignal([this](unsigned long, const QString& name) {
+            m_form->galleryWidget->setSelectedGroupName(name);
+            triggerSearchRequest();
+        });
+    m_connections[TreeUserSelection] =
+        m_form->groupTree->connectGroupTreeUserSelectionChangedSignal([this](unsigned long, const QString& name) {
+            if (!m_form->filterWidget->filterText().isEmpty())
+                m_form->filterWidget->setFilterScope(FilterWidget::CurrentCategoryOnly);
+            m_form->galleryWidget->setSelectedGroupName(name);
+            triggerSearchRequest();
+        });
+    m_form->groupTree->setGroups(serverClient->groups());
+    selectDefaultGroup(*serverClient);
+
+    // 24: the warning bar.
+    m_form->warningBox->hide();
+    m_form->warningBox->setViewMode(uibase::WarningBarWidget::Closable);
+    m_connections[WarningChanged] =
+        serverClient->connectWarningChangedSignal([this](const QString& text) { m_form->warningBox->setText(text); });
+
+    // 25: the first layout once the dialog runs.
+    QTimer::singleShot(0, this, [this] { firstLayout(); });
+}
+
+MarketplaceDialog::~MarketplaceDialog()
+{
+    for (auto& connection : m_connections)
+        connection.disconnect();
+}
+
+void MarketplaceDialog::connectHandlers(double ratio)
+{
+    const auto client = m_serverClient.lock();
+    const auto appMemory = m_appMemory.lock();
+
+    // 9-10: the filter and the last search text.
+    m_form->filterWidget->initialize(client, appMemory);
+    m_connections[SearchRequested] = m_form->filterWidget->connectSearchRequestChangedSignal([this] {
+        if (m_form->filterWidget->filterText().isEmpty())
+            m_form->groupTree->restoreLastSelection();
+        triggerSearchRequest();
+    });
+    const QString lastSearch = client->lastSearchText();
+    if (!lastSearch.isEmpty())
+        m_form->filterWidget->setFilterText(lastSearch, true);
+
+    // 11-13: details panel and large preview.
+    DocumentDetailsWidget* details = m_form->documentDetailsWidget;
+    details->initialize(client, ratio);
+    details->registerDownloadFunction([this](auto) { downloadShownDocument(); });
+    details->registerReportAbuseFunction([this](auto document) { reportAbuse(std::move(document)); });
+    m_overlay = new LargeDocumentPreviewOverlay(this);
+    details->registerShowLargePreviewFunction([this](unsigned long page) { showLargePreview(page); });
+    m_form->galleryWidget->registerShowLargePreviewFunction([this](unsigned long page) { showLargePreview(page); });
+    m_connections[PreviewLoaded] = client->connectPreviewImageLoadedSignal(
+        [this](const std::vector<QImage>& images, int size, int page) {
+            if (size >= 0 && static_cast<unsigned long>(size) == m_largePreviewSize && page >= 0 &&
+                static_cast<std::size_t>(page) < images.size())
+                m_overlay->updatePreviewImage(page, images[page]);
+        });
+    m_connections[PreviewFailed] = client->connectPreviewImageFailedSignal([this](int size, int page) {
+        if (size >= 0 && static_cast<unsigned long>(size) == m_largePreviewSize && page >= 0)
+            m_overlay->updatePreviewError(page);
+    });
+    m_connections[PageRequested] = m_overlay->connectRequestPreviewPageSignal([this](unsigned long page) {
+        const auto client = m_serverClient.lock();
+        const auto document = selectedDocument();
+        if (client && document)
+            (void)client->previewImages(static_cast<unsigned long>(document->marketplaceInfo().id),
+                                        static_cast<int>(m_largePreviewSize), static_cast<int>(page));
+    });
+
+    // 14-16: the gallery and its documents.
+    GalleryWidget* gallery = m_form->galleryWidget;
+    gallery->initialize(client, appMemory, ratio);
+    gallery->registerDownloadFunction([this](auto) { downloadShownDocument(); });
+    m_connections[GallerySelection] = gallery->connectGallerySelectionChangedSignal(
+        [this](std::shared_ptr<const content::IZadozudevContent> document) {
+            m_form->documentDetailsWidget->setDocument(document);
+            if (document)
+                m_form->groupTree->selectGroup(static_cast<unsigned long>(document->marketplaceInfo().groupId), true);
+        });
+    gallery->setDocuments(client->documents(), !m_form->filterWidget->filterText().isEmpty(),
+                          m_form->groupTree->selectedGroupId() != 0);
+    m_connections[DocumentsChanged] = client->connectDocumentsChangedSignal([this](const auto& documents) {
+        m_form->documentDetailsWidget->setDocument(nullptr);
+        m_form->galleryWidget->setDocuments(documents, !m_form->filterWidget->filterText().isEmpty(),
+                                            m_form->groupTree->selectedGroupId() != 0);
+    });
+    m_connections[SortingChanged] = gallery->connectGallerySortingChangedSignal([this] {
+        if (m_form->filterWidget->isGlobalFilterScopeActive())
+            triggerSearchRequest();
+    });
+}
+
+void MarketplaceDialog::fillOutputTargets(IMarketplaceAL& client, bool offerChoice)
+{
+    QComboBox* box = m_form->cbOutputTarget;
+    uibase::utils::prepareComboBox(box);
+    box->setStyleSheet(QStringLiteral("QComboBox { min-height: 28px; }"));
+    for (const OutputTargetInfo& record : client.availableOutputTargets())
+        box->addItem(outputTargetDropdownIcon(record),
+                     QCoreApplication::translate("QvDocumentDefines", trovia::documentOutputTargetCStr(record.target)),
+                     record.name);
+    passOutputTarget(client);
+    const int current = box->findData(client.currentOutputTarget().name, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (current >= 0)
+        box->setCurrentIndex(current);
+    connect(box, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) { changeOutputTarget(index); });
+    box->setVisible(offerChoice);
+}
+
+void MarketplaceDialog::fillLanguages(IMarketplaceAL& client)
+{
+    QComboBox* box = m_form->cbLanguage;
+    uibase::utils::prepareComboBox(box);
+    box->setStyleSheet(QStringLiteral("QComboBox { min-height: 28px; }"));
+    box->clear();
+    for (const LanguageInfo& language : client.availableLanguages())
+        box->addItem(countryFlagIcon(language.code), language.displayName, language.code);
+    const QString current = client.currentLanguage().code;
+    for (int index = 0; index < box->count(); ++index) {
+        if (box->itemData(index).toString() == current)
+            box->setCurrentIndex(index);
+    }
+    connect(box, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) { changeLanguage(index); });
+}
+
+void MarketplaceDialog::selectDefaultGroup(IMarketplaceAL& client)
+{
+    if (m_form->groupTree->selectedGroupId() != 0)
+        return;
+    const unsigned long id = client.groupIdByPath(samplesGroupPath(client.currentOutputTarget().target));
+    if (id != 0)
+        m_form->groupTree->selectGroup(id, false);
+}
+
+std::shared_ptr<const content::IZadozudevContent> MarketplaceDialog::selectedDocument() const
+{
+    return m_form->documentDetailsWidget->document();
+}
+
+void MarketplaceDialog::triggerSearchRequest()
+{
+    const bool searchText = !m_form->filterWidget->filterText().isEmpty();
+    const unsigned long group = m_form->groupTree->selectedGroupId();
+    m_form->galleryWidget->updateHintText(searchText, group != 0);
+    if (const auto client = m_serverClient.lock())
+        client->requestSearch(m_form->filterWidget->filterText(), m_form->filterWidget->isGlobalFilterScopeActive(),
+                              m_form->galleryWidget->sortMode(), group);
+}
+
+QIcon MarketplaceDialog::outputTargetDropdownIcon(const OutputTargetInfo& target) const
+{
+    if (target.name == QLatin1String("Paper"))
+        return QIcon(QStringLiteral(":/icons/common/menu_dropdown_paper.png"));
+    if (target.name == QLatin1String("Tablet"))
+        return QIcon(QStringLiteral(":/icons/common/menu_dropdown_tablet.png"));
+    if (target.name == QLatin1String("Boardwork"))
+        return QIcon(QStringLiteral(":/icons/common/menu_dropdown_board.png"));
+    return {};
+}
+
+QIcon MarketplaceDialog::countryFlagIcon(const QString& code) const
+{
+    // The code comes from the server: only a plain name may become part of a resource path.
+    static const QRegularExpression plainCode(QStringLiteral("^[A-Za-z0-9_-]{1,16}$"));
+    if (!plainCode.match(code).hasMatch())
+        return {};
+    const QString resource = QStringLiteral(":/icons/common/flag_%1.png").arg(code);
+    return QFile::exists(resource) ? QIcon(resource) : QIcon();
+}
+
+std::shared_ptr<IApplicationMemory> MarketplaceDialog::appMem() const
+{
+    return m_appMemory.lock();
+}
+
+void MarketplaceDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (m_overlay)
+        m_overlay->setGeometry(0, 0, width(), height());
+    m_form->documentDetailsWidget->adjustWidthToScrollArea();
+}
+
+void MarketplaceDialog::downloadShownDocument()
+{
+    const auto client = m_serverClient.lock();
+    if (client && client->requestDocumentDownload(selectedDocument()))
+        accept();
+}
+
+void MarketplaceDialog::reportAbuse(std::shared_ptr<const content::IZadozudevContent> document)
+{
+    if (!document)
+        return;
+    const auto client = m_serverClient.lock();
+    if (!client)
+        return;
+    ReportAbuseDialog dialog(client, document, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (client->reportAbuse(document, dialog.abuseMessage(), dialog.mailAddress()))
+        QMessageBox::information(this, dialogText("Report Sent"),
+                                 dialogText("Your worksheet report has been successfully sent. We will soon have a look at it! "
+                                    "Thanks for helping to improve our product."),
+                                 QMessageBox::Ok);
+    else
+        QMessageBox::warning(this, dialogText("Error on Sending your Zadozudev Report"),
+                             dialogText("Unfortunately your worksheet report could not be sent to our server. Feel free to "
+                                "send it via mail instead. "),
+                             QMessageBox::Ok);
+}
+
+void MarketplaceDialog::showLargePreview(unsigned long page)
+{
+    const auto document = selectedDocument();
+    const auto client = m_serverClient.lock();
+    if (!document || !client)
+        return;
+    if (!client->previewsAvailable(document) || document->pageCount() == 0)
+        return;
+    m_overlay->showPreview(
+        client->previewImages(static_cast<unsigned long>(document->marketplaceInfo().id),
+                              static_cast<int>(m_largePreviewSize), static_cast<int>(page)),
+        page);
+}
+
+void MarketplaceDialog::passOutputTarget(IMarketplaceAL& client)
+{
+    const OutputTarget target = client.currentOutputTarget().target;
+    m_form->documentDetailsWidget->setOutputTarget(target);
+    m_overlay->setOutputTarget(target);
+}
+
+void MarketplaceDialog::changeOutputTarget(int index)
+{
+    const auto client = m_serverClient.lock();
+    if (!client)
+        return;
+    client->setCurrentOutputTarget(outputTargetByName(m_form->cbOutputTarget->itemData(index).toString()));
+    passOutputTarget(*client);
+    if (const auto appMemory = m_appMemory.lock())
+        appMemory->writeInt(QString::fromLatin1(lastUsedOutputTargetKey),
+                            static_cast<int>(client->currentOutputTarget().target));
+    m_form->documentDetailsWidget->setDocument(nullptr);
+}
+
+void MarketplaceDialog::changeLanguage(int index)
+{
+    if (const auto client = m_serverClient.lock())
+        client->setCurrentLanguage(m_form->cbLanguage->itemData(index).toString());
+    m_form->documentDetailsWidget->setDocument(nullptr);
+}
+
+void MarketplaceDialog::firstLayout()
+{
+    adjustSize();
+    const QScreen* screen = uibase::utils::screen(this);
+    const int available = screen ? screen->availableGeometry().width() : width();
+    const int treeWidth = available - width() + m_form->groupTree->width();
+    // A screen narrower than the rest of the dialog leaves no room, never a negative width.
+    m_form->groupTree->setFixedWidth(std::clamp(treeWidth, 0, 350));
+    m_form->groupTree->setToolTipsEnabled(treeWidth < 350);
+    uibase::utils::centerDialogOnParentWidget(this, 0.9f, false);
+    m_form->groupTree->ensureSelectedGroupIsVisible();
+    m_form->galleryWidget->ensureSelectedDocumentIsVisible();
+}
+
+} // namespace JXV::marketplace::ui

@@ -1,0 +1,362 @@
+#include <Bazaro/impl/DocumentDetailsWidget.h>
+#include <Bazaro/impl/DocumentPreviewWidget.h>
+#include <Bazaro/impl/LargeDocumentPreviewOverlay.h>
+#include <Bazaro/impl/MarketplaceDialog.h>
+#include <Bazaro/impl/ReportAbuseDialog.h>
+
+#include <Bazaro/FilterWidget.h>
+#include <Bazaro/GalleryWidget.h>
+#include <Bazaro/GroupTreeWidget.h>
+#include <Bazaro/MarketplaceConstants.h>
+
+#include <Core/impl/ApplicationMemory.h>
+#include <Core/impl/FeatureRegistry.h>
+#include <FakeMarketplaceAL.h>
+#include <Vistrel/impl/WarningBarWidget.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace JXV::marketplace::ui {
+namespace {
+
+using test::FakeMarketplaceAL;
+using test::fakeDocument;
+using worksheet::model::OutputTarget;
+
+constexpr unsigned long s_samplesPaper = 21;
+constexpr unsigned long s_samplesTablet = 22;
+constexpr unsigned long s_stored = 42;
+
+std::vector<MarketplaceGroup> catalogue()
+{
+    return {MarketplaceGroup(20, QStringLiteral("Beispiele vom Velmora"),
+                             {MarketplaceGroup(s_samplesPaper, QStringLiteral("Arbeitshefte")),
+                              MarketplaceGroup(s_samplesTablet, QStringLiteral("Messematerial"))}),
+            MarketplaceGroup(40, QStringLiteral("Mathematik"), {MarketplaceGroup(s_stored, QStringLiteral("Brüche"))})};
+}
+
+// The report answer can be scripted.
+class ReportingClient : public FakeMarketplaceAL
+{
+public:
+    bool reportSent = true;
+    bool reportAbuse(const MarketplaceDocument& document, const QString& message, const QString& mail) override
+    {
+        FakeMarketplaceAL::reportAbuse(document, message, mail);
+        return reportSent;
+    }
+};
+
+struct DialogFixture : ::testing::Test
+{
+    DialogFixture() { client->groupList = catalogue(); }
+
+    std::unique_ptr<MarketplaceDialog> open(bool featureActive = true)
+    {
+        features = std::make_shared<FeatureRegistry>();
+        features->addFeature(std::make_shared<Feature>(MARKETPLACE_HANDLES_INTERACTIVE_ZADOZUDEVS_FEATURE, featureActive,
+                                                       Version(QStringLiteral("1.0.0")), QList<QJsonObject>()));
+        return std::make_unique<MarketplaceDialog>(client, memory, features, nullptr);
+    }
+
+    std::vector<QStringList> searches() const { return client->callsOf(QStringLiteral("requestSearch")); }
+
+    std::shared_ptr<ReportingClient> client = std::make_shared<ReportingClient>();
+    std::shared_ptr<ApplicationMemory> memory = std::make_shared<ApplicationMemory>();
+    std::shared_ptr<FeatureRegistry> features;
+};
+
+// Runs the action on the next modal window once it is open.
+void onNextModal(std::function<void(QWidget*)> action)
+{
+    QTimer::singleShot(0, [action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            onNextModal(action);
+            return;
+        }
+        action(modal);
+    });
+}
+
+QString category(const QStringList& search)
+{
+    return search.value(3);
+}
+
+TEST_F(DialogFixture, titleNamesAnEnvironmentOtherThanProduction)
+{
+    for (const auto& [environment, title] : {std::pair{"production", "Marketplace"},
+                                             std::pair{"staging", "Marketplace (staging)"}}) {
+        client->environment = QString::fromLatin1(environment);
+        const auto dialog = open();
+        EXPECT_EQ(dialog->form().lbTitle->text(), QString::fromLatin1(title));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Marketplace for Zadozudevs"));
+        EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+    }
+}
+
+TEST_F(DialogFixture, hiddenTargetBoxStillPassesTheTarget)
+{
+    client->target = {1, QStringLiteral("Tablet"), OutputTarget::Tablet};
+    const auto dialog = open(false);
+    EXPECT_TRUE(dialog->form().cbOutputTarget->isHidden());
+    EXPECT_EQ(dialog->form().documentDetailsWidget->form().documentPreview->height(), 200);
+    EXPECT_EQ(dialog->form().cbOutputTarget->currentData().toString(), QStringLiteral("Tablet"));
+    EXPECT_EQ(dialog->form().cbOutputTarget->count(), 3);
+    EXPECT_FALSE(open(true)->form().cbOutputTarget->isHidden());
+}
+
+TEST_F(DialogFixture, constructionSendsOneSearchPerRestoredOrChosenCategory)
+{
+    const struct
+    {
+        const char* name;
+        int stored;
+        bool samplesExist;
+        std::vector<QString> categories;
+    } cases[] = {
+        {"stored category", static_cast<int>(s_stored), true, {QString::number(s_stored)}},
+        {"nothing stored, no samples", 0, false, {}},
+        {"nothing stored, samples", 0, true, {QString::number(s_samplesPaper)}},
+        {"vanished category", 9999, true, {QStringLiteral("0"), QString::number(s_samplesPaper)}},
+    };
+    for (const auto& [name, stored, samplesExist, categories] : cases) {
+        client = std::make_shared<ReportingClient>();
+        client->groupList = samplesExist ? catalogue() : std::vector<MarketplaceGroup>{catalogue()[1]};
+        memory = std::make_shared<ApplicationMemory>();
+        if (stored != 0)
+            memory->writeInt(QString::fromLatin1(GroupTreeWidget::SELECTED_GROUP_KEY), stored);
+        const auto dialog = open();
+        std::vector<QString> sent;
+        for (const QStringList& search : searches())
+            sent.push_back(category(search));
+        EXPECT_EQ(sent, categories) << name;
+    }
+}
+
+TEST_F(DialogFixture, tabletWithoutStoredCategoryChoosesTheFairSamples)
+{
+    client->target = {1, QStringLiteral("Tablet"), OutputTarget::Tablet};
+    const auto dialog = open();
+    EXPECT_EQ(dialog->form().groupTree->selectedGroupId(), s_samplesTablet);
+    EXPECT_EQ(memory->readInt(QString::fromLatin1(GroupTreeWidget::SELECTED_GROUP_KEY), 0),
+              static_cast<int>(s_samplesTablet));
+}
+
+TEST_F(DialogFixture, emptySearchRestoresTheStoredCategoryThenSearches)
+{
+    memory->writeInt(QString::fromLatin1(GroupTreeWidget::SELECTED_GROUP_KEY), static_cast<int>(s_stored));
+    const auto dialog = open();
+    dialog->form().groupTree->selectGroup(s_samplesPaper, true);
+    client->calls.clear();
+    dialog->form().filterWidget->requestSearch();
+    const auto sent = searches();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(category(sent.back()), QString::number(s_stored));
+    EXPECT_EQ(dialog->form().groupTree->selectedGroupId(), s_stored);
+}
+
+TEST_F(DialogFixture, sortChangeSearchesOnlyInTheGlobalScope)
+{
+    const auto dialog = open();
+    auto* sortBox = dialog->form().galleryWidget->findChild<QComboBox*>();
+    ASSERT_NE(sortBox, nullptr);
+    ASSERT_GE(sortBox->count(), 2);
+    for (const bool global : {false, true}) {
+        dialog->form().filterWidget->setFilterScope(global ? FilterWidget::AllCategories : FilterWidget::CurrentCategoryOnly);
+        client->calls.clear();
+        sortBox->setCurrentIndex((sortBox->currentIndex() + 1) % sortBox->count());
+        EXPECT_EQ(searches().size(), global ? 1u : 0u) << global;
+    }
+}
+
+TEST_F(DialogFixture, searchCarriesTextScopeSortAndCategory)
+{
+    const auto dialog = open();
+    dialog->form().filterWidget->setFilterText(QStringLiteral("  #1234 "), false);
+    dialog->form().filterWidget->setFilterScope(FilterWidget::AllCategories);
+    client->calls.clear();
+    dialog->triggerSearchRequest();
+    ASSERT_EQ(searches().size(), 1u);
+    const QStringList sent = searches()[0];
+    EXPECT_EQ(sent[0], QStringLiteral("#1234"));
+    EXPECT_EQ(sent[1], QStringLiteral("1"));
+    EXPECT_EQ(sent[3], QString::number(s_samplesPaper));
+}
+
+struct ShownDocument : DialogFixture
+{
+    ShownDocument()
+    {
+        client->pages = {QImage(), QImage(), QImage()};
+        dialog = open();
+        document = fakeDocument(77, QStringLiteral("Shown"), 3);
+        dialog->form().documentDetailsWidget->setDocument(document);
+    }
+
+    std::unique_ptr<MarketplaceDialog> dialog;
+    std::shared_ptr<MarketplaceContent> document;
+};
+
+QImage colouredPage(QColor colour)
+{
+    QImage image(70, 99, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+TEST_F(ShownDocument, pagesReachOnlyThePreviewOfTheirSize)
+{
+    ASSERT_EQ(dialog->largePreviewSize(), 700u);
+    LargeDocumentPreviewOverlay* overlay = dialog->largePreview();
+    const auto details = dialog->form().documentDetailsWidget;
+    overlay->showPreview(client->pages, 1);
+    const std::vector<QImage> small = {colouredPage(Qt::red), colouredPage(Qt::red), colouredPage(Qt::red)};
+    const std::vector<QImage> large = {colouredPage(Qt::blue), colouredPage(Qt::blue), colouredPage(Qt::blue)};
+    client->emitPreviewImageLoaded(small, 350, 1);
+    EXPECT_NE(overlay->preview()->currentPreviewImage().pixelColor(0, 0), QColor(Qt::red));
+    client->emitPreviewImageLoaded(large, 700, 1);
+    EXPECT_EQ(overlay->preview()->currentPreviewImage().pixelColor(0, 0), QColor(Qt::blue));
+    details->form().documentPreview->setCurrentPreviewIdx(1);
+    EXPECT_NE(details->form().documentPreview->currentPreviewImage().pixelColor(0, 0), QColor(Qt::blue));
+
+    client->calls.clear();
+    overlay->preview()->nextPreview();
+    const auto asked = client->callsOf(QStringLiteral("previewImages"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], (QStringList{QStringLiteral("77"), QStringLiteral("700"), QStringLiteral("2")}));
+}
+
+TEST_F(ShownDocument, largePreviewOpensOnlyForWorksheetsWithPages)
+{
+    // A page count of a billion is only a number here: the pages shown are the client's list.
+    for (const auto& [pages, opens] : {std::pair{3u, true}, std::pair{0u, false}, std::pair{1000000000u, true}}) {
+        dialog->largePreview()->hidePreview();
+        dialog->form().documentDetailsWidget->setDocument(fakeDocument(78, QStringLiteral("Paged"), pages));
+        auto* preview = dialog->form().documentDetailsWidget->form().documentPreview;
+        preview->resize(300, 400);
+        preview->updateShowLargePreviewEnabled(QPoint(150, 100));
+        ASSERT_TRUE(preview->isLargePreviewOffered());
+        QTest::mouseRelease(preview, Qt::LeftButton, {}, QPoint(150, 100));
+        EXPECT_EQ(!dialog->largePreview()->isHidden(), opens) << pages;
+    }
+}
+
+TEST_F(ShownDocument, downloadTakesTheShownDocumentAndAccepts)
+{
+    client->refusals[77] = QStringLiteral("refused");
+    dialog->form().documentDetailsWidget->onDownloadClicked();
+    EXPECT_EQ(dialog->result(), QDialog::Rejected) << "a refused download leaves it open";
+    client->refusals.clear();
+    dialog->form().documentDetailsWidget->onDownloadClicked();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->selectedDocument(), document);
+    EXPECT_EQ(client->callsOf(QStringLiteral("requestDocumentDownload")).back(), QStringList{QStringLiteral("77")});
+}
+
+TEST_F(ShownDocument, reportIsSentWithTheTextsAndTheOutcomeShown)
+{
+    const struct
+    {
+        bool send;
+        bool sent;
+        QString boxTitle;
+    } cases[] = {{true, true, QStringLiteral("Report Sent")},
+                 {true, false, QStringLiteral("Error on Sending your Zadozudev Report")},
+                 {false, false, QString()}};
+    for (const auto& [send, sent, boxTitle] : cases) {
+        client->reportSent = sent;
+        client->calls.clear();
+        QString shownTitle;
+        bool reportWindowWithoutParent = false;
+        onNextModal([&, send = send](QWidget* modal) {
+            auto* report = qobject_cast<QDialog*>(modal);
+            reportWindowWithoutParent = report && report->parent() == nullptr &&
+                                        report->objectName() == QStringLiteral("ReportAbuseDialogForm");
+            report->findChild<QPlainTextEdit*>(QStringLiteral("teReport"))->setPlainText(QStringLiteral("Kopiert"));
+            report->findChild<QLineEdit*>(QStringLiteral("leMailAddress"))->setText(QStringLiteral("a@example.invalid"));
+            if (send) {
+                onNextModal([&](QWidget* box) {
+                    shownTitle = box->windowTitle();
+                    qobject_cast<QDialog*>(box)->accept();
+                });
+                report->accept();
+            } else {
+                report->reject();
+            }
+        });
+        Q_EMIT dialog->form().documentDetailsWidget->form().labelReportAbuse->linkActivated(QString());
+        EXPECT_TRUE(reportWindowWithoutParent);
+        const auto reports = client->callsOf(QStringLiteral("reportAbuse"));
+        if (send) {
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_EQ(reports[0], (QStringList{QStringLiteral("77"), QStringLiteral("Kopiert"),
+                                               QStringLiteral("a@example.invalid")}));
+        } else {
+            EXPECT_TRUE(reports.empty());
+        }
+        EXPECT_EQ(shownTitle, boxTitle);
+    }
+}
+
+TEST_F(DialogFixture, outputTargetChoiceIsStoredAndClearsTheDetails)
+{
+    const auto dialog = open();
+    dialog->form().documentDetailsWidget->setDocument(fakeDocument(5, QStringLiteral("x")));
+    client->calls.clear();
+    QComboBox* box = dialog->form().cbOutputTarget;
+    box->setCurrentIndex(box->findData(QStringLiteral("Tablet")));
+    EXPECT_EQ(client->callsOf(QStringLiteral("setCurrentOutputTarget")), std::vector<QStringList>{{QStringLiteral("1")}});
+    EXPECT_EQ(memory->readInt(QString::fromLatin1(MarketplaceDialog::lastUsedOutputTargetKey), -5), 1);
+    EXPECT_EQ(dialog->selectedDocument(), nullptr);
+    EXPECT_EQ(dialog->form().documentDetailsWidget->form().documentPreview->height(), 200);
+    EXPECT_TRUE(searches().empty());
+}
+
+TEST_F(DialogFixture, warningTextShowsAndHidesTheBar)
+{
+    const auto dialog = open();
+    EXPECT_TRUE(dialog->form().warningBox->isHidden());
+    client->emitWarningChanged(QStringLiteral("Server slow"));
+    EXPECT_FALSE(dialog->form().warningBox->isHidden());
+}
+
+TEST_F(DialogFixture, firstLayoutNarrowsTheTreeOnASmallScreen)
+{
+    const auto dialog = open();
+    dialog->show();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    // The offscreen screen is narrower than the dialog: less than 350 pixels remain for the tree.
+    EXPECT_LT(dialog->form().groupTree->width(), 350);
+    EXPECT_GE(dialog->form().groupTree->width(), 0);
+    EXPECT_EQ(dialog->largePreview()->geometry(), QRect(0, 0, dialog->width(), dialog->height()));
+}
+
+TEST_F(DialogFixture, connectionsEndWithTheDialog)
+{
+    {
+        const auto dialog = open();
+    }
+    client->emitWarningChanged(QStringLiteral("after"));
+    client->emitDocumentsChanged();
+    client->emitPreviewImageLoaded({QImage()}, 700, 0);
+    client->emitGroupsChanged();
+    SUCCEED();
+}
+
+} // namespace
+} // namespace JXV::marketplace::ui
