@@ -17,7 +17,7 @@ std::optional<std::string> commandLineProblem(const std::vector<std::string>& ar
                                     "-migrate-user-content", "-user-content",
                                     // The board introduction's page in the gallery (-show boardwork-intro).
                                     "-page",
-                                    "-content-server"};
+                                    "-content-server", "-search"};
     for (const ExerciseKind& kind : kinds.all())
         for (const auto& [option, key] : kind.options)
             valued.insert(option);

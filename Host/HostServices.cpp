@@ -1,7 +1,7 @@
 // Services the host application registers for the libraries. Cell texts are measured from their
 // characters and lines; the account's credentials come from the environment.
 
-#include "PackageServices.h"
+#include "ContentSourceServices.h"
 #include "TablePrintManager.h"
 #include "PreviewServices.h"
 #include "TableTextServices.h"
@@ -87,6 +87,6 @@ JXV_REGISTER_OBJECT_ENTRY
         registry->addRegisteredObject(id, std::make_shared<JXV::Host::TablePrintManager>());
     else if (id == JXV::network::INetworkClientFactory::ID)
         registry->addRegisteredObject(id, std::make_shared<JXV::network::NetworkClientFactory>());
-    else if (!JXV::Host::registerPackageService(id, *registry))
+    else if (!JXV::Host::registerContentSourceService(id, registry))
         JXV::Host::registerPreviewService(id, *registry);
 }

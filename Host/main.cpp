@@ -11,6 +11,7 @@
 #include <Core/OffscreenPlatform.h>
 #include <Host/DocumentMigration.h>
 #include <Host/CommandLine.h>
+#include <Host/ContentSearchJob.h>
 #include <Host/ContentServerJob.h>
 #include <Host/DocumentRoad.h>
 #include <Host/ExerciseJob.h>
@@ -54,7 +55,7 @@ const char* const usage =
     "       [-open FILE] -show WIDGET -screenshot PNG [-scale 2] [-page N] | -user-content DIR [-services] |\n"
     "       -kinetra-export SCENE | -kinetra-simulate SCENE | -kinetra-sensors |\n"
     "       -rtf FILE.rtf [-output FILE] | [-user-content DIR] -migrate-user-content DIR |\n"
-    "       -content-server URL]\n"
+    "       -content-server URL | -search WORDS]\n"
     "By default: builds a sample worksheet, saves it (to FILE, or to the user's Samples\n"
     "folder), reads it back, compares and reports the version it needs.\n"
     "-open FILE [-output OUT]: reads a saved worksheet and reports it; with -output, also saves\n"
@@ -82,6 +83,9 @@ const char* const usage =
     "the final state.\n"
     "-content-server URL: asks the content server at URL (https; http only on a loopback host) for its\n"
     "packages and lists each with its version, title and install state. Without it no server is asked.\n"
+    "-search WORDS: runs the content browser's keyword search for WORDS over the installed packages and\n"
+    "the pictures in the user content's Data folder and prints the hits with their types. With\n"
+    "-services, the content search and the online search (PIXABAY_SOURCE) are registered as well.\n"
     "-show WIDGET -screenshot PNG [-scale F]: renders one widget of the base UI (MainWindow,\n"
     "ClickableLabel, TaggedPushButton, ProgressBarDialog, ...; an unknown name lists them) into PNG,\n"
     "at a device pixel ratio of F (1 to 4; 1 unless given). start-screen shows the main window with the\n"
@@ -182,6 +186,11 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application)
     }
     // After the manager, which the 2021 step takes as it is made.
     JXV::Host::registerUserContentMigrators(registry);
+    if (application.hasCommandLineParam("-search") || application.hasCommandLineParam("-services")) {
+        const bool searching = JXV::Host::registerContentSearch(*registry, registry, std::cerr);
+        if (const auto words = application.commandLineParamValueAsString("-search"))
+            return searching ? JXV::Host::runContentSearchJob(*registry, *words, std::cout, std::cerr) : 1;
+    }
     if (application.hasCommandLineParam("-services")) {
         std::cout << "Registered services:\n";
         for (const std::string& id : registry->registeredObjectIds())
@@ -313,6 +322,9 @@ int main(int argc, char** argv)
     // machine unless the environment names a service.
     if (qEnvironmentVariableIsEmpty("VELMORA_PARCELO_URL"))
         qputenv("VELMORA_PARCELO_URL", "http://127.0.0.1:9");
+    // Nor the picture service: its address comes from the environment.
+    if (qEnvironmentVariableIsEmpty("VELMORA_PIXABAY_URL"))
+        qputenv("VELMORA_PIXABAY_URL", "http://127.0.0.1:9/api/");
     // Nor does it ask the maker's content server unless it is told where one is.
     if (const auto server = application.commandLineParamValueAsString("-content-server"))
         qputenv(JXV::Host::CONTENT_SERVER_ENVIRONMENT, QByteArray::fromStdString(*server));

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace JXV::Host::test {
 
@@ -19,13 +21,16 @@ struct HostRun
     std::string err;
 };
 
-inline HostRun runHost(const QStringList& arguments)
+// The host with its user's folders in home and further environment variables.
+inline HostRun runHostIn(const QString& home, const QStringList& arguments,
+                         const std::vector<std::pair<QString, QString>>& variables = {})
 {
-    QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-    environment.insert("XDG_DATA_HOME", home.path() + "/.local/share");
+    environment.insert("HOME", home);
+    environment.insert("XDG_CONFIG_HOME", home + "/.config");
+    environment.insert("XDG_DATA_HOME", home + "/.local/share");
+    for (const auto& [name, value] : variables)
+        environment.insert(name, value);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(VELMORA_HOST_PROGRAM), arguments);
@@ -33,6 +38,12 @@ inline HostRun runHost(const QStringList& arguments)
         return {-1, process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
     return {process.exitCode(), process.readAllStandardOutput().toStdString(),
             process.readAllStandardError().toStdString()};
+}
+
+inline HostRun runHost(const QStringList& arguments)
+{
+    QTemporaryDir home;
+    return runHostIn(home.path(), arguments);
 }
 
 } // namespace JXV::Host::test

@@ -32,12 +32,8 @@ public:
     void setMetaData(const QString& key, const QVariant& value) override { m_metaData.insert(key, value); }
     void removeMetaData(const QString& key) override { m_metaData.remove(key); }
     QVariantMap metaData() const { return m_metaData; }
-    std::shared_ptr<IContentSource> getSource() const override { return m_source.lock(); }
-    // Held weakly: the source owns its contents.
-    void setSource(std::weak_ptr<IContentSource> source) { m_source = std::move(source); }
 
 private:
-    std::weak_ptr<IContentSource> m_source;
     QString m_featureVersion;
     std::string m_type;
     QString m_name;

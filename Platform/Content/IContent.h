@@ -22,8 +22,6 @@ inline constexpr const char* TEXT_CONTENT_TYPE = "TEXT_CONTENT_TYPE";
 // What a content factory answers for a file it does not handle.
 inline constexpr const char* UNDEFINED_CONTENT_TYPE = "UNDEFINED_CONTENT_TYPE";
 
-class IContentSource;
-
 // One piece of content: a picture, a sound, a document.
 class IContent
 {
@@ -44,8 +42,6 @@ public:
     virtual void setDataPath(std::shared_ptr<FileSystem::IPath>) {}
     virtual void setPreviewPath(std::shared_ptr<FileSystem::IPath>) {}
     virtual std::shared_ptr<FileSystem::IPath> previewPath() const { return nullptr; }
-    // The source the content was listed by; empty when none told it.
-    virtual std::shared_ptr<IContentSource> getSource() const { return nullptr; }
     // Drops one metadata entry; contents that keep none ignore it.
     virtual void removeMetaData(const QString&) {}
     // Whether the content stands for that place: its path, data path or preview path.

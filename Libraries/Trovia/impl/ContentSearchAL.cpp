@@ -3,6 +3,7 @@
 #include <Trovia/IAssetPackage.h>
 
 #include <Content/AbstractContents.h>
+#include <Content/ISourcedContent.h>
 
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/ITimerFactory.h>
@@ -17,7 +18,6 @@ namespace JXV::content::AL {
 
 namespace {
 
-const QString kTextContentType = QString::fromLatin1(TEXT_CONTENT_TYPE);
 const QString kCategoryKey = QStringLiteral("Category");
 constexpr int kFullyVisible = 2;
 
@@ -35,7 +35,7 @@ int visibilityOf(const IContent& content)
 
 QString sourceNameOf(const IContent& content)
 {
-    const auto source = std::dynamic_pointer_cast<AbstractContentSource>(content.getSource());
+    const auto source = std::dynamic_pointer_cast<AbstractContentSource>(contentSourceOf(content));
     return source ? source->getName() : QString();
 }
 
@@ -238,6 +238,21 @@ void ContentSearchAL::emitSearchChanged(const QString& text, const std::shared_p
     m_searchChanged(m_searchMode, text, content);
 }
 
+void ContentSearchAL::searchMainKeywords(bool matchAll)
+{
+    const UpdateScope scope({m_packageSearch.lock(), m_mainSearch.lock(), m_categorySearch.lock()});
+    if (const auto packageFilter = m_packageFilter.lock())
+        packageFilter->clearValues();
+    if (const auto main = m_mainFilter.lock()) {
+        main->setMatchAll(matchAll);
+        main->setAcceptedValues(m_actuallySearchedKeywords);
+    }
+    if (const auto categoryFilter = m_categoryFilter.lock())
+        categoryFilter->clearValues();
+    if (const auto group = m_groupSearch.lock())
+        group->clearGroup();
+}
+
 void ContentSearchAL::searchCategory(const QString& category, const QString& package, const QString& filter)
 {
     searchCategory(category, std::vector<QString>{package}, filter);
@@ -290,20 +305,8 @@ bool ContentSearchAL::searchFilter(const QString& name, const std::shared_ptr<IC
     aboutToChangeSearch();
     m_searchMode = m_resetMode = CategorySearch;
     m_resetData = m_searchedCategory = name;
-    {
-        const UpdateScope scope({m_packageSearch.lock(), m_mainSearch.lock(), m_categorySearch.lock()});
-        if (const auto packageFilter = m_packageFilter.lock())
-            packageFilter->clearValues();
-        m_actuallySearchedKeywords = keywords;
-        if (const auto main = m_mainFilter.lock()) {
-            main->setMatchAll(false);
-            main->setAcceptedValues(m_actuallySearchedKeywords);
-        }
-        if (const auto categoryFilter = m_categoryFilter.lock())
-            categoryFilter->clearValues();
-        if (const auto group = m_groupSearch.lock())
-            group->clearGroup();
-    }
+    m_actuallySearchedKeywords = keywords;
+    searchMainKeywords(false);
     updateCategoryInAppMem();
     emitSearchChanged(m_searchedCategory, nullptr);
     return true;
@@ -437,24 +440,12 @@ void ContentSearchAL::searchKeywords(QString text, bool force)
     aboutToChangeSearch();
     m_searchMode = KeywordSearch;
     m_searchedKeywords = text;
-    {
-        const UpdateScope scope({m_packageSearch.lock(), m_mainSearch.lock(), m_categorySearch.lock()});
-        if (const auto packageFilter = m_packageFilter.lock())
-            packageFilter->clearValues();
-        for (const QString& part : m_searchedKeywords.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString keyword = part.trimmed();
-            if (keyword.size() >= 3 || (force && !keyword.isEmpty()))
-                m_actuallySearchedKeywords << keyword;
-        }
-        if (const auto main = m_mainFilter.lock()) {
-            main->setMatchAll(false);
-            main->setAcceptedValues(m_actuallySearchedKeywords);
-        }
-        if (const auto categoryFilter = m_categoryFilter.lock())
-            categoryFilter->clearValues();
-        if (const auto group = m_groupSearch.lock())
-            group->clearGroup();
+    for (const QString& part : m_searchedKeywords.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString keyword = part.trimmed();
+        if (keyword.size() >= 3 || (force && !keyword.isEmpty()))
+            m_actuallySearchedKeywords << keyword;
     }
+    searchMainKeywords(false);
     emitSearchChanged(m_searchedKeywords, nullptr);
 }
 
@@ -490,20 +481,8 @@ void ContentSearchAL::searchRelatives(std::shared_ptr<IContent> content)
     aboutToChangeSearch();
     m_searchMode = RelativesSearch;
     m_searchedRelative = content;
-    {
-        const UpdateScope scope({m_packageSearch.lock(), m_mainSearch.lock(), m_categorySearch.lock()});
-        if (const auto packageFilter = m_packageFilter.lock())
-            packageFilter->clearValues();
-        fillRelativesKeywords(*content);
-        if (const auto main = m_mainFilter.lock()) {
-            main->setMatchAll(true);
-            main->setAcceptedValues(m_actuallySearchedKeywords);
-        }
-        if (const auto categoryFilter = m_categoryFilter.lock())
-            categoryFilter->clearValues();
-        if (const auto group = m_groupSearch.lock())
-            group->clearGroup();
-    }
+    fillRelativesKeywords(*content);
+    searchMainKeywords(true);
     emitSearchChanged(m_searchedKeywords, m_searchedRelative);
 }
 

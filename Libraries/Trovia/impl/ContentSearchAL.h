@@ -95,6 +95,9 @@ private:
     class UpdateScope;
     void emitSearchChanged(const QString& text, const std::shared_ptr<IContent>& content);
     void fillRelativesKeywords(const IContent& content);
+    // The actually searched keywords into the main filter, the package, category and group searches
+    // cleared, in one update of the package, main and category searches.
+    void searchMainKeywords(bool matchAll);
 
     std::weak_ptr<IApplicationMemory> m_applicationMemory;
     SearchMode m_searchMode = KeywordSearch;

@@ -2,6 +2,7 @@
 
 #include <Trovia/IAssetPackage.h>
 
+#include <Content/ISourcedContent.h>
 #include <Content/IZadozudevContent.h>
 
 #include <Core/IApplicationConfiguration.h>
@@ -28,7 +29,7 @@ bool ContentSearchFilterCompareVersion::check(const std::shared_ptr<content::ICo
         const Version required = worksheet->requiredVersion();
         return required.isEmpty() || passes(required, m_reference);
     }
-    const auto source = content->getSource();
+    const auto source = content::contentSourceOf(*content);
     if (const auto* package = dynamic_cast<const IAssetPackage*>(source.get()))
         return passes(package->minSupportedAppVersion(), m_reference);
     return true;

@@ -56,9 +56,9 @@ void count(std::map<Key, int>& table, const Key& key, bool add)
         --found->second;
 }
 
-void info(const char* function, const QString& line)
+void info(const char* function, int line, const QString& text)
 {
-    Logger::info() << throwSitePrefix("Trovia/impl/MomentaryContentRefInfo.cpp", "0", function) << line;
+    Logger::info() << throwSitePrefix(__FILE__, std::to_string(line), function) << text;
 }
 
 QString stripped(QString text, const QString& placeholder)
@@ -146,50 +146,50 @@ void MomentaryContentRefInfo::logContentRefs() const
     logUnresolvedContentRefs();
 }
 
-void MomentaryContentRefInfo::logSection(const Counts<int>& packages, const Counts<QString>& premium,
+void MomentaryContentRefInfo::logSection(const char* function, const Counts<int>& packages, const Counts<QString>& premium,
                                          const Counts<QString>& cliparts, const Counts<PathKey>& own,
                                          const Counts<PathKey>& unknown) const
 {
     for (const auto& [number, n] : packages)
-        info(__func__, QStringLiteral("    + Package #") + QString::number(number));
+        info(function, __LINE__, QStringLiteral("    + Package #") + QString::number(number));
     for (const auto& [text, n] : premium)
-        info(__func__, QStringLiteral("    + Premium content '") + stripped(text, kPremiumContent) + QLatin1Char('\''));
+        info(function, __LINE__, QStringLiteral("    + Premium content '") + stripped(text, kPremiumContent) + QLatin1Char('\''));
     for (const auto& [text, n] : cliparts)
-        info(__func__, QStringLiteral("    + Basic clipart '") + stripped(text, kBasicCliparts) + QLatin1Char('\''));
+        info(function, __LINE__, QStringLiteral("    + Basic clipart '") + stripped(text, kBasicCliparts) + QLatin1Char('\''));
     for (const auto& [path, n] : own)
-        info(__func__, QStringLiteral("    + User content '") + path->absolutePath() + QLatin1Char('\''));
+        info(function, __LINE__, QStringLiteral("    + User content '") + path->absolutePath() + QLatin1Char('\''));
     for (const auto& [path, n] : unknown)
-        info(__func__, QStringLiteral("    + File from unknown source '") + path->absolutePath() + QLatin1Char('\''));
+        info(function, __LINE__, QStringLiteral("    + File from unknown source '") + path->absolutePath() + QLatin1Char('\''));
 }
 
 void MomentaryContentRefInfo::logResolvedContentRefs() const
 {
-    info(__func__, QStringLiteral("=== Resolved content ==="));
-    logSection(m_resolvedPackages, m_resolvedPremiumPaths, m_resolvedBasicCliparts, m_resolvedOwnContent,
+    info(__func__, __LINE__, QStringLiteral("=== Resolved content ==="));
+    logSection(__func__, m_resolvedPackages, m_resolvedPremiumPaths, m_resolvedBasicCliparts, m_resolvedOwnContent,
                m_resolvedUnknownFiles);
-    info(__func__, QStringLiteral("=========================="));
+    info(__func__, __LINE__, QStringLiteral("=========================="));
 }
 
 void MomentaryContentRefInfo::logFreeContentRefs() const
 {
     if (m_freeContent.empty())
         return;
-    info(__func__, QStringLiteral("=== Free content ==="));
+    info(__func__, __LINE__, QStringLiteral("=== Free content ==="));
     for (const auto& [text, n] : m_freeContent)
-        info(__func__, QStringLiteral("    + Free online content '") + text + QLatin1Char('\''));
-    info(__func__, QStringLiteral("=========================="));
+        info(__func__, __LINE__, QStringLiteral("    + Free online content '") + text + QLatin1Char('\''));
+    info(__func__, __LINE__, QStringLiteral("=========================="));
 }
 
 void MomentaryContentRefInfo::logUnresolvedContentRefs() const
 {
     if (!hasUnresolvedRefs()) {
-        info(__func__, QStringLiteral("No unresolved content"));
+        info(__func__, __LINE__, QStringLiteral("No unresolved content"));
         return;
     }
-    info(__func__, QStringLiteral("=== Unresolved content ==="));
-    logSection(m_unresolvedPackages, m_unresolvedPremiumPaths, m_unresolvedBasicCliparts, m_unresolvedOwnContent,
+    info(__func__, __LINE__, QStringLiteral("=== Unresolved content ==="));
+    logSection(__func__, m_unresolvedPackages, m_unresolvedPremiumPaths, m_unresolvedBasicCliparts, m_unresolvedOwnContent,
                m_unresolvedUnknownFiles);
-    info(__func__, QStringLiteral("=========================="));
+    info(__func__, __LINE__, QStringLiteral("=========================="));
 }
 
 bool MomentaryContentRefInfo::hasUnresolvedRefs() const

@@ -40,7 +40,7 @@ private:
     template <class Key>
     using Counts = std::map<Key, int>;
 
-    void logSection(const Counts<int>& packages, const Counts<QString>& premium, const Counts<QString>& cliparts,
+    void logSection(const char* function, const Counts<int>& packages, const Counts<QString>& premium, const Counts<QString>& cliparts,
                     const Counts<PathKey>& own, const Counts<PathKey>& unknown) const;
 
     Counts<int> m_resolvedPackages;

@@ -15,10 +15,10 @@ Log keywordSearchLog(const std::string& values, const std::string& matchAll = "0
             "main.values=" + values, "category.clear", "group.clear", "end:package", "end:main", "end:category"};
 }
 
-std::shared_ptr<AbstractBasicContent> picture(const QString& name, const QString& category = {},
-                                              const QStringList& tags = {})
+std::shared_ptr<SourcedPicture> picture(const QString& name, const QString& category = {},
+                                        const QStringList& tags = {})
 {
-    auto made = std::make_shared<AbstractBasicContent>(IMAGE_CONTENT_TYPE, name);
+    auto made = std::make_shared<SourcedPicture>(name);
     if (!category.isEmpty())
         made->setMetaData(QStringLiteral("Category"), category);
     made->setTags(tags);
@@ -335,7 +335,7 @@ TEST_F(ContentSearch, SetStateIgnoresNoSearchAndExpiredContents)
 
 TEST_F(ContentSearch, ContentCategoriesAndTexts)
 {
-    auto story = std::make_shared<AbstractBasicContent>(TEXT_CONTENT_TYPE, QStringLiteral("Märchen"));
+    auto story = std::make_shared<SourcedPicture>(QStringLiteral("Märchen"), TEXT_CONTENT_TYPE);
     story->setVisibility(ContentVisibility::LimitedlyVisible);
     const auto stories = std::make_shared<SimpleContentSource>(QStringLiteral("ApplicationStories"));
     story->setSource(stories);

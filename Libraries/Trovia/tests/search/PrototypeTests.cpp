@@ -131,7 +131,7 @@ TEST(CompareVersionFilter, JudgesPackagesTheirContentsAndWorksheets)
         const ContentSearchFilterCompareVersion filter{Version(QString::fromLatin1(reference))};
         const auto package = std::make_shared<FakePackage>(QStringLiteral("P"), 1, QString::fromLatin1(required));
         EXPECT_EQ(filter.check(std::shared_ptr<IContent>(package)), passes);
-        auto inside = std::make_shared<AbstractBasicContent>(IMAGE_CONTENT_TYPE, QStringLiteral("Bild"));
+        auto inside = std::make_shared<SourcedPicture>(QStringLiteral("Bild"));
         inside->setSource(package);
         EXPECT_EQ(filter.check(inside), passes);
         if (*required) {
@@ -141,8 +141,9 @@ TEST(CompareVersionFilter, JudgesPackagesTheirContentsAndWorksheets)
     const ContentSearchFilterCompareVersion filter{Version(QStringLiteral("1"))};
     EXPECT_FALSE(filter.check(nullptr));
     EXPECT_TRUE(filter.check(std::make_shared<Worksheet>(QString())));
-    auto plain = std::make_shared<AbstractBasicContent>(IMAGE_CONTENT_TYPE, QStringLiteral("Bild"));
-    plain->setSource(std::make_shared<SimpleContentSource>(QStringLiteral("Ordner")));
+    auto plain = std::make_shared<SourcedPicture>(QStringLiteral("Bild"));
+    const auto folder = std::make_shared<SimpleContentSource>(QStringLiteral("Ordner"));
+    plain->setSource(folder);
     EXPECT_TRUE(filter.check(plain));
 }
 

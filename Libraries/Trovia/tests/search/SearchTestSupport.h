@@ -11,6 +11,7 @@
 #include <Content/Contents.h>
 #include <Content/IContentFactory.h>
 #include <Content/ISimpleContentSource.h>
+#include <Content/ISourcedContent.h>
 
 #include <Core/FileSystem/impl/PathFactory.h>
 #include <Core/FileSystem/impl/PathProvider.h>
@@ -147,6 +148,21 @@ public:
 
 private:
     std::shared_ptr<content::IContentGroup> m_group;
+};
+
+// A picture that knows its source.
+class SourcedPicture : public content::AbstractBasicContent, public content::ISourcedContent
+{
+public:
+    explicit SourcedPicture(const QString& name, const std::string& type = content::IMAGE_CONTENT_TYPE)
+        : content::AbstractBasicContent(type, name)
+    {
+    }
+    std::shared_ptr<content::IContentSource> getSource() const override { return m_source.lock(); }
+    void setSource(std::weak_ptr<content::IContentSource> source) { m_source = std::move(source); }
+
+private:
+    std::weak_ptr<content::IContentSource> m_source;
 };
 
 // An asset package as a child source of a package folder source.
