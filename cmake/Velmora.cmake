@@ -59,3 +59,26 @@ function(velmora_test name)
       TIMEOUT 900)
   endif()
 endfunction()
+
+# velmora_generated_pictures(<out var> <generator target> <folder> <qrc name> <comment> PICTURES ...)
+# Runs a picture generator of ours at build time into <folder> and compiles the pictures in as one
+# Qt resource file (prefix "/"); the generated resource source lands in <out var>.
+function(velmora_generated_pictures out generator folder qrcName comment)
+  cmake_parse_arguments(ARG "" "" "PICTURES" ${ARGN})
+  set(files)
+  set(qrcText "<RCC>\n  <qresource prefix=\"/\">\n")
+  foreach(picture ${ARG_PICTURES})
+    list(APPEND files ${folder}/${picture})
+    string(APPEND qrcText "    <file>${picture}</file>\n")
+  endforeach()
+  string(APPEND qrcText "  </qresource>\n</RCC>\n")
+  file(WRITE ${folder}/${qrcName} "${qrcText}")
+  add_custom_command(
+    OUTPUT ${files}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen
+            $<TARGET_FILE:${generator}> ${folder}
+    DEPENDS ${generator}
+    COMMENT "${comment}")
+  qt5_add_resources(resources ${folder}/${qrcName})
+  set(${out} ${resources} PARENT_SCOPE)
+endfunction()
