@@ -6,7 +6,7 @@ VELMORA_PACKAGES=(
   qtbase5-dev libqt5svg5-dev fonts-dejavu-core libicu-dev nlohmann-json3-dev libutf8proc-dev libkf5archive-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   wngerman wamerican
-  libqrcodegencpp-dev libcpp-httplib-dev zbar-tools libpsl-dev curl iproute2 zip unzip jq zlib1g-dev
+  libqrcodegencpp-dev libcpp-httplib-dev zbar-tools libpsl-dev libssl-dev curl iproute2 zip unzip jq zlib1g-dev
   python3 python3-jsonschema libxml2-utils qttools5-dev-tools
 )
 

@@ -3,6 +3,7 @@
 #include <Core/FileSystem/IPath.h>
 #include <Core/IEncryption.h>
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -48,6 +49,12 @@ public:
     std::shared_ptr<FileSystem::IPath> copyEncrypted(const std::shared_ptr<const FileSystem::IPath>& source,
                                                      const std::shared_ptr<const FileSystem::IPath>& targetFolder,
                                                      const QString& name, bool overwrite) const;
+    // copyEncrypted, then the written file is read back: its header must be the one written and its
+    // bytes must decipher to the source's, compared piece by piece (no restored file, no second
+    // hash). Throws BaseException when they differ; the scrambled file is left in place then.
+    std::shared_ptr<FileSystem::IPath> copyEncryptedAndCheck(const std::shared_ptr<const FileSystem::IPath>& source,
+                                                             const std::shared_ptr<const FileSystem::IPath>& targetFolder,
+                                                             const QString& name, bool overwrite) const;
 
     // The scrambled suffix a copy of a file with plainSuffix takes, and the plain suffix a restored
     // copy of a file with scrambledSuffix takes (empty when no pair names it).
@@ -58,6 +65,11 @@ public:
     static constexpr std::int64_t headerSize = 48;
 
 private:
+    // Writes the scrambled copy; gives its path and the header written.
+    std::pair<std::shared_ptr<FileSystem::IPath>, QByteArray>
+    writeScrambled(const std::shared_ptr<const FileSystem::IPath>& source,
+                   const std::shared_ptr<const FileSystem::IPath>& targetFolder, const QString& name, bool overwrite) const;
+    void checkScrambled(const QString& scrambledPath, const QByteArray& header, const QString& plainPath) const;
     std::shared_ptr<FileSystem::IPath> targetPath(const std::shared_ptr<const FileSystem::IPath>& source,
                                                   const std::shared_ptr<const FileSystem::IPath>& targetFolder,
                                                   const QString& name, const QString& suffix, bool overwrite) const;

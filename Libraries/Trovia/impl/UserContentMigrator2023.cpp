@@ -27,7 +27,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <limits>
@@ -587,6 +586,11 @@ int UserContentMigrator2023::numberOfPreviousMigrationRuns() const
     return result;
 }
 
+std::unique_ptr<FileEncrypter> UserContentMigrator2023::backupEncrypter() const
+{
+    return std::make_unique<UserContentBackUpEncryptor>();
+}
+
 void UserContentMigrator2023::storeLegacyContentBackup()
 {
     if (!m_migrationSuccessful)
@@ -670,29 +674,13 @@ void UserContentMigrator2023::storeLegacyContentBackup()
 
         const QString encryptTitle = titleText("Encrypt backup");
         emitProgress(encryptTitle, 5, 0, 1, 0, 0);
-        const UserContentBackUpEncryptor scrambler;
-        const auto scrambled = scrambler.copyEncrypted(archive, m_trashDir, archive->baseName(), true);
+        // The scrambled copy is read back and must decipher to the archive's very bytes before
+        // anything is deleted.
+        const auto scrambler = backupEncrypter();
+        const auto scrambled =
+            scrambler ? scrambler->copyEncryptedAndCheck(archive, m_trashDir, archive->baseName(), true) : nullptr;
         if (!scrambled)
             JXV_THROW(BaseException, "No scrambled backup written");
-        {
-            // The scrambled copy must restore to the archive's very bytes before anything is deleted.
-            // Restoring checks length and SHA-256 against the header, which scrambling took from the
-            // archive's bytes as it read them, so equal sizes leave nothing to compare again.
-            QTemporaryDir scratch(m_trashDir->absolutePath() + QStringLiteral("/.check-XXXXXX"));
-            if (!scratch.isValid())
-                JXV_THROW(BaseException, "No folder to check the scrambled backup in");
-            UserContentBackUpEncryptor restorer;
-            restorer.enableDecryption(true);
-            const auto folder = m_legacyPathFactory
-                                    ? m_legacyPathFactory->createPath(scratch.path())
-                                    : std::shared_ptr<FileSystem::IPath>();
-            if (!folder)
-                JXV_THROW(BaseException, "No folder to check the scrambled backup in");
-            const auto restored = restorer.copyDecrypted(scrambled, folder, QStringLiteral("check"), true);
-            const qint64 archiveSize = QFileInfo(archive->absolutePath()).size();
-            if (!restored || archiveSize <= 0 || QFileInfo(restored->absolutePath()).size() != archiveSize)
-                JXV_THROW(BaseException, "The scrambled backup does not restore to the archive");
-        }
         emitProgress(encryptTitle, 5, 1, 1, 0, 0);
         if (m_backupDisposable)
             if (const auto handler = m_disappearingFilesHandler.lock())

@@ -10,6 +10,7 @@
 #include <Content/ISimpleContentSource.h>
 #include <Content/LegacyCatalogueSerializers.h>
 
+#include <Core/FileEncrypter.h>
 #include <Core/FileSystem/IArchiveCacheProvider.h>
 #include <Core/FileSystem/IDisappearingFilesHandler.h>
 #include <Core/FileSystem/IPathFactory.h>
@@ -92,6 +93,8 @@ public:
 protected:
     // Removes one file, link or empty folder; tests replace it to leave entries behind.
     virtual bool removeEntry(const QFileInfo& entry);
+    // The backup's scrambler; tests replace it with one whose copies do not restore.
+    virtual std::unique_ptr<FileEncrypter> backupEncrypter() const;
 
 private:
     void loadLegacyCatalogues();

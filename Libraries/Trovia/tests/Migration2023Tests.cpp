@@ -7,6 +7,7 @@
 
 #include <Content/AbstractContents.h>
 #include <Content/SourceInitializationEvents.h>
+#include <Core/CaesarBinaryEncryption.h>
 #include <Core/FileSystem/IDiskSpace.h>
 
 #include <KZip>
@@ -91,6 +92,40 @@ protected:
         if (keep.contains(entry.fileName()))
             return false;
         return Step::removeEntry(entry);
+    }
+};
+
+// Scrambles with one byte miswritten at a given stream position, so its copies do not restore.
+class MiswritingScrambler : public IEncryption
+{
+public:
+    explicit MiswritingScrambler(std::int64_t at) : m_at(at) {}
+    void encrypt(char* data, std::int64_t size, std::int64_t offset) const override
+    {
+        m_inner.encrypt(data, size, offset);
+        if (m_at >= offset && m_at < offset + size)
+            data[m_at - offset] = static_cast<char>(data[m_at - offset] ^ 0x20);
+    }
+    void decrypt(char* data, std::int64_t size, std::int64_t offset) const override { m_inner.decrypt(data, size, offset); }
+
+private:
+    CaesarBinaryEncryption m_inner{QStringLiteral("k")};
+    std::int64_t m_at;
+};
+
+// A step whose backup scrambler miswrites the byte at miswrittenAt.
+class MiswritingBackupStep : public Step
+{
+public:
+    using Step::Step;
+    std::int64_t miswrittenAt = 0;
+
+protected:
+    std::unique_ptr<FileEncrypter> backupEncrypter() const override
+    {
+        return std::make_unique<FileEncrypter>(std::make_shared<MiswritingScrambler>(miswrittenAt),
+                                               UserContentBackUpEncryptor::ID, UserContentBackUpEncryptor::SUFFIX,
+                                               std::vector<FileEncrypter::SuffixPair>{{"zip", "ucbackup"}}, 4096);
     }
 };
 
@@ -490,6 +525,44 @@ TEST_F(Migration2023, KeepsTheOldFilesWhenTheBackupFails)
     EXPECT_TRUE(exists("Data/a.png"));
     EXPECT_TRUE(exists("GroupSource.json"));
     EXPECT_TRUE(emissionsOf(6).empty());
+}
+
+// The scrambled backup is read back before anything is deleted: one miswritten byte (in the
+// archive's first header, at a piece boundary, inside a packed file) stops the step with the old
+// files kept; a scrambler that writes faithfully lets it finish.
+TEST_F(Migration2023, KeepsTheOldFilesWhenTheScrambledBackupDoesNotRestore)
+{
+    write("Data/a.png", QByteArray(20000, 'a'));
+    groupCatalogue({{"g", "G", {"a.png"}}});
+    const struct
+    {
+        std::int64_t miswrittenAt;
+        IUserContentMigrator::State state;
+    } cases[] = {
+        {0, IUserContentMigrator::Aborted},
+        {4096, IUserContentMigrator::Aborted},
+        {9000, IUserContentMigrator::Aborted},
+        {std::int64_t(1) << 40, IUserContentMigrator::Finished},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.miswrittenAt);
+        QDir(root("Trash")).removeRecursively();
+        const auto step = makeStep<MiswritingBackupStep>();
+        step->miswrittenAt = c.miswrittenAt;
+        step->start();
+        EXPECT_EQ(step->state(), c.state);
+        EXPECT_FALSE(exists("Trash/2023_2_UC-Patch001.zip"));
+        if (c.state == IUserContentMigrator::Aborted) {
+            EXPECT_EQ(countOf(*step, "MigrationBackupCreationFailedEventDesc"), 1u);
+            EXPECT_TRUE(exists("Data/a.png"));
+            EXPECT_TRUE(exists("GroupSource.json"));
+            EXPECT_TRUE(handler->taken.isEmpty());
+        } else {
+            EXPECT_EQ(countOf(*step, "MigrationBackupCreationFailedEventDesc"), 0u);
+            EXPECT_FALSE(exists("Data/a.png"));
+            EXPECT_EQ(handler->taken, QStringList{"2023_2_UC-Patch001.ucbackup Trash 60 15"});
+        }
+    }
 }
 
 TEST_F(Migration2023, KeepsTheOldFilesWhenTheGroupsCannotBeStored)

@@ -2,14 +2,17 @@
 #include <Core/CaesarBinaryEncryption.h>
 #include <Core/FileEncrypter.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <openssl/evp.h>
+
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace JXV {
@@ -23,20 +26,64 @@ constexpr char defaultShift = 0x5b;
 
 std::string text(const QString& value) { return value.toStdString(); }
 
-// Copies size bytes from input to output piece by piece, each piece changed in place by transform
-// (given its offset in the stream) first; gives the number of bytes written.
-std::int64_t streamPieces(QIODevice& input, QIODevice& output, std::int64_t size,
-                          const std::function<void(QByteArray&, std::int64_t)>& transform, std::int64_t pieceSize)
+// SHA-256 through libcrypto, which uses the processor's hashing instructions where it has them: the
+// hash of a backup of half a gigabyte must not cost more than copying it.
+class Sha256
 {
+public:
+    Sha256() : m_context(EVP_MD_CTX_new(), &EVP_MD_CTX_free)
+    {
+        if (!m_context || EVP_DigestInit_ex(m_context.get(), EVP_sha256(), nullptr) != 1)
+            JXV_THROW(BaseException, "SHA-256 is not available");
+    }
+    void addData(const char* data, std::int64_t size)
+    {
+        if (EVP_DigestUpdate(m_context.get(), data, static_cast<std::size_t>(size)) != 1)
+            JXV_THROW(BaseException, "SHA-256 failed");
+    }
+    QByteArray result()
+    {
+        QByteArray digest(EVP_MAX_MD_SIZE, '\0');
+        unsigned int length = 0;
+        if (EVP_DigestFinal_ex(m_context.get(), reinterpret_cast<unsigned char*>(digest.data()), &length) != 1)
+            JXV_THROW(BaseException, "SHA-256 failed");
+        digest.truncate(static_cast<int>(length));
+        return digest;
+    }
+
+private:
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> m_context;
+};
+
+// Reads up to size bytes into buffer, retrying short reads; gives the number read (less only at the
+// end of the data or on an error).
+std::int64_t readFully(QIODevice& input, char* buffer, std::int64_t size)
+{
+    std::int64_t done = 0;
+    while (done < size) {
+        const qint64 got = input.read(buffer + done, size - done);
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+// Copies size bytes from input to output piece by piece through one buffer, each piece changed in
+// place by transform (given its offset in the stream) first; gives the number of bytes written.
+std::int64_t streamPieces(QIODevice& input, QIODevice& output, std::int64_t size,
+                          const std::function<void(char*, std::int64_t, std::int64_t)>& transform, std::int64_t pieceSize)
+{
+    std::vector<char> buffer(static_cast<std::size_t>(std::max<std::int64_t>(1, std::min(pieceSize, size))));
     std::int64_t offset = 0;
     while (offset < size) {
-        QByteArray piece = input.read(std::min(pieceSize, size - offset));
-        if (piece.isEmpty())
+        const std::int64_t length = readFully(input, buffer.data(), std::min(pieceSize, size - offset));
+        if (length <= 0)
             break;
-        transform(piece, offset);
-        if (output.write(piece) != piece.size())
+        transform(buffer.data(), length, offset);
+        if (output.write(buffer.data(), length) != length)
             break;
-        offset += piece.size();
+        offset += length;
     }
     return offset;
 }
@@ -147,6 +194,24 @@ std::shared_ptr<FileSystem::IPath> FileEncrypter::copyEncrypted(const std::share
                                                                 const std::shared_ptr<const FileSystem::IPath>& targetFolder,
                                                                 const QString& name, bool overwrite) const
 {
+    return writeScrambled(source, targetFolder, name, overwrite).first;
+}
+
+std::shared_ptr<FileSystem::IPath>
+FileEncrypter::copyEncryptedAndCheck(const std::shared_ptr<const FileSystem::IPath>& source,
+                                     const std::shared_ptr<const FileSystem::IPath>& targetFolder, const QString& name,
+                                     bool overwrite) const
+{
+    const auto [target, header] = writeScrambled(source, targetFolder, name, overwrite);
+    checkScrambled(target->toString(), header, source->toString());
+    return target;
+}
+
+std::pair<std::shared_ptr<FileSystem::IPath>, QByteArray>
+FileEncrypter::writeScrambled(const std::shared_ptr<const FileSystem::IPath>& source,
+                              const std::shared_ptr<const FileSystem::IPath>& targetFolder, const QString& name,
+                              bool overwrite) const
+{
     if (!source || !source->isFile())
         JXV_THROW(BaseException, "Nothing to scramble at '" + text(source ? source->toString() : QString()) + "'");
     auto target = targetPath(source, targetFolder, name, scrambledSuffixFor(source->suffix()), overwrite);
@@ -154,18 +219,18 @@ std::shared_ptr<FileSystem::IPath> FileEncrypter::copyEncrypted(const std::share
         JXV_THROW(BaseException, "A scrambled copy cannot replace its source '" + text(source->toString()) + "'");
 
     QFile input(source->toString());
-    if (!input.open(QIODevice::ReadOnly))
+    if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         JXV_THROW(BaseException, "Could not read '" + text(source->toString()) + "'");
     const qint64 plainSize = input.size();
     QSaveFile output(target->toString());
-    if (!output.open(QIODevice::WriteOnly))
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         JXV_THROW(BaseException, "Could not write '" + text(target->toString()) + "'");
     // The header's hash is known only at the end: room for it first, filled in after the bytes.
     output.write(QByteArray(headerSize, '\0'));
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    const std::int64_t copied = streamPieces(input, output, plainSize, [&](QByteArray& piece, std::int64_t offset) {
-        hash.addData(piece);
-        m_encryption->encrypt(piece.data(), piece.size(), offset);
+    Sha256 hash;
+    const std::int64_t copied = streamPieces(input, output, plainSize, [&](char* piece, std::int64_t size, std::int64_t offset) {
+        hash.addData(piece, size);
+        m_encryption->encrypt(piece, size, offset);
     }, m_chunkSize);
     QByteArray header = scrambleMark;
     header.resize(16);
@@ -173,7 +238,33 @@ std::shared_ptr<FileSystem::IPath> FileEncrypter::copyEncrypted(const std::share
     header += hash.result();
     if (copied != plainSize || !output.seek(0) || output.write(header) != headerSize || !output.commit())
         JXV_THROW(BaseException, "Could not write the scrambled copy '" + text(target->toString()) + "'");
-    return target;
+    return {target, header};
+}
+
+void FileEncrypter::checkScrambled(const QString& scrambledPath, const QByteArray& header, const QString& plainPath) const
+{
+    const std::string failure = "The scrambled copy '" + text(scrambledPath) + "' does not restore to '" + text(plainPath) + "'";
+    QFile scrambled(scrambledPath);
+    QFile plain(plainPath);
+    if (!scrambled.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !plain.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        JXV_THROW(BaseException, failure + ": a file cannot be read");
+    const std::int64_t plainSize = plain.size();
+    // The header as written (mark, length and the hash taken from the plain bytes as they were
+    // scrambled) and every byte after it, deciphered, equal to the plain file's.
+    if (scrambled.size() != plainSize + headerSize || scrambled.read(headerSize) != header)
+        JXV_THROW(BaseException, failure + ": its header or length differs");
+    const std::int64_t pieceSize = std::min(m_chunkSize, std::max<std::int64_t>(1, plainSize));
+    std::vector<char> restored(static_cast<std::size_t>(pieceSize));
+    std::vector<char> expected(static_cast<std::size_t>(pieceSize));
+    for (std::int64_t offset = 0; offset < plainSize;) {
+        const std::int64_t length = std::min(pieceSize, plainSize - offset);
+        if (readFully(scrambled, restored.data(), length) != length || readFully(plain, expected.data(), length) != length)
+            JXV_THROW(BaseException, failure + ": it ends early");
+        m_encryption->decrypt(restored.data(), length, offset);
+        if (std::memcmp(restored.data(), expected.data(), static_cast<std::size_t>(length)) != 0)
+            JXV_THROW(BaseException, failure + ": its bytes differ");
+        offset += length;
+    }
 }
 
 std::shared_ptr<FileSystem::IPath> FileEncrypter::copyDecrypted(const std::shared_ptr<const FileSystem::IPath>& source,
@@ -203,10 +294,10 @@ std::shared_ptr<FileSystem::IPath> FileEncrypter::copyDecrypted(const std::share
     QSaveFile output(target->toString());
     if (!output.open(QIODevice::WriteOnly))
         JXV_THROW(BaseException, "Could not write '" + text(target->toString()) + "'");
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    const std::int64_t restored = streamPieces(input, output, payload, [&](QByteArray& piece, std::int64_t offset) {
-        m_encryption->decrypt(piece.data(), piece.size(), offset);
-        hash.addData(piece);
+    Sha256 hash;
+    const std::int64_t restored = streamPieces(input, output, payload, [&](char* piece, std::int64_t size, std::int64_t offset) {
+        m_encryption->decrypt(piece, size, offset);
+        hash.addData(piece, size);
     }, m_chunkSize);
     // The target appears only when every byte is accounted for.
     if (restored != payload || hash.result() != expectedHash) {

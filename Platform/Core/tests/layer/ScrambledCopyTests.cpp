@@ -153,6 +153,117 @@ TEST_F(ScrambledCopies, DamagedOrForeignFilesAndBadTargetsThrow)
     EXPECT_EQ(fileBytes(encrypter.copyDecrypted(scrambled, path("restored"), "", true)->toString()), "small archive bytes");
 }
 
+// The plain bytes of the stored scrambled fixture, which an earlier build wrote under the key
+// "fixture" in pieces of 4096 bytes.
+QByteArray fixturePlain()
+{
+    QByteArray plain(9000, '\0');
+    for (int i = 0; i < plain.size(); ++i)
+        plain[i] = char((i * 131) ^ (i >> 5) ^ 0x3c);
+    return plain;
+}
+
+TEST_F(ScrambledCopies, AStoredCopyStillRestoresAndNewCopiesAreByteIdenticalToIt)
+{
+    const QByteArray stored = fileBytes(QStringLiteral(CORE_LAYER_DATA_DIR "/scrambled-fixture.ucbackup"));
+    ASSERT_EQ(stored.size(), 9000 + FileEncrypter::headerSize);
+    QDir(m_dir.path()).mkpath("in");
+    QFile old(m_dir.path() + "/in/fixture.ucbackup");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(stored);
+    old.close();
+    QFile plain(m_dir.path() + "/fixture.zip");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write(fixturePlain());
+    plain.close();
+
+    // Piece sizes change neither the bytes written nor what a copy restores to.
+    for (const std::int64_t pieces : {std::int64_t(4096), std::int64_t(10 * 1024 * 1024)}) {
+        SCOPED_TRACE(pieces);
+        FileEncrypter encrypter(std::make_shared<CaesarBinaryEncryption>("fixture"), "UserContentBackUp", "ucbackup",
+                                {{"zip", "ucbackup"}}, pieces);
+        encrypter.enableDecryption(true);
+        EXPECT_EQ(fileBytes(encrypter.copyDecrypted(path("in/fixture.ucbackup"), path("restored"), "", true)->toString()),
+                  fixturePlain());
+        EXPECT_EQ(fileBytes(encrypter.copyEncrypted(path("fixture.zip"), path("plain"), "", true)->toString()), stored);
+        EXPECT_EQ(fileBytes(encrypter.copyEncryptedAndCheck(path("fixture.zip"), path("checked"), "", true)->toString()),
+                  stored);
+    }
+}
+
+// Scrambles faithfully except for one byte at a stream position, miswritten while scrambling or
+// while deciphering.
+class FaultyScrambler : public IEncryption
+{
+public:
+    FaultyScrambler(std::int64_t encryptAt, std::int64_t decryptAt) : m_encryptAt(encryptAt), m_decryptAt(decryptAt) {}
+    void encrypt(char* data, std::int64_t size, std::int64_t offset) const override
+    {
+        m_inner.encrypt(data, size, offset);
+        flip(data, size, offset, m_encryptAt);
+    }
+    void decrypt(char* data, std::int64_t size, std::int64_t offset) const override
+    {
+        m_inner.decrypt(data, size, offset);
+        flip(data, size, offset, m_decryptAt);
+    }
+
+private:
+    static void flip(char* data, std::int64_t size, std::int64_t offset, std::int64_t at)
+    {
+        if (at >= offset && at < offset + size)
+            data[at - offset] = static_cast<char>(data[at - offset] ^ 0x01);
+    }
+    CaesarBinaryEncryption m_inner{QStringLiteral("key")};
+    std::int64_t m_encryptAt;
+    std::int64_t m_decryptAt;
+};
+
+TEST_F(ScrambledCopies, TheCheckedCopyRefusesACopyThatDoesNotRestoreAndLeavesItInPlace)
+{
+    QFile plain(m_dir.path() + "/source.zip");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write(fixturePlain());
+    plain.close();
+    QFile empty(m_dir.path() + "/empty.zip");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    constexpr std::int64_t never = std::int64_t(1) << 40;
+    const struct
+    {
+        const char* source;
+        std::int64_t encryptAt;
+        std::int64_t decryptAt;
+        bool restores;
+    } cases[] = {
+        {"source.zip", never, never, true},
+        {"empty.zip", never, never, true},
+        {"source.zip", 0, never, false},
+        {"source.zip", 4095, never, false},
+        {"source.zip", 4096, never, false},
+        {"source.zip", 8999, never, false},
+        {"source.zip", never, 6000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " " + std::to_string(c.encryptAt) + " " + std::to_string(c.decryptAt));
+        QDir(m_dir.path() + "/out").removeRecursively();
+        FileEncrypter encrypter(std::make_shared<FaultyScrambler>(c.encryptAt, c.decryptAt), "UserContentBackUp",
+                                "ucbackup", {{"zip", "ucbackup"}}, 4096);
+        const QString written = m_dir.path() + "/out/" + QString(c.source).replace("zip", "ucbackup");
+        if (c.restores) {
+            EXPECT_EQ(encrypter.copyEncryptedAndCheck(path(c.source), path("out"), "", false)->toString(), written);
+        } else {
+            EXPECT_THROW(encrypter.copyEncryptedAndCheck(path(c.source), path("out"), "", false), BaseException);
+            EXPECT_TRUE(QFile::exists(written));
+        }
+    }
+    // The header's hash is SHA-256 of the plain bytes.
+    FileEncrypter encrypter = backupEncrypter("key");
+    const QByteArray written = fileBytes(encrypter.copyEncryptedAndCheck(path("source.zip"), path("out"), "", true)->toString());
+    EXPECT_EQ(written.mid(16, 32), QCryptographicHash::hash(fixturePlain(), QCryptographicHash::Sha256));
+}
+
 TEST(BackupKey, ComesFromTheEnvironmentAndIsEmptyByDefault)
 {
     {
