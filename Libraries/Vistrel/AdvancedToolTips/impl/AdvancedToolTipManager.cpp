@@ -240,25 +240,33 @@ void AdvancedToolTipManager::runGuarded(const char* what, const std::function<vo
 
 void AdvancedToolTipManager::addWidgets(const std::vector<IAdvancedToolTipWidget*>& widgets)
 {
+    const auto timers = m_timerFactory.lock();
+    const auto paths = pathFactory();
+    const auto localization = m_localization.lock();
     for (IAdvancedToolTipWidget* widget : widgets) {
         if (!widget)
             continue;
         const QString id = widget->widgetId();
-        const auto timers = m_timerFactory.lock();
         auto controller = std::make_shared<AdvancedToolTipWidgetController>(
-            widget, timers ? timers->createTimer(true) : nullptr, m_videoCallback, m_webLinkCallback, pathFactory(),
-            m_localization.lock());
+            widget, timers ? timers->createTimer(true) : nullptr, m_videoCallback, m_webLinkCallback, paths, localization);
         auto [it, inserted] = m_controllers.try_emplace(id);
         if (inserted)
             it->second.controller = std::move(controller);
         ControllerEntry& entry = it->second;
-        entry.urlDropped = widget->connectUrlDropped([this, id](const QString& text) {
+        // The slots hold the entry's key by address (it lives as long as the entry, whose connections
+        // end first), so they fit in the function object without an allocation of their own; the id
+        // is copied as a call begins, since the call may remove the entry.
+        const QString* key = &it->first;
+        entry.urlDropped = widget->connectUrlDropped([this, key](const QString& text) {
+            const QString id = *key;
             runGuarded("drop", [&] { onDataChangeRequest(id, text); });
         });
-        entry.removeRequested = widget->connectRemoveToolTipRequested([this, id] {
+        entry.removeRequested = widget->connectRemoveToolTipRequested([this, key] {
+            const QString id = *key;
             runGuarded("removal", [&] { resetToolTipDataForWidget(id); });
         });
-        entry.resetLocalRequested = widget->connectResetLocalToolTipRequested([this, id] {
+        entry.resetLocalRequested = widget->connectResetLocalToolTipRequested([this, key] {
+            const QString id = *key;
             runGuarded("reset", [&] { resetLocalToolTipDataForWidget(id); });
         });
     }
@@ -303,10 +311,13 @@ void AdvancedToolTipManager::initControllers()
                 folder.reset();
         }
     }
+    // Both maps are ordered by id: one walk through the records serves all controllers.
+    auto committed = m_committed.begin();
     for (auto& [id, entry] : m_controllers) {
         entry.controller->setToolTipConfig(*m_config);
-        const auto committed = m_committed.find(id);
-        if (committed != m_committed.end() && !committed->second.isEmpty())
+        while (committed != m_committed.end() && committed->first < id)
+            ++committed;
+        if (committed != m_committed.end() && committed->first == id && !committed->second.isEmpty())
             entry.controller->setToolTipData(m_editMode ? std::optional<AdvancedToolTipData>(committed->second)
                                                         : resolvedForNonEdit(committed->second, folder));
         entry.controller->setEditMode(m_editMode);

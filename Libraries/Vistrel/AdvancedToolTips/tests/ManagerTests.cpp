@@ -239,6 +239,35 @@ TEST_F(Manager, RecordRulesOfTheEditTable)
     manager->removeWidgets({&help, &twin});
     EXPECT_EQ(manager->controller("helpButton"), nullptr);
     EXPECT_FALSE(help.hasAdvancedToolTip());
+    // A removed control's drops reach the manager no more.
+    twin.setUrlDropsAccepted(true);
+    drop(twin, QUrl("https://example.invalid/gone"));
+    EXPECT_EQ(manager->toolTipDataForWidget("copyButton")->webLink, "https://example.invalid/twin");
+}
+
+// Each controller gets its own control's record, whatever ids lie between them and whichever
+// records have no control.
+TEST_F(Manager, EveryControllerGetsTheRecordOfItsOwnId)
+{
+    auto manager = env.manager();
+    manager->setToolTipConfig(env.path("$(UserData)/AdvancedToolTipConfig.json"));
+    std::vector<std::unique_ptr<ToolTipButton>> controls;
+    std::vector<IAdvancedToolTipWidget*> widgets;
+    for (const char* id : {"b", "d", "a", "f", "c"}) {
+        controls.push_back(std::make_unique<ToolTipButton>(id));
+        widgets.push_back(controls.back().get());
+    }
+    manager->addWidgets(widgets);
+    AdvancedToolTipTable table;
+    for (const char* id : {"0", "a", "bb", "c", "e", "f", "z"})
+        table[id] = record({}, QStringLiteral("https://example.invalid/") + id, {});
+    manager->setToolTipData(table);
+    for (const char* id : {"a", "c", "f"}) {
+        EXPECT_EQ(controllerOf(*manager, id).record(), table.at(id)) << id;
+    }
+    for (const char* id : {"b", "d"}) {
+        EXPECT_EQ(controllerOf(*manager, id).record(), std::nullopt) << id;
+    }
 }
 
 TEST_F(Manager, CommitWithoutChangesOrOfflineWritesNothing)
