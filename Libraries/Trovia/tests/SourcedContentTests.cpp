@@ -34,7 +34,7 @@ TEST(SourcedContent, PackagePicturesAreJudgedByTheirPackagesMinimumVersion)
     const auto package = std::dynamic_pointer_cast<AssetPackage>(installed->contents()[0]);
     ASSERT_TRUE(package);
     EXPECT_EQ(content::contentSourceOf(*package), asSource(installed));
-    package->init();
+    // The folder source loaded its package with it.
     ASSERT_EQ(namesOf(package->contents()), QStringList({"cat", "dog"}));
 
     const struct
