@@ -1,12 +1,10 @@
 #include <Host/ContentSearchJob.h>
 
 #include <Trovia/IContentSearchAL.h>
-#include <Trovia/impl/ContentSearchFilterCompareVersion.h>
 
 #include <Content/IContentSearch.h>
 
 #include <Core/BaseException.h>
-#include <Core/LibraryEntry.h>
 
 #include <QFile>
 
@@ -16,32 +14,16 @@ namespace {
 
 const QString kSourcesConfiguration = QStringLiteral(":/LibraryConfigs/LibraryConfigs/HostContentSources.json");
 
-RegisterObjectFunction troviaEntry()
-{
-    return libraryEntryContaining(reinterpret_cast<const void*>(&trovia::ContentSearchFilterCompareVersion::passes));
-}
-
 } // namespace
 
-bool registerContentSearch(IObjectRegistry& registry, const std::shared_ptr<IObjectRegistry>& shared, std::ostream& err)
+void registerContentSources(IObjectRegistry& registry, std::ostream& err)
 {
+    if (!registry.findRegisteredObject("CONTENT_SOURCE_FACTORY") || !QFile::exists(kSourcesConfiguration))
+        return;
     try {
-        if (QFile::exists(kSourcesConfiguration))
-            registry.loadConfigurationFile(kSourcesConfiguration);
-        const auto entry = troviaEntry();
-        if (!entry)
-            JXV_THROW(BaseException, "The content library has no entry");
-        entry(content::AL::IContentSearchAL::ID, shared);
-        // The online search follows the content search; without its sources the browser still searches.
-        try {
-            entry("CONTENT_ONLINE_SEARCH_AL_ID", shared);
-        } catch (const BaseException& error) {
-            err << "No online search: " << error.what() << '\n';
-        }
-        return true;
+        registry.loadConfigurationFile(kSourcesConfiguration);
     } catch (const BaseException& error) {
-        err << "No content search: " << error.what() << '\n';
-        return false;
+        err << "No content sources: " << error.what() << '\n';
     }
 }
 

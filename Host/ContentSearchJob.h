@@ -7,10 +7,10 @@
 
 namespace JXV::Host {
 
-// Makes the content sources of the host's registry configuration and has the library serve the
-// content search and the online search over them (after the named paths are set). Problems are
-// written to err; false when the content search could not be made.
-bool registerContentSearch(IObjectRegistry& registry, const std::shared_ptr<IObjectRegistry>& shared, std::ostream& err);
+// Makes the content sources of the host's registry configuration, which the content search and the
+// online search take as they are made (after the named paths are set). Nothing without the content
+// source factory; problems are written to err.
+void registerContentSources(IObjectRegistry& registry, std::ostream& err);
 
 // -search WORDS: the keyword search of the content browser over the user's own pictures and the
 // installed packages; prints the number of hits and each hit's name and type, in the search's order.

@@ -5,6 +5,7 @@
 #include "TablePrintManager.h"
 #include "PreviewServices.h"
 #include "TableTextServices.h"
+#include "UserContentServices.h"
 #include "HostFontFactor.h"
 
 #include <Tessel/impl/LegacyContentSerializer.h>
@@ -87,6 +88,6 @@ JXV_REGISTER_OBJECT_ENTRY
         registry->addRegisteredObject(id, std::make_shared<JXV::Host::TablePrintManager>());
     else if (id == JXV::network::INetworkClientFactory::ID)
         registry->addRegisteredObject(id, std::make_shared<JXV::network::NetworkClientFactory>());
-    else if (!JXV::Host::registerContentSourceService(id, registry))
+    else if (!JXV::Host::registerContentSourceService(id, registry) && !JXV::Host::registerUserContentService(id, registry))
         JXV::Host::registerPreviewService(id, *registry);
 }

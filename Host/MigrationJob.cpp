@@ -2,20 +2,8 @@
 
 #include <Trovia/IUserContentManager.h>
 #include <Trovia/impl/UserContentMigrator.h>
-#include <Trovia/impl/UserContentMigrator2021.h>
-#include <Trovia/impl/UserContentMigrator2023.h>
 
-#include <Content/IContentFactory.h>
-#include <Content/IContentGroup.h>
-#include <Content/IContentRefFactory.h>
-#include <Content/IContentSourceManager.h>
 #include <Core/BaseException.h>
-#include <Core/FileSystem/IDisappearingFilesHandler.h>
-#include <Core/FileSystem/IDiskSpace.h>
-#include <Core/FileSystem/IPathFactory.h>
-#include <Core/FileSystem/IPathProvider.h>
-#include <Core/ILocalization.h>
-#include <Core/IPrimaryInstanceChecker.h>
 
 #include <optional>
 #include <string>
@@ -26,8 +14,6 @@ namespace {
 
 using content::al::IUserContentMigrator;
 using content::al::UserContentMigrator;
-using content::al::UserContentMigrator2021;
-using content::al::UserContentMigrator2023;
 
 std::string stateText(IUserContentMigrator::State state)
 {
@@ -42,43 +28,6 @@ std::string figure(const std::optional<std::uint64_t>& bytes)
 }
 
 } // namespace
-
-void registerUserContentMigrators(const std::shared_ptr<IObjectRegistry>& registry)
-{
-    if (!registry->findRegisteredObject(UserContentMigrator::STEP_2021_ID)) {
-        registry->addRegisteredObject(
-            UserContentMigrator::STEP_2021_ID,
-            std::make_shared<UserContentMigrator2021>(
-                registry->getObject<FileSystem::IPathFactory>(FileSystem::IPathFactory::ID),
-                registry->getObjectIfAvailable<FileSystem::IDiskSpace>(FileSystem::IDiskSpace::ID),
-                registry->getObjectIfAvailable<ILocalization>(ILocalization::ID),
-                registry->getObjectIfAvailable<content::IContentFactory>("GENERIC_CONTENT_FACTORY_ID"),
-                registry->getObjectIfAvailable<content::al::IUserContentManager>(content::al::IUserContentManager::ID),
-                registry->getObjectIfAvailable<IPrimaryInstanceChecker>(IPrimaryInstanceChecker::ID)));
-    }
-    // After the 2021 step: the driver runs them in that order.
-    if (!registry->findRegisteredObject(UserContentMigrator::STEP_2023_ID)) {
-        registry->addRegisteredObject(
-            UserContentMigrator::STEP_2023_ID,
-            std::make_shared<UserContentMigrator2023>(
-                registry->getObject<FileSystem::IPathFactory>(FileSystem::IPathFactory::ID),
-                registry->getObjectIfAvailable<FileSystem::IPathProvider>(FileSystem::IPathProvider::ID),
-                registry->getObjectIfAvailable<FileSystem::IDiskSpace>(FileSystem::IDiskSpace::ID),
-                registry->getObjectIfAvailable<FileSystem::IDisappearingFilesHandler>("DISAPPEARING_FILES_HANDLER"),
-                registry->getObjectIfAvailable<content::IContentRefFactory>(content::IContentRefFactory::ID),
-                registry->getObjectIfAvailable<content::IContentFactory>("GENERIC_CONTENT_FACTORY_ID"),
-                registry->getObjectIfAvailable<content::IContentGroupFactory>(content::IContentGroupFactory::ID),
-                registry->getObjectIfAvailable<content::al::IUserContentManager>(content::al::IUserContentManager::ID),
-                registry->getObjectIfAvailable<content::IContentSourceManager>("PERSISTENT_USER_CONTENT_SOURCE_MANAGER"),
-                registry->getObjectIfAvailable<IPrimaryInstanceChecker>(IPrimaryInstanceChecker::ID),
-                registry->getObjectIfAvailable<content::IContentSourceManager>(content::IContentSourceManager::FALLBACK_ID)));
-    }
-    if (!registry->findRegisteredObject(UserContentMigrator::ID))
-        registry->addRegisteredObject(
-            UserContentMigrator::ID,
-            std::make_shared<UserContentMigrator>(
-                registry->getObjectIfAvailable<IPrimaryInstanceChecker>(IPrimaryInstanceChecker::ID), registry));
-}
 
 void printUserContentMigration(IObjectRegistry& registry, std::ostream& out)
 {

@@ -1,7 +1,7 @@
 #pragma once
-// The migration of the user's own pictures and sounds from the host's command line: the host builds
-// and registers the migrators while no library serves them, lists their state with -services and
-// runs them with -migrate-user-content DIR.
+// The migration of the user's own pictures and sounds from the host's command line: the driver and
+// its two steps are the library's services; the host lists their state with -services and runs
+// them with -migrate-user-content DIR.
 
 #include <Core/IObjectRegistry.h>
 
@@ -9,10 +9,6 @@
 #include <ostream>
 
 namespace JXV::Host {
-
-// Registers the driver and its two steps under their ids unless a library already serves them.
-// The 2023 layout has no migrator here yet: a step with nothing to do stands in for it.
-void registerUserContentMigrators(const std::shared_ptr<IObjectRegistry>& registry);
 
 // The driver's state and space figures, one line each.
 void printUserContentMigration(IObjectRegistry& registry, std::ostream& out);

@@ -3,12 +3,11 @@
 #include <Trovia/impl/UserContentManager.h>
 
 #include <Content/ContentGroups.h>
-#include <Content/impl/ContentServices.h>
-#include <Content/impl/ContentSourceSerializer.h>
-
-#include <Hostwork/impl/DorvaneApplication.h>
+#include <Content/ContentSourceManager.h>
+#include <Content/IContentGroup.h>
 
 #include <Core/BaseException.h>
+#include <Core/FileSystem/IPathFactory.h>
 #include <Core/FileSystem/IPathProvider.h>
 #include <Core/IObjectRegistry.h>
 
@@ -23,14 +22,6 @@ namespace {
 
 using namespace JXV::content;
 using namespace JXV::content::al;
-
-template <class T, class Make>
-std::shared_ptr<T> serviceOr(IObjectRegistry& registry, const char* id, Make make)
-{
-    if (auto found = registry.getObjectIfAvailable<T>(id))
-        return found;
-    return make();
-}
 
 void printGroups(const char* title, const IContentGroupSource* source, std::ostream& out)
 {
@@ -72,81 +63,65 @@ void printUserContent(const IUserContentManager& manager, std::ostream& out)
         out << "  " << event->type() << ": " << event->logMsg().toStdString() << '\n';
 }
 
-int runUserContentJob(Hostwork::DorvaneApplication& application, const QString& folder, std::ostream& out,
-                      std::ostream& err)
+UserContentStart prepareUserContent(IObjectRegistry& registry, const std::optional<QString>& folder, std::ostream& err)
 {
-    const auto registry = application.objectRegistry();
-    const QString root = QFileInfo(folder).absoluteFilePath();
-    if (!QDir().mkpath(root)) {
-        err << "Cannot use the folder " << root.toStdString() << '\n';
+    UserContentStart start;
+    const auto paths = registry.getObjectIfAvailable<FileSystem::IPathFactory>(FileSystem::IPathFactory::ID);
+    const auto provider = registry.getObjectIfAvailable<FileSystem::IPathProvider>(FileSystem::IPathProvider::ID);
+    if (!paths || !provider)
+        return start;
+    if (folder) {
+        const QString root = QFileInfo(*folder).absoluteFilePath();
+        if (!QDir().mkpath(root)) {
+            err << "Cannot use the folder " << root.toStdString() << '\n';
+            return start;
+        }
+        const std::map<QString, std::pair<QString, std::string>> places = {
+            {"UserContent", {root, "USER"}},
+            {"UserContentData", {root + "/Data", "USER"}},
+            {"UserContentPreviews", {root + "/Previews", "USER"}},
+            {"FallbackContent", {root + "/Fallback", "CACHED"}},
+        };
+        for (const auto& [name, place] : places) {
+            QDir().mkpath(place.first);
+            provider->registerPath(name, place.first, {place.second});
+        }
+    }
+    try {
+        start.root = paths->createPath(QStringLiteral("$(UserContent)"))->absolutePath();
+    } catch (const BaseException& error) {
+        err << error.what() << '\n';
+        return start;
+    }
+    start.usable = true;
+    for (const char* name : {"GroupSource.json", "SystemGroupsSource.json"})
+        start.existed[name] = QFileInfo::exists(start.root + '/' + name);
+
+    const auto serializer =
+        registry.getObjectIfAvailable<IContentGroupSourceSerializer>(IContentGroupSourceSerializer::ID);
+    const auto userGroups = registry.getObjectIfAvailable<IContentGroupSource>(IContentGroupSource::USER_ID);
+    const auto systemGroups = registry.getObjectIfAvailable<IContentGroupSource>(IContentGroupSource::SYSTEM_ID);
+    if (serializer && userGroups)
+        loadGroups(*serializer, paths->createPath("$(UserContent)/GroupSource.json"), *userGroups, err);
+    if (serializer && systemGroups)
+        loadGroups(*serializer, paths->createPath("$(UserContent)/SystemGroupsSource.json"), *systemGroups, err);
+    return start;
+}
+
+int runUserContentJob(IObjectRegistry& registry, const UserContentStart& start, std::ostream& out, std::ostream& err)
+{
+    if (!start.usable)
+        return 1;
+    const auto manager = registry.getObjectIfAvailable<IUserContentManager>(IUserContentManager::ID);
+    const auto persistent = registry.getObjectIfAvailable<ContentSourceManager>(ContentSourceManager::PERSISTENT_USER_ID);
+    if (!manager || !persistent) {
+        err << "The user content manager is not registered\n";
         return 1;
     }
-    const auto provider = registry->getObject<FileSystem::IPathProvider>(FileSystem::IPathProvider::ID);
-    const std::map<QString, std::pair<QString, std::string>> places = {
-        {"UserContent", {root, "USER"}},
-        {"UserContentData", {root + "/Data", "USER"}},
-        {"UserContentPreviews", {root + "/Previews", "USER"}},
-        {"FallbackContent", {root + "/Fallback", "CACHED"}},
-    };
-    for (const auto& [name, place] : places) {
-        QDir().mkpath(place.first);
-        provider->registerPath(name, place.first, {place.second});
-    }
-    const auto paths = registry->getObject<FileSystem::IPathFactory>(FileSystem::IPathFactory::ID);
-
-    const auto refFactory = serviceOr<IContentRefFactory>(*registry, IContentRefFactory::ID, [&] {
-        return std::make_shared<ContentRefFactory>(registry);
-    });
-    const auto contentSerializer = serviceOr<IContentSourceSerializer>(*registry, IContentSourceSerializer::ID, [] {
-        return std::make_shared<ContentSourceSerializer>();
-    });
-    const auto groupSerializer = serviceOr<IContentGroupSourceSerializer>(
-        *registry, IContentGroupSourceSerializer::ID, [&] { return std::make_shared<ContentGroupSourceSerializer>(refFactory); });
-    const auto groupFactory = serviceOr<IContentGroupFactory>(*registry, IContentGroupFactory::ID, [] {
-        return std::make_shared<ContentGroupFactory>();
-    });
-    const auto userGroups = serviceOr<IContentGroupSource>(*registry, IContentGroupSource::USER_ID, [] {
-        return std::make_shared<ContentGroupSource>();
-    });
-    const auto systemGroups = serviceOr<IContentGroupSource>(*registry, IContentGroupSource::SYSTEM_ID, [] {
-        return std::make_shared<ContentGroupSource>();
-    });
-    const auto timers = registry->getObject<ITimerFactory>(ITimerFactory::ID);
-    const auto checker = registry->getObjectIfAvailable<IPrimaryInstanceChecker>(IPrimaryInstanceChecker::ID);
-
-    auto persistent = std::make_shared<ContentSourceManager>("UserContent", paths->createPath("$(UserContent)"),
-                                                             contentSerializer);
-    persistent->setObjectID(ContentSourceManager::PERSISTENT_USER_ID);
-    persistent->load();
-    auto fallback = std::make_shared<ContentSourceManager>("FallbackContent", paths->createPath("$(FallbackContent)"),
-                                                           contentSerializer);
-    fallback->setObjectID(IContentSourceManager::FALLBACK_ID);
-    fallback->source()->setObjectID(ContentSourceManager::FALLBACK_SOURCE_ID);
-    auto recent = std::make_shared<RecentExternalContentSource>(
-        "RecentExternalContent", paths->createPath("$(UserContent)/RecentExternalContentSource.json"));
-    const auto recentFile = recent->file();
-    for (const auto& content : contentSerializer->deserialize(recentFile, 1))
-        recent->addContent(content);
-
-    loadGroups(*groupSerializer, paths->createPath("$(UserContent)/GroupSource.json"), *userGroups, err);
-    loadGroups(*groupSerializer, paths->createPath("$(UserContent)/SystemGroupsSource.json"), *systemGroups, err);
-
-    std::map<QString, bool> existed;
-    for (const char* name : {"GroupSource.json", "SystemGroupsSource.json"})
-        existed[name] = QFileInfo::exists(root + '/' + name);
-
-    const auto manager = std::make_shared<UserContentManager>(
-        persistent, fallback, paths, timers, refFactory, paths->createPath("$(UserContent)"), groupFactory,
-        groupSerializer, userGroups, systemGroups, recent, contentSerializer, &application, checker);
-    registry->addRegisteredObject(IUserContentManager::ID, manager);
-    // The 2023 migration step hands the old layout's files to the store itself.
-    if (!registry->findRegisteredObject(ContentSourceManager::PERSISTENT_USER_ID))
-        registry->addRegisteredObject(ContentSourceManager::PERSISTENT_USER_ID, persistent);
-
-    out << "User content in " << root.toStdString() << ": " << persistent->source()->contents().size()
+    out << "User content in " << start.root.toStdString() << ": " << persistent->source()->contents().size()
         << " contents\n";
-    for (const auto& [name, was] : existed)
-        if (!was && QFileInfo::exists(root + '/' + name))
+    for (const auto& [name, was] : start.existed)
+        if (!was && QFileInfo::exists(start.root + '/' + name))
             out << "Wrote " << name.toStdString() << '\n';
     printUserContent(*manager, out);
     return 0;

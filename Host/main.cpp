@@ -2,11 +2,13 @@
 // has the libraries loaded and drives the system from its command line.
 
 #include <Core/BaseException.h>
+#include <Core/ClassName.h>
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/FileSystem/IPathProvider.h>
 #include <Core/FileSystem/impl/ArchiveCacheProvider.h>
 #include <Core/FileSystem/impl/PathProvider.h>
 #include <Core/IObjectRegistry.h>
+#include <Core/LibraryHandler.h>
 #include <Core/Logger.h>
 #include <Core/OffscreenPlatform.h>
 #include <Host/DocumentMigration.h>
@@ -70,9 +72,9 @@ const char* const usage =
     "-render PNG: paints the frames of every table and every chart on the first page of the document\n"
     "opened with -open (or of a sample table with single, double and masked lines and a merged cell,\n"
     "and a sample chart with its legend beside it) into PNG.\n"
-    "-services: lists the services the libraries registered and the asset package manager's state,\n"
-    "and does nothing else; with a user content manager registered, also its groups with their sizes\n"
-    "and its event history; last, the user content migration's state and disk figures.\n"
+    "-services: lists the services the libraries registered, each with its class, and the asset package\n"
+    "manager's state, and does nothing else; with a user content manager registered, also its groups\n"
+    "with their sizes and its event history; last, the user content migration's state and disk figures.\n"
     "-user-content DIR: binds the user content folders to DIR (DIR, DIR/Data, DIR/Previews and\n"
     "DIR/Fallback), starts the user content manager over what is there and prints what the start-up\n"
     "did: the group files it wrote, the groups with their sizes and the events.\n"
@@ -84,8 +86,7 @@ const char* const usage =
     "-content-server URL: asks the content server at URL (https; http only on a loopback host) for its\n"
     "packages and lists each with its version, title and install state. Without it no server is asked.\n"
     "-search WORDS: runs the content browser's keyword search for WORDS over the installed packages and\n"
-    "the pictures in the user content's Data folder and prints the hits with their types. With\n"
-    "-services, the content search and the online search (PIXABAY_SOURCE) are registered as well.\n"
+    "the user's own pictures and sounds and prints the hits with their types.\n"
     "-show WIDGET -screenshot PNG [-scale F]: renders one widget of the base UI (MainWindow,\n"
     "ClickableLabel, TaggedPushButton, ProgressBarDialog, ...; an unknown name lists them) into PNG,\n"
     "at a device pixel ratio of F (1 to 4; 1 unless given). start-screen shows the main window with the\n"
@@ -174,27 +175,32 @@ QString defaultOutput(JXV::IObjectRegistry& registry)
     return factory->createPath("$(UserData)/Samples/SampleWorksheet.json")->toString();
 }
 
-int runJobs(JXV::Hostwork::DorvaneApplication& application)
+// Each registered service with the class of the object behind it.
+void printServices(const JXV::IObjectRegistry& registry, std::ostream& out)
+{
+    out << "Registered services:\n";
+    for (const std::string& id : registry.registeredObjectIds()) {
+        const auto object = registry.findRegisteredObject(id);
+        out << "  " << id;
+        if (object)
+            out << " (" << JXV::className(typeid(*object)) << ')';
+        out << '\n';
+    }
+}
+
+int runJobs(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::UserContentStart& userContent)
 {
     const auto registry = application.objectRegistry();
-    if (const auto folder = application.commandLineParamValueAsString("-user-content")) {
-        const int started = JXV::Host::runUserContentJob(application, QString::fromStdString(*folder), std::cout,
-                                                         std::cerr);
+    if (application.hasCommandLineParam("-user-content")) {
+        const int started = JXV::Host::runUserContentJob(*registry, userContent, std::cout, std::cerr);
         if (started != 0
             || (!application.hasCommandLineParam("-services") && !application.hasCommandLineParam("-migrate-user-content")))
             return started;
     }
-    // After the manager, which the 2021 step takes as it is made.
-    JXV::Host::registerUserContentMigrators(registry);
-    if (application.hasCommandLineParam("-search") || application.hasCommandLineParam("-services")) {
-        const bool searching = JXV::Host::registerContentSearch(*registry, registry, std::cerr);
-        if (const auto words = application.commandLineParamValueAsString("-search"))
-            return searching ? JXV::Host::runContentSearchJob(*registry, *words, std::cout, std::cerr) : 1;
-    }
+    if (const auto words = application.commandLineParamValueAsString("-search"))
+        return JXV::Host::runContentSearchJob(*registry, *words, std::cout, std::cerr);
     if (application.hasCommandLineParam("-services")) {
-        std::cout << "Registered services:\n";
-        for (const std::string& id : registry->registeredObjectIds())
-            std::cout << "  " << id << '\n';
+        printServices(*registry, std::cout);
         JXV::Host::describePackageManager(*registry, std::cout);
         if (const auto manager = std::dynamic_pointer_cast<JXV::content::al::IUserContentManager>(
                 registry->findRegisteredObject(JXV::content::al::IUserContentManager::ID))) {
@@ -344,6 +350,18 @@ int main(int argc, char** argv)
     JXV::Host::NetworkApplication& progress = networkApplication.application();
     progress.reportStartupProgress(0.0);
     application.connectPostInitLibraryHandler([&progress] { progress.reportStartupProgress(0.5); });
+    // Once the paths are named: the user content folder and group files, the content sources, then
+    // the services that need the application object.
+    std::optional<QString> userContentFolder;
+    if (const auto folder = application.commandLineParamValueAsString("-user-content"))
+        userContentFolder = QString::fromStdString(*folder);
+    JXV::Host::UserContentStart userContent;
+    application.connectPostInitLibraryHandler([&application, &userContentFolder, &userContent] {
+        const auto registry = application.objectRegistry();
+        userContent = JXV::Host::prepareUserContent(*registry, userContentFolder, std::cerr);
+        JXV::Host::registerContentSources(*registry, std::cerr);
+        application.libraryHandler()->requestAfterApplication();
+    });
     JXV::Host::addHostViewCreators();
 
     if (!QResource::registerResource(dictionariesFile()))
@@ -353,7 +371,7 @@ int main(int argc, char** argv)
         application.initApplication(libraries);
         progress.reportStartupProgress(1.0);
         JXV::Host::connectObjectFactory(*application.objectRegistry());
-        result = runJobs(application);
+        result = runJobs(application, userContent);
     } catch (const JXV::BaseException& e) {
         std::cerr << "Failed: " << e.what() << '\n';
         result = 1;

@@ -20,7 +20,7 @@ TEST(HostDocumentMigration, ServicesListTheMigratorAndOpenMigratesACopy)
 {
     HostRun run = runHost({"-services"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("  ZADOZUDEV_MIGRATOR\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  ZADOZUDEV_MIGRATOR ("), std::string::npos) << run.out;
 
     QTemporaryDir dir;
     const QString document = dir.path() + "/Old.jxvdoc";

@@ -26,8 +26,8 @@ TEST(HostMigration, ServicesEndWithTheMigrationsStateAndFigures)
 {
     const HostRun run = runHost({"-services"});
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const char* id : {"USER_CONTENT_MIGRATOR\n", "USER_CONTENT_MIGRATOR_2021\n", "USER_CONTENT_MIGRATOR_2023\n",
-                           "GENERIC_CONTENT_FACTORY_ID\n"})
+    for (const char* id : {"  USER_CONTENT_MIGRATOR (", "  USER_CONTENT_MIGRATOR_2021 (", "  USER_CONTENT_MIGRATOR_2023 (",
+                           "  GENERIC_CONTENT_FACTORY_ID ("})
         EXPECT_NE(run.out.find(id), std::string::npos) << id << run.out;
     // No former picture folder is known without -migrate-user-content: nothing to migrate, no figures.
     const std::string last = "User content migration: state 1 (NotNecessary), available none, required none, "

@@ -34,7 +34,7 @@ TEST(HostUserContent, FirstStartWritesTheGroupFilesAndALaterStartRecoversAStrayF
     EXPECT_NE(run.out.find("DefectContentJsonEventDesc: ["), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("DefectGroupJsonEventDesc: ["), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Migrator ID: -1"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("  USER_CONTENT_MANAGER_ID\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  USER_CONTENT_MANAGER_ID (JXV::content::al::UserContentManager)\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("User content manager:\n"), std::string::npos) << run.out;
 
     // The third start finds everything in its place.
@@ -52,6 +52,11 @@ TEST(HostUserContent, AnUnreadableGroupFileIsReportedAndTheStartGoesOn)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("{\"formatVersion\": 1, \"groups\": [{\"id\": 3}]}");
     broken.close();
+    // The list of recently used outside files cut short: it starts empty.
+    QFile recent(dir.path() + "/mine/RecentExternalContentSource.json");
+    ASSERT_TRUE(recent.open(QIODevice::WriteOnly));
+    recent.write("{\"contents\": [{\"checksum\": 7}], \"formatVersion\": \"x\"");
+    recent.close();
     const HostRun run = runHost({"-user-content", dir.path() + "/mine"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("unusable"), std::string::npos) << run.err;

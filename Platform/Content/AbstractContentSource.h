@@ -63,7 +63,12 @@ public:
 
 // A named set of contents with its filters and categories that can be switched on and off, and a
 // registry object under the id it is served by. init() runs the subclass's loading (internalInit).
-class AbstractContentSource : public virtual IContentSource, public Switchable, public AbstractRegisteredObject
+// A content it lists that tells no source yet gets this one (when it is owned by a shared pointer),
+// until it removes the content again.
+class AbstractContentSource : public virtual IContentSource,
+                              public Switchable,
+                              public AbstractRegisteredObject,
+                              public std::enable_shared_from_this<AbstractContentSource>
 {
 public:
     explicit AbstractContentSource(const QString& name) : m_name(name) {}
@@ -107,6 +112,10 @@ protected:
     virtual void internalInit() {}
 
 private:
+    // Stamps a content that tells no source with this one; forgets the stamp when it leaves.
+    void claim(IContent& content);
+    void release(IContent& content) const;
+
     QString m_name;
     ContentList m_contents;
     std::set<ContentFilter> m_filters;

@@ -51,7 +51,8 @@ private:
 
 // Keeps contents as files of its own folder ("<folder>/Data/<checksum>.<suffix>") and their
 // descriptions in "<folder>/Contents.json", written through the content-source serializer after
-// every change unless a persistence blocker is held.
+// every change unless a persistence blocker is held. Without a serializer the descriptions live in
+// memory only.
 class ContentSourceManager : public IContentSourceManager,
                              public AbstractRegisteredObject,
                              public std::enable_shared_from_this<ContentSourceManager>
@@ -68,8 +69,10 @@ public:
         std::vector<std::pair<std::shared_ptr<FileSystem::IPath>, QString>> failures;
     };
 
+    // The contents are listed in the given source (a source of its own named name when none is given).
     ContentSourceManager(QString name, std::shared_ptr<FileSystem::IPath> folder,
-                         std::shared_ptr<IContentSourceSerializer> serializer);
+                         std::shared_ptr<IContentSourceSerializer> serializer,
+                         std::shared_ptr<AbstractContentSource> source = nullptr);
 
     // Reads the description file; descriptions whose file is gone are dropped.
     void load();
@@ -109,6 +112,12 @@ public:
     bool ensurePersistence();
     // How many times the description file was written.
     int storeCount() const { return m_storeCount; }
+
+protected:
+    // The manager's folder; a subclass may name it only when first needed.
+    virtual std::shared_ptr<FileSystem::IPath> rootFolder() const { return m_folder; }
+    // Marks the descriptions changed (stored at the next ensurePersistence).
+    void markChanged() { m_changed = true; }
 
 private:
     friend class PersistenceBlocker;

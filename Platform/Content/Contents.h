@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Content/IBasicContent.h>
+#include <Content/ISourcedContent.h>
 #include <Content/IVariantContent.h>
 
 #include <QVariantMap>
@@ -13,9 +14,13 @@
 namespace JXV::content {
 
 // The plain contents of this layer: values set by whoever builds them (the content sources, tests).
-class ContentBase : public virtual IContent
+class ContentBase : public virtual IContent, public ISourcedContent
 {
 public:
+    // The source that lists the content, held weakly: the source owns its contents.
+    std::shared_ptr<IContentSource> getSource() const override { return m_source.lock(); }
+    void setSource(std::weak_ptr<IContentSource> source) { m_source = std::move(source); }
+
     QString featureVersion() const override { return m_featureVersion; }
     std::string getType() const override { return m_type; }
     QString getName() const override { return m_name; }
@@ -40,6 +45,7 @@ private:
     std::shared_ptr<FileSystem::IPath> m_dataPath;
     std::shared_ptr<FileSystem::IPath> m_path;
     QVariantMap m_metaData;
+    std::weak_ptr<IContentSource> m_source;
 };
 
 class BasicContent : public virtual IBasicContent, public ContentBase

@@ -12,9 +12,7 @@ namespace JXV::content {
 // An online source over the HTTP access service: each search pages through the service's replies
 // with its adapter; the hits of every page become contents of the source whose paths are online
 // addresses.
-class OnlineContentSource : public AbstractContentSource,
-                            public IOnlineContentSource,
-                            public std::enable_shared_from_this<OnlineContentSource>
+class OnlineContentSource : public AbstractContentSource, public IOnlineContentSource
 {
 public:
     OnlineContentSource(const QString& name, std::shared_ptr<IOnlineContentSourceAdapter> adapter,

@@ -21,10 +21,13 @@ namespace JXV {
 //   {
 //     "searchPaths": ["/opt/velmora/lib"],          // plus VELMORA_LIBRARY_PATH, then Core's own folder
 //     "applicationMemory": "/home/u/.config/…json", // "" keeps the memory in this process only
-//     "requests": [ {"library": "Hostwork", "id": "APPLICATION_UTILS"}, … ],
+//     "requests": [ {"library": "Hostwork", "id": "APPLICATION_UTILS"},
+//                   {"library": "Trovia", "id": "USER_CONTENT_MANAGER_ID", "afterApplication": true}, … ],
 //     "features": [ {"id": "…", "requiredVersion": "2.1", "nodeCheckers": [ … ]} ]
 //   }
-// Requests for libraries that were not asked to load are skipped.
+// Requests for libraries that were not asked to load are skipped. Requests marked "afterApplication"
+// need the application object ("APPLICATION") and the application's named paths: they wait for
+// requestAfterApplication().
 class LibraryHandler
 {
 public:
@@ -32,6 +35,7 @@ public:
     {
         QString library;
         std::string id;
+        bool afterApplication = false;
     };
 
     struct Configuration
@@ -59,6 +63,10 @@ public:
     // registerObject for the configured ids, in configuration order. A library that is
     // missing or has no entry of its own throws a BaseException naming it.
     void loadConfiguration(const QStringList& libraries);
+    // Calls, in configuration order, the requests marked afterApplication of the libraries loaded
+    // so far; the application calls it once it has registered itself and named its paths. Each
+    // request is made once however often this is called. Throws like loadConfiguration.
+    void requestAfterApplication();
 
     std::shared_ptr<IObjectRegistry> getObjectRegistry() const;
     const Configuration& configuration() const;

@@ -120,10 +120,12 @@ Made makePersistentUserContentSourceManager(const std::shared_ptr<Registry>& reg
     auto serializer = registry->getObject<content::IContentSourceSerializer>(content::IContentSourceSerializer::ID);
     paths->createPath(QStringLiteral("$(UserContentData)"));
     paths->createPath(QStringLiteral("$(UserContentPreviews)"));
-    registry->getObject<content::ISimpleContentSource>(kUserContentSourceId);
-    // The store keeps its data and previews below its own folder and lists its contents itself.
-    auto manager = std::make_shared<content::ContentSourceManager>(QStringLiteral("UserContent"), std::move(root),
-                                                                   std::move(serializer));
+    const auto userSource = registry->getObject<content::ISimpleContentSource>(kUserContentSourceId);
+    // The store keeps its data and previews below its own folder and lists its contents in the user
+    // content source, which the content browser searches.
+    auto manager = std::make_shared<content::ContentSourceManager>(
+        QStringLiteral("UserContent"), std::move(root), std::move(serializer),
+        std::dynamic_pointer_cast<content::AbstractContentSource>(userSource));
     manager->load();
     return manager;
 }

@@ -2,6 +2,8 @@
 
 #include <Trovia/impl/AssetPreviewPackageSource.h>
 
+#include <Content/ISourcedContent.h>
+
 #include <QTemporaryDir>
 
 using namespace JXV;
@@ -80,6 +82,17 @@ TEST_F(PreviewSourceTest, FollowsInstallingAndSwitchingOfItsPackage)
 
     installed->removeContent({pathOf(package)});
     EXPECT_EQ(shown(), QStringList({"12.jxap-preview", "13.jxap-preview"}));
+}
+
+TEST_F(PreviewSourceTest, PackagesKnowTheSourceThatListsThem)
+{
+    maker.place(previewsDir(), "12.jxap-preview", 12);
+    maker.place(packagesDir(), "13.jxap", 13);
+    makeSources();
+    ASSERT_EQ(previews->contents().size(), 1u);
+    EXPECT_EQ(content::contentSourceOf(*previews->contents()[0]), std::shared_ptr<content::IContentSource>(previews));
+    ASSERT_EQ(installed->contents().size(), 1u);
+    EXPECT_EQ(content::contentSourceOf(*installed->contents()[0]), std::shared_ptr<content::IContentSource>(installed));
 }
 
 TEST_F(PreviewSourceTest, ReadsTheInstalledStateWhenItLoads)

@@ -38,20 +38,23 @@ void PersistenceBlocker::free()
 }
 
 ContentSourceManager::ContentSourceManager(QString name, std::shared_ptr<FileSystem::IPath> folder,
-                                           std::shared_ptr<IContentSourceSerializer> serializer)
+                                           std::shared_ptr<IContentSourceSerializer> serializer,
+                                           std::shared_ptr<AbstractContentSource> source)
     : m_folder(std::move(folder)), m_serializer(std::move(serializer)),
-      m_source(std::make_shared<SimpleContentSource>(std::move(name)))
+      m_source(source ? std::move(source) : std::make_shared<SimpleContentSource>(std::move(name)))
 {
 }
 
 std::shared_ptr<FileSystem::IPath> ContentSourceManager::dataFolder() const
 {
-    return m_folder ? m_folder->child(QStringLiteral("Data")) : nullptr;
+    const auto folder = rootFolder();
+    return folder ? folder->child(QStringLiteral("Data")) : nullptr;
 }
 
 std::shared_ptr<FileSystem::IPath> ContentSourceManager::descriptionFile() const
 {
-    return m_folder ? m_folder->child(QStringLiteral("Contents.json")) : nullptr;
+    const auto folder = rootFolder();
+    return folder ? folder->child(QStringLiteral("Contents.json")) : nullptr;
 }
 
 std::shared_ptr<FileSystem::IPath> ContentSourceManager::folderForName(const QString&, int) const { return dataFolder(); }
@@ -273,8 +276,12 @@ bool ContentSourceManager::ensurePersistence()
 {
     if (m_blockers > 0 || !m_changed)
         return true;
+    if (!m_serializer) {
+        m_changed = false;
+        return true;
+    }
     const auto file = descriptionFile();
-    if (!m_serializer || !file) {
+    if (!file) {
         recordFailure(QStringLiteral("No description file to store the contents in"));
         return false;
     }

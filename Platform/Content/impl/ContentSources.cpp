@@ -1,4 +1,5 @@
 #include <Content/AbstractContentSource.h>
+#include <Content/Contents.h>
 #include <Content/LocalFileSystemContentSource.h>
 
 #include <Core/BaseException.h>
@@ -25,10 +26,28 @@ constexpr std::size_t kMaxFiles = 100000;
 
 } // namespace
 
+void AbstractContentSource::claim(IContent& content)
+{
+    auto* base = dynamic_cast<ContentBase*>(&content);
+    if (!base || base->getSource())
+        return;
+    const std::weak_ptr<AbstractContentSource> self = weak_from_this();
+    if (!self.expired())
+        base->setSource(std::weak_ptr<IContentSource>(self.lock()));
+}
+
+void AbstractContentSource::release(IContent& content) const
+{
+    auto* base = dynamic_cast<ContentBase*>(&content);
+    if (base && base->getSource().get() == static_cast<const IContentSource*>(this))
+        base->setSource({});
+}
+
 void AbstractContentSource::addContent(std::shared_ptr<IContent> content)
 {
     if (!content)
         return;
+    claim(*content);
     m_contents.push_back(std::move(content));
     notifyContentsChanged();
 }
@@ -37,8 +56,10 @@ void AbstractContentSource::addContent(const ContentList& contents)
 {
     const auto before = m_contents.size();
     for (const auto& content : contents)
-        if (content)
+        if (content) {
+            claim(*content);
             m_contents.push_back(content);
+        }
     if (m_contents.size() != before)
         notifyContentsChanged();
 }
@@ -57,7 +78,10 @@ std::size_t AbstractContentSource::removeContents(const ContentList& contents)
     const auto before = m_contents.size();
     m_contents.erase(std::remove_if(m_contents.begin(), m_contents.end(),
                                     [&](const auto& content) {
-                                        return std::find(contents.begin(), contents.end(), content) != contents.end();
+                                        if (std::find(contents.begin(), contents.end(), content) == contents.end())
+                                            return false;
+                                        release(*content);
+                                        return true;
                                     }),
                      m_contents.end());
     if (m_contents.size() != before)

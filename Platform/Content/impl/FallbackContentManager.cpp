@@ -21,37 +21,26 @@ bool isImageSuffix(const QString& suffix)
 
 } // namespace
 
-std::shared_ptr<IContent> MadeContentSource::getContentByPath(const std::shared_ptr<FileSystem::IPath>& path) const
-{
-    if (!path)
-        return nullptr;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_contents.value(path->toString());
-}
-
-void MadeContentSource::add(const std::shared_ptr<IContent>& content)
-{
-    if (!content || !content->path())
-        return;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_contents.insert(content->path()->toString(), content);
-}
-
 FallbackContentManager::FallbackContentManager(std::weak_ptr<IObjectRegistry> registry)
-    : m_registry(std::move(registry))
+    : FallbackContentManager(std::move(registry), nullptr)
 {
 }
 
 FallbackContentManager::FallbackContentManager(std::weak_ptr<IObjectRegistry> registry,
                                                std::shared_ptr<FileSystem::IPath> folder)
-    : m_registry(std::move(registry)), m_folder(std::move(folder))
+    : ContentSourceManager(QStringLiteral("FallbackContent"), nullptr, nullptr), m_registry(std::move(registry)),
+      m_folder(std::move(folder))
 {
+    setObjectID(IContentSourceManager::FALLBACK_ID);
+    source()->setObjectID(FALLBACK_SOURCE_ID);
 }
 
-std::shared_ptr<FileSystem::IPath> FallbackContentManager::folderForName(const QString&, int) const { return folder(); }
+std::shared_ptr<FileSystem::IPath> FallbackContentManager::folderForName(const QString&, int) const
+{
+    return rootFolder();
+}
 
-// Resolved at first use: the host names its locations after the libraries have registered.
-std::shared_ptr<FileSystem::IPath> FallbackContentManager::folder() const
+std::shared_ptr<FileSystem::IPath> FallbackContentManager::rootFolder() const
 {
     if (m_folder)
         return m_folder;
@@ -66,6 +55,14 @@ std::shared_ptr<FileSystem::IPath> FallbackContentManager::folder() const
         return nullptr;
     }
     return m_folder;
+}
+
+void FallbackContentManager::keep(const std::shared_ptr<BasicContent>& content)
+{
+    if (const auto held = source()->getContentByPath(content->path()); held && held->path()
+        && held->path()->toString() == content->path()->toString())
+        source()->removeContents({held});
+    source()->addContent(content);
 }
 
 QString FallbackContentManager::checksumOf(const QByteArray& data)
@@ -125,19 +122,8 @@ std::shared_ptr<IBasicContent> FallbackContentManager::createContentFromFile(con
     content->setDataPath(file);
     if (content->getName().isEmpty())
         content->setName(file->baseName());
-    m_source->add(content);
+    keep(content);
     return content;
-}
-
-std::shared_ptr<IBasicContent> FallbackContentManager::createContentFromFile(const QString& absolutePath,
-                                                                             const std::shared_ptr<IBasicContent>& legacy)
-{
-    const auto registry = m_registry.lock();
-    const auto factory =
-        registry ? registry->getObjectIfAvailable<FileSystem::IPathFactory>(FileSystem::IPathFactory::ID) : nullptr;
-    if (!factory || absolutePath.isEmpty())
-        return nullptr;
-    return createContentFromFile(factory->createPath(absolutePath), legacy);
 }
 
 std::shared_ptr<IBasicContent> FallbackContentManager::createContentFromData(const std::shared_ptr<QByteArray>& data,
@@ -151,7 +137,7 @@ std::shared_ptr<IBasicContent> FallbackContentManager::createContentFromData(con
         checksum = checksumOf(*data);
     const QString name = suffix.isEmpty() ? checksum : checksum + QLatin1Char('.') + suffix;
     // Kept as a file of the folder, so references to it resolve like those to any file.
-    const auto place = isPlainContentName(name) ? folder() : nullptr;
+    const auto place = isPlainContentName(name) ? rootFolder() : nullptr;
     std::shared_ptr<FileSystem::IPath> path = place ? place->child(name) : nullptr;
     if (path && !path->exists() && !path->write(*data))
         path = nullptr;
@@ -160,32 +146,8 @@ std::shared_ptr<IBasicContent> FallbackContentManager::createContentFromData(con
     auto content = describedContent(description, checksum, suffix);
     content->setPath(path);
     content->setData(data);
-    m_source->add(content);
+    keep(content);
     return content;
-}
-
-namespace {
-
-class NothingHeldBack : public IContentSourceManager::IPersistenceBlocker
-{
-public:
-    void free() override {}
-};
-
-} // namespace
-
-std::shared_ptr<IContentSourceManager::IPersistenceBlocker> FallbackContentManager::getPersistenceBlocker()
-{
-    return std::make_shared<NothingHeldBack>();
-}
-
-bool FallbackContentManager::renameContent(const std::shared_ptr<IContent>& content, const QString& name)
-{
-    const auto base = std::dynamic_pointer_cast<ContentBase>(content);
-    if (!base || name.isEmpty() || m_source->getContentByPath(content->path()) != content)
-        return false;
-    base->setName(name);
-    return true;
 }
 
 } // namespace JXV::content

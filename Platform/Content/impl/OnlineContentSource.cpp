@@ -168,7 +168,9 @@ OnlineContentSource::OnlineContentSource(const QString& name, std::shared_ptr<IO
 
 std::shared_ptr<IOnlineSearchRequest> OnlineContentSource::search(const QStringList& keywords)
 {
-    auto request = std::make_shared<OnlineSearchRequest>(weak_from_this(),
+    const std::weak_ptr<OnlineContentSource> self =
+        std::static_pointer_cast<OnlineContentSource>(weak_from_this().lock());
+    auto request = std::make_shared<OnlineSearchRequest>(self,
                                                          m_adapter->createQueryPath(keywords.join(QLatin1Char(' ')), m_pageSize),
                                                          m_timeoutSeconds);
     request->prepare();

@@ -114,6 +114,20 @@ const std::vector<LibraryHandler::Request>& builtInRequests()
         // Fetches the timer factory, the browser, the export controller and the instance checker.
         {"Glimpso", "ZAPT_PREVIEW_MANAGER"},
         {"Agora", "MARKETPLACE_AL_ID"},
+        // The user content and the content browser need the application object and the user's
+        // folders, and the host's content sources (made from its registry configuration).
+        {"HostServices", "USER_CONTENT_SOURCE", true},
+        {"HostServices", "RECENT_EXTERNAL_CONTENT_SOURCE", true},
+        {"HostServices", "DISAPPEARING_FILES_HANDLER", true},
+        {"Trovia", "PERSISTENT_USER_CONTENT_SOURCE_MANAGER", true},
+        {"Trovia", "USER_CONTENT_MANAGER_ID", true},
+        // Both steps take the manager; the driver finds them through the registry when it runs.
+        {"Trovia", "USER_CONTENT_MIGRATOR_2021", true},
+        {"Trovia", "USER_CONTENT_MIGRATOR_2023", true},
+        {"Trovia", "USER_CONTENT_MIGRATOR", true},
+        {"Trovia", "CONTENT_SEARCH_AL_ID", true},
+        // Follows the content search's changes.
+        {"Trovia", "CONTENT_ONLINE_SEARCH_AL_ID", true},
     };
     return requests;
 }
@@ -136,6 +150,8 @@ struct LibraryHandler::Private
     std::shared_ptr<ObjectRegistry> registry = std::make_shared<ObjectRegistry>();
     QStringList loadedFiles;
     std::vector<std::pair<QString, RegisterObjectFunction>> entries;
+    // The afterApplication requests already made, by their index in the configuration.
+    std::vector<bool> madeLate;
 
     QStringList searchPaths() const
     {
@@ -144,6 +160,23 @@ struct LibraryHandler::Private
         paths += fromEnvironment.split(QLatin1Char(':'), Qt::SkipEmptyParts);
         paths += coreLibraryFolder();
         return paths;
+    }
+
+    // The afterApplication requests of the loaded libraries not made yet, in configuration order.
+    void requestAfterApplication()
+    {
+        const auto& requests = configuration.requests;
+        madeLate.resize(requests.size(), false);
+        for (std::size_t index = 0; index < requests.size(); ++index) {
+            const Request& late = requests[index];
+            if (!late.afterApplication || madeLate[index])
+                continue;
+            for (const auto& [library, entry] : entries)
+                if (library == late.library) {
+                    madeLate[index] = true;
+                    request(library, entry, late.id);
+                }
+        }
     }
 
     void registerCoreServices()
@@ -272,7 +305,8 @@ LibraryHandler::Configuration LibraryHandler::Configuration::fromFile(const QStr
         if (library.isEmpty() || id.isEmpty())
             JXV_THROW(BaseException, "Configuration file '" + fileName.toStdString() +
                                          "' has a request without \"library\" or \"id\"");
-        configuration.requests.push_back({library, id.toStdString()});
+        configuration.requests.push_back(
+            {library, id.toStdString(), request.value(QStringLiteral("afterApplication")).toBool(false)});
     }
     configuration.features = root.value(QStringLiteral("features")).toArray();
     return configuration;
@@ -309,14 +343,17 @@ void LibraryHandler::loadConfiguration(const QStringList& libraries)
         if (!known)
             d->entries.emplace_back(library, d->load(library));
     }
+    // Only the libraries asked for now: one loaded earlier had its requests made then.
     for (const Request& request : d->configuration.requests) {
-        if (!libraries.contains(request.library))
+        if (request.afterApplication || !libraries.contains(request.library))
             continue;
         for (const auto& [library, entry] : d->entries)
             if (library == request.library)
                 d->request(library, entry, request.id);
     }
 }
+
+void LibraryHandler::requestAfterApplication() { d->requestAfterApplication(); }
 
 std::shared_ptr<IObjectRegistry> LibraryHandler::getObjectRegistry() const { return d->registry; }
 

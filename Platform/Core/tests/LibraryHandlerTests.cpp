@@ -57,6 +57,23 @@ TEST(LibraryHandler, LoadsLibrariesAndRequestsConfiguredIds)
     EXPECT_TRUE(handler.loadedLibraries()[0].endsWith("libCoreTestPluginGood.so"));
 }
 
+TEST(LibraryHandler, RequestsAfterTheApplicationWaitAndAreMadeOnce)
+{
+    LibraryHandler handler(testConfiguration({{"CoreTestPluginGood", "GOOD_SERVICE", true},
+                                              {"NotLoaded", "FAILING_SERVICE", true}}));
+    handler.loadConfiguration({"CoreTestPluginGood"});
+    const auto registry = handler.getObjectRegistry();
+    EXPECT_EQ(registry->findRegisteredObject("GOOD_SERVICE"), nullptr);
+
+    handler.requestAfterApplication();
+    const auto made = registry->findRegisteredObject("GOOD_SERVICE");
+    ASSERT_NE(made, nullptr);
+    // A second call makes nothing again; the request of a library not loaded stays unmade.
+    handler.requestAfterApplication();
+    EXPECT_EQ(registry->findRegisteredObject("GOOD_SERVICE"), made);
+    EXPECT_EQ(registry->findRegisteredObject("FAILING_SERVICE"), nullptr);
+}
+
 TEST(LibraryHandler, BadLibrariesAreReportedByName)
 {
     const struct
@@ -105,14 +122,16 @@ TEST(LibraryHandler, ConfigurationFileIsReadAndCheckedWithFeatures)
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(R"({"searchPaths": ["/x"], "applicationMemory": "",
-                  "requests": [{"library": "A", "id": "B"}],
+                  "requests": [{"library": "A", "id": "B"}, {"library": "A", "id": "C", "afterApplication": true}],
                   "features": [{"id": "F1", "requiredVersion": "2.1", "nodeCheckers": [{"Type": "X"}]}]})");
     out.close();
 
     const auto configuration = LibraryHandler::Configuration::fromFile(file);
     EXPECT_EQ(configuration.searchPaths, QStringList{"/x"});
-    ASSERT_EQ(configuration.requests.size(), 1u);
+    ASSERT_EQ(configuration.requests.size(), 2u);
     EXPECT_EQ(configuration.requests[0].id, "B");
+    EXPECT_FALSE(configuration.requests[0].afterApplication);
+    EXPECT_TRUE(configuration.requests[1].afterApplication);
 
     LibraryHandler handler(configuration);
     auto features = handler.getObjectRegistry()->getObject<IFeatureRegistry>("FEATURE_REGISTRY");

@@ -119,6 +119,9 @@ TEST(OnlineEndToEnd, TypedWordsFetchPageByPage)
     const auto results = online->currentRequest()->results();
     ASSERT_EQ(results.size(), 30u);
     EXPECT_EQ(results[25]->getName(), QStringLiteral("cat-25"));
+    // Every hit is the picture service's: the source search and the relatives name it.
+    for (const auto& hit : results)
+        EXPECT_EQ(contentSourceOf(*hit), std::shared_ptr<IContentSource>(pixabay));
     EXPECT_FALSE(online->isMoreAvailable());
 }
 

@@ -31,6 +31,7 @@
 #include <Core/impl/DiskServices.h>
 #include <Core/impl/FeatureRegistry.h>
 
+#include <QImage>
 #include <QTemporaryDir>
 
 using namespace JXV;
@@ -63,6 +64,7 @@ const std::vector<LibraryHandler::Request> kContentRequests = {
     {"Content", "CONTENT_REF_FACTORY"},        {"Content", "AUDIO_CONTENT_FACTORY_ID"},
     {"Content", "FONT_CONTENT_FACTORY_ID"},    {"Content", "IMAGE_CONTENT_FACTORY_ID"},
     {"Content", "TEXT_CONTENT_FACTORY_ID"},    {"Content", "GENERIC_CONTENT_FACTORY_ID"},
+    {"Content", "FALLBACK_CONTENT_MANAGER"},
     {"Content", "CONTENT_SOURCE_SERIALIZER"},  {"Content", "CONTENT_GROUP_FACTORY"},
     {"Content", "CONTENT_GROUP_SOURCE_SERIALIZER"}, {"Content", "USER_GROUP_SOURCE"},
     {"Content", "SYSTEM_GROUPS_SOURCE"},       {"Trovia", "QV_STORY_CONTENT_FACTORY_ID"},
@@ -106,12 +108,6 @@ protected:
         registry->addRegisteredObject(al::RecentExternalContentSource::ID,
                                       std::make_shared<al::RecentExternalContentSource>(
                                           QStringLiteral("Recent"), std::make_shared<FileSystem::UrlPath>(QString())));
-        auto fallback = std::make_shared<ContentSourceManager>(
-            QStringLiteral("Fallback"), registry->getObject<FileSystem::IPathFactory>(FileSystem::IPathFactory::ID)
-                                            ->createPath(QStringLiteral("$(FallbackContent)")),
-            registry->getObject<IContentSourceSerializer>(IContentSourceSerializer::ID));
-        fallback->source()->setObjectID(ContentSourceManager::FALLBACK_SOURCE_ID);
-        registry->addRegisteredObject(IContentSourceManager::FALLBACK_ID, fallback);
         registry->addRegisteredObject(Hostwork::IApplicationWrapper::ID, application);
         // The content browser's searches and sources, and the online sources.
         for (const char* id : {"CONTENT_BROWSER_CATEGORY_SEARCH", "CONTENT_BROWSER_IN_TEXT_SEARCH",
@@ -278,6 +274,53 @@ TEST_F(Registration, FinalCleanupRunsThePreCloseCleanUp)
     application->app->finalCleanup();
     registry->releaseRegisteredObjects();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("FallbackContent/Data/stray.png")));
+}
+
+// The Content library's fallback manager holds the temporary contents, which the close drops; the
+// user's own file stays where it is.
+TEST_F(Registration, TheContentLibrarysFallbackHoldsTheTemporaryContents)
+{
+    requestLate();
+    const auto fallback = registry->getObject<ContentSourceManager>(IContentSourceManager::FALLBACK_ID);
+    EXPECT_EQ(fallback->source()->objectID(), ContentSourceManager::FALLBACK_SOURCE_ID);
+    const auto manager = registry->getObject<al::IUserContentManager>(al::IUserContentManager::ID);
+    const QString file = dir.filePath("outside.png");
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(file));
+
+    QString original = QStringLiteral("/elsewhere/outside.png");
+    QString dataPath;
+    const auto made = manager->addTmpContent(file, original, dataPath);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(contentSourceOf(*made), fallback->contentSource());
+    EXPECT_EQ(made->getMetaDataValue(QStringLiteral("originalPath")), original);
+    ASSERT_EQ(fallback->source()->contents().size(), 1u);
+
+    // A group removed: its only content leaves the store and becomes temporary with its bytes, though
+    // the store's file is gone.
+    const auto* zoo = manager->addGroup(QStringLiteral("Zoo"), std::nullopt);
+    ASSERT_TRUE(zoo);
+    const std::string zooId = zoo->id();
+    manager->addContentToGroup(QStringList{file}, zooId, -1);
+    const auto persistent = registry->getObject<ContentSourceManager>(ContentSourceManager::PERSISTENT_USER_ID);
+    ASSERT_EQ(persistent->source()->contents().size(), 1u);
+    const auto stored = persistent->source()->contents()[0]->dataPath();
+    manager->removeGroup(zoo);
+    EXPECT_TRUE(persistent->source()->contents().empty());
+    EXPECT_FALSE(stored->exists());
+    ASSERT_EQ(fallback->source()->contents().size(), 2u);
+    const auto moved = std::dynamic_pointer_cast<IBasicContent>(fallback->source()->contents()[1]);
+    ASSERT_TRUE(moved);
+    const auto bytes = moved->dataAsBlob();
+    ASSERT_TRUE(bytes);
+    QFile given(file);
+    ASSERT_TRUE(given.open(QIODevice::ReadOnly));
+    EXPECT_EQ(*bytes, given.readAll());
+
+    application->app->finalCleanup();
+    EXPECT_TRUE(fallback->source()->contents().empty());
+    EXPECT_TRUE(QFileInfo::exists(file));
 }
 
 } // namespace

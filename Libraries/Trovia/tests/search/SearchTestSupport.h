@@ -151,18 +151,13 @@ private:
 };
 
 // A picture that knows its source.
-class SourcedPicture : public content::AbstractBasicContent, public content::ISourcedContent
+class SourcedPicture : public content::AbstractBasicContent
 {
 public:
     explicit SourcedPicture(const QString& name, const std::string& type = content::IMAGE_CONTENT_TYPE)
         : content::AbstractBasicContent(type, name)
     {
     }
-    std::shared_ptr<content::IContentSource> getSource() const override { return m_source.lock(); }
-    void setSource(std::weak_ptr<content::IContentSource> source) { m_source = std::move(source); }
-
-private:
-    std::weak_ptr<content::IContentSource> m_source;
 };
 
 // An asset package as a child source of a package folder source.
