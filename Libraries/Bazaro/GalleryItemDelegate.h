@@ -57,6 +57,10 @@ protected:
 
 private:
     bool iconMode() const;
+    static QRect previewRectOf(const QPixmap& preview, int target, const QRect& tile);
+    static QRect overlayRectIn(const QRect& preview, const QPixmap& pixmap);
+    static QRect errorOverlayRectIn(const QRect& preview, const QPixmap& pixmap);
+    static QRect morePagesRectAround(const QRect& preview);
     void paintTitle(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 };
 

@@ -51,40 +51,56 @@ QString GalleryItemDelegate::breakableTitle(const QString& title)
 
 QRect GalleryItemDelegate::previewRect(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const QPixmap pixmap = pixmapOf(index, Qt::DecorationRole);
-    if (pixmap.isNull())
+    return previewRectOf(pixmapOf(index, Qt::DecorationRole), index.data(GalleryListModel::OutputTargetRole).toInt(),
+                         option.rect);
+}
+
+QRect GalleryItemDelegate::previewRectOf(const QPixmap& preview, int target, const QRect& tile)
+{
+    if (preview.isNull())
         return {};
-    const QSize size = logicalSize(pixmap);
-    const int target = index.data(GalleryListModel::OutputTargetRole).toInt();
+    const QSize size = logicalSize(preview);
     const bool wideBoard = target == static_cast<int>(OutputTarget::Boardwork) && size.height() > 0 &&
                            static_cast<double>(size.width()) / size.height() > BOARD_CENTRE_RATIO;
     const bool landscapePaper = target == static_cast<int>(OutputTarget::Paper) && size.width() > size.height();
-    const int offset = wideBoard || landscapePaper ? (option.rect.height() - size.height()) / 2 : PREVIEW_TOP_MARGIN;
-    return QRect(option.rect.left(), option.rect.top() + offset, size.width(), size.height());
+    const int offset = wideBoard || landscapePaper ? (tile.height() - size.height()) / 2 : PREVIEW_TOP_MARGIN;
+    return QRect(tile.left(), tile.top() + offset, size.width(), size.height());
 }
 
-QRect GalleryItemDelegate::overlayRect(const QPixmap& pixmap, const QStyleOptionViewItem& option,
-                                       const QModelIndex& index) const
+QRect GalleryItemDelegate::overlayRectIn(const QRect& preview, const QPixmap& pixmap)
 {
-    const QRect preview = previewRect(option, index);
     const QSize size = logicalSize(pixmap);
     return QRect(preview.right() - size.width() - 2, preview.bottom() - size.height() - 2, size.width(), size.height());
 }
 
-QRect GalleryItemDelegate::errorOverlayRect(const QPixmap& pixmap, const QStyleOptionViewItem& option,
-                                            const QModelIndex& index) const
+QRect GalleryItemDelegate::errorOverlayRectIn(const QRect& preview, const QPixmap& pixmap)
 {
-    const QRect preview = previewRect(option, index);
     const QSize size = logicalSize(pixmap);
     return QRect(preview.left() + (preview.width() - size.width()) / 2,
                  preview.top() + (preview.height() - size.height()) / 2, size.width(), size.height());
 }
 
-QRect GalleryItemDelegate::morePagesRect(const QPixmap&, const QStyleOptionViewItem& option, const QModelIndex& index) const
+QRect GalleryItemDelegate::morePagesRectAround(const QRect& preview)
 {
-    const QRect preview = previewRect(option, index);
     return QRect(preview.left(), preview.top() - MORE_PAGES_TOP, preview.width() + MORE_PAGES_RIGHT,
                  preview.height() + MORE_PAGES_TOP);
+}
+
+QRect GalleryItemDelegate::overlayRect(const QPixmap& pixmap, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const
+{
+    return overlayRectIn(previewRect(option, index), pixmap);
+}
+
+QRect GalleryItemDelegate::errorOverlayRect(const QPixmap& pixmap, const QStyleOptionViewItem& option,
+                                            const QModelIndex& index) const
+{
+    return errorOverlayRectIn(previewRect(option, index), pixmap);
+}
+
+QRect GalleryItemDelegate::morePagesRect(const QPixmap&, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    return morePagesRectAround(previewRect(option, index));
 }
 
 QSize GalleryItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -113,12 +129,14 @@ void GalleryItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
+    // The preview and its rectangle once per paint; every other rectangle is placed around it.
+    const QPixmap preview = pixmapOf(index, Qt::DecorationRole);
+    const QRect previewArea = previewRectOf(preview, index.data(GalleryListModel::OutputTargetRole).toInt(), option.rect);
     const QPixmap more = pixmapOf(index, GalleryListModel::MorePagesRole);
     if (!more.isNull())
-        painter->drawPixmap(morePagesRect(more, option, index), more);
-    const QPixmap preview = pixmapOf(index, Qt::DecorationRole);
+        painter->drawPixmap(morePagesRectAround(previewArea), more);
     if (!preview.isNull())
-        painter->drawPixmap(previewRect(option, index), preview);
+        painter->drawPixmap(previewArea, preview);
     paintTitle(painter, option, index);
     {
         uibase::utils::PainterGuard guard(*painter);
@@ -137,13 +155,13 @@ void GalleryItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     if (!status.isNull()) {
         uibase::utils::PainterGuard guard(*painter);
         painter->setOpacity(overlayOpacity);
-        painter->drawPixmap(overlayRect(status, option, index), status);
+        painter->drawPixmap(overlayRectIn(previewArea, status), status);
     }
     const QPixmap error = pixmapOf(index, GalleryListModel::ErrorOverlayRole);
     if (!error.isNull()) {
         uibase::utils::PainterGuard guard(*painter);
         painter->setOpacity(overlayOpacity);
-        painter->drawPixmap(errorOverlayRect(error, option, index), error);
+        painter->drawPixmap(errorOverlayRectIn(previewArea, error), error);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace JXV::marketplace::ui {
@@ -171,7 +172,16 @@ QVariant GalleryListModel::preview(const MarketplaceDocument& document) const
         return m_placeholder;
     }
     const auto box = previewBox(target);
-    return box ? framedPixmap(image, *box, Qt::black, m_scale) : QPixmap();
+    if (!box)
+        return QPixmap();
+    // Framing copies and rescales the whole picture: a tile asks for it several times per paint.
+    const std::uint64_t id = document->marketplaceInfo().id;
+    if (const FramedPreview* kept = m_framedPreviews.object(id); kept && kept->imageKey == image.cacheKey() && kept->target == target)
+        return kept->pixmap;
+    const QPixmap framed = framedPixmap(image, *box, Qt::black, m_scale);
+    const qint64 kilobytes = qint64(framed.width()) * framed.height() * std::max(framed.depth(), 8) / 8 / 1024 + 1;
+    m_framedPreviews.insert(id, new FramedPreview{image.cacheKey(), target, framed}, static_cast<int>(kilobytes));
+    return framed;
 }
 
 QVariant GalleryListModel::morePages(const QModelIndex& index) const
@@ -237,6 +247,7 @@ QModelIndex GalleryListModel::modelIndexByDocumentId(std::uint64_t id) const
 
 void GalleryListModel::previewChanged(unsigned long id)
 {
+    m_framedPreviews.remove(id);
     const QModelIndex changed = modelIndexByDocumentId(id);
     if (changed.isValid())
         Q_EMIT dataChanged(changed, changed, {Qt::DecorationRole});
