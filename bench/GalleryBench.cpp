@@ -96,9 +96,11 @@ struct ShownGallery
     explicit ShownGallery(double ratio)
     {
         client->documentList = makeDocuments(2000);
+        // One picture for all, so the set stays small; each tile still frames it on its own.
+        const QImage picture = previewPicture();
         for (const auto& document : client->documentList) {
             const auto id = static_cast<unsigned long>(document->marketplaceInfo().id);
-            client->previews[id] = previewPicture();
+            client->previews[id] = picture;
             if (id % 4 == 0)
                 client->restrictions[id] = Locked;
         }

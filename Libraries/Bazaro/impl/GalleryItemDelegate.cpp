@@ -133,8 +133,14 @@ void GalleryItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QPixmap preview = pixmapOf(index, Qt::DecorationRole);
     const QRect previewArea = previewRectOf(preview, index.data(GalleryListModel::OutputTargetRole).toInt(), option.rect);
     const QPixmap more = pixmapOf(index, GalleryListModel::MorePagesRole);
-    if (!more.isNull())
+    if (!more.isNull()) {
+        uibase::utils::PainterGuard guard(*painter);
+        // An opaque preview hides the stack behind it: only its edges above and right are blended.
+        if (!preview.isNull() && !preview.hasAlphaChannel() && painter->opacity() >= 1.0 &&
+            painter->compositionMode() == QPainter::CompositionMode_SourceOver)
+            painter->setClipRegion(QRegion(morePagesRectAround(previewArea)).subtracted(previewArea), Qt::IntersectClip);
         painter->drawPixmap(morePagesRectAround(previewArea), more);
+    }
     if (!preview.isNull())
         painter->drawPixmap(previewArea, preview);
     paintTitle(painter, option, index);

@@ -37,6 +37,14 @@ QImage resourceImage(const char* name, QSize box, double scale)
     return iconPixmap(name, QSize(rounded(box.width() * scale), rounded(box.height() * scale))).toImage();
 }
 
+// The icon at a logical size for the gallery's device pixel ratio: painted without rescaling.
+QPixmap devicePixmap(const char* name, QSize size, double scale)
+{
+    QPixmap pixmap = iconPixmap(name, QSize(rounded(size.width() * scale), rounded(size.height() * scale)));
+    pixmap.setDevicePixelRatio(scale);
+    return pixmap;
+}
+
 } // namespace
 
 GalleryListModel::GalleryListModel(std::shared_ptr<IMarketplaceAL> client, double scale, GalleryWidget* gallery)
@@ -46,13 +54,13 @@ GalleryListModel::GalleryListModel(std::shared_ptr<IMarketplaceAL> client, doubl
                                  PLACEHOLDER_FRAME, scale);
     m_tabletPlaceholder = framedPixmap(resourceImage("gallery_preview_placeholder_tablet.png", TABLET_BOX, scale),
                                        TABLET_BOX, PLACEHOLDER_FRAME, scale);
-    m_morePortrait = iconPixmap("more_pages_portrait.png", {208, 288});
-    m_moreLandscape = iconPixmap("more_pages_landscape.png", {208, 148});
-    m_moreTablet = iconPixmap("more_pages_tablet.png", {278, 145});
-    m_moreBoard = iconPixmap("more_pages_boardwork_4_3.png", {278, 186});
-    m_locked = iconPixmap("content_locked_24px.png", {24, 24});
-    m_updateRequired = iconPixmap("content_overlay_jxv_update_required_24px.png", {24, 24});
-    m_previewError = iconPixmap("preview_placeholder_error_96px.png", {96, 96});
+    m_morePortrait = devicePixmap("more_pages_portrait.png", {208, 288}, scale);
+    m_moreLandscape = devicePixmap("more_pages_landscape.png", {208, 148}, scale);
+    m_moreTablet = devicePixmap("more_pages_tablet.png", {278, 145}, scale);
+    m_moreBoard = devicePixmap("more_pages_boardwork_4_3.png", {278, 186}, scale);
+    m_locked = devicePixmap("content_locked_24px.png", {24, 24}, scale);
+    m_updateRequired = devicePixmap("content_overlay_jxv_update_required_24px.png", {24, 24}, scale);
+    m_previewError = devicePixmap("preview_placeholder_error_96px.png", {96, 96}, scale);
     if (client) {
         m_loadedConnection = client->connectGalleryPreviewLoadedSignal(
             [this](unsigned long id, const QImage&) { previewChanged(id); });
@@ -67,7 +75,8 @@ QPixmap GalleryListModel::framedPixmap(const QImage& image, QSize box, QColor fr
     const QSize device(rounded(box.width() * scale), rounded(box.height() * scale));
     if (image.isNull() || device.isEmpty())
         return {};
-    QPixmap pixmap = QPixmap::fromImage(image).scaled(device, Qt::KeepAspectRatio, Qt::FastTransformation);
+    // Scaled before the conversion to a pixmap, so a large picture is never copied whole.
+    QPixmap pixmap = QPixmap::fromImage(image.scaled(device, Qt::KeepAspectRatio, Qt::FastTransformation));
     const int pen = static_cast<int>(scale);
     {
         QPainter painter(&pixmap);
