@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCache>
 #include <QListView>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 #include <vector>
@@ -52,6 +54,9 @@ public:
     static std::vector<TitleLine> titleLines(const QString& title, const QFont& font, QPaintDevice* device,
                                              const QRect& tile, int pictureHeight);
 
+    // Titles laid out are kept for this many tiles.
+    static constexpr int TITLE_LAYOUTS = 1000;
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
@@ -62,6 +67,15 @@ private:
     static QRect errorOverlayRectIn(const QRect& preview, const QPixmap& pixmap);
     static QRect morePagesRectAround(const QRect& preview);
     void paintTitle(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+    // A title laid out for a tile at the origin; the lines that are not elided are kept shaped.
+    struct TitleLayout
+    {
+        std::vector<TitleLine> lines;
+        std::vector<QStaticText> shaped;
+    };
+    // By title, font, device resolution and sizes.
+    mutable QCache<QString, TitleLayout> m_titleLayouts{TITLE_LAYOUTS};
 };
 
 // The gallery's list view: Space asks for the large preview, Return, Enter and double clicks for the

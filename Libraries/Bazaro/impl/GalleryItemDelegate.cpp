@@ -214,13 +214,47 @@ void GalleryItemDelegate::paintTitle(QPainter* painter, const QStyleOptionViewIt
     uibase::utils::PainterGuard guard(*painter);
     painter->setFont(index.data(Qt::FontRole).value<QFont>());
     const int pictureHeight = index.data(GalleryListModel::ItemSizeRole).toSize().height();
-    for (const TitleLine& line :
-         titleLines(index.data(Qt::DisplayRole).toString(), painter->font(), painter->device(), option.rect, pictureHeight)) {
+    const QString title = index.data(Qt::DisplayRole).toString();
+    const QRect& tile = option.rect;
+    QPaintDevice* device = painter->device();
+    const qreal ascent = QFontMetricsF(painter->font()).ascent();
+    // Line positions are truncated toward zero: a layout made at the origin moves unchanged while they
+    // stay positive, so a title above the top edge is laid out where it is.
+    if (tile.top() + pictureHeight + TITLE_GAP < 0) {
+        for (const TitleLine& line : titleLines(title, painter->font(), device, tile, pictureHeight)) {
+            if (line.elided)
+                painter->drawText(line.rect.toRect(), Qt::AlignHCenter | Qt::AlignTop, line.text);
+            else
+                painter->drawText(QPointF(line.rect.left(), line.rect.top() + ascent), line.text);
+        }
+        return;
+    }
+    // Laying out, eliding and shaping are the dearest part of a tile; the key holds all they depend on.
+    const QString key = QStringLiteral("%1\x1f%2\x1f%3 %4 %5 %6 %7")
+                            .arg(title, painter->font().key())
+                            .arg(tile.width())
+                            .arg(tile.height())
+                            .arg(pictureHeight)
+                            .arg(device ? device->logicalDpiX() : 0)
+                            .arg(device ? device->logicalDpiY() : 0);
+    TitleLayout* layout = m_titleLayouts.object(key);
+    if (!layout) {
+        layout = new TitleLayout{titleLines(title, painter->font(), device, QRect(QPoint(0, 0), tile.size()), pictureHeight), {}};
+        for (const TitleLine& line : layout->lines) {
+            QStaticText shaped(line.elided ? QString() : line.text);
+            // Titles come from outside: never read as markup.
+            shaped.setTextFormat(Qt::PlainText);
+            layout->shaped.push_back(shaped);
+        }
+        m_titleLayouts.insert(key, layout);
+    }
+    for (std::size_t at = 0; at < layout->lines.size(); ++at) {
+        const TitleLine& line = layout->lines[at];
+        const QRectF rect = line.rect.translated(tile.topLeft());
         if (line.elided)
-            painter->drawText(line.rect.toRect(), Qt::AlignHCenter | Qt::AlignTop, line.text);
+            painter->drawText(rect.toRect(), Qt::AlignHCenter | Qt::AlignTop, line.text);
         else
-            painter->drawText(QPointF(line.rect.left(), line.rect.top() + QFontMetricsF(painter->font()).ascent()),
-                              line.text);
+            painter->drawStaticText(rect.topLeft(), layout->shaped[at]);
     }
 }
 

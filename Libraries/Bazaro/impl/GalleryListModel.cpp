@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QIcon>
 #include <QListView>
 #include <QPainter>
@@ -27,9 +28,19 @@ constexpr int TILE_EXTRA_HEIGHT = 6;
 
 int rounded(double value) { return static_cast<int>(std::floor(value + 0.5)); }
 
+// The icon with its high-resolution pictures: the icon finds them by itself only for the application's
+// pixel ratio, and the gallery's may be higher.
 QPixmap iconPixmap(const char* name, QSize size)
 {
-    return QIcon(QStringLiteral(":/icons/common/") + QLatin1String(name)).pixmap(size, QIcon::Normal, QIcon::Off);
+    const QString path = QStringLiteral(":/icons/common/") + QLatin1String(name);
+    QIcon icon(path);
+    for (const char* suffix : {"@2x", "@4x"}) {
+        QString variant = path;
+        variant.insert(variant.lastIndexOf(QLatin1Char('.')), QLatin1String(suffix));
+        if (QFile::exists(variant))
+            icon.addFile(variant);
+    }
+    return icon.pixmap(size, QIcon::Normal, QIcon::Off);
 }
 
 QImage resourceImage(const char* name, QSize box, double scale)
@@ -37,10 +48,18 @@ QImage resourceImage(const char* name, QSize box, double scale)
     return iconPixmap(name, QSize(rounded(box.width() * scale), rounded(box.height() * scale))).toImage();
 }
 
-// The icon at a logical size for the gallery's device pixel ratio: painted without rescaling.
+// The icon at a logical size for the gallery's pixel ratio, so it is drawn without rescaling. The
+// icon answers at the application's ratio; the ratio the dialog hands down may differ from it.
 QPixmap devicePixmap(const char* name, QSize size, double scale)
 {
-    QPixmap pixmap = iconPixmap(name, QSize(rounded(size.width() * scale), rounded(size.height() * scale)));
+    QPixmap pixmap = iconPixmap(name, size);
+    const double ratio = pixmap.devicePixelRatio();
+    if (pixmap.isNull() || ratio <= 0 || qFuzzyCompare(ratio, scale))
+        return pixmap;
+    const QSize device(rounded(size.width() * scale), rounded(size.height() * scale));
+    pixmap = iconPixmap(name, QSize(rounded(device.width() / ratio), rounded(device.height() / ratio)));
+    if (pixmap.size() != device)
+        pixmap = pixmap.scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     pixmap.setDevicePixelRatio(scale);
     return pixmap;
 }
