@@ -5,6 +5,7 @@
 #include <QStaticText>
 #include <QStyledItemDelegate>
 
+#include <optional>
 #include <vector>
 
 namespace JXV::marketplace::ui {
@@ -68,12 +69,17 @@ private:
     static QRect morePagesRectAround(const QRect& preview);
     void paintTitle(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
-    // A title laid out for a tile at the origin; the lines that are not elided are kept shaped.
-    struct TitleLayout
+    // A title laid out for a tile at the origin, each line shaped and placed as drawing its text
+    // would place it.
+    struct ShapedLine
     {
-        std::vector<TitleLine> lines;
-        std::vector<QStaticText> shaped;
+        QStaticText text;
+        QPointF position;
+        // The elided line is clipped to its rectangle when it does not fit.
+        std::optional<QRect> clip;
     };
+    using TitleLayout = std::vector<ShapedLine>;
+    static TitleLayout shapedTitle(const std::vector<TitleLine>& lines, const QFont& font, QPaintDevice* device);
     // By title, font, device resolution and sizes.
     mutable QCache<QString, TitleLayout> m_titleLayouts{TITLE_LAYOUTS};
 };

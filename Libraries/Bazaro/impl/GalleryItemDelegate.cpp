@@ -239,23 +239,53 @@ void GalleryItemDelegate::paintTitle(QPainter* painter, const QStyleOptionViewIt
                             .arg(device ? device->logicalDpiY() : 0);
     TitleLayout* layout = m_titleLayouts.object(key);
     if (!layout) {
-        layout = new TitleLayout{titleLines(title, painter->font(), device, QRect(QPoint(0, 0), tile.size()), pictureHeight), {}};
-        for (const TitleLine& line : layout->lines) {
-            QStaticText shaped(line.elided ? QString() : line.text);
-            // Titles come from outside: never read as markup.
-            shaped.setTextFormat(Qt::PlainText);
-            layout->shaped.push_back(shaped);
-        }
+        layout = new TitleLayout(shapedTitle(
+            titleLines(title, painter->font(), device, QRect(QPoint(0, 0), tile.size()), pictureHeight), painter->font(), device));
         m_titleLayouts.insert(key, layout);
     }
-    for (std::size_t at = 0; at < layout->lines.size(); ++at) {
-        const TitleLine& line = layout->lines[at];
-        const QRectF rect = line.rect.translated(tile.topLeft());
-        if (line.elided)
-            painter->drawText(rect.toRect(), Qt::AlignHCenter | Qt::AlignTop, line.text);
-        else
-            painter->drawStaticText(rect.topLeft(), layout->shaped[at]);
+    for (const ShapedLine& line : *layout) {
+        if (line.clip) {
+            uibase::utils::PainterGuard clipped(*painter);
+            painter->setClipRect(line.clip->translated(tile.topLeft()), Qt::IntersectClip);
+            painter->drawStaticText(line.position + tile.topLeft(), line.text);
+        } else {
+            painter->drawStaticText(line.position + tile.topLeft(), line.text);
+        }
     }
+}
+
+// Shaped text is drawn with its baseline below its top by the ascent and a positive leading; a plain
+// line is drawn at its top plus the ascent, the elided one centred at the top of its rectangle,
+// clipped to it when it does not fit.
+GalleryItemDelegate::TitleLayout GalleryItemDelegate::shapedTitle(const std::vector<TitleLine>& lines, const QFont& font,
+                                                                  QPaintDevice* device)
+{
+    const qreal leading = std::max<qreal>(0, QFontMetricsF(font).leading());
+    TitleLayout shaped;
+    for (const TitleLine& line : lines) {
+        ShapedLine drawn;
+        drawn.text = QStaticText(line.text);
+        // Titles come from outside: never read as markup.
+        drawn.text.setTextFormat(Qt::PlainText);
+        if (!line.elided) {
+            drawn.position = QPointF(line.rect.left(), line.rect.top() - leading);
+        } else {
+            const QRect rect = line.rect.toRect();
+            QTextLayout measured(line.text, font, device);
+            measured.beginLayout();
+            QTextLine only = measured.createLine();
+            only.setLineWidth(0x01000000);
+            measured.endLayout();
+            const qreal left = rect.x() + (rect.width() - only.horizontalAdvance()) / 2;
+            drawn.position = QPointF(left, rect.y() - leading);
+            const QRectF bounds(rect.x() + (rect.width() - only.naturalTextWidth()) / 2, rect.y(), only.naturalTextWidth(),
+                                only.height());
+            if (!QRectF(rect).contains(bounds))
+                drawn.clip = rect;
+        }
+        shaped.push_back(drawn);
+    }
+    return shaped;
 }
 
 GalleryListView::GalleryListView(QWidget* parent) : QListView(parent)

@@ -28,19 +28,9 @@ constexpr int TILE_EXTRA_HEIGHT = 6;
 
 int rounded(double value) { return static_cast<int>(std::floor(value + 0.5)); }
 
-// The icon with its high-resolution pictures: the icon finds them by itself only for the application's
-// pixel ratio, and the gallery's may be higher.
 QPixmap iconPixmap(const char* name, QSize size)
 {
-    const QString path = QStringLiteral(":/icons/common/") + QLatin1String(name);
-    QIcon icon(path);
-    for (const char* suffix : {"@2x", "@4x"}) {
-        QString variant = path;
-        variant.insert(variant.lastIndexOf(QLatin1Char('.')), QLatin1String(suffix));
-        if (QFile::exists(variant))
-            icon.addFile(variant);
-    }
-    return icon.pixmap(size, QIcon::Normal, QIcon::Off);
+    return QIcon(QStringLiteral(":/icons/common/") + QLatin1String(name)).pixmap(size, QIcon::Normal, QIcon::Off);
 }
 
 QImage resourceImage(const char* name, QSize box, double scale)
@@ -49,7 +39,8 @@ QImage resourceImage(const char* name, QSize box, double scale)
 }
 
 // The icon at a logical size for the gallery's pixel ratio, so it is drawn without rescaling. The
-// icon answers at the application's ratio; the ratio the dialog hands down may differ from it.
+// icon answers at the application's ratio, and the ratio the dialog hands down may differ: then the
+// picture drawn for that ratio ("@2x", "@4x") is taken.
 QPixmap devicePixmap(const char* name, QSize size, double scale)
 {
     QPixmap pixmap = iconPixmap(name, size);
@@ -57,9 +48,12 @@ QPixmap devicePixmap(const char* name, QSize size, double scale)
     if (pixmap.isNull() || ratio <= 0 || qFuzzyCompare(ratio, scale))
         return pixmap;
     const QSize device(rounded(size.width() * scale), rounded(size.height() * scale));
-    pixmap = iconPixmap(name, QSize(rounded(device.width() / ratio), rounded(device.height() / ratio)));
+    QString file = QStringLiteral(":/icons/common/") + QLatin1String(name);
+    file.insert(file.lastIndexOf(QLatin1Char('.')), QLatin1String(scale > 2 ? "@4x" : scale > 1 ? "@2x" : ""));
+    if (QFile::exists(file))
+        pixmap = QPixmap(file);
     if (pixmap.size() != device)
-        pixmap = pixmap.scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        pixmap = pixmap.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     pixmap.setDevicePixelRatio(scale);
     return pixmap;
 }

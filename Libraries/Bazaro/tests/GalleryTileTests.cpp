@@ -227,6 +227,8 @@ TEST(GalleryTiles, TitlesFollowTheirTextFontAndTileDpr)
             {"font", [&] { QFont larger = font; larger.setPointSize(16); fixture.set(Qt::FontRole, larger); }, tile},
             {"narrower tile", [] {}, QRect(0, 0, 150, 332)},
             {"moved tile", [] {}, QRect(37, 410, 150, 332)},
+            {"taller tile with whole lines", [&] { fixture.set(Qt::DisplayRole, endless); }, QRect(0, 0, 208, 420)},
+            {"tile too low for a line", [] {}, QRect(0, 0, 208, 300)},
         };
         for (const auto& change : changes) {
             change.apply();
