@@ -88,14 +88,24 @@ QPixmap GalleryListModel::framedPixmap(const QImage& image, QSize box, QColor fr
     const QSize device(rounded(box.width() * scale), rounded(box.height() * scale));
     if (image.isNull() || device.isEmpty())
         return {};
-    // Scaled before the conversion to a pixmap, so a large picture is never copied whole.
-    QPixmap pixmap = QPixmap::fromImage(image.scaled(device, Qt::KeepAspectRatio, Qt::FastTransformation));
+    // One unsmoothed scaled copy straight into the picture that becomes the pixmap: the whole source
+    // is never copied, and the copy writes every pixel, so nothing is cleared first.
+    const QSize size = image.size().scaled(device, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    QImage scaled(size, image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (scaled.isNull())
+        return {};
     const int pen = static_cast<int>(scale);
     {
-        QPainter painter(&pixmap);
+        QPainter painter(&scaled);
+        // An opaque picture covers the uncleared pixels by itself (the fast path); one with alpha replaces them.
+        if (image.hasAlphaChannel())
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QRect(QPoint(0, 0), size), image);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.setPen(QPen(frame, pen, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        painter.drawRect(QRect(QPoint(0, 0), QPoint(pixmap.width() - 1 - pen, pixmap.height() - 1 - pen)));
+        painter.drawRect(QRect(QPoint(0, 0), QPoint(size.width() - 1 - pen, size.height() - 1 - pen)));
     }
+    QPixmap pixmap = QPixmap::fromImage(std::move(scaled));
     pixmap.setDevicePixelRatio(scale);
     return pixmap;
 }
