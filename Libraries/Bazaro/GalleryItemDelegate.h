@@ -40,6 +40,8 @@ public:
     QRect overlayRect(const QPixmap& pixmap, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     QRect errorOverlayRect(const QPixmap& pixmap, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     QRect morePagesRect(const QPixmap& pixmap, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // The preview's rectangle when it is opaque (painting it replaces every pixel there), else empty.
+    QRect opaquePreviewRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     // The title with a zero-width space after every "_" and "-", so that it can wrap there.
     static QString breakableTitle(const QString& title);
@@ -100,6 +102,11 @@ Q_SIGNALS:
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool paintsOwnBackground() const;
+    QRegion opaqueTileArea(const QRegion& region) const;
 };
 
 } // namespace JXV::marketplace::ui

@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace JXV::marketplace::ui {
@@ -101,6 +103,16 @@ QRect GalleryItemDelegate::errorOverlayRect(const QPixmap& pixmap, const QStyleO
 QRect GalleryItemDelegate::morePagesRect(const QPixmap&, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     return morePagesRectAround(previewRect(option, index));
+}
+
+QRect GalleryItemDelegate::opaquePreviewRect(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!iconMode())
+        return {};
+    const QPixmap preview = pixmapOf(index, Qt::DecorationRole);
+    if (preview.isNull() || preview.hasAlphaChannel())
+        return {};
+    return previewRectOf(preview, index.data(GalleryListModel::OutputTargetRole).toInt(), option.rect);
 }
 
 QSize GalleryItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -309,6 +321,67 @@ void GalleryListView::keyPressEvent(QKeyEvent* event)
         }
     }
     QListView::keyPressEvent(event);
+}
+
+// At a whole-number pixel ratio, with a plain opaque background, icon mode and this delegate, the
+// view fills only what opaque previews leave uncovered: at a ratio of 2 the background under the
+// previews is most of a frame's memory traffic. Otherwise Qt fills the background as usual.
+bool GalleryListView::paintsOwnBackground() const
+{
+    const QWidget* area = viewport();
+    const QBrush brush = area->palette().brush(area->backgroundRole());
+    return viewMode() == IconMode && qobject_cast<const GalleryItemDelegate*>(itemDelegateForColumn(0)) &&
+           area->autoFillBackground() && !area->testAttribute(Qt::WA_StyledBackground) &&
+           brush.style() == Qt::SolidPattern && brush.isOpaque();
+}
+
+QRegion GalleryListView::opaqueTileArea(const QRegion& region) const
+{
+    const auto* delegate = qobject_cast<const GalleryItemDelegate*>(itemDelegateForColumn(0));
+    if (!delegate || !model() || model()->rowCount(rootIndex()) == 0)
+        return {};
+    // Every tile in the region is found by probing it at steps of half a tile.
+    const QSize tile = sizeHintForIndex(model()->index(0, 0, rootIndex()));
+    const int stepX = std::max(8, tile.width() / 2);
+    const int stepY = std::max(8, tile.height() / 2);
+    const QRect bounds = region.boundingRect() & viewport()->rect();
+    QRegion covered;
+    std::vector<int> seen;
+    QStyleOptionViewItem option = viewOptions();
+    for (int y = bounds.top(); y <= bounds.bottom() + stepY - 1; y += stepY) {
+        for (int x = bounds.left(); x <= bounds.right() + stepX - 1; x += stepX) {
+            const QModelIndex index = indexAt(QPoint(std::min(x, bounds.right()), std::min(y, bounds.bottom())));
+            if (!index.isValid() || std::find(seen.begin(), seen.end(), index.row()) != seen.end())
+                continue;
+            seen.push_back(index.row());
+            option.rect = visualRect(index);
+            covered += delegate->opaquePreviewRect(option, index);
+        }
+    }
+    return covered;
+}
+
+void GalleryListView::paintEvent(QPaintEvent* event)
+{
+    QWidget* area = viewport();
+    const bool own = paintsOwnBackground();
+    if (area->testAttribute(Qt::WA_OpaquePaintEvent)) {
+        QPainter painter(area);
+        const QTransform device = painter.deviceTransform();
+        const bool wholeRatio = device.type() <= QTransform::TxScale && device.m11() == std::floor(device.m11()) &&
+                                device.m22() == std::floor(device.m22());
+        const QRegion uncovered = own && wholeRatio ? event->region().subtracted(opaqueTileArea(event->region()))
+                                                    : event->region();
+        const QBrush brush = area->palette().brush(area->backgroundRole());
+        for (const QRect& rect : uncovered)
+            painter.fillRect(rect, brush);
+    }
+    if (area->testAttribute(Qt::WA_OpaquePaintEvent) != own) {
+        area->setAttribute(Qt::WA_OpaquePaintEvent, own);
+        if (!own)
+            area->update();
+    }
+    QListView::paintEvent(event);
 }
 
 void GalleryListView::mouseDoubleClickEvent(QMouseEvent* event)
