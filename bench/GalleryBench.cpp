@@ -9,6 +9,7 @@
 
 #include <Bazaro/GalleryItemDelegate.h>
 #include <Bazaro/GalleryListModel.h>
+#include <Bazaro/GalleryWidget.h>
 
 #include <Core/OffscreenPlatform.h>
 
@@ -83,39 +84,99 @@ QImage previewPicture()
     return image;
 }
 
-// Five columns of four tiles, as a gallery viewport shows them, with previews, stacks, overlays and
-// titles that wrap.
+// The gallery widget as the dialog shows it: 2,000 worksheets, a viewport of five columns of four
+// tiles with previews, page stacks, lock overlays, a selected tile and titles that wrap.
+struct ShownGallery
+{
+    struct NoPainting : QObject
+    {
+        bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Paint; }
+    };
+
+    explicit ShownGallery(double ratio)
+    {
+        client->documentList = makeDocuments(2000);
+        // One picture for all, so the set stays small; each tile still frames it on its own.
+        const QImage picture = previewPicture();
+        for (const auto& document : client->documentList) {
+            const auto id = static_cast<unsigned long>(document->marketplaceInfo().id);
+            client->previews[id] = picture;
+            if (id % 4 == 0)
+                client->restrictions[id] = Locked;
+        }
+        gallery.initialize(client, nullptr, ratio);
+        gallery.setViewMode(QListView::IconMode);
+        gallery.setDocuments(client->documentList, false, true);
+        // Five tiles of 208 x 332 with the icon mode's spacing of 32 around each, and a few pixels to spare.
+        const QSize viewport(5 * (208 + 32) + 32 + 4, 4 * (332 + 32) + 32);
+        // Laid out as shown, but never painted on its own: every frame is the benchmark's.
+        gallery.setAttribute(Qt::WA_DontShowOnScreen);
+        gallery.listView->viewport()->installEventFilter(&noPainting);
+        gallery.show();
+        // Twice: the scroll bar that the first layout shows takes width from the viewport.
+        for (int pass = 0; pass < 2; ++pass) {
+            gallery.resize(gallery.size() + viewport - gallery.listView->viewport()->size());
+            QCoreApplication::processEvents();
+        }
+        gallery.listView->setCurrentIndex(gallery.listView->model()->index(3, 0));
+        frame = QImage(viewport * ratio, QImage::Format_ARGB32_Premultiplied);
+        frame.setDevicePixelRatio(ratio);
+        gallery.listView->viewport()->removeEventFilter(&noPainting);
+        paintedBefore = std::count_if(client->calls.begin(), client->calls.end(),
+                                      [](const auto& call) { return call.operation == QLatin1String("galleryPreview"); });
+    }
+
+    // A fresh paint event for the whole viewport, painted into the frame.
+    void paintFrame()
+    {
+        client->calls.clear();
+        gallery.listView->viewport()->render(&frame);
+    }
+
+    int tilesInView() const
+    {
+        const QRect area = gallery.listView->viewport()->rect();
+        int count = 0;
+        for (int row = 0; row < gallery.listView->model()->rowCount(); ++row)
+            if (gallery.listView->visualRect(gallery.listView->model()->index(row, 0)).intersects(area))
+                ++count;
+        return count;
+    }
+
+    NoPainting noPainting;
+    std::shared_ptr<FakeMarketplaceAL> client = std::make_shared<FakeMarketplaceAL>();
+    ui::GalleryWidget gallery;
+    QImage frame;
+    long paintedBefore = 0;
+};
+
+// The steady frame: the same viewport painted again, as on scrolling back or a hover change.
 void PaintViewport(benchmark::State& state)
 {
-    const double ratio = static_cast<double>(state.range(0));
-    auto client = std::make_shared<FakeMarketplaceAL>();
-    auto documents = makeDocuments(20);
-    for (const auto& document : documents) {
-        const auto id = static_cast<unsigned long>(document->marketplaceInfo().id);
-        client->previews[id] = previewPicture();
-        if (id % 4 == 0)
-            client->restrictions[id] = Locked;
-    }
-    ui::GalleryListModel model(client, ratio, nullptr);
-    model.setDocuments(documents);
-    QListView view;
-    view.setViewMode(QListView::IconMode);
-    ui::GalleryItemDelegate delegate(&view);
-    const QSize tile = delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0));
-    QImage frame(QSize(5 * (tile.width() + 32), 4 * (tile.height() + 32)) * ratio, QImage::Format_ARGB32_Premultiplied);
-    frame.setDevicePixelRatio(ratio);
-    for (auto _ : state) {
-        frame.fill(Qt::white);
-        QPainter painter(&frame);
-        for (int row = 0; row < 20; ++row) {
-            QStyleOptionViewItem option;
-            option.rect = QRect(QPoint((row % 5) * (tile.width() + 32), (row / 5) * (tile.height() + 32)), tile);
-            option.state = row == 3 ? QStyle::State_Selected | QStyle::State_HasFocus : QStyle::State_Enabled;
-            delegate.paint(&painter, option, model.index(row, 0));
-        }
-    }
+    ShownGallery shown(static_cast<double>(state.range(0)));
+    shown.paintFrame();
+    for (auto _ : state)
+        shown.paintFrame();
+    state.counters["tiles"] = shown.tilesInView();
+    state.counters["unasked"] = shown.paintedBefore == 0;
 }
 BENCHMARK(PaintViewport)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Apply(bench::measure);
+
+// The first frame after the result set arrived: a new gallery each time, so nothing of the tiles
+// is prepared yet (the process's font and glyph caches are warm).
+void PaintFirstFrame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shown = std::make_unique<ShownGallery>(static_cast<double>(state.range(0)));
+        state.ResumeTiming();
+        shown->paintFrame();
+        state.PauseTiming();
+        shown.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(PaintFirstFrame)->Arg(1)->Arg(2)->Iterations(20)->Unit(benchmark::kMillisecond)->Apply(bench::measure);
 
 // Every document's preview arrives once; the view is not attached, so this is the model's own cost.
 void PreviewArrival(benchmark::State& state)
@@ -148,8 +209,10 @@ int main(int argc, char** argv)
             reporter.printMedianRatios("Model and sort over std::sort of the titles, median CPU time (target: within 3x):",
                                        {{"SetDocumentsAndSort/2000", "StdSortTitles/2000"},
                                         {"SetDocumentsAndSort/10000", "StdSortTitles/10000"}});
-            std::printf("\n20-tile viewport, median CPU ms per frame (target: under 16 ms): DPR 1 %.2f, DPR 2 %.2f\n",
-                        reporter.median("PaintViewport/1"), reporter.median("PaintViewport/2"));
+            std::printf("\n20-tile viewport, median CPU ms per frame (target: under 16 ms): steady DPR 1 %.2f, "
+                        "DPR 2 %.2f; first frame DPR 1 %.2f, DPR 2 %.2f\n",
+                        reporter.median("PaintViewport/1"), reporter.median("PaintViewport/2"),
+                        reporter.median("PaintFirstFrame/1"), reporter.median("PaintFirstFrame/2"));
             const double small = reporter.median("PreviewArrival/500") / 500;
             const double large = reporter.median("PreviewArrival/10000") / 10000;
             std::printf("Preview arrival, median CPU us per signal: 500 documents %.3f, 2,000 %.3f, 10,000 %.3f "

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QCache>
 #include <QListView>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
+#include <optional>
 #include <vector>
 
 namespace JXV::marketplace::ui {
@@ -37,6 +40,8 @@ public:
     QRect overlayRect(const QPixmap& pixmap, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     QRect errorOverlayRect(const QPixmap& pixmap, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     QRect morePagesRect(const QPixmap& pixmap, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // The preview's rectangle when it is opaque (painting it replaces every pixel there), else empty.
+    QRect opaquePreviewRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     // The title with a zero-width space after every "_" and "-", so that it can wrap there.
     static QString breakableTitle(const QString& title);
@@ -52,12 +57,33 @@ public:
     static std::vector<TitleLine> titleLines(const QString& title, const QFont& font, QPaintDevice* device,
                                              const QRect& tile, int pictureHeight);
 
+    // Titles laid out are kept for this many tiles.
+    static constexpr int TITLE_LAYOUTS = 1000;
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
     bool iconMode() const;
+    static QRect previewRectOf(const QPixmap& preview, int target, const QRect& tile);
+    static QRect overlayRectIn(const QRect& preview, const QPixmap& pixmap);
+    static QRect errorOverlayRectIn(const QRect& preview, const QPixmap& pixmap);
+    static QRect morePagesRectAround(const QRect& preview);
     void paintTitle(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+    // A title laid out for a tile at the origin, each line shaped and placed as drawing its text
+    // would place it.
+    struct ShapedLine
+    {
+        QStaticText text;
+        QPointF position;
+        // The elided line is clipped to its rectangle when it does not fit.
+        std::optional<QRect> clip;
+    };
+    using TitleLayout = std::vector<ShapedLine>;
+    static TitleLayout shapedTitle(const std::vector<TitleLine>& lines, const QFont& font, QPaintDevice* device);
+    // By title, font, device resolution and sizes.
+    mutable QCache<QString, TitleLayout> m_titleLayouts{TITLE_LAYOUTS};
 };
 
 // The gallery's list view: Space asks for the large preview, Return, Enter and double clicks for the
@@ -76,6 +102,11 @@ Q_SIGNALS:
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool paintsOwnBackground() const;
+    QRegion opaqueTileArea(const QRegion& region) const;
 };
 
 } // namespace JXV::marketplace::ui

@@ -5,6 +5,7 @@
 #include <nod/nod.hpp>
 
 #include <QAbstractListModel>
+#include <QCache>
 #include <QPixmap>
 #include <QSortFilterProxyModel>
 
@@ -17,7 +18,8 @@ namespace JXV::marketplace::ui {
 class GalleryWidget;
 
 // The result set of the marketplace gallery, in the order the client delivered it. Previews come
-// from the client on each request, framed anew.
+// from the client on each request; the framed pixmap is kept while the client's picture, the
+// output target and the scale stay the same.
 class GalleryListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -51,6 +53,9 @@ public:
     // The preview box (logical pixels) of an output target; empty when it has none.
     static std::optional<QSize> previewBox(int target);
 
+    // Framed previews are kept up to this many kilobytes (about 70 tiles at a device pixel ratio of 2).
+    static constexpr int FRAMED_PREVIEW_KILOBYTES = 64 * 1024;
+
 private:
     int currentTarget() const;
     bool iconMode() const;
@@ -59,12 +64,22 @@ private:
     QVariant toolTip(const MarketplaceDocument& document) const;
     void previewChanged(unsigned long id);
 
+    // A framed preview and what it was made from.
+    struct FramedPreview
+    {
+        qint64 imageKey = 0;
+        int target = 0;
+        QPixmap pixmap;
+    };
+
     GalleryWidget* m_gallery;
     std::weak_ptr<IMarketplaceAL> m_client;
     double m_scale;
     MarketplaceDocumentList m_documents;
     // The first row of each document id, so a preview's arrival costs the same at any result size.
     std::unordered_map<std::uint64_t, int> m_firstRowById;
+    // By document id; a picture the client replaced has another cache key and is framed anew.
+    mutable QCache<std::uint64_t, FramedPreview> m_framedPreviews{FRAMED_PREVIEW_KILOBYTES};
     QPixmap m_placeholder;
     QPixmap m_tabletPlaceholder;
     QPixmap m_morePortrait;

@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QIcon>
 #include <QListView>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace JXV::marketplace::ui {
@@ -36,6 +38,26 @@ QImage resourceImage(const char* name, QSize box, double scale)
     return iconPixmap(name, QSize(rounded(box.width() * scale), rounded(box.height() * scale))).toImage();
 }
 
+// The icon at a logical size for the gallery's pixel ratio, so it is drawn without rescaling. The
+// icon answers at the application's ratio, and the ratio the dialog hands down may differ: then the
+// picture drawn for that ratio ("@2x", "@4x") is taken.
+QPixmap devicePixmap(const char* name, QSize size, double scale)
+{
+    QPixmap pixmap = iconPixmap(name, size);
+    const double ratio = pixmap.devicePixelRatio();
+    if (pixmap.isNull() || ratio <= 0 || qFuzzyCompare(ratio, scale))
+        return pixmap;
+    const QSize device(rounded(size.width() * scale), rounded(size.height() * scale));
+    QString file = QStringLiteral(":/icons/common/") + QLatin1String(name);
+    file.insert(file.lastIndexOf(QLatin1Char('.')), QLatin1String(scale > 2 ? "@4x" : scale > 1 ? "@2x" : ""));
+    if (QFile::exists(file))
+        pixmap = QPixmap(file);
+    if (pixmap.size() != device)
+        pixmap = pixmap.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    pixmap.setDevicePixelRatio(scale);
+    return pixmap;
+}
+
 } // namespace
 
 GalleryListModel::GalleryListModel(std::shared_ptr<IMarketplaceAL> client, double scale, GalleryWidget* gallery)
@@ -45,13 +67,13 @@ GalleryListModel::GalleryListModel(std::shared_ptr<IMarketplaceAL> client, doubl
                                  PLACEHOLDER_FRAME, scale);
     m_tabletPlaceholder = framedPixmap(resourceImage("gallery_preview_placeholder_tablet.png", TABLET_BOX, scale),
                                        TABLET_BOX, PLACEHOLDER_FRAME, scale);
-    m_morePortrait = iconPixmap("more_pages_portrait.png", {208, 288});
-    m_moreLandscape = iconPixmap("more_pages_landscape.png", {208, 148});
-    m_moreTablet = iconPixmap("more_pages_tablet.png", {278, 145});
-    m_moreBoard = iconPixmap("more_pages_boardwork_4_3.png", {278, 186});
-    m_locked = iconPixmap("content_locked_24px.png", {24, 24});
-    m_updateRequired = iconPixmap("content_overlay_jxv_update_required_24px.png", {24, 24});
-    m_previewError = iconPixmap("preview_placeholder_error_96px.png", {96, 96});
+    m_morePortrait = devicePixmap("more_pages_portrait.png", {208, 288}, scale);
+    m_moreLandscape = devicePixmap("more_pages_landscape.png", {208, 148}, scale);
+    m_moreTablet = devicePixmap("more_pages_tablet.png", {278, 145}, scale);
+    m_moreBoard = devicePixmap("more_pages_boardwork_4_3.png", {278, 186}, scale);
+    m_locked = devicePixmap("content_locked_24px.png", {24, 24}, scale);
+    m_updateRequired = devicePixmap("content_overlay_jxv_update_required_24px.png", {24, 24}, scale);
+    m_previewError = devicePixmap("preview_placeholder_error_96px.png", {96, 96}, scale);
     if (client) {
         m_loadedConnection = client->connectGalleryPreviewLoadedSignal(
             [this](unsigned long id, const QImage&) { previewChanged(id); });
@@ -66,13 +88,24 @@ QPixmap GalleryListModel::framedPixmap(const QImage& image, QSize box, QColor fr
     const QSize device(rounded(box.width() * scale), rounded(box.height() * scale));
     if (image.isNull() || device.isEmpty())
         return {};
-    QPixmap pixmap = QPixmap::fromImage(image).scaled(device, Qt::KeepAspectRatio, Qt::FastTransformation);
+    // One unsmoothed scaled copy straight into the picture that becomes the pixmap: the whole source
+    // is never copied, and the copy writes every pixel, so nothing is cleared first.
+    const QSize size = image.size().scaled(device, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    QImage scaled(size, image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (scaled.isNull())
+        return {};
     const int pen = static_cast<int>(scale);
     {
-        QPainter painter(&pixmap);
+        QPainter painter(&scaled);
+        // An opaque picture covers the uncleared pixels by itself (the fast path); one with alpha replaces them.
+        if (image.hasAlphaChannel())
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QRect(QPoint(0, 0), size), image);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.setPen(QPen(frame, pen, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        painter.drawRect(QRect(QPoint(0, 0), QPoint(pixmap.width() - 1 - pen, pixmap.height() - 1 - pen)));
+        painter.drawRect(QRect(QPoint(0, 0), QPoint(size.width() - 1 - pen, size.height() - 1 - pen)));
     }
+    QPixmap pixmap = QPixmap::fromImage(std::move(scaled));
     pixmap.setDevicePixelRatio(scale);
     return pixmap;
 }
@@ -171,7 +204,16 @@ QVariant GalleryListModel::preview(const MarketplaceDocument& document) const
         return m_placeholder;
     }
     const auto box = previewBox(target);
-    return box ? framedPixmap(image, *box, Qt::black, m_scale) : QPixmap();
+    if (!box)
+        return QPixmap();
+    // Framing copies and rescales the whole picture: a tile asks for it several times per paint.
+    const std::uint64_t id = document->marketplaceInfo().id;
+    if (const FramedPreview* kept = m_framedPreviews.object(id); kept && kept->imageKey == image.cacheKey() && kept->target == target)
+        return kept->pixmap;
+    const QPixmap framed = framedPixmap(image, *box, Qt::black, m_scale);
+    const qint64 kilobytes = qint64(framed.width()) * framed.height() * std::max(framed.depth(), 8) / 8 / 1024 + 1;
+    m_framedPreviews.insert(id, new FramedPreview{image.cacheKey(), target, framed}, static_cast<int>(kilobytes));
+    return framed;
 }
 
 QVariant GalleryListModel::morePages(const QModelIndex& index) const
@@ -237,6 +279,7 @@ QModelIndex GalleryListModel::modelIndexByDocumentId(std::uint64_t id) const
 
 void GalleryListModel::previewChanged(unsigned long id)
 {
+    m_framedPreviews.remove(id);
     const QModelIndex changed = modelIndexByDocumentId(id);
     if (changed.isValid())
         Q_EMIT dataChanged(changed, changed, {Qt::DecorationRole});

@@ -154,6 +154,57 @@ TEST(GalleryModel, PreviewsAreFramedAtTheScale)
     EXPECT_EQ(fixture.row(0).data(Qt::DecorationRole).value<QPixmap>().size(), QSize(200, 100));
 }
 
+TEST(GalleryModel, AFramedPreviewIsKeptUntilThePictureOrTheTargetChanges)
+{
+    ModelFixture fixture;
+    fixture.client->previews[1] = pictureOf(400, 564, Qt::red);
+    fixture.client->previews[2] = pictureOf(400, 564, Qt::yellow);
+    fixture.model.setDocuments({fakeDocument(1, QStringLiteral("a")), fakeDocument(2, QStringLiteral("b"))});
+    const auto preview = [&](int row) { return fixture.row(row).data(Qt::DecorationRole).value<QPixmap>(); };
+    const auto centre = [](const QPixmap& pixmap) { return pixmap.toImage().pixelColor(pixmap.width() / 2, 20); };
+
+    const QPixmap first = preview(0);
+    EXPECT_EQ(preview(0).cacheKey(), first.cacheKey()) << "asked again, not framed again";
+    EXPECT_EQ(centre(first), QColor(Qt::red));
+
+    // The client's picture replaced without a signal, then through the arrival signal.
+    fixture.client->previews[1] = pictureOf(400, 564, Qt::blue);
+    EXPECT_EQ(centre(preview(0)), QColor(Qt::blue));
+    fixture.client->emitGalleryPreviewLoaded(1, pictureOf(400, 564, Qt::green));
+    EXPECT_EQ(centre(preview(0)), QColor(Qt::green));
+    EXPECT_EQ(centre(preview(1)), QColor(Qt::yellow)) << "the other row keeps its own";
+
+    // Another target frames into its own box.
+    fixture.setTarget(OutputTarget::Tablet);
+    EXPECT_EQ(preview(0).height(), 139);
+    fixture.setTarget(OutputTarget::Paper);
+    EXPECT_EQ(preview(0).size(), QSize(200, 282));
+
+    // A preview that fails afterwards falls back to the placeholder.
+    fixture.client->previews.erase(1);
+    fixture.client->emitGalleryPreviewFailed(1);
+    EXPECT_NE(centre(preview(0)), QColor(Qt::green));
+}
+
+TEST(GalleryModel, StacksAndOverlaysKeepTheirLogicalSizeAtTheGalleryRatioDpr)
+{
+    for (const double scale : {1.0, 1.5, 2.0}) {
+        ModelFixture fixture(scale);
+        fixture.client->restrictions[1] = Locked;
+        fixture.client->failedPreviews.insert(1);
+        fixture.model.setDocuments({fakeDocument(1, QStringLiteral("t"), 2)});
+        const std::pair<int, QSize> roles[] = {{GalleryListModel::MorePagesRole, {208, 288}},
+                                               {GalleryListModel::StatusOverlayRole, {24, 24}},
+                                               {GalleryListModel::ErrorOverlayRole, {96, 96}}};
+        for (const auto& [role, logical] : roles) {
+            const QPixmap pixmap = fixture.row(0).data(role).value<QPixmap>();
+            EXPECT_DOUBLE_EQ(pixmap.devicePixelRatio(), scale) << role;
+            EXPECT_NEAR(pixmap.width() / scale, logical.width(), 1) << role << " at " << scale;
+            EXPECT_NEAR(pixmap.height() / scale, logical.height(), 1) << role << " at " << scale;
+        }
+    }
+}
+
 TEST(GalleryModel, OverlaysAndTooltipsComeFromTheClient)
 {
     ModelFixture fixture;

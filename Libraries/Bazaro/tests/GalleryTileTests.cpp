@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace JXV::marketplace::test {
 namespace {
 
@@ -171,6 +173,85 @@ TEST(GalleryTiles, TitlesWrapAfterUnderscoresAndTheLastLineIsElided)
     ASSERT_EQ(shortTitle.size(), 1u);
     EXPECT_EQ(shortTitle[0].text, QStringLiteral("Uhr"));
     EXPECT_NEAR(shortTitle[0].rect.center().x(), tile.center().x(), 2) << "centred";
+}
+
+// Titles are laid out once per title, font and tile size: what a tile shows must follow each change
+// and match the title drawn line by line from a fresh layout.
+TEST(GalleryTiles, TitlesFollowTheirTextFontAndTileDpr)
+{
+    TileFixture fixture;
+    fixture.set(GalleryListModel::ItemSizeRole, QSize(208, 288));
+    QFont font = QApplication::font();
+    font.setPointSize(12);
+    fixture.set(Qt::FontRole, font);
+    const auto painted = [&](GalleryItemDelegate& delegate, QRect tile, double ratio) {
+        QImage image((QSize(tile.right() + 20, tile.bottom() + 20) * ratio), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        delegate.paint(&painter, fixture.option(tile), fixture.tile());
+        return image;
+    };
+    const auto drawnLineByLine = [&](QRect tile, double ratio) {
+        QImage image((QSize(tile.right() + 20, tile.bottom() + 20) * ratio), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(fixture.tile().data(Qt::FontRole).value<QFont>());
+        for (const auto& line : GalleryItemDelegate::titleLines(fixture.tile().data().toString(), painter.font(), &image,
+                                                                tile, 288)) {
+            if (line.elided)
+                painter.drawText(line.rect.toRect(), Qt::AlignHCenter | Qt::AlignTop, line.text);
+            else
+                painter.drawText(QPointF(line.rect.left(), line.rect.top() + QFontMetricsF(painter.font()).ascent()),
+                                 line.text);
+        }
+        return image;
+    };
+    const QString endless = QStringLiteral("Ein sehr langer Titel eines Arbeitsblattes, der nie und nimmer passt");
+    for (const double ratio : {1.0, 2.0}) {
+        GalleryItemDelegate delegate(&fixture.view);
+        const QRect tile(0, 0, 208, 332);
+        fixture.set(Qt::DisplayRole, QStringLiteral("Uhrzeit"));
+        const QImage before = painted(delegate, tile, ratio);
+        const struct
+        {
+            const char* change;
+            std::function<void()> apply;
+            QRect tile;
+        } changes[] = {
+            {"same title again", [] {}, tile},
+            {"title", [&] { fixture.set(Qt::DisplayRole, QStringLiteral("Bruch_rechnung-Klasse_fuenf_und_sechs")); }, tile},
+            {"elided title", [&] { fixture.set(Qt::DisplayRole, endless); }, tile},
+            {"<markup> as text", [&] { fixture.set(Qt::DisplayRole, QStringLiteral("<b>fett</b> &amp; mehr")); }, tile},
+            {"font", [&] { QFont larger = font; larger.setPointSize(16); fixture.set(Qt::FontRole, larger); }, tile},
+            {"narrower tile", [] {}, QRect(0, 0, 150, 332)},
+            {"moved tile", [] {}, QRect(37, 410, 150, 332)},
+            {"taller tile with whole lines", [&] { fixture.set(Qt::DisplayRole, endless); }, QRect(0, 0, 208, 420)},
+            {"tile too low for a line", [] {}, QRect(0, 0, 208, 300)},
+        };
+        for (const auto& change : changes) {
+            change.apply();
+            EXPECT_EQ(painted(delegate, change.tile, ratio), drawnLineByLine(change.tile, ratio))
+                << change.change << " at " << ratio;
+        }
+        EXPECT_NE(painted(delegate, tile, ratio), before) << "the title changed";
+        fixture.set(Qt::FontRole, font);
+    }
+}
+
+TEST(GalleryTiles, AStackShowsThroughATranslucentPreviewOnly)
+{
+    for (const QColor& previewColour : {QColor(Qt::white), QColor(Qt::transparent)}) {
+        TileFixture fixture;
+        fixture.set(GalleryListModel::OutputTargetRole, 0);
+        fixture.set(Qt::DecorationRole, filled({200, 282}, previewColour));
+        fixture.set(GalleryListModel::MorePagesRole, filled({208, 288}, Qt::black));
+        const QImage image = fixture.paint({0, 0, 208, 332}, QStyle::State_Enabled);
+        EXPECT_EQ(image.pixelColor(100, 100), previewColour.alpha() ? QColor(Qt::white) : QColor(Qt::black));
+        EXPECT_EQ(image.pixelColor(204, 100), QColor(Qt::black)) << "right edge of the stack";
+        EXPECT_EQ(image.pixelColor(100, 2), QColor(Qt::black)) << "top edge of the stack";
+    }
 }
 
 TEST(GalleryTiles, SizesAndStyleOptionsDependOnTheViewMode)

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -274,6 +275,55 @@ TEST(GalleryWidget, FormAndConnectionsDpr)
     }
     EXPECT_EQ(fixture.client->busySlots(), 0u);
     EXPECT_EQ(fixture.client->previewSlots(), 0u);
+}
+
+} // namespace
+} // namespace JXV::marketplace::test
+
+namespace JXV::marketplace::test {
+namespace {
+
+// Opaque previews are painted over no background, so the view paints every other pixel itself: a
+// frame must come out the same whatever the frame held before.
+TEST(GalleryWidget, ViewportsPaintEveryPixelDpr)
+{
+    const auto frames = [](double ratio, QListView::ViewMode mode) {
+        GalleryFixture fixture;
+        fixture.gallery.resize(700, 1100);
+        const MarketplaceDocumentList list = documents(14);
+        for (const auto& document : list) {
+            const auto id = static_cast<unsigned long>(document->marketplaceInfo().id);
+            if (id % 5 != 0)
+                fixture.client->previews[id] = pictureOf(id % 3 ? 400 : 566, id % 3 ? 564 : 400);
+            if (id % 4 == 0)
+                fixture.client->restrictions[id] = Locked;
+        }
+        fixture.gallery.setViewMode(QListView::IconMode);
+        fixture.gallery.setDocuments(list, false, true);
+        fixture.showWindow();
+        fixture.gallery.setViewMode(mode);
+        fixture.gallery.listView->verticalScrollBar()->setValue(57);
+        QWidget* viewport = fixture.gallery.listView->viewport();
+        std::vector<QImage> painted;
+        // The first paint settles who fills the background.
+        for (const QColor& before : {QColor(Qt::white), QColor(1, 254, 3), QColor(Qt::white)}) {
+            QImage frame(viewport->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            frame.setDevicePixelRatio(ratio);
+            frame.fill(before);
+            viewport->render(&frame);
+            painted.push_back(frame);
+        }
+        return std::pair{painted, viewport->testAttribute(Qt::WA_OpaquePaintEvent)};
+    };
+    for (const double ratio : {1.0, 2.0}) {
+        const auto [icons, ownBackground] = frames(ratio, QListView::IconMode);
+        EXPECT_TRUE(ownBackground) << ratio;
+        EXPECT_EQ(icons[1], icons[2]) << "tiles at " << ratio;
+        EXPECT_EQ(icons[0], icons[2]) << "the first frame, background by Qt, at " << ratio;
+        const auto [rows, listOwnBackground] = frames(ratio, QListView::ListMode);
+        EXPECT_FALSE(listOwnBackground) << "list mode leaves the background to Qt";
+        EXPECT_EQ(rows[1], rows[2]) << "rows at " << ratio;
+    }
 }
 
 } // namespace
