@@ -1,6 +1,6 @@
 // The online status: appending 10,000 events to a history watched by the indicator and its hidden log
-// beside appending them to a history nobody watches, in the same run; the worst single append; and
-// showing the log and copying it at 1k, 10k and 50k events.
+// (with the event-loop turn that takes them in) beside appending them to a history nobody watches, in
+// the same run; the worst single append; and showing the log and copying it at 1k, 10k and 50k events.
 
 #include <Vistrel/Network/impl/OnlineEventLog.h>
 #include <Vistrel/Network/impl/OnlineStatusIndicator.h>
@@ -56,9 +56,13 @@ void AppendWithIndicator(benchmark::State& state)
         state.PauseTiming();
         auto access = std::make_shared<HistoryOnlyAccess>();
         auto indicator = std::make_unique<OnlineStatusIndicator>(access, nullptr);
+        // What making the widgets posted (polishing them) belongs to making them, not to appending.
+        QApplication::processEvents();
         state.ResumeTiming();
         for (const auto& event : appended())
             access->history->addEvent(event);
+        // The indicator and its log take the events in on the next event-loop turn: that counts too.
+        QApplication::processEvents();
         state.PauseTiming();
         indicator.reset();
         access.reset();
@@ -103,15 +107,18 @@ void ShowAndCopyLog(benchmark::State& state)
 }
 BENCHMARK(ShowAndCopyLog)->Arg(1000)->Arg(10000)->Arg(50000)->Apply(measure);
 
-// The slowest single append of 10,000 while the indicator watches, in milliseconds of CPU time.
+// The slowest single append of 10,000 while the indicator watches, each followed by the event-loop
+// turn that takes it in, in milliseconds of CPU time.
 double worstAppend()
 {
     auto access = std::make_shared<HistoryOnlyAccess>();
     OnlineStatusIndicator indicator(access, nullptr);
+    QApplication::processEvents();
     double worst = 0;
     for (const auto& event : appended()) {
         const double start = threadMilliseconds();
         access->history->addEvent(event);
+        QApplication::processEvents();
         worst = std::max(worst, threadMilliseconds() - start);
     }
     return worst;
