@@ -13,7 +13,6 @@
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTextDocument>
-#include <QTextLayout>
 
 namespace JXV::uibase {
 
@@ -55,23 +54,6 @@ bool showsAsPlainText(const QString& line)
         previous = c;
     }
     return true;
-}
-
-// The height of plain text wrapped as the row's text document wraps it, without building a document.
-qreal wrappedHeight(const QString& text, const QFont& font, qreal width)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    qreal height = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        height += line.height();
-    }
-    layout.endLayout();
-    return height;
 }
 
 } // namespace
@@ -139,11 +121,13 @@ int OnlineEventLogDelegate::textHeight(const QStyleOptionViewItem& option, const
     // A line never changes, and the list asks again whenever it lays its rows out.
     if (const auto known = m_heights.constFind(text); known != m_heights.constEnd())
         return *known;
-    // Most lines are plain text with a few entities: wrapping that text alone gives the document's
-    // height at a fraction of parsing and laying out a document per row.
-    const int height = showsAsPlainText(text)
-                           ? static_cast<int>(wrappedHeight(plainLine(text), font, rect.width()))
-                           : static_cast<int>(textDocument(text, font, rect)->size().height());
+    // Most lines are plain text with a few entities: that text laid out as such gives the same height
+    // without parsing HTML.
+    const bool plain = showsAsPlainText(text);
+    const auto document = textDocument(plain ? QString() : text, font, rect);
+    if (plain)
+        document->setPlainText(plainLine(text));
+    const int height = static_cast<int>(document->size().height());
     m_heights.insert(text, height);
     return height;
 }
