@@ -107,6 +107,28 @@ void ShowAndCopyLog(benchmark::State& state)
 }
 BENCHMARK(ShowAndCopyLog)->Arg(1000)->Arg(10000)->Arg(50000)->Apply(measure);
 
+// The work the batched layout spreads over later turns, for the record: every row laid out at once.
+void ShowAndLayOutEveryRow(benchmark::State& state)
+{
+    const auto events = makeEvents(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto access = std::make_shared<HistoryOnlyAccess>();
+        for (const auto& event : events)
+            access->history->addEvent(event);
+        auto indicator = std::make_unique<OnlineStatusIndicator>(access, nullptr);
+        indicator->eventLog()->setLayoutMode(QListView::SinglePass);
+        state.ResumeTiming();
+        indicator->eventLog()->show();
+        QApplication::processEvents();
+        state.PauseTiming();
+        indicator->eventLog()->hide();
+        indicator.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ShowAndLayOutEveryRow)->Arg(10000)->Apply(measure);
+
 // The slowest single append of 10,000 while the indicator watches, each followed by the event-loop
 // turn that takes it in, in milliseconds of CPU time.
 double worstAppend()
@@ -145,6 +167,8 @@ int main(int argc, char** argv)
             for (const char* count : {"1000", "10000", "50000"})
                 std::printf("  %6s events: %8.1f ms\n", count,
                             reporter.median(std::string("ShowAndCopyLog/") + count));
+            std::printf("  Every row of 10000 laid out at once (spread over later turns above): %.1f ms\n",
+                        reporter.median("ShowAndLayOutEveryRow/10000"));
             std::printf("\nWorst single append with the indicator watching: %.3f ms\n", bench::worstAppend());
         });
 }
