@@ -37,7 +37,7 @@ struct GuiEventRelay::State
         }
         if (!state->alive.load(std::memory_order_relaxed))
             return;
-        if (state->foreignWaiting.load(std::memory_order_acquire)) {
+        if (state->foreignWaiting.load()) {
             receiveForeign(state, event);
             return;
         }
@@ -54,7 +54,7 @@ struct GuiEventRelay::State
         if (!state->alive)
             return;
         state->foreign.emplace_back(event);
-        state->foreignWaiting.store(true, std::memory_order_release);
+        state->foreignWaiting.store(true);
         postDelivery(state);
     }
 
@@ -75,17 +75,18 @@ struct GuiEventRelay::State
     {
         if (!state->alive)
             return;
-        // Cleared first: an event arriving from here on posts another delivery (which may find
-        // nothing left), so none is stranded.
+        // Cleared first, and in one order with the other threads' flags: an event arriving from here on
+        // is either seen below or posts another delivery (which may find nothing left), so none is
+        // stranded.
         state->deliveryPosted.store(false);
         Batch batch;
         batch.swap(state->local);
-        if (state->foreignWaiting.load(std::memory_order_acquire)) {
+        if (state->foreignWaiting.load()) {
             std::lock_guard lock(state->mutex);
             batch.insert(batch.end(), std::make_move_iterator(state->foreign.begin()),
                          std::make_move_iterator(state->foreign.end()));
             state->foreign.clear();
-            state->foreignWaiting.store(false, std::memory_order_relaxed);
+            state->foreignWaiting.store(false);
         }
         if (!batch.empty())
             state->deliver(std::move(batch));
