@@ -86,7 +86,10 @@ void AppendUnwatched(benchmark::State& state)
 }
 BENCHMARK(AppendUnwatched)->Apply(measure);
 
-void ShowAndCopyLog(benchmark::State& state)
+// Shows the log of an indicator over a history holding the given number of events, with the clock
+// running from the show through one event-loop turn and then.
+template <class Then>
+void showLog(benchmark::State& state, QListView::LayoutMode layout, Then&& then)
 {
     const auto events = makeEvents(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -95,37 +98,28 @@ void ShowAndCopyLog(benchmark::State& state)
         for (const auto& event : events)
             access->history->addEvent(event);
         auto indicator = std::make_unique<OnlineStatusIndicator>(access, nullptr);
+        indicator->eventLog()->setLayoutMode(layout);
         state.ResumeTiming();
         indicator->eventLog()->show();
         QApplication::processEvents();
-        indicator->eventLog()->copyLogToClipboard();
+        then(*indicator->eventLog());
         state.PauseTiming();
         indicator->eventLog()->hide();
         indicator.reset();
         state.ResumeTiming();
     }
 }
+
+void ShowAndCopyLog(benchmark::State& state)
+{
+    showLog(state, QListView::Batched, [](const JXV::uibase::OnlineEventLog& log) { log.copyLogToClipboard(); });
+}
 BENCHMARK(ShowAndCopyLog)->Arg(1000)->Arg(10000)->Arg(50000)->Apply(measure);
 
 // The work the batched layout spreads over later turns, for the record: every row laid out at once.
 void ShowAndLayOutEveryRow(benchmark::State& state)
 {
-    const auto events = makeEvents(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto access = std::make_shared<HistoryOnlyAccess>();
-        for (const auto& event : events)
-            access->history->addEvent(event);
-        auto indicator = std::make_unique<OnlineStatusIndicator>(access, nullptr);
-        indicator->eventLog()->setLayoutMode(QListView::SinglePass);
-        state.ResumeTiming();
-        indicator->eventLog()->show();
-        QApplication::processEvents();
-        state.PauseTiming();
-        indicator->eventLog()->hide();
-        indicator.reset();
-        state.ResumeTiming();
-    }
+    showLog(state, QListView::SinglePass, [](const JXV::uibase::OnlineEventLog&) {});
 }
 BENCHMARK(ShowAndLayOutEveryRow)->Arg(10000)->Apply(measure);
 
