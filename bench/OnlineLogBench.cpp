@@ -1,6 +1,6 @@
 // The online status: appending 10,000 events to a history watched by the indicator and its hidden log
-// beside appending them to a history nobody watches, in the same run; the worst single append; and
-// showing the log and copying it at 1k, 10k and 50k events.
+// (with the event-loop turn that takes them in) beside appending them to a history nobody watches, in
+// the same run; the worst single append; and showing the log and copying it at 1k, 10k and 50k events.
 
 #include <Vistrel/Network/impl/OnlineEventLog.h>
 #include <Vistrel/Network/impl/OnlineStatusIndicator.h>
@@ -56,9 +56,13 @@ void AppendWithIndicator(benchmark::State& state)
         state.PauseTiming();
         auto access = std::make_shared<HistoryOnlyAccess>();
         auto indicator = std::make_unique<OnlineStatusIndicator>(access, nullptr);
+        // What making the widgets posted (polishing them) belongs to making them, not to appending.
+        QApplication::processEvents();
         state.ResumeTiming();
         for (const auto& event : appended())
             access->history->addEvent(event);
+        // The indicator and its log take the events in on the next event-loop turn: that counts too.
+        QApplication::processEvents();
         state.PauseTiming();
         indicator.reset();
         access.reset();
@@ -82,7 +86,10 @@ void AppendUnwatched(benchmark::State& state)
 }
 BENCHMARK(AppendUnwatched)->Apply(measure);
 
-void ShowAndCopyLog(benchmark::State& state)
+// Shows the log of an indicator over a history holding the given number of events, with the clock
+// running from the show through one event-loop turn and then.
+template <class Then>
+void showLog(benchmark::State& state, QListView::LayoutMode layout, Then&& then)
 {
     const auto events = makeEvents(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -91,27 +98,43 @@ void ShowAndCopyLog(benchmark::State& state)
         for (const auto& event : events)
             access->history->addEvent(event);
         auto indicator = std::make_unique<OnlineStatusIndicator>(access, nullptr);
+        indicator->eventLog()->setLayoutMode(layout);
         state.ResumeTiming();
         indicator->eventLog()->show();
         QApplication::processEvents();
-        indicator->eventLog()->copyLogToClipboard();
+        then(*indicator->eventLog());
         state.PauseTiming();
         indicator->eventLog()->hide();
         indicator.reset();
         state.ResumeTiming();
     }
 }
+
+void ShowAndCopyLog(benchmark::State& state)
+{
+    showLog(state, QListView::Batched, [](const JXV::uibase::OnlineEventLog& log) { log.copyLogToClipboard(); });
+}
 BENCHMARK(ShowAndCopyLog)->Arg(1000)->Arg(10000)->Arg(50000)->Apply(measure);
 
-// The slowest single append of 10,000 while the indicator watches, in milliseconds of CPU time.
+// The work the batched layout spreads over later turns, for the record: every row laid out at once.
+void ShowAndLayOutEveryRow(benchmark::State& state)
+{
+    showLog(state, QListView::SinglePass, [](const JXV::uibase::OnlineEventLog&) {});
+}
+BENCHMARK(ShowAndLayOutEveryRow)->Arg(10000)->Apply(measure);
+
+// The slowest single append of 10,000 while the indicator watches, each followed by the event-loop
+// turn that takes it in, in milliseconds of CPU time.
 double worstAppend()
 {
     auto access = std::make_shared<HistoryOnlyAccess>();
     OnlineStatusIndicator indicator(access, nullptr);
+    QApplication::processEvents();
     double worst = 0;
     for (const auto& event : appended()) {
         const double start = threadMilliseconds();
         access->history->addEvent(event);
+        QApplication::processEvents();
         worst = std::max(worst, threadMilliseconds() - start);
     }
     return worst;
@@ -138,6 +161,8 @@ int main(int argc, char** argv)
             for (const char* count : {"1000", "10000", "50000"})
                 std::printf("  %6s events: %8.1f ms\n", count,
                             reporter.median(std::string("ShowAndCopyLog/") + count));
+            std::printf("  Every row of 10000 laid out at once (spread over later turns above): %.1f ms\n",
+                        reporter.median("ShowAndLayOutEveryRow/10000"));
             std::printf("\nWorst single append with the indicator watching: %.3f ms\n", bench::worstAppend());
         });
 }

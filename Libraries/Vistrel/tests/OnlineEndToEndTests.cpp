@@ -47,7 +47,12 @@ protected:
         return access->request(network::RequestData(url, 5.0f));
     }
 
-    Globe globe() const { return globeOf(indicator->pixmap(Qt::ReturnByValue)); }
+    // After the turn that hands the new events over.
+    Globe globe()
+    {
+        test::runOneTurn();
+        return globeOf(indicator->pixmap(Qt::ReturnByValue));
+    }
 
     StrataTesting::TestApplication host;
     StrataTesting::ScopedApplication scoped{&host};

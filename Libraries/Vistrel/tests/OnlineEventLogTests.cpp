@@ -4,13 +4,20 @@
 #include <Vistrel/Network/impl/OnlineEventLog.h>
 #include <Vistrel/Network/impl/OnlineEventModel.h>
 
+#include <Core/LogCapture.h>
+
 #include <QClipboard>
+#include <QFont>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace JXV::uibase {
 namespace {
@@ -172,9 +179,79 @@ TEST_F(OnlineEventLogTest, ANewEventWhileShownComesOnTop)
     addEvents(2, [](int) { return test::success(); });
     showLog();
     access->history->addEvent(test::failure("https://newest.invalid/"));
+    test::runOneTurn();
     EXPECT_EQ(log->model()->rowCount(), 3);
     EXPECT_TRUE(log->model()->index(0, 0).data().toString().contains(QLatin1String("newest.invalid")));
     EXPECT_TRUE(log->isVisible());
+}
+
+TEST_F(OnlineEventLogTest, EventsOfOneTurnWhileShownComeOnTopNewestFirst)
+{
+    addEvents(2, [](int) { return test::success("https://older.invalid/"); });
+    showLog();
+    for (int i = 0; i < 3; ++i)
+        access->history->addEvent(test::failure("https://new" + std::to_string(i) + ".invalid/"));
+    test::runOneTurn();
+    ASSERT_EQ(log->model()->rowCount(), 5);
+    const QStringList hosts = {"new2", "new1", "new0", "older", "older"};
+    for (int row = 0; row < 5; ++row)
+        EXPECT_TRUE(log->model()->index(row, 0).data().toString().contains(hosts[row])) << row;
+}
+
+TEST_F(OnlineEventLogTest, ALongLogShowsItsFirstRowsAndLaysOutTheRestOverTheNextTurns)
+{
+    addEvents(1500, [](int i) { return test::success("https://host" + std::to_string(i) + ".invalid/"); });
+    showLog();
+    EXPECT_EQ(log->height(), 500);
+    const QModelIndex newest = log->model()->index(0, 0);
+    EXPECT_TRUE(log->viewport()->rect().intersects(log->visualRect(newest)))
+        << log->visualRect(newest).y() << " " << log->viewport()->height();
+    EXPECT_TRUE(newest.data().toString().contains(QLatin1String("host1499.invalid")));
+    for (int turn = 0; turn < 100; ++turn)
+        test::runOneTurn();
+    log->scrollToBottom();
+    const QModelIndex oldest = log->model()->index(1499, 0);
+    EXPECT_TRUE(log->viewport()->rect().intersects(log->visualRect(oldest)));
+    EXPECT_TRUE(oldest.data().toString().contains(QLatin1String("host0.invalid")));
+}
+
+// The row heights come from wrapping the line's text, without a document per row: they must be the
+// document's own.
+TEST_F(OnlineEventLogTest, RowHeightsAreThoseOfTheTextDocument)
+{
+    const std::string longHost = "https://" + std::string(200, 'h') + ".invalid/";
+    const std::shared_ptr<const IEventDesc> events[] = {
+        test::success(),
+        test::failure("https://a-rather-long-host-name.with.several.labels.example.invalid/x",
+                      network::NetworkError::ContentNotFoundError, network::HttpStatus{404}),
+        test::success(longHost),
+        test::success("https://b&b<i>.invalid/"),
+        test::success("https://two  spaces\tand\ttabs.invalid/"),
+        test::enabledState(false, "DV  AUTH   SERVICE  "),
+        std::make_shared<network::AuthenticatorUnexpectedErrorEventDesc>(
+            "DV_AUTH_SERVICE", network::NetworkError::UnknownServerError, network::HttpStatus{503}),
+        std::make_shared<test::StrangeEventDesc>(" " + std::string(300, 'x') + "\n"),
+    };
+    LogCapture warnings;
+    for (const auto& event : events)
+        access->history->addEvent(event);
+    test::runOneTurn();
+    showLog();
+    auto* delegate = qobject_cast<OnlineEventLogDelegate*>(log->itemDelegateForColumn(0));
+    ASSERT_NE(delegate, nullptr);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 500, 40);
+    for (int row = 0; row < log->model()->rowCount(); ++row) {
+        const QModelIndex index = log->model()->index(row, 0);
+        const QString text = index.data().toString();
+        SCOPED_TRACE(text.left(120).toStdString());
+        const auto document =
+            delegate->textDocument(text, qvariant_cast<QFont>(index.data(Qt::FontRole)), delegate->textRect(option, index));
+        const int expected = std::max(static_cast<int>(document->size().height()), 20) + 8;
+        // Asked twice: the second answer is the remembered one.
+        EXPECT_EQ(delegate->sizeHint(option, index).height(), expected);
+        EXPECT_EQ(delegate->sizeHint(option, index).height(), expected);
+    }
 }
 
 TEST_F(OnlineEventLogTest, TheDelegateLaysTextBesideTheIcon)

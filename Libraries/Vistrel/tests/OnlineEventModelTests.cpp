@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QSignalSpy>
 #include <QSize>
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ protected:
     QString lineOf(const std::shared_ptr<const IEventDesc>& event)
     {
         access->history->addEvent(event);
+        test::runOneTurn();
         return model.data(model.index(model.rowCount() - 1), Qt::DisplayRole).toString();
     }
 
@@ -112,6 +114,7 @@ TEST_F(OnlineEventModelTest, AnUnknownTypeIsShownByNameWithAWarning)
 TEST_F(OnlineEventModelTest, EveryRoleOfARow)
 {
     access->history->addEvent(test::success());
+    test::runOneTurn();
     const QModelIndex row = model.index(0);
     EXPECT_EQ(model.data(row, Qt::ToolTipRole).toString(),
               QStringLiteral("Click the event log to copy it to the clipboard, e.g. for pasting the information in a "
@@ -166,6 +169,7 @@ TEST(OnlineEventModel, PassesTheModelTesterWhileRowsArrive)
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     for (int i = 0; i < 5; ++i)
         access->history->addEvent(i % 2 ? test::success() : test::failure());
+    test::runOneTurn();
     EXPECT_EQ(model.rowCount(), 6);
     EXPECT_EQ(model.rowCount(model.index(0)), 0);
 }
@@ -180,12 +184,14 @@ TEST(OnlineEventModel, AHistoryFilledBeforeGivesItsRowsFirstAndSortKeysShiftByOn
     OnlineEventModel model(access, nullptr);
     ASSERT_EQ(model.rowCount(), 2);
     access->history->addEvent(test::success("https://third.invalid/"));
+    test::runOneTurn();
     const QStringList hosts = {"first", "second", "third"};
     for (int row = 0; row < 3; ++row) {
         EXPECT_TRUE(model.data(model.index(row), Qt::DisplayRole).toString().contains(hosts[row])) << row;
         EXPECT_EQ(model.data(model.index(row), OnlineEventModel::SortKeyRole).toInt(), 2 - row);
     }
     access->history->addEvent(test::success());
+    test::runOneTurn();
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(model.data(model.index(row), OnlineEventModel::SortKeyRole).toInt(), 3 - row);
 }
@@ -244,6 +250,7 @@ TEST(OnlineEventModel, PerEventCostDoesNotGrowWithTheRowCount)
         const ThreadCpuTimer timer;
         for (int i = 0; i < count; ++i)
             access->history->addEvent(event);
+        test::runOneTurn();
         return timer.milliseconds();
     };
     const double first = timeAdding(10000);
@@ -279,15 +286,69 @@ TEST(OnlineEventModel, EventsFromAnotherThreadArriveInOrderThroughTheEventLoop)
     EXPECT_TRUE(model.data(model.index(count + 1), Qt::DisplayRole).toString().contains(QLatin1String("gui.invalid")));
 }
 
+TEST(OnlineEventModel, AllEventsOfATurnArriveInOneInsertionInOrder)
+{
+    const auto access = std::make_shared<HistoryOnlyAccess>();
+    OnlineEventModel model(access, nullptr);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    const auto host = [](const char* who, int i) { return "https://" + std::string(who) + std::to_string(i) + ".invalid/"; };
+    for (int i = 0; i < 50; ++i)
+        access->history->addEvent(test::success(host("gui", i)));
+    // Another thread's events wait behind those, and the GUI thread's later ones behind them.
+    std::thread worker([&] {
+        for (int i = 0; i < 50; ++i)
+            access->history->addEvent(test::failure(host("worker", i)));
+    });
+    worker.join();
+    for (int i = 50; i < 100; ++i)
+        access->history->addEvent(test::success(host("gui", i)));
+    EXPECT_EQ(model.rowCount(), 0) << "rows arrive on the next turn";
+    test::runOneTurn();
+
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 0);
+    EXPECT_EQ(inserted[0][2].toInt(), 149);
+    const auto events = access->history->events();
+    ASSERT_EQ(model.rowCount(), 150);
+    for (int row = 0; row < 150; ++row)
+        ASSERT_EQ(model.event(row), events[static_cast<std::size_t>(row)]) << row;
+
+    // The next turn's events follow in their own insertion.
+    access->history->addEvent(test::success());
+    test::runOneTurn();
+    ASSERT_EQ(inserted.size(), 2);
+    EXPECT_EQ(inserted[1][1].toInt(), 150);
+    EXPECT_EQ(model.rowCount(), 151);
+}
+
+TEST(OnlineEventModel, EventsABoundedHistoryDroppedBeforeTheTurnStayAsEmptyRows)
+{
+    const auto access = std::make_shared<HistoryOnlyAccess>();
+    access->history = std::make_shared<EventHistory>(true);
+    OnlineEventModel model(access, nullptr);
+    const int count = static_cast<int>(EventHistory::BOUNDED_CAPACITY) + 30;
+    for (int i = 0; i < count; ++i)
+        access->history->addEvent(test::success("https://host" + std::to_string(i) + ".invalid/"));
+    test::runOneTurn();
+    ASSERT_EQ(model.rowCount(), count);
+    EXPECT_FALSE(model.data(model.index(29), Qt::DisplayRole).isValid());
+    EXPECT_TRUE(model.data(model.index(30), Qt::DisplayRole).toString().contains(QLatin1String("host30.invalid")));
+    EXPECT_TRUE(model.data(model.index(count - 1), Qt::DisplayRole)
+                    .toString()
+                    .contains(QStringLiteral("host%1.invalid").arg(count - 1)));
+}
+
 TEST(OnlineEventModel, EventsQueuedForAModelThatIsGoneAreDropped)
 {
     const auto access = std::make_shared<HistoryOnlyAccess>();
     auto model = std::make_unique<OnlineEventModel>(access, nullptr);
     std::thread worker([&] { access->history->addEvent(test::success()); });
     worker.join();
+    access->history->addEvent(test::failure());
     model.reset();
     test::runOneTurn();
-    EXPECT_EQ(access->history->events().size(), 1u);
+    EXPECT_EQ(access->history->events().size(), 2u);
 }
 
 TEST(OnlineEventModel, WithoutHistoryItStaysEmpty)

@@ -75,6 +75,7 @@ TEST_F(OnlineStatusIndicatorTest, StatusFollowsTheEightNewestCountedOutcomes)
         OnlineStatusIndicator indicator(access, &window);
         for (std::size_t i = before; i < events.size(); ++i)
             access->history->addEvent(events[i]);
+        test::runOneTurn();
         EXPECT_EQ(indicator.toolTip(), QStringLiteral("Connection status: ") + status + clickHint);
         ASSERT_FALSE(indicator.pixmap(Qt::ReturnByValue).isNull());
         EXPECT_EQ(globeOf(indicator.pixmap(Qt::ReturnByValue)), globe);

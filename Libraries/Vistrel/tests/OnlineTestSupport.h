@@ -100,6 +100,8 @@ inline Globe globeOf(const QPixmap& pixmap)
 
 #include <Core/impl/ObjectRegistry.h>
 
+#include "VistrelTestSupport.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
@@ -125,10 +127,12 @@ protected:
         log = indicator->eventLog();
     }
 
+    // Adds the events, then runs the turn that hands them to the indicator and its log.
     void addEvents(int count, const std::function<std::shared_ptr<const IEventDesc>(int)>& make)
     {
         for (int i = 0; i < count; ++i)
             access->history->addEvent(make(i));
+        runOneTurn();
     }
 
     std::shared_ptr<HistoryOnlyAccess> access = std::make_shared<HistoryOnlyAccess>();

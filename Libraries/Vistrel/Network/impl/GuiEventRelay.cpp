@@ -4,62 +4,92 @@
 #include <QObject>
 #include <QThread>
 
-#include <deque>
+#include <atomic>
+#include <iterator>
 #include <mutex>
+#include <thread>
 #include <unordered_set>
 
 namespace JXV::uibase {
 
+// Events of the context's own thread wait in `local` without a lock, the cheap path a burst of events
+// takes. Events of other threads wait in `foreign` under the lock; once any wait there, the own
+// thread's events queue behind them, so a delivery (local first, then foreign) keeps the order of
+// arrival.
 struct GuiEventRelay::State
 {
     std::mutex mutex;
-    bool alive = true;
-    bool drainPosted = false;
-    std::deque<EventHistory::EventPtr> pending;
+    std::atomic<bool> alive = true;
+    std::atomic<bool> deliveryPosted = false;
+    std::atomic<bool> foreignWaiting = false;
+    Batch local;
+    Batch foreign;
     QObject* context = nullptr;
-    QThread* thread = nullptr;
+    // The thread that made the relay, the context's thread: compared once per event, so the cheap id.
+    std::thread::id thread;
     Deliver deliver;
 
     static void receive(const std::shared_ptr<State>& state, const EventHistory::EventPtr& event)
     {
-        std::unique_lock lock(state->mutex);
-        if (!state->alive)
-            return;
-        if (QThread::currentThread() == state->thread && state->pending.empty()) {
-            lock.unlock();
-            state->deliver(event);
+        if (std::this_thread::get_id() != state->thread) {
+            receiveForeign(state, event);
             return;
         }
-        state->pending.push_back(event);
-        if (state->drainPosted)
+        if (!state->alive.load(std::memory_order_relaxed))
             return;
-        state->drainPosted = true;
-        // The owner clears alive under this lock before the context object goes, so it still exists here.
+        if (state->foreignWaiting.load()) {
+            receiveForeign(state, event);
+            return;
+        }
+        state->local.emplace_back(event);
+        if (!state->deliveryPosted.load(std::memory_order_relaxed))
+            postDelivery(state);
+    }
+
+    static void receiveForeign(const std::shared_ptr<State>& state, const EventHistory::EventPtr& event)
+    {
+        std::lock_guard lock(state->mutex);
+        // The owner clears alive under this lock before the context object goes, so it still exists
+        // while this holds the lock.
+        if (!state->alive)
+            return;
+        state->foreign.emplace_back(event);
+        state->foreignWaiting.store(true);
+        postDelivery(state);
+    }
+
+    static void postDelivery(const std::shared_ptr<State>& state)
+    {
+        if (state->deliveryPosted.exchange(true))
+            return;
         QMetaObject::invokeMethod(
             state->context, [weak = std::weak_ptr<State>(state)] {
                 if (const auto own = weak.lock())
-                    drain(own);
+                    deliverWaiting(own);
             },
             Qt::QueuedConnection);
     }
 
-    static void drain(const std::shared_ptr<State>& state)
+    // Runs on the context's thread.
+    static void deliverWaiting(const std::shared_ptr<State>& state)
     {
-        for (;;) {
-            std::deque<EventHistory::EventPtr> batch;
-            {
-                std::lock_guard lock(state->mutex);
-                if (!state->alive)
-                    return;
-                if (state->pending.empty()) {
-                    state->drainPosted = false;
-                    return;
-                }
-                batch.swap(state->pending);
-            }
-            for (const auto& event : batch)
-                state->deliver(event);
+        if (!state->alive)
+            return;
+        // Cleared first, and in one order with the other threads' flags: an event arriving from here on
+        // is either seen below or posts another delivery (which may find nothing left), so none is
+        // stranded.
+        state->deliveryPosted.store(false);
+        Batch batch;
+        batch.swap(state->local);
+        if (state->foreignWaiting.load()) {
+            std::lock_guard lock(state->mutex);
+            batch.insert(batch.end(), std::make_move_iterator(state->foreign.begin()),
+                         std::make_move_iterator(state->foreign.end()));
+            state->foreign.clear();
+            state->foreignWaiting.store(false);
         }
+        if (!batch.empty())
+            state->deliver(std::move(batch));
     }
 };
 
@@ -67,8 +97,9 @@ GuiEventRelay::GuiEventRelay(QObject* context, std::shared_ptr<EventHistory> his
     : m_state(std::make_shared<State>())
     , m_history(std::move(history))
 {
+    Q_ASSERT(context->thread() == QThread::currentThread());
     m_state->context = context;
-    m_state->thread = context->thread();
+    m_state->thread = std::this_thread::get_id();
     m_state->deliver = std::move(deliver);
     if (!m_history)
         return;
@@ -76,19 +107,20 @@ GuiEventRelay::GuiEventRelay(QObject* context, std::shared_ptr<EventHistory> his
         [state = m_state](const EventHistory::EventPtr& event) { State::receive(state, event); });
     m_initial = m_history->events();
 
-    // An event added on another thread between connecting and reading the history is in both: it
-    // counts as held already.
+    // An event added between connecting and reading the history is in both: it counts as held already.
     std::lock_guard lock(m_state->mutex);
-    if (m_state->pending.empty())
+    if (m_state->local.empty() && m_state->foreign.empty())
         return;
-    std::unordered_set<const IEventDesc*> waiting;
-    for (const auto& event : m_state->pending)
-        waiting.insert(event.get());
-    std::unordered_set<const IEventDesc*> held;
+    std::unordered_set<const IEventDesc*> initial;
     for (const auto& event : m_initial)
-        if (waiting.contains(event.get()))
-            held.insert(event.get());
-    std::erase_if(m_state->pending, [&](const auto& event) { return held.contains(event.get()); });
+        initial.insert(event.get());
+    // Still alive: the history holds it.
+    const auto held = [&](const std::weak_ptr<const IEventDesc>& event) {
+        const auto alive = event.lock();
+        return alive && initial.contains(alive.get());
+    };
+    std::erase_if(m_state->local, held);
+    std::erase_if(m_state->foreign, held);
 }
 
 GuiEventRelay::~GuiEventRelay()
@@ -96,8 +128,9 @@ GuiEventRelay::~GuiEventRelay()
     {
         std::lock_guard lock(m_state->mutex);
         m_state->alive = false;
-        m_state->pending.clear();
+        m_state->foreign.clear();
     }
+    m_state->local.clear();
     m_connection.disconnect();
 }
 

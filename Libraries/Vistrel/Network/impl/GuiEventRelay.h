@@ -9,20 +9,23 @@
 #include <vector>
 
 class QObject;
-class QThread;
 
 namespace JXV::uibase {
 
 // Hands the events a history adds to a callback on the thread of a context object, in the order they
-// arrive. An event added on that thread is delivered at once; one added on another thread (or while
-// earlier ones still wait) is queued and delivered by a queued call, which is dropped when the context
-// object is gone.
+// arrive, in batches: whatever arrived since the last delivery goes out in one queued call per
+// event-loop turn, so a burst of events costs one model insert and one display update. The queued
+// call is dropped when the relay or its context object is gone.
 class GuiEventRelay
 {
 public:
-    using Deliver = std::function<void(const EventHistory::EventPtr&)>;
+    // Weak, as the rows that take them: the history owns its events (and an event it dropped before
+    // the delivery arrives empty).
+    using Batch = std::vector<std::weak_ptr<const IEventDesc>>;
+    using Deliver = std::function<void(Batch&&)>;
 
-    // Connects to history (nothing without one) and takes the events it already holds.
+    // Connects to history (nothing without one) and takes the events it already holds. Made on the
+    // context object's thread.
     GuiEventRelay(QObject* context, std::shared_ptr<EventHistory> history, Deliver deliver);
     ~GuiEventRelay();
     GuiEventRelay(const GuiEventRelay&) = delete;

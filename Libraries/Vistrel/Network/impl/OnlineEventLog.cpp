@@ -32,11 +32,28 @@ protected:
 // The lines are rich text with outside text escaped; the plain copy shows that text as it was.
 QString plainLine(QString line)
 {
+    if (!line.contains(QLatin1Char('&')))
+        return line;
     line.replace(QLatin1String("&lt;"), QLatin1String("<"));
     line.replace(QLatin1String("&gt;"), QLatin1String(">"));
     line.replace(QLatin1String("&quot;"), QLatin1String("\""));
     line.replace(QLatin1String("&amp;"), QLatin1String("&"));
     return line;
+}
+
+// Whether the rich-text line shows as its unescaped text, character for character: no markup, and no
+// white space that HTML would fold or break on.
+bool showsAsPlainText(const QString& line)
+{
+    if (line.isEmpty() || line.front() == QLatin1Char(' ') || line.back() == QLatin1Char(' '))
+        return false;
+    QChar previous;
+    for (const QChar c : line) {
+        if (c == QLatin1Char('<') || (c.isSpace() && (c != QLatin1Char(' ') || previous == c)))
+            return false;
+        previous = c;
+    }
+    return true;
 }
 
 } // namespace
@@ -87,10 +104,32 @@ std::shared_ptr<QTextDocument> OnlineEventLogDelegate::textDocument(const QStrin
 QSize OnlineEventLogDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const int width = QStyledItemDelegate::sizeHint(option, index).width();
-    const auto document = textDocument(index.data(Qt::DisplayRole).toString(),
-                                       qvariant_cast<QFont>(index.data(Qt::FontRole)), textRect(option, index));
     const int iconHeight = index.data(OnlineEventModel::IconSizeRole).toSize().height();
-    return QSize(width, std::max(static_cast<int>(document->size().height()), iconHeight) + 8);
+    return QSize(width, std::max(textHeight(option, index), iconHeight) + 8);
+}
+
+int OnlineEventLogDelegate::textHeight(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QFont font = qvariant_cast<QFont>(index.data(Qt::FontRole));
+    const QRect rect = textRect(option, index);
+    if (font != m_heightsFont || rect.width() != m_heightsWidth || m_heights.size() >= MaxRememberedHeights) {
+        m_heights.clear();
+        m_heightsFont = font;
+        m_heightsWidth = rect.width();
+    }
+    // A line never changes, and the list asks again whenever it lays its rows out.
+    if (const auto known = m_heights.constFind(text); known != m_heights.constEnd())
+        return *known;
+    // Most lines are plain text with a few entities: that text laid out as such gives the same height
+    // without parsing HTML.
+    const bool plain = showsAsPlainText(text);
+    const auto document = textDocument(plain ? QString() : text, font, rect);
+    if (plain)
+        document->setPlainText(plainLine(text));
+    const int height = static_cast<int>(document->size().height());
+    m_heights.insert(text, height);
+    return height;
 }
 
 OnlineEventLog::OnlineEventLog(std::shared_ptr<network::IHttpAccess> access, QWidget* parent)
@@ -113,6 +152,8 @@ OnlineEventLog::OnlineEventLog(std::shared_ptr<network::IHttpAccess> access, QWi
     m_proxy = new NewestFirstProxy(this);
     m_proxy->setSortRole(OnlineEventModel::SortKeyRole);
     setModel(m_proxy);
+    // A long log shows its first rows at once and lays out the rest over the next event-loop turns.
+    setLayoutMode(QListView::Batched);
 
     setFixedWidth(520);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
@@ -132,18 +173,11 @@ void OnlineEventLog::attachRows(bool attached)
 {
     if (attached == (m_proxy->sourceModel() == m_model))
         return;
-    for (const auto& connection : m_resortConnections)
-        disconnect(connection);
-    m_resortConnections.clear();
     m_proxy->setSourceModel(attached ? m_model : nullptr);
-    if (!attached)
-        return;
-    m_proxy->sort(0, Qt::AscendingOrder);
-    // Every insertion changes every row's sort key. Connected after the proxy's own handlers, so the
-    // proxy has taken the new row in before it sorts again.
-    m_resortConnections = {
-        connect(m_model, &QAbstractItemModel::rowsInserted, m_proxy, &QSortFilterProxyModel::invalidate),
-        connect(m_model, &QAbstractItemModel::rowsRemoved, m_proxy, &QSortFilterProxyModel::invalidate)};
+    // New rows have the highest source rows: the sorting proxy puts them on top as they arrive, so the
+    // rows already shown need no sorting again.
+    if (attached)
+        m_proxy->sort(0, Qt::AscendingOrder);
 }
 
 QSize OnlineEventLog::sizeHint() const

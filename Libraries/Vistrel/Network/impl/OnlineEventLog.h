@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QListView>
 #include <QStyledItemDelegate>
 
 #include <memory>
-#include <vector>
 
 class QSortFilterProxyModel;
 class QTextDocument;
@@ -30,6 +31,17 @@ public:
 
     QRect textRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     std::shared_ptr<QTextDocument> textDocument(const QString& text, const QFont& font, const QRect& rect) const;
+
+    // The most row heights remembered before they are measured anew.
+    static constexpr int MaxRememberedHeights = 20000;
+
+private:
+    // The height of the row's text document, truncated.
+    int textHeight(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+    mutable QHash<QString, int> m_heights;
+    mutable QFont m_heightsFont;
+    mutable int m_heightsWidth = -1;
 };
 
 // The network event log: a frameless window above its anchor listing the events newest first. A press
@@ -61,7 +73,6 @@ private:
     QWidget* m_anchor = nullptr;
     OnlineEventModel* m_model = nullptr;
     QSortFilterProxyModel* m_proxy = nullptr;
-    std::vector<QMetaObject::Connection> m_resortConnections;
     bool m_filtering = false;
 };
 

@@ -65,13 +65,9 @@ OnlineEventModel::OnlineEventModel(std::shared_ptr<network::IHttpAccess> access,
     m_connectedIcon.addFile(connectedIconPath, QSize(), QIcon::Normal, QIcon::Off);
     m_disconnectedIcon.addFile(disconnectedIconPath, QSize(), QIcon::Normal, QIcon::Off);
     m_relay = std::make_unique<GuiEventRelay>(this, access ? access->eventHistory() : nullptr,
-                                              [this](const EventHistory::EventPtr& event) { addEvent(event); });
+                                              [this](GuiEventRelay::Batch&& batch) { appendEvents(std::move(batch)); });
     const auto held = m_relay->takeInitialEvents();
-    if (held.empty())
-        return;
-    beginInsertRows(QModelIndex(), 0, static_cast<int>(held.size()) - 1);
-    m_events.assign(held.begin(), held.end());
-    endInsertRows();
+    appendEvents({held.begin(), held.end()});
 }
 
 OnlineEventModel::~OnlineEventModel() = default;
@@ -82,6 +78,24 @@ void OnlineEventModel::addEvent(std::shared_ptr<const IEventDesc> event)
     beginInsertRows(QModelIndex(), row, row);
     m_events.push_back(event);
     endInsertRows();
+}
+
+void OnlineEventModel::appendEvents(std::vector<std::weak_ptr<const IEventDesc>>&& events)
+{
+    if (events.empty())
+        return;
+    const int first = rowCount();
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(events.size()) - 1);
+    if (m_events.empty())
+        m_events = std::move(events);
+    else
+        m_events.insert(m_events.end(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
+    endInsertRows();
+}
+
+std::shared_ptr<const IEventDesc> OnlineEventModel::event(int row) const
+{
+    return row >= 0 && row < rowCount() ? m_events[static_cast<std::size_t>(row)].lock() : nullptr;
 }
 
 int OnlineEventModel::rowCount(const QModelIndex& parent) const
@@ -101,9 +115,9 @@ QVariant OnlineEventModel::headerData(int, Qt::Orientation, int) const
 
 QVariant OnlineEventModel::data(const QModelIndex& index, int role) const
 {
-    if (index.row() < 0 || index.column() < 0 || index.model() == nullptr || index.row() >= rowCount())
+    if (index.column() < 0 || index.model() == nullptr)
         return {};
-    const auto event = m_events[static_cast<std::size_t>(index.row())].lock();
+    const auto event = this->event(index.row());
     if (!event)
         return {};
     switch (role) {

@@ -17,7 +17,8 @@ namespace JXV::uibase {
 class GuiEventRelay;
 
 // The HTTP access service's events as readable log lines, one row per event, oldest first. Rows hold
-// their events weakly: a row whose event the history dropped stays, empty.
+// their events weakly: a row whose event the history dropped stays, empty. The history's events arrive
+// on the next event-loop turn, all of a turn in one insertion.
 class OnlineEventModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -38,6 +39,8 @@ public:
     ~OnlineEventModel() override;
 
     void addEvent(std::shared_ptr<const IEventDesc> event);
+    // The row's event; empty once the history dropped it.
+    std::shared_ptr<const IEventDesc> event(int row) const;
 
     // A list: no rows under a valid parent.
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -52,6 +55,8 @@ public:
     static QString timeStampText(const IEventDesc& event);
 
 private:
+    // The history's events arrive in batches, one insertion each.
+    void appendEvents(std::vector<std::weak_ptr<const IEventDesc>>&& events);
     QString classText(const IEventDesc& event) const;
 
     std::vector<std::weak_ptr<const IEventDesc>> m_events;

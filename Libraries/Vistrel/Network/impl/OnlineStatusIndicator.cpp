@@ -1,7 +1,7 @@
 #include <Vistrel/Network/impl/OnlineStatusIndicator.h>
 
-#include <Vistrel/Network/impl/GuiEventRelay.h>
 #include <Vistrel/Network/impl/OnlineEventLog.h>
+#include <Vistrel/Network/impl/OnlineEventModel.h>
 #include <Vistrel/impl/MainWindow.h>
 
 #include <Wirely/Authentication/RequestAuthenticatorEventDescs.h>
@@ -36,10 +36,14 @@ OnlineStatusIndicator::OnlineStatusIndicator(std::shared_ptr<network::IHttpAcces
         });
         connect(window, &MainWindow::sizeChanged, this, [this] { m_eventLog->hide(); });
     }
-    m_relay = std::make_unique<GuiEventRelay>(this, access ? access->eventHistory() : nullptr,
-                                              [this](const EventHistory::EventPtr& event) { updateStatus(event); });
-    for (const auto& event : m_relay->takeInitialEvents())
-        addEvent(event);
+    // The log's rows are the history's events, taken in once per event-loop turn: reading them, the
+    // indicator costs no second hand-over per event.
+    const OnlineEventModel* rows = m_eventLog->eventModel();
+    connect(rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        addRows(first, last);
+        updateStatus();
+    });
+    addRows(0, rows->rowCount() - 1);
     updateStatus();
 }
 
@@ -52,13 +56,34 @@ void OnlineStatusIndicator::initPixmaps()
     m_patchy = renderPicture(QStringLiteral(":/Network/online_status_indicator_patchy.png"), *this);
 }
 
+namespace {
+
+bool counts(const std::shared_ptr<const IEventDesc>& event)
+{
+    return event && event->type() != network::AuthenticatorEnabledStateChangedEventDesc::s_type;
+}
+
+} // namespace
+
 void OnlineStatusIndicator::addEvent(std::shared_ptr<const IEventDesc> event)
 {
-    if (!event || event->type() == network::AuthenticatorEnabledStateChangedEventDesc::s_type)
+    if (!counts(event))
         return;
     m_categories.push_front(static_cast<int>(event->category()));
     if (m_categories.size() > RecordedEvents)
         m_categories.pop_back();
+}
+
+void OnlineStatusIndicator::addRows(int first, int last)
+{
+    // Only the newest counted outcomes stay recorded: skip the rows they would push out anyway.
+    const OnlineEventModel& rows = *m_eventLog->eventModel();
+    int start = last + 1;
+    for (std::size_t counted = 0; start > first && counted < RecordedEvents;)
+        if (counts(rows.event(--start)))
+            ++counted;
+    for (int row = start; row <= last; ++row)
+        addEvent(rows.event(row));
 }
 
 void OnlineStatusIndicator::updateStatus()

@@ -14,13 +14,12 @@ class IHttpAccess;
 
 namespace JXV::uibase {
 
-class GuiEventRelay;
 class MainWindow;
 class OnlineEventLog;
 
 // The globe in the main window's status bar: green while the newest outcomes of the HTTP access all
 // succeeded, red while they all failed (or none is known), yellow while they are mixed. A left click
-// opens the event log above it.
+// opens the event log above it. The history's events are taken in once per event-loop turn.
 class OnlineStatusIndicator : public QLabel
 {
     Q_OBJECT
@@ -46,12 +45,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // Records the events of the log's rows first to last, reading only those that can still be among
+    // the newest recorded.
+    void addRows(int first, int last);
+
     QPixmap m_connected;
     QPixmap m_disconnected;
     QPixmap m_patchy;
     std::deque<int> m_categories;
     OnlineEventLog* m_eventLog = nullptr;
-    std::unique_ptr<GuiEventRelay> m_relay;
 };
 
 } // namespace JXV::uibase
