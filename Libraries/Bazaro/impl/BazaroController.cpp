@@ -22,6 +22,7 @@
 #include <Tessel/IDocumentNode.h>
 
 #include <Content/IZadozudevContent.h>
+#include <Core/FileSystem/IAsyncReadablePath.h>
 #include <Core/BaseException.h>
 #include <Core/IApplicationMemory.h>
 #include <Core/IFeatureRegistry.h>
@@ -268,8 +269,8 @@ std::shared_ptr<QByteArray> BazaroController::downloadDocument(std::shared_ptr<c
         path = client->documentDataPath(path);
     const auto received = std::make_shared<std::shared_ptr<QByteArray>>();
     const auto request =
-        path ? path->readAllAsync([received](std::shared_ptr<QByteArray> bytes) { *received = std::move(bytes); }, 600.0,
-                                  QString())
+        path ? FileSystem::readAllAsync(
+                   *path, [received](std::shared_ptr<QByteArray> bytes) { *received = std::move(bytes); }, 600.0, QString())
              : nullptr;
     const int result = runRequest(request, tr("Downloading worksheet..."), parentWindow());
     if (result == -1) {

@@ -19,9 +19,11 @@
 #include <Core/FileSystem/impl/AsyncRequest.h>
 #include <Core/FileSystem/impl/Path.h>
 #include <Core/LogCapture.h>
+#include <Core/testing/CpuTime.h>
 #include <Core/impl/FeatureRegistry.h>
 #include <Core/impl/ObjectRegistry.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -423,6 +425,33 @@ TEST_F(Controller, FramedDownloadsAreCheckedAndInflatedOrRefusedWithTheirMessage
     client->compressed = true;
     EXPECT_EQ(controller->downloadDocument(documentWithFile(7, QByteArray("ab")), true, false), nullptr);
     EXPECT_TRUE(openMessageBoxes().empty());
+}
+
+TEST_F(Controller, ScriptMadeFramesComeThroughTheControllerOrAreRefusedCheaply)
+{
+    const QDir fixtures(QStringLiteral(BAZARO_FRAMING_FIXTURES));
+    const std::pair<const char*, bool> cases[] = {
+        {"text", true},          {"many_blocks", true}, {"trailing_bytes", true}, {"bomb", false},
+        {"size_top_bit", false}, {"garbage", false},    {"gzip_header", false},
+    };
+    client->compressed = true;
+    for (const auto& [name, accepted] : cases) {
+        const QString frame = fixtures.filePath(QString::fromLatin1(name) + QStringLiteral(".frame"));
+        const auto document = fakeDocument(8, QString::fromLatin1(name));
+        document->setDataPath(std::make_shared<FileSystem::Path>(frame, frame, std::weak_ptr<const FileSystem::PathProvider>()));
+        const ThreadCpuTimer timer;
+        const auto bytes = controller->downloadDocument(document, true, false);
+        // A declared byte with a gigabyte behind it is refused without inflating the gigabyte.
+        EXPECT_LT(timer.milliseconds(), 5000.0) << name;
+        if (accepted) {
+            QFile expected(fixtures.filePath(QString::fromLatin1(name) + QStringLiteral(".document")));
+            ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << name;
+            ASSERT_TRUE(bytes) << name;
+            EXPECT_EQ(*bytes, expected.readAll()) << name;
+        } else {
+            EXPECT_EQ(bytes, nullptr) << name;
+        }
+    }
 }
 
 TEST_F(Controller, EveryDownloadJoinsTheLoadedDocumentsWhateverItsOutcome)

@@ -2,13 +2,14 @@
 
 #include <Agora/LocalMarketplaceAL.h>
 
+#include <Core/FileSystem/IAsyncReadablePath.h>
 #include <Core/FileSystem/impl/Path.h>
 
 namespace JXV::marketplace {
 
 // A catalogue worksheet's file as the local client lets it be downloaded: read like a server
 // answers, after the client's download delay, failing or never answering as the client's script says.
-class CatalogueDownloadPath : public FileSystem::Path
+class CatalogueDownloadPath : public FileSystem::Path, public FileSystem::IAsyncReadablePath
 {
 public:
     CatalogueDownloadPath(const QString& file, std::weak_ptr<const LocalMarketplaceAL::TransferScript> script,

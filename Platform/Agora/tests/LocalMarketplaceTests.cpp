@@ -2,6 +2,7 @@
 
 #include <Agora/LocalMarketplaceAL.h>
 
+#include <Core/FileSystem/IAsyncReadablePath.h>
 #include <Core/FileSystem/impl/Path.h>
 
 #include <QBuffer>
@@ -400,7 +401,8 @@ TEST(LocalMarketplace, DownloadPathsReadTheWorksheetFileLikeAServer)
         ASSERT_TRUE(path);
         EXPECT_EQ(path->toString(), c.path->toString());
         std::shared_ptr<QByteArray> received;
-        const auto request = path->readAllAsync([&received](auto bytes) { received = std::move(bytes); }, 600.0, {});
+        const auto request =
+            FileSystem::readAllAsync(*path, [&received](auto bytes) { received = std::move(bytes); }, 600.0, {});
         EXPECT_FLOAT_EQ(request->timeout(), 600.0f);
         EXPECT_EQ(TransferCatalogue::finish(request), c.state) << c.name;
         EXPECT_EQ(received ? *received : QByteArray(), c.bytes) << c.name;
@@ -408,7 +410,8 @@ TEST(LocalMarketplace, DownloadPathsReadTheWorksheetFileLikeAServer)
 
     client.setTransferScript({false, false, false, true});
     bool called = false;
-    const auto pending = client.documentDataPath(all[0]->dataPath())->readAllAsync([&called](auto) { called = true; });
+    const auto pending =
+        FileSystem::readAllAsync(*client.documentDataPath(all[0]->dataPath()), [&called](auto) { called = true; });
     settle();
     EXPECT_EQ(pending->state(), State::Running);
     pending->cancel();

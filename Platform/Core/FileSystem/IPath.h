@@ -1,7 +1,5 @@
 #pragma once
 
-#include <Core/FileSystem/IAsyncRequest.h>
-
 #include <QByteArray>
 #include <QDir>
 #include <QString>
@@ -10,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace JXV::FileSystem {
@@ -65,13 +62,6 @@ public:
     // The whole content (or maxSize bytes when above 0); empty pointer when unreadable.
     virtual std::shared_ptr<QByteArray> readAll(std::int64_t maxSize = 0, const QString& mode = {}) const = 0;
     virtual bool write(const QByteArray& data) const = 0;
-    // Reads the whole content in the background: the returned request is started, received gets the
-    // bytes (an empty pointer when unreadable) before the request ends, on the GUI thread. The
-    // time-out is in seconds (none when empty); the mode is passed to readAll. The default reads on the
-    // next event-loop turn.
-    virtual std::shared_ptr<IAsyncRequest> readAllAsync(std::function<void(std::shared_ptr<QByteArray>)> received,
-                                                        std::optional<double> timeoutSeconds = std::nullopt,
-                                                        const QString& mode = {}) const;
     // Whether the content is read by the path layer itself (an entry inside a container) rather
     // than from a file of its own that plain file access could open.
     virtual bool isReadDirectly() const { return false; }

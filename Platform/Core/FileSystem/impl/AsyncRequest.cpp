@@ -1,6 +1,6 @@
 #include <Core/FileSystem/impl/AsyncRequest.h>
 
-#include <Core/FileSystem/IPath.h>
+#include <Core/FileSystem/IAsyncReadablePath.h>
 #include <Core/impl/QtTimer.h>
 
 #include <QTimer>
@@ -166,13 +166,15 @@ void AsyncRequest::setState(RequestState state)
     signal->emit(state);
 }
 
-std::shared_ptr<IAsyncRequest> IPath::readAllAsync(std::function<void(std::shared_ptr<QByteArray>)> received,
-                                                  std::optional<double> timeoutSeconds, const QString& mode) const
+std::shared_ptr<IAsyncRequest> readAllAsync(const IPath& path, std::function<void(std::shared_ptr<QByteArray>)> received,
+                                            std::optional<double> timeoutSeconds, const QString& mode)
 {
-    auto request = std::make_shared<AsyncRequest>(toString(), timeoutSeconds ? static_cast<float>(*timeoutSeconds) : 0.0f);
-    // The bytes are read now, while the path surely lives, and handed over a turn later, as a
-    // download would.
-    std::shared_ptr<QByteArray> bytes = readAll(0, mode);
+    if (const auto* own = dynamic_cast<const IAsyncReadablePath*>(&path))
+        return own->readAllAsync(std::move(received), timeoutSeconds, mode);
+    auto request =
+        std::make_shared<AsyncRequest>(path.toString(), timeoutSeconds ? static_cast<float>(*timeoutSeconds) : 0.0f);
+    // The bytes are read now, while the path surely lives, and handed over a turn later.
+    std::shared_ptr<QByteArray> bytes = path.readAll(0, mode);
     const std::weak_ptr<AsyncRequest> weak = request;
     request->setStartMethod([weak, bytes, received] {
         QTimer::singleShot(0, [weak, bytes, received] {
