@@ -120,20 +120,8 @@ bool rawInflate(const QByteArray& stream, QByteArray& target)
     return status == Z_STREAM_END && inflater.total_out == static_cast<uLong>(target.size());
 }
 
-long residentKilobytes()
-{
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    long kilobytes = -1;
-    char line[256];
-    while (status && std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmRSS: %ld kB", &kilobytes) == 1)
-            break;
-    if (status)
-        std::fclose(status);
-    return kilobytes;
-}
-
-// Lets VmHWM start again from the present resident memory (Linux 4.0 and later).
+// Lets VmHWM start again from the present resident memory (Linux 4.0 and later), so that it reads
+// as the resident memory until something grows.
 void resetPeak()
 {
     if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
@@ -147,7 +135,7 @@ template <class Work>
 long peakGrowthKilobytes(Work&& work)
 {
     resetPeak();
-    const long before = residentKilobytes();
+    const long before = bench::ownPeakKilobytes();
     work();
     return bench::ownPeakKilobytes() - before;
 }
