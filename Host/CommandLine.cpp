@@ -12,7 +12,7 @@ std::optional<std::string> commandLineProblem(const std::vector<std::string>& ar
     std::set<std::string> valued = {"-libraries", "-output", "-open", "-render", "-seed", "-config", "-count",
                                     "-table-previews", "-serve", "-origin", "-ports", "-tld",
                                     "-show", "-screenshot", "-scale", "-kinetra-export", "-kinetra-simulate",
-                                    "-printery",
+                                    "-printery", "-marketplace",
                                     "-rtf",
                                     "-migrate-user-content", "-user-content",
                                     // The board introduction's page in the gallery (-show boardwork-intro).

@@ -20,6 +20,7 @@
 #include <Host/HostViews.h>
 #include <Host/KinetraJob.h>
 #include <Host/KinetraSensorsSample.h>
+#include <Host/MarketplaceJob.h>
 #include <Host/MigrationJob.h>
 #include <Host/NetworkApplication.h>
 #include <Host/PackageJob.h>
@@ -54,6 +55,7 @@ namespace {
 const char* const usage =
     "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE [-output OUT] | -services |\n"
     "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST | -printery URL |\n"
+    "       -marketplace ID |\n"
     "       [-open FILE] -show WIDGET -screenshot PNG [-scale 2] [-page N] | -user-content DIR [-services] |\n"
     "       -kinetra-export SCENE | -kinetra-simulate SCENE | -kinetra-sensors |\n"
     "       -rtf FILE.rtf [-output FILE] | [-user-content DIR] -migrate-user-content DIR |\n"
@@ -109,6 +111,9 @@ const char* const usage =
     "and ::1 to the web origin O, on the first port of A-B (60100-60120) free on both; prints the\n"
     "port and each event until stopped (SIGINT or SIGTERM).\n"
     "-tld HOST: prints whether HOST ends in a listed public suffix (true or false).\n"
+    "-marketplace ID: downloads the marketplace worksheet with the number ID into a temporary file and\n"
+    "reports it as -open does (without a configured catalogue, a small one is written first: 1001 is\n"
+    "stored plain, 1002 framed and compressed).\n"
     "-printery URL: connects a print-shop client to the service at URL (https, or http to this\n"
     "machine) and prints the result, the bindings with their formats, and the last error.\n"
     "-kinetra-export SCENE: prints the interactive document of the interactive worksheet in SCENE\n"
@@ -191,6 +196,8 @@ void printServices(const JXV::IObjectRegistry& registry, std::ostream& out)
 int runJobs(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::UserContentStart& userContent)
 {
     const auto registry = application.objectRegistry();
+    // Every marketplace action goes through the one controller the host keeps.
+    const auto marketplace = JXV::Host::startMarketplaceController(registry, std::cout, std::cerr);
     if (application.hasCommandLineParam("-user-content")) {
         const int started = JXV::Host::runUserContentJob(*registry, userContent, std::cout, std::cerr);
         if (started != 0
@@ -210,6 +217,8 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::Use
         JXV::Host::printUserContentMigration(*registry, std::cout);
         return 0;
     }
+    if (const auto number = application.commandLineParamValueAsString("-marketplace"))
+        return JXV::Host::runMarketplaceDownload(registry, marketplace, *number, std::cout, std::cerr);
     if (const auto url = application.commandLineParamValueAsString("-printery"))
         return JXV::Host::runPrinteryJob(registry, QString::fromStdString(*url), std::cout);
     if (application.hasCommandLineParam("-migrate-user-content"))

@@ -84,6 +84,8 @@ TEST(HostCommandLine, NamesWhatItDoesNotKnow)
         {{"-tld"}, "The option -tld needs a value"},
         {{"-printery", "https://print.example.org"}, std::nullopt},
         {{"-printery"}, "The option -printery needs a value"},
+        {{"-marketplace", "1002"}, std::nullopt},
+        {{"-marketplace"}, "The option -marketplace needs a value"},
         {{"-kinetra-sensors"}, std::nullopt},
         {{"-kinetra-sensors", "0:1"}, "Unexpected argument '0:1'"},
         {{"-migrate-user-content", "old pictures"}, std::nullopt},

@@ -28,6 +28,10 @@ inline const std::vector<QString> SAMPLES_BOARDWORK_GROUP_PATH = {QStringLiteral
 inline const std::vector<QString> TEMPLATES_FIRST_GROUP_PATH = {QStringLiteral("Vorlagen vom Velmora")};
 inline const std::vector<QString> TEMPLATES_SECOND_GROUP_PATH = {QStringLiteral("Vorlagen vom Velmora")};
 
+// The help page about connection problems that the marketplace's failure messages link to. A neutral
+// placeholder like the start screen's addresses: a deployment puts its own site here.
+inline const QString CONNECTION_ISSUE_FAQ_URL = QStringLiteral("https://example.invalid/de/hilfe/faq#verbindungsprobleme");
+
 inline constexpr const char* MARKETPLACE_HANDLES_INTERACTIVE_ZADOZUDEVS_FEATURE =
     "MARKETPLACE_HANDLES_INTERACTIVE_ZADOZUDEVS_FEATURE";
 
@@ -38,6 +42,8 @@ namespace ui {
 
 // The samples category of an output target; empty for Undefined and unknown values.
 std::vector<QString> samplesGroupPath(worksheet::model::OutputTarget target);
+// The templates category of an output target; empty for Tablet, Undefined and unknown values.
+std::vector<QString> templatesGroupPath(worksheet::model::OutputTarget target);
 
 } // namespace ui
 

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 
 #include <map>
 #include <set>
@@ -31,6 +32,31 @@ public:
         int search = 0;
         int preview = 0;
         int page = 0;
+        // A worksheet looked up by number, a worksheet's file and an upload.
+        int document = 0;
+        int download = 0;
+        int upload = 0;
+    };
+
+    // How the worksheet transfers answer: failing with a server error, or never reporting at all
+    // (they end only when cancelled).
+    struct TransferScript
+    {
+        bool failDocuments = false;
+        bool failDownloads = false;
+        bool failUploads = false;
+        bool neverReport = false;
+    };
+
+    // An upload the client took, with what the producers gave.
+    struct Upload
+    {
+        unsigned long id = 0;
+        DocumentUploadResult record;
+        QByteArray data;
+        QString dataName;
+        int previewBytes = 0;
+        QSize previewSize;
     };
 
     // The folder and environment are read from the configuration when loading starts.
@@ -43,6 +69,10 @@ public:
     // A later delay for one document's gallery preview, so answers can overtake each other.
     void setPreviewDelay(unsigned long documentId, int milliseconds) { m_previewDelays[documentId] = milliseconds; }
     void setFailGroups(bool fail) { m_failGroups = fail; }
+    void setTransferScript(const TransferScript& script) { *m_transfers = script; }
+    // Uploads that reached the end, in order, and how many were cancelled.
+    const std::vector<Upload>& uploads() const { return m_uploads; }
+    int cancelledUploads() const { return m_cancelledUploads; }
     void setFailPreview(unsigned long documentId) { m_failedOnPurpose.insert(documentId); }
     void setWarning(const QString& text);
     int reportCount() const { return m_reports; }
@@ -127,6 +157,11 @@ private:
     void loadPage(const PageKey& key);
 
     std::weak_ptr<IApplicationConfiguration> m_configuration;
+    // Shared with the download paths this client hands out, which may outlive it.
+    std::shared_ptr<TransferScript> m_transfers = std::make_shared<TransferScript>();
+    std::vector<Upload> m_uploads;
+    int m_cancelledUploads = 0;
+    std::uint64_t m_uploadSerial = 0;
     QString m_folder;
     QString m_environment;
     Delays m_delays;

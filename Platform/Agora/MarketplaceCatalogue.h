@@ -29,6 +29,10 @@ struct CatalogueDocument
     bool previewsAvailable = true;
     QString preview;
     QStringList pages;
+    // The worksheet's file; empty when it cannot be downloaded. A compressed one is framed: its
+    // uncompressed size (32 bits, little-endian), then a zlib stream.
+    QString file;
+    bool compressed = false;
 
     bool operator==(const CatalogueDocument&) const = default;
 };

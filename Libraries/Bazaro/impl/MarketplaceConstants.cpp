@@ -30,4 +30,17 @@ std::vector<QString> ui::samplesGroupPath(OutputTarget target)
     }
 }
 
+std::vector<QString> ui::templatesGroupPath(OutputTarget target)
+{
+    switch (target) {
+    case OutputTarget::Paper:
+    case OutputTarget::Dodidure:
+        return TEMPLATES_FIRST_GROUP_PATH;
+    case OutputTarget::Boardwork:
+        return TEMPLATES_SECOND_GROUP_PATH;
+    default:
+        return {};
+    }
+}
+
 } // namespace JXV::marketplace

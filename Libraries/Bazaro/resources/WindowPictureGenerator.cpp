@@ -1,6 +1,7 @@
 // Draws the marketplace window's pictures into a folder at build time: preview placeholders (paper
 // portrait 1 : 1.414, tablet landscape 197 : 102), the large error picture, arrows, cursors and the icons of
-// the details panel, the dialog, the category picker and the upload dialog, each at 1x, @2x and @4x.
+// the details panel, the dialog, the category picker, the upload dialog and the report dialog, each at 1x,
+// @2x and @4x.
 // Shapes only, so no fonts are needed.
 
 #include <QDir>
@@ -206,6 +207,15 @@ bool writeWindowIcons()
         p.setBrush(QColor(0x3C, 0xA5, 0x3C));
         p.drawPolygon(QPolygonF({QPointF(8 * u, 1 * u), QPointF(15 * u, 9 * u), QPointF(1 * u, 9 * u)}));
         p.drawRect(QRectF(5.5 * u, 8 * u, 5 * u, 7 * u));
+    }) && ok;
+    // A red flag on a grey pole: reporting a worksheet.
+    ok = writeSquare(QStringLiteral("icons/common/report_abuse_32px"), 32, [](QPainter& p, double u) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x66, 0x66, 0x66));
+        p.drawRoundedRect(QRectF(5 * u, 2 * u, 3 * u, 28 * u), 1.5 * u, 1.5 * u);
+        p.setBrush(QColor(0xCC, 0x22, 0x22));
+        p.drawPolygon(QPolygonF({QPointF(8 * u, 3 * u), QPointF(28 * u, 3 * u), QPointF(23 * u, 10 * u),
+                                 QPointF(28 * u, 17 * u), QPointF(8 * u, 17 * u)}));
     }) && ok;
     return ok;
 }

@@ -39,6 +39,16 @@ TEST(MarketplaceConstants, SamplesPathPerOutputTarget)
     EXPECT_NE(&TEMPLATES_FIRST_GROUP_PATH, &TEMPLATES_SECOND_GROUP_PATH);
 }
 
+TEST(MarketplaceConstants, TemplatesPathPerOutputTarget)
+{
+    const std::vector<QString> templates{QStringLiteral("Vorlagen vom Velmora")};
+    const std::pair<int, std::vector<QString>> cases[] = {
+        {-1, {}}, {0, templates}, {1, {}}, {2, templates}, {3, templates}, {4, {}}, {-7, {}},
+    };
+    for (const auto& [target, path] : cases)
+        EXPECT_EQ(ui::templatesGroupPath(static_cast<OutputTarget>(target)), path) << target;
+}
+
 TEST(MarketplaceConstants, EnvironmentsAndFeature)
 {
     EXPECT_EQ((std::vector<QString>{ENVIRONMENT_DEVELOP, ENVIRONMENT_STAGING, ENVIRONMENT_TEST, ENVIRONMENT_PRODUCTION}),

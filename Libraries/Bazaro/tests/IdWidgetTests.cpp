@@ -63,13 +63,13 @@ TEST(ReportAbuseDialog, isATopLevelWindowWhoseButtonsAcceptAndReject)
         ASSERT_NE(report, nullptr);
         ASSERT_NE(mail, nullptr);
         report->setPlainText(QStringLiteral("Copied <b>pages</b>\nsecond line"));
-        mail->setText(QStringLiteral("teacher@example.invalid"));
+        mail->setText(QStringLiteral("teacher@example.org"));
         dialog.show();
         QTest::mouseClick(dialog.findChild<QPushButton*>(send ? QStringLiteral("btnSend") : QStringLiteral("btnCancel")),
                           Qt::LeftButton);
         EXPECT_EQ(dialog.result(), send ? QDialog::Accepted : QDialog::Rejected);
         EXPECT_EQ(dialog.abuseMessage(), QStringLiteral("Copied <b>pages</b>\nsecond line"));
-        EXPECT_EQ(dialog.mailAddress(), QStringLiteral("teacher@example.invalid"));
+        EXPECT_EQ(dialog.mailAddress(), QStringLiteral("teacher@example.org"));
     }
 }
 

@@ -287,13 +287,13 @@ TEST_F(ShownDocument, reportIsSentWithTheTextsAndTheOutcomeShown)
             reportWindowWithoutParent = report && report->parent() == nullptr &&
                                         report->objectName() == QStringLiteral("ReportAbuseDialogForm");
             report->findChild<QPlainTextEdit*>(QStringLiteral("teReport"))->setPlainText(QStringLiteral("Kopiert"));
-            report->findChild<QLineEdit*>(QStringLiteral("leMailAddress"))->setText(QStringLiteral("a@example.invalid"));
+            report->findChild<QLineEdit*>(QStringLiteral("leMailAddress"))->setText(QStringLiteral("a@example.org"));
             if (send) {
                 onNextModal([&](QWidget* box) {
                     shownTitle = box->windowTitle();
                     qobject_cast<QDialog*>(box)->accept();
                 });
-                report->accept();
+                QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("btnSend")), Qt::LeftButton);
             } else {
                 report->reject();
             }
@@ -304,7 +304,7 @@ TEST_F(ShownDocument, reportIsSentWithTheTextsAndTheOutcomeShown)
         if (send) {
             ASSERT_EQ(reports.size(), 1u);
             EXPECT_EQ(reports[0], (QStringList{QStringLiteral("77"), QStringLiteral("Kopiert"),
-                                               QStringLiteral("a@example.invalid")}));
+                                               QStringLiteral("a@example.org")}));
         } else {
             EXPECT_TRUE(reports.empty());
         }

@@ -4,7 +4,7 @@
 #include <Bazaro/GroupTreeWidget.h>
 
 #include <Core/LogCapture.h>
-#include <FakeMarketplaceAL.h>
+#include "BazaroTestSupport.h"
 #include <Vistrel/IContextHelp.h>
 #include <Vistrel/IDocumentItemHelper.h>
 #include <Vistrel/impl/ClickableLabel.h>
@@ -41,39 +41,8 @@ std::vector<MarketplaceGroup> uploadCatalogue()
                               MarketplaceGroup(s_locked, QStringLiteral("Gesperrt"), {}, true)})};
 }
 
-class ItemHelper : public uibase::IDocumentItemHelper, public AbstractRegisteredObject
-{
-public:
-    std::vector<std::pair<QString, QObject*>> unknown;
-    bool questionIcon = false;
-    std::map<QObject*, QString> links;
-    std::vector<std::pair<QObject*, bool>> shown;
-
-    bool hasItem(QObject*) const override { return true; }
-    int pageIndexOfItem(QObject*) const override { return 0; }
-    void showItemInView(QObject* item, bool select) override { shown.emplace_back(item, select); }
-    void onLinkListDestroyed() override {}
-    bool containsUnknownSourceItems() const override { return !unknown.empty(); }
-    QList<QListWidgetItem*> unknownSourceItems(bool* flag) const override
-    {
-        *flag = questionIcon;
-        QList<QListWidgetItem*> items;
-        for (const auto& [text, item] : unknown) {
-            auto* entry = new QListWidgetItem(text);
-            entry->setData(Qt::UserRole, QVariant::fromValue(item));
-            items << entry;
-        }
-        return items;
-    }
-    std::map<QObject*, QString> linkedItems() const override { return links; }
-};
-
-class ContextHelp : public uibase::IContextHelp, public AbstractRegisteredObject
-{
-public:
-    std::vector<int> topics;
-    void showHelp(int topicId) override { topics.push_back(topicId); }
-};
+using test::ContextHelp;
+using test::ItemHelper;
 
 void onNextPickerOrBox(std::function<void(QWidget*)> action)
 {

@@ -1,7 +1,9 @@
 #include <Agora/LocalMarketplaceAL.h>
 #include <Agora/MarketplaceContent.h>
+#include <Agora/impl/CatalogueDownloadPath.h>
 
 #include <Core/BaseException.h>
+#include <Core/FileSystem/impl/AsyncRequest.h>
 #include <Core/IApplicationConfiguration.h>
 #include <Core/Logger.h>
 
@@ -193,7 +195,12 @@ void LocalMarketplaceAL::finishLoading()
         info.popularity = entry.popularity;
         // The first of two entries with one id wins.
         m_documentIndex.emplace(static_cast<unsigned long>(entry.id), m_allDocuments.size());
-        m_allDocuments.push_back(std::make_shared<MarketplaceContent>(info, entry.title, entry.pageCount, entry.description));
+        auto document = std::make_shared<MarketplaceContent>(info, entry.title, entry.pageCount, entry.description);
+        if (!entry.file.isEmpty()) {
+            const QString file = QDir(catalogueFolder()).filePath(entry.file);
+            document->setDataPath(std::make_shared<FileSystem::Path>(file, file, std::weak_ptr<const FileSystem::PathProvider>()));
+        }
+        m_allDocuments.push_back(std::move(document));
     }
     m_groups = m_catalogue.groups;
     setBusy(-1);
@@ -397,9 +404,12 @@ int LocalMarketplaceAL::documentRestrictions(const MarketplaceDocument& document
     return found ? found->restrictions : 0;
 }
 
-bool LocalMarketplaceAL::requestDocumentDownload(const MarketplaceDocument&)
+bool LocalMarketplaceAL::requestDocumentDownload(const MarketplaceDocument& document)
 {
-    m_lastError = NOT_AVAILABLE;
+    QString reason;
+    if (canDownloadDocument(document, reason) && !entry(idOf(document))->file.isEmpty())
+        return true;
+    m_lastError = reason.isEmpty() ? NOT_AVAILABLE : reason;
     return false;
 }
 
@@ -431,32 +441,119 @@ bool LocalMarketplaceAL::supportsOutputTarget(OutputTarget target) const
 }
 
 std::shared_ptr<FileSystem::IAsyncRequest> LocalMarketplaceAL::requestDocument(
-    unsigned long, std::function<void(std::shared_ptr<content::IZadozudevContent>)>)
+    unsigned long id, std::function<void(std::shared_ptr<content::IZadozudevContent>)> received)
 {
-    m_lastError = NOT_AVAILABLE;
-    return nullptr;
+    using FileSystem::AsyncRequest;
+    auto request = std::make_shared<AsyncRequest>(QStringLiteral("marketplace worksheet #%1").arg(id), 0.0f);
+    const std::weak_ptr<AsyncRequest> weak = request;
+    request->setStartMethod([this, weak, id, received] {
+        if (const auto running = weak.lock())
+            running->setCancelMethod([] {});
+        if (m_transfers->neverReport)
+            return;
+        later(m_delays.document, [this, weak, id, received] {
+            const auto running = weak.lock();
+            if (!running || !FileSystem::IAsyncRequest::isUnderWay(running->state()))
+                return;
+            if (m_transfers->failDocuments) {
+                m_lastError = QStringLiteral("The marketplace server is not available");
+                running->setHttpStatus(transferError::unavailableStatus);
+                running->setErrorCode(transferError::serviceUnavailable);
+                return;
+            }
+            const auto found = m_documentIndex.find(id);
+            if (found == m_documentIndex.end()) {
+                m_lastError = QStringLiteral("No worksheet has the number %1").arg(id);
+                running->setHttpStatus(transferError::notFoundStatus);
+                running->setErrorCode(transferError::contentNotFound);
+                return;
+            }
+            // The catalogue made the worksheet as a mutable object; the receiver gets the one shared copy.
+            if (received)
+                received(std::const_pointer_cast<content::IZadozudevContent>(m_allDocuments[found->second]));
+            running->setProgress(100.0);
+            running->finishSuccessfully();
+        });
+    });
+    request->start();
+    return request;
 }
 
-bool LocalMarketplaceAL::isDocumentCompressed(const MarketplaceDocument&) const { return false; }
+bool LocalMarketplaceAL::isDocumentCompressed(const MarketplaceDocument& document) const
+{
+    const CatalogueDocument* found = entry(idOf(document));
+    return found && found->compressed;
+}
 
 std::shared_ptr<FileSystem::IPath> LocalMarketplaceAL::documentDataPath(std::shared_ptr<FileSystem::IPath> dataPath) const
 {
-    return dataPath;
+    if (!dataPath)
+        return nullptr;
+    return std::make_shared<CatalogueDownloadPath>(dataPath->toString(), m_transfers, m_delays.download);
 }
 
 QString LocalMarketplaceAL::lastError() const { return m_lastError; }
 
-bool LocalMarketplaceAL::upload(unsigned long& newId, const DocumentUploadResult&,
-                                std::function<std::shared_ptr<QByteArray>(QString&)>,
-                                std::function<std::shared_ptr<QByteArray>()>, std::function<QImage()>,
-                                std::shared_ptr<worksheet::model::IDocumentNode>)
+bool LocalMarketplaceAL::upload(unsigned long& newId, const DocumentUploadResult& record,
+                                std::function<std::shared_ptr<QByteArray>(QString&)> documentData,
+                                std::function<std::shared_ptr<QByteArray>()> previewData,
+                                std::function<QImage()> previewImage, std::shared_ptr<worksheet::model::IDocumentNode>)
 {
+    // newId is set now and never kept: the caller's variable may be gone when the upload ends.
     newId = 0;
-    m_lastError = NOT_AVAILABLE;
-    return false;
+    const std::uint64_t serial = ++m_uploadSerial;
+    if (!findGroup(m_groups, static_cast<unsigned long>(record.groupId))) {
+        m_lastError = QStringLiteral("The marketplace has no category %1").arg(record.groupId);
+        return false;
+    }
+    Upload upload;
+    upload.record = record;
+    const std::shared_ptr<QByteArray> data = documentData ? documentData(upload.dataName) : nullptr;
+    if (!data || data->isEmpty()) {
+        m_lastError = QStringLiteral("The worksheet's data could not be prepared for the upload");
+        return false;
+    }
+    upload.data = *data;
+    if (previewData)
+        if (const auto preview = previewData())
+            upload.previewBytes = preview->size();
+    if (previewImage)
+        upload.previewSize = previewImage().size();
+    unsigned long highest = 0;
+    for (const CatalogueDocument& document : m_catalogue.documents)
+        highest = std::max(highest, static_cast<unsigned long>(document.id));
+    for (const Upload& earlier : m_uploads)
+        highest = std::max(highest, earlier.id);
+    upload.id = highest + 1;
+    newId = upload.id;
+    m_lastError.clear();
+
+    if (m_transfers->neverReport)
+        return true;
+    later(0, [this, serial] {
+        if (serial == m_uploadSerial)
+            m_uploadProgress(0.0);
+    });
+    later(m_delays.upload, [this, serial, upload] {
+        if (serial != m_uploadSerial)
+            return;
+        if (m_transfers->failUploads) {
+            m_lastError = QStringLiteral("The marketplace server refused the upload (HTTP 503)");
+            m_uploadProgress(-1.0);
+            return;
+        }
+        m_uploads.push_back(upload);
+        m_uploadProgress(100.0);
+    });
+    return true;
 }
 
-void LocalMarketplaceAL::cancelUpload() {}
+void LocalMarketplaceAL::cancelUpload()
+{
+    // A pending answer of the cancelled upload is dropped.
+    ++m_uploadSerial;
+    ++m_cancelledUploads;
+}
 
 nod::connection LocalMarketplaceAL::connectUploadProgress(std::function<void(double)> callback) const
 {

@@ -159,6 +159,9 @@ private:
             for (std::size_t index = 0; index < value->size(); ++index)
                 document.pages.push_back(fileName((*value)[index], join(path, "pages") + "[" + std::to_string(index) + "]"));
         }
+        if (const Json* value = optional(item, "file"))
+            document.file = fileName(*value, join(path, "file"));
+        document.compressed = flag(item, "compressed", path, false);
         return document;
     }
 
@@ -228,6 +231,10 @@ void MarketplaceCatalogue::write(const QString& folder) const
             for (const QString& page : document.pages)
                 pages.push_back(page.toStdString());
             item["pages"] = std::move(pages);
+        }
+        if (!document.file.isEmpty()) {
+            item["file"] = document.file.toStdString();
+            item["compressed"] = document.compressed;
         }
         documentList.push_back(std::move(item));
     }

@@ -77,6 +77,8 @@ TEST(MarketplaceCatalogue, HostileFilesGiveAClearErrorNamingTheKey)
         {R"({"groups": [], "documents": [{"id": 1, "title": "t", "preview": "../secret.png"}]})", "names a file outside the catalogue"},
         {R"({"groups": [], "documents": [{"id": 1, "title": "t", "preview": "/etc/passwd"}]})", "names a file outside the catalogue"},
         {R"({"groups": [], "documents": [{"id": 1, "title": "t", "uploadDate": "yesterday"}]})", "documents[0].uploadDate is not a date"},
+        {R"({"groups": [], "documents": [{"id": 1, "title": "t", "file": "../../home/x.jxvdoc"}]})", "documents[0].file names a file outside"},
+        {R"({"groups": [], "documents": [{"id": 1, "title": "t", "file": "a", "compressed": 1}]})", "documents[0].compressed must be a boolean"},
         {R"({"groups": [], "documents": [{"id": 1, "title": "t"}, )", ""},
         {R"([1, 2, 3])", "root must be an object"},
         {nested(33), "nests categories deeper than 32 levels"},

@@ -2,7 +2,11 @@
 
 #include <Agora/LocalMarketplaceAL.h>
 
+#include <Core/FileSystem/IAsyncReadablePath.h>
+#include <Core/FileSystem/impl/Path.h>
+
 #include <QBuffer>
+#include <QTimer>
 #include <QImage>
 #include <QImageReader>
 
@@ -264,12 +268,227 @@ TEST(LocalMarketplace, RestrictionsRefusalsReportsAndTheMissingDownloads)
     EXPECT_FALSE(loaded.client.reportAbuse(nullptr, QString(), QString()));
     EXPECT_EQ(loaded.client.reportCount(), 1);
 
+    // The golden worksheets have no files: the dialog's download is refused with the reason.
     EXPECT_FALSE(loaded.client.requestDocumentDownload(all[1]));
     EXPECT_EQ(loaded.client.lastError(), QStringLiteral("not available"));
-    EXPECT_EQ(loaded.client.requestDocument(100001, [](auto) { ADD_FAILURE(); }), nullptr);
+    EXPECT_FALSE(loaded.client.requestDocumentDownload(all[0]));
+    EXPECT_EQ(loaded.client.lastError(), QStringLiteral("This worksheet needs a licence for its category."));
+}
+
+// A catalogue of two worksheets with files, one framed and compressed, in a folder of its own.
+struct TransferCatalogue
+{
+    TransferCatalogue() : client(folder.path(), QStringLiteral("production"))
+    {
+        MarketplaceCatalogue catalogue;
+        catalogue.groups = {MarketplaceGroup(1, QStringLiteral("Mathematik"))};
+        CatalogueDocument plain;
+        plain.id = 5;
+        plain.title = QStringLiteral("plain");
+        plain.groupId = 1;
+        plain.file = QStringLiteral("files/5.jxvdoc");
+        CatalogueDocument framed = plain;
+        framed.id = 6;
+        framed.file = QStringLiteral("files/6.frame");
+        framed.compressed = true;
+        catalogue.documents = {plain, framed};
+        catalogue.write(folder.path());
+        EXPECT_EQ(MarketplaceCatalogue::read(folder.path()), catalogue);
+        QDir(folder.path()).mkpath(QStringLiteral("files"));
+        for (const auto& [name, bytes] : {std::pair{"files/5.jxvdoc", QByteArray("plain bytes")},
+                                          std::pair{"files/6.frame", QByteArray("framed bytes")}}) {
+            QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        bool done = false;
+        nod::scoped_connection loading = client.loadGroups([&done](double progress) { done = progress >= 100; });
+        waitUntil([&done] { return done; });
+    }
+    // Runs the request to its end; the state it ended in.
+    static FileSystem::IAsyncRequest::RequestState finish(const std::shared_ptr<FileSystem::IAsyncRequest>& request)
+    {
+        waitUntil([&request] { return FileSystem::IAsyncRequest::hasEnded(request->state()); });
+        return request->state();
+    }
+
+    QTemporaryDir folder;
+    LocalMarketplaceAL client;
+};
+
+TEST(LocalMarketplace, WorksheetsAreLookedUpByNumberLaterAndFailLikeAServer)
+{
+    using State = FileSystem::IAsyncRequest::RequestState;
+    TransferCatalogue catalogue;
+    LocalMarketplaceAL& client = catalogue.client;
+    struct Case
+    {
+        const char* name;
+        unsigned long id;
+        LocalMarketplaceAL::TransferScript script;
+        State state;
+        int error;
+        unsigned status;
+        bool delivered;
+    };
+    const Case cases[] = {
+        {"known", 6, {}, State::Finished, 0, 0, true},
+        {"unknown", 99, {}, State::FailedWithError, 203, 404, false},
+        {"server down", 5, {true, false, false, false}, State::FailedWithError, 403, 503, false},
+    };
+    client.setDelays({0, 0, 0, 0, 5, 0, 0});
+    for (const Case& c : cases) {
+        client.setTransferScript(c.script);
+        std::shared_ptr<content::IZadozudevContent> received;
+        const auto request = client.requestDocument(c.id, [&received](auto content) { received = std::move(content); });
+        ASSERT_TRUE(request) << c.name;
+        EXPECT_TRUE(FileSystem::IAsyncRequest::isUnderWay(request->state())) << "started, answered later: " << c.name;
+        EXPECT_EQ(TransferCatalogue::finish(request), c.state) << c.name;
+        EXPECT_EQ(request->errorCode(), c.error) << c.name;
+        EXPECT_EQ(request->httpStatus(), c.status) << c.name;
+        EXPECT_EQ(received != nullptr, c.delivered) << c.name;
+        if (received) {
+            EXPECT_EQ(received->marketplaceInfo().id, c.id);
+            EXPECT_TRUE(client.isDocumentCompressed(received));
+        }
+    }
+    EXPECT_FALSE(client.lastError().isEmpty());
+
+    // Never answering: only a cancel ends it, and the callback never comes.
+    client.setTransferScript({false, false, false, true});
+    const auto pending = client.requestDocument(5, [](auto) { ADD_FAILURE(); });
+    settle();
+    EXPECT_EQ(pending->state(), State::Running);
+    pending->cancel();
+    EXPECT_EQ(pending->state(), State::Aborted);
+    settle();
+}
+
+TEST(LocalMarketplace, DownloadPathsReadTheWorksheetFileLikeAServer)
+{
+    using State = FileSystem::IAsyncRequest::RequestState;
+    TransferCatalogue catalogue;
+    LocalMarketplaceAL& client = catalogue.client;
+    const auto& all = client.allDocuments();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_FALSE(client.isDocumentCompressed(all[0]));
+    EXPECT_TRUE(client.isDocumentCompressed(all[1]));
+    EXPECT_FALSE(client.isDocumentCompressed(nullptr));
+    EXPECT_TRUE(client.requestDocumentDownload(all[0]));
+    ASSERT_TRUE(all[0]->dataPath());
+    EXPECT_EQ(client.documentDataPath(nullptr), nullptr);
+
+    struct Case
+    {
+        const char* name;
+        LocalMarketplaceAL::TransferScript script;
+        std::shared_ptr<FileSystem::IPath> path;
+        State state;
+        QByteArray bytes;
+    };
+    const auto missing = std::make_shared<FileSystem::Path>(catalogue.folder.filePath(QStringLiteral("files/none")),
+                                                            QString(), std::weak_ptr<const FileSystem::PathProvider>());
+    const Case cases[] = {
+        {"plain", {}, all[0]->dataPath(), State::Finished, "plain bytes"},
+        {"framed", {}, all[1]->dataPath(), State::Finished, "framed bytes"},
+        {"missing file", {}, missing, State::FailedWithError, {}},
+        {"server down", {false, true, false, false}, all[0]->dataPath(), State::FailedWithError, {}},
+    };
+    client.setDelays({0, 0, 0, 0, 0, 5, 0});
+    for (const Case& c : cases) {
+        client.setTransferScript(c.script);
+        const auto path = client.documentDataPath(c.path);
+        ASSERT_TRUE(path);
+        EXPECT_EQ(path->toString(), c.path->toString());
+        std::shared_ptr<QByteArray> received;
+        const auto request =
+            FileSystem::readAllAsync(*path, [&received](auto bytes) { received = std::move(bytes); }, 600.0, {});
+        EXPECT_FLOAT_EQ(request->timeout(), 600.0f);
+        EXPECT_EQ(TransferCatalogue::finish(request), c.state) << c.name;
+        EXPECT_EQ(received ? *received : QByteArray(), c.bytes) << c.name;
+    }
+
+    client.setTransferScript({false, false, false, true});
+    bool called = false;
+    const auto pending =
+        FileSystem::readAllAsync(*client.documentDataPath(all[0]->dataPath()), [&called](auto) { called = true; });
+    settle();
+    EXPECT_EQ(pending->state(), State::Running);
+    pending->cancel();
+    EXPECT_EQ(pending->state(), State::Aborted);
+    settle();
+    EXPECT_FALSE(called);
+}
+
+TEST(LocalMarketplace, UploadsTakeTheProducersDataReportProgressAndCanBeCancelled)
+{
+    TransferCatalogue catalogue;
+    LocalMarketplaceAL& client = catalogue.client;
+    std::vector<double> progress;
+    nod::scoped_connection watch = client.connectUploadProgress([&progress](double value) { progress.push_back(value); });
+    DocumentUploadResult record;
+    record.groupId = 1;
+    record.name = QStringLiteral("Neu");
+    const auto data = [](QString& name) {
+        name = QStringLiteral("neu.jxvdoc");
+        return std::make_shared<QByteArray>("document");
+    };
+    const auto preview = [] { return std::make_shared<QByteArray>("jpeg"); };
+    const auto image = [] { return QImage(4, 3, QImage::Format_RGB32); };
+
+    // Refused at once: an unknown category, no data.
     unsigned long newId = 7;
-    EXPECT_FALSE(loaded.client.upload(newId, {}, {}, {}, {}, nullptr));
+    DocumentUploadResult elsewhere = record;
+    elsewhere.groupId = 9;
+    EXPECT_FALSE(client.upload(newId, elsewhere, data, preview, image, nullptr));
     EXPECT_EQ(newId, 0u);
+    EXPECT_EQ(client.lastError(), QStringLiteral("The marketplace has no category 9"));
+    EXPECT_FALSE(client.upload(newId, record, [](QString&) { return std::make_shared<QByteArray>(); }, {}, {}, nullptr));
+    EXPECT_FALSE(client.lastError().isEmpty());
+
+    // Done.
+    ASSERT_TRUE(client.upload(newId, record, data, preview, image, nullptr));
+    EXPECT_EQ(newId, 7u);
+    waitUntil([&progress] { return !progress.empty() && progress.back() >= 100; });
+    EXPECT_EQ(progress, (std::vector<double>{0.0, 100.0}));
+    ASSERT_EQ(client.uploads().size(), 1u);
+    EXPECT_EQ(client.uploads()[0].id, 7u);
+    EXPECT_EQ(client.uploads()[0].record, record);
+    EXPECT_EQ(client.uploads()[0].data, QByteArray("document"));
+    EXPECT_EQ(client.uploads()[0].dataName, QStringLiteral("neu.jxvdoc"));
+    EXPECT_EQ(client.uploads()[0].previewBytes, 4);
+    EXPECT_EQ(client.uploads()[0].previewSize, QSize(4, 3));
+
+    // Failed by the server.
+    progress.clear();
+    client.setTransferScript({false, false, true, false});
+    ASSERT_TRUE(client.upload(newId, record, data, {}, {}, nullptr));
+    EXPECT_EQ(newId, 8u);
+    waitUntil([&progress] { return !progress.empty() && progress.back() < 0; });
+    EXPECT_EQ(client.lastError(), QStringLiteral("The marketplace server refused the upload (HTTP 503)"));
+    EXPECT_EQ(client.uploads().size(), 1u);
+
+    // Cancelled before the answer: the answer is dropped.
+    progress.clear();
+    client.setTransferScript({});
+    client.setDelays({0, 0, 0, 0, 0, 0, 20});
+    ASSERT_TRUE(client.upload(newId, record, data, {}, {}, nullptr));
+    client.cancelUpload();
+    for (int turn = 0; turn < 3; ++turn) {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(10);
+        waitUntil([&timer] { return !timer.isActive(); });
+    }
+    EXPECT_TRUE(progress.empty());
+    EXPECT_EQ(client.cancelledUploads(), 1);
+    EXPECT_EQ(client.uploads().size(), 1u);
+
+    // Never reporting.
+    client.setTransferScript({false, false, false, true});
+    ASSERT_TRUE(client.upload(newId, record, data, {}, {}, nullptr));
+    settle();
+    EXPECT_TRUE(progress.empty());
 }
 
 TEST(LocalMarketplace, OutputTargetsLanguagesAndWarnings)

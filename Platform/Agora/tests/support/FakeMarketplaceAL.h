@@ -61,6 +61,17 @@ public:
     std::vector<QImage> pages;
     bool legacyPreviewOnly = false;
     QString error;
+    // Downloads: the request requestDocument answers (none unless set), whether documents are framed
+    // and compressed, and the path documentDataPath maps to (the same path unless set).
+    std::function<std::shared_ptr<FileSystem::IAsyncRequest>(
+        unsigned long, std::function<void(std::shared_ptr<content::IZadozudevContent>)>)>
+        documentRequests;
+    bool compressed = false;
+    std::function<std::shared_ptr<FileSystem::IPath>(std::shared_ptr<FileSystem::IPath>)> dataPaths;
+    // Uploads: the answer, the new id and every record handed over.
+    bool uploadAnswer = false;
+    unsigned long newUploadId = 0;
+    std::vector<DocumentUploadResult> uploadRecords;
 
     mutable std::vector<Call> calls;
 
@@ -259,20 +270,20 @@ public:
         return findGroup(groupList, id);
     }
     std::shared_ptr<FileSystem::IAsyncRequest> requestDocument(
-        unsigned long id, std::function<void(std::shared_ptr<content::IZadozudevContent>)>) override
+        unsigned long id, std::function<void(std::shared_ptr<content::IZadozudevContent>)> received) override
     {
         log("requestDocument", {QString::number(id)});
-        return nullptr;
+        return documentRequests ? documentRequests(id, std::move(received)) : nullptr;
     }
     bool isDocumentCompressed(const MarketplaceDocument& document) const override
     {
         log("isDocumentCompressed", {idText(document)});
-        return false;
+        return compressed;
     }
     std::shared_ptr<FileSystem::IPath> documentDataPath(std::shared_ptr<FileSystem::IPath> dataPath) const override
     {
         log("documentDataPath", {dataPath ? dataPath->toString() : QString()});
-        return dataPath;
+        return dataPaths ? dataPaths(dataPath) : dataPath;
     }
     QString lastError() const override { return log("lastError"), error; }
     bool upload(unsigned long& newId, const DocumentUploadResult& record,
@@ -280,8 +291,9 @@ public:
                 std::function<QImage()>, std::shared_ptr<worksheet::model::IDocumentNode>) override
     {
         log("upload", {QString::number(record.groupId), record.name});
-        newId = 0;
-        return false;
+        uploadRecords.push_back(record);
+        newId = newUploadId;
+        return uploadAnswer;
     }
     void cancelUpload() override { log("cancelUpload"); }
     nod::connection connectUploadProgress(std::function<void(double)> callback) const override

@@ -1,6 +1,9 @@
 #include <Core/FileSystem/impl/AsyncRequest.h>
 
+#include <Core/FileSystem/IAsyncReadablePath.h>
 #include <Core/impl/QtTimer.h>
+
+#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -161,6 +164,33 @@ void AsyncRequest::setState(RequestState state)
     m_state = state;
     const auto signal = m_stateChanged;
     signal->emit(state);
+}
+
+std::shared_ptr<IAsyncRequest> readAllAsync(const IPath& path, std::function<void(std::shared_ptr<QByteArray>)> received,
+                                            std::optional<double> timeoutSeconds, const QString& mode)
+{
+    if (const auto* own = dynamic_cast<const IAsyncReadablePath*>(&path))
+        return own->readAllAsync(std::move(received), timeoutSeconds, mode);
+    auto request =
+        std::make_shared<AsyncRequest>(path.toString(), timeoutSeconds ? static_cast<float>(*timeoutSeconds) : 0.0f);
+    // The bytes are read now, while the path surely lives, and handed over a turn later.
+    std::shared_ptr<QByteArray> bytes = path.readAll(0, mode);
+    const std::weak_ptr<AsyncRequest> weak = request;
+    request->setStartMethod([weak, bytes, received] {
+        QTimer::singleShot(0, [weak, bytes, received] {
+            const auto running = weak.lock();
+            if (!running || !IAsyncRequest::isUnderWay(running->state()))
+                return;
+            if (received)
+                received(bytes);
+            if (bytes)
+                running->finishSuccessfully();
+            else
+                running->fail();
+        });
+    });
+    request->start();
+    return request;
 }
 
 } // namespace JXV::FileSystem
