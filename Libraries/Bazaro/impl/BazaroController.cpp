@@ -115,11 +115,16 @@ QString BazaroController::connectionIssueFaqHint() const
 
 void BazaroController::openMarketplace() { openMarketplace({}, std::nullopt); }
 
-void BazaroController::openMarketplaceSamplesGroup()
+OutputTarget BazaroController::rememberedOutputTarget() const
 {
     const auto memory = m_appMemory.lock();
-    const int target = memory ? memory->readInt(QString::fromLatin1(MarketplaceDialog::lastUsedOutputTargetKey), 0) : 0;
-    openMarketplace(samplesGroupPath(static_cast<OutputTarget>(target)), std::nullopt);
+    return static_cast<OutputTarget>(
+        memory ? memory->readInt(QString::fromLatin1(MarketplaceDialog::lastUsedOutputTargetKey), 0) : 0);
+}
+
+void BazaroController::openMarketplaceSamplesGroup()
+{
+    openMarketplace(samplesGroupPath(rememberedOutputTarget()), std::nullopt);
 }
 
 void BazaroController::openMarketplaceSamplesGroup(OutputTarget target)
@@ -129,9 +134,7 @@ void BazaroController::openMarketplaceSamplesGroup(OutputTarget target)
 
 void BazaroController::openMarketplaceTemplatesGroup()
 {
-    const auto memory = m_appMemory.lock();
-    const int target = memory ? memory->readInt(QString::fromLatin1(MarketplaceDialog::lastUsedOutputTargetKey), 0) : 0;
-    openMarketplace(templatesGroupPath(static_cast<OutputTarget>(target)), std::nullopt);
+    openMarketplace(templatesGroupPath(rememberedOutputTarget()), std::nullopt);
 }
 
 void BazaroController::openMarketplace(std::vector<QString> groupPath, std::optional<OutputTarget> outputTarget)
@@ -143,8 +146,7 @@ void BazaroController::openMarketplace(std::vector<QString> groupPath, std::opti
         JXV_WARN("The marketplace services are gone");
         return;
     }
-    const OutputTarget target = outputTarget.value_or(static_cast<OutputTarget>(
-        memory->readInt(QString::fromLatin1(MarketplaceDialog::lastUsedOutputTargetKey), 0)));
+    const OutputTarget target = outputTarget.value_or(rememberedOutputTarget());
     client->setOutputTarget(target);
     if (!ensureGroupsInitialized(false))
         return;
@@ -360,7 +362,7 @@ void BazaroController::uploadDocument(std::shared_ptr<worksheet::model::IDocumen
 
     auto* created = new uibase::ProgressBarDialog(tr("Uploading worksheet files..."), uploadTimeLimitMs, parentWindow(), 0);
     const QPointer<uibase::ProgressBarDialog> progress(created);
-    nod::scoped_connection connection = client->connectUploadProgress([progress](double percent) {
+    const nod::scoped_connection connection = client->connectUploadProgress([progress](double percent) {
         if (progress)
             progress->updateProgress(percent);
     });
@@ -387,7 +389,6 @@ void BazaroController::uploadDocument(std::shared_ptr<worksheet::model::IDocumen
                              QStringLiteral("<br><br>") + connectionIssueFaqHint(),
                          client->lastError());
     }
-    connection.disconnect();
 }
 
 } // namespace JXV::marketplace::ui

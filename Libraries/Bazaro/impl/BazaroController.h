@@ -74,6 +74,8 @@ public:
 private:
     // The parent of every dialog and box: the guarded widget while it exists, else none.
     QWidget* parentWindow() const;
+    // The output target the browsing dialog used last; Paper when nothing is remembered.
+    worksheet::model::OutputTarget rememberedOutputTarget() const;
 
     QPointer<QWidget> m_parent;
     std::weak_ptr<IApplicationMemory> m_appMemory;
