@@ -10,7 +10,7 @@
 #include <Core/impl/ApplicationMemory.h>
 #include <Core/impl/FeatureRegistry.h>
 
-#include "../Platform/Agora/tests/support/FakeMarketplaceAL.h"
+#include "../Libraries/Agora/tests/support/FakeMarketplaceAL.h"
 #include "BenchSupport.h"
 
 #include <QApplication>
