@@ -4,7 +4,7 @@
 #include <Content/IOnlineContentSource.h>
 #include <Content/OnlineContentSource.h>
 
-#include <Wirely/IHttpAccess.h>
+#include <Content/IHttpAccess.h>
 
 #include <Core/BaseException.h>
 #include <Core/ObjectPrototypeFactory.h>

@@ -25,7 +25,7 @@
 #include <Vistrel/Network/impl/OnlineEventLog.h>
 
 #include <Wirely/Authentication/RequestAuthenticatorEventDescs.h>
-#include <Wirely/IHttpAccess.h>
+#include <Content/IHttpAccess.h>
 #include <Wirely/NetworkEventDescs.h>
 
 #include <Core/EventHistory.h>

@@ -2,7 +2,7 @@
 // Header-only: the HTTP access service includes it without linking this library.
 
 #include <Wirely/Authentication/IRequestAuthenticator.h>
-#include <Wirely/NetworkUtils.h>
+#include <Content/NetworkUtils.h>
 
 #include <QByteArray>
 #include <QString>

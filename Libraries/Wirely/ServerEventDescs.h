@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Wirely/NetworkEventDescs.h>
-#include <Wirely/NetworkUtils.h>
+#include <Content/NetworkUtils.h>
 
 #include <QString>
 

@@ -17,7 +17,7 @@
 #include <Vistrel/impl/InfoLog.h>
 #include <Vistrel/impl/MessageBox.h>
 #include <Vistrel/impl/ProgressBarDialog.h>
-#include <Wirely/NetworkUtils.h>
+#include <Content/NetworkUtils.h>
 
 #include <Tessel/IDocumentNode.h>
 

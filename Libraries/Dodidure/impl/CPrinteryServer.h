@@ -3,7 +3,7 @@
 #include <Dodidure/IPrintManager.h>
 #include <Dodidure/IPrinteryServer.h>
 
-#include <Wirely/IHttpAccess.h>
+#include <Content/IHttpAccess.h>
 
 #include <Core/IApplicationConfiguration.h>
 #include <Core/IRegisteredObject.h>

@@ -1,7 +1,7 @@
 #include <Dodidure/IPrintManager.h>
 #include <Dodidure/impl/PrinteryServerFactory.h>
 
-#include <Wirely/IHttpAccess.h>
+#include <Content/IHttpAccess.h>
 
 #include <Core/IApplicationConfiguration.h>
 #include <Core/IObjectRegistry.h>

@@ -3,8 +3,8 @@
 #include <Serialization/Json.h>
 
 #include <Wirely/Authentication/IAuthDataProvider.h>
-#include <Wirely/IHttpAccess.h>
-#include <Wirely/NetworkUtils.h>
+#include <Content/IHttpAccess.h>
+#include <Content/NetworkUtils.h>
 
 #include <Core/BaseException.h>
 

@@ -1,7 +1,7 @@
 #include <Parcelo/ParceloCollectionProvider.h>
 
 #include <Wirely/Authentication/IAuthDataProvider.h>
-#include <Wirely/IHttpAccess.h>
+#include <Content/IHttpAccess.h>
 
 #include <Core/IObjectRegistry.h>
 

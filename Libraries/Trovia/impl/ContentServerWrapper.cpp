@@ -1,6 +1,6 @@
 #include <Trovia/impl/ContentServerWrapper.h>
 
-#include <Wirely/IHttpAccess.h>
+#include <Content/IHttpAccess.h>
 
 #include <Core/BaseException.h>
 

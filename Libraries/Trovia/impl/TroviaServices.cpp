@@ -19,7 +19,7 @@
 #include <Trovia/impl/UserContentMigrator2023.h>
 #include <Trovia/UserContentBackUpEncryptor.h>
 
-#include <Wirely/IHttpAccess.h>
+#include <Content/IHttpAccess.h>
 
 #include <Hostwork/IApplicationWrapper.h>
 

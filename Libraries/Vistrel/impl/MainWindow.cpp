@@ -3,7 +3,7 @@
 #include <Vistrel/Network/impl/OnlineStatusIndicator.h>
 #include <Vistrel/impl/InfoLog.h>
 
-#include <Wirely/IHttpAccess.h>
+#include <Content/IHttpAccess.h>
 
 #include <QEvent>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // An HTTP access stand-in that only owns a real event history: the tests and the benchmark of the
 // online status fill the history themselves.
 
-#include <Wirely/IHttpAccess.h>
+#include <Content/IHttpAccess.h>
 
 #include <Core/EventHistory.h>
 #include <Core/FileSystem/IAsyncRequest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Wirely/NetworkUtils.h>
+#include <Content/NetworkUtils.h>
 
 #include <Core/AbstractEventDesc.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Wirely/Authentication/AuthenticatorConfig.h>
-#include <Wirely/IHttpAccess.h>
+#include <Content/IHttpAccess.h>
 
 #include <Core/IRegisteredObject.h>
 

@@ -5,7 +5,7 @@
 
 #include <Core/testing/ManualTimerFactory.h>
 #include <Wirely/Authentication/IAuthDataProvider.h>
-#include <Wirely/IHttpAccess.h>
+#include <Content/IHttpAccess.h>
 
 #include <Core/EventHistory.h>
 #include <Core/ITimerFactory.h>

@@ -1,4 +1,4 @@
-#include <Wirely/NetworkUtils.h>
+#include <Content/NetworkUtils.h>
 
 #include <Core/LogCapture.h>
 

@@ -3,7 +3,7 @@
 #include <Core/FileSystem/impl/AsyncRequest.h>
 #include <Core/Logger.h>
 
-#include <Wirely/IHttpAccess.h>
+#include <Content/IHttpAccess.h>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -6,7 +6,7 @@
 #include <Core/Logger.h>
 #include <Core/Signals/Signal.h>
 
-#include <Wirely/IHttpAccess.h>
+#include <Content/IHttpAccess.h>
 
 #include <QJsonDocument>
 

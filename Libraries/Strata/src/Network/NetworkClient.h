@@ -3,7 +3,7 @@
 #include <Strata/StrataExport.h>
 
 #include <Wirely/Authentication/IRequestAuthenticator.h>
-#include <Wirely/NetworkUtils.h>
+#include <Content/NetworkUtils.h>
 
 #include <QByteArray>
 #include <QNetworkReply>

@@ -5,7 +5,7 @@
 #include <Vistrel/StartScreenSettings.h>
 
 #include <Wirely/Authentication/RequestAuthenticatorEventDescs.h>
-#include <Wirely/IHttpAccess.h>
+#include <Content/IHttpAccess.h>
 #include <Wirely/NetworkEventDescs.h>
 
 #include <Core/BaseException.h>

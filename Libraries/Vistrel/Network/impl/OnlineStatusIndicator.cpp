@@ -5,7 +5,7 @@
 #include <Vistrel/impl/MainWindow.h>
 
 #include <Wirely/Authentication/RequestAuthenticatorEventDescs.h>
-#include <Wirely/IHttpAccess.h>
+#include <Content/IHttpAccess.h>
 
 #include <QIcon>
 #include <QMouseEvent>

@@ -5,7 +5,7 @@
 
 #include <Wirely/Authentication/IAuthDataProvider.h>
 #include <Wirely/Authentication/RequestAuthenticatorEventDescs.h>
-#include <Wirely/IHttpAccess.h>
+#include <Content/IHttpAccess.h>
 
 #include <Core/BaseException.h>
 #include <Core/EventHistory.h>

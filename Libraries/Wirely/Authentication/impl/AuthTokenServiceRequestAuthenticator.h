@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Wirely/Authentication/IRequestAuthenticator.h>
-#include <Wirely/NetworkUtils.h>
+#include <Content/NetworkUtils.h>
 
 #include <Core/ITimer.h>
 

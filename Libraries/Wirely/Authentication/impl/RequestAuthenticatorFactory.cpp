@@ -4,7 +4,7 @@
 
 #include <Wirely/Authentication/AuthenticatorConfig.h>
 #include <Wirely/Authentication/IAuthDataProvider.h>
-#include <Wirely/IHttpAccess.h>
+#include <Content/IHttpAccess.h>
 
 #include <Core/IObjectRegistry.h>
 #include <Core/ITimerFactory.h>
