@@ -1,7 +1,7 @@
 // The network client factory the host registers for the HTTP access service.
 #include "HostTestSupport.h"
 
-#include <Strata/INetworkClientFactory.h>
+#include <Wirely/INetworkClientFactory.h>
 
 namespace JXV::Host::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Strata/INetworkClientFactory.h>
+#include <Wirely/INetworkClientFactory.h>
 #include <Strata/StrataExport.h>
 
 namespace JXV::network {

@@ -4,7 +4,7 @@
 #include <Wirely/Authentication/impl/DefaultRequestAuthenticatorProvider.h>
 #include <Wirely/NetworkEventDescs.h>
 
-#include <Strata/INetworkClientFactory.h>
+#include <Wirely/INetworkClientFactory.h>
 
 #include <Core/BaseException.h>
 #include <Core/EventHistory.h>

@@ -1,6 +1,6 @@
 #include "HttpAccess.h"
 
-#include <Strata/INetworkClientFactory.h>
+#include <Wirely/INetworkClientFactory.h>
 
 #include <Core/IAsyncRequestFactory.h>
 #include <Core/IObjectRegistry.h>

@@ -2,7 +2,7 @@
 
 #include "NetworkClient.h"
 
-#include <Strata/INetworkClient.h>
+#include <Wirely/INetworkClient.h>
 
 // A CNetworkClient presented as INetworkClient; URL texts are parsed tolerantly.
 class NetworkClient : public JXV::network::INetworkClient

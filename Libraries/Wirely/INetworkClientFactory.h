@@ -1,7 +1,7 @@
 #pragma once
 // Header-only: the HTTP access service includes it without linking this library.
 
-#include <Strata/INetworkClient.h>
+#include <Wirely/INetworkClient.h>
 
 #include <Core/IRegisteredObject.h>
 
