@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Tessel/OutputTarget.h>
+#include <Trovia/OutputTarget.h>
 
 #include <QString>
 

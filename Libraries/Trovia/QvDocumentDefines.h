@@ -1,7 +1,7 @@
 #pragma once
 // Names shared by the worksheet document and template contents.
 
-#include <Tessel/OutputTarget.h>
+#include <Trovia/OutputTarget.h>
 
 #include <Core/BaseException.h>
 

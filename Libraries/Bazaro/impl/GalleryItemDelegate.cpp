@@ -2,7 +2,7 @@
 #include <Bazaro/GalleryListModel.h>
 
 #include <Vistrel/Utils.h>
-#include <Tessel/OutputTarget.h>
+#include <Trovia/OutputTarget.h>
 
 #include <QApplication>
 #include <QKeyEvent>
