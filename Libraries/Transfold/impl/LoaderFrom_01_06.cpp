@@ -2,7 +2,7 @@
 #include <Transfold/LoaderFrom_01_06.h>
 #include <Transfold/ZadozudevDataModel_01_06.h>
 
-#include <Vistrel/DocumentSuffixes.h>
+#include <Hostwork/DocumentSuffixes.h>
 
 #include <Core/JsonUtils.h>
 #include <Core/Migration/MigrationException.h>

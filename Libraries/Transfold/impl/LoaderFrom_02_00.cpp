@@ -2,7 +2,7 @@
 #include <Transfold/LoaderFrom_02_00.h>
 #include <Transfold/ZadozudevDataModel_02_00.h>
 
-#include <Vistrel/DocumentSuffixes.h>
+#include <Hostwork/DocumentSuffixes.h>
 
 #include <Core/Migration/MigrationException.h>
 

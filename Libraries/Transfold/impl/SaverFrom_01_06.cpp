@@ -4,7 +4,7 @@
 #include <Transfold/SaverFrom_01_06.h>
 #include <Transfold/ZadozudevDataModel_01_06.h>
 
-#include <Vistrel/DocumentSuffixes.h>
+#include <Hostwork/DocumentSuffixes.h>
 
 #include <Core/Migration/MigrationException.h>
 

@@ -2,7 +2,7 @@
 #include <Transfold/SaverFrom_02_00.h>
 #include <Transfold/ZadozudevDataModel_02_00.h>
 
-#include <Vistrel/DocumentSuffixes.h>
+#include <Hostwork/DocumentSuffixes.h>
 
 #include <QJsonDocument>
 

@@ -1,6 +1,6 @@
 #include <Transfold/ZadozudevBackUpEncryptor.h>
 
-#include <Vistrel/DocumentSuffixes.h>
+#include <Hostwork/DocumentSuffixes.h>
 
 #include <Core/CaesarBinaryEncryption.h>
 #include <Core/Secrets.h>

@@ -1,6 +1,6 @@
 #include <Vistrel/impl/ErrorMessageHandler.h>
 
-#include <Vistrel/DocumentSuffixes.h>
+#include <Hostwork/DocumentSuffixes.h>
 #include <Vistrel/HostExceptions.h>
 #include <Vistrel/StartScreenSettings.h>
 
