@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Tessel/Color.h>
+#include <Drillforge/Color.h>
 
 #include <Serialization/ISerializationObject.h>
 #include <Serialization/PropertyEquality.h>

@@ -5,7 +5,7 @@
 
 #include <Exercise/IElement.h>
 
-#include <Tessel/Color.h>
+#include <Drillforge/Color.h>
 
 #include <Core/Signals/Signal.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Tessel/AbstractTextBoxItem.h>
-#include <Tessel/Color.h>
+#include <Drillforge/Color.h>
 #include <Tessel/IHandwritingLineItem.h>
 #include <Tessel/TesselExport.h>
 #include <Tessel/impl/FieldProperty.h>

@@ -2,7 +2,7 @@
 
 #include <Tessel/AbstractItemFactory.h>
 #include <Tessel/BaseItem.h>
-#include <Tessel/Color.h>
+#include <Drillforge/Color.h>
 #include <Tessel/IImageSolutionItem.h>
 #include <Tessel/TesselExport.h>
 #include <Tessel/impl/FieldProperty.h>

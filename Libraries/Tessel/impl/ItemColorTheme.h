@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Tessel/Color.h>
+#include <Drillforge/Color.h>
 #include <Tessel/IItemColorTheme.h>
 #include <Tessel/IItemColorThemeFactory.h>
 #include <Tessel/TesselExport.h>

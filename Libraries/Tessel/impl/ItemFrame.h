@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Tessel/Color.h>
+#include <Drillforge/Color.h>
 #include <Tessel/IItemFrame.h>
 #include <Tessel/TesselExport.h>
 #include <Tessel/impl/FieldProperty.h>

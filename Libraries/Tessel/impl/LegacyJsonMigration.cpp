@@ -1,6 +1,6 @@
 #include <Tessel/LegacyJsonMigration.h>
 
-#include <Tessel/Color.h>
+#include <Drillforge/Color.h>
 #include <Tessel/ITextItemLineNumbering.h>
 
 #include <cstdint>

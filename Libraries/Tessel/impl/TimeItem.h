@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Tessel/BaseItem.h>
-#include <Tessel/Color.h>
+#include <Drillforge/Color.h>
 #include <Tessel/ITimeItem.h>
 #include <Tessel/TesselExport.h>
 #include <Tessel/impl/FieldProperty.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Tessel/Color.h>
+#include <Drillforge/Color.h>
 #include <Tessel/IVisualFrame.h>
 #include <Tessel/IVisualFrameFactory.h>
 #include <Tessel/TesselExport.h>

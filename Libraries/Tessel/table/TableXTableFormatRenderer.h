@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Tessel/Color.h>
+#include <Drillforge/Color.h>
 #include <Tessel/TesselExport.h>
 #include <Tessel/table/Coords.h>
 #include <Tessel/table/FrameFormat.h>

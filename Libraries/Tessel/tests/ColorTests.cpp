@@ -1,4 +1,4 @@
-#include <Tessel/Color.h>
+#include <Drillforge/Color.h>
 
 #include "ValueTestSupport.h"
 

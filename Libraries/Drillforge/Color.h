@@ -1,6 +1,7 @@
 #pragma once
 
-// Header-only: the exercise library uses the same colour value without linking the model library.
+// Kept in the exercise library, the lowest that needs it (the geoboard's rubber bands); the model
+// links this library for it.
 
 #include <Serialization/Json.h>
 #include <Serialization/JsonValue.h>
