@@ -8,7 +8,7 @@
 #include <Glimpso/impl/GlimpsoManager.h>
 #include <Glimpso/impl/GlimpsoServer.h>
 
-#include <Conveya/IGlimpsoExportController.h>
+#include <Glimpso/IGlimpsoExportController.h>
 
 #include <Wirely/impl/HttpServer.h>
 

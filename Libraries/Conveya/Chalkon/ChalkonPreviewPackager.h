@@ -2,7 +2,7 @@
 
 #include <Conveya/ConveyaExport.h>
 #include <Conveya/ContentExportDescription.h>
-#include <Conveya/IZaptDataEndpointProvider.h>
+#include <Glimpso/IZaptDataEndpointProvider.h>
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Conveya/ConveyaExport.h>
-#include <Conveya/IZaptDataEndpointProvider.h>
+#include <Glimpso/IZaptDataEndpointProvider.h>
 
 #include <memory>
 

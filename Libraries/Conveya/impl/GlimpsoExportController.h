@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Conveya/ConveyaExport.h>
-#include <Conveya/IGlimpsoExportController.h>
+#include <Glimpso/IGlimpsoExportController.h>
 
 #include <Core/IObjectRegistry.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Conveya/Chalkon/ChalkonZadozudev.h>
-#include <Conveya/IZaptDataEndpointProvider.h>
+#include <Glimpso/IZaptDataEndpointProvider.h>
 #include <Conveya/impl/ContentExportRepository.h>
 
 #include <Core/BaseException.h>

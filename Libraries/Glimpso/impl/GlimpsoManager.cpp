@@ -3,7 +3,7 @@
 #include "GlimpsoServer.h"
 #include "Timers.h"
 
-#include <Conveya/IGlimpsoExportController.h>
+#include <Glimpso/IGlimpsoExportController.h>
 
 #include <Wirely/impl/HttpServer.h>
 

@@ -2,7 +2,7 @@
 
 #include <Glimpso/impl/GlimpsoManager.h>
 
-#include <Conveya/IGlimpsoExportController.h>
+#include <Glimpso/IGlimpsoExportController.h>
 
 #include <Core/BaseException.h>
 #include <Core/LibraryEntry.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Conveya/IZaptDataEndpointProvider.h>
+#include <Glimpso/IZaptDataEndpointProvider.h>
 
 #include <Core/IRegisteredObject.h>
 
