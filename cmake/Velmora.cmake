@@ -1,14 +1,40 @@
-# velmora_library(<Name> [PLATFORM] SOURCES ... [PUBLIC_LINK ...] [PRIVATE_LINK ...])
-# One shared library per folder; headers are reached as <Name/Header.h>. A PLATFORM layer sees
-# only the Platform headers (and those of what it links), so it cannot include a library above it.
-function(velmora_library name)
-  cmake_parse_arguments(ARG "PLATFORM" "" "SOURCES;PUBLIC_LINK;PRIVATE_LINK" ${ARGN})
-  add_library(${name} SHARED ${ARG_SOURCES})
-  if(NOT ARG_PLATFORM)
-    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/Libraries>)
+# velmora_headers(<target> <folder>): <Name/Header.h> reaches the headers of <folder> (named Name) for
+# the target and for what links it, and for nothing else: the target's include folder in the build
+# tree holds one link, Name, to the folder. A library therefore sees another's headers only by linking
+# it. Throw sites and debug info in those headers still name the folder relative to the source tree.
+function(velmora_headers target folder)
+  get_filename_component(name ${folder} NAME)
+  get_filename_component(parent ${folder} DIRECTORY)
+  file(RELATIVE_PATH parent ${CMAKE_SOURCE_DIR} ${parent})
+  if(parent)
+    string(APPEND parent /)
   endif()
-  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/Platform>)
+  set(dir ${CMAKE_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${dir})
+  file(CREATE_LINK ${folder} ${dir}/${name} SYMBOLIC)
+  file(RELATIVE_PATH fromBuild ${CMAKE_BINARY_DIR} ${dir})
+  get_target_property(type ${target} TYPE)
+  set(scope PUBLIC)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${target} ${scope} $<BUILD_INTERFACE:${dir}>)
+  target_compile_options(${target} ${scope}
+    -fmacro-prefix-map=${dir}/=${parent} -fdebug-prefix-map=${dir}/=${parent}
+    -fmacro-prefix-map=${fromBuild}/=${parent} -fdebug-prefix-map=${fromBuild}/=${parent})
+endfunction()
+
+# velmora_library(<Name> SOURCES ... [PUBLIC_LINK ...] [PRIVATE_LINK ...])
+# One shared library per folder; its headers are reached as <Name/Header.h> (velmora_headers), and
+# those of another library only through linking it: PUBLIC where this library's public headers
+# include the other's.
+function(velmora_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LINK;PRIVATE_LINK" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  velmora_headers(${name} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINK} PRIVATE ${ARG_PRIVATE_LINK})
+  set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${name})
+  set_property(TARGET ${name} PROPERTY VELMORA_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
 # velmora_test(<target> [GUI] [MAIN file] [SCALED filter] SOURCES ... LINK ...)

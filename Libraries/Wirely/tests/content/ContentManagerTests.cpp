@@ -1,5 +1,5 @@
 // Copies through the HTTP access service against its loopback fake, local copies and removals.
-#include "ContentTestSupport.h"
+#include <Content/tests/ContentTestSupport.h>
 
 #include <Wirely/tests/access/AccessTestSupport.h>
 
