@@ -8,7 +8,7 @@
 
 #include "BenchSupport.h"
 
-#include <Libraries/Trovia/tests/MigrationTestSupport.h>
+#include <Trovia/tests/MigrationTestSupport.h>
 
 #include <Trovia/impl/UserContentMigrator2021.h>
 #include <Trovia/impl/UserContentMigrator2023.h>

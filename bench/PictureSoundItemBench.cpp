@@ -14,7 +14,7 @@
 #include <Serialization/SerializationFactoryManager.h>
 #include <Serialization/SerializationObjectManager.h>
 
-#include <Libraries/Tessel/tests/ContentFixtures.h>
+#include <Tessel/tests/ContentFixtures.h>
 
 #include "BenchSupport.h"
 

@@ -42,18 +42,18 @@ endfunction()
 # shared main that creates the QGuiApplication painting needs, before the tests run. MAIN: a main of
 # the binary's own (one that makes the application object widgets need). SCALED: the tests the
 # filter selects are registered once more, as <target>.scaled, under QT_SCALE_FACTOR=2 (a device
-# pixel ratio of 2).
+# pixel ratio of 2). The shared mains' headers come with Framework (headers only).
 # One test alone: run the binary with --gtest_filter.
 function(velmora_test name)
   cmake_parse_arguments(ARG "GUI" "MAIN;SCALED" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_MAIN)
     target_sources(${name} PRIVATE ${ARG_MAIN} ${CMAKE_SOURCE_DIR}/Platform/Core/testing/OffscreenLeakSuppressions.cpp)
-    target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${ARG_LINK} Framework GTest::gtest GTest::gmock)
   elseif(ARG_GUI)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/Platform/Core/testing/GuiTestMain.cpp
                                    ${CMAKE_SOURCE_DIR}/Platform/Core/testing/OffscreenLeakSuppressions.cpp)
-    target_link_libraries(${name} PRIVATE ${ARG_LINK} Qt5::Gui GTest::gtest GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${ARG_LINK} Framework Qt5::Gui GTest::gtest GTest::gmock)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main GTest::gmock)
   endif()
