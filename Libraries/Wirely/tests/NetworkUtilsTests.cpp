@@ -108,7 +108,7 @@ TEST(NetworkNames, ErrorNamesCoverQtsCodesAndTheChecksumFailure)
         else if (code == -1)
             expected = "ChecksumCheckFailed";
         else
-            expectedWarnings.push_back("Libraries/Wirely/NetworkUtils.h(L): [errorString] Invalid error code:" +
+            expectedWarnings.push_back("Platform/Content/NetworkUtils.h(L): [errorString] Invalid error code:" +
                                        std::to_string(code));
         EXPECT_EQ(errorString(static_cast<NetworkError>(code)).toStdString(), expected) << code;
     }
