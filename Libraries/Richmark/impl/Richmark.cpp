@@ -17,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
+#include <string>
 #include <vector>
 
 namespace {
@@ -106,7 +107,7 @@ public:
                 m_paragraph.write("&gt;");
                 break;
             case '{':
-                m_groups.push_back(m_options);
+                openGroup();
                 break;
             case '}':
                 closeGroup();
@@ -139,6 +140,16 @@ private:
         while (m_position != end() && isPlainText(*m_position))
             ++m_position;
         m_paragraph.write(std::string_view(&*begin, size_t(m_position - begin)));
+    }
+
+    // Each open group keeps a copy of the formatting: nesting far deeper than any document's is
+    // refused before it can take memory without bound.
+    void openGroup()
+    {
+        if (m_groups.size() >= size_t(RichmarkMaxGroupDepth))
+            throw std::logic_error("Groups are nested deeper than " + std::to_string(RichmarkMaxGroupDepth) +
+                                   " levels!");
+        m_groups.push_back(m_options);
     }
 
     // A closing brace with no group open is ignored.
