@@ -1,17 +1,60 @@
 // RTF to HTML: a 5 MB document of formatted text and 50 tables beside a byte scan of the same input
 // that only counts braces and backslashes (the least any reader does); a 100,000-character
 // superscript run beside plain text of the same length (a run keeps its one span, so both are
-// linear); and the style classes after 10,000 conversions, which the process keeps for its life.
+// linear); the deepest nesting of groups the converter accepts, with its time and the peak of the
+// heap it takes; and the style classes after 10,000 conversions, which the process keeps for its life.
 
 #include "BenchSupport.h"
 
 #include <Richmark/Richmark.h>
 #include <Richmark/impl/formatting_options.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+// The heap taken since counting began, and its peak, counted by every allocation of the program
+// while a measurement asks for it (and only then, so the timed runs pay nothing for it).
+namespace {
+std::atomic<bool> g_countingHeap{false};
+std::atomic<std::int64_t> g_heapGrowth{0};
+std::atomic<std::int64_t> g_heapPeak{0};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (!block)
+        throw std::bad_alloc();
+    if (g_countingHeap.load(std::memory_order_relaxed)) {
+        const std::int64_t growth = g_heapGrowth += std::int64_t(malloc_usable_size(block));
+        std::int64_t peak = g_heapPeak;
+        while (growth > peak && !g_heapPeak.compare_exchange_weak(peak, growth)) {
+        }
+    }
+    return block;
+}
+
+// The replaced operator new above takes its blocks from malloc, so free is the matching release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* block) noexcept
+{
+    if (block && g_countingHeap.load(std::memory_order_relaxed))
+        g_heapGrowth -= std::int64_t(malloc_usable_size(block));
+    std::free(block);
+}
+#pragma GCC diagnostic pop
+
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
 
 namespace bench {
 
@@ -84,6 +127,35 @@ void RichmarkDocument(benchmark::State& state)
 }
 BENCHMARK(RichmarkDocument)->Apply(measure);
 
+// The deepest nesting accepted: every group open at once, each keeping a copy of the formatting.
+std::string deepestNesting()
+{
+    const std::size_t depth = RichmarkMaxGroupDepth;
+    return "{\\rtf1 " + std::string(depth - 1, '{') + "deep\\par" + std::string(depth, '}');
+}
+
+void RichmarkDeepestNesting(benchmark::State& state)
+{
+    std::string rtf = deepestNesting();
+    for (auto _ : state)
+        convert(rtf);
+}
+BENCHMARK(RichmarkDeepestNesting)->Apply(measure);
+
+// The heap one conversion takes at its peak, beyond what was in use before it.
+std::int64_t peakHeapGrowth(std::string rtf)
+{
+    g_heapGrowth = 0;
+    g_heapPeak = 0;
+    g_countingHeap = true;
+    try {
+        convert(rtf);
+    } catch (const std::logic_error&) {
+    }
+    g_countingHeap = false;
+    return g_heapPeak;
+}
+
 void ByteScan(benchmark::State& state)
 {
     const std::string& rtf = document();
@@ -149,6 +221,16 @@ int main(int argc, char** argv)
             reporter.printMedianRatios(
                 "A superscript run over plain text of the same length, median CPU times (target under 20x)",
                 {{"RichmarkSuperscriptRun", "RichmarkPlainRun"}});
+
+            const std::string refused = "{\\rtf1 " + std::string(4000000, '{');
+            const JXV::ThreadCpuTimer refusing;
+            const std::int64_t refusedPeak = bench::peakHeapGrowth(refused);
+            const double refusedMs = refusing.milliseconds();
+            std::printf("\nThe deepest nesting accepted, %d groups: %.2f ms median CPU time, peak heap growth %.1f KiB; "
+                        "4,000,000 open braces refused in %.1f ms CPU, peak heap growth %.1f KiB (both with the "
+                        "converter's copy of the input)\n",
+                        RichmarkMaxGroupDepth, reporter.median("RichmarkDeepestNesting"),
+                        bench::peakHeapGrowth(bench::deepestNesting()) / 1024.0, refusedMs, refusedPeak / 1024.0);
 
             const std::size_t before = formatting_options::styles.size();
             bench::conversions();

@@ -12,9 +12,12 @@ enum RichmarkVertAlign : int
     RichmarkVertAlignBottom = 2,
 };
 
+// Groups nested deeper than this are refused.
+inline constexpr int RichmarkMaxGroupDepth = 4096;
+
 // Writes the HTML document into out[0, outSize), without a terminating zero; returns 0. A
 // document that does not fit raises std::ios_base::failure with the first outSize bytes written,
-// inconsistent tables raise std::logic_error. length 0 reads up to the first zero byte. Calls are
+// inconsistent tables and groups nested deeper than RichmarkMaxGroupDepth raise std::logic_error. length 0 reads up to the first zero byte. Calls are
 // serialised: the style classes are shared by every conversion of the process.
 RICHMARK_EXPORT int Richmark(char* rtf, int length, char* out, int outSize, bool keepFontSize,
                              RichmarkVertAlign& vertAlign);

@@ -19,6 +19,7 @@
 class QAbstractButton;
 class QComboBox;
 class QDialog;
+class QLabel;
 class QMimeData;
 class QPainter;
 class QPropertyAnimation;
@@ -123,5 +124,7 @@ QString firstSuffixFromFileFilterString(QString filter);
 // Opens a link with the desktop's handler: http, https and mailto only; any other scheme is refused
 // with a warning naming it. Returns whether the link was handed on.
 bool openUrl(const QString& text);
+// The label's links open through openUrl, never through the label itself.
+void openLinksWithUrlOpener(QLabel* label);
 
 } // namespace JXV::uibase::utils

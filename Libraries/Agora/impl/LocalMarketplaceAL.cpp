@@ -6,6 +6,7 @@
 #include <Core/FileSystem/impl/AsyncRequest.h>
 #include <Core/IApplicationConfiguration.h>
 #include <Core/Logger.h>
+#include <Core/RichTextLinks.h>
 
 #include <QDir>
 #include <QImageReader>
@@ -107,8 +108,9 @@ void LocalMarketplaceAL::setBusy(int change)
 
 void LocalMarketplaceAL::setWarning(const QString& text)
 {
-    m_warning = text;
-    m_warningChanged(text);
+    // The text is shown as rich text: of its links, only web pages stay.
+    m_warning = withWebLinksOnly(text);
+    m_warningChanged(m_warning);
 }
 
 QString LocalMarketplaceAL::serverEnvironment() const { return m_environment; }

@@ -508,6 +508,11 @@ TEST(LocalMarketplace, OutputTargetsLanguagesAndWarnings)
     nod::scoped_connection watch = loaded.client.connectWarningChangedSignal([&](const QString& text) { warning = text; });
     loaded.client.setWarning(QString());
     EXPECT_TRUE(warning.isEmpty());
+    // Of the links in a warning, only web pages stay.
+    loaded.client.setWarning(QStringLiteral("See <a href=\"https://x.invalid/n\">news</a>, <a href=\"javascript:f()\">run</a> "
+                                            "or <a href=\"file:///etc/passwd\">open</a>."));
+    const QString expected = QStringLiteral("See <a href=\"https://x.invalid/n\">news</a>, run or open.");
+    EXPECT_EQ(warning, expected);
 }
 
 TEST(LocalMarketplace, PendingAnswersDieWithTheClient)

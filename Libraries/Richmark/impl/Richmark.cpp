@@ -6,6 +6,7 @@
 #include "rtf_table.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <deque>
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
+#include <string>
 #include <vector>
 
 namespace {
@@ -106,7 +108,7 @@ public:
                 m_paragraph.write("&gt;");
                 break;
             case '{':
-                m_groups.push_back(m_options);
+                openGroup();
                 break;
             case '}':
                 closeGroup();
@@ -130,7 +132,14 @@ private:
 
     static bool isPlainText(char c)
     {
-        return c != '\n' && c != '\r' && c != '<' && c != '>' && c != '{' && c != '}' && c != '\\' && c != '\0';
+        static constexpr auto plain = [] {
+            std::array<bool, 256> table{};
+            table.fill(true);
+            for (const char special : {'\n', '\r', '<', '>', '{', '}', '\\', '\0'})
+                table[static_cast<unsigned char>(special)] = false;
+            return table;
+        }();
+        return plain[static_cast<unsigned char>(c)];
     }
 
     // A run of ordinary bytes has one formatting: written in one piece.
@@ -139,6 +148,16 @@ private:
         while (m_position != end() && isPlainText(*m_position))
             ++m_position;
         m_paragraph.write(std::string_view(&*begin, size_t(m_position - begin)));
+    }
+
+    // Each open group keeps a copy of the formatting: nesting far deeper than any document's is
+    // refused before it can take memory without bound.
+    void openGroup()
+    {
+        if (m_groups.size() >= size_t(RichmarkMaxGroupDepth))
+            throw std::logic_error("Groups are nested deeper than " + std::to_string(RichmarkMaxGroupDepth) +
+                                   " levels!");
+        m_groups.push_back(m_options);
     }
 
     // A closing brace with no group open is ignored.
@@ -458,8 +477,7 @@ private:
     void endCell()
     {
         rowDefinition();
-        m_cell->text += m_options.get_par_str() + m_paragraph.str + "&nbsp;" + m_paragraph.fmt.close()
-            + "</p>\n";
+        m_cell->text += paragraphOpening() + m_paragraph.str + "&nbsp;" + m_paragraph.fmt.close() + "</p>\n";
         m_paragraph.clear();
         m_row->cells.push_back(m_cell.release());
         m_cell = std::make_unique<table_cell>();
@@ -487,31 +505,48 @@ private:
                     text.erase(found, 3);
             }
         }
-        std::string paragraph;
-        if (!text.empty()) {
-            paragraph.reserve(text.size() + 64);
-            paragraph.append(m_options.get_par_str())
-                .append(text)
-                .append(m_paragraph.fmt.close())
-                .append(m_options.get_par_str_closing_token());
-        } else {
+        std::string empty;
+        if (text.empty()) {
             m_paragraph.write("<br/>");
-            paragraph = text + m_paragraph.fmt.close();
-            replaceAll(paragraph, "<span", "<p style='-qt-paragraph-type:empty;'");
-            replaceAll(paragraph, "</span>", "</p>");
+            empty = text + m_paragraph.fmt.close();
+            replaceAll(empty, "<span", "<p style='-qt-paragraph-type:empty;'");
+            replaceAll(empty, "</span>", "</p>");
         }
+        // Into the cell, or after the table it ends, or into the body.
+        std::string* target = &m_body;
         if (m_tableActive) {
             if (m_options.in_table) {
-                m_cell->text += paragraph;
+                target = &m_cell->text;
             } else {
-                m_body += m_table->make() + paragraph;
+                m_body += m_table->make();
                 m_table = std::make_unique<table>();
                 m_tableActive = false;
             }
+        }
+        if (empty.empty()) {
+            target->append(paragraphOpening()).append(text);
+            for (size_t open = m_paragraph.fmt.open_spans.size(); open > 0; --open)
+                target->append("</span>");
+            target->append(m_options.get_par_str_closing_token());
         } else {
-            m_body += paragraph;
+            target->append(empty);
         }
         m_paragraph.clear();
+    }
+
+    // The opening tag of a paragraph with the current geometry. Paragraphs of a document mostly
+    // share theirs, so the last one is kept.
+    const std::string& paragraphOpening()
+    {
+        const formatting_options& o = m_options;
+        const std::array<int32_t, 7> geometry{o.align,        o.first_indent, o.left_indent,      o.right_indent,
+                                              o.space_before, o.space_after,  int32_t(o.list_item)};
+        if (!m_hasOpening || geometry != m_openingGeometry) {
+            m_opening = o.get_par_str();
+            m_openingGeometry = geometry;
+            m_hasOpening = true;
+        }
+        return m_opening;
     }
 
     // Text after the last paragraph end is a paragraph of its own, and a table still being
@@ -601,6 +636,9 @@ private:
     int32_t m_paperWidth = 12240;
     int32_t m_leftMargin = 1800;
     bool m_ignorableDestination = false;
+    std::string m_opening;
+    std::array<int32_t, 7> m_openingGeometry{};
+    bool m_hasOpening = false;
 
     std::unique_ptr<table_cell_def> m_cellDef = std::make_unique<table_cell_def>();
     std::unique_ptr<table_cell> m_cell = std::make_unique<table_cell>();

@@ -73,7 +73,7 @@ std::unordered_map<std::string_view, const std::string*>& stylesByHash()
 
 } // namespace
 
-std::string formatting_options::get_style_id(const std::string& style)
+const std::string& formatting_options::get_style_id(const std::string& style)
 {
     auto& byHash = stylesByHash();
     if (byHash.size() != styles.size()) {

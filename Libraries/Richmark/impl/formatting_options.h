@@ -63,7 +63,7 @@ public:
     std::string get_par_str_closing_token() const;
 
     // The process-wide style classes: numbered in the order of registration, listed by style text.
-    static std::string get_style_id(const std::string& style);
+    static const std::string& get_style_id(const std::string& style);
     static std::string get_styles();
 
     static std::map<std::string, std::string> styles;

@@ -12,15 +12,23 @@ const char* highlightName(int32_t index)
     return names[index];
 }
 
-std::string colorValue(const color& value, const char* automatic)
+void appendHexByte(std::string& text, unsigned value)
 {
-    if (value.r < 0)
-        return automatic;
-    std::string text = "#";
-    text += hex(unsigned(value.r) & 0xFF);
-    text += hex(unsigned(value.g) & 0xFF);
-    text += hex(unsigned(value.b) & 0xFF);
-    return text;
+    static const char digits[] = "0123456789abcdef";
+    text += digits[(value >> 4) & 0xF];
+    text += digits[value & 0xF];
+}
+
+void appendColorValue(std::string& text, const color& value, const char* automatic)
+{
+    if (value.r < 0) {
+        text += automatic;
+        return;
+    }
+    text += '#';
+    appendHexByte(text, unsigned(value.r) & 0xFF);
+    appendHexByte(text, unsigned(value.g) & 0xFF);
+    appendHexByte(text, unsigned(value.b) & 0xFF);
 }
 
 // Sub- and superscript text is set smaller; a missing size counts as 12 pt.
@@ -51,10 +59,16 @@ std::string styleDifferences(const formatting_options& now, const formatting_opt
         style.append("font-size:").append(fontSizeValue(now)).append("pt;");
     if (now.vert_align != outer.vert_align)
         style.append("vertical-align:").append(now.vert_align == 1 ? "sub" : "super").append(";");
-    if (!(now.fore_color == outer.fore_color))
-        style.append("color:").append(colorValue(now.fore_color, "WindowText")).append(";");
-    if (!(now.back_color == outer.back_color))
-        style.append("background-color:").append(colorValue(now.back_color, "Window")).append(";");
+    if (!(now.fore_color == outer.fore_color)) {
+        style.append("color:");
+        appendColorValue(style, now.fore_color, "WindowText");
+        style.append(";");
+    }
+    if (!(now.back_color == outer.back_color)) {
+        style.append("background-color:");
+        appendColorValue(style, now.back_color, "Window");
+        style.append(";");
+    }
     if (now.highlight != outer.highlight)
         style.append("background-color:").append(highlightName(now.highlight)).append(";");
     if (now.vert_offset != outer.vert_offset)
@@ -119,18 +133,19 @@ void formatter::format_into(std::string& result, const formatting_options& optio
         }
         return;
     }
-    formatting_options outer = open_spans.empty() ? formatting_options() : open_spans.back();
+    static const formatting_options none;
+    const formatting_options* outer = open_spans.empty() ? &none : &open_spans.back();
 
     // Leaving sub- or superscript closes every raised or lowered span first.
-    if (outer.vert_align != 0 && outer.vert_align != wanted.vert_align) {
+    if (outer->vert_align != 0 && outer->vert_align != wanted.vert_align) {
         while (!open_spans.empty() && open_spans.back().vert_align != 0) {
             result += "</span>";
             pop();
         }
-        outer = open_spans.empty() ? formatting_options() : open_spans.back();
+        outer = open_spans.empty() ? &none : &open_spans.back();
     }
 
-    const std::string style = styleDifferences(wanted, outer);
+    const std::string style = styleDifferences(wanted, *outer);
     push(std::move(wanted));
     result.append("<span class=\"").append(formatting_options::get_style_id(style)).append("\">");
 }
@@ -215,12 +230,13 @@ void html_text::clear()
 std::string hex(unsigned value)
 {
     static const char digits[] = "0123456789abcdef";
-    std::string result;
+    char text[2 * sizeof value];
+    char* first = text + sizeof text;
     do {
-        result.insert(result.begin(), digits[value % 16]);
+        *--first = digits[value % 16];
         value /= 16;
     } while (value != 0);
-    if (result.size() < 2)
-        result.insert(result.begin(), '0');
-    return result;
+    if (text + sizeof text - first < 2)
+        *--first = '0';
+    return std::string(first, text + sizeof text);
 }

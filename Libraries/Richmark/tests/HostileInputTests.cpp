@@ -298,3 +298,40 @@ TEST(RichmarkHostileInput, WorkGrowsLinearlyWithTheInput)
         EXPECT_LT(timer.milliseconds(), 5000.0);
     }
 }
+
+// Every open group keeps a copy of the formatting: nesting deeper than any document's is refused
+// before it takes memory, however many braces follow.
+TEST(RichmarkHostileInput, GroupsNestAtMostTheLimitDeep)
+{
+    const auto conversionError = [](const std::string& rtf) -> std::string {
+        std::vector<char> out(1 << 20, '\0');
+        RichmarkVertAlign vertAlign;
+        try {
+            Richmark(const_cast<char*>(rtf.data()), int(rtf.size()), out.data(), int(out.size()), false, vertAlign);
+        } catch (const std::logic_error& error) {
+            return error.what();
+        }
+        return {};
+    };
+    const std::string tooDeep = "Groups are nested deeper than 4096 levels!";
+    const size_t limit = RichmarkMaxGroupDepth;
+    const struct
+    {
+        std::string name;
+        std::string rtf;
+        std::string error;
+    } cases[] = {
+        {"at the limit", "{\\rtf1 " + repeated("{", limit - 1) + "x\\par" + repeated("}", limit), ""},
+        {"groups closed and opened again stay at the limit",
+         "{\\rtf1 " + repeated(repeated("{", limit - 1) + repeated("}", limit - 1), 3) + "x\\par}", ""},
+        {"one past it", "{\\rtf1 " + repeated("{", limit) + "x\\par" + repeated("}", limit + 1), tooDeep},
+        {"four million braces", "{\\rtf1 " + repeated("{", 4000000), tooDeep},
+    };
+    for (const auto& [name, rtf, error] : cases) {
+        SCOPED_TRACE(name);
+        const JXV::ThreadCpuTimer timer;
+        EXPECT_EQ(conversionError(rtf), error);
+        // About a tenth of this under the sanitizers; keeping every group took seconds.
+        EXPECT_LT(timer.milliseconds(), 5000.0);
+    }
+}

@@ -1,9 +1,9 @@
 #include <Strata/UpdateNotificationData.h>
 
 #include <Core/BaseException.h>
+#include <Core/XmlNesting.h>
 
 #include <QDomDocument>
-#include <QXmlStreamReader>
 
 namespace JXV {
 
@@ -14,30 +14,12 @@ namespace {
 constexpr int kMaxNotificationLength = 64 * 1024;
 constexpr int kMaxElementDepth = 32;
 
-// Well-formed, within the limits and without a document type declaration (whose entities could
-// expand without bound).
+// Within the limits and without a document type declaration (whose entities could expand without
+// bound).
 bool isAcceptableXml(const QString& xml)
 {
-    if (xml.size() > kMaxNotificationLength)
-        return false;
-    QXmlStreamReader reader(xml);
-    int depth = 0;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::DTD:
-            return false;
-        case QXmlStreamReader::StartElement:
-            if (++depth > kMaxElementDepth)
-                return false;
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
-        }
-    }
-    return !reader.hasError();
+    return xml.size() <= kMaxNotificationLength && !xml.contains(QLatin1String("<!DOCTYPE"), Qt::CaseInsensitive) &&
+           xmlNestingProblem(xml, kMaxElementDepth).isEmpty();
 }
 
 QString firstChildText(const QDomElement& parent, const QString& name)

@@ -12,6 +12,8 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -169,6 +171,42 @@ TEST(BinaryArchiveBadInput, NestingIsCapped)
     EXPECT_EQ(readAll(chainOf(CBinaryArchive::MAX_OBJECT_NESTING + 1), 1), tooDeep);
     EXPECT_EQ(readAll(chainOf(100000), 1), tooDeep);
     EXPECT_EQ(CCounted::live(), 0);
+}
+
+// The writer stops at the same depth, so whatever it writes reads back.
+TEST(BinaryArchiveBadInput, TheWriterRefusesTheNestingTheReaderWould)
+{
+    const std::vector<std::pair<int, std::string>> cases{
+        {CBinaryArchive::MAX_OBJECT_NESTING, ""},
+        {CBinaryArchive::MAX_OBJECT_NESTING + 1,
+         "Trying to write class 'CChain' - objects are nested deeper than 1000 levels"},
+    };
+    for (const auto& [depth, error] : cases) {
+        SCOPED_TRACE(depth);
+        auto head = std::make_unique<CChain>();
+        CChain* last = head.get();
+        for (int level = 1; level < depth; ++level) {
+            auto next = std::make_unique<CChain>();
+            CChain* link = next.get();
+            last->m_pNext = std::move(next);
+            last = link;
+        }
+        QByteArray bytes;
+        QBuffer device(&bytes);
+        device.open(QIODevice::WriteOnly);
+        CBinaryArchive writer(device, CBinaryArchive::Write, 0, 0, 0);
+        std::string written;
+        try {
+            writer << head.get();
+        } catch (const JXV::BaseException& e) {
+            written = e.what();
+        }
+        EXPECT_EQ(written, error);
+        if (error.empty()) {
+            EXPECT_EQ(bytes, chainOf(depth));
+            EXPECT_EQ(readAll(bytes, 1), "");
+        }
+    }
 }
 
 // A failing serialize passes its exception on; the new object, and what it read, are deleted.

@@ -119,7 +119,8 @@ std::shared_ptr<content::IContent> AssetPackageFactory::createContentInternally(
                     packageChild(translationFolder, element.toObject().value(QLatin1String("filePath")).toString()));
     } else {
         const auto bytes = readCapped(assetXml, PackageLimits::MAX_METADATA_BYTES, "createContentInternally");
-        const auto document = parseAssetXml(bytes ? *bytes : QByteArray(), kFactorySource, "createContentInternally");
+        const auto document = parseAssetXml(bytes ? *bytes : QByteArray(), assetXml->toString(), kFactorySource,
+                                            "createContentInternally");
         if (!document)
             return nullptr;
         const QDomElement root = document->documentElement();
@@ -169,7 +170,7 @@ void AssetPackageFactory::extractPreview(const std::shared_ptr<FileSystem::IPath
         return;
     }
     const auto bytes = readCapped(assetXml, PackageLimits::MAX_METADATA_BYTES, "extractPreview");
-    const auto document = parseAssetXml(bytes ? *bytes : QByteArray(), kFactorySource, "extractPreview");
+    const auto document = parseAssetXml(bytes ? *bytes : QByteArray(), assetXml->toString(), kFactorySource, "extractPreview");
     if (!document)
         return;
     const QDomElement root = document->documentElement();

@@ -67,7 +67,8 @@ std::optional<int> productIdInMetadata(const std::shared_ptr<FileSystem::IPath>&
     if (!assetXml || !assetXml->exists())
         return std::nullopt;
     const auto bytes = readCapped(assetXml, PackageLimits::MAX_METADATA_BYTES, "contentDestinationFileName");
-    const auto document = parseAssetXml(bytes ? *bytes : QByteArray(), __FILE__, "contentDestinationFileName");
+    const auto document = parseAssetXml(bytes ? *bytes : QByteArray(), assetXml->toString(), __FILE__,
+                                            "contentDestinationFileName");
     if (!document || document->documentElement().tagName() != QLatin1String("assetPackage"))
         return std::nullopt;
     return readAssetXml(document->documentElement()).value(IAssetPackage::METADATA_KEY_PRODUCT_UNIQUE_ID).toInt();

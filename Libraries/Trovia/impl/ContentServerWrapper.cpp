@@ -3,6 +3,7 @@
 #include <Content/IHttpAccess.h>
 
 #include <Core/BaseException.h>
+#include <Core/XmlNesting.h>
 
 #include <QDomDocument>
 #include <QHostAddress>
@@ -127,6 +128,10 @@ void ContentServerWrapper::readReply(const QByteArray& body)
     if (body.size() > MAX_REPLY_BYTES) {
         JXV_WARN("The content server's reply of " + std::to_string(body.size()) + " bytes is larger than " +
                  std::to_string(MAX_REPLY_BYTES) + " and is not read");
+        return;
+    }
+    if (const QString problem = xmlNestingProblem(body); !problem.isEmpty()) {
+        JXV_WARN("The content server's reply is not read: " + problem.toStdString());
         return;
     }
     QDomDocument document;

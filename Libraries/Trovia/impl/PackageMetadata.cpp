@@ -4,6 +4,7 @@
 
 #include <Core/BaseException.h>
 #include <Core/Logger.h>
+#include <Core/XmlNesting.h>
 
 #include <QDate>
 #include <QRegularExpression>
@@ -136,10 +137,16 @@ QVariantMap readAssetXml(const QDomElement& root)
     return map;
 }
 
-std::optional<QDomDocument> parseAssetXml(const QByteArray& bytes, const char* sourceFile, const char* function)
+std::optional<QDomDocument> parseAssetXml(const QByteArray& bytes, const QString& fileName, const char* sourceFile,
+                                          const char* function)
 {
     const int zero = bytes.indexOf('\0');
     const QString text = QString::fromUtf8(zero < 0 ? bytes : bytes.left(zero));
+    if (const QString problem = xmlNestingProblem(text); !problem.isEmpty()) {
+        Logger::warning() << throwSitePrefix(sourceFile, std::to_string(__LINE__), function)
+                          << "Refused the asset XML file " << fileName << ": " << problem;
+        return std::nullopt;
+    }
     QDomDocument document;
     QString message;
     int line = 0;

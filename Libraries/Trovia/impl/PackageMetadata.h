@@ -21,7 +21,8 @@ int wholeNumber(const QJsonValue& value);
 
 // asset.xml's document, decoded as UTF-8 up to its first zero byte and parsed without namespaces.
 // On a parse failure, logs the parser's line, column and reason as a warning with the caller's
-// source and function, and gives nothing.
-std::optional<QDomDocument> parseAssetXml(const QByteArray& bytes, const char* sourceFile, const char* function);
+// source and function, and gives nothing; so it does, naming the file, for XML nested too deep.
+std::optional<QDomDocument> parseAssetXml(const QByteArray& bytes, const QString& fileName, const char* sourceFile,
+                                          const char* function);
 
 } // namespace JXV::trovia

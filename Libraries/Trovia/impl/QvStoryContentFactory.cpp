@@ -6,6 +6,7 @@
 #include <Content/AbstractContents.h>
 
 #include <Core/JsonUtils.h>
+#include <Core/XmlNesting.h>
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -29,8 +30,14 @@ std::optional<QDomDocument> readCollection(const std::shared_ptr<FileSystem::IPa
     if (!bytes || !isParsableXml(*bytes))
         return std::nullopt;
     const int end = bytes->indexOf('\0');
+    const QString text = QString::fromUtf8(bytes->constData(), end < 0 ? bytes->size() : end);
+    if (const QString problem = xmlNestingProblem(text); !problem.isEmpty()) {
+        Logger::warning() << throwSitePrefix(kStorySource, std::to_string(__LINE__), "readCollection")
+                          << "Refused the story collection " << path->toString() << ": " << problem;
+        return std::nullopt;
+    }
     QDomDocument document;
-    if (!document.setContent(QString::fromUtf8(bytes->constData(), end < 0 ? bytes->size() : end)))
+    if (!document.setContent(text))
         return std::nullopt;
     return document;
 }

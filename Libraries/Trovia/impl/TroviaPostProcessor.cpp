@@ -7,6 +7,7 @@
 
 #include <Core/FileSystem/IArchiveCacheProvider.h>
 #include <Core/Logger.h>
+#include <Core/XmlNesting.h>
 
 #include <QDomDocument>
 #include <QHash>
@@ -165,12 +166,16 @@ void TroviaPostProcessor::checkAssetXml(const std::shared_ptr<FileSystem::IPath>
         return;
     }
     const int end = bytes->indexOf('\0');
+    const QString text = QString::fromUtf8(bytes->constData(), end < 0 ? bytes->size() : end);
+    if (const QString problem = xmlNestingProblem(text); !problem.isEmpty()) {
+        warn(__LINE__, "checkAssetXml") << "Refused the asset XML file " << file->toString() << ": " << problem;
+        return;
+    }
     QDomDocument document;
     QString message;
     int line = 0;
     int column = 0;
-    if (!document.setContent(QString::fromUtf8(bytes->constData(), end < 0 ? bytes->size() : end), &message, &line,
-                             &column)) {
+    if (!document.setContent(text, &message, &line, &column)) {
         warn(__LINE__, "checkAssetXml") << "Failed to parse asset XML for file at line " << line << ", column "
                                         << column << ". Reason: " << message;
         return;
@@ -200,6 +205,10 @@ void TroviaPostProcessor::checkCategoryXml(const std::shared_ptr<FileSystem::IPa
                                            content::ContentList& contents) const
 {
     const auto bytes = readDescription(file, "checkCategoryXml");
+    if (const QString problem = bytes ? xmlNestingProblem(*bytes) : QString(); !problem.isEmpty()) {
+        warn(__LINE__, "checkCategoryXml") << "Refused the category file " << file->toString() << ": " << problem;
+        return;
+    }
     QDomDocument document;
     if (!bytes || !document.setContent(*bytes)) {
         warn(__LINE__, "checkCategoryXml") << "Failed to initialize DOM for category.xml file " << file->toString();

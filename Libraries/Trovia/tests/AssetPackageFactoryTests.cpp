@@ -129,6 +129,11 @@ TEST(AssetPackageFactory, RefusesUnreadableMetadataFiles)
         {"package.json not JSON", {{"package.json", "{\"a\": "}}, "Empty package-inventory found"},
         {"asset.xml not XML", {{"asset.xml", "<assetPackage><product>"}}, "Failed to parse asset XML for file at line "},
         {"asset.xml of another root", {{"asset.xml", "<package/>"}}, "Failed to get 'assetPackage' root node in package file"},
+        // Far below the size cap, deep enough to overflow the stack of a tree parser.
+        {"asset.xml nested 30,000 deep",
+         {{"asset.xml", "<assetPackage>" + QByteArray("<a>").repeated(30000) + QByteArray("</a>").repeated(30000) +
+                            "</assetPackage>"}},
+         "asset.xml: the XML nests its elements deeper than 256 levels"},
         {"package.json over the size cap", {{"package.json", QByteArray(17 * 1024 * 1024, ' ')}}, "Empty package-inventory found"},
     };
     PackageFolder folder;

@@ -81,6 +81,12 @@ TEST_F(ContentServerTest, AsksWithTheFormFieldsInKeyOrder)
 
 TEST_F(ContentServerTest, ReadsEachKindOfReply)
 {
+    const auto repeated = [](const std::string& text, int count) {
+        std::string all;
+        for (int i = 0; i < count; ++i)
+            all += text;
+        return all;
+    };
     const auto product = [](const std::string& inner) { return "<product>" + inner + "</product>"; };
     const auto list = [](const std::string& inner) { return "<data><products>" + inner + "</products></data>"; };
     struct Row
@@ -93,6 +99,8 @@ TEST_F(ContentServerTest, ReadsEachKindOfReply)
     };
     const std::vector<Row> rows = {
         {"not XML", "this is <not xml", false, "", "Failed parsing XML"},
+        {"nested 30,000 deep", list(product("<id>1</id>") + repeated("<a>", 30000) + repeated("</a>", 30000)), false, "",
+         "The content server's reply is not read: the XML nests its elements deeper than 256 levels"},
         {"no data root", "<other><products/></other>", false, "", "Data root node not found"},
         {"no products", "<data><items/></data>", false, "", "Products node not found"},
         {"empty list", list(""), true, "", nullptr},

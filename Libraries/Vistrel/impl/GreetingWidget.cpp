@@ -117,7 +117,8 @@ QLabel* makeLinkLabel(QFrame* parent, Qt::TextInteractionFlags interaction, bool
     label->setAlignment(Qt::AlignLeft);
     label->setMouseTracking(false);
     label->setTextInteractionFlags(interaction);
-    label->setOpenExternalLinks(external);
+    if (external)
+        utils::openLinksWithUrlOpener(label);
     utils::setWidgetFontSize(label, pointSize);
     label->setText(text);
     return label;

@@ -78,7 +78,7 @@ void InfoBannerForm::setupUi(QWidget* banner)
     labelText->setObjectName(QStringLiteral("labelText"));
     labelText->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Maximum);
     labelText->setWordWrap(true);
-    labelText->setOpenExternalLinks(true);
+    utils::openLinksWithUrlOpener(labelText);
     gridLayout->addWidget(labelText, 0, 1);
 
     btnExecuteFunction = new QPushButton(sectionInfo);

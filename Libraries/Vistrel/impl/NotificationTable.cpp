@@ -5,7 +5,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QHeaderView>
 #include <QIcon>
 #include <QMouseEvent>
@@ -13,7 +12,6 @@
 #include <QPainterPath>
 #include <QStyleOptionButton>
 #include <QTextDocument>
-#include <QUrl>
 
 namespace JXV::uibase {
 
@@ -142,7 +140,7 @@ bool TopBorderRichTextItemDelegate::editorEvent(QEvent* event, QAbstractItemMode
         if (event->type() == QEvent::MouseMove)
             shape = anchor.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor;
         else if (!anchor.isEmpty())
-            QDesktopServices::openUrl(QUrl(anchor));
+            utils::openUrl(anchor);
         handled = true;
         break;
     }

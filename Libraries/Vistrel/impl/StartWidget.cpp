@@ -274,7 +274,7 @@ StartWidget::StartWidget(Action newPaperZadozudev, Action newDigitalZadozudev, A
     m_form->linksWidget->registerOpenSampleFcn(createCloseAndExecuteFunction(openSamples));
 
     m_form->supportInfoLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    m_form->supportInfoLabel->setOpenExternalLinks(true);
+    utils::openLinksWithUrlOpener(m_form->supportInfoLabel);
     m_form->supportInfoLabel->setAlignment(Qt::AlignRight);
     utils::appendStyleSheet(m_form->supportInfoLabel,
                             QStringLiteral("QLabel{ margin-right: %1; }").arg(QStringLiteral("2px")));

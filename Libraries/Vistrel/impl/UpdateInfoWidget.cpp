@@ -2,6 +2,7 @@
 
 #include <Vistrel/StartLayerStyle.h>
 #include <Vistrel/StartScreenSettings.h>
+#include <Vistrel/Utils.h>
 
 #include <Core/BaseException.h>
 
@@ -16,7 +17,7 @@ UpdateInfoWidget::UpdateInfoWidget(QWidget* parent) : QLabel(parent)
     setAlignment(Qt::AlignCenter);
     setMouseTracking(false);
     setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    setOpenExternalLinks(true);
+    utils::openLinksWithUrlOpener(this);
     setStyleSheet(
         QStringLiteral("QLabel { border-radius: %1; background-color: %2; padding: %3px; color: black; }")
             .arg(StartLayerStyle::borderRadiusCssString, QStringLiteral("#F8B9B6"))

@@ -10,6 +10,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
@@ -445,6 +446,12 @@ bool openUrl(const QString& text)
         return false;
     }
     return QDesktopServices::openUrl(url);
+}
+
+void openLinksWithUrlOpener(QLabel* label)
+{
+    label->setOpenExternalLinks(false);
+    QObject::connect(label, &QLabel::linkActivated, label, [](const QString& link) { openUrl(link); });
 }
 
 } // namespace JXV::uibase::utils

@@ -2,6 +2,8 @@
 
 #include <Vistrel/Utils.h>
 
+#include <Core/RichTextLinks.h>
+
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -60,7 +62,7 @@ void WarningBarForm::setupUi(QWidget* bar)
     labelWarningText = new QLabel(sectionWarning);
     labelWarningText->setObjectName(QStringLiteral("labelWarningText"));
     labelWarningText->setWordWrap(true);
-    labelWarningText->setOpenExternalLinks(true);
+    utils::openLinksWithUrlOpener(labelWarningText);
     gridLayout->addWidget(labelWarningText, 0, 1);
 
     btnClose = new QPushButton(sectionWarning);
@@ -106,13 +108,15 @@ WarningBarWidget::~WarningBarWidget() = default;
 
 void WarningBarWidget::setText(const QString& text)
 {
-    if (text == m_ui->labelWarningText->text())
+    // Warnings come from servers too: only their web links stay clickable.
+    const QString shown = withWebLinksOnly(text);
+    if (shown == m_ui->labelWarningText->text())
         return;
     // Shown or not by the bar's own state, so a bar in a window not yet shown fades in once.
     const bool wasVisible = !isHidden();
     m_timer.stop();
-    m_ui->labelWarningText->setText(text);
-    if (text.isEmpty()) {
+    m_ui->labelWarningText->setText(shown);
+    if (shown.isEmpty()) {
         if (wasVisible)
             hide();
         return;

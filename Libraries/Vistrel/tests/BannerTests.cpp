@@ -13,8 +13,12 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace JXV::uibase::test {
 namespace {
@@ -25,6 +29,80 @@ QColor sectionColour(QWidget& owner, const char* section)
     auto* box = owner.findChild<QGroupBox*>(QLatin1String(section));
     const QImage picture = box->grab().toImage();
     return picture.pixelColor(1, 1);
+}
+
+// The addresses of the links Qt's rich text finds in html.
+std::vector<QString> linkAddresses(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    std::vector<QString> addresses;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            if (fragment.fragment().charFormat().isAnchor())
+                addresses.push_back(fragment.fragment().charFormat().anchorHref());
+    return addresses;
+}
+
+QString plainText(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    return document.toPlainText();
+}
+
+bool isWebAddress(const QString& address)
+{
+    const QString scheme = QUrl(address).scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// Server warnings with anchors of every kind: in the bar only the web links stay links, no text is
+// lost, and a link opens only through the application's opener.
+TEST(WarningBarTest, GeneratedWarningsKeepOnlyWebLinks)
+{
+    const std::vector<const char*> addresses = {
+        "https://x.invalid/a?b=1&amp;c=2", "http://x.invalid", "HTTPS://x.invalid/p", "javascript:alert(1)",
+        "JavaScript:alert(1)", "java&#115;cript:alert(1)", "data:text/html,hi", "file:///etc/passwd",
+        "mailto:a@x.invalid", "//x.invalid/a", "page.html", " https://x.invalid", "&#104;ttps://x.invalid",
+        "vbscript:x", "ftp://x.invalid"};
+    const std::vector<QString> tags = {"<a href=\"%1\">%2</a>", "<A HREF='%1'>%2</A>", "<a title=\"t\" href=%1>%2</a>",
+                                       "< a href=\"%1\" >%2</ a>", "<a style=\"color:red\" href=\"%1\">%2</a>"};
+    std::mt19937 random(98);
+    WarningBarWidget bar(nullptr, WarningBarWidget::Closable);
+    auto* label = bar.findChild<QLabel*>(QStringLiteral("labelWarningText"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->openExternalLinks());
+    int otherLinksBefore = 0;
+    int webLinksAfter = 0;
+    for (int warning = 0; warning < 200; ++warning) {
+        QString text = QStringLiteral("<b>Warning %1:</b> ").arg(warning);
+        const int links = 1 + int(random() % 3);
+        for (int link = 0; link < links; ++link) {
+            const char* address = addresses[random() % addresses.size()];
+            // An unquoted address cannot begin with a space.
+            const QString& tag = address[0] == ' ' ? tags.front() : tags[random() % tags.size()];
+            text += tag.arg(QLatin1String(address), QStringLiteral("link %1").arg(link)) + QLatin1Char(' ');
+        }
+        for (const QString& address : linkAddresses(text))
+            otherLinksBefore += isWebAddress(address) ? 0 : 1;
+        bar.setText(text);
+        SCOPED_TRACE(text.toStdString());
+        for (const QString& address : linkAddresses(label->text())) {
+            EXPECT_TRUE(isWebAddress(address)) << address.toStdString();
+            ++webLinksAfter;
+        }
+        EXPECT_EQ(plainText(label->text()), plainText(text));
+    }
+    EXPECT_GT(otherLinksBefore, 100);
+    EXPECT_GT(webLinksAfter, 50);
+
+    UrlRecorder recorder;
+    LogCapture log;
+    Q_EMIT label->linkActivated(QStringLiteral("https://x.invalid/a"));
+    Q_EMIT label->linkActivated(QStringLiteral("javascript:alert(1)"));
+    ASSERT_EQ(recorder.opened.size(), 1U);
+    EXPECT_EQ(recorder.opened.front(), QUrl(QStringLiteral("https://x.invalid/a")));
 }
 
 TEST(InfoBannerTest, ColoursAndIconFollowTheTypeAndHighlight)

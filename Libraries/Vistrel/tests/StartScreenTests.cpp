@@ -435,13 +435,18 @@ TEST(LinksWidget, SamplesGoThroughTheCallbackAndTheRestToTheBrowser)
         {"webinarsLinkLabel", website + QStringLiteral("/de/hilfe/webinare")},
         {"faqLinkLabel", website + QStringLiteral("/de/hilfe/faq")},
     };
+    UrlRecorder recorder;
     for (const auto& [name, address] : external) {
         auto* label = links.findChild<QLabel*>(QString::fromLatin1(name));
         ASSERT_NE(label, nullptr) << name;
-        EXPECT_TRUE(label->openExternalLinks()) << name;
+        // Opened through the application's opener, with its scheme check, not by the label.
+        EXPECT_FALSE(label->openExternalLinks()) << name;
         EXPECT_TRUE(label->text().contains(QStringLiteral("<a href=\"%1\">").arg(address))) << name;
         Q_EMIT label->linkActivated(address);
+        ASSERT_FALSE(recorder.opened.empty()) << name;
+        EXPECT_EQ(recorder.opened.back(), QUrl(address)) << name;
     }
+    EXPECT_EQ(recorder.opened.size(), 3U);
     EXPECT_EQ(samples, 1);
 }
 
@@ -478,7 +483,11 @@ TEST(UpdateInfoWidget, ShowsOnlyParsedNotificationsWithAPageAndLinksOnlyToTheWeb
                                                "improvements. <a href=\"%1\">Update now</a>.")
                                     .arg(c.link.toHtmlEscaped()))
             << c.name;
-        EXPECT_TRUE(strip.openExternalLinks());
+        EXPECT_FALSE(strip.openExternalLinks());
+        UrlRecorder recorder;
+        Q_EMIT strip.linkActivated(c.link);
+        ASSERT_EQ(recorder.opened.size(), 1U) << c.name;
+        EXPECT_EQ(recorder.opened.front(), QUrl(c.link)) << c.name;
     }
 }
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace JXV;
 using namespace JXV::FileSystem;
 
@@ -96,6 +98,20 @@ TEST_F(DocumentContainer, FoldersAreCopiedIntoAndOutOfContainers)
     ASSERT_TRUE(first->child("Copied")->copyFolderTo(second->child("Again"), true));
     ASSERT_TRUE(second->commitWrites());
     EXPECT_EQ(zipEntry(second->toString(), "Again/deep/a.txt"), "a");
+
+    // An archive's root copies its entries like a folder, to a folder or into another archive.
+    std::vector<std::int64_t> heard;
+    ASSERT_TRUE(first->copyFolderTo(path("unpacked"), true, [&heard](std::int64_t done, std::int64_t) {
+        heard.push_back(done);
+    }));
+    EXPECT_EQ(*path("unpacked/Copied/deep/a.txt")->readAll(), "a");
+    EXPECT_EQ(heard, std::vector<std::int64_t>{1});
+    const auto third = path("Third.jxvdoc");
+    ASSERT_TRUE(second->copyFolderTo(third->child("Whole"), true));
+    ASSERT_TRUE(third->commitWrites());
+    EXPECT_EQ(zipEntry(third->toString(), "Whole/Again/deep/a.txt"), "a");
+    // A plain file is no folder.
+    EXPECT_FALSE(path("plain/deep/a.txt")->copyFolderTo(third->child("None"), true));
 }
 
 TEST_F(DocumentContainer, PathsNameTheirOwnPlaceAnew)

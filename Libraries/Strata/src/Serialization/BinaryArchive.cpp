@@ -31,27 +31,36 @@ QByteArray classNameOf(const QMetaObject& metaObject)
 
 } // namespace
 
-// A new object's serialize runs with its class's schema, one level deeper; both are put back after.
+// A new object's serialize runs one level deeper, also when it throws.
+class CBinaryArchive::NestingScope
+{
+public:
+    explicit NestingScope(int& depth) : m_depth(depth) { ++m_depth; }
+    NestingScope(const NestingScope&) = delete;
+    NestingScope& operator=(const NestingScope&) = delete;
+    ~NestingScope() { --m_depth; }
+
+private:
+    int& m_depth;
+};
+
+// Reading, it also runs with its class's schema, which is put back after.
 class CBinaryArchive::NewObjectScope
 {
 public:
     NewObjectScope(CBinaryArchive& archive, quint16 schema)
-        : m_archive(archive), m_nPreviousSchema(archive.m_nCurrentObjectSchema)
+        : m_archive(archive), m_nPreviousSchema(archive.m_nCurrentObjectSchema), m_nesting(archive.m_nNewObjectDepth)
     {
         m_archive.m_nCurrentObjectSchema = schema;
-        ++m_archive.m_nNewObjectDepth;
     }
     NewObjectScope(const NewObjectScope&) = delete;
     NewObjectScope& operator=(const NewObjectScope&) = delete;
-    ~NewObjectScope()
-    {
-        --m_archive.m_nNewObjectDepth;
-        m_archive.m_nCurrentObjectSchema = m_nPreviousSchema;
-    }
+    ~NewObjectScope() { m_archive.m_nCurrentObjectSchema = m_nPreviousSchema; }
 
 private:
     CBinaryArchive& m_archive;
     qint32 m_nPreviousSchema;
+    NestingScope m_nesting;
 };
 
 CBinaryArchive::CBinaryArchive(QIODevice& device, OperationMode mode, int nFirst, int nSecond, qint64 nMagicNumber)
@@ -90,8 +99,14 @@ void CBinaryArchive::writeObject(const CSerializableObject* object)
         writeNumber(number, 0);
         return;
     }
+    // Nothing the reader would refuse is written: it stops at the same depth.
+    if (m_nNewObjectDepth >= MAX_OBJECT_NESTING)
+        JXV_THROW(JXV::BaseException, "Trying to write class '" + classNameOf(*object->metaObject()).toStdString() +
+                                          "' - objects are nested deeper than " + std::to_string(MAX_OBJECT_NESTING) +
+                                          " levels");
     writeClass(*object->metaObject());
     m_storeTable.insert(object, static_cast<quint32>(m_storeTable.size()));
+    const NestingScope scope(m_nNewObjectDepth);
     const_cast<CSerializableObject*>(object)->serialize(*this);
 }
 

@@ -36,7 +36,7 @@ public:
 
     // Longest class name a stored class definition may carry.
     static constexpr int MAX_CLASS_NAME_LENGTH = 511;
-    // New objects read from inside other objects' serialize, at most this deep.
+    // New objects written or read from inside other objects' serialize, at most this deep.
     static constexpr int MAX_OBJECT_NESTING = 1000;
 
     // The two integers are kept and not used. A magic number of 0 means the archive has none. The
@@ -97,6 +97,7 @@ private:
         EntryKind kind = EntryKind::Null;
     };
 
+    class NestingScope;
     class NewObjectScope;
 
     void writeNumber(quint32 number, quint32 classBit);

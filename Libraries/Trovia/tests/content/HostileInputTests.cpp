@@ -96,4 +96,40 @@ TEST(HostileInput, DescriptionFilesThatCouldExpandOrOverflowAreRefused)
     }
 }
 
+// Description files and story collections far below the size cap but nested deep enough to
+// overflow the stack of a tree parser are refused, naming the file and the limit; 256 levels read.
+TEST(HostileInput, DeeplyNestedXmlIsRefused)
+{
+    const auto nested = [](const QByteArray& root, int depth) {
+        return "<" + root + " name_en=\"C\">" + QByteArray("<a>").repeated(depth - 1) + QByteArray("</a>").repeated(depth - 1) +
+               "</" + root + ">";
+    };
+    for (const int depth : {256, 257, 30000}) {
+        SCOPED_TRACE(depth);
+        const bool refused = depth > 256;
+        ScratchFolder folder;
+        const QString category = folder.write(QStringLiteral("category_v2.xml"), nested("category", depth));
+        const QString asset = folder.write(QStringLiteral("asset.xml"), nested("assetPackage", depth));
+        auto sounds = std::make_shared<MakingContentFactory>(content::AUDIO_CONTENT_TYPE);
+        TroviaPostProcessor processor(sounds, sounds, nullptr);
+        content::ContentList contents;
+        LogCapture log;
+        processor.processContent(folder.path(), contents);
+        const QString tooDeep = QStringLiteral(": the XML nests its elements deeper than 256 levels");
+        EXPECT_EQ(logged(log.warnings(), ("Refused the category file " + category + tooDeep).toStdString()), refused);
+        EXPECT_EQ(logged(log.warnings(), ("Refused the asset XML file " + asset + tooDeep).toStdString()), refused);
+        EXPECT_FALSE(logged(log.warnings(), "Failed to initialize DOM for category.xml file "));
+
+        const QString stories = folder.write(QStringLiteral("stories.xml"), "<stories><story title=\"S\">" +
+                                                                                QByteArray("<p>").repeated(depth - 2) +
+                                                                                QByteArray("</p>").repeated(depth - 2) +
+                                                                                "</story></stories>");
+        content::ContentList made;
+        EXPECT_EQ(std::make_shared<QvStoryContentFactory>(nullptr)->createContent(made, pathOf(stories), nullptr),
+                  !refused);
+        EXPECT_EQ(made.size(), refused ? 0U : 1U);
+        EXPECT_EQ(logged(log.warnings(), ("Refused the story collection " + stories + tooDeep).toStdString()), refused);
+    }
+}
+
 } // namespace JXV::trovia::test

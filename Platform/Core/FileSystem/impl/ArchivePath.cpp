@@ -91,7 +91,7 @@ bool ArchivePath::write(const QByteArray& data) const
 bool copyFilesBelow(const IPath& folder, const std::shared_ptr<IPath>& target, bool overwrite,
                     const std::function<void(std::int64_t, std::int64_t)>& progress)
 {
-    if (!target || !folder.isFolder())
+    if (!target)
         return false;
     const QString prefix = folder.toString() + QLatin1Char('/');
     std::vector<std::shared_ptr<IPath>> files;
@@ -111,7 +111,7 @@ bool copyFilesBelow(const IPath& folder, const std::shared_ptr<IPath>& target, b
 bool ArchivePath::copyFolderTo(const std::shared_ptr<IPath>& target, bool overwrite,
                                const std::function<void(std::int64_t, std::int64_t)>& progress) const
 {
-    return m_confined && copyFilesBelow(*this, target, overwrite, progress);
+    return m_confined && isFolder() && copyFilesBelow(*this, target, overwrite, progress);
 }
 
 std::vector<std::shared_ptr<IPath>> ArchivePath::rootEntries(const std::shared_ptr<const IPath>& archive,

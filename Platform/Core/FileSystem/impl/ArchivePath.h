@@ -64,8 +64,8 @@ private:
     std::shared_ptr<ArchiveCacheProvider> m_archives;
 };
 
-// Copies every file below folder to the same relative place below target, file by file (for an
-// archive at either end); false when one was not copied.
+// Copies every file below folder (a folder or an archive's root) to the same relative place below
+// target, file by file (for an archive at either end); false when one was not copied.
 bool copyFilesBelow(const IPath& folder, const std::shared_ptr<IPath>& target, bool overwrite,
                     const std::function<void(std::int64_t, std::int64_t)>& progress);
 

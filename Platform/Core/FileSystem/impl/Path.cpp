@@ -277,8 +277,11 @@ namespace JXV::FileSystem {
 bool Path::copyFolderTo(const std::shared_ptr<IPath>& target, bool overwrite,
                         const std::function<void(std::int64_t, std::int64_t)>& progress) const
 {
-    if (isArchive() || (target && target->isReadDirectly()))
+    // An archive's root is a file, yet its entries are copied like a folder's.
+    if (isArchive())
         return copyFilesBelow(*this, target, overwrite, progress);
+    if (target && target->isReadDirectly())
+        return isFolder() && copyFilesBelow(*this, target, overwrite, progress);
     return IPath::copyFolderTo(target, overwrite, progress);
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace JXV {
+
+// Rich text from outside with only its web links left: an anchor whose address begins with
+// "http://" or "https://" is kept (as a plain anchor of that address), every other anchor (any other
+// scheme, an encoded or missing one, no address at all) is reduced to its text.
+QString withWebLinksOnly(const QString& richText);
+
+} // namespace JXV
