@@ -10,17 +10,23 @@ VELMORA_PACKAGES=(
   python3 python3-jsonschema libxml2-utils qttools5-dev-tools
 )
 
+# One line on the terminal; apt's own output goes to build/apt.log and is shown only when it fails.
 velmora_install_packages() {
   local missing=()
   for package in "${VELMORA_PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
   done
   if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
+    echo "Installing ${#missing[@]} packages: ${missing[*]}"
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    mkdir -p build
+    local log=build/apt.log
+    if ! { $sudo apt-get update -q && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+      cat "$log" >&2
+      echo "Package installation failed (the output above is in $log)." >&2
+      return 1
+    fi
   fi
 }
 

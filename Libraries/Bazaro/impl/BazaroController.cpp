@@ -27,6 +27,7 @@
 #include <Core/IApplicationMemory.h>
 #include <Core/IFeatureRegistry.h>
 #include <Core/IObjectRegistry.h>
+#include <Core/ITimerFactory.h>
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -96,6 +97,7 @@ BazaroController::BazaroController(std::shared_ptr<IObjectRegistry> registry,
     m_itemHelper = registry->getObject<uibase::IDocumentItemHelper>(uibase::DOCUMENT_ITEM_HELPER_ID);
     m_features = registry->getObject<IFeatureRegistry>(IFeatureRegistry::ID);
     m_client = registry->getObject<IMarketplaceAL>(IMarketplaceAL::ID);
+    m_timers = registry->getObjectIfAvailable<ITimerFactory>(ITimerFactory::ID);
 }
 
 BazaroController::~BazaroController() = default;
@@ -193,7 +195,8 @@ bool BazaroController::ensureGroupsInitialized(bool silent)
     if (!client->groups().empty())
         return true;
 
-    auto* created = new uibase::ProgressBarDialog(tr("Downloading categories..."), groupsTimeLimitMs, parentWindow(), 0);
+    auto* created = new uibase::ProgressBarDialog(tr("Downloading categories..."), groupsTimeLimitMs, parentWindow(), 0,
+                                                  m_timers.lock());
     const QPointer<uibase::ProgressBarDialog> progress(created);
     const nod::scoped_connection connection = client->loadGroups([progress](double percent) {
         if (progress)
@@ -360,7 +363,8 @@ void BazaroController::uploadDocument(std::shared_ptr<worksheet::model::IDocumen
     // Without the item helper nothing is known about the items' sources, so nothing is claimed.
     record.controllerFlag = itemHelper && !itemHelper->containsUnknownSourceItems();
 
-    auto* created = new uibase::ProgressBarDialog(tr("Uploading worksheet files..."), uploadTimeLimitMs, parentWindow(), 0);
+    auto* created = new uibase::ProgressBarDialog(tr("Uploading worksheet files..."), uploadTimeLimitMs, parentWindow(), 0,
+                                                  m_timers.lock());
     const QPointer<uibase::ProgressBarDialog> progress(created);
     const nod::scoped_connection connection = client->connectUploadProgress([progress](double percent) {
         if (progress)

@@ -12,6 +12,7 @@ namespace JXV {
 class IApplicationMemory;
 class IFeatureRegistry;
 class IObjectRegistry;
+class ITimerFactory;
 } // namespace JXV
 
 namespace JXV::uibase {
@@ -34,7 +35,8 @@ public:
     static constexpr int contextHelpTopic = 39;
 
     // Fetches the application memory, context help, document item helper, feature registry and
-    // marketplace client, in that order; a missing one throws BaseException.
+    // marketplace client, in that order; a missing one throws BaseException. The time limits run on
+    // the registered timer factory when there is one.
     BazaroController(std::shared_ptr<IObjectRegistry> registry,
                      std::function<void(std::shared_ptr<const content::IZadozudevContent>)> openDocument,
                      QPointer<QWidget> parent);
@@ -83,6 +85,7 @@ private:
     std::weak_ptr<uibase::IDocumentItemHelper> m_itemHelper;
     std::weak_ptr<IFeatureRegistry> m_features;
     std::weak_ptr<IMarketplaceAL> m_client;
+    std::weak_ptr<ITimerFactory> m_timers;
     std::function<void(std::shared_ptr<const content::IZadozudevContent>)> m_openDocument;
 };
 

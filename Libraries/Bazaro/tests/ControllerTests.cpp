@@ -20,6 +20,7 @@
 #include <Core/FileSystem/impl/Path.h>
 #include <Core/LogCapture.h>
 #include <Core/testing/CpuTime.h>
+#include <Core/testing/ManualTimerFactory.h>
 #include <Core/impl/FeatureRegistry.h>
 #include <Core/impl/ObjectRegistry.h>
 
@@ -96,6 +97,7 @@ struct Controller : ::testing::Test
         registry->addRegisteredObject(uibase::DOCUMENT_ITEM_HELPER_ID, items);
         registry->addRegisteredObject(IFeatureRegistry::ID, features);
         registry->addRegisteredObject(IMarketplaceAL::ID, client);
+        registry->addRegisteredObject(ITimerFactory::ID, timers);
         controller = std::make_unique<BazaroController>(
             registry, [this](std::shared_ptr<const content::IZadozudevContent> document) { opened.push_back(document); },
             QPointer<QWidget>(parent.get()));
@@ -141,6 +143,8 @@ struct Controller : ::testing::Test
     std::shared_ptr<ContextHelp> help = std::make_shared<ContextHelp>();
     std::shared_ptr<ItemHelper> items = std::make_shared<ItemHelper>();
     std::shared_ptr<FeatureRegistry> features = std::make_shared<FeatureRegistry>();
+    // The time limits run out only when a test moves this clock.
+    std::shared_ptr<testclock::ManualTimerFactory> timers = std::make_shared<testclock::ManualTimerFactory>();
     std::unique_ptr<QWidget> parent = std::make_unique<QWidget>();
     std::vector<std::shared_ptr<const content::IZadozudevContent>> opened;
     std::unique_ptr<BazaroController> controller;
@@ -289,7 +293,10 @@ TEST_F(Controller, FailedNeverReportingOrCancelledCategoriesStopWithTheirMessage
         QString boxTextStart;
     };
     const auto failing = [](FakeMarketplaceAL& fake, ProgressBarDialog&) { fake.emitGroupsLoadingProgress(-1.0); };
-    const auto silentServer = [](FakeMarketplaceAL&, ProgressBarDialog&) {};
+    const auto silentServer = [this](FakeMarketplaceAL&, ProgressBarDialog&) {
+        EXPECT_EQ(timers->advance(controller->groupsTimeLimitMs - 1), 0);
+        EXPECT_EQ(timers->advance(1), 1);
+    };
     const auto cancelling = [](FakeMarketplaceAL&, ProgressBarDialog& dialog) { dialog.reject(); };
     const QString hint = controller->connectionIssueFaqHint();
     const Case cases[] = {
@@ -300,7 +307,6 @@ TEST_F(Controller, FailedNeverReportingOrCancelledCategoriesStopWithTheirMessage
         {"silent failure", QStringLiteral("x"), true, failing, false, QString()},
         {"cancel", QStringLiteral("x"), false, cancelling, true, QString()},
     };
-    controller->groupsTimeLimitMs = 20;
     client->groupList.clear();
     for (const Case& c : cases) {
         log.clear();
@@ -544,9 +550,13 @@ TEST_F(Controller, UploadEndsInTheNewIdACancelOrTheFailureBox)
         {"done", [](FakeMarketplaceAL& fake, ProgressBarDialog&) { fake.emitUploadProgress(100.0); }, 0, true, false},
         {"cancelled", [](FakeMarketplaceAL&, ProgressBarDialog& dialog) { dialog.reject(); }, 1, false, false},
         {"failed", [](FakeMarketplaceAL& fake, ProgressBarDialog&) { fake.emitUploadProgress(-1.0); }, 0, false, true},
-        {"time-out", [](FakeMarketplaceAL&, ProgressBarDialog&) {}, 0, false, true},
+        {"time-out",
+         [this](FakeMarketplaceAL&, ProgressBarDialog&) {
+             EXPECT_EQ(timers->advance(controller->uploadTimeLimitMs - 1), 0);
+             EXPECT_EQ(timers->advance(1), 1);
+         },
+         0, false, true},
     };
-    controller->uploadTimeLimitMs = 20;
     for (const Case& c : cases) {
         client->calls.clear();
         log.clear();

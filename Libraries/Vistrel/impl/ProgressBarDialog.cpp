@@ -3,6 +3,9 @@
 #include <Vistrel/Utils.h>
 #include <Vistrel/impl/ProgressBarDialogForm.h>
 
+#include <Core/ITimerFactory.h>
+
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -12,7 +15,7 @@
 namespace JXV::uibase {
 
 ProgressBarDialog::ProgressBarDialog(QString description, unsigned long closeAfterMs, QWidget* parent,
-                                     int backgroundButtonDelayMs)
+                                     int backgroundButtonDelayMs, std::shared_ptr<ITimerFactory> timers)
     : QDialog(parent)
     , m_form(std::make_unique<ProgressBarDialogForm>())
 {
@@ -27,12 +30,28 @@ ProgressBarDialog::ProgressBarDialog(QString description, unsigned long closeAft
         QTimer::singleShot(backgroundButtonDelayMs, this, [this] { m_form->btnBackground->show(); });
     }
     utils::adjustSizeDelayed(this);
-    if (closeAfterMs != 0)
-        QTimer::singleShot(static_cast<int>(std::min<unsigned long>(closeAfterMs, INT_MAX)), this,
-                           [this] { done(-1); });
+    if (closeAfterMs != 0) {
+        const int limit = static_cast<int>(std::min<unsigned long>(closeAfterMs, INT_MAX));
+        if (timers) {
+            // The factory may keep its timers beyond the dialog.
+            const QPointer<ProgressBarDialog> self(this);
+            m_timeLimit = timers->createTimer(
+                [self] {
+                    if (self)
+                        self->done(-1);
+                },
+                limit, true);
+        } else {
+            QTimer::singleShot(limit, this, [this] { done(-1); });
+        }
+    }
 }
 
-ProgressBarDialog::~ProgressBarDialog() = default;
+ProgressBarDialog::~ProgressBarDialog()
+{
+    if (m_timeLimit)
+        m_timeLimit->stop();
+}
 
 void ProgressBarDialog::updateProgress(double percent)
 {

@@ -6,6 +6,11 @@
 #include <memory>
 #include <optional>
 
+namespace JXV {
+class ITimer;
+class ITimerFactory;
+} // namespace JXV
+
 namespace JXV::uibase {
 
 struct ProgressBarDialogForm;
@@ -18,9 +23,9 @@ class ProgressBarDialog : public QDialog
 
 public:
     // closeAfterMs 0: no time limit. The "To background" button shows after backgroundButtonDelayMs,
-    // never for 0 or less.
+    // never for 0 or less. The time limit runs on a timer of timers when given, else on a Qt timer.
     ProgressBarDialog(QString description, unsigned long closeAfterMs = 0, QWidget* parent = nullptr,
-                      int backgroundButtonDelayMs = 0);
+                      int backgroundButtonDelayMs = 0, std::shared_ptr<ITimerFactory> timers = nullptr);
     ~ProgressBarDialog() override;
 
     void updateProgress(double percent);
@@ -39,6 +44,7 @@ public Q_SLOTS:
 private:
     double m_progress = 0;
     std::unique_ptr<ProgressBarDialogForm> m_form;
+    std::shared_ptr<ITimer> m_timeLimit;
 };
 
 } // namespace JXV::uibase
