@@ -125,10 +125,10 @@ void BM_PreviewServerLarge(benchmark::State& state) { downloadFromPreviewServer(
 void BM_PlainServerLarge(benchmark::State& state) { downloadFromPlainServer(state, true); }
 void BM_PreviewServerSmall(benchmark::State& state) { downloadFromPreviewServer(state, false); }
 void BM_PlainServerSmall(benchmark::State& state) { downloadFromPlainServer(state, false); }
-BENCHMARK(BM_PreviewServerLarge)->UseRealTime()->Apply(bench::measure);
-BENCHMARK(BM_PlainServerLarge)->UseRealTime()->Apply(bench::measure);
-BENCHMARK(BM_PreviewServerSmall)->UseRealTime()->Apply(bench::measure);
-BENCHMARK(BM_PlainServerSmall)->UseRealTime()->Apply(bench::measure);
+BENCHMARK(BM_PreviewServerLarge)->Apply(bench::measureRealTime);
+BENCHMARK(BM_PlainServerLarge)->Apply(bench::measureRealTime);
+BENCHMARK(BM_PreviewServerSmall)->Apply(bench::measureRealTime);
+BENCHMARK(BM_PlainServerSmall)->Apply(bench::measureRealTime);
 
 // The preview manager's services, none of which does anything.
 class IdleTimer : public ITimer

@@ -316,7 +316,7 @@ void ServerStreamContent(benchmark::State& state)
         if (drain(setUp.port, "/content") != std::size_t(kStreamBytes))
             state.SkipWithError("the stream failed");
 }
-BENCHMARK(ServerStreamContent)->Apply(measure)->UseRealTime();
+BENCHMARK(ServerStreamContent)->Apply(measureRealTime);
 
 void BareStreamContent(benchmark::State& state)
 {
@@ -325,7 +325,7 @@ void BareStreamContent(benchmark::State& state)
         if (drain(setUp.port, "/content") != std::size_t(kStreamBytes))
             state.SkipWithError("the stream failed");
 }
-BENCHMARK(BareStreamContent)->Apply(measure)->UseRealTime();
+BENCHMARK(BareStreamContent)->Apply(measureRealTime);
 
 void ServerStaticConcurrent(benchmark::State& state)
 {
@@ -334,7 +334,7 @@ void ServerStaticConcurrent(benchmark::State& state)
         if (!hammer(setUp.port, "/static"))
             state.SkipWithError("a request failed");
 }
-BENCHMARK(ServerStaticConcurrent)->Apply(measure)->UseRealTime();
+BENCHMARK(ServerStaticConcurrent)->Apply(measureRealTime);
 
 void BareStaticConcurrent(benchmark::State& state)
 {
@@ -343,7 +343,7 @@ void BareStaticConcurrent(benchmark::State& state)
         if (!hammer(setUp.port, "/static"))
             state.SkipWithError("a request failed");
 }
-BENCHMARK(BareStaticConcurrent)->Apply(measure)->UseRealTime();
+BENCHMARK(BareStaticConcurrent)->Apply(measureRealTime);
 
 double g_slowestDestructorMs = 0;
 
