@@ -38,8 +38,12 @@ constexpr int kSearchedContents = 20000;
 std::shared_ptr<ContentRefFactory> realRefFactory()
 {
     static QTemporaryDir folder;
-    auto provider = std::make_shared<FileSystem::PathProvider>();
-    provider->registerPath(QStringLiteral("UserContent"), folder.path(), {});
+    // The path factory holds its provider weakly.
+    static const auto provider = [] {
+        auto made = std::make_shared<FileSystem::PathProvider>();
+        made->registerPath(QStringLiteral("UserContent"), folder.path(), {});
+        return made;
+    }();
     return std::make_shared<ContentRefFactory>(std::make_shared<FileSystem::PathFactory>(provider), nullptr);
 }
 
@@ -220,9 +224,10 @@ int main(int argc, char** argv)
     return runOnWarmHeap(
         argc, argv,
         [] {
-            std::printf("Group file of %d entries: save and load beside QJsonDocument (target within 2x); "
-                        "keyword search over %d contents beside a plain loop (target within 3x)\n",
-                        kGroups * kContentsPerGroup, kSearchedContents);
+            std::printf("Group file of %d entries (%lld bytes): save and load beside QJsonDocument (target within "
+                        "2x); keyword search over %d contents beside a plain loop (target within 3x)\n",
+                        kGroups * kContentsPerGroup, static_cast<long long>(groups().bytes.size()),
+                        kSearchedContents);
         },
         [](const RatioReporter& reporter) {
             reporter.printMedianRatios("Median CPU time ratios:", {{"GroupFileSave", "PlainJsonDump"},
