@@ -266,7 +266,7 @@ int main(int argc, char** argv)
             for (int which = 0; which < 3; ++which)
                 std::printf("  %-40s %.4f ms (target < %.1f ms)\n", kCaseNames[which],
                             reporter.fastest(names[which]) / kCallsPerRound, kMeanTargets[which]);
-            reporter.printRatios("10,000 exercises over raw JSON, fastest runs (target: within 4x):",
+            reporter.printRatios("10,000 exercises over raw JSON (target: within 4x):",
                                  {{"Save", "RawDump"}, {"SaveThroughTree", "RawDump"}, {"Load", "RawParse"}});
         });
 }

@@ -1,7 +1,10 @@
 #pragma once
 // What the benchmarks share: five runs of each, the fastest (real time) and the median (CPU time)
 // kept as its figures, an optional warm heap, and ratios of framework times over the raw library's
-// times printed after the runs.
+// times printed after the runs. A target is judged by the ratio of the median CPU times; where the
+// work runs on other threads (Qt's thread pool paints large images), both sides are measured with
+// the process's CPU time (measureAllThreads), and where it waits on another process (a server), with
+// real time on a pinned core (measureRealTime).
 
 #include <Core/testing/CpuTime.h>
 
@@ -16,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +46,22 @@ inline void measure(benchmark::internal::Benchmark* benchmark)
         });
 }
 
+// Five runs, charged with the CPU time of every thread of the process: for work Qt hands to its
+// thread pool, which the calling thread's time would hide. Give the baseline the same.
+inline void measureAllThreads(benchmark::internal::Benchmark* benchmark)
+{
+    measure(benchmark);
+    benchmark->MeasureProcessCPUTime();
+}
+
+// Five runs, judged by real time: for work that waits on a server or another process, whose CPU
+// time neither thread shows. Run pinned to one core (taskset), so the real time is the work's.
+inline void measureRealTime(benchmark::internal::Benchmark* benchmark)
+{
+    measure(benchmark);
+    benchmark->UseRealTime();
+}
+
 // Remembers each benchmark's figures so the ratios can be printed after the runs.
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -51,30 +71,48 @@ public:
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Aggregate)
                 continue;
-            if (run.aggregate_name == "min")
+            if (run.aggregate_name == "min") {
                 m_fastest[run.run_name.function_name] = run.GetAdjustedRealTime();
-            else if (run.aggregate_name == "median")
+                m_fastest[nameOf(run)] = run.GetAdjustedRealTime();
+            } else if (run.aggregate_name == "median") {
                 m_median[nameOf(run)] = run.GetAdjustedCPUTime();
+                m_medianReal[nameOf(run)] = run.GetAdjustedRealTime();
+                if (run.run_name.time_type.find("real_time") != std::string::npos)
+                    m_realTimed.insert(nameOf(run));
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Ratios of the fastest runs.
+    // Ratios of the median CPU times (median real times for benchmarks measured in real time), the
+    // figure a target is judged by, with the ratio of the fastest real-time runs beside it.
     void printRatios(const char* title, const std::vector<std::pair<const char*, const char*>>& pairs) const
     {
-        print(title, pairs, m_fastest);
+        std::printf("\n%s\n", title);
+        for (const auto& [framework, raw] : pairs) {
+            const double a = medianOf(framework);
+            const double b = medianOf(raw);
+            if (a <= 0 || b <= 0)
+                continue;
+            const double fastestA = find(m_fastest, framework);
+            const double fastestB = find(m_fastest, raw);
+            std::printf("%-24s / %-16s = %.2fx median %s (fastest real time %.2fx)\n", framework, raw, a / b,
+                        m_realTimed.count(framework) ? "real time" : "CPU time",
+                        fastestB > 0 ? fastestA / fastestB : 0.0);
+        }
     }
 
-    // Ratios of the median CPU times.
+    // Ratios of the median CPU times (median real times for benchmarks measured in real time).
     void printMedianRatios(const char* title, const std::vector<std::pair<const char*, const char*>>& pairs) const
     {
-        print(title, pairs, m_median);
+        printRatios(title, pairs);
     }
 
     // The fastest time of a benchmark in its own unit; 0 when it did not run.
     double fastest(const std::string& name) const { return find(m_fastest, name); }
     // The median CPU time of a benchmark (by its name with its arguments); 0 when it did not run.
-    double median(const std::string& name) const { return find(m_median, name); }
+    // For a benchmark measured in real time, its median real time.
+    double median(const std::string& name) const { return medianOf(name); }
 
 private:
     static std::string nameOf(const Run& run)
@@ -89,21 +127,15 @@ private:
         return found == times.end() ? 0.0 : found->second;
     }
 
-    static void print(const char* title, const std::vector<std::pair<const char*, const char*>>& pairs,
-                      const std::map<std::string, double>& times)
+    double medianOf(const std::string& name) const
     {
-        std::printf("\n%s\n", title);
-        for (const auto& [framework, raw] : pairs) {
-            const double a = find(times, framework);
-            const double b = find(times, raw);
-            if (a <= 0 || b <= 0)
-                continue;
-            std::printf("%-24s / %-16s = %.2fx\n", framework, raw, a / b);
-        }
+        return find(m_realTimed.count(name) ? m_medianReal : m_median, name);
     }
 
     std::map<std::string, double> m_fastest;
     std::map<std::string, double> m_median;
+    std::map<std::string, double> m_medianReal;
+    std::set<std::string> m_realTimed;
 };
 
 // Runs the benchmarks the command line selects on a warm heap: intro prints what is measured,

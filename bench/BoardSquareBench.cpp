@@ -226,7 +226,7 @@ int main(int argc, char** argv)
             std::printf("One 5 x 5 square at number space 1000: %.4f ms (target < 1 ms)\n", square);
             reporter.printRatios("Generation over the raw engine outputs it takes:",
                                  {{"Boards", "RawBoards"}, {"Squares5x5", "RawSquares5x5"}});
-            reporter.printRatios("10,000 exercises over raw JSON, fastest runs (target: within 4x):",
+            reporter.printRatios("10,000 exercises over raw JSON (target: within 4x):",
                                  {{"SaveBoards", "RawDumpBoards"},
                                   {"LoadBoards", "RawParseBoards"},
                                   {"SaveSquares", "RawDumpSquares"},

@@ -302,7 +302,7 @@ int main(int argc, char** argv)
         [](const bench::RatioReporter& reporter) {
             reporter.printRatios("Chain calls over the raw engine outputs they take (reported):",
                                  {{"Chain3", "Raw3"}, {"Chain5", "Raw5"}, {"Chain8", "Raw8"}, {"Chain10", "Raw10"}});
-            reporter.printRatios("Graph-based configurations over raw JSON, fastest runs (target: within 4x):",
+            reporter.printRatios("Graph-based configurations over raw JSON (target: within 4x):",
                                  {{"ConfigWrite", "RawDump"}, {"ConfigRead", "RawParse"}});
             reportCopies(reporter);
             reportCallTimes();

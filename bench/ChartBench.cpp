@@ -1,5 +1,6 @@
 // Bar charts of 5, 50 and 500 rows laid out and painted into a 1000 x 700 image with the host's Qt
-// font metrics, beside measuring the same texts once through the provider; the worst tick search;
+// font metrics, beside measuring the same texts once through the provider and beside the same job
+// painted by hand with QPainter (the texts measured, the image filled, bars, lines and texts drawn); the worst tick search;
 // a repeat render; row values read by the byte filter beside the same reading through std::regex.
 
 #include <Host/ImagePainter.h>
@@ -18,6 +19,8 @@
 #include "QtFontMetrics.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <cstdio>
 #include <memory>
@@ -135,6 +138,46 @@ void MeasureTexts(benchmark::State& state)
 }
 BENCHMARK(MeasureTexts)->Arg(5)->Arg(50)->Arg(500)->Apply(measure);
 
+// The same job painted by hand: the texts one layout measures, measured once each, then the same
+// 1000 x 700 image filled and painted with QPainter (a bar per row, ten grid lines, every text
+// drawn once). At 5 rows the image fill dominates both sides; measuring the texts alone does not
+// show it.
+void BareChart(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    BenchChart& chart = chartOf(rows);
+    chart.provider->record(true);
+    chart.layoutAndRender();
+    chart.provider->record(false);
+    const auto texts = chart.provider->measured();
+    const auto provider = qtProvider();
+    for (auto _ : state) {
+        for (const auto& [font, text] : texts)
+            benchmark::DoNotOptimize(provider->boundingRect(font, text));
+        QImage image(1000, 700, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        painter.scale(0.1, 0.1);
+        painter.setPen(QPen(QBrush(Qt::black), 20));
+        for (int line = 0; line < 10; ++line)
+            painter.drawLine(QLineF(1000, 500 + line * 600, 9500, 500 + line * 600));
+        const double band = 6000.0 / rows;
+        for (int row = 0; row < rows; ++row)
+            painter.fillRect(QRectF(1000, 500 + row * band, 100.0 * (row * 37 % 101), band * 0.8), Qt::darkCyan);
+        double y = 200;
+        for (const auto& [font, text] : texts) {
+            painter.setFont(uibase::toQFont(font));
+            painter.drawText(QPointF(200, y), QString::fromStdString(text.toUtf8StdString()));
+            y = y > 6800 ? 200 : y + 50;
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BareChart)->Arg(5)->Arg(50)->Arg(500)->Apply(measure);
+
 const std::vector<double> tickMaxima = {0.0, 0.00015, 1.2, 10.0, 69.0, 150.0, 999.0, 1e-7, 1e300};
 
 void TickSearch(benchmark::State& state)
@@ -226,6 +269,11 @@ int main(int argc, char** argv)
                                        {{"LayoutAndRender/5", "MeasureTexts/5"},
                                         {"LayoutAndRender/50", "MeasureTexts/50"},
                                         {"LayoutAndRender/500", "MeasureTexts/500"}});
+            reporter.printMedianRatios("Layout and render over the same job painted by hand (texts measured, image "
+                                       "filled, bars, lines and texts drawn), median CPU time (target: within 3x):",
+                                       {{"LayoutAndRender/5", "BareChart/5"},
+                                        {"LayoutAndRender/50", "BareChart/50"},
+                                        {"LayoutAndRender/500", "BareChart/500"}});
             double worst = 0.0;
             for (std::size_t i = 0; i < bench::tickMaxima.size(); ++i)
                 worst = std::max(worst, reporter.median("TickSearch/" + std::to_string(i)));

@@ -9,11 +9,14 @@
 #include <Content/ContentGroups.h>
 #include <Content/ContentSearches.h>
 #include <Content/ISimpleContentSource.h>
-#include <Content/impl/NamePath.h>
+#include <Content/impl/ContentServices.h>
+#include <Core/FileSystem/impl/PathFactory.h>
+#include <Core/FileSystem/impl/PathProvider.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -29,36 +32,20 @@ constexpr int kGroups = 100;
 constexpr int kContentsPerGroup = 100;
 constexpr int kSearchedContents = 20000;
 
-// A reference that only holds its path text, as the group file needs: the reference factory's own
-// cost stays out of the serializer's figure.
-class PathRef : public IContentRef
+// The references the host reads a group file into: the content layer's own factory over a path
+// factory that knows the user content folder, so every entry is resolved as it is when a document
+// loads.
+std::shared_ptr<ContentRefFactory> realRefFactory()
 {
-public:
-    explicit PathRef(const QString& text) : m_text(text) {}
-    bool isEqual(const std::shared_ptr<const IContentRef>& other) const override { return other && other.get() == this; }
-    std::shared_ptr<IContent> content() const override { return nullptr; }
-    std::shared_ptr<FileSystem::IPath> path() const override { return std::make_shared<NamePath>(m_text); }
-    bool isAvailable() const override { return true; }
-    nod::connection connectAvailabilityChanged(std::function<void(bool)>) const override { return {}; }
-    nod::connection connectChanged(std::function<void(bool)>) const override { return {}; }
-
-private:
-    QString m_text;
-};
-
-class PathRefFactory : public IContentRefFactory, public AbstractRegisteredObject
-{
-public:
-    std::shared_ptr<IContentRef> createContentRef(const std::shared_ptr<IContent>&) const override { return nullptr; }
-    std::shared_ptr<IContentRef> createContentRef(const QString& path, const void*) const override
-    {
-        return std::make_shared<PathRef>(path);
-    }
-    std::shared_ptr<IContentRef> createBasicContentRef(const std::shared_ptr<IBasicContent>&) const override
-    {
-        return nullptr;
-    }
-};
+    static QTemporaryDir folder;
+    // The path factory holds its provider weakly.
+    static const auto provider = [] {
+        auto made = std::make_shared<FileSystem::PathProvider>();
+        made->registerPath(QStringLiteral("UserContent"), folder.path(), {});
+        return made;
+    }();
+    return std::make_shared<ContentRefFactory>(std::make_shared<FileSystem::PathFactory>(provider), nullptr);
+}
 
 QString contentPath(int group, int index)
 {
@@ -73,10 +60,10 @@ struct GroupFixture
         for (int group = 0; group < kGroups; ++group) {
             auto made = std::make_shared<ContentGroup>(QStringLiteral("{group-%1}").arg(group).toStdString(),
                                                        QStringLiteral("Group %1").arg(group));
-            ContentRefList refs;
+            ContentRefList list;
             for (int index = 0; index < kContentsPerGroup; ++index)
-                refs.push_back(std::make_shared<PathRef>(contentPath(group, index)));
-            made->setContentRefs(std::move(refs));
+                list.push_back(refs->createContentRef(contentPath(group, index), nullptr));
+            made->setContentRefs(std::move(list));
             groups.push_back(std::move(made));
         }
         source.addGroups(groups);
@@ -98,7 +85,7 @@ struct GroupFixture
         return QJsonObject{{"formatVersion", 1}, {"groups", groups}};
     }
 
-    std::shared_ptr<PathRefFactory> refs = std::make_shared<PathRefFactory>();
+    std::shared_ptr<ContentRefFactory> refs = realRefFactory();
     ContentGroupSourceSerializer serializer{refs};
     ContentGroupSource source;
     QByteArray bytes;
@@ -237,9 +224,10 @@ int main(int argc, char** argv)
     return runOnWarmHeap(
         argc, argv,
         [] {
-            std::printf("Group file of %d entries: save and load beside QJsonDocument (target within 2x); "
-                        "keyword search over %d contents beside a plain loop (target within 3x)\n",
-                        kGroups * kContentsPerGroup, kSearchedContents);
+            std::printf("Group file of %d entries (%lld bytes): save and load beside QJsonDocument (target within "
+                        "2x); keyword search over %d contents beside a plain loop (target within 3x)\n",
+                        kGroups * kContentsPerGroup, static_cast<long long>(groups().bytes.size()),
+                        kSearchedContents);
         },
         [](const RatioReporter& reporter) {
             reporter.printMedianRatios("Median CPU time ratios:", {{"GroupFileSave", "PlainJsonDump"},

@@ -1,7 +1,8 @@
 // The content browser's search: a delayed keyword search over 20,000 contents from the timer's
 // firing to the search-changed signal, beside one evaluation of the same keywords by the main
 // filter over the same contents; and the online search's share of one page, the query made and a
-// reply of 200 hits read by the Pixabay adapter, beside Qt's parse of that reply.
+// reply of 200 hits parsed and read by the Pixabay adapter, beside the same parse and reading of the
+// same fields without it (and Qt's parse alone).
 
 #include "BenchSupport.h"
 
@@ -23,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -172,13 +174,13 @@ AdapterFixture& adapterFixture()
     return fixture;
 }
 
-// The query and everything the online source takes from one page's reply through the adapter; the
-// reply is parsed outside the timing, as the source hands the adapter a parsed object.
+// The query and everything the online source takes from one page's reply through the adapter, from
+// the reply's bytes: the source parses them and hands the adapter the parsed object.
 void QueryAndExtraction(benchmark::State& state)
 {
     auto& fixture = adapterFixture();
-    const QJsonObject response = QJsonDocument::fromJson(fixture.reply).object();
     for (auto _ : state) {
+        const QJsonObject response = QJsonDocument::fromJson(fixture.reply).object();
         const auto query = fixture.adapter->createQueryPath(QStringLiteral("red apple"), kHits);
         fixture.adapter->adaptQueryPath(query, 2);
         std::size_t taken = fixture.adapter->isResponseValid(response) ? 1 : 0;
@@ -196,6 +198,25 @@ void QueryAndExtraction(benchmark::State& state)
     }
 }
 
+// The same job without the adapter: the reply parsed and the same fields of every hit read directly.
+void ParseAndReadHits(benchmark::State& state)
+{
+    auto& fixture = adapterFixture();
+    for (auto _ : state) {
+        const QJsonObject response = QJsonDocument::fromJson(fixture.reply).object();
+        std::size_t taken = response.contains(QLatin1String("hits")) ? 1 : 0;
+        taken += static_cast<std::size_t>(response.value(QLatin1String("totalHits")).toInt());
+        for (const auto& value : response.value(QLatin1String("hits")).toArray()) {
+            const QJsonObject hit = value.toObject();
+            taken += static_cast<std::size_t>(QString::number(hit.value(QLatin1String("id")).toInt()).size());
+            taken += static_cast<std::size_t>(hit.value(QLatin1String("tags")).toString().size());
+            taken += QUrl(hit.value(QLatin1String("webformatURL")).toString()).isValid() ? 1 : 0;
+            taken += QUrl(hit.value(QLatin1String("previewURL")).toString()).isValid() ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(taken);
+    }
+}
+
 void ParseReply(benchmark::State& state)
 {
     auto& fixture = adapterFixture();
@@ -206,6 +227,7 @@ void ParseReply(benchmark::State& state)
 BENCHMARK(TimerToSearchChanged)->Apply(measure);
 BENCHMARK(SingleFilterEvaluation)->Apply(measure);
 BENCHMARK(QueryAndExtraction)->Apply(measure);
+BENCHMARK(ParseAndReadHits)->Apply(measure);
 BENCHMARK(ParseReply)->Apply(measure);
 
 } // namespace
@@ -218,8 +240,10 @@ int main(int argc, char** argv)
             std::printf("Delayed keyword search over %d contents, and one page of %d online hits\n", kContents, kHits);
         },
         [](const RatioReporter& reporter) {
-            reporter.printMedianRatios("Median CPU time ratios (targets: search 1.5x, adapter 2x):",
+            reporter.printMedianRatios("Median CPU time ratios (targets: search 1.5x, adapter 2x over the same "
+                                       "reading without it; the parse alone for scale):",
                                        {{"TimerToSearchChanged", "SingleFilterEvaluation"},
+                                        {"QueryAndExtraction", "ParseAndReadHits"},
                                         {"QueryAndExtraction", "ParseReply"}});
         });
 }

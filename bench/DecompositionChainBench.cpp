@@ -137,7 +137,7 @@ int main(int argc, char** argv)
     return bench::runOnWarmHeap(
         argc, argv, [] { std::printf("1,000 exercises per kind written and read, beside raw JSON\n"); },
         [](const bench::RatioReporter& reporter) {
-            reporter.printRatios("Exercises over raw JSON, fastest runs (target: within 4x):",
+            reporter.printRatios("Exercises over raw JSON (target: within 4x):",
                                  {{"DecompositionWrite", "DecompositionRawDump"},
                                   {"DecompositionRead", "DecompositionRawParse"},
                                   {"ChainWrite", "ChainRawDump"},

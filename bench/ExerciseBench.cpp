@@ -242,7 +242,7 @@ int main(int argc, char** argv)
                         bench::operands().text.size());
         },
         [](const bench::RatioReporter& reporter) {
-            reporter.printRatios("Cell cost over raw JSON, fastest runs (target: within 4x, goal 2x):",
+            reporter.printRatios("Cell cost over raw JSON (target: within 4x, goal 2x):",
                                  {{"IntCellsWrite", "IntRawDump"},
                                   {"IntCellsRead", "IntRawParse"},
                                   {"OperandCellsWrite", "OperandRawDump"},

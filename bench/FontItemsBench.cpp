@@ -82,10 +82,11 @@ void Process(benchmark::State& state)
         benchmark::DoNotOptimize(effect.process(picture()));
 }
 
-// Ten single calls, so the median is the median of ten.
+// Ten single calls, so the median is the median of ten; a large image is painted on Qt's thread pool,
+// so both sides are charged with every thread's CPU time.
 void tenCalls(benchmark::internal::Benchmark* benchmark)
 {
-    measure(benchmark);
+    measureAllThreads(benchmark);
     benchmark->Repetitions(10)->Iterations(1);
 }
 
@@ -106,9 +107,9 @@ int main(int argc, char** argv)
         [](const bench::RatioReporter& reporter) {
             reporter.printMedianRatios("Document road over raw JSON, median CPU time (target: within 4x):",
                                        {{"Save", "RawDump"}, {"Load", "RawParse"}});
-            reporter.printMedianRatios("Transparency over the ARGB32 conversion, median of ten (target: within 4x):",
+            reporter.printMedianRatios("Transparency over the ARGB32 conversion, median of ten, CPU time of all threads (target: within 4x):",
                                        {{"Process", "Convert"}});
-            std::printf("Transparency on 4000 x 3000: %.2f ms median (target: under 100 ms)\n",
+            std::printf("Transparency on 4000 x 3000: %.2f ms median CPU time of all threads (target: under 100 ms)\n",
                         reporter.median("Process"));
         });
 }

@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -62,26 +63,39 @@ void AreaCold(benchmark::State& state)
     }
 }
 
-// The same probes as the area estimate, each tested against every side of the band.
+// The same probes as the area estimate, each tested against the sides that reach into its row (the
+// same filter the band applies), in a bare even-odd loop.
 void BareEvenOdd(benchmark::State& state)
 {
+    struct Side
+    {
+        double ax, ay, cx, cy;
+    };
     const Points& knots = starKnots();
-    const auto inside = [&knots](double x, double y) {
+    std::vector<Side> allSides;
+    for (std::size_t i = 0; i < knots.size(); ++i) {
+        const Point& a = knots[i];
+        const Point& c = knots[(i + 1) % knots.size()];
+        allSides.push_back({double(a.x), double(a.y), double(c.x), double(c.y)});
+    }
+    std::vector<Side> sides;
+    const auto inside = [&sides](double x, double y) {
         bool in = false;
-        for (std::size_t i = 0; i < knots.size(); ++i) {
-            const Point& a = knots[i];
-            const Point& c = knots[(i + 1) % knots.size()];
-            if ((a.y <= y && y < c.y) || (c.y <= y && y < a.y))
-                if (x > (y - a.y) * (c.x - a.x) / static_cast<double>(c.y - a.y) + a.x)
+        for (const Side& s : sides)
+            if ((s.ay <= y && y < s.cy) || (s.cy <= y && y < s.ay))
+                if (x > (y - s.ay) * (s.cx - s.ax) / (s.cy - s.ay) + s.ax)
                     in = !in;
-        }
         return in;
     };
     const auto r = band(knots)->boundsRect();
     for (auto _ : state) {
         constexpr double k = 1.0 / 51;
         double area = 0;
-        for (int row = r.topLeft.y; row < r.topLeft.y + r.height; ++row)
+        for (int row = r.topLeft.y; row < r.topLeft.y + r.height; ++row) {
+            sides.clear();
+            for (const Side& s : allSides)
+                if (std::min(s.ay, s.cy) < double(row + 1) && std::max(s.ay, s.cy) > double(row))
+                    sides.push_back(s);
             for (int column = r.topLeft.x; column < r.topLeft.x + r.width; ++column) {
                 const double fx = column + k, fy = row + k, gx = column + 1 - k, gy = row + 1 - k;
                 int border = 0;
@@ -98,6 +112,7 @@ void BareEvenOdd(benchmark::State& state)
                         count += inside(i * k + fx, j * k + fy);
                 area += count / 2500.0;
             }
+        }
         benchmark::DoNotOptimize(area);
     }
 }
@@ -233,12 +248,12 @@ int main(int argc, char** argv)
             std::printf("Area of a 30-knot band on 20 x 20: %.4f\n", band(starKnots())->computeArea());
         },
         [](const bench::RatioReporter& reporter) {
-            std::printf("\nFastest runs against the targets:\n");
-            std::printf("  computeArea cold        %10.3f ms  (target <= 50 ms)\n", reporter.fastest("AreaCold"));
-            std::printf("  computeArea cached      %10.1f ns  (target <= 1000 ns)\n", reporter.fastest("AreaCached"));
-            std::printf("  scale (whole search)    %10.3f ms  (target <= 10 ms)\n", reporter.fastest("Scale"));
-            std::printf("  canScale both ways      %10.3f ms  (target <= 10 ms each)\n", reporter.fastest("CanScale"));
-            std::printf("  axisVisibilities 20x10  %10.3f ms  (target <= 5 ms)\n", reporter.fastest("AxisVisibilities"));
+            std::printf("\nMedian CPU times against the targets:\n");
+            std::printf("  computeArea cold        %10.3f ms  (target <= 50 ms)\n", reporter.median("AreaCold"));
+            std::printf("  computeArea cached      %10.1f ns  (target <= 1000 ns)\n", reporter.median("AreaCached"));
+            std::printf("  scale (whole search)    %10.3f ms  (target <= 10 ms)\n", reporter.median("Scale"));
+            std::printf("  canScale both ways      %10.3f ms  (target <= 10 ms each)\n", reporter.median("CanScale"));
+            std::printf("  axisVisibilities 20x10  %10.3f ms  (target <= 5 ms)\n", reporter.median("AxisVisibilities"));
             reporter.printRatios("Cold area over a bare even-odd loop over the same probes (target: within 1.5x):",
                                  {{"AreaCold", "BareEvenOdd"}});
             reporter.printRatios("A geoboard of 200 bands over raw JSON (target: within 4x):",

@@ -74,7 +74,7 @@ void DialogToFirstLayout(benchmark::State& state)
         benchmark::DoNotOptimize(dialog.width());
     }
 }
-BENCHMARK(DialogToFirstLayout)->Apply(measure);
+BENCHMARK(DialogToFirstLayout)->Apply(measureAllThreads);
 
 void FormWithoutClient(benchmark::State& state)
 {
@@ -88,7 +88,7 @@ void FormWithoutClient(benchmark::State& state)
         benchmark::DoNotOptimize(dialog.width());
     }
 }
-BENCHMARK(FormWithoutClient)->Apply(measure);
+BENCHMARK(FormWithoutClient)->Apply(measureAllThreads);
 
 void LargePreviewResize(benchmark::State& state)
 {
@@ -108,7 +108,7 @@ void LargePreviewResize(benchmark::State& state)
         benchmark::DoNotOptimize(overlay->preview()->currentPreview().cacheKey());
     }
 }
-BENCHMARK(LargePreviewResize)->Apply(measure);
+BENCHMARK(LargePreviewResize)->Apply(measureAllThreads);
 
 } // namespace bench
 
@@ -129,11 +129,11 @@ int main(int argc, char** argv)
                         qApp->devicePixelRatio());
         },
         [](const bench::RatioReporter& reporter) {
-            reporter.printMedianRatios("Dialog over the bare form, median CPU time:",
+            reporter.printMedianRatios("Dialog over the bare form, median CPU time of all threads:",
                                        {{"DialogToFirstLayout", "FormWithoutClient"}});
-            std::printf("\nDialog to first layout: %.2f ms median CPU (target: under 300 ms)\n",
+            std::printf("\nDialog to first layout: %.2f ms median CPU of all threads (target: under 300 ms)\n",
                         reporter.median("DialogToFirstLayout"));
-            std::printf("Large preview resize: %.2f ms median CPU (target: under 30 ms)\n",
+            std::printf("Large preview resize: %.2f ms median CPU of all threads (target: under 30 ms)\n",
                         reporter.median("LargePreviewResize"));
         });
 }

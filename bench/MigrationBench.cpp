@@ -26,8 +26,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <random>
 
 using namespace JXV;
 using content::al::UserContentMigrator2021;
@@ -254,14 +257,17 @@ struct OldLayout
         provider->registerPath("UserContentData", dir.filePath("store/Data"), {"USER"});
         provider->registerPath("UserContentPreviews", dir.filePath("store/Previews"), {"USER"});
         QDir().mkpath(dir.filePath("store"));
+        // Pictures are compressed already: bytes no packer can shrink, different in every file.
+        std::mt19937 random(2023);
         QByteArray data(bytes, '\0');
-        for (int i = 0; i < bytes; ++i)
-            data[i] = char((i * 131) ^ (i >> 8));
         QByteArray groups = "{\"groups\": [{\"id\": \"g\", \"name\": \"All\", \"contents\": [";
         QByteArray contents = "{\"contents\": [";
         for (int i = 0; i < files; ++i) {
             const QString name = QStringLiteral("picture %1.png").arg(i);
-            data[0] = char(i);
+            for (int at = 0; at + 4 <= bytes; at += 4) {
+                const std::uint32_t word = random();
+                std::memcpy(data.data() + at, &word, 4);
+            }
             writeFile(dir.filePath("Data/" + name), data);
             groups += (i ? ",\"" : "\"") + ("$(UserContentData)/" + name).toUtf8() + "\"";
             if (i % 2)
@@ -311,10 +317,11 @@ void Backup2023(benchmark::State& state)
     }
     g_peakGrowthKb = peakResidentKb() - before;
 }
-// Three runs each of the backup and its baseline: half a gigabyte per run.
+// Three runs each of the backup and its baseline: half a gigabyte per run, charged with every
+// thread's CPU time.
 void measureHeavy(benchmark::internal::Benchmark* benchmark)
 {
-    bench::measure(benchmark);
+    bench::measureAllThreads(benchmark);
     benchmark->Repetitions(3);
 }
 BENCHMARK(Backup2023)->Apply(measureHeavy);

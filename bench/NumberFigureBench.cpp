@@ -422,7 +422,7 @@ int main(int argc, char** argv)
             std::printf("\nScheme-1 visibility of a 30-level pyramid: median %.3f ms (target: at most 50 ms), "
                         "raw draws %.5f ms\n",
                         reporter.median("Pyramid30Visibility"), reporter.median("Pyramid30Raw"));
-            reporter.printRatios("Exercises over raw JSON, fastest runs (target: within 4x):",
+            reporter.printRatios("Exercises over raw JSON (target: within 4x):",
                                  {{"ExercisesWrite", "RawDump"}, {"ExercisesRead", "RawParse"}});
 
             std::printf("\nMedian per number ray, triangle and wheel (target: at most 1.6 ms):\n");
@@ -432,7 +432,7 @@ int main(int argc, char** argv)
                                        {{"RayGenerate", "RayRaw"},
                                         {"TriangleGenerate", "TriangleRaw"},
                                         {"WheelGenerate", "WheelRaw"}});
-            reporter.printRatios("Rays, triangles and wheels over raw JSON, fastest runs (target: within 4x):",
+            reporter.printRatios("Rays, triangles and wheels over raw JSON (target: within 4x):",
                                  {{"PlainWrite", "PlainRawDump"}, {"PlainRead", "PlainRawParse"}});
             reportPlainCallTimes();
         });

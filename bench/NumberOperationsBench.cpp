@@ -215,7 +215,7 @@ int main(int argc, char** argv)
     return bench::runOnWarmHeap(
         argc, argv, [] { registerBenchmarks(); },
         [](const bench::RatioReporter& reporter) {
-            reporter.printRatios("1,000 sets over raw JSON, fastest runs (target: within 4x):",
+            reporter.printRatios("1,000 sets over raw JSON (target: within 4x):",
                                  {{"SaveSets", "RawDumpSets"}, {"LoadSets", "RawParseSets"}});
             reportCallTimes();
         });

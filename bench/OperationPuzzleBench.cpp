@@ -278,7 +278,7 @@ int main(int argc, char** argv)
                                   {"Tables100", "RawTables100"},
                                   {"FieldsCenter2000000", "RawFieldsCenter2000000"},
                                   {"Fields20", "RawFields20"}});
-            reporter.printRatios("1,000 exercises over raw JSON, fastest runs (target: within 4x):",
+            reporter.printRatios("1,000 exercises over raw JSON (target: within 4x):",
                                  {{"SaveFields", "RawDumpFields"},
                                   {"LoadFields", "RawParseFields"},
                                   {"SaveTables", "RawDumpTables"},

@@ -81,6 +81,6 @@ int main(int argc, char** argv)
         [](const bench::RatioReporter& reporter) {
             reporter.printMedianRatios("Median CPU time (target: within 1.5x)",
                                        {{"BM_RepositoryContainer", "BM_RawHashAndCopy"}});
-            reporter.printRatios("Fastest run", {{"BM_RepositoryContainer", "BM_RawHashAndCopy"}});
+            reporter.printRatios("Repository container over hashing and copying", {{"BM_RepositoryContainer", "BM_RawHashAndCopy"}});
         });
 }

@@ -217,11 +217,11 @@ int main(int argc, char** argv)
                                                                            {"Thumbnail", "KZipEntryAlone"}};
             reporter.printMedianRatios("Preview over the entry alone, median CPU time (target: preview bytes within 1.5x):",
                                        preview);
-            reporter.printRatios("Preview over the entry alone, fastest real time:", preview);
+            reporter.printRatios("Preview over the entry alone:", preview);
             std::printf("Thumbnail: %.1f ms median CPU time, %.1f ms fastest real time (target: under 100 ms)\n",
                         reporter.median("Thumbnail"), reporter.fastest("Thumbnail"));
             const std::vector<std::pair<const char*, const char*>> records{{"LimitConfigRead", "RawDataStreamRead"}};
             reporter.printMedianRatios("Limit records over plain QDataStream, median CPU time (target: within 3x):", records);
-            reporter.printRatios("Limit records over plain QDataStream, fastest real time (target: within 3x):", records);
+            reporter.printRatios("Limit records over plain QDataStream (target: within 3x):", records);
         });
 }

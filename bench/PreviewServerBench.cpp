@@ -1,5 +1,6 @@
-// The companion preview's serving: one 20 MB endpoint and 200 small ones downloaded from the preview
-// server beside a plain cpp-httplib server answering the same bytes (same client, same run); the
+// The companion preview's serving: one 20 MB endpoint and 200 small ones (one connection each)
+// downloaded from the preview server beside a plain cpp-httplib server answering the same bytes (same
+// client, same run, real time on a pinned core); the
 // time from startPreview to a listening server, and closePreview while the web app keeps an idle
 // keep-alive connection open.
 
@@ -54,7 +55,9 @@ const conveya::ZaptDataEndpoints& endpoints()
     return list;
 }
 
-// Every endpoint once over one keep-alive connection, as the web app loads a worksheet.
+// Every endpoint once, as the web app loads a worksheet. The small ones each take a connection of their
+// own: over one keep-alive connection a small reply waits out the client's delayed acknowledgement
+// (Nagle's rule on the server's second write), which would measure the kernel's timer on both sides.
 void downloadAll(httplib::Client& client, const std::vector<std::string>& routes)
 {
     const httplib::Headers headers = {{"Origin", GlimpsoServer::s_zaptHost}};
@@ -86,7 +89,7 @@ void downloadFromPreviewServer(benchmark::State& state, bool large)
     server.addDataEndpoints(endpoints());
     server.start();
     httplib::Client client("127.0.0.1", server.getPort().value_or(0));
-    client.set_keep_alive(true);
+    client.set_keep_alive(large);
     const auto list = routes(large);
     for (auto _ : state)
         downloadAll(client, list);
@@ -109,7 +112,7 @@ void downloadFromPlainServer(benchmark::State& state, bool large)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     {
         httplib::Client client("127.0.0.1", kPlainPort);
-        client.set_keep_alive(true);
+        client.set_keep_alive(large);
         const auto list = routes(large);
         for (auto _ : state)
             downloadAll(client, list);
@@ -122,10 +125,10 @@ void BM_PreviewServerLarge(benchmark::State& state) { downloadFromPreviewServer(
 void BM_PlainServerLarge(benchmark::State& state) { downloadFromPlainServer(state, true); }
 void BM_PreviewServerSmall(benchmark::State& state) { downloadFromPreviewServer(state, false); }
 void BM_PlainServerSmall(benchmark::State& state) { downloadFromPlainServer(state, false); }
-BENCHMARK(BM_PreviewServerLarge)->UseRealTime()->Apply(bench::measure);
-BENCHMARK(BM_PlainServerLarge)->UseRealTime()->Apply(bench::measure);
-BENCHMARK(BM_PreviewServerSmall)->UseRealTime()->Apply(bench::measure);
-BENCHMARK(BM_PlainServerSmall)->UseRealTime()->Apply(bench::measure);
+BENCHMARK(BM_PreviewServerLarge)->Apply(bench::measureRealTime);
+BENCHMARK(BM_PlainServerLarge)->Apply(bench::measureRealTime);
+BENCHMARK(BM_PreviewServerSmall)->Apply(bench::measureRealTime);
+BENCHMARK(BM_PlainServerSmall)->Apply(bench::measureRealTime);
 
 // The preview manager's services, none of which does anything.
 class IdleTimer : public ITimer
@@ -248,7 +251,7 @@ int main(int argc, char** argv)
                         kLargeSize, kSmallCount, kSmallSize);
         },
         [](const bench::RatioReporter& reporter) {
-            reporter.printRatios("Fastest run, real time (target: within 1.5x)",
+            reporter.printRatios("Preview server over a plain server (target: within 1.5x)",
                                  {{"BM_PreviewServerLarge", "BM_PlainServerLarge"},
                                   {"BM_PreviewServerSmall", "BM_PlainServerSmall"}});
             std::printf("\nstartPreview to listening: %.2f ms, fastest run (target: under 200 ms)\n",

@@ -194,9 +194,9 @@ int main(int argc, char** argv)
         [&, created, received](const bench::RatioReporter& reporter) {
             const std::vector<std::pair<const char*, const char*>> pairs = {{"CreateOrder10MB", "RawPost10MB"},
                                                                             {"CreateOrder100MB", "RawPost100MB"}};
-            reporter.printRatios("createOrder over the bare client, fastest real time:", pairs);
-            reporter.printMedianRatios("createOrder over the bare client, median CPU time of this thread:", pairs);
-            reporter.printRatios("For comparison, the same forms through a bare QNetworkAccessManager, fastest real time:",
+            // Both clients wait on the loopback shop on other threads: real time, pinned to one core.
+            reporter.printRatios("createOrder over the bare client:", pairs);
+            reporter.printRatios("For comparison, the same forms through a bare QNetworkAccessManager:",
                                  {{"CreateOrder10MB", "QtPost10MB"}, {"CreateOrder100MB", "QtPost100MB"},
                                   {"QtPost10MB", "RawPost10MB"}, {"QtPost100MB", "RawPost100MB"}});
             std::printf("createOrder 10 MB: fastest %.1f ms\n", reporter.fastest("CreateOrder10MB"));

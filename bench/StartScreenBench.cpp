@@ -59,7 +59,7 @@ void StartScreenBuildAndPaint(benchmark::State& state)
         benchmark::DoNotOptimize(painted.cacheKey());
     }
 }
-BENCHMARK(StartScreenBuildAndPaint)->Apply(measure);
+BENCHMARK(StartScreenBuildAndPaint)->Apply(measureAllThreads);
 
 void PlainFrameBuildAndPaint(benchmark::State& state)
 {
@@ -75,7 +75,7 @@ void PlainFrameBuildAndPaint(benchmark::State& state)
         benchmark::DoNotOptimize(painted.cacheKey());
     }
 }
-BENCHMARK(PlainFrameBuildAndPaint)->Apply(measure);
+BENCHMARK(PlainFrameBuildAndPaint)->Apply(measureAllThreads);
 
 // The median CPU time of one tooltip of a painted row.
 double tooltipMilliseconds()
@@ -128,9 +128,9 @@ int main(int argc, char** argv)
                         bench::startWidgetChildCount());
         },
         [](const bench::RatioReporter& reporter) {
-            reporter.printMedianRatios("Start screen over the plain frame, median CPU time:",
+            reporter.printMedianRatios("Start screen over the plain frame, median CPU time of all threads:",
                                        {{"StartScreenBuildAndPaint", "PlainFrameBuildAndPaint"}});
-            std::printf("\nStart screen built and painted: %.2f ms median CPU (target: under 100 ms)\n",
+            std::printf("\nStart screen built and painted: %.2f ms median CPU of all threads (target: under 100 ms)\n",
                         reporter.median("StartScreenBuildAndPaint"));
             std::printf("Tooltip of a recent worksheet: %.2f ms median CPU (target: under 20 ms)\n",
                         bench::tooltipMilliseconds());

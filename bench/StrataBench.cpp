@@ -227,7 +227,7 @@ int main(int argc, char** argv)
         [](const bench::RatioReporter& reporter) {
             reporter.printMedianRatios("Client GETs over bare Qt GETs, median CPU time (target: within 1.5x):",
                                        {{"ClientGets", "RawGets"}});
-            reporter.printRatios("Client GETs over bare Qt GETs, fastest real time (target: within 1.5x):",
+            reporter.printRatios("Client GETs over bare Qt GETs (target: within 1.5x):",
                                  {{"ClientGets", "RawGets"}});
             bench::reportPictures(reporter);
         });

@@ -103,14 +103,15 @@ void RawFill(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(fillImages(pictureSizes()).data());
 }
-BENCHMARK(RawFill)->Apply(measure);
+// Painting hands bands of a large image to Qt's thread pool: both sides count every thread's CPU time.
+BENCHMARK(RawFill)->Apply(measureAllThreads);
 
 void Previews(benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(renderPreviews().get());
 }
-BENCHMARK(Previews)->Apply(measure);
+BENCHMARK(Previews)->Apply(measureAllThreads);
 
 // In a fresh run: how far one job raises the peak, the results kept until it is read.
 int runPeakJob(const std::string& job, const std::string& sizes)
@@ -164,7 +165,7 @@ int main(int argc, char** argv)
                         bench::kScaledHeight, bench::pictureSizes().size());
         },
         [](const bench::RatioReporter& reporter) {
-            reporter.printMedianRatios("Previews over filling the same images, median CPU time (target: within 3x):",
+            reporter.printMedianRatios("Previews over filling the same images, median CPU time of all threads (target: within 3x):",
                                        {{"Previews", "RawFill"}});
             const long previews = bench::medianPeakGrowth("previews");
             const long raw = bench::medianPeakGrowth("raw");

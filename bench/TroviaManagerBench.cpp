@@ -1,8 +1,8 @@
 // The content server's client and the package manager, each beside the bare Qt work it stands on, in
 // the same run on the same warm heap: a list of 2,000 products with three HTML texts each read by the
 // client beside a bare QDomDocument parse of the same reply (target: under 200 ms); a 300 MB package
-// installed from a loopback server beside a bare download of the same bytes with the same MD5 test and
-// file write (target: within 1.3 times), and the peak memory of each in a fresh run of this program
+// installed from a loopback server beside a bare streaming download of the same bytes with the same MD5
+// test and file write (target: within 1.3 times), and the peak memory of each in a fresh run of this program
 // (target: the install's under 2.5 times the package's size).
 
 #include "BenchSupport.h"
@@ -199,24 +199,42 @@ void installOnce()
         std::fprintf(stderr, "the install wrote the wrong size\n");
 }
 
-// The same bytes downloaded on a bare QNetworkAccessManager, hashed and written.
+// The same bytes downloaded on a bare QNetworkAccessManager, hashed and written as they arrive, as
+// the install streams them (never the whole package in memory).
 void downloadOnce()
 {
     QTemporaryDir folder;
+    QFile file(folder.path() + "/12.jxap");
+    bool written = file.open(QIODevice::WriteOnly);
+    QCryptographicHash hash(QCryptographicHash::Md5);
     QNetworkAccessManager network;
     QNetworkReply* reply = network.get(QNetworkRequest(QUrl(serverUrl("/packages/12.jxap"))));
+    const auto take = [&] {
+        const QByteArray chunk = reply->readAll();
+        hash.addData(chunk);
+        written = written && file.write(chunk) == chunk.size();
+    };
     bool done = false;
-    QObject::connect(reply, &QNetworkReply::finished, reply, [&] { done = true; });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [&] {
+        take();
+        done = true;
+    });
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const QByteArray bytes = reply->readAll();
     reply->deleteLater();
-    const std::string digest = QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString();
-    QFile file(folder.path() + "/12.jxap");
-    if (digest != packageDigest() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        std::fprintf(stderr, "the bare download failed\n");
     file.close();
+    if (!written || hash.result().toHex().toStdString() != packageDigest() || file.size() != qint64(kPackageBytes))
+        std::fprintf(stderr, "the bare download failed\n");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Three runs of a 300 MB package, charged with every thread's CPU time: Qt reads the socket on its
+// own thread, and the loopback server runs in this process for both sides alike.
+void threeRunsAllThreads(benchmark::internal::Benchmark* benchmark)
+{
+    measureAllThreads(benchmark);
+    benchmark->Repetitions(3);
 }
 
 void ManagerInstall300MB(benchmark::State& state)
@@ -224,16 +242,14 @@ void ManagerInstall300MB(benchmark::State& state)
     for (auto _ : state)
         installOnce();
 }
-BENCHMARK(ManagerInstall300MB)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->ComputeStatistics(
-    "min", [](const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); });
+BENCHMARK(ManagerInstall300MB)->Apply(threeRunsAllThreads);
 
 void RawDownload300MB(benchmark::State& state)
 {
     for (auto _ : state)
         downloadOnce();
 }
-BENCHMARK(RawDownload300MB)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->ComputeStatistics(
-    "min", [](const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); });
+BENCHMARK(RawDownload300MB)->Apply(threeRunsAllThreads);
 
 // The peak resident memory of this program run again to do one job against this run's server.
 long peakKilobytes(const char* job)
@@ -253,9 +269,9 @@ long peakKilobytes(const char* job)
 
 void report(const RatioReporter& reporter)
 {
-    reporter.printRatios("Fastest runs, framework over bare (targets: the list under 200 ms; the install within 1.3x)",
+    reporter.printRatios("Framework over bare (targets: the list under 200 ms; the install within 1.3x)",
                          {{"ClientReadsList", "RawDomParse"}, {"ManagerInstall300MB", "RawDownload300MB"}});
-    std::printf("ClientReadsList fastest: %.1f ms (target under 200 ms)\n", reporter.fastest("ClientReadsList"));
+    std::printf("ClientReadsList: %.1f ms median CPU time (target under 200 ms)\n", reporter.median("ClientReadsList"));
     const long install = peakKilobytes("install");
     const long bare = peakKilobytes("download");
     const double packageKilobytes = double(kPackageBytes) / 1024.0;

@@ -221,7 +221,7 @@ int main(int argc, char** argv)
                         kStartContents, kAddedFiles);
         },
         [](const bench::RatioReporter& reporter) {
-            reporter.printRatios("Fastest runs (targets: start-up within 4x of the listing and under 1 s; "
+            reporter.printRatios("Targets: start-up within 4x of the listing and under 1 s; "
                                  "adding within 1.5x of importing)",
                                  {{"BM_StartUpSanityCheck", "BM_ListDataFolder"},
                                   {"BM_AddFilesToGroup", "BM_ImportFilesAlone"}});

@@ -146,7 +146,7 @@ void AccessSmallRequests(benchmark::State& state)
             state.SkipWithError("a request failed");
     }
 }
-BENCHMARK(AccessSmallRequests)->Apply(measure);
+BENCHMARK(AccessSmallRequests)->Apply(measureAllThreads);
 
 void RawSmallRequests(benchmark::State& state)
 {
@@ -170,7 +170,7 @@ void RawSmallRequests(benchmark::State& state)
             state.SkipWithError("a request failed");
     }
 }
-BENCHMARK(RawSmallRequests)->Apply(measure);
+BENCHMARK(RawSmallRequests)->Apply(measureAllThreads);
 
 QString downloadDigest()
 {
@@ -193,7 +193,7 @@ void AccessCheckedDownload(benchmark::State& state)
             state.SkipWithError("the download failed");
     }
 }
-BENCHMARK(AccessCheckedDownload)->Apply(measure);
+BENCHMARK(AccessCheckedDownload)->Apply(measureAllThreads);
 
 void RawDownloadAndHash(benchmark::State& state)
 {
@@ -210,7 +210,7 @@ void RawDownloadAndHash(benchmark::State& state)
             state.SkipWithError("the download failed");
     }
 }
-BENCHMARK(RawDownloadAndHash)->Apply(measure);
+BENCHMARK(RawDownloadAndHash)->Apply(measureAllThreads);
 
 // The loopback server's ports in this benchmark.
 constexpr int kServerFirstPort = 47700;
@@ -243,7 +243,9 @@ std::size_t drain(int port, const char* path)
     return result && result->status == 200 ? bytes : 0;
 }
 
-// kConcurrentClients threads, each with its own keep-alive client, kRequestsPerClient GETs each.
+// kConcurrentClients threads, each with its own client, kRequestsPerClient GETs each, one connection
+// per request: over a keep-alive connection each small reply waits out the client's delayed
+// acknowledgement (Nagle's rule on the server's second write), the kernel's timer and not the server.
 bool hammer(int port, const char* path)
 {
     std::atomic<int> failures = 0;
@@ -251,7 +253,7 @@ bool hammer(int port, const char* path)
     for (int c = 0; c < kConcurrentClients; ++c)
         threads.emplace_back([&] {
             httplib::Client client("127.0.0.1", port);
-            client.set_keep_alive(true);
+            client.set_keep_alive(false);
             for (int i = 0; i < kRequestsPerClient; ++i) {
                 const auto result = client.Get(path, {{"Origin", kBenchOrigin}});
                 if (!result || result->status != 200)
@@ -314,7 +316,7 @@ void ServerStreamContent(benchmark::State& state)
         if (drain(setUp.port, "/content") != std::size_t(kStreamBytes))
             state.SkipWithError("the stream failed");
 }
-BENCHMARK(ServerStreamContent)->Apply(measure)->UseRealTime();
+BENCHMARK(ServerStreamContent)->Apply(measureRealTime);
 
 void BareStreamContent(benchmark::State& state)
 {
@@ -323,7 +325,7 @@ void BareStreamContent(benchmark::State& state)
         if (drain(setUp.port, "/content") != std::size_t(kStreamBytes))
             state.SkipWithError("the stream failed");
 }
-BENCHMARK(BareStreamContent)->Apply(measure)->UseRealTime();
+BENCHMARK(BareStreamContent)->Apply(measureRealTime);
 
 void ServerStaticConcurrent(benchmark::State& state)
 {
@@ -332,7 +334,7 @@ void ServerStaticConcurrent(benchmark::State& state)
         if (!hammer(setUp.port, "/static"))
             state.SkipWithError("a request failed");
 }
-BENCHMARK(ServerStaticConcurrent)->Apply(measure)->UseRealTime();
+BENCHMARK(ServerStaticConcurrent)->Apply(measureRealTime);
 
 void BareStaticConcurrent(benchmark::State& state)
 {
@@ -341,7 +343,7 @@ void BareStaticConcurrent(benchmark::State& state)
         if (!hammer(setUp.port, "/static"))
             state.SkipWithError("a request failed");
 }
-BENCHMARK(BareStaticConcurrent)->Apply(measure)->UseRealTime();
+BENCHMARK(BareStaticConcurrent)->Apply(measureRealTime);
 
 double g_slowestDestructorMs = 0;
 
@@ -376,7 +378,7 @@ void reportServer(const RatioReporter& reporter)
 {
     const std::vector<std::pair<const char*, const char*>> pairs = {{"ServerStreamContent", "BareStreamContent"},
                                                                     {"ServerStaticConcurrent", "BareStaticConcurrent"}};
-    reporter.printRatios("The loopback server over a bare cpp-httplib server, fastest real time:", pairs);
+    reporter.printRatios("The loopback server over a bare cpp-httplib server, real time on a pinned core:", pairs);
     std::printf("targets: 100 MB streamed and %d clients x %d static GETs, each within 1.2x\n", kConcurrentClients,
                 kRequestsPerClient);
     std::printf("destructor: fastest %.2f ms, slowest of all %.2f ms (target: within 200 ms)\n",
@@ -388,8 +390,9 @@ void reportAccess(const RatioReporter& reporter)
 {
     const std::vector<std::pair<const char*, const char*>> pairs = {{"AccessSmallRequests", "RawSmallRequests"},
                                                                     {"AccessCheckedDownload", "RawDownloadAndHash"}};
-    reporter.printMedianRatios("The access service over bare Qt, median CPU time:", pairs);
-    reporter.printRatios("The access service over bare Qt, fastest real time:", pairs);
+    reporter.printRatios("The access service over bare Qt, CPU time of all threads (Qt's network thread and the "
+                         "in-process service count on both sides):",
+                         pairs);
     std::printf("targets: %d small asynchronous requests within 1.5x; the 50 MB download with its MD5 test within 1.3x\n",
                 kSmallRequests);
 }

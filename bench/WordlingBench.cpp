@@ -201,7 +201,7 @@ int main(int argc, char** argv)
                     load, lines, load / lines);
     if (const double words = reporter.fastest("FirstGermanWords"); words > 0)
         std::printf("First allWords(3, \"de\"): %.0f ms (target: at most 1000 ms)\n", words);
-    reporter.printRatios("Topic reload over nlohmann's parse, fastest runs (target: within 3x):",
+    reporter.printRatios("Topic reload over nlohmann's parse (target: within 3x):",
                          {{"TopicReload", "RawTopicParse"}});
     benchmark::Shutdown();
     QResource::unregisterResource(QStringLiteral(VELMORA_DICTIONARIES));

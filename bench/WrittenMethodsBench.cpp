@@ -233,7 +233,7 @@ int main(int argc, char** argv)
         argc, argv,
         [] { std::printf("1,000 exercises of 20 tasks per kind saved and loaded, beside nlohmann's dump and parse\n"); },
         [](const bench::RatioReporter& reporter) {
-            reporter.printRatios("Exercises over raw JSON, fastest runs (target: within 4x):",
+            reporter.printRatios("Exercises over raw JSON (target: within 4x):",
                                  {{"WrittenSave", "WrittenDump"},
                                   {"WrittenLoad", "WrittenParse"},
                                   {"PartialSave", "PartialDump"},

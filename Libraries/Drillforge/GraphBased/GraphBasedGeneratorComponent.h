@@ -65,6 +65,12 @@ public:
     // configInvalid (may be null) tells whether the limits had to be repaired for the draw.
     ExerciseResult newResult(const exercise::GraphBasedExerciseConfig& config, exercise::ArithmeticOperation op,
                              std::vector<ExerciseResult> excluded, bool* configInvalid) const;
+    // newResult for limits that isConfigurationValid accepts; for others the invalid result without a
+    // draw (refused is then true). The same draws as checking first and calling newResult, with the
+    // term graph built once instead of twice.
+    ExerciseResult newResultIfConfigurationValid(const exercise::GraphBasedExerciseConfig& config,
+                                                 exercise::ArithmeticOperation op, std::vector<ExerciseResult> excluded,
+                                                 bool& refused) const;
     // The width of the range left for the largest value of an Addition or Subtraction term; -1 for
     // other operations, 0 when a formula admits no value.
     int availableNumberRange(const exercise::GraphBasedExerciseConfig& config, exercise::ArithmeticOperation op) const;
@@ -78,6 +84,10 @@ public:
     bool isConfigurationValid(const exercise::GraphBasedExerciseConfig& config, exercise::ArithmeticOperation op) const;
 
 private:
+    // newResult; with refuseInvalid, limits that need repair give the invalid result before any draw.
+    ExerciseResult drawResult(const exercise::GraphBasedExerciseConfig& config, exercise::ArithmeticOperation op,
+                              std::vector<ExerciseResult> excluded, bool* configInvalid, bool refuseInvalid) const;
+
     Clock m_clock;
 };
 

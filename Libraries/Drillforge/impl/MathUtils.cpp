@@ -77,14 +77,11 @@ UInt drawSmallOffset(UInt span, unsigned w, Engine& engine)
     }
 }
 
-// A uniform offset below span, where a span of 0 stands for the whole range of UInt.
+// A candidate of more than 30 bits, from several outputs. Kept out of line, so that the common small
+// draw above stays a short leaf function.
 template <class UInt>
-UInt drawOffset(UInt span, Engine& engine)
+[[gnu::noinline]] UInt drawWideOffset(UInt span, unsigned w, Engine& engine)
 {
-    constexpr unsigned width = std::numeric_limits<UInt>::digits;
-    const unsigned w = span == 0 ? width : static_cast<unsigned>(std::bit_width(static_cast<UInt>(span - 1)));
-    if (w <= kBitsPerOutput)
-        return drawSmallOffset(span, w, engine);
     const BitPlan plan = planFor(w);
     for (;;) {
         UInt candidate = 0;
@@ -99,6 +96,17 @@ UInt drawOffset(UInt span, Engine& engine)
     }
 }
 
+// A uniform offset below span, where a span of 0 stands for the whole range of UInt.
+template <class UInt>
+UInt drawOffset(UInt span, Engine& engine)
+{
+    constexpr unsigned width = std::numeric_limits<UInt>::digits;
+    const unsigned w = span == 0 ? width : static_cast<unsigned>(std::bit_width(static_cast<UInt>(span - 1)));
+    if (w <= kBitsPerOutput)
+        return drawSmallOffset(span, w, engine);
+    return drawWideOffset(span, w, engine);
+}
+
 template <class Int>
 Int drawBetween(Int a, Int b, Engine& engine)
 {
@@ -107,6 +115,16 @@ Int drawBetween(Int a, Int b, Engine& engine)
     const Int hi = std::max(a, b);
     const UInt span = static_cast<UInt>(static_cast<UInt>(hi) - static_cast<UInt>(lo) + 1);
     return static_cast<Int>(static_cast<UInt>(lo) + drawOffset<UInt>(span, engine));
+}
+
+// The shared engine; once the provider exists, without a call (through the library's symbol table)
+// for every draw.
+Engine& sharedEngine()
+{
+    std::atomic_ref<DefaultRandomEngineProvider*> shared(DefaultRandomEngineProvider::s_instance);
+    if (DefaultRandomEngineProvider* provider = shared.load(std::memory_order_acquire))
+        return provider->engine();
+    return DefaultRandomEngineProvider::instance().engine();
 }
 
 std::mutex& creationMutex()
@@ -143,14 +161,14 @@ std::int32_t randomValue(std::int32_t a, std::int32_t b)
 {
     if (a == b)
         return a;
-    return drawBetween(a, b, DefaultRandomEngineProvider::instance().engine());
+    return drawBetween(a, b, sharedEngine());
 }
 
 std::uint64_t randomValue(std::uint64_t a, std::uint64_t b)
 {
     if (a == b)
         return a;
-    return drawBetween(a, b, DefaultRandomEngineProvider::instance().engine());
+    return drawBetween(a, b, sharedEngine());
 }
 
 std::int32_t randomValue(std::int32_t a, std::int32_t b, std::minstd_rand& engine)

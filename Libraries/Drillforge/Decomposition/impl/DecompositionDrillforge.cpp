@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
-#include <map>
 #include <optional>
 #include <vector>
 #include <string>
@@ -93,6 +92,38 @@ unsigned position(Index index)
     return static_cast<unsigned>(static_cast<int>(index));
 }
 
+// What ensureValidConfiguration would repair, read without copying the configuration.
+bool needsRepair(const exercise::DecompositionExerciseConfig& config)
+{
+    const Int64 space = activeOf(config).numberSpace();
+    const DecadicOverrunLevel level = config.overrunLevel();
+    return space < DecompositionDrillforge::kSmallestNumberSpace || space > DecompositionDrillforge::kLargestNumberSpace ||
+           !isModelLevel(level) || (level != DecadicOverrunLevel::Ten && space <= 100) ||
+           (level == DecadicOverrunLevel::Thousand && space <= 1000);
+}
+
+// The exercise's cells keep the relations, the number space and the twenty rule; its term settings
+// are checked too unless the caller has just checked them.
+bool valuesKeepRules(const exercise::IDecompositionExercise& exercise, bool termSettingsChecked)
+{
+    const exercise::DecompositionExerciseConfig& config = configOf(exercise);
+    const GraphBasedExerciseConfig& active = activeOf(config);
+    const ArithmeticOperation op = config.arithmeticOperation();
+    std::array<Int64, 6> v{};
+    for (unsigned i = 0; i < v.size(); ++i)
+        v[i] = exercise.numberValue(i);
+    if (!keepsRelations(op, config.overrunLevel(), active.numberSpace(), v))
+        return false;
+    // Single-digit first operands must not pass the twenty by more than nine.
+    const Int64 F = v[position(Index::FirstOperand)];
+    const Int64 R = v[position(Index::Result)];
+    if (op == ArithmeticOperation::Addition && F <= 9 && F + 9 < R && R <= 20)
+        return false;
+    const GraphBasedGeneratorComponent component;
+    return (termSettingsChecked || component.isConfigurationValid(active, op)) &&
+           component.areAllFormulasInNumberSpace(active, op);
+}
+
 } // namespace
 
 std::array<DecExRelation, 4> DecompositionDrillforge::relations()
@@ -160,15 +191,22 @@ bool DecompositionDrillforge::ensureValidConfiguration(Config& config) const
 
 bool DecompositionDrillforge::execute(const std::shared_ptr<IKindExercise>& exercise) const
 {
-    // Settings that need repair are refused settings, and those make no exercise.
-    if (!validateConfiguration(configOf(*exercise)))
+    // Settings that need repair are refused settings, and those make no exercise. The term limits are
+    // checked by the first draw, which refuses them before drawing (one graph built, not two).
+    try {
+        if (needsRepair(configOf(*exercise)))
+            return false;
+    } catch (const std::exception& e) {
+        JXV_WARN(std::string("A decomposition configuration could not be checked: ") + e.what());
         return false;
+    }
     exercise->ensureElements();
     if (!computeValues(*exercise))
         return false;
     computeVisibility(*exercise);
-    // An exercise that breaks its own rules is a failed one, so that a new run draws again.
-    return validateValues(*exercise) && validateVisibility(*exercise);
+    // An exercise that breaks its own rules is a failed one, so that a new run draws again. The term
+    // limits passed the draw's check and nothing since changed them.
+    return valuesKeepRules(*exercise, true) && validateVisibility(*exercise);
 }
 
 bool DecompositionDrillforge::computeValues(IKindExercise& exercise) const
@@ -183,7 +221,11 @@ bool DecompositionDrillforge::computeValues(IKindExercise& exercise) const
     const GraphBasedGeneratorComponent component;
 
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const auto term = component.newResult(active, op, {}, nullptr);
+        bool refused = false;
+        const auto term = component.newResultIfConfigurationValid(active, op, {}, refused);
+        // Limits that need repair make no term on any attempt.
+        if (refused)
+            return false;
         if (!term.values.isValid() || term.values.size() < 3)
             continue;
         const Int64 a = term.values[0].toInt();
@@ -207,19 +249,22 @@ bool DecompositionDrillforge::computeValues(IKindExercise& exercise) const
         }
 
         // Rows 3, 1 and 2 in turn each find their missing cell from the two known ones; a partial
-        // step that finds nothing leaves its cell at 0.
-        std::map<Index, std::string> texts{{Index::FirstOperand, std::to_string(a)}, {Index::Result, std::to_string(r)}};
-        std::map<Index, int> found;
+        // step that finds nothing leaves its cell at 0. Texts and values are kept by cell position.
+        std::array<std::optional<std::string>, 6> texts;
+        texts[position(Index::FirstOperand)] = std::to_string(a);
+        texts[position(Index::Result)] = std::to_string(r);
+        std::array<int, 6> found{};
         bool decomposed = true;
         for (const std::size_t row : {std::size_t(3), std::size_t(1), std::size_t(2)}) {
             const DecExRelation& relation = table[row];
             const std::array<Index, 3> cells{relation.first, relation.second, relation.third};
             std::vector<std::string> task;
+            task.reserve(cells.size());
             std::optional<Index> missing;
             for (const Index cell : cells) {
-                const auto text = texts.find(cell);
-                task.push_back(text == texts.end() ? std::string() : text->second);
-                if (text == texts.end() && !missing)
+                const std::optional<std::string>& text = texts[position(cell)];
+                task.push_back(text ? *text : std::string());
+                if (!text && !missing)
                     missing = cell;
             }
             std::unique_ptr<resolver::SimplePlaceholderExerciseResolver> solver;
@@ -235,15 +280,15 @@ bool DecompositionDrillforge::computeValues(IKindExercise& exercise) const
                 break;
             }
             if (missing) {
-                texts[*missing] = solver->solutionValue();
-                found[*missing] = solver->solutionValueAsInt();
+                texts[position(*missing)] = solver->solutionValue();
+                found[position(*missing)] = solver->solutionValueAsInt();
             }
         }
         if (!decomposed)
             continue;
 
-        const std::array<Int64, 6> cells{a, r, found[Index::IntermediateResult], b, found[Index::FirstPart],
-                                         found[Index::SecondPart]};
+        const std::array<Int64, 6> cells{a, r, found[position(Index::IntermediateResult)], b,
+                                         found[position(Index::FirstPart)], found[position(Index::SecondPart)]};
         // The draw can pass the first operand (a subtraction starting below the level): such cells
         // break the task's own rules, so the attempt fails.
         if (!keepsRelations(op, config.overrunLevel(), active.numberSpace(), cells))
@@ -268,21 +313,7 @@ bool DecompositionDrillforge::computeVisibility(IKindExercise& exercise) const
 
 bool DecompositionDrillforge::validateValues(const IKindExercise& exercise) const
 {
-    const Config& config = configOf(exercise);
-    const GraphBasedExerciseConfig& active = activeOf(config);
-    const ArithmeticOperation op = config.arithmeticOperation();
-    std::array<Int64, 6> v{};
-    for (unsigned i = 0; i < v.size(); ++i)
-        v[i] = exercise.numberValue(i);
-    if (!keepsRelations(op, config.overrunLevel(), active.numberSpace(), v))
-        return false;
-    // Single-digit first operands must not pass the twenty by more than nine.
-    const Int64 F = v[position(Index::FirstOperand)];
-    const Int64 R = v[position(Index::Result)];
-    if (op == ArithmeticOperation::Addition && F <= 9 && F + 9 < R && R <= 20)
-        return false;
-    const GraphBasedGeneratorComponent component;
-    return component.isConfigurationValid(active, op) && component.areAllFormulasInNumberSpace(active, op);
+    return valuesKeepRules(exercise, false);
 }
 
 bool DecompositionDrillforge::validateVisibility(const IKindExercise& exercise) const
@@ -301,10 +332,8 @@ bool DecompositionDrillforge::validateVisibility(const IKindExercise& exercise) 
 bool DecompositionDrillforge::validateConfiguration(const Config& config) const
 {
     try {
-        Config copy(config);
-        if (ensureValidConfiguration(copy))
-            return false;
-        return GraphBasedGeneratorComponent().isConfigurationValid(activeOf(config), config.arithmeticOperation());
+        return !needsRepair(config) &&
+               GraphBasedGeneratorComponent().isConfigurationValid(activeOf(config), config.arithmeticOperation());
     } catch (const std::exception& e) {
         JXV_WARN(std::string("A decomposition configuration could not be checked: ") + e.what());
         return false;

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace JXV::generator {
 
@@ -85,6 +86,43 @@ GraphBasedGeneratorComponent::GraphBasedGeneratorComponent(Clock clock) : m_cloc
 ExerciseResult GraphBasedGeneratorComponent::newResult(const GraphBasedExerciseConfig& config, ArithmeticOperation op,
                                                        std::vector<ExerciseResult> excluded, bool* configInvalid) const
 {
+    return drawResult(config, op, std::move(excluded), configInvalid, false);
+}
+
+ExerciseResult GraphBasedGeneratorComponent::newResultIfConfigurationValid(const GraphBasedExerciseConfig& config,
+                                                                           ArithmeticOperation op,
+                                                                           std::vector<ExerciseResult> excluded,
+                                                                           bool& refused) const
+{
+    refused = false;
+    // A wildcard is checked under its own name, and drawn under the first active operation's.
+    if (op == ArithmeticOperation::Wildcard) {
+        refused = !isConfigurationValid(config, op);
+        return refused ? ExerciseResult::invalid() : newResult(config, op, std::move(excluded), nullptr);
+    }
+    bool invalid = false;
+    const ExerciseResult result = drawResult(config, op, std::move(excluded), &invalid, true);
+    if (invalid) {
+        refused = true;
+        return ExerciseResult::invalid();
+    }
+    return result;
+}
+
+ExerciseResult GraphBasedGeneratorComponent::drawResult(const GraphBasedExerciseConfig& config, ArithmeticOperation op,
+                                                        std::vector<ExerciseResult> excluded, bool* configInvalid,
+                                                        bool refuseInvalid) const
+{
+    // With refuseInvalid, the graph isConfigurationValid would build is built once, for the check and
+    // the draws (op is no wildcard then): checking a valid graph changes nothing in it.
+    std::optional<GraphBasedDrillforge> graph;
+    if (refuseInvalid) {
+        graph.emplace(op, config.configForArOpConst(op));
+        if (!graph->ensureConfigurationValid()) {
+            *configInvalid = true;
+            return ExerciseResult::invalid();
+        }
+    }
     if (!config.isActive())
         return ExerciseResult::invalid();
     const std::vector<ArithmeticOperation> active = config.arithmeticOperations();
@@ -96,10 +134,11 @@ ExerciseResult GraphBasedGeneratorComponent::newResult(const GraphBasedExerciseC
     if (!contains(active, op))
         return ExerciseResult::invalid();
 
-    GraphBasedDrillforge graph(op, config.configForArOpConst(op));
+    if (!graph)
+        graph.emplace(op, config.configForArOpConst(op));
     const bool timesTable = config.usesTimesTableGenerator(op);
     if (!timesTable) {
-        const bool valid = graph.ensureConfigurationValid();
+        const bool valid = graph->ensureConfigurationValid();
         if (configInvalid)
             *configInvalid = !valid;
     }
@@ -119,7 +158,7 @@ ExerciseResult GraphBasedGeneratorComponent::newResult(const GraphBasedExerciseC
                 break;
             current = ExerciseResult::fromValueResultSet(table.m_result);
         } else {
-            VariantValueList values = graph.execute();
+            VariantValueList values = graph->execute();
             if (values.empty())
                 break;
             current = ExerciseResult(std::move(values), op);

@@ -255,6 +255,47 @@ TEST(GraphBasedGeneratorComponentTests, RepairWritesBackOnlyWhatWasRepaired)
     EXPECT_EQ(other, otherBefore);
 }
 
+// The checked draw is checking first and then drawing, with the graph built once: the same terms
+// from the same seed, and limits that need repair refused before any draw.
+TEST(GraphBasedGeneratorComponentTests, CheckedDrawMatchesCheckThenDraw)
+{
+    const GraphBasedGeneratorComponent component;
+    GraphBasedExerciseConfig broken = configFor({Add, Sub});
+    broken.configForArOp(Add).limitingFormulas = {"1x", "2x", "xx"};
+    GraphBasedExerciseConfig inactive = configFor({Sub});
+    inactive.setActive(false);
+    const struct Case
+    {
+        const char* name;
+        GraphBasedExerciseConfig config;
+        ArithmeticOperation op;
+    } cases[] = {{"valid sum", configFor({Add}), Add},
+                 {"valid difference", configFor({Sub, Add}, 5, 500), Sub},
+                 {"wildcard", configFor({Sub, Add}), ArithmeticOperation::Wildcard},
+                 {"operation not active", configFor({Add}), Sub},
+                 {"inactive", inactive, Sub},
+                 {"limits need repair", broken, Add}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            std::minstd_rand afterPlain;
+            ExerciseResult plain = ExerciseResult::invalid();
+            {
+                SeededEngine seeded(seed);
+                if (component.isConfigurationValid(c.config, c.op))
+                    plain = component.newResult(c.config, c.op, {}, nullptr);
+                afterPlain = sharedEngine();
+            }
+            SeededEngine seeded(seed);
+            bool refused = false;
+            const ExerciseResult checked = component.newResultIfConfigurationValid(c.config, c.op, {}, refused);
+            EXPECT_EQ(refused, !component.isConfigurationValid(c.config, c.op));
+            EXPECT_EQ(checked, plain);
+            EXPECT_TRUE(sharedEngine() == afterPlain);
+        }
+    }
+}
+
 TEST(GraphBasedGeneratorComponentTests, ExerciseResultRecord)
 {
     const ExerciseResult sum(values(3, 4, 7), Add);

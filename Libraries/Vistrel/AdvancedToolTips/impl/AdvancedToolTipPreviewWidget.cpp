@@ -36,8 +36,10 @@ constexpr const char* hintIconResource = ":/Toolbar/Icons/Toolbar/Zapt_AppIcon_3
 // A preview file bigger than this is not read.
 constexpr qint64 maxImageFileBytes = qint64(64) * 1024 * 1024;
 
-// The picture, read only when its header gives a size within the limits; else a null image.
-QImage readPreviewImage(const FileSystem::IPath& path)
+// The picture fitted into box (keeping its aspect ratio), read only when its header gives a size
+// within the limits; else a null image. A JPEG scales while it decodes, far cheaper than decoding
+// every pixel and scaling afterwards.
+QImage readPreviewImage(const FileSystem::IPath& path, const QSize& box)
 {
     if (path.size() > maxImageFileBytes) {
         JXV_WARN("Advanced tooltip preview image too big: " + path.toString().toStdString());
@@ -54,7 +56,17 @@ QImage readPreviewImage(const FileSystem::IPath& path)
         JXV_WARN("Advanced tooltip preview image too large to decode: " + path.toString().toStdString());
         return {};
     }
-    return reader.read();
+    if (box.isEmpty())
+        return {};
+    if (size.isValid() && !size.isEmpty()) {
+        const QSize fitted = size.scaled(box, Qt::KeepAspectRatio);
+        if (fitted.width() < size.width() && !fitted.isEmpty())
+            reader.setScaledSize(fitted);
+    }
+    const QImage image = reader.read();
+    return image.isNull() || image.size() == size.scaled(box, Qt::KeepAspectRatio)
+               ? image
+               : image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 int boxSide(int side, qreal ratio)
@@ -74,12 +86,11 @@ AdvancedToolTipPreviewWidget::AdvancedToolTipPreviewWidget(QWidget* parent, std:
     if (!imagePath || !imagePath->exists())
         JXV_THROW(BaseException, "Invalid advanced tooltip video preview image path: "
                                      + (imagePath ? imagePath->toString() : QString()).toStdString());
-    const QImage image = readPreviewImage(*imagePath);
     const qreal ratio = m_control ? m_control->devicePixelRatioF() : 1.0;
+    const QSize box(boxSide(maxSize.width(), ratio), boxSide(maxSize.height(), ratio));
+    const QImage image = readPreviewImage(*imagePath, box);
     if (!image.isNull()) {
-        const QSize box(boxSide(maxSize.width(), ratio), boxSide(maxSize.height(), ratio));
-        const QImage scaled = box.isEmpty() ? QImage() : image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        m_pixmap = QPixmap::fromImage(scaled);
+        m_pixmap = QPixmap::fromImage(image);
         m_pixmap.setDevicePixelRatio(ratio);
     }
     rebuildTooltipContainer();
