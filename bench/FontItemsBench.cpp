@@ -82,11 +82,12 @@ void Process(benchmark::State& state)
         benchmark::DoNotOptimize(effect.process(picture()));
 }
 
-// Ten single calls, so the median is the median of ten.
+// Ten single calls, so the median is the median of ten. Qt converts large pictures on its pool
+// threads, so both sides count the CPU time of the whole process.
 void tenCalls(benchmark::internal::Benchmark* benchmark)
 {
     measure(benchmark);
-    benchmark->Repetitions(10)->Iterations(1);
+    benchmark->Repetitions(10)->Iterations(1)->MeasureProcessCPUTime();
 }
 
 BENCHMARK(Convert)->Apply(tenCalls);
@@ -106,9 +107,10 @@ int main(int argc, char** argv)
         [](const bench::RatioReporter& reporter) {
             reporter.printMedianRatios("Document road over raw JSON, median CPU time (target: within 4x):",
                                        {{"Save", "RawDump"}, {"Load", "RawParse"}});
-            reporter.printMedianRatios("Transparency over the ARGB32 conversion, median of ten (target: within 4x):",
-                                       {{"Process", "Convert"}});
-            std::printf("Transparency on 4000 x 3000: %.2f ms median (target: under 100 ms)\n",
+            reporter.printMedianRatios(
+                "Transparency over the ARGB32 conversion, median process CPU time of ten (target: within 4x):",
+                {{"Process", "Convert"}});
+            std::printf("Transparency on 4000 x 3000: %.2f ms median process CPU time (target: under 100 ms)\n",
                         reporter.median("Process"));
         });
 }
