@@ -25,6 +25,8 @@ public:
 
     // The share of the range the first number is drawn from.
     static constexpr float kFirstValueShare = 0.8f;
+    // The smallest largest number of a task: the chain generator needs a range of three.
+    static constexpr int kSmallestLargestNumber = 3;
 
     // An exercise for the new configuration: the same task when only the colours or the scheme
     // changed, a new one when the operation, the number space, the overrun rule or the number of
@@ -32,15 +34,17 @@ public:
     // the rules (colours that hide it) is drawn anew.
     std::shared_ptr<IKindExercise> generateAdjustedExercise(const Config& config,
                                                             const IKindExercise& exercise) const override;
-    // Only Addition and Subtraction are supported.
+    // True exactly when a frame can be made: Addition or Subtraction, at least
+    // kSmallestLargestNumber as the smaller of the number space and the points, no more points than
+    // the exercise lays out, and colours that show the task (not blank; an addition's two differ).
     bool validateConfiguration(const Config& config) const override;
     // Replaces an unsupported operation of the exercise's own configuration by Addition; false when
     // no task was drawn or the frame fails its own checks.
     bool execute(const std::shared_ptr<IKindExercise>& exercise) const override;
     // The cells are the four task cells and one per configured point.
     bool validateValues(const IKindExercise& exercise) const override;
-    // The points show the task in two colours or with crosses (a used point is never blank) and
-    // the scheme's visibilities hold.
+    // The operation is supported, the points show the task in two colours or with crosses (a used
+    // point is never blank) and the scheme's visibilities hold.
     bool validateVisibility(const IKindExercise& exercise) const override;
 
     // True when it replaced an unsupported operation by Addition.
@@ -56,6 +60,12 @@ public:
     int GetNumUsedPoints(const IKindExercise& exercise) const;
     std::string firstColorName(const IKindExercise& exercise) const;
     std::string secondColorName(const IKindExercise& exercise) const;
+
+private:
+    // Addition or Subtraction: what generation does not replace by Addition.
+    static bool supportsOperation(const Config& config);
+    static std::string firstColorOf(const Config& config);
+    static std::string secondColorOf(const Config& config);
 };
 
 } // namespace JXV::generator

@@ -4,10 +4,10 @@
 
 #include <Serialization/DefaultSerializationFactory.h>
 
-#include <QPainter>
-#include <QPoint>
+#include <QRgb>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace JXV::worksheet::model {
@@ -32,20 +32,36 @@ TransparencyEffect& TransparencyEffect::operator=(const ITransparencyEffect& oth
     return *this;
 }
 
+namespace {
+
+// What the painter's opacity does to an alpha: the opacity in 256 steps, then a byte factor, so a
+// picture keeps the alphas a drawing at that opacity gives it.
+std::array<uchar, 256> scaledAlphas(double opacity)
+{
+    const int factor = (static_cast<int>(opacity * 256) * 255) >> 8;
+    std::array<uchar, 256> alphas{};
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        const int product = alpha * factor;
+        alphas[static_cast<std::size_t>(alpha)] = static_cast<uchar>((product + (product >> 8) + 0x80) >> 8);
+    }
+    return alphas;
+}
+
+} // namespace
+
 QImage TransparencyEffect::process(const QImage& image) const
 {
     if (image.isNull())
         return QImage();
-    // The raster engine blends into premultiplied pixels directly; into plain ARGB32 it converts every
-    // span there and back, which took seven times a format conversion of the picture.
-    QImage result(image.size(), QImage::Format_ARGB32_Premultiplied);
+    // Only the alpha changes: drawing through premultiplied pixels would lose the colour of faint ones.
+    QImage result = image.convertToFormat(QImage::Format_ARGB32);
     result.setDevicePixelRatio(image.devicePixelRatioF());
-    result.fill(Qt::transparent);
-    QPainter painter(&result);
-    painter.setOpacity(opacity());
-    painter.drawImage(QPoint(0, 0), image);
-    painter.end();
-    result.convertTo(QImage::Format_ARGB32);
+    const std::array<uchar, 256> alphas = scaledAlphas(opacity());
+    for (int y = 0; y < result.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < result.width(); ++x)
+            line[x] = (line[x] & RGB_MASK) | (QRgb{alphas[qAlpha(line[x])]} << 24);
+    }
     return result;
 }
 

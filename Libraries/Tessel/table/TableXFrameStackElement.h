@@ -46,6 +46,8 @@ public:
     void updateMinRenderedLineWidth(const double& width) override;
     bool isValid() const override;
 
+    // Every reference that matches the cell goes, where removeCellFromSelection takes the first only.
+    void removeEveryListing(const std::shared_ptr<ITableXCell>& cell);
     // Orders the references by the address of their cells, unresolved ones first.
     void sortCells();
 

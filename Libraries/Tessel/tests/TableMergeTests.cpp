@@ -150,6 +150,49 @@ TEST_F(MergeTest, MergedCellsLeaveFrameSelectionsSoSavingWorks)
     expectSoundRoundTrip(*table);
 }
 
+// A selection may list a cell more than once, as a caller made it or a stored file holds it. When the
+// cell leaves the table, every listing goes with it, or the next save meets a cell written nowhere.
+TEST_F(MergeTest, ACellListedSeveralTimesInAFrameSelectionLeavesItWhole)
+{
+    enum class Leaving { Merge, Split, RowDeletion };
+    for (const Leaving leaving : {Leaving::Merge, Leaving::Split, Leaving::RowDeletion}) {
+        for (const std::size_t listings : {2u, 3u}) {
+            for (const bool stored : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "leaving " << static_cast<int>(leaving) << ", listed " << listings
+                                                << (stored ? " in a stored table" : ""));
+                auto table = services.table(1, 2);
+                ITableXItem::Cells selection(listings, table->cell(0, 1));
+                selection.push_back(table->cell(0, 0));
+                table->addFrameFormat(selection, {tableX::FrameLocation::OuterTop}, *lineFormat(0.1));
+                if (stored) {
+                    table = readTable(saveTable(*table), services.factoryManager);
+                    ASSERT_TRUE(table);
+                    table->setNodeFactory(services.factory);
+                }
+                // Held as an undo step would hold them, so the leaving cell stays alive.
+                const auto cells = table->cells();
+                std::shared_ptr<ITableXItem> other;
+                switch (leaving) {
+                case Leaving::Merge:
+                    table->mergeCells({table->cell(0, 0), table->cell(0, 1)});
+                    break;
+                case Leaving::Split:
+                    other = table->splitTable(table->yAnchors()[1]->position(), ITableXItem::Horizontal);
+                    break;
+                case Leaving::RowDeletion:
+                    table->deleteRows(std::vector<std::shared_ptr<tableX::Row>>{table->rows()[1]});
+                    break;
+                }
+                EXPECT_EQ(table->cells().size(), 1u);
+                EXPECT_NO_THROW(expectSoundRoundTrip(*table));
+                if (const auto made = std::dynamic_pointer_cast<TableXItem>(other)) {
+                    EXPECT_NO_THROW(expectSoundRoundTrip(*made));
+                }
+            }
+        }
+    }
+}
+
 TEST_F(MergeTest, UnmergeGivesTheCellBackItsTopLeftAndNewEmptyCells)
 {
     const auto table = services.table(3, 2);

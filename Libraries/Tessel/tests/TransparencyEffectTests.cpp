@@ -5,6 +5,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
+#include <QPoint>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,55 @@ TEST(TransparencyEffectTest, ProcessDrawsEveryInputAsArgb32AtTheOpacityLeft)
                 }
             }
         }
+    }
+}
+
+TEST(TransparencyEffectTest, FaintAndHalfTransparentPixelsKeepTheirColour)
+{
+    struct Case
+    {
+        QRgb pixel;
+        double transparency;
+        QRgb expected;
+    };
+    const std::vector<Case> cases = {
+        {qRgba(10, 200, 30, 255), 0.99, qRgba(10, 200, 30, 1)},
+        {qRgba(10, 200, 30, 255), 0.25, qRgba(10, 200, 30, 191)},
+        {qRgba(120, 130, 140, 3), 0.5, qRgba(120, 130, 140, 1)},
+        {qRgba(200, 180, 170, 128), 0.75, qRgba(200, 180, 170, 32)},
+        {qRgba(90, 90, 91, 1), 0.0, qRgba(90, 90, 91, 1)},
+        {qRgba(17, 34, 51, 60), 0.9, qRgba(17, 34, 51, 6)},
+        {qRgba(33, 66, 99, 0), 0.5, qRgba(33, 66, 99, 0)},
+        {qRgba(77, 150, 211, 200), 1.0, qRgba(77, 150, 211, 0)},
+    };
+    QImage row(QSize(static_cast<int>(cases.size()), 1), QImage::Format_ARGB32);
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        row.setPixel(static_cast<int>(i), 0, cases[i].pixel);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const QImage result = TransparencyEffect(cases[i].transparency).process(row);
+        const QRgb got = result.pixel(static_cast<int>(i), 0);
+        EXPECT_EQ(got, cases[i].expected) << "case " << i << ": " << qRed(got) << "," << qGreen(got) << ","
+                                          << qBlue(got) << "," << qAlpha(got);
+    }
+}
+
+// The alpha a picture gets is the one a painter at that opacity gives it, within the painter's rounding.
+TEST(TransparencyEffectTest, AlphasFollowThePaintersOpacity)
+{
+    QImage ramp(QSize(256, 1), QImage::Format_ARGB32);
+    for (int alpha = 0; alpha < 256; ++alpha)
+        ramp.setPixel(alpha, 0, qRgba(40, 90, 160, alpha));
+    for (const double transparency : {0.0, 0.01, 0.1, 0.25, 0.333, 0.5, 0.66, 0.9, 0.99, 0.999}) {
+        QImage painted(ramp.size(), QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        QPainter painter(&painted);
+        painter.setOpacity(1.0 - transparency);
+        painter.drawImage(QPoint(0, 0), ramp);
+        painter.end();
+        const QImage result = TransparencyEffect(transparency).process(ramp);
+        for (int alpha = 0; alpha < 256; ++alpha)
+            EXPECT_NEAR(qAlpha(result.pixel(alpha, 0)), qAlpha(painted.pixel(alpha, 0)), 1)
+                << "alpha " << alpha << " at transparency " << transparency;
     }
 }
 

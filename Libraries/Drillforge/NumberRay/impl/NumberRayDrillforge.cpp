@@ -56,6 +56,31 @@ std::optional<int> markCount(int space, int step)
 
 bool NumberRayDrillforge::validateConfiguration(const Config& config) const
 {
+    // Beyond the band's step, what a ray can be made of: a step it has marks for, and room for four
+    // boxes of distinct numbers.
+    const int step = stepOf(config);
+    const bool rayStep = step == 1 || step == 10 || step == 100 || step == 1000;
+    return stepSuitsSpace(config) && rayStep && config.numberSpace() >= kSmallestNumberSpace;
+}
+
+bool NumberRayDrillforge::ensureValidConfiguration(Config& config) const
+{
+    if (validateConfiguration(config))
+        return false;
+    if (stepSuitsSpace(config))
+        return true;
+    const int space = config.numberSpace();
+    if (space < 100)
+        config.setStepSize(Config::StepSize::One);
+    else if (space < 1000)
+        config.setStepSize(Config::StepSize::Ten);
+    else if (space <= 9999)
+        config.setStepSize(Config::StepSize::Hundred);
+    return true;
+}
+
+bool NumberRayDrillforge::stepSuitsSpace(const Config& config)
+{
     const int space = config.numberSpace();
     const int step = stepOf(config);
     if (step <= 0)
@@ -67,20 +92,6 @@ bool NumberRayDrillforge::validateConfiguration(const Config& config) const
     if (space <= 9999)
         return step <= 100;
     return step <= 1000;
-}
-
-bool NumberRayDrillforge::ensureValidConfiguration(Config& config) const
-{
-    if (validateConfiguration(config))
-        return false;
-    const int space = config.numberSpace();
-    if (space < 100)
-        config.setStepSize(Config::StepSize::One);
-    else if (space < 1000)
-        config.setStepSize(Config::StepSize::Ten);
-    else if (space <= 9999)
-        config.setStepSize(Config::StepSize::Hundred);
-    return true;
 }
 
 bool NumberRayDrillforge::execute(const std::shared_ptr<Exercise>& exercise) const

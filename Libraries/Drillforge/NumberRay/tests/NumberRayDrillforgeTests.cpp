@@ -88,12 +88,15 @@ TEST(NumberRayDrillforgeTests, StepBandTable)
         bool valid;
         int corrected;
     };
+    // Valid exactly where a ray can be made: a step the band allows and the ray has marks for (a step
+    // of 5 is kept and fails), a number space with room for four boxes.
     const std::vector<Case> cases = {
-        {20, 1, true, 1},        {99, 10, false, 1},         {50, 10, false, 1},     {-5, 1, true, 1},
-        {100, 10, true, 10},     {100, 1, true, 1},          {999, 100, false, 10},  {500, 5, true, 5},
+        {20, 1, true, 1},        {99, 10, false, 1},         {50, 10, false, 1},     {-5, 1, false, 1},
+        {100, 10, true, 10},     {100, 1, true, 1},          {999, 100, false, 10},  {500, 5, false, 5},
         {1000, 100, true, 100},  {1000, 1000, false, 100},   {9999, 1000, false, 100}, {10000, 1000, true, 1000},
         {20000, 2000, false, 2000}, {1000000, 1, true, 1},   {20, 0, false, 1},      {10000, 0, false, 0},
-        {10000, -10, false, -10}, {500, -1, false, 10},
+        {10000, -10, false, -10}, {500, -1, false, 10},      {3, 1, false, 1},       {4, 1, false, 1},
+        {5, 1, true, 1},         {4, 10, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.numberSpace) + " / " + std::to_string(c.step));

@@ -58,12 +58,33 @@ void setPointVisibility(PointData& point, ItemVisibility visibility)
 
 bool TenTwentyFrameDrillforge::validateConfiguration(const Config& config) const
 {
+    if (!supportsOperation(config))
+        return false;
+    // A task of two numbers up to the smaller of the number space and the points needs a range of
+    // three, and a frame the exercise can lay out.
+    const int largest = std::min(config.numberSpace(), config.numberOfPoints());
+    if (largest < kSmallestLargestNumber || config.numberOfPoints() > exercise::TenTwentyFrameExercise::kMaxPoints)
+        return false;
+    // The points show the task only in colours other than the blank one, an addition's two apart.
+    const std::string second = secondColorOf(config);
+    const std::string first = config.arithmeticOperation() == ArithmeticOperation::Subtraction &&
+                                      config.pointColorStyle() == Style::Grays
+                                  ? second
+                                  : firstColorOf(config);
+    if (first == PointData::kBlankColorName)
+        return false;
+    return config.arithmeticOperation() != ArithmeticOperation::Addition ||
+           (second != PointData::kBlankColorName && second != first);
+}
+
+bool TenTwentyFrameDrillforge::supportsOperation(const Config& config)
+{
     return static_cast<std::uint32_t>(config.arithmeticOperation()) < 2;
 }
 
 bool TenTwentyFrameDrillforge::ensureValidArithmeticOperation(Config& config) const
 {
-    if (validateConfiguration(config))
+    if (supportsOperation(config))
         return false;
     config.setArithmeticOperation(ArithmeticOperation::Addition);
     return true;
@@ -103,7 +124,16 @@ bool TenTwentyFrameDrillforge::ComputeValues(IKindExercise& exercise) const
 
 std::string TenTwentyFrameDrillforge::firstColorName(const IKindExercise& exercise) const
 {
-    const Config& config = configOf(exercise);
+    return firstColorOf(configOf(exercise));
+}
+
+std::string TenTwentyFrameDrillforge::secondColorName(const IKindExercise& exercise) const
+{
+    return secondColorOf(configOf(exercise));
+}
+
+std::string TenTwentyFrameDrillforge::firstColorOf(const Config& config)
+{
     switch (config.pointColorStyle()) {
     case Style::BlueRed:
         return Config::kBlueName;
@@ -114,9 +144,8 @@ std::string TenTwentyFrameDrillforge::firstColorName(const IKindExercise& exerci
     }
 }
 
-std::string TenTwentyFrameDrillforge::secondColorName(const IKindExercise& exercise) const
+std::string TenTwentyFrameDrillforge::secondColorOf(const Config& config)
 {
-    const Config& config = configOf(exercise);
     switch (config.pointColorStyle()) {
     case Style::BlueRed:
         return Config::kRedName;
@@ -203,7 +232,7 @@ bool TenTwentyFrameDrillforge::validateValues(const IKindExercise& exercise) con
 bool TenTwentyFrameDrillforge::validateVisibility(const IKindExercise& exercise) const
 {
     const Config& config = configOf(exercise);
-    if (!validateConfiguration(config))
+    if (!supportsOperation(config))
         return false;
     const SingleExerciseResult task = exercise.exerciseResult();
     const std::int64_t a = task.firstValue.value;

@@ -163,6 +163,7 @@ TEST(TenTwentyFrameDrillforgeTests, ColoursThatHideTheTaskMakeNoFrame)
         config.setPointColorStyle(Style::Custom);
         config.setFirstCustomColorName(c.first);
         config.setSecondCustomColorName(c.second);
+        EXPECT_EQ(generator.validateConfiguration(config), c.made) << "refused before generation, not after";
         const auto frame = generator.generate(config);
         EXPECT_EQ(frame->getElementCount(), c.made ? 14u : 0u);
         EXPECT_EQ(generator.validate(*frame), c.made);
@@ -172,6 +173,30 @@ TEST(TenTwentyFrameDrillforgeTests, ColoursThatHideTheTaskMakeNoFrame)
         if (c.made) {
             EXPECT_EQ(adjusted->exerciseResult().result.value, old->exerciseResult().result.value);
             EXPECT_TRUE(generator.validate(*adjusted));
+        }
+    }
+}
+
+// A task needs numbers up to at least 3 (the smaller of the number space and the points), and the
+// frame at most the points the exercise lays out: what no frame can be made of is refused.
+TEST(TenTwentyFrameDrillforgeTests, NumberSpacesAndFramesWithoutATaskAreRefused)
+{
+    const TenTwentyFrameDrillforge generator;
+    const struct
+    {
+        int space;
+        int points;
+        bool made;
+    } cases[] = {{2, 10, false}, {3, 10, true},    {10, 2, false},    {10, 3, true},
+                 {-1, 10, false}, {10, -4, false}, {20, 1000, true}, {20, 1001, false}};
+    for (const auto& c : cases) {
+        for (const auto operation : {ArithmeticOperation::Addition, ArithmeticOperation::Subtraction}) {
+            SCOPED_TRACE(std::to_string(c.space) + " in " + std::to_string(c.points) + " points, " +
+                         std::to_string(static_cast<int>(operation)));
+            const Config config = configOf(c.space, c.points, operation);
+            EXPECT_EQ(generator.validateConfiguration(config), c.made);
+            const SeededEngine engine(5);
+            EXPECT_EQ(generator.generate(config)->getElementCount() != 0, c.made);
         }
     }
 }

@@ -3,7 +3,9 @@
 // Seeded rounds over one exercise kind, made through the generator manager: a configuration drawn
 // from the kind's whole settings space (refused values too), generated twice with one seed, then
 // adjusted to a teacher's change. Every exercise reported as made must pass the kind's own check,
-// show a cell to find and give each such cell one answer; a refused configuration makes none.
+// show a cell to find and give each such cell one answer; a refused configuration makes none, and
+// where a kind is held to it, an accepted one makes one, if not from this seed then from one of a
+// few others.
 
 #include "../TestSupport.h"
 #include "ProbeDraws.h"
@@ -70,6 +72,10 @@ struct KindRules
     // (a teacher's formula, say); "" when it keeps them. None: validate covers every rule.
     std::function<std::string(const Made&)> brokenRule;
     bool mayShowNoCellToFind = false;
+    // validateConfiguration refuses what generation never fills: an accepted configuration that
+    // makes no exercise from its seed nor from a few further ones is a failure. Kinds not yet held
+    // to it leave it off.
+    bool fillsWhatItAccepts = false;
 };
 
 // One row of the table.
@@ -192,6 +198,21 @@ Config freshConfig(const KindRules<Config, Made>& rules, std::mt19937& settings)
         return rules.draw(settings);
 }
 
+// Seeds tried after a failed generation before an accepted configuration counts as one that
+// generation never fills: a kind that draws may miss now and then.
+constexpr std::uint32_t kFurtherSeeds = 4;
+
+template <class Config, class Made>
+bool madeFromAFurtherSeed(const KindRules<Config, Made>& rules, const Config& config, std::uint32_t seed)
+{
+    for (std::uint32_t further = 1; further <= kFurtherSeeds; ++further) {
+        SeededEngine engine(seed + further * 100003u);
+        if (isMade(rules.make(config)))
+            return true;
+    }
+    return false;
+}
+
 template <class Config, class Made>
 void runRoundInto(const KindRules<Config, Made>& rules, std::uint32_t seed, const PinnedRound* pinned,
                   RoundReport& report)
@@ -216,6 +237,8 @@ void runRoundInto(const KindRules<Config, Made>& rules, std::uint32_t seed, cons
             report.fail("generate made no exercise of a configuration validateConfiguration accepts");
         if (!isMade(made) && pinned && pinned->mustMake)
             report.fail("generate made no exercise of a configuration its kind serves");
+        if (rules.fillsWhatItAccepts && !isMade(made) && accepted && !madeFromAFurtherSeed(rules, config, seed))
+            report.fail("validateConfiguration accepts a configuration that generate never fills");
         if (!isMade(made))
             return;
         checkMade(rules, *made, "generate", report);

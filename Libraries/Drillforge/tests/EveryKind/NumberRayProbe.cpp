@@ -71,6 +71,7 @@ KindProbe numberRayProbe()
             // that leaves refused must make no ray.
             rules.accepts = acceptsOnceCorrected<NumberRayDrillforge, NumberRayExerciseConfig>(manager);
             rules.ambiguity = rayAmbiguity;
+            rules.fillsWhatItAccepts = true;
             return rules;
         });
 }

@@ -144,6 +144,7 @@ KindProbe tenTwentyFrameProbe()
             rules.draw = drawFrame;
             rules.change = changeFrame;
             rules.ambiguity = frameAmbiguity;
+            rules.fillsWhatItAccepts = true;
             // validateConfiguration asks whether the operation needs the repair that generation makes
             // (an unsupported operation becomes Addition): a configuration is refused when its
             // repaired form still is.

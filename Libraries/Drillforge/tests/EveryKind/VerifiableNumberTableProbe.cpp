@@ -136,6 +136,7 @@ KindProbe verifiableNumberTableProbe()
                 return generator->validate(table) && generator->validateConfiguration(*table.actualConfig());
             };
             rules.ambiguity = verifiabletableprobe::tableAmbiguity;
+            rules.fillsWhatItAccepts = true;
             return rules;
         });
 }

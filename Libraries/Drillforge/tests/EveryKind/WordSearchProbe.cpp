@@ -232,6 +232,7 @@ KindProbe wordSearchProbe()
             rules.draw = drawPuzzle;
             rules.change = changePuzzle;
             rules.accepts = [drillforge](const PuzzleConfig& config) { return puzzleAccepts(*drillforge, config); };
+            rules.fillsWhatItAccepts = true;
             rules.make = [generator](const PuzzleConfig& config) { return madePuzzle(generator, config); };
             rules.adjust = adjustedPuzzle;
             // Every letter is shown: what a pupil finds is where each placed word lies, which the

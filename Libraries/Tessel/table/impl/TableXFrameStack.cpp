@@ -1,4 +1,5 @@
 #include <Tessel/table/TableXFrameStack.h>
+#include <Tessel/table/TableXFrameStackElement.h>
 
 #include <Serialization/DefaultSerializationFactory.h>
 
@@ -88,8 +89,14 @@ void TableXFrameStack::addCellToExistingSelections(const std::shared_ptr<ITableX
 
 void TableXFrameStack::removeCellFromExistingSelections(const std::shared_ptr<ITableXCell>& cell)
 {
-    for (const auto& element : m_elements)
-        element->removeCellFromSelection(cell);
+    // A selection may list a cell twice, as made or as read: a listing left behind would make the
+    // next save meet a cell the table no longer writes.
+    for (const auto& element : m_elements) {
+        if (const auto known = std::dynamic_pointer_cast<TableXFrameStackElement>(element))
+            known->removeEveryListing(cell);
+        else
+            element->removeCellFromSelection(cell);
+    }
     removeInvalidElements();
 }
 

@@ -182,6 +182,11 @@ void TableXFrameStackElement::removeCellFromSelection(const std::shared_ptr<ITab
         m_cells.erase(found);
 }
 
+void TableXFrameStackElement::removeEveryListing(const std::shared_ptr<ITableXCell>& cell)
+{
+    std::erase_if(m_cells, [&cell](const CellRef& reference) { return refersTo(reference, cell.get()); });
+}
+
 void TableXFrameStackElement::updateStandardLineWidth(const std::optional<double>& width)
 {
     for (const Rule& rule : m_rules)
