@@ -365,7 +365,7 @@ TEST(HostProgram, RenderPaintsTheFirstPageTablesIntoAPicture)
 
     const HostRun unwritable = runHost({"-render", folder.filePath("missing/folder/frames.png")});
     EXPECT_EQ(unwritable.status, 1);
-    EXPECT_NE(unwritable.out.find("could not be written"), std::string::npos) << unwritable.out;
+    EXPECT_NE(unwritable.err.find("could not be written"), std::string::npos) << unwritable.err;
 }
 
 // Without words of its own the word search takes a built-in topic list and hides its words.
