@@ -98,12 +98,11 @@ TEST(HostCommandLine, NamesWhatItDoesNotKnow)
     }
 }
 
-TEST(HostProgram, AnUnknownOptionPrintsTheUsageAndExitsWithTwo)
+TEST(HostProgram, AnUnknownOptionPrintsOneLineAndExitsWithTwo)
 {
     const HostRun run = runHost({"-bogus"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("Unknown option '-bogus'"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("Usage: velmora-host"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "Unknown option '-bogus' (-help lists the options)\n");
     EXPECT_EQ(run.out, "");
 }
 
