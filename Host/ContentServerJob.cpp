@@ -10,9 +10,12 @@
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/IApplicationConfiguration.h>
 
+#include <Wirely/NetworkUtils.h>
+
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QTimer>
+
+#include <string>
 
 namespace JXV::Host {
 
@@ -34,6 +37,22 @@ QString configuredServer(IObjectRegistry& registry)
     if (configuration && configuration->hasValue(key))
         return configuration->value(key).toString();
     return QString::fromLatin1(trovia::ASSET_PACKAGE_LIBRARY_URL);
+}
+
+// What kept the list from arriving, for a request that has ended.
+std::string whyNoList(const FileSystem::IAsyncRequest* request, const trovia::ContentServerWrapper* client)
+{
+    if (!request)
+        return "no request was made";
+    if (request->state() == FileSystem::IAsyncRequest::Aborted)
+        return "no answer within the time-out of " + std::to_string(static_cast<int>(request->timeout())) + " s";
+    if (request->errorCode() != 0)
+        return network::requestErrorMessage(static_cast<network::NetworkError>(request->errorCode()),
+                                            static_cast<network::HttpStatus>(request->httpStatus()))
+            .toStdString();
+    if (client && !client->lastReplyProblem().isEmpty())
+        return client->lastReplyProblem().toStdString();
+    return "the reply was not read";
 }
 
 } // namespace
@@ -62,14 +81,17 @@ int runContentServerJob(IObjectRegistry& registry, std::ostream& out, std::ostre
         describePackageManager(registry, err);
         return 1;
     }
-    QTimer limit;
-    limit.setSingleShot(true);
-    limit.start(60000);
-    while (!manager->isInitialized() && limit.isActive())
+    // The list is asked for as the libraries start; its request ends at the access's own time-out at
+    // the latest.
+    const auto client = std::dynamic_pointer_cast<trovia::ContentServerWrapper>(
+        registry.getObjectIfAvailable<trovia::IContentServerWrapper>(trovia::IContentServerWrapper::ID));
+    const auto request = client ? client->lastRequest() : nullptr;
+    while (request && !manager->isInitialized() && FileSystem::IAsyncRequest::isUnderWay(request->state()))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    QCoreApplication::processEvents();
     if (!manager->isInitialized()) {
-        describePackageManager(registry, err);
-        err << "The content server at '" << configuredServer(registry).toStdString() << "' sent no package list\n";
+        err << "Failed: the content server at '" << configuredServer(registry).toStdString() << "' sent no package list: "
+            << whyNoList(request.get(), client.get()) << '\n';
         return 1;
     }
 

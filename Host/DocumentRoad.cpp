@@ -5,6 +5,7 @@
 #include <Host/DocumentTree.h>
 #include <Host/OpenDocument.h>
 #include <Host/SampleDocument.h>
+#include <Core/FileSystem/IPathFactory.h>
 #include <Plinth/IContentRefCollector.h>
 #include <Plinth/IEditableNode.h>
 #include <Plinth/IFeatureVersionExtractor.h>
@@ -20,6 +21,7 @@
 #include <Tessel/table/ITableXItem.h>
 #include <Tessel/table/TableXGraphicsContent.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -64,12 +66,13 @@ void restoreContentCopies(IObjectRegistry& registry, const QString& fileName)
     }
 }
 
-// A copy of every content the document's items show, beside the saved file; pictures fitted.
-void storeContentCopies(IObjectRegistry& registry, const INode& document, const QString& fileName, std::ostream& out)
+// A copy of every content the document's items show, beside the saved file; pictures fitted. False,
+// after a line on err, when a copy could not be written.
+bool storeContentCopies(IObjectRegistry& registry, const INode& document, const QString& fileName, std::ostream& err)
 {
     const auto legacy = registry.getObjectIfAvailable<ILegacyContentSerializer>(ILegacyContentSerializer::ID);
     if (!legacy)
-        return;
+        return true;
     legacy->clearCachedContent();
     const auto* editable = dynamic_cast<const IEditableNode*>(&document);
     if (const auto collector = editable ? editable->contentRefCollector() : nullptr)
@@ -77,8 +80,23 @@ void storeContentCopies(IObjectRegistry& registry, const INode& document, const 
             if (const auto content = wrapper ? wrapper->baseContent() : nullptr)
                 legacy->putContentOnStorage(ILegacyContentSerializer::STORE_CONTENT | ILegacyContentSerializer::STORE_SIZE,
                                             content, QVariant());
-    if (!legacy->storeCachedContent(folderOf(fileName), true))
-        out << "Some content copies could not be written beside " << fileName.toStdString() << '\n';
+    if (legacy->storeCachedContent(folderOf(fileName), true))
+        return true;
+    err << "Failed: " << fileName.toStdString() << " was saved, but its content copies could not all be written to '"
+        << QDir(folderOf(fileName)).filePath(QStringLiteral("FALLBACK_CONTENT")).toStdString()
+        << "' (expected a folder that can be written)\n";
+    return false;
+}
+
+// The sample's picture beside the sample, written there on first use; empty when it cannot be.
+std::shared_ptr<content::IContent> samplePictureBeside(IObjectRegistry& registry, const QString& fileName)
+{
+    const auto paths = registry.getObjectIfAvailable<FileSystem::IPathFactory>(FileSystem::IPathFactory::ID);
+    const QString file = QDir(folderOf(fileName)).filePath(QString::fromLatin1(SAMPLE_PICTURE_PATH));
+    if (!paths || (!QFileInfo::exists(file) && (!QDir().mkpath(QFileInfo(file).absolutePath()) ||
+                                                !paths->createPath(file)->write(samplePicturePng()))))
+        return nullptr; // the items say that their picture is missing
+    return samplePictureContent(paths->createPath(file));
 }
 
 void countNodes(const INode& node, int depth, int counts[3])
@@ -158,7 +176,8 @@ void report(const Services& services, const OpenDocument& open, std::ostream& ou
 
 } // namespace
 
-bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName, std::ostream& out)
+bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName, std::ostream& out,
+                     std::ostream& err)
 {
     const Services road = services(*registry);
     const auto settingsFactory =
@@ -175,21 +194,25 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
     addSampleExerciseItems(*road.nodeFactory, *document);
     addSampleWordItems(*road.nodeFactory, *document);
     addSampleSoundAndEquationItems(*road.nodeFactory, *document);
-    addSampleMediaItems(*road.nodeFactory, *document);
-    addSamplePlaceholderItems(*road.nodeFactory, *document);
-    addSampleCellPicture(*road.nodeFactory, *document);
+    const auto picture = samplePictureBeside(*registry, fileName);
+    addSampleMediaItems(*road.nodeFactory, *document, picture);
+    addSamplePlaceholderItems(*road.nodeFactory, *document, picture);
+    addSampleCellPicture(*road.nodeFactory, *document, picture);
     addSampleShapeItems(*road.nodeFactory, *document);
     addSampleChartItems(*road.nodeFactory, *document);
     DocumentTree::save(document, fileName);
-    storeContentCopies(*registry, *document, fileName, out);
+    const bool copied = storeContentCopies(*registry, *document, fileName, err);
     out << "Saved the sample document to " << fileName.toStdString() << '\n';
 
+    restoreContentCopies(*registry, fileName);
     const OpenDocument readBack(load(road, fileName), road.linkManager);
     const bool same = DocumentTree::equal(*document, *readBack.document());
-    out << (same ? "The document read back equals the saved one.\n"
-                 : "The document read back differs from the saved one!\n");
+    if (same)
+        out << "The document read back equals the saved one.\n";
+    else
+        err << "Failed: the document read back from " << fileName.toStdString() << " differs from the saved one\n";
     report(road, readBack, out);
-    return same;
+    return same && copied;
 }
 
 void describeDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName, std::ostream& out)
@@ -199,16 +222,17 @@ void describeDocument(const std::shared_ptr<IObjectRegistry>& registry, const QS
     report(road, OpenDocument(load(road, fileName), road.linkManager), out);
 }
 
-void rewriteDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName,
-                     const QString& outputName, std::ostream& out)
+bool rewriteDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName,
+                     const QString& outputName, std::ostream& out, std::ostream& err)
 {
     const Services road = services(*registry);
     restoreContentCopies(*registry, fileName);
     const OpenDocument open(load(road, fileName), road.linkManager);
     DocumentTree::save(open.document(), outputName);
-    storeContentCopies(*registry, *open.document(), outputName, out);
+    const bool copied = storeContentCopies(*registry, *open.document(), outputName, err);
     out << "Saved the document to " << outputName.toStdString() << '\n';
     report(road, open, out);
+    return copied;
 }
 
 std::shared_ptr<INode> loadDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName)

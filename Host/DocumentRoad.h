@@ -17,18 +17,21 @@ namespace JXV::Host {
 // The road of one document: build the sample worksheet through the node factory (set up for the
 // tablet, with a replacement image), save it, read it back through the factory manager and the
 // reading context, open it (shape checked, internal links registered with the link manager), check
-// that it equals what was saved and report it with the application version it needs. Returns false
-// when the document read back differs. Throws BaseException on any failure.
-bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName, std::ostream& out);
+// that it equals what was saved and report it with the application version it needs. Returns false,
+// after a line on err, when the document read back differs or a content copy could not be written.
+// Throws BaseException on any other failure.
+bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName, std::ostream& out,
+                     std::ostream& err);
 
 // Reads and opens a saved document and reports its name, pages, items, links and required version.
 void describeDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName, std::ostream& out);
 
 // Reads and opens a saved document, saves what was read to outputName and reports it as
-// describeDocument does. Throws BaseException on any failure; outputName is left as it was when
-// the document cannot be read or written.
-void rewriteDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName,
-                     const QString& outputName, std::ostream& out);
+// describeDocument does. False, after a line on err, when a content copy could not be written (the
+// descriptions beside outputName list only the copies that were). Throws BaseException on any other
+// failure; outputName is left as it was when the document cannot be read or written.
+bool rewriteDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName,
+                     const QString& outputName, std::ostream& out, std::ostream& err);
 
 // Reads a saved document (its content copies restored first) and checks its shape; returns its root.
 // Throws BaseException on any failure.

@@ -45,7 +45,7 @@ void writeSampleCatalogue(const std::shared_ptr<IObjectRegistry>& registry, cons
     QDir().mkpath(folder);
     const QString saved = QDir(folder).filePath(QStringLiteral("%1.json").arg(plainSample));
     std::ostringstream ignored;
-    runDocumentRoad(registry, saved, ignored);
+    runDocumentRoad(registry, saved, ignored, ignored);
     QFile file(saved);
     if (!file.open(QIODevice::ReadOnly))
         JXV_THROW(BaseException, "The sample worksheet could not be read back: " + saved.toStdString());

@@ -5,6 +5,8 @@
 
 #include <Core/BaseException.h>
 
+#include <QFileInfo>
+
 #include <optional>
 #include <string>
 
@@ -28,6 +30,15 @@ std::string figure(const std::optional<std::uint64_t>& bytes)
 }
 
 } // namespace
+
+std::optional<std::string> migrationFolderProblem(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return std::nullopt;
+    return "-migrate-user-content: '" + folder.toStdString() + "' " +
+           (info.exists() ? "is not a folder" : "does not exist") + " (expected the former picture folder)";
+}
 
 void printUserContentMigration(IObjectRegistry& registry, std::ostream& out)
 {

@@ -5,13 +5,21 @@
 
 #include <Core/IObjectRegistry.h>
 
+#include <QString>
+
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <string>
 
 namespace JXV::Host {
 
 // The driver's state and space figures, one line each.
 void printUserContentMigration(IObjectRegistry& registry, std::ostream& out);
+
+// What is wrong with the folder given to -migrate-user-content: missing, or not a folder. Empty when
+// it is a folder.
+std::optional<std::string> migrationFolderProblem(const QString& folder);
 
 // Runs the driver, printing every progress tuple and event, then the final state. 0 when it ended
 // finished or had nothing to do, 1 otherwise.

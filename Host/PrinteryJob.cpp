@@ -8,7 +8,8 @@
 
 namespace JXV::Host {
 
-int runPrinteryJob(const std::shared_ptr<IObjectRegistry>& registry, const QString& url, std::ostream& out)
+int runPrinteryJob(const std::shared_ptr<IObjectRegistry>& registry, const QString& url, std::ostream& out,
+                   std::ostream& err)
 {
     using namespace JXV::printery;
     if (const auto configuration = registry->getObjectIfAvailable<ApplicationConfiguration>(IApplicationConfiguration::ID)) {
@@ -32,7 +33,13 @@ int runPrinteryJob(const std::shared_ptr<IObjectRegistry>& registry, const QStri
         out << '\n';
     }
     out << "Last error: " << client->lastErrorMessage().toStdString() << '\n';
-    return result == IPrinteryServer::Connected ? 0 : 1;
+    if (result == IPrinteryServer::Connected)
+        return 0;
+    err << "Failed: the print shop at '" << client->serverBaseUrl().toStdString() << "' "
+        << (result == IPrinteryServer::NotAvailable ? "is not available" : "could not be connected") << ": "
+        << (client->lastErrorMessage().isEmpty() ? errors.toStdString() : client->lastErrorMessage().toStdString())
+        << '\n';
+    return 1;
 }
 
 } // namespace JXV::Host

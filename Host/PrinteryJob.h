@@ -13,7 +13,8 @@ namespace JXV::Host {
 
 // -printery URL: points the print shop's production address at URL, connects a client made by the
 // registered factory and prints the result, the bindings with their formats and delivery times, and the
-// client's last error. 0 when connected, 1 otherwise.
-int runPrinteryJob(const std::shared_ptr<IObjectRegistry>& registry, const QString& url, std::ostream& out);
+// client's last error. 0 when connected; 1 otherwise, with a line on err.
+int runPrinteryJob(const std::shared_ptr<IObjectRegistry>& registry, const QString& url, std::ostream& out,
+                   std::ostream& err);
 
 } // namespace JXV::Host

@@ -128,14 +128,14 @@ std::shared_ptr<INode> buildFramedTableDocument(const std::shared_ptr<IObjectReg
     return document;
 }
 
-int renderFirstPageTables(const INode& document, const QString& pngFile, std::ostream& out)
+int renderFirstPageTables(const INode& document, const QString& pngFile, std::ostream& out, std::ostream& err)
 {
     const auto hierarchy = document.hierarchy();
     PaintedItems items;
     if (hierarchy && hierarchy->childCount() > 0)
         collectItems(hierarchy->child(0), items);
     if (items.tables.empty() && items.charts.empty()) {
-        out << "No table or chart on the first page: nothing drawn.\n";
+        err << "Failed: no table or chart on the first page: nothing drawn into " << pngFile.toStdString() << '\n';
         return 1;
     }
 
@@ -154,7 +154,7 @@ int renderFirstPageTables(const INode& document, const QString& pngFile, std::os
         paintChart(painter, *chart);
     const QImage& image = painter.finish();
     if (!image.save(pngFile, "PNG")) {
-        out << "The picture could not be written to " << pngFile.toStdString() << ".\n";
+        err << "Failed: the picture could not be written to " << pngFile.toStdString() << '\n';
         return 1;
     }
     const auto counted = [](std::size_t count, const char* one, const char* many) {
@@ -167,7 +167,7 @@ int renderFirstPageTables(const INode& document, const QString& pngFile, std::os
 }
 
 int runRenderJob(const std::shared_ptr<IObjectRegistry>& registry, const std::optional<QString>& documentFile,
-                 const QString& sampleTableFile, const QString& pngFile, std::ostream& out)
+                 const QString& sampleTableFile, const QString& pngFile, std::ostream& out, std::ostream& err)
 {
     std::shared_ptr<INode> document;
     if (documentFile) {
@@ -176,7 +176,7 @@ int runRenderJob(const std::shared_ptr<IObjectRegistry>& registry, const std::op
         document = buildFramedTableDocument(registry, sampleTableFile);
         addSampleChartItems(*nodeFactoryOf(*registry), *document);
     }
-    return renderFirstPageTables(*document, pngFile, out);
+    return renderFirstPageTables(*document, pngFile, out, err);
 }
 
 } // namespace JXV::Host

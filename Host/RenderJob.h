@@ -26,12 +26,13 @@ std::shared_ptr<worksheet::model::INode> buildFramedTableDocument(const std::sha
 // document into a PNG at pngFile: the area the tables' outer frames and the charts cover, 50 pixels per
 // length unit, with a white margin, without antialiasing. A chart's own rectangle is placed at its
 // item's position. Returns 0 when written, 1 when the page holds neither or the file cannot be
-// written (saying so on out).
-int renderFirstPageTables(const worksheet::model::INode& document, const QString& pngFile, std::ostream& out);
+// written (saying so on err).
+int renderFirstPageTables(const worksheet::model::INode& document, const QString& pngFile, std::ostream& out,
+                          std::ostream& err);
 
 // The -render job: the document read from documentFile, else the sample built from
 // sampleTableFile with the sample chart beside it, painted by renderFirstPageTables.
 int runRenderJob(const std::shared_ptr<IObjectRegistry>& registry, const std::optional<QString>& documentFile,
-                 const QString& sampleTableFile, const QString& pngFile, std::ostream& out);
+                 const QString& sampleTableFile, const QString& pngFile, std::ostream& out, std::ostream& err);
 
 } // namespace JXV::Host

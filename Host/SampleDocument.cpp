@@ -1,5 +1,12 @@
 #include <Host/SampleDocument.h>
 
+#include <Content/ImageContent.h>
+#include <Plinth/IContentWrapper.h>
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QImage>
+
 #include <Plinth/INodeFactory.h>
 #include <Tessel/BaseItem.h>
 #include <Tessel/IArithmeticTableItem.h>
@@ -124,6 +131,16 @@ void appendTextLines(INodeFactory& factory, INode& item, const QStringList& text
 {
     for (const QString& text : texts)
         item.hierarchy()->appendChild(textLine(factory, text));
+}
+
+// The sample's picture, by its path and the name of the copy a document keeps of it for when its
+// content cannot be found; shown when given.
+void showSamplePicture(IContentWrapper& wrapper, const std::shared_ptr<content::IContent>& picture)
+{
+    wrapper.setContentPath(SAMPLE_PICTURE_PATH);
+    wrapper.setFallbackFileName("5f4dcc3b5aa765d61d8327deb882cf99.png");
+    if (picture)
+        wrapper.setContent(picture);
 }
 
 } // namespace
@@ -355,12 +372,16 @@ void addSampleTableItems(INodeFactory& factory, INode& document)
     table->setOrigin({0.6, 24.0});
     table->setGrid(3, 2);
     editSampleTable(*table);
-    // The outline framed medium, the lines inside thin.
+    // The outline framed medium, the lines inside thin. The named frames carry no scale factor; without
+    // one a frame is scaled by the standard line width, which draws these widths far too thin to see.
+    const auto atScaleOne = [](const tableX::FrameFormat& frame) {
+        return tableX::FrameFormat(frame.origFormats(), 1.0);
+    };
     const std::vector<tableX::FrameLocation> outline = {tableX::FrameLocation::OuterTop, tableX::FrameLocation::OuterRight,
                                                         tableX::FrameLocation::OuterBottom, tableX::FrameLocation::OuterLeft};
-    table->addFrameFormat(table->cells(), outline, tableX::frameMedium());
+    table->addFrameFormat(table->cells(), outline, atScaleOne(tableX::frameMedium()));
     table->addFrameFormat(table->cells(), {tableX::FrameLocation::InnerHorizontal, tableX::FrameLocation::InnerVertical},
-                          tableX::frameThin());
+                          atScaleOne(tableX::frameThin()));
     page->hierarchy()->appendChild(table);
 }
 
@@ -609,7 +630,7 @@ void addSampleChartItems(INodeFactory& factory, INode& document)
     page->hierarchy()->appendChild(chart);
 }
 
-void addSampleMediaItems(INodeFactory& factory, INode& document)
+void addSampleMediaItems(INodeFactory& factory, INode& document, const std::shared_ptr<content::IContent>& picture)
 {
     const auto page = document.hierarchy()->child(0);
     const auto place = [](const std::shared_ptr<IItem>& item, const QRect& rect) {
@@ -617,20 +638,18 @@ void addSampleMediaItems(INodeFactory& factory, INode& document)
             base->shape()->apply(rect, 0.0f);
     };
 
-    const auto picture = INodeFactory::create<IGraphicsItem>(&factory, IGraphicsItem::NODE_TYPE_ID);
-    place(picture, QRect(600, 47000, 4000, 3000));
-    picture->setKeepProportions(false);
-    picture->frame()->setIsVisible(true);
-    picture->frame()->setColor(QColor(0, 90, 160));
-    const auto effects = picture->effectsPipeline();
+    const auto item = INodeFactory::create<IGraphicsItem>(&factory, IGraphicsItem::NODE_TYPE_ID);
+    place(item, QRect(600, 47000, 4000, 3000));
+    item->setKeepProportions(false);
+    item->frame()->setIsVisible(true);
+    item->frame()->setColor(QColor(0, 90, 160));
+    const auto effects = item->effectsPipeline();
     effects->setMirrorHorizontally(true);
     effects->setCropEffect(std::make_shared<CropEffect>(QRect(20, 10, 600, 400), QSize(640, 480)));
     effects->setHueColorizeEffect(std::make_shared<HueColorizeEffect>(QColor(200, 120, 40)));
     effects->setShowColorizeEffect(true);
-    // The name of the copy a document keeps of the picture, for when its content cannot be found.
-    picture->contentWrapper()->setContentPath("pictures/sunflower.png");
-    picture->contentWrapper()->setFallbackFileName("5f4dcc3b5aa765d61d8327deb882cf99.png");
-    page->hierarchy()->appendChild(picture);
+    showSamplePicture(*item->contentWrapper(), picture);
+    page->hierarchy()->appendChild(item);
 
     const auto group = INodeFactory::create<IGroupItem>(&factory, IGroupItem::NODE_TYPE_ID);
     place(group, QRect(5000, 47000, 4000, 3000));
@@ -665,7 +684,7 @@ void addSampleMediaItems(INodeFactory& factory, INode& document)
     page->hierarchy()->appendChild(replacement);
 }
 
-void addSamplePlaceholderItems(INodeFactory& factory, INode& document)
+void addSamplePlaceholderItems(INodeFactory& factory, INode& document, const std::shared_ptr<content::IContent>& picture)
 {
     const auto page = document.hierarchy()->child(0);
 
@@ -673,14 +692,13 @@ void addSamplePlaceholderItems(INodeFactory& factory, INode& document)
         INodeFactory::create<IGraphicsPlaceholderItem>(&factory, IGraphicsPlaceholderItem::NODE_TYPE_ID);
     std::dynamic_pointer_cast<BaseItem>(placeholder)->shape()->apply(QRect(600, 51000, 6000, 4000), 0.0f);
     const auto held = placeholder->content()->baseItem();
-    held->contentWrapper()->setContentPath("pictures/sunflower.png");
-    held->contentWrapper()->setFallbackFileName("5f4dcc3b5aa765d61d8327deb882cf99.png");
+    showSamplePicture(*held->contentWrapper(), picture);
     held->setKeepProportions(false);
     placeholder->setContentLocked(true);
     page->hierarchy()->appendChild(placeholder);
 }
 
-void addSampleCellPicture(INodeFactory& factory, INode& document)
+void addSampleCellPicture(INodeFactory& factory, INode& document, const std::shared_ptr<content::IContent>& picture)
 {
     const auto page = document.hierarchy()->child(0);
     std::shared_ptr<tableX::TableXItem> table;
@@ -688,11 +706,46 @@ void addSampleCellPicture(INodeFactory& factory, INode& document)
         table = std::dynamic_pointer_cast<tableX::TableXItem>(page->hierarchy()->child(i));
     if (!table || table->cells().empty())
         return;
-    const auto picture = INodeFactory::create<IGraphicsItem>(&factory, IGraphicsItem::NODE_TYPE_ID);
-    picture->contentWrapper()->setContentPath("pictures/sunflower.png");
-    picture->contentWrapper()->setFallbackFileName("5f4dcc3b5aa765d61d8327deb882cf99.png");
-    picture->effectsPipeline()->setMirrorVertically(true);
-    table->cells().back()->setContent(std::make_shared<tableX::TableXGraphicsContent>(table->nodeFactory(), picture));
+    const auto item = INodeFactory::create<IGraphicsItem>(&factory, IGraphicsItem::NODE_TYPE_ID);
+    showSamplePicture(*item->contentWrapper(), picture);
+    // Filling its cell, the picture takes the same place whether its content is found or not.
+    item->setKeepProportions(false);
+    item->effectsPipeline()->setMirrorVertically(true);
+    table->cells().back()->setContent(std::make_shared<tableX::TableXGraphicsContent>(table->nodeFactory(), item));
+}
+
+std::shared_ptr<content::IContent> samplePictureContent(const std::shared_ptr<FileSystem::IPath>& file)
+{
+    const auto bytes = file ? file->readAll() : nullptr;
+    if (!bytes || bytes->isEmpty())
+        return nullptr;
+    auto picture = std::make_shared<content::ImageContent>(
+        QString::fromLatin1(QCryptographicHash::hash(*bytes, QCryptographicHash::Md5).toHex()));
+    picture->setType(content::IMAGE_CONTENT_TYPE);
+    picture->setName(QStringLiteral("sunflower"));
+    picture->setPath(file);
+    picture->setData(bytes);
+    picture->setMetaData(QStringLiteral("originalPath"), QString::fromLatin1(SAMPLE_PICTURE_PATH));
+    return picture;
+}
+
+QByteArray samplePicturePng()
+{
+    // A yellow ring of petals around a brown heart on green, drawn pixel by pixel: no painter needed.
+    QImage picture(48, 36, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const int dx = x - 24;
+            const int dy = y - 18;
+            const int distance = dx * dx + dy * dy;
+            picture.setPixel(x, y, distance < 36 ? qRgb(110, 60, 20) : distance < 196 ? qRgb(250, 200, 30) : qRgb(60, 140, 60));
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
 }
 
 void addSampleShapeItems(INodeFactory& factory, INode& document)

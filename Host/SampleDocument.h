@@ -1,7 +1,17 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <memory>
 #include <string>
+
+namespace JXV::content {
+class IContent;
+}
+
+namespace JXV::FileSystem {
+class IPath;
+}
 
 namespace JXV::worksheet::model {
 class INode;
@@ -71,15 +81,28 @@ void addSampleSoundAndEquationItems(worksheet::model::INodeFactory& factory, wor
 
 // Adds to the first page a picture with effects, a frame and the name of its content's fallback copy; a
 // group (uniform scaling) of a QR code item and a printable vertical reference line; a page frame, a
-// scriptable item and a replacement image item, each with base values other than the defaults.
-void addSampleMediaItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
+// scriptable item and a replacement image item, each with base values other than the defaults. The
+// picture items of this and the next two functions name SAMPLE_PICTURE_PATH and show picture when one
+// is given (samplePictureContent).
+void addSampleMediaItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document,
+                         const std::shared_ptr<content::IContent>& picture = nullptr);
 
 // Adds to the first page a graphics placeholder holding a picture (locked, keeping its proportions off).
-void addSamplePlaceholderItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
+void addSamplePlaceholderItems(worksheet::model::INodeFactory& factory, worksheet::model::INode& document,
+                               const std::shared_ptr<content::IContent>& picture = nullptr);
 
-// Puts a picture (mirrored, keeping its proportions) into the last cell of the first table on the
+// Puts a picture (mirrored, filling the cell) into the last cell of the first table on the
 // first page.
-void addSampleCellPicture(worksheet::model::INodeFactory& factory, worksheet::model::INode& document);
+void addSampleCellPicture(worksheet::model::INodeFactory& factory, worksheet::model::INode& document,
+                          const std::shared_ptr<content::IContent>& picture = nullptr);
+
+// The content path the sample's picture items name, relative to the folder of the saved sample.
+inline constexpr const char* SAMPLE_PICTURE_PATH = "pictures/sunflower.png";
+// The picture they show: a small sunflower, as PNG.
+QByteArray samplePicturePng();
+// The picture in file as the content the sample's picture items show: known by SAMPLE_PICTURE_PATH,
+// which it stands in for, so that a saved sample names that path and keeps a copy of the picture.
+std::shared_ptr<content::IContent> samplePictureContent(const std::shared_ptr<FileSystem::IPath>& file);
 
 // Appends to the second page one shape of each of the sixteen kinds, each with shape and kind values
 // other than the defaults (fill and pen styles by name, colours, texture settings, points).

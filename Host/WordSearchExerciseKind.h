@@ -17,6 +17,7 @@
 
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 
 namespace JXV::Host {
 
@@ -105,7 +106,12 @@ inline ExerciseKind wordSearchExerciseKind()
         }
         auto config = std::make_shared<exercise::WordSearchPuzzleExerciseConfig>(topics);
         configure(*config);
-        config->setCustomWordPool(wordsearch::splitWords(config->customWordPool()));
+        const std::vector<UniString> given = config->customWordPool();
+        config->setCustomWordPool(wordsearch::splitWords(given));
+        // Words that are all blank are no choice of words: the generator refuses them too.
+        if (!given.empty() && config->customWordPool().empty())
+            throw UnusableSettings::thrown(
+                std::invalid_argument("the words (\"customWordPool\", -words) are all blank; expected at least one word"));
         wordsearch::useBuiltInTopicWithoutWords(*config, topics);
         wordsearch::SeedOption seed;
         configure(seed);

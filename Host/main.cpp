@@ -3,6 +3,7 @@
 
 #include <Core/BaseException.h>
 #include <Core/ClassName.h>
+#include <Core/CommandLineLog.h>
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/FileSystem/IPathProvider.h>
 #include <Core/FileSystem/impl/ArchiveCacheProvider.h>
@@ -220,7 +221,7 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::Use
     if (const auto number = application.commandLineParamValueAsString("-marketplace"))
         return JXV::Host::runMarketplaceDownload(registry, marketplace, *number, std::cout, std::cerr);
     if (const auto url = application.commandLineParamValueAsString("-printery"))
-        return JXV::Host::runPrinteryJob(registry, QString::fromStdString(*url), std::cout);
+        return JXV::Host::runPrinteryJob(registry, QString::fromStdString(*url), std::cout, std::cerr);
     if (application.hasCommandLineParam("-migrate-user-content"))
         return JXV::Host::runUserContentMigration(*registry, std::cout, std::cerr);
     if (application.hasCommandLineParam("-content-server"))
@@ -251,7 +252,7 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::Use
         const auto document = application.commandLineParamValueAsString("-open");
         return JXV::Host::runRenderJob(registry, document ? std::optional(QString::fromStdString(*document)) : std::nullopt,
                                        QStringLiteral(":/Host/SampleFramedTable.json"), QString::fromStdString(*png),
-                                       std::cout);
+                                       std::cout, std::cerr);
     }
     const auto output = application.commandLineParamValueAsString("-output");
     if (const auto file = application.commandLineParamValueAsString("-open")) {
@@ -269,23 +270,15 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::Use
         if (!output && JXV::Host::isContentFile(QString::fromStdString(*file)))
             return JXV::Host::describeContents(*registry, QString::fromStdString(*file), std::cout, std::cerr);
         if (output)
-            JXV::Host::rewriteDocument(registry, QString::fromStdString(*file), QString::fromStdString(*output),
-                                       std::cout);
-        else
-            JXV::Host::describeDocument(registry, QString::fromStdString(*file), std::cout);
+            return JXV::Host::rewriteDocument(registry, QString::fromStdString(*file), QString::fromStdString(*output),
+                                              std::cout, std::cerr)
+                       ? 0
+                       : 1;
+        JXV::Host::describeDocument(registry, QString::fromStdString(*file), std::cout);
         return 0;
     }
     const QString fileName = output ? QString::fromStdString(*output) : defaultOutput(*registry);
-    return JXV::Host::runDocumentRoad(registry, fileName, std::cout) ? 0 : 2;
-}
-
-// Warnings go to standard error, except those of a throw site: the error reaches main, which prints
-// it once.
-void printWarnings(JXV::LogStream::Level level, const std::string& text)
-{
-    if (level == JXV::LogStream::Level::Debug || text.find("] Exception thrown! ") != std::string::npos)
-        return;
-    std::cerr << (level == JXV::LogStream::Level::Warning ? "Warning: " : "") << text << '\n';
+    return JXV::Host::runDocumentRoad(registry, fileName, std::cout, std::cerr) ? 0 : 1;
 }
 
 } // namespace
@@ -294,7 +287,7 @@ int main(int argc, char** argv)
 {
     if (const auto problem = JXV::Host::commandLineProblem(std::vector<std::string>(argv + 1, argv + argc),
                                                            JXV::Host::hostExerciseKinds())) {
-        std::cerr << *problem << "\n" << usage;
+        std::cerr << *problem << " (-help lists the options)\n";
         return 2;
     }
     // The base UI shows widgets: a QApplication, offscreen unless a platform is set, with high-DPI
@@ -303,7 +296,7 @@ int main(int argc, char** argv)
     if (const auto scale = std::find(arguments.begin(), arguments.end(), "-scale"); scale != arguments.end()) {
         const auto factor = JXV::Host::scaleFactorOf(*std::next(scale));
         if (!factor) {
-            std::cerr << "The option -scale needs a factor from 1 to 4\n" << usage;
+            std::cerr << "The option -scale needs a factor from 1 to 4, not '" << *std::next(scale) << "'\n";
             return 2;
         }
         qputenv("QT_SCALE_FACTOR", QByteArray::number(*factor));
@@ -317,7 +310,7 @@ int main(int argc, char** argv)
         std::cout << usage;
         return 0;
     }
-    JXV::Logger::setSink(printWarnings);
+    JXV::Logger::setSink(JXV::printCommandLineLog);
     // The loopback server and the suffix test need none of the libraries' services.
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (application.hasCommandLineParam("-serve"))
@@ -351,8 +344,13 @@ int main(int argc, char** argv)
         libraries = QString::fromStdString(*value).split(QLatin1Char(','), Qt::SkipEmptyParts);
 
     std::optional<QString> ownPictures;
-    if (const auto folder = application.commandLineParamValueAsString("-migrate-user-content"))
+    if (const auto folder = application.commandLineParamValueAsString("-migrate-user-content")) {
+        if (const auto problem = JXV::Host::migrationFolderProblem(QString::fromStdString(*folder))) {
+            std::cerr << *problem << '\n';
+            return 2;
+        }
         ownPictures = QDir(QString::fromStdString(*folder)).absolutePath();
+    }
     application.connectPostInitLibraryHandler(
         [&application, &ownPictures] { initPaths(*application.objectRegistry(), ownPictures); });
     // Start-up progress for the splash screen: nothing, libraries loaded, services requested.

@@ -1,7 +1,9 @@
 // velmora-converter SOURCE [-targetDir DIR] [-targetBaseName NAME] [-targetVersion X.Y] [-encryptionID ID]:
 // converts one document with the registered migration engines; exit code 0 when a converted
-// document was written, else 1.
+// document was written, else 1 after one line on standard error saying why.
 #include <Transfold/ZadozudevConverterApp.h>
+
+#include <Core/CommandLineLog.h>
 
 #include <QCoreApplication>
 
@@ -10,6 +12,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication qt(argc, argv);
+    JXV::Logger::setSink(JXV::printCommandLineLog);
     // Only the services the conversion needs are asked for, unless a configuration file is named.
     if (qEnvironmentVariableIsEmpty("VELMORA_CONFIG"))
         qputenv("VELMORA_CONFIG", ":/Converter/LibraryConfiguration.json");
@@ -19,7 +22,7 @@ int main(int argc, char** argv)
         application.initApplication({QStringLiteral("Hostwork"), QStringLiteral("Transfold"), QStringLiteral("Trovia")});
         result = application.execute();
     } catch (const std::exception& error) {
-        std::cerr << error.what() << '\n';
+        std::cerr << "Failed: " << error.what() << '\n';
     }
     application.finalCleanup();
     return result;

@@ -98,12 +98,11 @@ TEST(HostCommandLine, NamesWhatItDoesNotKnow)
     }
 }
 
-TEST(HostProgram, AnUnknownOptionPrintsTheUsageAndExitsWithTwo)
+TEST(HostProgram, AnUnknownOptionPrintsOneLineAndExitsWithTwo)
 {
     const HostRun run = runHost({"-bogus"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("Unknown option '-bogus'"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("Usage: velmora-host"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "Unknown option '-bogus' (-help lists the options)\n");
     EXPECT_EQ(run.out, "");
 }
 
@@ -365,7 +364,7 @@ TEST(HostProgram, RenderPaintsTheFirstPageTablesIntoAPicture)
 
     const HostRun unwritable = runHost({"-render", folder.filePath("missing/folder/frames.png")});
     EXPECT_EQ(unwritable.status, 1);
-    EXPECT_NE(unwritable.out.find("could not be written"), std::string::npos) << unwritable.out;
+    EXPECT_NE(unwritable.err.find("could not be written"), std::string::npos) << unwritable.err;
 }
 
 // Without words of its own the word search takes a built-in topic list and hides its words.

@@ -47,6 +47,41 @@ TEST(HostContentServer, ListsTheOfferedPackages)
     EXPECT_NE(run.out.find("#13 1 'Plants': not installed"), std::string::npos) << run.out;
 }
 
+// A list that cannot come is reported as soon as the request ends, with what ended it.
+TEST(HostContentServer, AFailedRequestIsReportedWithItsCause)
+{
+    QString closed;
+    {
+        StrataTesting::LoopbackServer server([](httplib::Server&) {});
+        closed = server.url("/API/api.php");
+    }
+    StrataTesting::LoopbackServer server([](httplib::Server& routes) {
+        routes.Post("/broken", [](const httplib::Request&, httplib::Response& response) { response.status = 500; });
+        routes.Post("/garbled", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("this is <not xml", "text/xml");
+        });
+    });
+    const struct
+    {
+        QString url;
+        std::string cause;
+    } cases[] = {
+        {closed, "ConnectionRefusedError"},
+        {server.url("/broken"), "HTTP Status: 500"},
+        {server.url("/garbled"), "Failed parsing XML"},
+    };
+    for (const auto& [url, cause] : cases) {
+        SCOPED_TRACE(url.toStdString());
+        const HostRun run = runHost({"-content-server", url});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        const std::string line = "Failed: the content server at '" + url.toStdString() + "' sent no package list: ";
+        const auto at = run.err.find(line);
+        ASSERT_NE(at, std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(cause, at), std::string::npos) << run.err;
+    }
+}
+
 TEST(HostContentServer, SaysWhenNoListArrives)
 {
     const HostRun run = runHost({"-content-server", "ftp://127.0.0.1/API/api.php"});

@@ -90,7 +90,7 @@ TEST_F(DocumentRoadTest, TheHostsRoadSavesOpensAndReportsTheSample)
     QTemporaryDir folder;
     const QString fileName = folder.filePath("sample.json");
     std::ostringstream out;
-    EXPECT_TRUE(Host::runDocumentRoad(registry(), fileName, out));
+    EXPECT_TRUE(Host::runDocumentRoad(registry(), fileName, out, out));
     EXPECT_NE(out.str().find("Document \"Sample worksheet\" with 3 pages and 90 items, 6 of them links to pages"),
               std::string::npos)
         << out.str();
@@ -147,7 +147,7 @@ TEST_F(DocumentRoadTest, ATableCellPictureReadsBackAndCounts)
     QTemporaryDir folder;
     const QString fileName = folder.filePath("sample.json");
     std::ostringstream out;
-    ASSERT_TRUE(Host::runDocumentRoad(registry(), fileName, out)) << out.str();
+    ASSERT_TRUE(Host::runDocumentRoad(registry(), fileName, out, out)) << out.str();
 
     const auto cellPicture = [](const INode& document) -> std::shared_ptr<IGraphicsItem> {
         const auto page = document.hierarchy()->child(0)->hierarchy();

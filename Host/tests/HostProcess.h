@@ -29,6 +29,13 @@ inline HostRun runHostIn(const QString& home, const QStringList& arguments,
     environment.insert("HOME", home);
     environment.insert("XDG_CONFIG_HOME", home + "/.config");
     environment.insert("XDG_DATA_HOME", home + "/.local/share");
+    // A session's own runtime folder (private to the user, as the home folder a temporary folder
+    // makes), so that Qt has nothing to say about it.
+    environment.insert("XDG_RUNTIME_DIR", home);
+    // Standard error holds only what the host says: the leak checker keeps the list of the known
+    // leaks it suppressed to itself.
+    const QString leaks = environment.value("LSAN_OPTIONS");
+    environment.insert("LSAN_OPTIONS", (leaks.isEmpty() ? QString() : leaks + ":") + "print_suppressions=0");
     for (const auto& [name, value] : variables)
         environment.insert(name, value);
     QProcess process;

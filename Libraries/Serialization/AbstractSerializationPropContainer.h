@@ -80,7 +80,7 @@ public:
     // property, the object's type (readErrorTypeName) and path; the properties read before keep their
     // new values. initAfterDeserialization runs after the last property.
     void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) override;
-    // The type a reading error names: objectTypeID() unless a class says otherwise.
+    // The type a reading error names: objectTypeID(), or the class's own name when it has none.
     virtual std::string readErrorTypeName() const;
     // Takes the value of every same-named property of another container, then runs
     // initAfterDeserialization; anything else is ignored.

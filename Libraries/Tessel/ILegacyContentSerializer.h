@@ -46,8 +46,8 @@ public:
     virtual void createFallbackContentIfNecessary(const std::shared_ptr<IContentWrapper>& wrapper,
                                                   const std::shared_ptr<QByteArray>& data) const = 0;
     virtual void clearCachedContent() = 0;
-    // Writes the recorded contents into the folder's "FALLBACK_CONTENT" with their descriptions in
-    // "FallbackContentSource.json"; false when any write failed.
+    // Writes the recorded contents into the folder's "FALLBACK_CONTENT" and the descriptions of the
+    // copies found there afterwards in "FallbackContentSource.json"; false when any write failed.
     virtual bool storeCachedContent(const QString& folder, bool fitImages) = 0;
     virtual bool storeCachedContent(const std::shared_ptr<const FileSystem::IPath>& folder, bool fitImages) = 0;
     virtual void restoreDocumentContent(const std::shared_ptr<const FileSystem::IPath>& folder) = 0;

@@ -16,7 +16,8 @@ namespace JXV::Zadozudev {
 
 // The application object of the command-line converter: converts the document named by the first
 // argument with the registered migration engines ("-targetDir", "-targetBaseName", "-targetVersion",
-// "-encryptionID", names in any case). execute gives 0 when a converted document was written, else 1.
+// "-encryptionID", names in any case). execute gives 0 when a converted document was written, and throws
+// BaseException saying why when the source is refused or the conversion fails.
 class JXV_TRANSFOLD_EXPORT ZadozudevConverterApp : public Hostwork::DorvaneApplication
 {
 public:
@@ -40,7 +41,7 @@ protected:
 
 private:
     std::optional<QString> optionValue(const char* name) const;
-    // Whether the engine under id took the source and wrote a document that exists.
+    // Whether the engine under id took the source; throws when it took it and wrote no document.
     bool migrateWith(const char* id) const;
 
     mutable std::weak_ptr<FileSystem::IPathFactory> m_pathFactory;

@@ -36,14 +36,22 @@ run() {
     (cd "$work" && "$converter" "$@" > "$work/out.log" 2>&1)
 }
 
-# case | arguments | exit code | written container | expected version
+# case | arguments | exit code | written container | expected version | what a refusal says
 fresh() { rm -rf "$work/in" "$work/out"; mkdir -p "$work/in" "$work/out"; cp "$fixtures"/*.jxvdoc "$work/in/"; echo text > "$work/in/foo.txt"; }
+
+# A refusal is one line saying why.
+check_refusal() {
+    local reason=$1
+    [ "$(wc -l < "$work/out.log")" -eq 1 ] || fail "not one line: $(cat "$work/out.log")"
+    grep -q "^Failed: " "$work/out.log" || fail "no 'Failed: ' line: $(cat "$work/out.log")"
+    [ -z "$reason" ] || grep -qF "$reason" "$work/out.log" || fail "no '$reason': $(cat "$work/out.log")"
+}
 
 case="no argument"; fresh
 run; [ $? -eq 1 ] || fail "exit code"
-grep -q "Mandatory argument defining the source file not found" "$work/out.log" || fail "no warning"
+check_refusal "Mandatory argument defining the source file not found"
 
-while IFS='|' read -r case arguments code written version; do
+while IFS='|' read -r case arguments code written version reason; do
     fresh
     # shellcheck disable=SC2086
     run $arguments
@@ -58,6 +66,7 @@ while IFS='|' read -r case arguments code written version; do
     fi
     if [ "$code" -ne 0 ]; then
         [ -z "$(ls -A "$work/out")" ] || fail "wrote into the target folder"
+        check_refusal "$reason"
     fi
 done <<'TABLE'
 -targetDir|in/v1_06.jxvdoc -targetDir out|0|out/v1_06.jxvdoc|1.19
@@ -69,8 +78,8 @@ done <<'TABLE'
 -targetDir last|in/v1_06.jxvdoc -targetBaseName Beside -targetDir|0|in/Beside.jxvdoc|1.19
 2.0 container|in/v2_00.jxvdoc -targetDir out|1||
 unreachable version|in/v1_06.jxvdoc -targetDir out -targetVersion 2.0|1||
-not a document|in/foo.txt -targetDir out|1||
-option first|-targetDir out in/v1_06.jxvdoc|1||
+not a document|in/foo.txt -targetDir out|1|||foo.txt' is not a document the converter knows
+option first|-targetDir out in/v1_06.jxvdoc|1|||not the option '-targetDir'
 no info.json|in/no_info.jxvdoc -targetDir out|1||
 no version entry|in/no_version.jxvdoc -targetDir out|1||
 syntax 1.1|in/syntax_1_1.jxvdoc -targetDir out|1||

@@ -153,7 +153,8 @@ TEST_F(KinetraFixtures, TheHostReportsABadSceneFileAndWhatDiffers)
     for (const char* option : {"-kinetra-simulate", "-kinetra-export"})
     {
         const HostRun output = runKinetraHost({option, bad});
-        EXPECT_EQ(output.status, 1) << option;
+        EXPECT_EQ(output.status, 2) << option;
+        EXPECT_EQ(output.out, "") << option;
         EXPECT_NE(output.err.find("Scene file: '/pages/0/items/0/at/0' must be a whole number"), std::string::npos)
             << option << ": " << output.err;
     }
@@ -164,9 +165,10 @@ TEST_F(KinetraFixtures, TheHostReportsABadSceneFileAndWhatDiffers)
         "expected": {"0": ["itemEvent_z 0 -> 1"]}, "expectedError": "x"})";
     const HostRun output = runKinetraHost({"-kinetra-simulate", wrong});
     EXPECT_EQ(output.status, 1);
-    EXPECT_NE(output.out.find("differs from the expected log: the run failed with \"Applying input events"),
+    EXPECT_NE(output.err.find("Failed: " + wrong.toStdString() +
+                              ": differs from the expected log: the run failed with \"Applying input events"),
               std::string::npos)
-        << output.out;
+        << output.err;
 }
 
 } // namespace

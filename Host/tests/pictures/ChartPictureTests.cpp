@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(m_chart);
         std::ostringstream out;
         const QString file = m_folder.filePath("chart.png");
-        ASSERT_EQ(renderFirstPageTables(*m_document, file, out), 0) << out.str();
+        ASSERT_EQ(renderFirstPageTables(*m_document, file, out, out), 0) << out.str();
         EXPECT_NE(out.str().find("0 tables and 1 chart"), std::string::npos) << out.str();
         m_image = QImage(file);
         ASSERT_FALSE(m_image.isNull());

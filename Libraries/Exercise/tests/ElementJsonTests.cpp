@@ -191,7 +191,7 @@ TEST(ElementJson, ReadingConvertsOrFailsPerValueKind)
          readMembers<Element<OperandValue>>,
          R"J({"defaultValue":{"absoluteValue":0,"sign":"add"},"correctValue":{"absoluteValue":2,"sign":"undefined"}})J"},
         {R"J({"defaultValue": {"absoluteValue": "5"}})J", readMembers<Element<OperandValue>>,
-         "'absoluteValue' of '' at /defaultValue: [json.exception.type_error.302] type must be number, but is string"},
+         "'absoluteValue' of 'OperandValue' at /defaultValue: [json.exception.type_error.302] type must be number, but is string"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

@@ -70,7 +70,7 @@ TEST(HostileCells, FixturesReadSoundlyOrFailNamingTheKey)
         {"type-missing.json", R"J({"elements":[null,{"$(type)":"Element_int","defaultValue":2}]})J"},
         {"type-unknown.json", R"J({"elements":[null,null,null,null]})J"},
         {"type-number.json",
-         "Failed to deserialize Framework B property 'elements' of '' at : "
+         "Failed to deserialize Framework B property 'elements' of 'CellList' at : "
          "[json.exception.type_error.302] type must be string, but is number"},
         {"int-null.json",
          "'defaultValue' of 'Element_int' at /elements/0: [json.exception.type_error.302] type must be number, but "
@@ -86,12 +86,12 @@ TEST(HostileCells, FixturesReadSoundlyOrFailNamingTheKey)
                              R"J({"$(type)":"Element_ArithmeticOperation","incorrectValues":["Division"]}]})J"},
         {"list-object.json", R"J({"elements":[{"$(type)":"Element_unistring","incorrectValues":["Bee","Sea"]}]})J"},
         {"operand-list-scalar.json",
-         "'absoluteValue' of '' at /elements/0/incorrectValues: [json.exception.type_error.305] cannot use "
+         "'absoluteValue' of 'OperandValue' at /elements/0/incorrectValues: [json.exception.type_error.305] cannot use "
          "operator[] with a string argument with number"},
         {"operand-text.json", "cannot use operator[] with a string argument with string"},
         {"deep-list.json", "'incorrectValues' of 'Element_int' at /elements/0: [json.exception.type_error.302] "
                            "type must be number, but is array"},
-        {"deep-operand.json", "'absoluteValue' of '' at /elements/0/defaultValue: [json.exception.type_error.302] "
+        {"deep-operand.json", "'absoluteValue' of 'OperandValue' at /elements/0/defaultValue: [json.exception.type_error.302] "
                               "type must be number, but is object"},
         {"deep-beyond-limit.json", "JSON nesting exceeds the limit of 512 levels at byte 569"},
     };

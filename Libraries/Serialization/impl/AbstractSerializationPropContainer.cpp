@@ -110,7 +110,9 @@ void AbstractSerializationPropContainer::fromJson(const JsonPointer& path, const
 
 std::string AbstractSerializationPropContainer::readErrorTypeName() const
 {
-    return objectTypeID();
+    // Values stored without a type id (frames, margins, operands) are named by their class.
+    const std::string& typeID = objectTypeID();
+    return typeID.empty() ? unqualifiedClassName() : typeID;
 }
 
 std::string AbstractSerializationPropContainer::unqualifiedClassName() const

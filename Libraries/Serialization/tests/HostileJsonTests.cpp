@@ -147,12 +147,12 @@ TEST(HostileDocuments, FailWithTheirPathOrReadSoundly)
         {R"J({"children": [{"$(type)": "Node", "pair": [1]}]})J",
          "'pair' of 'Node' at /children/0: [json.exception.out_of_range.401] array index 1 is out of range"},
         {R"J({"children": [{"$(type)": "Node", "frame": {"left": [0]}}]})J",
-         "'left' of '' at /children/0/frame: [json.exception.type_error.302] type must be number, but is array"},
+         "'left' of 'Margins' at /children/0/frame: [json.exception.type_error.302] type must be number, but is array"},
         {R"J({"children": [{"$(type)": "Node", "frames": [{"top": 2e10}]}]})J",
-         "'top' of '' at /children/0/frames/0: [json.exception.out_of_range.406] number 20000000000 is out of range "
+         "'top' of 'Margins' at /children/0/frames/0: [json.exception.out_of_range.406] number 20000000000 is out of range "
          "for int32"},
         {R"J({"margins": {"left": null}})J",
-         "'left' of '' at /margins: [json.exception.type_error.302] type must be number, but is null"},
+         "'left' of 'Margins' at /margins: [json.exception.type_error.302] type must be number, but is null"},
         {R"J({"style": {"$(type)": "Style", "anchor": [1]}})J",
          "'anchor' of 'Style' at /style: [json.exception.out_of_range.401] array index 1 is out of range"},
         {R"J({"labels": {"a": 1}})J",

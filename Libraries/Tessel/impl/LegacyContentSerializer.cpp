@@ -111,46 +111,48 @@ bool LegacyContentSerializer::storeCachedContent(const std::shared_ptr<const Fil
         JXV_CONTENT_WARN(storeFunction, "Failed to create '" + fallbackFolder->toString() + "'");
         written = false;
     }
+    // The descriptions list only the copies that are there to be found.
     content::ContentList stored;
     for (const auto& content : m_storedContents) {
-        written = storeContentObject(content, *fallbackFolder, fitImages) && written;
-        if (content)
+        const CopyOutcome outcome = storeContentObject(content, *fallbackFolder, fitImages);
+        if (outcome == CopyOutcome::InPlace)
             stored.push_back(content);
+        written = outcome != CopyOutcome::WriteFailed && written;
     }
     return serializer->serialize(stored, folder->child(QString::fromLatin1(DESCRIPTIONS_FILE))) && written;
 }
 
-bool LegacyContentSerializer::storeContentObject(const ContentPtr& content, const FileSystem::IPath& fallbackFolder,
-                                                 bool fitImages) const
+LegacyContentSerializer::CopyOutcome LegacyContentSerializer::storeContentObject(
+    const ContentPtr& content, const FileSystem::IPath& fallbackFolder, bool fitImages) const
 {
     if (!content) {
         JXV_CONTENT_WARN(storeFunction, QStringLiteral("Failed to store undefined content"));
-        return true;
+        return CopyOutcome::Skipped;
     }
     const auto path = content->path();
     if (!path) {
         JXV_CONTENT_WARN(storeFunction, QStringLiteral("Failed to store content without path in DocumentContentSource"));
-        return true;
+        return CopyOutcome::Skipped;
     }
     if (path->toString().isEmpty()) {
         JXV_CONTENT_WARN(storeFunction, QStringLiteral("Failed to store content with empty path in DocumentContentSource"));
-        return true;
+        return CopyOutcome::Skipped;
     }
     const QString name = createFallbackFileName(content);
     if (!content::isPlainContentName(name)) {
         JXV_CONTENT_WARN(storeFunction, "Refused to store fallback-content under the name '" + name + "'");
-        return true;
+        return CopyOutcome::Skipped;
     }
     const auto target = fallbackFolder.child(name);
     if (target->exists())
-        return true;
+        return CopyOutcome::InPlace;
     const QByteArray output = storedBytes(content, fitImages);
     if (output.isEmpty())
         JXV_CONTENT_WARN(storeFunction, QStringLiteral("Storing empty fallback-content in document"));
     if (target->write(output))
-        return true;
+        return CopyOutcome::InPlace;
     JXV_CONTENT_WARN(storeFunction, "Failed to write fallback-content '" + target->toString() + "'");
-    return false;
+    return CopyOutcome::WriteFailed;
 }
 
 // The data unchanged, or re-encoded for the recorded sizes of a picture; the unchanged data again

@@ -56,8 +56,17 @@ public:
 private:
     using ContentPtr = std::shared_ptr<content::IBasicContent>;
 
-    // False when the write failed; refusals and skipped contents count as done.
-    bool storeContentObject(const ContentPtr& content, const FileSystem::IPath& fallbackFolder, bool fitImages) const;
+    enum class CopyOutcome
+    {
+        // The copy is in the folder (written now, or there before).
+        InPlace,
+        // Refused or skipped after a warning: nothing to write.
+        Skipped,
+        WriteFailed,
+    };
+
+    CopyOutcome storeContentObject(const ContentPtr& content, const FileSystem::IPath& fallbackFolder,
+                                   bool fitImages) const;
     QByteArray storedBytes(const ContentPtr& content, bool fitImages) const;
     std::shared_ptr<const FileSystem::IPath> pathOf(const QString& text) const;
     // The wrapper's fallback file name, or the empty text when it could leave the folder.

@@ -157,6 +157,8 @@ TEST(LegacyContentStore, ContentsWithoutNameOrDataAreReported)
     EXPECT_EQ(store.fallbackFiles(), QStringList({"nodata.png"}));
     EXPECT_EQ(fileBytes(store.fallbackFile("nodata.png")), QByteArray());
     EXPECT_FALSE(QFileInfo::exists(store.dir.filePath("doc/escape.png")));
+    EXPECT_EQ(descriptionsIn(store.dir.filePath("doc")).value("contents").toArray().size(), 1)
+        << "only the copy that was written is described";
 }
 
 TEST(LegacyContentStore, FailedWritesAreReportedAfterTheLoop)
@@ -172,7 +174,8 @@ TEST(LegacyContentStore, FailedWritesAreReportedAfterTheLoop)
     for (const auto& line : log.warnings())
         failedWrites += line.find("Failed to write fallback-content") != std::string::npos;
     EXPECT_EQ(failedWrites, 2);
-    EXPECT_TRUE(QFileInfo::exists(store.dir.filePath("doc/FallbackContentSource.json")));
+    // The descriptions promise no copy that is not there.
+    EXPECT_EQ(descriptionsIn(store.dir.filePath("doc")).value("contents").toArray().size(), 0);
 }
 
 TEST(LegacyContentStore, AnEmptyStoreStillMakesTheFolderAndTheDescriptions)

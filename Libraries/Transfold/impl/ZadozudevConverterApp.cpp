@@ -82,21 +82,22 @@ bool ZadozudevConverterApp::migrateWith(const char* id) const
     if (!migrator->canMigrate(sourceFile()->suffix()))
         return false;
     const auto written = migrator->migrate(sourceFile(), targetDir(), targetBaseName(), targetVersion(), encryptionID());
-    return written && written->exists();
+    if (!written || !written->exists())
+        JXV_THROW(BaseException, "The conversion of '" + sourceFile()->toString().toStdString() + "' wrote no document");
+    return true;
 }
 
 int ZadozudevConverterApp::execute()
 {
-    try {
-        if (!objectRegistry())
-            JXV_THROW(BaseException, "The application has no object registry");
-        if (migrateWith("ZADOZUDEV_MIGRATOR"))
-            return 0;
-        return migrateWith("CONTENT_MIGRATOR") ? 0 : 1;
-    } catch (const std::exception&) {
-        // The throw sites logged their warnings.
-        return 1;
-    }
+    if (!objectRegistry())
+        JXV_THROW(BaseException, "The application has no object registry");
+    if (const auto first = commandLineArgAt(0); first && first->starts_with('-'))
+        JXV_THROW(BaseException, "The first argument names the source file, not the option '" + *first +
+                                     "' (velmora-converter SOURCE [-targetDir DIR] ...)");
+    if (migrateWith("ZADOZUDEV_MIGRATOR") || migrateWith("CONTENT_MIGRATOR"))
+        return 0;
+    JXV_THROW(BaseException, "'" + sourceFile()->toString().toStdString() +
+                                 "' is not a document the converter knows (expected a worksheet or document container)");
 }
 
 } // namespace JXV::Zadozudev

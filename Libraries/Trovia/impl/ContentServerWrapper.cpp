@@ -41,6 +41,25 @@ bool isLoopback(const QUrl& url)
     return !address.isNull() && address.isLoopback();
 }
 
+// Reads a reply into document; why it is no product list, or empty when it is one.
+QString parseReply(const QByteArray& body, QDomDocument& document)
+{
+    if (body.size() > ContentServerWrapper::MAX_REPLY_BYTES)
+        return QStringLiteral("The content server's reply of %1 bytes is larger than %2 and is not read")
+            .arg(body.size())
+            .arg(ContentServerWrapper::MAX_REPLY_BYTES);
+    if (const QString problem = xmlNestingProblem(body); !problem.isEmpty())
+        return QStringLiteral("The content server's reply is not read: ") + problem;
+    if (!document.setContent(body, false))
+        return QStringLiteral("Failed parsing XML");
+    const QDomElement data = document.documentElement();
+    if (data.isNull() || data.tagName() != QLatin1String("data"))
+        return QStringLiteral("Data root node not found");
+    if (data.firstChildElement(QStringLiteral("products")).isNull())
+        return QStringLiteral("Products node not found");
+    return {};
+}
+
 } // namespace
 
 ContentServerWrapper::ContentServerWrapper(const std::shared_ptr<FileSystem::IPathFactory>& pathFactory,
@@ -125,30 +144,13 @@ void ContentServerWrapper::updateAvailablePackageInfo(bool async)
 
 void ContentServerWrapper::readReply(const QByteArray& body)
 {
-    if (body.size() > MAX_REPLY_BYTES) {
-        JXV_WARN("The content server's reply of " + std::to_string(body.size()) + " bytes is larger than " +
-                 std::to_string(MAX_REPLY_BYTES) + " and is not read");
-        return;
-    }
-    if (const QString problem = xmlNestingProblem(body); !problem.isEmpty()) {
-        JXV_WARN("The content server's reply is not read: " + problem.toStdString());
-        return;
-    }
     QDomDocument document;
-    if (!document.setContent(body, false)) {
-        JXV_WARN("Failed parsing XML");
+    m_replyProblem = parseReply(body, document);
+    if (!m_replyProblem.isEmpty()) {
+        JXV_WARN(m_replyProblem.toStdString());
         return;
     }
-    const QDomElement data = document.documentElement();
-    if (data.isNull() || data.tagName() != QLatin1String("data")) {
-        JXV_WARN("Data root node not found");
-        return;
-    }
-    const QDomElement products = data.firstChildElement(QStringLiteral("products"));
-    if (products.isNull()) {
-        JXV_WARN("Products node not found");
-        return;
-    }
+    const QDomElement products = document.documentElement().firstChildElement(QStringLiteral("products"));
     for (QDomElement product = products.firstChildElement(QStringLiteral("product")); !product.isNull();
          product = product.nextSibling().toElement()) {
         int id = -1;

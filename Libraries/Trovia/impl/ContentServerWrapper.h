@@ -50,6 +50,8 @@ public:
     int readProductInfo(const QDomElement& product, PackageInfo& info);
     // Reads a reply of the server: the products it lists are stored and the change is told.
     void readReply(const QByteArray& body);
+    // Why the last reply read gave no list (too large, no XML, no products); empty when it gave one.
+    const QString& lastReplyProblem() const { return m_replyProblem; }
 
 private:
     QString plainText(const QString& html);
@@ -65,6 +67,7 @@ private:
     Version m_appVersion;
     QString m_serverUrl;
     QUrl m_server;
+    QString m_replyProblem;
     // Reused for every HTML text; loads no resource a text names.
     std::unique_ptr<QTextDocument> m_textDocument;
     // Replies that arrive after the client has gone find it gone through this.

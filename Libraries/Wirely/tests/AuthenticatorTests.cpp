@@ -301,7 +301,7 @@ TEST_F(AuthenticatorTest, ChangedCredentialsDropTheTokenAndFetchAgainWhenActive)
     EXPECT_FALSE(timer->isRunning());
 }
 
-TEST_F(AuthenticatorTest, WithoutASecretNoTokenIsEverRequested)
+TEST_F(AuthenticatorTest, WithoutASecretNoTokenIsEverRequestedAndNothingIsWarned)
 {
     for (const auto& [user, password, secret] :
          std::vector<std::tuple<std::string, std::string, std::string>>{{kUser, kPassword, ""}, {"", kPassword, kClientSecret},
@@ -312,8 +312,11 @@ TEST_F(AuthenticatorTest, WithoutASecretNoTokenIsEverRequested)
         QNetworkRequest request(QUrl("https://api.invalid/v1/things"));
         authenticator->authenticate(request);
         EXPECT_TRUE(access->sent.empty());
+        EXPECT_FALSE(request.hasRawHeader("Authorization"));
         EXPECT_EQ(shortTypes(authenticator->eventHistory()->events()), std::vector<std::string>{"EnabledStateChanged"});
     }
+    // Missing credentials are the normal state of an installation without them, not a fault.
+    EXPECT_TRUE(log.warnings().empty()) << log.warnings().front();
 }
 
 TEST_F(AuthenticatorTest, AFetchEnteredWhileOneWaitsReturnsAtOnce)

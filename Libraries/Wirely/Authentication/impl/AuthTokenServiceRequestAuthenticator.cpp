@@ -9,6 +9,7 @@
 
 #include <Core/BaseException.h>
 #include <Core/EventHistory.h>
+#include <Core/Logger.h>
 #include <Core/ITimerFactory.h>
 
 #include <QNetworkRequest>
@@ -96,6 +97,12 @@ void AuthTokenServiceRequestAuthenticator::authenticate(QNetworkRequest& request
     if (!mayCarryToken(request.url())) {
         JXV_WARN("Request not signed: a token goes only to https addresses, not to " +
                  addressForLog(request.url()).toStdString());
+        return;
+    }
+    // Without credentials there is nothing to sign with: the normal state of an installation that
+    // has no client secret, not a fault.
+    if (!hasValidToken() && !hasCredentials()) {
+        Logger::write(LogStream::Level::Debug, "Request not signed: no credentials configured");
         return;
     }
     m_tokenFetchWithoutUseCount = 0;
