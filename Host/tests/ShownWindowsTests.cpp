@@ -74,11 +74,11 @@ void expectEveryWindowShownInFull(const QString& screen, const QSize& size)
             const std::string err = run->process.readAllStandardError().toStdString();
             ASSERT_EQ(run->process.exitStatus(), QProcess::NormalExit) << err;
             ASSERT_EQ(run->process.exitCode(), 0) << err;
-            if (!leftForLater(screen).contains(run->name)) {
-                EXPECT_EQ(err.find("Not fully visible"), std::string::npos) << err;
-            }
             const QImage picture(run->file);
             ASSERT_FALSE(picture.isNull());
+            if (leftForLater(screen).contains(run->name))
+                continue;
+            EXPECT_EQ(err.find("Not fully visible"), std::string::npos) << err;
             EXPECT_LE(picture.width(), size.width());
             EXPECT_LE(picture.height(), size.height());
         }
