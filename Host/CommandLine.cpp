@@ -39,7 +39,7 @@ std::optional<std::string> commandLineProblem(const std::vector<std::string>& ar
     const std::set<std::string> flags = {"-help", "-services", "-kinetra-sensors"};
     std::set<std::string> valued = {"-libraries", "-output", "-open", "-render", "-seed", "-config", "-count",
                                     "-table-previews", "-serve", "-origin", "-ports", "-tld",
-                                    "-show", "-screenshot", "-scale", "-kinetra-export", "-kinetra-simulate",
+                                    "-show", "-screenshot", "-scale", "-screen", "-kinetra-export", "-kinetra-simulate",
                                     "-printery", "-marketplace",
                                     "-rtf",
                                     "-migrate-user-content", "-user-content",

@@ -1,4 +1,5 @@
 #include <Host/MarketplaceBrowser.h>
+#include <Host/WindowLayoutCheck.h>
 
 #include <Agora/LocalMarketplaceAL.h>
 #include <Bazaro/FilterWidget.h>
@@ -46,7 +47,7 @@ public:
         : m_client(registry->getObject<IMarketplaceAL>(IMarketplaceAL::ID)),
           m_memory(registry->getObject<IApplicationMemory>(IApplicationMemory::ID))
     {
-        resize(1200, 800);
+        openOnScreen(*this, QSize(1200, 800));
         auto* layout = new QVBoxLayout(this);
         m_filter = new ui::FilterWidget(this);
         layout->addWidget(m_filter);

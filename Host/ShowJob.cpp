@@ -7,6 +7,7 @@
 #include <Host/MessageShowcase.h>
 #include <Host/TooltipDemo.h>
 #include <Host/ToolbarShowcase.h>
+#include <Host/WindowLayoutCheck.h>
 
 #include <Vistrel/impl/ButtonPopupMenu.h>
 #include <Vistrel/impl/ClickableLabel.h>
@@ -196,7 +197,7 @@ const std::map<QString, StagedMaker>& stagedMakers()
         {"start-screen",
          [](const auto& registry, QWidget&, int) {
              auto window = std::make_unique<HostMainWindow>(registry);
-             window->resize(1280, 800);
+             openOnScreen(*window, QSize(1280, 800));
              window->setCentralWidget(new QLabel(QStringLiteral("Velmora")));
              // Through the start-up queue, as at start: the start screen first, the introduction after it.
              const auto recent = recentWorksheetsIn(samplesFolder(registry));
@@ -262,6 +263,19 @@ std::optional<double> scaleFactorOf(const std::string& text)
     return value;
 }
 
+std::optional<QSize> screenSizeOf(const std::string& text)
+{
+    const QStringList parts = QString::fromStdString(text).split(QLatin1Char('x'));
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool wideOk = false;
+    bool highOk = false;
+    const QSize size(parts[0].toInt(&wideOk), parts[1].toInt(&highOk));
+    if (!wideOk || !highOk || size.width() < 320 || size.height() < 240 || size.width() > 7680 || size.height() > 4320)
+        return std::nullopt;
+    return size;
+}
+
 int runShowJob(std::shared_ptr<IObjectRegistry> registry, const QString& widget, const QString& file,
                std::ostream& out, std::ostream& err, std::optional<std::string> page,
                std::shared_ptr<worksheet::model::INode> document)
@@ -302,6 +316,11 @@ int runShowJob(std::shared_ptr<IObjectRegistry> registry, const QString& widget,
     for (int turn = 0; turn < 3; ++turn) {
         QCoreApplication::sendPostedEvents();
         QApplication::processEvents();
+    }
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            for (const QString& problem : hiddenWidgets(*window))
+                err << "Not fully visible: " << problem.toStdString() << '\n';
     }
     const QPixmap picture = pictured->grab();
     pictured->hide();

@@ -2,6 +2,7 @@
 
 #include <Core/IObjectRegistry.h>
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -21,8 +22,9 @@ namespace JXV::Host {
 QStringList showableWidgets();
 
 // -show WIDGET -screenshot FILE [-page N]: renders the widget (shown offscreen) into FILE as PNG, at
-// the screen's device pixel ratio; -page picks the board introduction's page (0 to 8). Returns the
-// exit code: 0 written, 2 unknown widget or page, 1 not written.
+// the screen's device pixel ratio; -page picks the board introduction's page (0 to 8). Every widget
+// that a shown window does not show in full is reported on err. Returns the exit code: 0 written,
+// 2 unknown widget or page, 1 not written.
 // The toolbar gallery's find-replace and hyperlinks work on document when one is given (-open).
 int runShowJob(std::shared_ptr<IObjectRegistry> registry, const QString& widget, const QString& file,
                std::ostream& out, std::ostream& err, std::optional<std::string> page = std::nullopt,
@@ -30,5 +32,8 @@ int runShowJob(std::shared_ptr<IObjectRegistry> registry, const QString& widget,
 
 // The value of -scale: 1 to 4, else nothing.
 std::optional<double> scaleFactorOf(const std::string& text);
+
+// The value of -screen, "WxH": from 320x240 to 7680x4320, else nothing.
+std::optional<QSize> screenSizeOf(const std::string& text);
 
 } // namespace JXV::Host

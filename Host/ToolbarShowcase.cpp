@@ -2,6 +2,7 @@
 
 #include <Host/DocumentItemServices.h>
 #include <Host/HostMainWindow.h>
+#include <Host/WindowLayoutCheck.h>
 
 #include <Vistrel/VistrelIds.h>
 #include <Vistrel/impl/DatapointListToolbarElement.h>
@@ -57,7 +58,7 @@ ToolbarShowcase toolbarPage()
 ToolbarShowcase floatingToolbar(const std::shared_ptr<IObjectRegistry>& registry)
 {
     auto window = std::make_unique<HostMainWindow>(registry);
-    window->resize(800, 500);
+    openOnScreen(*window, QSize(800, 500));
     window->setCentralWidget(new QLabel(QStringLiteral("Velmora")));
     window->show();
     Signals::Signal<> trigger;

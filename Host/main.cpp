@@ -12,6 +12,7 @@
 #include <Core/LibraryHandler.h>
 #include <Core/Logger.h>
 #include <Core/OffscreenPlatform.h>
+#include <Core/testing/ScreenSize.h>
 #include <Host/DocumentMigration.h>
 #include <Host/CommandLine.h>
 #include <Host/ContentSearchJob.h>
@@ -57,7 +58,8 @@ const char* const usage =
     "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE [-output OUT] | -services |\n"
     "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST | -printery URL |\n"
     "       -marketplace ID |\n"
-    "       [-open FILE] -show WIDGET -screenshot PNG [-scale 2] [-page N] | -user-content DIR [-services] |\n"
+    "       [-open FILE] -show WIDGET -screenshot PNG [-scale 2] [-screen WxH] [-page N] |\n"
+    "       -user-content DIR [-services] |\n"
     "       -kinetra-export SCENE | -kinetra-simulate SCENE | -kinetra-sensors |\n"
     "       -rtf FILE.rtf [-output FILE] | [-user-content DIR] -migrate-user-content DIR |\n"
     "       -content-server URL | -search WORDS]\n"
@@ -90,9 +92,11 @@ const char* const usage =
     "packages and lists each with its version, title and install state. Without it no server is asked.\n"
     "-search WORDS: runs the content browser's keyword search for WORDS over the installed packages and\n"
     "the user's own pictures and sounds and prints the hits with their types.\n"
-    "-show WIDGET -screenshot PNG [-scale F]: renders one widget of the base UI (MainWindow,\n"
+    "-show WIDGET -screenshot PNG [-scale F] [-screen WxH]: renders one widget of the base UI (MainWindow,\n"
     "ClickableLabel, TaggedPushButton, ProgressBarDialog, ...; an unknown name lists them) into PNG,\n"
-    "at a device pixel ratio of F (1 to 4; 1 unless given). start-screen shows the main window with the\n"
+    "at a device pixel ratio of F (1 to 4; 1 unless given), on a screen of W x H pixels (-screen 1280x800;\n"
+    "the offscreen platform's 800x600 unless given); it warns of every widget the window does not show\n"
+    "in full (\"Not fully visible: ...\"). start-screen shows the main window with the\n"
     "start screen over it (the worksheets of the user's Samples folder, a built-in update notice),\n"
     "splash the splash screen at 60 %, boardwork-intro the board introduction on page N (0 to 8);\n"
     "info-banner, warning-bar, notifications and error-box show the message widgets; tooltip-demo a\n"
@@ -231,6 +235,13 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::Use
         if (!file) {
             std::cerr << "-show needs -screenshot PNG\n";
             return 2;
+        }
+        if (const auto size = application.commandLineParamValueAsString("-screen")) {
+            const auto parsed = JXV::Host::screenSizeOf(*size);
+            if (!parsed || !JXV::setPrimaryScreenSize(*parsed)) {
+                std::cerr << "The option -screen needs a size from 320x240 to 7680x4320, such as 1280x800\n";
+                return 2;
+            }
         }
         const auto opened = application.commandLineParamValueAsString("-open");
         const auto document = opened ? JXV::Host::loadDocument(registry, QString::fromStdString(*opened)) : nullptr;

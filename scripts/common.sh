@@ -3,7 +3,7 @@ set -euo pipefail
 
 VELMORA_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
-  qtbase5-dev libqt5svg5-dev fonts-dejavu-core libicu-dev nlohmann-json3-dev libutf8proc-dev libkf5archive-dev
+  qtbase5-dev qtbase5-private-dev libqt5svg5-dev fonts-dejavu-core libicu-dev nlohmann-json3-dev libutf8proc-dev libkf5archive-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   wngerman wamerican
   libqrcodegencpp-dev libcpp-httplib-dev zbar-tools libpsl-dev libssl-dev curl iproute2 zip unzip jq zlib1g-dev

@@ -396,11 +396,11 @@ TEST(HostProgram, ShowRendersTheStartUpWidgets)
         QSize atLeast;
     };
     const Case cases[] = {
-        {{"-show", "start-screen"}, QSize(1280, 800)},
+        {{"-show", "start-screen", "-screen", "1920x1080"}, QSize(1280, 800)},
         {{"-show", "splash"}, QSize(600, 400)},
         {{"-show", "boardwork-intro", "-page", "8"}, QSize(400, 200)},
         {{"-show", "boardwork-intro"}, QSize(400, 200)},
-        {{"-show", "marketplace-browser"}, QSize(1200, 800)},
+        {{"-show", "marketplace-browser", "-screen", "1920x1080"}, QSize(1200, 800)},
         // The network event log over the served HTTP access's history, and the QR connect dialog.
         {{"-show", "event-log"}, QSize(520, 100)},
         {{"-show", "qr-dialog"}, QSize(600, 250)},

@@ -1,7 +1,14 @@
 #pragma once
 
+#include <Vistrel/Utils.h>
+
+#include <QCoreApplication>
+#include <QLayout>
 #include <QPalette>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace JXV::marketplace::ui {
 
@@ -15,6 +22,39 @@ inline void applyWhiteBackground(QWidget* widget)
     }
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+// Size changes of nested widgets reach the window's minimum size through posted layout requests.
+inline void settleLayout(QWidget* window)
+{
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (window->layout() != nullptr)
+        window->layout()->activate();
+}
+
+// Keeps a window's first size inside its screen's available area, no smaller than the window's
+// minimum size: a dialog laid out for a wide screen must not reach past the edge of a small one.
+inline void fitIntoScreen(QWidget* window)
+{
+    const QScreen* screen = uibase::utils::screen(window);
+    if (screen == nullptr)
+        return;
+    settleLayout(window);
+    const QRect area = screen->availableGeometry();
+    const QSize frameExtra = window->frameGeometry().size() - window->size();
+    const QSize room = area.size() - frameExtra;
+    const QSize minimum = window->minimumSize();
+    const int width = std::max(std::min(window->width(), room.width()), minimum.width());
+    // Wrapped labels need more height the narrower they are; a window's minimum size leaves that out.
+    const QLayout* layout = window->layout();
+    const int lowest = layout != nullptr && layout->hasHeightForWidth()
+                           ? std::max(minimum.height(), layout->minimumHeightForWidth(width))
+                           : minimum.height();
+    const QSize size(width, std::max(std::min(window->height(), room.height()), lowest));
+    if (size != window->size())
+        window->resize(size);
+    uibase::utils::adjustGeometryBasedOnFrame(window, uibase::utils::keptInside(window->frameGeometry(), area));
 }
 
 } // namespace JXV::marketplace::ui

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
@@ -173,7 +174,8 @@ void DocumentUploadDialogForm::setupUi(QDialog* dialog)
     scrollArea->setObjectName(QStringLiteral("scrollArea"));
     scrollArea->setMinimumSize(900, 500);
     scrollArea->setFrameShape(QFrame::NoFrame);
-    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Where the screen is too narrow for the form, the form scrolls rather than being cut off.
+    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scrollArea->setWidgetResizable(true);
     scrollAreaContent = new QWidget();
     scrollAreaContent->setObjectName(QStringLiteral("scrollAreaContent"));
@@ -329,10 +331,23 @@ void DocumentUploadDialogForm::setupUi(QDialog* dialog)
     groupBoxConfirmUnknownContent = new QGroupBox(scrollAreaContent);
     groupBoxConfirmUnknownContent->setObjectName(QStringLiteral("groupBoxConfirmUnknownContent"));
     auto* verticalLayout_5 = new QVBoxLayout(groupBoxConfirmUnknownContent);
+    // A check box's own text never wraps: the long confirmation is a word-wrapping label beside the
+    // box, and a click on it ticks the box as a click on the text would.
+    auto* layoutItemRights = new QHBoxLayout();
+    layoutItemRights->setObjectName(QStringLiteral("layoutItemRights"));
     cbItemRights = new QCheckBox(groupBoxConfirmUnknownContent);
     cbItemRights->setObjectName(QStringLiteral("cbItemRights"));
-    uibase::utils::applyBoldFont(cbItemRights);
-    verticalLayout_5->addWidget(cbItemRights);
+    cbItemRights->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    layoutItemRights->addWidget(cbItemRights, 0, Qt::AlignTop);
+    labelItemRights = new uibase::ClickableLabel(groupBoxConfirmUnknownContent);
+    labelItemRights->setObjectName(QStringLiteral("labelItemRights"));
+    labelItemRights->setWordWrap(true);
+    labelItemRights->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    uibase::utils::applyBoldFont(labelItemRights);
+    labelItemRights->setBuddy(cbItemRights);
+    QObject::connect(labelItemRights, &uibase::ClickableLabel::clicked, cbItemRights, &QCheckBox::toggle);
+    layoutItemRights->addWidget(labelItemRights);
+    verticalLayout_5->addLayout(layoutItemRights);
     label_7 = wrappedLabel(groupBoxConfirmUnknownContent, "label_7");
     verticalLayout_5->addWidget(label_7);
     labelAIContent = wrappedLabel(groupBoxConfirmUnknownContent, "labelAIContent");
@@ -411,8 +426,9 @@ void DocumentUploadDialogForm::retranslateUi(QDialog* dialog)
     labelLinkUrlWarningText->setText(formText("Your material contains external links. Make sure that the links do not "
                                               "lead to harmful or legally problematic targets."));
     groupBoxConfirmUnknownContent->setTitle(formText("Confirmation of Content Rights"));
-    cbItemRights->setText(formText("I hereby confirm that the material is free of third party rights and contains no "
-                                   "links to harmful or legally problematic targets"));
+    labelItemRights->setText(formText("I hereby confirm that the material is free of third party rights and contains "
+                                      "no links to harmful or legally problematic targets"));
+    cbItemRights->setAccessibleName(labelItemRights->text());
     label_7->setText(formText(
         "This material only uses content belonging to Velmora or content for which I have the necessary distribution "
         "rights (e.g. own drawings, own sounds, creative common pictures from Pixabay). In particular, the material "
@@ -465,10 +481,16 @@ DocumentUploadDialog::DocumentUploadDialog(std::shared_ptr<IMarketplaceAL> serve
     connect(m_form->cbPickCategory, &QPushButton::clicked, this, &DocumentUploadDialog::pickCategory);
     connect(m_form->labelCategoryName, &uibase::ClickableLabel::clicked, this, &DocumentUploadDialog::pickCategory);
 
+    updateMinimumWidth();
     uibase::utils::adjustSizeDelayed(this);
     QTimer::singleShot(0, this, [this] {
         m_centreAtNextResize = true;
         updateMinimumHeight();
+        // By its size policy the main area never goes below its preferred height: on a low screen it
+        // may shrink to the scroll area's minimum, so that the dialog fits the screen.
+        m_form->mainArea->setMinimumHeight(m_form->mainArea->minimumSizeHint().height());
+        updateMinimumWidth();
+        fitIntoScreen(this);
     });
 }
 
@@ -625,6 +647,20 @@ void DocumentUploadDialog::pickCategory()
         text = elideCategoryPath(text, m_form->labelCategoryName->width(),
                                  QFontMetricsF(font()).horizontalAdvance(text));
     m_form->labelCategoryName->setText(text);
+}
+
+void DocumentUploadDialog::updateMinimumWidth()
+{
+    const QScreen* screen = uibase::utils::screen(this);
+    if (!screen)
+        return;
+    // The whole form without horizontal scrolling, as far as the screen has room for it.
+    QScrollArea* area = m_form->scrollArea;
+    const int form = m_form->scrollAreaContent->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width();
+    const QMargins margins = m_form->mainArea->layout()->contentsMargins();
+    const int room = screen->availableGeometry().width() - (frameGeometry().width() - width()) - margins.left() -
+                     margins.right();
+    area->setMinimumWidth(std::max(std::min(std::max(area->minimumWidth(), form), room), 0));
 }
 
 void DocumentUploadDialog::updateMinimumHeight()

@@ -72,6 +72,7 @@ struct DocumentUploadDialogForm
     uibase::HyperlinkList* listLinkUrls = nullptr;
     QGroupBox* groupBoxConfirmUnknownContent = nullptr;
     QCheckBox* cbItemRights = nullptr;
+    uibase::ClickableLabel* labelItemRights = nullptr;
     QLabel* label_7 = nullptr;
     QLabel* labelAIContent = nullptr;
     QLabel* labelAIContentHint = nullptr;
@@ -128,6 +129,7 @@ private:
     void initTooltipps();
     void prepareLinkUrlPreview();
     void prepareUnknownItemsPreview();
+    void updateMinimumWidth();
     void updateMinimumHeight();
 
     std::unique_ptr<DocumentUploadDialogForm> m_form;

@@ -1,5 +1,6 @@
 #include "MarketplaceDialog.h"
 
+#include "DialogSupport.h"
 #include "DocumentDetailsWidget.h"
 #include "LargeDocumentPreviewOverlay.h"
 #include "ReportAbuseDialog.h"
@@ -27,6 +28,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -56,6 +59,29 @@ enum Connection : std::size_t
 QString dialogText(const char* text)
 {
     return QCoreApplication::translate("JXV::marketplace::ui::MarketplaceDialog", text);
+}
+
+// The tree's width when the screen has room for it.
+constexpr int s_treeWidth = 350;
+// The narrowest tree that still shows a few letters of a deeper category's name.
+constexpr int s_treeFloor = 180;
+
+// The narrowest the category tree may be: its widest top-level category with icon, indentation,
+// frame and a vertical scroll bar; never below the floor nor above the tree's full width.
+int categoryTreeMinimumWidth(const QTreeWidget& tree)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&tree);
+    option.font = tree.font();
+    const int icon = tree.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &tree);
+    option.decorationSize = tree.iconSize().isValid() ? tree.iconSize() : QSize(icon, icon);
+    option.widget = &tree;
+    int widest = 0;
+    for (int row = 0; row < tree.topLevelItemCount(); ++row)
+        widest = std::max(widest, tree.itemDelegate()->sizeHint(option, tree.model()->index(row, 0)).width());
+    const int chrome = (tree.rootIsDecorated() ? tree.indentation() : 0) + 2 * tree.frameWidth() +
+                       tree.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &tree);
+    return std::clamp(widest + chrome, s_treeFloor, s_treeWidth);
 }
 
 QWidget* columnWidget(QWidget* parent, const char* name, QVBoxLayout*& layout, const char* layoutName)
@@ -108,6 +134,8 @@ void MarketplaceDialogForm::setupUi(QDialog* dialog)
     lbTitle = new QLabel(titleGroup);
     lbTitle->setObjectName(QStringLiteral("lbTitle"));
     lbTitle->setTextFormat(Qt::PlainText);
+    // A long title (with the server's environment) wraps rather than widening the tree's column.
+    lbTitle->setWordWrap(true);
     horizontalLayout_3->addWidget(lbTitle);
     left->addWidget(titleGroup);
     cbOutputTarget = new QComboBox(leftColumn);
@@ -232,6 +260,8 @@ MarketplaceDialog::MarketplaceDialog(std::shared_ptr<IMarketplaceAL> serverClien
     m_form->groupTree->initialize(appMemory, serverClient);
     m_connections[GroupsChanged] = serverClient->connectGroupsChangedSignal([this](const auto& groups) {
         m_form->groupTree->setGroups(groups);
+        if (m_laidOut)
+            keepTreeMinimumWidth();
         triggerSearchRequest();
     });
     m_connections[TreeSelection] =
@@ -494,15 +524,55 @@ void MarketplaceDialog::changeLanguage(int index)
 void MarketplaceDialog::firstLayout()
 {
     adjustSize();
+    GroupTreeWidget* tree = m_form->groupTree;
     const QScreen* screen = uibase::utils::screen(this);
     const int available = screen ? screen->availableGeometry().width() : width();
-    const int treeWidth = available - width() + m_form->groupTree->width();
-    // A screen narrower than the rest of the dialog leaves no room, never a negative width.
-    m_form->groupTree->setFixedWidth(std::clamp(treeWidth, 0, 350));
-    m_form->groupTree->setToolTipsEnabled(treeWidth < 350);
+    // Below its minimum the tree would cut its categories off (at 0 pixels it shows none): it keeps
+    // the minimum, and the gallery gives up the difference.
+    setTreeWidth(std::max(std::min(available - width() + tree->width(), s_treeWidth), categoryTreeMinimumWidth(*tree)));
+    m_laidOut = true;
     uibase::utils::centerDialogOnParentWidget(this, 0.9f, false);
     m_form->groupTree->ensureSelectedGroupIsVisible();
     m_form->galleryWidget->ensureSelectedDocumentIsVisible();
+}
+
+void MarketplaceDialog::setTreeWidth(int width)
+{
+    m_form->groupTree->setFixedWidth(width);
+    // A narrower tree may cut names off: its tooltips show them.
+    m_form->groupTree->setToolTipsEnabled(width < s_treeWidth);
+    // The search field and the gallery's column may shrink to what they need at least (by their size
+    // policies they never go below their preferred widths), so that the dialog fits the screen.
+    for (QWidget* shrinking : {static_cast<QWidget*>(m_form->filterWidget), m_form->galleryWidget->parentWidget()})
+        shrinking->setMinimumWidth(std::max(1, shrinking->minimumSizeHint().width()));
+    scrollBodyWhereTheScreenIsTooSmall();
+    fitIntoScreen(this);
+}
+
+void MarketplaceDialog::scrollBodyWhereTheScreenIsTooSmall()
+{
+    const QScreen* screen = uibase::utils::screen(this);
+    if (screen == nullptr || m_form->verticalWidget->parentWidget() != this)
+        return;
+    settleLayout(this);
+    const QSize room = screen->availableSize() - (frameGeometry().size() - size());
+    if (minimumWidth() <= room.width() && minimumHeight() <= room.height())
+        return;
+    // The columns need more than the screen has: they scroll instead of being cut off.
+    auto* body = new QScrollArea(this);
+    body->setObjectName(QStringLiteral("bodyScrollArea"));
+    body->setFrameShape(QFrame::NoFrame);
+    body->setWidgetResizable(true);
+    delete m_form->verticalLayout_3->replaceWidget(m_form->verticalWidget, body);
+    body->setWidget(m_form->verticalWidget);
+    m_overlay->raise();
+}
+
+void MarketplaceDialog::keepTreeMinimumWidth()
+{
+    const int minimum = categoryTreeMinimumWidth(*m_form->groupTree);
+    if (m_form->groupTree->width() < minimum)
+        setTreeWidth(minimum);
 }
 
 } // namespace JXV::marketplace::ui

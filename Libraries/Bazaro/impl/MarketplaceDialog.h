@@ -102,6 +102,9 @@ private:
     void changeOutputTarget(int index);
     void changeLanguage(int index);
     void firstLayout();
+    void setTreeWidth(int width);
+    void keepTreeMinimumWidth();
+    void scrollBodyWhereTheScreenIsTooSmall();
     void passOutputTarget(IMarketplaceAL& client);
 
     std::unique_ptr<MarketplaceDialogForm> m_form;
@@ -109,6 +112,7 @@ private:
     std::weak_ptr<IMarketplaceAL> m_serverClient;
     LargeDocumentPreviewOverlay* m_overlay = nullptr;
     unsigned long m_largePreviewSize = 0;
+    bool m_laidOut = false;
     std::array<nod::scoped_connection, 11> m_connections;
 };
 

@@ -10,6 +10,7 @@
 #include <Bazaro/MarketplaceConstants.h>
 
 #include <Core/impl/ApplicationMemory.h>
+#include <Core/testing/ScreenSize.h>
 #include <Core/impl/FeatureRegistry.h>
 #include <FakeMarketplaceAL.h>
 #include <Vistrel/impl/WarningBarWidget.h>
@@ -334,16 +335,61 @@ TEST_F(DialogFixture, warningTextShowsAndHidesTheBar)
     EXPECT_FALSE(dialog->form().warningBox->isHidden());
 }
 
-TEST_F(DialogFixture, firstLayoutNarrowsTheTreeOnASmallScreen)
+// The room a category's name takes in the tree: the text, its folder icon and the indentation.
+int nameRoom(const GroupTreeWidget& tree, const QTreeWidgetItem& item)
 {
+    return tree.fontMetrics().horizontalAdvance(item.text(0)) + 16 + tree.indentation();
+}
+
+TEST_F(DialogFixture, firstLayoutGivesTheTreeRoomForItsCategoriesOnEveryScreen)
+{
+    client->groupList.push_back(MarketplaceGroup(60, QStringLiteral("Sachunterricht Klasse 3 und 4"), {}));
+    const struct
+    {
+        QSize screen;
+        // The tree's full width; else its minimum, with the gallery narrowed instead.
+        bool fullWidth;
+    } cases[] = {{QSize(640, 480), false}, {QSize(800, 600), false}, {QSize(1920, 1080), true}};
+    for (const auto& [screen, fullWidth] : cases) {
+        SCOPED_TRACE(std::to_string(screen.width()) + " x " + std::to_string(screen.height()));
+        const ScopedScreenSize screenSize(screen);
+        ASSERT_TRUE(screenSize.isSet());
+        const auto dialog = open();
+        dialog->show();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        GroupTreeWidget* tree = dialog->form().groupTree;
+        ASSERT_EQ(tree->topLevelItemCount(), 3);
+        if (fullWidth) {
+            EXPECT_EQ(tree->width(), 350);
+        }
+        EXPECT_GE(tree->width(), 180);
+        for (int row = 0; row < tree->topLevelItemCount(); ++row)
+            EXPECT_LE(nameRoom(*tree, *tree->topLevelItem(row)), tree->viewport()->width())
+                << tree->topLevelItem(row)->text(0).toStdString();
+        // The dialog fits the screen wherever its minimum size does.
+        if (dialog->minimumWidth() <= screen.width()) {
+            EXPECT_LE(dialog->frameGeometry().right(), screen.width() - 1);
+        }
+        EXPECT_GE(dialog->form().galleryWidget->width(), 200);
+        EXPECT_EQ(dialog->largePreview()->geometry(), QRect(0, 0, dialog->width(), dialog->height()));
+    }
+}
+
+// Categories that arrive after the first layout still fit: the tree widens to its new minimum.
+TEST_F(DialogFixture, categoriesArrivingLateWidenANarrowTree)
+{
+    client->groupList.clear();
     const auto dialog = open();
     dialog->show();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    // The offscreen screen is narrower than the dialog: less than 350 pixels remain for the tree.
-    EXPECT_LT(dialog->form().groupTree->width(), 350);
-    EXPECT_GE(dialog->form().groupTree->width(), 0);
-    EXPECT_EQ(dialog->largePreview()->geometry(), QRect(0, 0, dialog->width(), dialog->height()));
+    GroupTreeWidget* tree = dialog->form().groupTree;
+    EXPECT_GE(tree->width(), 180);
+    client->groupList = {MarketplaceGroup(60, QStringLiteral("Sachunterricht Klasse 3 und 4"), {})};
+    client->emitGroupsChanged();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_LE(nameRoom(*tree, *tree->topLevelItem(0)), tree->viewport()->width());
 }
 
 TEST_F(DialogFixture, connectionsEndWithTheDialog)

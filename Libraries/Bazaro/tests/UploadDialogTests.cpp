@@ -4,6 +4,7 @@
 #include <Bazaro/GroupTreeWidget.h>
 
 #include <Core/LogCapture.h>
+#include <Core/testing/ScreenSize.h>
 #include "BazaroTestSupport.h"
 #include <Vistrel/IContextHelp.h>
 #include <Vistrel/IDocumentItemHelper.h>
@@ -18,7 +19,10 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -232,6 +236,62 @@ TEST_F(Upload, cancelledPickKeepsTheCategoryAndGoneClientOnlyLogs)
     dialog->pickCategory();
     EXPECT_EQ(log.warnings().size(), 1u);
     EXPECT_EQ(dialog->getResult().groupId, s_open);
+}
+
+// Whether the widget lies inside the scroll area's viewport as it stands.
+bool inView(const QScrollArea& area, const QWidget& widget)
+{
+    const QRect rect(widget.mapTo(area.viewport(), QPoint(0, 0)), widget.size());
+    return area.viewport()->rect().contains(rect);
+}
+
+// On a common screen the category picker and both consents show without scrolling; on a small one
+// the dialog fits the screen, the long texts wrap and whatever is left scrolls into view.
+TEST_F(Upload, formFitsTheScreenAndScrollsWhatDoesNot)
+{
+    for (const QSize screen : {QSize(1280, 800), QSize(800, 600)}) {
+        SCOPED_TRACE(std::to_string(screen.width()) + " x " + std::to_string(screen.height()));
+        const ScopedScreenSize screenSize(screen);
+        ASSERT_TRUE(screenSize.isSet());
+        const auto dialog = open();
+        dialog->show();
+        for (int turn = 0; turn < 3; ++turn) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        const auto& form = dialog->form();
+        const QRect frame = dialog->frameGeometry();
+        EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(frame)) << frame.width() << " x " << frame.height();
+        const QScrollBar* across = form.scrollArea->horizontalScrollBar();
+        EXPECT_LE(form.scrollAreaContent->width() - form.scrollArea->viewport()->width(), across->maximum());
+        EXPECT_LE(form.scrollAreaContent->height() - form.scrollArea->viewport()->height(),
+                  form.scrollArea->verticalScrollBar()->maximum());
+        // The rights confirmation wraps instead of widening the form.
+        EXPECT_GT(form.labelItemRights->height(), form.labelItemRights->fontMetrics().height() * 3 / 2);
+        if (screen.width() >= 1280) {
+            EXPECT_EQ(across->maximum(), 0);
+            const std::initializer_list<const QWidget*> picker = {form.labelCategoryName, form.cbPickCategory,
+                                                                  form.checkBoxPublication, form.labelPublication,
+                                                                  form.checkBoxTraining, form.labelTraining};
+            for (const QWidget* widget : picker)
+                EXPECT_TRUE(inView(*form.scrollArea, *widget)) << widget->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(Upload, clickingTheRightsTextTicksItsBox)
+{
+    const auto dialog = open();
+    const auto& form = dialog->form();
+    EXPECT_TRUE(form.labelItemRights->text().startsWith(QStringLiteral("I hereby confirm")));
+    EXPECT_EQ(form.cbItemRights->accessibleName(), form.labelItemRights->text());
+    QTest::mouseClick(form.labelItemRights, Qt::LeftButton);
+    EXPECT_TRUE(form.cbItemRights->isChecked());
+    QTest::mouseClick(form.labelItemRights, Qt::LeftButton);
+    EXPECT_FALSE(form.cbItemRights->isChecked());
+    // The consent texts stay apart from their boxes.
+    QTest::mouseClick(form.labelTraining, Qt::LeftButton);
+    EXPECT_FALSE(form.checkBoxTraining->isChecked());
 }
 
 TEST(CategoryPathEllipsis, cutsInTheMiddleToFit)

@@ -1,0 +1,110 @@
+// Every window -show knows, opened on a small and on a common screen: each shows all of itself at
+// its first size, or lets its scroll bars reach what it cannot.
+
+#include "HostProcess.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace JXV::Host::test {
+namespace {
+
+// The names -show knows, as it lists them for an unknown one.
+QStringList showableNames()
+{
+    QTemporaryDir folder;
+    const HostRun run = runHost({"-show", "NoSuchWidget", "-screenshot", folder.filePath("none.png")});
+    const std::string::size_type known = run.err.find("known: ");
+    if (run.status != 2 || known == std::string::npos)
+        return {};
+    const std::string list = run.err.substr(known + 7, run.err.find('\n', known) - known - 7);
+    return QString::fromStdString(list).split(QStringLiteral(", "), Qt::SkipEmptyParts);
+}
+
+// Windows that still hide part of themselves on that screen, left for a later change: the start
+// screen's start widget is wider than the main window under it, and the board introduction needs
+// more than 800 x 600.
+QStringList leftForLater(const QString& screen)
+{
+    return screen == QLatin1String("800x600") ? QStringList{QStringLiteral("start-screen"), QStringLiteral("boardwork-intro")}
+                                              : QStringList{QStringLiteral("start-screen")};
+}
+
+// One host showing one window, started now and read when it ends.
+struct ShowRun
+{
+    ShowRun(const QString& name, const QString& screen, const QString& folder)
+        : name(name), file(folder + QLatin1Char('/') + name + QStringLiteral(".png"))
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+        environment.insert("XDG_DATA_HOME", home.path() + "/.local/share");
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VELMORA_HOST_PROGRAM), {"-show", name, "-screen", screen, "-screenshot", file});
+    }
+
+    QString name;
+    QString file;
+    QTemporaryDir home;
+    QProcess process;
+};
+
+void expectEveryWindowShownInFull(const QString& screen, const QSize& size)
+{
+    const QStringList names = showableNames();
+    ASSERT_GE(names.size(), 25) << "the names -show lists";
+    QTemporaryDir folder;
+    // A few hosts at a time: each spends most of its time loading the libraries.
+    constexpr int together = 3;
+    for (int first = 0; first < names.size(); first += together) {
+        std::vector<std::unique_ptr<ShowRun>> runs;
+        for (int index = first; index < std::min<int>(first + together, names.size()); ++index)
+            runs.push_back(std::make_unique<ShowRun>(names[index], screen, folder.path()));
+        for (const auto& run : runs) {
+            SCOPED_TRACE(run->name.toStdString() + " on " + screen.toStdString());
+            ASSERT_TRUE(run->process.waitForFinished(-1));
+            const std::string err = run->process.readAllStandardError().toStdString();
+            ASSERT_EQ(run->process.exitStatus(), QProcess::NormalExit) << err;
+            ASSERT_EQ(run->process.exitCode(), 0) << err;
+            const QImage picture(run->file);
+            ASSERT_FALSE(picture.isNull());
+            if (leftForLater(screen).contains(run->name))
+                continue;
+            EXPECT_EQ(err.find("Not fully visible"), std::string::npos) << err;
+            EXPECT_LE(picture.width(), size.width());
+            EXPECT_LE(picture.height(), size.height());
+        }
+    }
+}
+
+TEST(ShownWindows, EveryWindowShowsAllOfItselfOnA800x600Screen)
+{
+    expectEveryWindowShownInFull(QStringLiteral("800x600"), QSize(800, 600));
+}
+
+TEST(ShownWindows, EveryWindowShowsAllOfItselfOnA1280x800Screen)
+{
+    expectEveryWindowShownInFull(QStringLiteral("1280x800"), QSize(1280, 800));
+}
+
+TEST(ShownWindows, ScreenSizesOutsideTheRangeAreRefused)
+{
+    QTemporaryDir folder;
+    for (const char* size : {"1280", "1280x", "x800", "100x100", "8000x800", "wide"}) {
+        SCOPED_TRACE(size);
+        const HostRun run = runHost({"-show", "MainWindow", "-screen", size, "-screenshot", folder.filePath("w.png")});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("-screen needs a size"), std::string::npos) << run.err;
+    }
+}
+
+} // namespace
+} // namespace JXV::Host::test

@@ -1,0 +1,132 @@
+// The check -show runs on every window it shows: what a window hides from the teacher at its size.
+
+#include <Host/WindowLayoutCheck.h>
+
+#include <Core/testing/ScreenSize.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace JXV::Host {
+namespace {
+
+QLabel* label(QWidget* parent, const char* name)
+{
+    auto* text = new QLabel(QStringLiteral("Choose a subfolder from the categories"), parent);
+    text->setObjectName(QString::fromLatin1(name));
+    return text;
+}
+
+// A scroll area of 200 x 100 over content of 400 x 300 that holds one label at its far corner.
+QScrollArea* scrollArea(QWidget* parent, Qt::ScrollBarPolicy horizontal)
+{
+    auto* area = new QScrollArea(parent);
+    area->setObjectName(QStringLiteral("area"));
+    area->setGeometry(10, 10, 200, 100);
+    area->setHorizontalScrollBarPolicy(horizontal);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("content"));
+    content->setFixedSize(400, 300);
+    label(content, "corner")->setGeometry(300, 250, 90, 20);
+    area->setWidget(content);
+    return area;
+}
+
+QStringList shownAndChecked(QWidget& window)
+{
+    window.show();
+    for (int turn = 0; turn < 3; ++turn)
+        QApplication::processEvents();
+    QStringList problems = hiddenWidgets(window);
+    window.hide();
+    return problems;
+}
+
+TEST(WindowLayoutCheck, FindsWhatTheWindowHidesAndNothingElse)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(QWidget&)> build;
+        // Empty: nothing hidden; else a text the only report holds.
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"a label inside", [](QWidget& w) { label(&w, "inside")->setGeometry(10, 10, 200, 20); }, ""},
+        {"a label past the right edge", [](QWidget& w) { label(&w, "past")->setGeometry(250, 10, 200, 20); },
+         "past [QLabel]"},
+        {"a label past its parent's bottom",
+         [](QWidget& w) {
+             auto* box = new QWidget(&w);
+             box->setObjectName(QStringLiteral("box"));
+             box->setGeometry(0, 0, 300, 50);
+             label(box, "low")->setGeometry(10, 40, 200, 20);
+         },
+         "box/low"},
+        {"a tree of categories 0 pixels wide",
+         [](QWidget& w) {
+             auto* tree = new QTreeWidget(&w);
+             tree->setObjectName(QStringLiteral("groupTree"));
+             tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Deutsch")}));
+             tree->setGeometry(10, 10, 0, 200);
+         },
+         "groupTree [QTreeWidget] 0 x 200"},
+        {"a hidden label outside",
+         [](QWidget& w) {
+             QLabel* hidden = label(&w, "hidden");
+             hidden->setGeometry(500, 10, 200, 20);
+             hidden->hide();
+         },
+         ""},
+        {"content a scroll bar reaches", [](QWidget& w) { scrollArea(&w, Qt::ScrollBarAsNeeded); }, ""},
+        {"content beyond a switched-off scroll bar", [](QWidget& w) { scrollArea(&w, Qt::ScrollBarAlwaysOff); },
+         "content [QWidget] 400 x 300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.setObjectName(QStringLiteral("window"));
+        window.setGeometry(20, 20, 300, 200);
+        c.build(window);
+        const QStringList problems = shownAndChecked(window);
+        if (QString::fromLatin1(c.reported).isEmpty()) {
+            EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+        } else {
+            ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+            EXPECT_TRUE(problems.front().contains(QLatin1String(c.reported))) << problems.front().toStdString();
+        }
+    }
+}
+
+// A window that reaches past the screen's available area hides what lies beyond it, whatever its
+// own layout says; the same window fits a larger screen.
+TEST(WindowLayoutCheck, AWindowPastTheScreenEdgeHidesItsContent)
+{
+    const ScopedScreenSize small(QSize(800, 600));
+    ASSERT_TRUE(small.isSet());
+    QWidget window;
+    window.setObjectName(QStringLiteral("wide"));
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(label(&window, "line"));
+    window.setGeometry(0, 0, 1100, 300);
+    const QStringList problems = shownAndChecked(window);
+    ASSERT_EQ(problems.size(), 2) << problems.join('\n').toStdString();
+    EXPECT_TRUE(problems[0].contains(QLatin1String("outside the screen's available area 800 x 600")))
+        << problems[0].toStdString();
+    EXPECT_TRUE(problems[1].contains(QLatin1String("wide/line"))) << problems[1].toStdString();
+
+    const ScopedScreenSize common(QSize(1280, 800));
+    ASSERT_TRUE(common.isSet());
+    EXPECT_TRUE(shownAndChecked(window).isEmpty());
+}
+
+} // namespace
+} // namespace JXV::Host
