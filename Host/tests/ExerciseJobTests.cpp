@@ -178,6 +178,8 @@ TEST_F(ExerciseJobTest, TheHostsKindsNameTheSettingsTheyCannotUse)
         writeFile("triangle.json", R"j({"rubberBands":[{"$(type)":"GeoboardRubberBand","defaultValue":[[0,0],[2,0],[0,2]]}]})j");
     const std::string hugeCount = writeFile("huge.json", R"({"exerciseCount":100000000})");
     const std::string fewTasks = writeFile("few.json", R"({"exerciseCount":3})");
+    const std::string sameColours = writeFile(
+        "colours.json", R"({"pointColorStyle":2,"firstCustomColorName":"#FF112233","secondCustomColorName":"#FF112233"})");
     const struct
     {
         std::vector<std::string> arguments;
@@ -199,6 +201,11 @@ TEST_F(ExerciseJobTest, TheHostsKindsNameTheSettingsTheyCannotUse)
          "'NumberHouseExerciseConfig' at : "},
         {{"-exercise", "NumberWheel", "-rings", "-1"}, 2,
          "The configuration does not fit 'NumberWheel': the kind refuses the settings \"numRings\": -1\n"},
+        {{"-exercise", "NumberRay", "-space", "4"}, 2,
+         "The configuration does not fit 'NumberRay': the kind refuses the settings \"numberSpace\": 4\n"},
+        {{"-exercise", "TenTwentyFrame", "-config", sameColours}, 2,
+         "The configuration does not fit 'TenTwentyFrame': the kind refuses the settings \"firstCustomColorName\": "
+         "\"#FF112233\", \"pointColorStyle\": 2, \"secondCustomColorName\": \"#FF112233\"\n"},
         {{"-exercise", "NumberHouse", "-levels", "30"}, 0, ""},
         {{"-exercise", "Geoboard", "-config", triangle}, 0, ""},
         {{"-exercise", "PartialWrittenMethod", "-config", fewTasks}, 0, ""},
