@@ -3,6 +3,7 @@
 #include <Kinetra/Connection.h>
 #include <Kinetra/ISlot.h>
 #include <Kinetra/KinetraException.h>
+#include <Kinetra/impl/NodeWalk.h>
 #include <Kinetra/impl/Utils.h>
 
 #include <Core/NotImplementedException.h>
@@ -11,25 +12,6 @@
 #include <utility>
 
 namespace JXV::Kinetra {
-
-namespace {
-
-// Depth first: atomic nodes in order of first appearance, virtual nodes replaced by their inner
-// nodes; a node whose id was met before is skipped, with everything inside it.
-void collectAtomicNodes(const std::vector<std::shared_ptr<INode>>& nodes, std::vector<std::shared_ptr<INode>>& result,
-                        std::set<UniString>& seenIds)
-{
-    for (const auto& node : nodes) {
-        if (const auto& id = node->id(); id && !seenIds.insert(*id).second)
-            continue;
-        if (node->isAtomic())
-            result.push_back(node);
-        else if (auto* inner = dynamic_cast<BehaviorGraph*>(node.get()))
-            collectAtomicNodes(inner->nodes(), result, seenIds);
-    }
-}
-
-} // namespace
 
 bool BehaviorGraph::holds(const INode* node) const
 {
@@ -70,9 +52,17 @@ std::vector<std::shared_ptr<INode>> BehaviorGraph::allAtomicNodes()
 {
     // The walk needs shared ownership of this graph (std::bad_weak_ptr otherwise).
     const std::shared_ptr<BehaviorGraph> self = shared_from_this();
+    // Atomic nodes in order of first appearance; a node whose id was met before is skipped, with
+    // everything inside it.
     std::vector<std::shared_ptr<INode>> result;
     std::set<UniString> seenIds;
-    collectAtomicNodes(self->m_nodes, result, seenIds);
+    walkNodesDepthFirst(
+        self->m_nodes,
+        [&seenIds](const std::shared_ptr<INode>& node) {
+            const auto& id = node->id();
+            return !id || seenIds.insert(*id).second;
+        },
+        [&result](const std::shared_ptr<INode>& node) { result.push_back(node); });
     return result;
 }
 

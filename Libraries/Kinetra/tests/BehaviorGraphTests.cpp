@@ -111,6 +111,33 @@ TEST(BehaviorGraphAtomicTests, ANodeIdCountsOnce)
     EXPECT_EQ(graph->allAtomicNodes(), (NodeList{first, anonymous, alsoAnonymous, system}));
 }
 
+// Nesting far deeper than the thread's stack allows one call per level; a virtual node that holds
+// itself is walked once.
+TEST(BehaviorGraphAtomicTests, DeepAndSelfHoldingVirtualNodesAreWalkedWithoutRecursion)
+{
+    constexpr std::size_t depth = 100000;
+    // Held here outermost first, so that releasing them never nests either.
+    std::vector<std::shared_ptr<TestVirtualNode>> chain;
+    chain.reserve(depth);
+    for (std::size_t level = 0; level < depth; ++level) {
+        chain.push_back(TestVirtualNode::create());
+        if (level > 0)
+            chain[level - 1]->addNode(chain[level]);
+    }
+    const auto last = TestSinkNode::create();
+    const auto graph = graphOf({chain.front(), last});
+    const NodeList atomic = graph->allAtomicNodes();
+    ASSERT_EQ(atomic.size(), depth + 1);
+    EXPECT_EQ(atomic[1], chain[1]->inner());
+    EXPECT_EQ(atomic[depth - 1], chain.back()->inner());
+    EXPECT_EQ(atomic.back(), last);
+
+    const auto selfHolding = TestVirtualNode::create();
+    selfHolding->addNode(selfHolding);
+    EXPECT_EQ(graphOf({selfHolding})->allAtomicNodes(), (NodeList{selfHolding->inner()}));
+    selfHolding->removeNode(selfHolding);
+}
+
 TEST(BehaviorGraphConnectionTests, BothEndsMustBeNodesOfTheGraph)
 {
     const auto source = TestSourceNode::create();
