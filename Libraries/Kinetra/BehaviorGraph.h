@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace JXV::Kinetra {
@@ -45,6 +46,9 @@ private:
     bool holds(const INode* node) const;
 
     std::vector<std::shared_ptr<INode>> m_nodes;
+    // Where each node stands in m_nodes, so membership is not a search of the list. The list can be
+    // changed through nodes(); the index is made again when it no longer matches.
+    mutable std::unordered_map<const INode*, std::size_t> m_positions;
 };
 
 } // namespace JXV::Kinetra

@@ -3,6 +3,8 @@
 #include <Kinetra/Connection.h>
 #include <Kinetra/ISlot.h>
 #include <Kinetra/KinetraException.h>
+#include <Kinetra/impl/AbstractSlot.h>
+#include <Kinetra/impl/NodeWalk.h>
 #include <Kinetra/impl/Utils.h>
 
 #include <Core/NotImplementedException.h>
@@ -14,25 +16,53 @@ namespace JXV::Kinetra {
 
 namespace {
 
-// Depth first: atomic nodes in order of first appearance, virtual nodes replaced by their inner
-// nodes; a node whose id was met before is skipped, with everything inside it.
-void collectAtomicNodes(const std::vector<std::shared_ptr<INode>>& nodes, std::vector<std::shared_ptr<INode>>& result,
-                        std::set<UniString>& seenIds)
+bool endsAt(const Connection& connection, const std::shared_ptr<INode>& target, const std::string& inputSlotName)
 {
-    for (const auto& node : nodes) {
-        if (const auto& id = node->id(); id && !seenIds.insert(*id).second)
-            continue;
-        if (node->isAtomic())
-            result.push_back(node);
-        else if (auto* inner = dynamic_cast<BehaviorGraph*>(node.get()))
-            collectAtomicNodes(inner->nodes(), result, seenIds);
+    const auto& names = connection.targetSlotNames();
+    return !names.empty() && names.back() == inputSlotName && connection.targetNode() == target;
+}
+
+// The first connection of the output slot, in its order, whose innermost end is the target's input
+// slot. A connection that ends there was attached to that input slot too, so of the two lists the
+// shorter one is searched: a page's output feeds every item on it, while a page input is fed by all.
+std::shared_ptr<Connection> reusableConnection(const IOutputSlot& output, const IInputSlot& input,
+                                               const std::shared_ptr<INode>& target, const std::string& inputSlotName)
+{
+    const auto* ordered = dynamic_cast<const AbstractSlot*>(&output);
+    if (!ordered || output.connections().size() <= input.connections().size()) {
+        for (const auto& existing : output.connections())
+            if (endsAt(*existing, target, inputSlotName))
+                return existing;
+        return nullptr;
     }
+    std::shared_ptr<Connection> first;
+    std::uint64_t firstOrder = 0;
+    for (const auto& candidate : input.connections()) {
+        const std::optional<std::uint64_t> order = ordered->attachmentOrder(candidate.get());
+        if (order && (!first || *order < firstOrder) && endsAt(*candidate, target, inputSlotName)) {
+            first = candidate;
+            firstOrder = *order;
+        }
+    }
+    return first;
 }
 
 } // namespace
 
 bool BehaviorGraph::holds(const INode* node) const
 {
+    if (m_positions.size() != m_nodes.size()) {
+        m_positions.clear();
+        for (std::size_t position = 0; position < m_nodes.size(); ++position)
+            m_positions.emplace(m_nodes[position].get(), position);
+    }
+    const auto found = m_positions.find(node);
+    if (found == m_positions.end())
+        return false;
+    if (found->second < m_nodes.size() && m_nodes[found->second].get() == node)
+        return true;
+    // The list was changed from outside: search it, and index it again next time.
+    m_positions.clear();
     return std::any_of(m_nodes.begin(), m_nodes.end(), [node](const auto& entry) { return entry.get() == node; });
 }
 
@@ -43,6 +73,8 @@ void BehaviorGraph::addNode(const std::shared_ptr<INode>& node)
     if (holds(node.get()))
         return;
     m_nodes.push_back(node);
+    if (m_positions.size() + 1 == m_nodes.size())
+        m_positions.emplace(node.get(), m_nodes.size() - 1);
     if (node->graph())
         return;
     // Only a graph that a shared pointer owns can be linked to.
@@ -52,8 +84,10 @@ void BehaviorGraph::addNode(const std::shared_ptr<INode>& node)
 
 void BehaviorGraph::removeNode(const std::shared_ptr<INode>& node)
 {
-    if (std::erase(m_nodes, node) > 0)
+    if (std::erase(m_nodes, node) > 0) {
+        m_positions.clear();
         node->setGraph(nullptr);
+    }
 }
 
 void BehaviorGraph::addGraph(const BehaviorGraph& other)
@@ -70,9 +104,17 @@ std::vector<std::shared_ptr<INode>> BehaviorGraph::allAtomicNodes()
 {
     // The walk needs shared ownership of this graph (std::bad_weak_ptr otherwise).
     const std::shared_ptr<BehaviorGraph> self = shared_from_this();
+    // Atomic nodes in order of first appearance; a node whose id was met before is skipped, with
+    // everything inside it.
     std::vector<std::shared_ptr<INode>> result;
     std::set<UniString> seenIds;
-    collectAtomicNodes(self->m_nodes, result, seenIds);
+    walkNodesDepthFirst(
+        self->m_nodes,
+        [&seenIds](const std::shared_ptr<INode>& node) {
+            const auto& id = node->id();
+            return !id || seenIds.insert(*id).second;
+        },
+        [&result](const std::shared_ptr<INode>& node) { result.push_back(node); });
     return result;
 }
 
@@ -98,11 +140,8 @@ std::shared_ptr<Connection> BehaviorGraph::addConnection(const std::shared_ptr<I
 
     // A connection to the same innermost target slot is reused as it is. One whose target side was
     // never attached names no target and is passed over.
-    for (const auto& existing : outputSlot->connections()) {
-        const auto& names = existing->targetSlotNames();
-        if (!names.empty() && names.back() == inputSlotName && existing->targetNode() == target)
-            return existing;
-    }
+    if (auto existing = reusableConnection(*outputSlot, *inputSlot, target, inputSlotName))
+        return existing;
 
     auto connection = std::make_shared<Connection>();
     source->connect(connection, outputSlotPath);

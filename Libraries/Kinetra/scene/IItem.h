@@ -20,6 +20,10 @@ struct Mat44;
 template <class T>
 class TreeParentElementBase;
 
+// Items nest at most this many levels below their page: every walk over an item's descendants
+// (sync, stacking order, export) goes one call deeper per level.
+inline constexpr std::size_t ItemMaxNesting = 1000;
+
 // The output of a graph node that drives one item property. The graph owns the node.
 struct NodeReference
 {

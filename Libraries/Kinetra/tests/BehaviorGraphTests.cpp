@@ -1,5 +1,7 @@
 #include "KinetraTestSupport.h"
 
+#include <Core/testing/CpuTime.h>
+
 using namespace JXV;
 using namespace JXV::Kinetra;
 using namespace JXV::Kinetra::Testing;
@@ -111,6 +113,33 @@ TEST(BehaviorGraphAtomicTests, ANodeIdCountsOnce)
     EXPECT_EQ(graph->allAtomicNodes(), (NodeList{first, anonymous, alsoAnonymous, system}));
 }
 
+// Nesting far deeper than the thread's stack allows one call per level; a virtual node that holds
+// itself is walked once.
+TEST(BehaviorGraphAtomicTests, DeepAndSelfHoldingVirtualNodesAreWalkedWithoutRecursion)
+{
+    constexpr std::size_t depth = 100000;
+    // Held here outermost first, so that releasing them never nests either.
+    std::vector<std::shared_ptr<TestVirtualNode>> chain;
+    chain.reserve(depth);
+    for (std::size_t level = 0; level < depth; ++level) {
+        chain.push_back(TestVirtualNode::create());
+        if (level > 0)
+            chain[level - 1]->addNode(chain[level]);
+    }
+    const auto last = TestSinkNode::create();
+    const auto graph = graphOf({chain.front(), last});
+    const NodeList atomic = graph->allAtomicNodes();
+    ASSERT_EQ(atomic.size(), depth + 1);
+    EXPECT_EQ(atomic[1], chain[1]->inner());
+    EXPECT_EQ(atomic[depth - 1], chain.back()->inner());
+    EXPECT_EQ(atomic.back(), last);
+
+    const auto selfHolding = TestVirtualNode::create();
+    selfHolding->addNode(selfHolding);
+    EXPECT_EQ(graphOf({selfHolding})->allAtomicNodes(), (NodeList{selfHolding->inner()}));
+    selfHolding->removeNode(selfHolding);
+}
+
 TEST(BehaviorGraphConnectionTests, BothEndsMustBeNodesOfTheGraph)
 {
     const auto source = TestSourceNode::create();
@@ -171,6 +200,28 @@ TEST(BehaviorGraphConnectionTests, AConnectionToTheSameInnermostSlotIsReused)
     EXPECT_TRUE(intoVirtual->ignoreDuringNodeSequenceCalculation());
     EXPECT_NE(graph->addConnection(source, {"value"}, virtualNode, "in", false), intoVirtual);
     EXPECT_EQ(source->outgoingConnections().size(), 4u);
+}
+
+// A page's outputs feed every item on it: joining and re-joining many targets to one output neither
+// searches the graph's node list nor the output's connection list per call.
+TEST(BehaviorGraphConnectionTests, OneOutputFeedingManyNodesIsJoinedInLinearTime)
+{
+    constexpr std::size_t count = 10000;
+    const auto source = TestSourceNode::create();
+    const auto graph = graphOf({source});
+    std::vector<std::shared_ptr<TestSinkNode>> sinks;
+    std::vector<std::shared_ptr<Connection>> made;
+    const ThreadCpuTimer timer;
+    for (std::size_t index = 0; index < count; ++index) {
+        sinks.push_back(TestSinkNode::create());
+        graph->addNode(sinks.back());
+        made.push_back(graph->addConnection(source, {"value"}, sinks.back(), "value", false));
+    }
+    for (std::size_t index = 0; index < count; ++index)
+        ASSERT_EQ(graph->addConnection(source, {"value"}, sinks[index], "value", true), made[index]);
+    EXPECT_LT(timer.milliseconds(), 30000.0) << "CPU ms for " << count << " targets";
+    EXPECT_EQ(source->outputSlot({"value"})->connections(), made);
+    EXPECT_EQ(graph->nodes().size(), count + 1);
 }
 
 TEST(BehaviorGraphConnectionTests, AFailedTargetSideLeavesNothingBehind)

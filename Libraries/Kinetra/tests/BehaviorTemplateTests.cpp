@@ -340,7 +340,7 @@ TEST_F(BehaviorFolderTest, EveryTemplateExpandsToItsGraph)
         {"GotoPage.jxvbg",
          {"2:5", "3"},
          {"item|id", "clickSensor|item", "mux:int|valueInputSlotCount,I:value_1", "camera|id"},
-         {"N:0:isVisible>N:1:active", "N:1:clicked:int>N:2:control", "N:2:result>N:3:activePageIdx!"}},
+         {"N:0:isVisible>N:1:active!", "N:1:clicked:int>N:2:control", "N:2:result>N:3:activePageIdx!"}},
         {"MoveItem.jxvbg", {"2:5", "4"}, moveAllNodes, moveConnections},
         {"MoveItem_stableZ.jxvbg", {"2:5", "4"}, stableNodes, stableConnections},
         {"OpenHyperlink.jxvbg",

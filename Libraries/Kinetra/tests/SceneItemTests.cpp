@@ -121,6 +121,39 @@ TEST(SceneItemTest, ChildLookupNamesTheIndicesLeftWhenItFailed)
     EXPECT_EQ(scene.b->item({0}), b1);
 }
 
+// Every walk over an item's descendants goes a call deeper per level, so nesting stops at a depth
+// that every one of them, and the lookup with any path at all, can take.
+TEST(SceneItemTest, ItemsNestUpToTheLimitAndEveryWalkCopesWithIt)
+{
+    SmallScene scene;
+    std::shared_ptr<Item> deepest = scene.b;
+    ItemPath path{0, 1};
+    for (std::size_t level = 1; level < ItemMaxNesting; ++level) {
+        deepest = Item::create(deepest);
+        path.push_back(0);
+    }
+    EXPECT_EQ(deepest->path(), path);
+    const std::string refused = "Items nest at most " + std::to_string(ItemMaxNesting) + " levels deep";
+    EXPECT_EQ(messageOf([&] { Item::create(deepest); }), refused);
+    EXPECT_EQ(messageOf([&] { deepest->addChild(Item::create(scene.page)); }), refused);
+    EXPECT_TRUE(deepest->children().empty());
+
+    EXPECT_EQ(scene.document->item(path), deepest);
+    ItemPath tooLong = path;
+    tooLong.resize(5 * ItemMaxNesting, 0);
+    // The document names what was left below the page.
+    EXPECT_EQ(messageOf([&] { scene.document->item(tooLong); }).substr(0, 48),
+              "InvalidItemPathException: Invalid item path '1:0");
+
+    // A, A1, A2 and B come first.
+    const auto flattened = static_cast<std::int32_t>(ItemMaxNesting + 2);
+    EXPECT_EQ(deepest->idxInFlattenedPage(), ItemMaxNesting + 2);
+    EXPECT_EQ(scene.page->zTree().preOrderIndex(flattened), flattened);
+    SceneEventList events;
+    scene.document->sync(events);
+    EXPECT_TRUE(events.empty());
+}
+
 TEST(SceneItemTest, UnsetValuesAreReportedByName)
 {
     SmallScene scene;

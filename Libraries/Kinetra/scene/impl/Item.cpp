@@ -74,6 +74,13 @@ const char* drivenPropertyName(IItem::Property property)
     return "unknown";
 }
 
+// A path holds the page index and one index per level.
+void refuseNestingBelow(const ItemPath& parentPath)
+{
+    if (parentPath.size() > ItemMaxNesting)
+        KINETRA_THROW("Items nest at most " + std::to_string(ItemMaxNesting) + " levels deep");
+}
+
 } // namespace
 
 std::shared_ptr<Item> Item::create(const std::shared_ptr<IPage>& page, const std::optional<std::string>& name)
@@ -90,6 +97,7 @@ std::shared_ptr<Item> Item::create(const std::shared_ptr<IItem>& parent, const s
     if (!parent)
         KINETRA_THROW("Either page or parent item must always be set");
     ItemPath path = parent->path();
+    refuseNestingBelow(path);
     path.push_back(parent->children().size());
     std::shared_ptr<Item> item(new Item(parent, std::move(path), name));
     parent->addChild(item);
@@ -111,13 +119,23 @@ const std::optional<std::string>& Item::name() const
     return m_name;
 }
 
+// A loop, not a call per level: a caller's path may be far longer than any tree is deep.
 std::shared_ptr<IItem> Item::item(ItemPath path) const
 {
     if (path.empty() || path.front() >= m_children.size())
         KINETRA_THROW_BUILT(InvalidItemPathException(path));
-    const std::shared_ptr<IItem>& child = m_children[path.front()];
+    std::shared_ptr<IItem> found = m_children[path.front()];
     path.pop_front();
-    return path.empty() ? child : child->item(std::move(path));
+    while (!path.empty())
+    {
+        const std::vector<std::shared_ptr<IItem>>& children = found->children();
+        if (path.front() >= children.size())
+            KINETRA_THROW_BUILT(InvalidItemPathException(path));
+        std::shared_ptr<IItem> child = children[path.front()];
+        found = std::move(child);
+        path.pop_front();
+    }
+    return found;
 }
 
 std::shared_ptr<IItem> Item::parentItem()
@@ -153,6 +171,7 @@ void Item::addChild(const std::shared_ptr<IItem>& child)
 {
     if (!child)
         KINETRA_THROW("Invalid item");
+    refuseNestingBelow(m_path);
     m_children.push_back(child);
 }
 
