@@ -10,7 +10,7 @@
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/IApplicationConfiguration.h>
 
-#include <Wirely/NetworkUtils.h>
+#include <Content/NetworkUtils.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -3,6 +3,9 @@
 // lists, node references and writing both halves) is measured beside a build of the same graph from an
 // identical fresh document, without folding or writing; the ratio is printed, and for the mixed
 // document the export time beside its target of under 1 s.
+// Export per item: one page of 1,000, 4,000 and 10,000 movable items, whose CPU time per item must
+// stay within 1.5x from the smallest page to the largest (slots that feed every item of a page join in
+// linear time).
 // Simulated: one step of a page of 50 items that move by dragging and toggle their visibility, with a
 // click on one of them in every step, beside a loop calling process on the same nodes in the same
 // order; the step time is printed beside its target of under 1 ms.
@@ -36,6 +39,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -115,6 +119,16 @@ std::shared_ptr<Document> movableDocument()
     auto page = pageOf(document, 0);
     for (int index = 0; index < 500; ++index)
         MoveBehavior::create(itemOf(page, index));
+    return document;
+}
+
+// One page of as many movable items as the benchmark's argument.
+std::shared_ptr<Document> movablePageOf(std::size_t items)
+{
+    auto document = std::make_shared<Document>();
+    auto page = pageOf(document, 0);
+    for (std::size_t index = 0; index < items; ++index)
+        MoveBehavior::create(itemOf(page, static_cast<int>(index)));
     return document;
 }
 
@@ -217,6 +231,13 @@ void BuildMixed(benchmark::State& state) { measureRounds(state, mixedDocument, b
 void ExportMovable(benchmark::State& state) { measureRounds(state, movableDocument, exportDocument); }
 void BuildMovable(benchmark::State& state) { measureRounds(state, movableDocument, buildGraph); }
 
+void ExportPerItem(benchmark::State& state)
+{
+    const auto items = static_cast<std::size_t>(state.range(0));
+    measureRounds(state, [items] { return movablePageOf(items); }, exportDocument);
+}
+
+BENCHMARK(ExportPerItem)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Apply(measure);
 BENCHMARK(ExportMixed)->Unit(benchmark::kMillisecond)->Apply(measure);
 BENCHMARK(BuildMixed)->Unit(benchmark::kMillisecond)->Apply(measure);
 BENCHMARK(ExportMovable)->Unit(benchmark::kMillisecond)->Apply(measure);
@@ -243,14 +264,21 @@ int main(int argc, char** argv)
         [](const bench::RatioReporter& reporter) {
             const std::vector<std::pair<const char*, const char*>> pairs = {{"ExportMixed", "BuildMixed"},
                                                                              {"ExportMovable", "BuildMovable"}};
-            reporter.printRatios("Export over graph build (fastest runs, real time)", pairs);
-            reporter.printMedianRatios("Export over graph build (median CPU time)", pairs);
+            reporter.printRatios("Export over graph build", pairs);
             if (const double fastest = reporter.fastest("ExportMixed"); fastest > 0)
                 std::printf("\nExportMixed: fastest %.1f ms real, median %.1f ms CPU (target: under 1000 ms)\n",
                             fastest, reporter.median("ExportMixed"));
+            const double perItemSmall = reporter.median("ExportPerItem/1000") / 1000;
+            if (perItemSmall > 0) {
+                std::printf("\nExport of one page of movable items, median CPU time per item:\n");
+                for (const int items : {1000, 4000, 10000})
+                    std::printf("  %5d items: %.4f ms per item\n", items,
+                                reporter.median("ExportPerItem/" + std::to_string(items)) / items);
+                std::printf("  10000 over 1000 items, per item: %.2fx (target: within 1.5x)\n",
+                            reporter.median("ExportPerItem/10000") / 10000 / perItemSmall);
+            }
             const std::vector<std::pair<const char*, const char*>> steps = {{"SimulatorStep", "ProcessLoop"}};
-            reporter.printRatios("Simulator step over processing the same nodes (fastest runs, real time)", steps);
-            reporter.printMedianRatios("Simulator step over processing the same nodes (median CPU time)", steps);
+            reporter.printRatios("Simulator step over processing the same nodes", steps);
             if (const double fastest = reporter.fastest("SimulatorStep"); fastest > 0)
                 std::printf("\nSimulatorStep: fastest %.3f ms real, median %.3f ms CPU (target: under 1 ms)\n",
                             fastest, reporter.median("SimulatorStep"));
