@@ -461,7 +461,7 @@ TEST(HostProgram, ShowRendersAWidgetAtTheGivenScale)
 
     const std::vector<std::pair<QStringList, std::string>> refused = {
         {{"-show", "NoSuchWidget", "-screenshot", single}, "known: "},
-        {{"-show", "MainWindow"}, "-show needs -screenshot"},
+        {{"-show", "MainWindow"}, "-show only works with -screenshot"},
         {{"-show", "MainWindow", "-screenshot", single, "-scale", "9"}, "-scale needs a factor"},
         {{"-show", "MainWindow", "-screenshot", single, "-scale"}, "needs a value"},
     };

@@ -204,8 +204,8 @@ TEST_F(ExerciseJobTest, TheHostsKindsNameTheSettingsTheyCannotUse)
         {{"-exercise", "NumberRay", "-space", "4"}, 2,
          "The configuration does not fit 'NumberRay': the kind refuses the settings \"numberSpace\": 4\n"},
         {{"-exercise", "TenTwentyFrame", "-config", sameColours}, 2,
-         "The configuration does not fit 'TenTwentyFrame': the kind refuses the settings \"firstCustomColorName\": "
-         "\"#FF112233\", \"pointColorStyle\": 2, \"secondCustomColorName\": \"#FF112233\"\n"},
+         "The configuration does not fit 'TenTwentyFrame': the kind refuses the settings \"pointColorStyle\": 2, "
+         "\"firstCustomColorName\": \"#FF112233\", \"secondCustomColorName\": \"#FF112233\"\n"},
         {{"-exercise", "NumberHouse", "-levels", "30"}, 0, ""},
         {{"-exercise", "Geoboard", "-config", triangle}, 0, ""},
         {{"-exercise", "PartialWrittenMethod", "-config", fewTasks}, 0, ""},
