@@ -26,9 +26,6 @@ public:
     std::uint64_t effectiveVariantCountForZapt() const override;
     void setVariantCountForZapt(std::uint64_t count) override;
 
-    // Written without a type id, a configuration names its class in a reading error.
-    std::string readErrorTypeName() const override;
-
 protected:
     AbstractExerciseConfig();
     // The copy has its own property, bound to itself.

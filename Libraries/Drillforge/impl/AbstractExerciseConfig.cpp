@@ -40,9 +40,4 @@ void AbstractExerciseConfig::setVariantCountForZapt(std::uint64_t count)
         m_variantCountForZapt.reset();
 }
 
-std::string AbstractExerciseConfig::readErrorTypeName() const
-{
-    return objectTypeID().empty() ? unqualifiedClassName() : objectTypeID();
-}
-
 } // namespace JXV::exercise
