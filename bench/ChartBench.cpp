@@ -265,7 +265,9 @@ int main(int argc, char** argv)
                         "measured, once each\n");
         },
         [](const bench::RatioReporter& reporter) {
-            reporter.printMedianRatios("Layout and render over measuring the same texts, median CPU time (target: within 3x):",
+            // Measuring the texts alone leaves out the image fill and the drawing, which rule the small charts:
+            // printed for scale, the target is judged against the same job below.
+            reporter.printMedianRatios("Layout and render over measuring the same texts, median CPU time (for scale):",
                                        {{"LayoutAndRender/5", "MeasureTexts/5"},
                                         {"LayoutAndRender/50", "MeasureTexts/50"},
                                         {"LayoutAndRender/500", "MeasureTexts/500"}});

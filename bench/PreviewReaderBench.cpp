@@ -1,6 +1,7 @@
 // Worksheet previews for file managers: the thumbnail of a 100 MB ".jxvdoc" whose preview is a 2 MB
 // JPEG, and the preview bytes alone through the reader, beside a KZip read of that one entry (the
-// archive opened afresh each time on both sides). Then 100,000 older limit records read from one
+// archive opened afresh each time on both sides); the thumbnail also beside that entry decoded and
+// drawn by hand. Then 100,000 older limit records read from one
 // archive beside a plain QDataStream reading the same integers.
 
 #include "BenchSupport.h"
@@ -137,6 +138,29 @@ void KZipEntryAlone(benchmark::State& state)
     }
 }
 
+// The thumbnail's job done by hand: the entry read as above, decoded, and drawn at the size a
+// 256 x 256 thumbnail gives it. Reading the entry alone leaves out the decoding that any thumbnail
+// of a JPEG pays.
+void KZipEntryDecodedAndDrawn(benchmark::State& state)
+{
+    for (auto _ : state) {
+        KZip zip(document().path);
+        zip.open(QIODevice::ReadOnly);
+        const auto* entry = dynamic_cast<const KArchiveFile*>(zip.directory()->entry(QStringLiteral("Previews/preview.jpg")));
+        const QImage picture = QImage::fromData(entry ? entry->data() : QByteArray(), "JPEG");
+        if (picture.isNull()) {
+            state.SkipWithError("no picture");
+            break;
+        }
+        const QSizeF drawn = picture.size().scaled(QSize(256, 256), Qt::KeepAspectRatio);
+        QImage canvas(drawn.toSize(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&canvas);
+        painter.drawImage(QRectF(QPointF(0, 0), drawn), picture);
+        painter.end();
+        benchmark::DoNotOptimize(canvas);
+    }
+}
+
 const QByteArray& limitRecords()
 {
     static const QByteArray bytes = [] {
@@ -196,6 +220,7 @@ void RawDataStreamRead(benchmark::State& state)
 BENCHMARK(Thumbnail)->Apply(measure);
 BENCHMARK(PreviewBytes)->Apply(measure);
 BENCHMARK(KZipEntryAlone)->Apply(measure);
+BENCHMARK(KZipEntryDecodedAndDrawn)->Apply(measure);
 BENCHMARK(LimitConfigRead)->Apply(measure);
 BENCHMARK(RawDataStreamRead)->Apply(measure);
 
@@ -218,6 +243,9 @@ int main(int argc, char** argv)
             reporter.printMedianRatios("Preview over the entry alone, median CPU time (target: preview bytes within 1.5x):",
                                        preview);
             reporter.printRatios("Preview over the entry alone:", preview);
+            reporter.printMedianRatios("Thumbnail over the same job by hand (entry read, decoded, drawn), median CPU "
+                                       "time (target: within 1.5x):",
+                                       {{"Thumbnail", "KZipEntryDecodedAndDrawn"}});
             std::printf("Thumbnail: %.1f ms median CPU time, %.1f ms fastest real time (target: under 100 ms)\n",
                         reporter.median("Thumbnail"), reporter.fastest("Thumbnail"));
             const std::vector<std::pair<const char*, const char*>> records{{"LimitConfigRead", "RawDataStreamRead"}};

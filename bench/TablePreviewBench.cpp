@@ -1,5 +1,6 @@
 // The built-in table formats' previews: rendering all five full-size previews and the first set
-// scaled to 64 pixels, beside filling images of the same sizes, and the peak memory of each, taken
+// scaled to 64 pixels, beside filling images of the same sizes and beside the same pictures painted
+// and scaled by hand, and the peak memory of each, taken
 // in a fresh run of this program.
 
 #include <Tessel/table/impl/TableXFormatManager.h>
@@ -10,6 +11,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <unistd.h>
 
@@ -106,6 +108,38 @@ void RawFill(benchmark::State& state)
 // Painting hands bands of a large image to Qt's thread pool: both sides count every thread's CPU time.
 BENCHMARK(RawFill)->Apply(measureAllThreads);
 
+// The same job by hand, the table model left out: each full-size picture filled white and painted
+// with its 4 x 4 cells, then smooth-scaled to the preview height as the previews are. Filling alone
+// leaves out the scaling, which is most of the work.
+std::vector<QImage> paintAndScale(const std::vector<QSize>& sizes)
+{
+    std::vector<QImage> images;
+    for (std::size_t i = 0; i < sizes.size(); i += 2) {
+        const QSize size = sizes[i];
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            for (int row = 0; row < 4; ++row)
+                for (int column = 0; column < 4; ++column)
+                    painter.fillRect(QRect(column * size.width() / 4, row * size.height() / 4, size.width() / 4,
+                                           size.height() / 4),
+                                     (row + column) % 2 ? QColor(200, 220, 240) : QColor(90, 120, 160));
+        }
+        images.push_back(image.scaledToHeight(kScaledHeight, Qt::SmoothTransformation));
+        images.push_back(std::move(image));
+    }
+    return images;
+}
+
+void PaintedAndScaled(benchmark::State& state)
+{
+    pictureSizes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(paintAndScale(pictureSizes()).data());
+}
+BENCHMARK(PaintedAndScaled)->Apply(measureAllThreads);
+
 void Previews(benchmark::State& state)
 {
     for (auto _ : state)
@@ -167,6 +201,9 @@ int main(int argc, char** argv)
         [](const bench::RatioReporter& reporter) {
             reporter.printMedianRatios("Previews over filling the same images, median CPU time of all threads (target: within 3x):",
                                        {{"Previews", "RawFill"}});
+            reporter.printMedianRatios("Previews over the same job by hand (pictures filled, cells painted, scaled), "
+                                       "median CPU time of all threads (target: within 3x):",
+                                       {{"Previews", "PaintedAndScaled"}});
             const long previews = bench::medianPeakGrowth("previews");
             const long raw = bench::medianPeakGrowth("raw");
             std::printf("\nPeak memory growth (VmHWM, median of 5 fresh runs): previews %.1f MB, raw fill %.1f MB "

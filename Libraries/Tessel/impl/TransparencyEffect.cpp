@@ -4,10 +4,10 @@
 
 #include <Serialization/DefaultSerializationFactory.h>
 
+#include <QColorSpace>
 #include <QRgb>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace JXV::worksheet::model {
@@ -34,17 +34,42 @@ TransparencyEffect& TransparencyEffect::operator=(const ITransparencyEffect& oth
 
 namespace {
 
-// What the painter's opacity does to an alpha: the opacity in 256 steps, then a byte factor, so a
-// picture keeps the alphas a drawing at that opacity gives it.
-std::array<uchar, 256> scaledAlphas(double opacity)
+// What the painter's opacity does to an alpha: the opacity in 256 steps, turned into a byte factor.
+int alphaFactor(double opacity)
 {
-    const int factor = (static_cast<int>(opacity * 256) * 255) >> 8;
-    std::array<uchar, 256> alphas{};
-    for (int alpha = 0; alpha < 256; ++alpha) {
-        const int product = alpha * factor;
-        alphas[static_cast<std::size_t>(alpha)] = static_cast<uchar>((product + (product >> 8) + 0x80) >> 8);
-    }
-    return alphas;
+    return (static_cast<int>(opacity * 256) * 255) >> 8;
+}
+
+// alpha * factor / 255, rounded as the painter rounds it; plain arithmetic so the loops vectorise.
+inline quint32 scaledAlpha(quint32 alpha, quint32 factor)
+{
+    const quint32 product = alpha * factor;
+    return (product + (product >> 8) + 0x80) >> 8;
+}
+
+void scaleAlphas(const QRgb* from, QRgb* to, int width, quint32 factor)
+{
+    for (int x = 0; x < width; ++x)
+        to[x] = (from[x] & RGB_MASK) | (scaledAlpha(from[x] >> 24, factor) << 24);
+}
+
+// An opaque line: every pixel gets the same alpha.
+void setAlpha(const QRgb* from, QRgb* to, int width, quint32 alpha)
+{
+    const quint32 alphaBits = alpha << 24;
+    for (int x = 0; x < width; ++x)
+        to[x] = (from[x] & RGB_MASK) | alphaBits;
+}
+
+// What a conversion keeps besides the pixels.
+void keepDescription(const QImage& from, QImage& to)
+{
+    to.setDotsPerMeterX(from.dotsPerMeterX());
+    to.setDotsPerMeterY(from.dotsPerMeterY());
+    to.setOffset(from.offset());
+    to.setColorSpace(from.colorSpace());
+    for (const QString& key : from.textKeys())
+        to.setText(key, from.text(key));
 }
 
 } // namespace
@@ -54,14 +79,31 @@ QImage TransparencyEffect::process(const QImage& image) const
     if (image.isNull())
         return QImage();
     // Only the alpha changes: drawing through premultiplied pixels would lose the colour of faint ones.
-    QImage result = image.convertToFormat(QImage::Format_ARGB32);
-    result.setDevicePixelRatio(image.devicePixelRatioF());
-    const std::array<uchar, 256> alphas = scaledAlphas(opacity());
-    for (int y = 0; y < result.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x)
-            line[x] = (line[x] & RGB_MASK) | (QRgb{alphas[qAlpha(line[x])]} << 24);
+    const quint32 factor = static_cast<quint32>(alphaFactor(opacity()));
+    QImage result;
+    const QImage::Format format = image.format();
+    if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32) {
+        // One pass from the input straight into the result.
+        result = QImage(image.size(), QImage::Format_ARGB32);
+        if (result.isNull())
+            return QImage();
+        keepDescription(image, result);
+        for (int y = 0; y < result.height(); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            auto* to = reinterpret_cast<QRgb*>(result.scanLine(y));
+            if (format == QImage::Format_RGB32)
+                setAlpha(from, to, result.width(), scaledAlpha(255, factor));
+            else
+                scaleAlphas(from, to, result.width(), factor);
+        }
+    } else {
+        result = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < result.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+            scaleAlphas(line, line, result.width(), factor);
+        }
     }
+    result.setDevicePixelRatio(image.devicePixelRatioF());
     return result;
 }
 

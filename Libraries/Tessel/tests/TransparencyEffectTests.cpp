@@ -139,6 +139,59 @@ TEST(TransparencyEffectTest, AlphasFollowThePaintersOpacity)
     }
 }
 
+// The common formats are read straight into the result, the rest after a conversion: both roads
+// must give the same pixels, over every alpha and a width that is no multiple of a vector's.
+TEST(TransparencyEffectTest, EveryRoadGivesTheSamePixelsAndKeepsTheDescription)
+{
+    constexpr int width = 261;
+    QImage varied(QSize(width, 3), QImage::Format_ARGB32);
+    for (int y = 0; y < varied.height(); ++y)
+        for (int x = 0; x < width; ++x)
+            varied.setPixel(x, y, qRgba((x * 7) & 0xff, (y * 90 + x) & 0xff, (x * 13) & 0xff, (x + y * 85) & 0xff));
+    // RGB32 promises opaque pixels whatever its top byte holds.
+    QImage opaque(QSize(width, 2), QImage::Format_RGB32);
+    for (int y = 0; y < opaque.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(opaque.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgba((x * 3) & 0xff, (x * 5 + y) & 0xff, (x * 11) & 0xff, x & 0xff);
+    }
+    struct Case
+    {
+        const char* name;
+        QImage direct;
+        QImage converted;
+    };
+    const std::vector<Case> cases = {
+        {"ARGB32 over RGBA8888", varied, varied.convertToFormat(QImage::Format_RGBA8888)},
+        {"RGB32 over RGB888", opaque, opaque.convertToFormat(QImage::Format_RGB888)},
+    };
+    for (const Case& c : cases) {
+        for (const double transparency : {0.0, 0.25, 0.6, 0.99, 1.0}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(transparency));
+            const QImage direct = TransparencyEffect(transparency).process(c.direct);
+            const QImage converted = TransparencyEffect(transparency).process(c.converted);
+            ASSERT_EQ(direct.format(), QImage::Format_ARGB32);
+            ASSERT_EQ(converted.format(), QImage::Format_ARGB32);
+            EXPECT_EQ(direct, converted);
+            const QRgb in = c.direct.convertToFormat(QImage::Format_ARGB32).pixel(width - 1, 1);
+            EXPECT_EQ(direct.pixel(width - 1, 1) & RGB_MASK, in & RGB_MASK) << "the last pixel keeps its colour";
+        }
+    }
+
+    QImage described = opaque;
+    described.setDotsPerMeterX(5906);
+    described.setDotsPerMeterY(2953);
+    described.setOffset(QPoint(3, -4));
+    described.setText(QStringLiteral("Author"), QStringLiteral("someone"));
+    for (const QImage& input : {described, described.convertToFormat(QImage::Format_RGB888)}) {
+        const QImage result = TransparencyEffect(0.5).process(input);
+        EXPECT_EQ(result.dotsPerMeterX(), 5906);
+        EXPECT_EQ(result.dotsPerMeterY(), 2953);
+        EXPECT_EQ(result.offset(), QPoint(3, -4));
+        EXPECT_EQ(result.text(QStringLiteral("Author")), QStringLiteral("someone"));
+    }
+}
+
 TEST(TransparencyEffectTest, ProcessKeepsThePixelRatioAndGivesNothingForNothing)
 {
     QImage sharp = filled(QSize(8, 6), QImage::Format_RGB32, Qt::blue);
