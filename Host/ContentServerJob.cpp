@@ -1,5 +1,7 @@
 #include "ContentServerJob.h"
 
+#include <Host/HeldWarnings.h>
+
 #include <Trovia/IAssetPackageManager.h>
 #include <Trovia/IContentServerWrapper.h>
 #include <Trovia/impl/ContentServerWrapper.h>
@@ -86,13 +88,19 @@ int runContentServerJob(IObjectRegistry& registry, std::ostream& out, std::ostre
     const auto client = std::dynamic_pointer_cast<trovia::ContentServerWrapper>(
         registry.getObjectIfAvailable<trovia::IContentServerWrapper>(trovia::IContentServerWrapper::ID));
     const auto request = client ? client->lastRequest() : nullptr;
-    while (request && !manager->isInitialized() && FileSystem::IAsyncRequest::isUnderWay(request->state()))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    QCoreApplication::processEvents();
-    if (!manager->isInitialized()) {
-        err << "Failed: the content server at '" << configuredServer(registry).toStdString() << "' sent no package list: "
-            << whyNoList(request.get(), client.get()) << '\n';
-        return 1;
+    {
+        // The client's warning about a reply it refused is the failure line's cause, not a line of its own.
+        HeldWarnings held;
+        while (request && !manager->isInitialized() && FileSystem::IAsyncRequest::isUnderWay(request->state()))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        QCoreApplication::processEvents();
+        if (!manager->isInitialized()) {
+            const std::string why = whyNoList(request.get(), client.get());
+            held.releaseAllBut(why);
+            err << "Failed: the content server at '" << configuredServer(registry).toStdString()
+                << "' sent no package list: " << why << '\n';
+            return 1;
+        }
     }
 
     // The installed packages, read from their folder as the content library's source does.

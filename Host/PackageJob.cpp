@@ -1,5 +1,7 @@
 #include "PackageJob.h"
 
+#include <Host/HeldWarnings.h>
+
 #include <Trovia/impl/AssetPackage.h>
 #include <Trovia/impl/QvDocumentContent.h>
 #include <Trovia/impl/QvDocumentContentFactory.h>
@@ -24,17 +26,24 @@ std::string shown(const QVariant& value)
     return value.toString().toStdString();
 }
 
+// A refusal's line ends with what the libraries said about the file.
+std::string withReasons(const std::string& reasons) { return reasons.empty() ? std::string() : ": " + reasons; }
+
 } // namespace
 
 int describePackage(IObjectRegistry& registry, const QString& file, std::ostream& out, std::ostream& err)
 {
     const auto paths = registry.getObject<FileSystem::IPathFactory>(FileSystem::IPathFactory::ID);
     const auto factory = registry.getObject<content::IContentFactory>("ASSET_PACKAGE_FACTORY_ID");
-    const auto package = std::dynamic_pointer_cast<trovia::AssetPackage>(
-        factory->createContent(paths->createPath(file), nullptr, true, std::string()));
-    if (!package) {
-        err << "Not an asset package: " << file.toStdString() << '\n';
-        return 1;
+    std::shared_ptr<trovia::AssetPackage> package;
+    {
+        HeldWarnings held;
+        package = std::dynamic_pointer_cast<trovia::AssetPackage>(
+            factory->createContent(paths->createPath(file), nullptr, true, std::string()));
+        if (!package) {
+            err << "Not an asset package: " << file.toStdString() << withReasons(held.takeReasons()) << '\n';
+            return 1;
+        }
     }
     package->init();
     out << "Package \"" << package->getName().toStdString() << "\" #" << package->productID() << ", version "
@@ -74,7 +83,17 @@ int describeContents(IObjectRegistry& registry, const QString& file, std::ostrea
         factory = std::make_shared<trovia::QvDocumentContentFactory>(configuration);
     content::ContentList contents;
     try {
-        factory->createContent(contents, path, nullptr);
+        std::string reasons;
+        {
+            HeldWarnings held;
+            factory->createContent(contents, path, nullptr);
+            if (contents.empty())
+                reasons = held.takeReasons();
+        }
+        if (contents.empty()) {
+            err << "No content in " << file.toStdString() << withReasons(reasons) << '\n';
+            return 1;
+        }
         out << "Contents: " << contents.size() << '\n';
         for (const auto& item : contents) {
             out << "  \"" << item->getName().toStdString() << "\" (" << item->getType() << ")";
@@ -92,10 +111,6 @@ int describeContents(IObjectRegistry& registry, const QString& file, std::ostrea
         }
     } catch (const FileLoadException& error) {
         err << error.what() << " (reason " << (error.errors.empty() ? 0 : error.errors.front().second.reason) << ")\n";
-        return 1;
-    }
-    if (contents.empty()) {
-        err << "No content in " << file.toStdString() << '\n';
         return 1;
     }
     return 0;

@@ -300,6 +300,64 @@ TEST(HostProgram, OpeningAPackagePrintsItsMetadataFiltersAndContents)
     EXPECT_NE(run.err.find("None of the given paths exist:"), std::string::npos) << run.err;
 }
 
+// Description files and story collections nested deep enough to overflow a tree parser's stack: the
+// host says so in one line naming the file and the limit. A package's category file only loses its
+// categories, so the package is still listed (exit 0) beside that one line.
+TEST(HostProgram, DeeplyNestedXmlIsRefusedInOneLine)
+{
+    const auto nested = [](const QByteArray& open, const QByteArray& close) {
+        return open + QByteArray("<a>").repeated(30000) + QByteArray("</a>").repeated(30000) + close;
+    };
+    const auto write = [](const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(name).absolutePath());
+        QFile file(name);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    QTemporaryDir folder;
+    const auto zipped = [&folder](const QString& source, const QString& archive) {
+        QProcess zip;
+        zip.setWorkingDirectory(folder.filePath(source));
+        zip.start("zip", {"-q", "-r", folder.filePath(archive), "."});
+        return zip.waitForFinished(-1) && zip.exitCode() == 0;
+    };
+    const QByteArray category = nested("<category name_en=\"Farm\">", "</category>");
+    ASSERT_TRUE(write(folder.filePath("asset/asset.xml"), nested("<assetPackage>", "</assetPackage>")));
+    ASSERT_TRUE(zipped("asset", "asset.jxap"));
+    ASSERT_TRUE(write(folder.filePath("category/package.json"),
+                      fileBytes(QStringLiteral(VELMORA_HOST_TEST_DATA_DIR) + "/packages/animals/package.json")));
+    ASSERT_TRUE(write(folder.filePath("category/resources/pics/category_v2.xml"), category));
+    ASSERT_TRUE(write(folder.filePath("category/resources/pics/cat.png"),
+                      fileBytes(QStringLiteral(VELMORA_HOST_TEST_DATA_DIR) + "/packages/animals/pics/cat.png")));
+    ASSERT_TRUE(zipped("category", "category.jxap"));
+    ASSERT_TRUE(write(folder.filePath("stories.xml"), nested("<stories><story title=\"S\">", "</story></stories>")));
+
+    const std::string tooDeep = ": the XML nests its elements deeper than 256 levels (line 1)\n";
+    const struct
+    {
+        QString file;
+        int status;
+        std::string line;
+    } cases[] = {
+        {folder.filePath("asset.jxap"), 1,
+         "Not an asset package: " + folder.filePath("asset.jxap").toStdString() + ": Refused the asset XML file " +
+             folder.filePath("asset.jxap/asset.xml").toStdString() + tooDeep},
+        {folder.filePath("stories.xml"), 1,
+         "No content in " + folder.filePath("stories.xml").toStdString() + ": Refused the story collection " +
+             folder.filePath("stories.xml").toStdString() + tooDeep},
+        {folder.filePath("category.jxap"), 0,
+         "Refused the category file " + folder.filePath("category.jxap/resources/pics/category_v2.xml").toStdString() +
+             tooDeep},
+    };
+    for (const auto& [file, status, line] : cases) {
+        SCOPED_TRACE(file.toStdString());
+        const HostRun run = runHost({"-open", file});
+        EXPECT_EQ(run.status, status) << run.err;
+        EXPECT_EQ(occurrences(run.err, "\n"), 1u) << run.err;
+        EXPECT_TRUE(run.err.size() >= line.size() && run.err.compare(run.err.size() - line.size(), line.size(), line) == 0)
+            << run.err;
+    }
+}
+
 // Content descriptions beside a document come from outside: bad ones are skipped with a warning.
 TEST(HostProgram, OpeningSkipsBadContentDescriptions)
 {

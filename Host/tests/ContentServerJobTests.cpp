@@ -60,6 +60,14 @@ TEST(HostContentServer, AFailedRequestIsReportedWithItsCause)
         routes.Post("/garbled", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("this is <not xml", "text/xml");
         });
+        routes.Post("/deep", [](const httplib::Request&, httplib::Response& response) {
+            std::string nested;
+            for (int level = 0; level < 30000; ++level)
+                nested += "<a>";
+            for (int level = 0; level < 30000; ++level)
+                nested += "</a>";
+            response.set_content("<data><products>" + nested + "</products></data>", "text/xml");
+        });
     });
     const struct
     {
@@ -69,16 +77,18 @@ TEST(HostContentServer, AFailedRequestIsReportedWithItsCause)
         {closed, "ConnectionRefusedError"},
         {server.url("/broken"), "HTTP Status: 500"},
         {server.url("/garbled"), "Failed parsing XML"},
+        {server.url("/deep"), "The content server's reply is not read: the XML nests its elements deeper than 256 levels"},
     };
     for (const auto& [url, cause] : cases) {
         SCOPED_TRACE(url.toStdString());
         const HostRun run = runHost({"-content-server", url});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");
+        // One line: the client's own warning about the reply is its cause, not a line of its own.
         const std::string line = "Failed: the content server at '" + url.toStdString() + "' sent no package list: ";
-        const auto at = run.err.find(line);
-        ASSERT_NE(at, std::string::npos) << run.err;
-        EXPECT_NE(run.err.find(cause, at), std::string::npos) << run.err;
+        ASSERT_EQ(run.err.rfind(line, 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(cause, line.size()), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNodeList>
+#include <QXmlStreamReader>
 
 #include <optional>
 
@@ -20,8 +21,20 @@ namespace {
 
 constexpr const char* kStorySource = "Libraries/Trovia/impl/QvStoryContentFactory";
 
-// The parsed collection; none when the file cannot be read, is too large, declares a document type
-// or does not parse.
+// False only when the first element is read and is not <stories>: a package folder's other description
+// files (category_v2.xml, asset.xml) are offered to this factory too, and their own readers report them.
+bool mayBeCollection(const QString& text)
+{
+    QXmlStreamReader reader(text);
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            return reader.qualifiedName() == QLatin1String("stories");
+    return true;
+}
+
+// The parsed collection; none when the file cannot be read, is too large, declares a document type,
+// is another kind of XML file or does not parse.
 std::optional<QDomDocument> readCollection(const std::shared_ptr<FileSystem::IPath>& path)
 {
     if (!path || path->size() > MAX_XML_FILE_BYTES)
@@ -31,6 +44,8 @@ std::optional<QDomDocument> readCollection(const std::shared_ptr<FileSystem::IPa
         return std::nullopt;
     const int end = bytes->indexOf('\0');
     const QString text = QString::fromUtf8(bytes->constData(), end < 0 ? bytes->size() : end);
+    if (!mayBeCollection(text))
+        return std::nullopt;
     if (const QString problem = xmlNestingProblem(text); !problem.isEmpty()) {
         Logger::warning() << throwSitePrefix(kStorySource, std::to_string(__LINE__), "readCollection")
                           << "Refused the story collection " << path->toString() << ": " << problem;

@@ -1,4 +1,4 @@
-#include <Wordling/impl/WordDictionaryModel.h>
+#include <Wordling/impl/DeferredWordDictionaryModel.h>
 #include <Wordling/impl/WordsByTopicDB.h>
 
 #include <Core/FileSystem/IPathFactory.h>
@@ -9,7 +9,7 @@ namespace {
 using namespace JXV;
 using namespace JXV::Wordling;
 
-// The host's dictionaries, in the order the model lists them.
+// The host's dictionaries, in the order the model lists them, read when the first word is asked for.
 std::shared_ptr<IRegisteredObject> createDictionaryModel(const FileSystem::IPathFactory& paths)
 {
     static const std::pair<const char*, const char*> dictionaries[] = {
@@ -17,11 +17,11 @@ std::shared_ptr<IRegisteredObject> createDictionaryModel(const FileSystem::IPath
         {"WordDictionary_base_nrw.txt", "base_nrw"},
         {"WordDictionary_base_en.txt", "base_en"},
     };
-    auto model = std::make_shared<WordDictionaryModel>();
     const auto folder = paths.createPath(QStringLiteral(":/Dictionaries/Dictionaries"));
+    std::vector<DeferredWordDictionaryModel::Dictionary> files;
     for (const auto& [fileName, id] : dictionaries)
-        model->loadDictionary(folder->child(QString::fromLatin1(fileName)), id);
-    return model;
+        files.emplace_back(folder->child(QString::fromLatin1(fileName)), id);
+    return std::make_shared<DeferredWordDictionaryModel>(std::move(files));
 }
 
 std::shared_ptr<IRegisteredObject> createWordsByTopicDB(const FileSystem::IPathFactory& paths)
@@ -36,7 +36,8 @@ std::shared_ptr<IRegisteredObject> createWordsByTopicDB(const FileSystem::IPathF
 
 } // namespace
 
-// Serves "WORD_DICTIONARY_MODEL" and "WORDS_BY_TOPIC_DB", each built and filled from its files at once.
+// Serves "WORD_DICTIONARY_MODEL" (its dictionaries read on first use) and "WORDS_BY_TOPIC_DB" (filled from
+// its files at once).
 JXV_REGISTER_OBJECT_ENTRY
 {
     const bool dictionaries = id == IWordDictionaryModel::ID;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 using namespace JXV;
 using namespace JXV::Wordling;
@@ -154,6 +155,38 @@ TEST(WordlingLoading, DictionariesWithoutWordsAreLeftOut)
         EXPECT_EQ(registry->getObject<IWordDictionaryModel>("WORD_DICTIONARY_MODEL")->dictionaryList(), c.listed);
         EXPECT_TRUE(log.warnings().empty());
     }
+}
+
+// Registering reads no dictionary: the files are read when the first word is asked for, once, whichever
+// thread asks first, and every caller sees the same words in load order.
+TEST(WordlingLoading, DictionariesAreReadWhenFirstAskedFor)
+{
+    UserData data;
+    const QString folder = data.dir.filePath(QStringLiteral("resources"));
+    ASSERT_TRUE(QDir().mkpath(folder + "/Dictionaries/Dictionaries"));
+    auto registry = std::make_shared<ObjectRegistry>();
+    registry->addRegisteredObject(FileSystem::IPathFactory::ID,
+                                  std::make_shared<ResourceFolderPathFactory>(data.factory, folder));
+    registerObject("WORD_DICTIONARY_MODEL", registry);
+    const auto model = registry->getObject<IWordDictionaryModel>("WORD_DICTIONARY_MODEL");
+    // Written after registering: a model that read its files at once would hold no words.
+    for (const auto& [language, content] : {std::pair{"de", QByteArray("Haus\nBaum\n")}, std::pair{"en", QByteArray("tree\n")}})
+        data.write(QStringLiteral("resources/Dictionaries/Dictionaries/WordDictionary_base_%1.txt").arg(language), content);
+
+    std::vector<std::vector<std::string>> seen(4);
+    std::vector<std::thread> readers;
+    for (auto& words : seen)
+        readers.emplace_back([&model, &words] { words = texts(model->allWords(0, "")); });
+    for (auto& reader : readers)
+        reader.join();
+    for (const auto& words : seen)
+        EXPECT_EQ(words, (std::vector<std::string>{"Haus", "Baum", "tree"}));
+    EXPECT_EQ(model->dictionaryList(), (std::vector<std::string>{"base_de", "base_en"}));
+    EXPECT_EQ(model->wordCount(), 3U);
+    EXPECT_EQ(model->wordDictionaryID(2), "base_en");
+    // A later load appends after the built-in dictionaries.
+    EXPECT_TRUE(model->loadDictionary(data.file("resources/Dictionaries/Dictionaries/WordDictionary_base_en.txt"), "extra"));
+    EXPECT_EQ(model->dictionaryList(), (std::vector<std::string>{"base_de", "base_en", "extra"}));
 }
 
 TEST(WordlingLoading, HostileUserFilesLeaveTheDatabaseRegistered)

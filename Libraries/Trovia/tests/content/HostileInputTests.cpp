@@ -129,6 +129,13 @@ TEST(HostileInput, DeeplyNestedXmlIsRefused)
                   !refused);
         EXPECT_EQ(made.size(), refused ? 0U : 1U);
         EXPECT_EQ(logged(log.warnings(), ("Refused the story collection " + stories + tooDeep).toStdString()), refused);
+
+        // A package walk offers its description files to the story factory too: they are not
+        // collections, and only their own reader reports them.
+        for (const QString& description : {category, asset})
+            EXPECT_FALSE(std::make_shared<QvStoryContentFactory>(nullptr)->createContent(made, pathOf(description), nullptr));
+        EXPECT_FALSE(logged(log.warnings(), ("Refused the story collection " + category).toStdString()));
+        EXPECT_FALSE(logged(log.warnings(), ("Refused the story collection " + asset).toStdString()));
     }
 }
 
