@@ -68,12 +68,7 @@ TEST(ArithmeticTableGeneratorTest, SettingsExecuteNeverFillsAreRefused)
         ArithmeticTableExerciseConfig config;
         c.change(config);
         EXPECT_EQ(drillforge.validateConfiguration(config), c.valid);
-        bool made = false;
-        for (std::uint32_t seed = 1; seed <= 5; ++seed) {
-            const SeededEngine seeded(seed);
-            made = made || generated(config)->getElementCount() != 0;
-        }
-        EXPECT_EQ(made, c.valid);
+        EXPECT_EQ(madeFromSomeSeed(5, [&] { return generated(config); }), c.valid);
     }
 }
 

@@ -796,12 +796,7 @@ TEST(NumberOperationsDrillforgeTests, TermConfigurationsWithoutTermsAreRefused)
         c.change(*config);
         EXPECT_EQ(generatorUnderTest.validateConfiguration(*config), c.valid);
         auto exercise = std::make_shared<NumberOperationsExercise>(std::make_shared<Config>(*config));
-        bool made = false;
-        for (std::uint32_t seed = 1; seed <= 5; ++seed) {
-            const SeededEngine seeded(seed);
-            made = made || generatorUnderTest.generate(*config)->getElementCount() != 0;
-        }
-        EXPECT_EQ(made, c.valid);
+        EXPECT_EQ(madeFromSomeSeed(5, [&] { return generatorUnderTest.generate(*config); }), c.valid);
         if (!c.valid) {
             EXPECT_FALSE(generatorUnderTest.execute(exercise));
         }

@@ -279,12 +279,7 @@ TEST(WrittenMethodsDrillforgeTests, FormulasTheBoundCannotHoldAreRefused)
         config.setFirstValueFormula(c.first);
         config.setFollowingValuesFormula(c.following);
         EXPECT_EQ(generator.validateConfiguration(config), c.valid);
-        bool made = false;
-        for (std::uint32_t seed = 1; seed <= 5; ++seed) {
-            const SeededEngine seeded(seed);
-            made = made || generator.generate(config)->getElementCount() != 0;
-        }
-        EXPECT_EQ(made, c.valid);
+        EXPECT_EQ(madeFromSomeSeed(5, [&] { return generator.generate(config); }), c.valid);
     }
 }
 
