@@ -24,7 +24,8 @@ public:
     std::shared_ptr<Exercise> generateAdjustedExercise(const Config& config, const Exercise& exercise) const override;
     // False under a configuration conflict, else the values' and then the visibility's judgement.
     bool validate(const Exercise& exercise) const override;
-    // Checks nothing: the check is validateExerciseConfig.
+    // False for an operation without table values and for a configuration that validateExerciseConfig
+    // finds in conflict once the overruns out of reach are dropped: settings execute never fills.
     bool validateConfiguration(const Config& config) const override;
     // False under a configuration conflict or when no acceptable values or visibility were found.
     bool execute(const std::shared_ptr<Exercise>& exercise) const override;

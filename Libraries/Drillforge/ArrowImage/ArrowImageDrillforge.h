@@ -25,6 +25,9 @@ public:
     // The fewest and the most numbers a chain of the configuration's operation may have.
     static int minNumValues(const Config& config);
     static int maxNumValues(const Config& config);
+    // The most numbers a drawn count takes: the maximum, lowered to a count the number space can
+    // fill (never below the minimum).
+    static int drawnNumValuesMaximum(const Config& config);
 
     // Empty when the changed settings, with the operation and count mended as the adjustment mends
     // them, are still refused.

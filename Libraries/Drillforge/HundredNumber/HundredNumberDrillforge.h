@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,12 @@ public:
     static int maxNumVisibleValues(const Config& config);
     // The scheme's picture (the all-marking fallback for an unknown number) scaled to width x height.
     static Pattern cellVisibilityPattern(int scheme, int width, int height);
+    // Whether the cell scheme lays out a board that can show a number and leave one to find.
+    bool layoutLeavesABoard(const Config& config) const;
+    // The positions the shown numbers are chosen from, as the value scheme and the counter pick them
+    // (the counter is raised for every attempt); numberAt gives the number at a position.
+    std::vector<std::size_t> valueCandidates(const Config& config, const std::vector<std::size_t>& mapped, int& counter,
+                                             const std::function<int(std::size_t)>& numberAt) const;
 };
 
 } // namespace JXV::generator

@@ -62,6 +62,8 @@ public:
     bool Execute();
     // An odd edge length of at least 3 and a number space that holds its smallest magic sum.
     bool ValidateConfiguration() const;
+    // Whether an edge length and a number space hold a square, as ValidateConfiguration asks.
+    static bool holdsSquare(int edgeLength, int numberSpace);
     void ComputeDynamicProperties();
     void FillValues();
     // A clockwise quarter turn.

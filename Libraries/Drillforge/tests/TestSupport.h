@@ -45,6 +45,18 @@ private:
     std::minstd_rand m_saved;
 };
 
+// Whether generate made an exercise (one with cells) from any of the seeds 1 to seeds.
+template <class Generate>
+bool madeFromSomeSeed(std::uint32_t seeds, Generate&& generate)
+{
+    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+        const SeededEngine engine(seed);
+        if (generate()->getElementCount() != 0)
+            return true;
+    }
+    return false;
+}
+
 // How many engine outputs were taken between two states (searched forward, up to limit).
 inline long outputsBetween(std::minstd_rand from, const std::minstd_rand& to, long limit = 1000000)
 {

@@ -117,9 +117,21 @@ bool ArithmeticTableDrillforge::validateExerciseConfig(const Config& config, Con
     return m_values.validateConfiguration(config, conflicts);
 }
 
-bool ArithmeticTableDrillforge::validateConfiguration(const Config&) const
+bool ArithmeticTableDrillforge::validateConfiguration(const Config& config) const
 {
-    return true;
+    // What execute refuses: an operation without table values, and a conflict once the overruns
+    // the number space cannot reach are dropped, as execute drops them.
+    const ArithmeticOperation operation = config.arithmeticOperation();
+    if (operation != ArithmeticOperation::Addition && operation != ArithmeticOperation::Subtraction &&
+        operation != ArithmeticOperation::Multiplication && operation != ArithmeticOperation::Division)
+        return false;
+    // A times table or division table without a selected row has no values to draw.
+    if ((operation == ArithmeticOperation::Multiplication || operation == ArithmeticOperation::Division) &&
+        config.timesTableRowFlags() == 0)
+        return false;
+    Config reachable(config);
+    dropUnreachableOverruns(reachable);
+    return m_values.validateConfigurationInternal(reachable) == Config::None;
 }
 
 bool ArithmeticTableDrillforge::validate(const Exercise& exercise) const

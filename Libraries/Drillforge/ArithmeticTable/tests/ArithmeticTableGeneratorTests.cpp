@@ -22,6 +22,56 @@ std::shared_ptr<ArithmeticTableExercise> generated(const ArithmeticTableExercise
     return std::dynamic_pointer_cast<ArithmeticTableExercise>(drillforge.generate(config));
 }
 
+// validateConfiguration refuses what execute never fills, and accepts a carry the number space
+// cannot reach, which execute drops.
+TEST(ArithmeticTableGeneratorTest, SettingsExecuteNeverFillsAreRefused)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(ArithmeticTableExerciseConfig&)> change;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {"addition", [](ArithmeticTableExerciseConfig&) {}, true},
+        {"multiplication", [](ArithmeticTableExerciseConfig& c) { c.setArithmeticOperation(ArithmeticOperation::Multiplication); },
+         true},
+        {"a hundreds carry in 20",
+         [](ArithmeticTableExerciseConfig& c) { c.setOverrunStatusForDigit(1, DecadicOverrunStatus::OnlyWithOverrun); }, true},
+        {"wildcard", [](ArithmeticTableExerciseConfig& c) { c.setArithmeticOperation(ArithmeticOperation::Wildcard); }, false},
+        {"all four", [](ArithmeticTableExerciseConfig& c) { c.setArithmeticOperation(ArithmeticOperation::AddSubMulDiv); },
+         false},
+        {"addition and subtraction",
+         [](ArithmeticTableExerciseConfig& c) { c.setArithmeticOperation(ArithmeticOperation::AdditionAndSubtraction); }, false},
+        {"number space 4", [](ArithmeticTableExerciseConfig& c) { c.setNumberSpace(4); }, false},
+        {"no column", [](ArithmeticTableExerciseConfig& c) { c.setNumValuesX(0); }, false},
+        {"multiplication without a times table",
+         [](ArithmeticTableExerciseConfig& c) {
+             c.setArithmeticOperation(ArithmeticOperation::Multiplication);
+             c.setTimesTableRowFlags(0);
+         },
+         false},
+        {"division without a times table",
+         [](ArithmeticTableExerciseConfig& c) {
+             c.setArithmeticOperation(ArithmeticOperation::Division);
+             c.setTimesTableRowFlags(0);
+         },
+         false},
+        {"division by the table of 7", [](ArithmeticTableExerciseConfig& c) {
+             c.setArithmeticOperation(ArithmeticOperation::Division);
+             c.setTimesTableRowFlags(1 << 6);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArithmeticTableExerciseConfig config;
+        c.change(config);
+        EXPECT_EQ(drillforge.validateConfiguration(config), c.valid);
+        EXPECT_EQ(madeFromSomeSeed(5, [&] { return generated(config); }), c.valid);
+    }
+}
+
 TEST(ArithmeticTableGeneratorTest, ConflictsFailGenerationAndValidation)
 {
     ArithmeticTableExerciseConfig config;
@@ -31,7 +81,7 @@ TEST(ArithmeticTableGeneratorTest, ConflictsFailGenerationAndValidation)
     Conflicts conflicts = ArithmeticTableExerciseConfig::None;
     EXPECT_FALSE(drillforge.validateExerciseConfig(config, &conflicts));
     EXPECT_EQ(conflicts, ArithmeticTableExerciseConfig::NumberSpace);
-    EXPECT_TRUE(drillforge.validateConfiguration(config));
+    EXPECT_FALSE(drillforge.validateConfiguration(config));
 
     // A stored table of zeros under a conflicting configuration is not valid.
     auto zeros = tableExercise(ArithmeticTableExerciseConfig(), tableOf(ArithmeticOperation::Addition, {0, 0, 0}, {0, 0, 0}));

@@ -72,6 +72,34 @@ bool isMultiplicative(ArithmeticOperation operation)
            operation == ArithmeticOperation::MultiplicationAndDivision;
 }
 
+// The chain generator set up for count numbers of a configuration.
+GenericDrillforge chainOf(const exercise::ArrowImageExerciseConfig& config, int count)
+{
+    const int numberSpace = config.numberSpace();
+    GenericDrillforge chain;
+    chain.m_numValues = count;
+    chain.m_minValue = 0;
+    chain.m_maxValue = numberSpace;
+    chain.m_operation = config.arithmeticOperation();
+    if (numberSpace >= 1000 && numberSpace <= 999999) {
+        if (config.allowedValuesInNS1000() == AllowedIn1000::StepsDiv10Only) {
+            chain.m_operandMultipleOf = 10;
+        } else if (config.allowedValuesInNS1000() == AllowedIn1000::AllDiv10Only) {
+            chain.m_operandMultipleOf = 10;
+            chain.m_valueMultipleOf = 10;
+        }
+    } else if (numberSpace >= 1000000 && config.allowedValuesInNS1000000() == AllowedIn1000000::AllDiv1000Only) {
+        chain.m_operandMultipleOf = 1000;
+        chain.m_valueMultipleOf = 1000;
+    }
+    return chain;
+}
+
+bool chainFits(const exercise::ArrowImageExerciseConfig& config, int count)
+{
+    return chainOf(config, count).ValidateConfiguration();
+}
+
 } // namespace
 
 int ArrowImageDrillforge::minNumValues(const Config& config)
@@ -127,11 +155,27 @@ bool ArrowImageDrillforge::validateConfiguration(const Config& config) const
                                 : (scheme == Scheme::EndNumberGiven || scheme == Scheme::Mixed))
         return false;
 
+    // A scheme outside the table gives no cell.
+    if (static_cast<int>(scheme) < static_cast<int>(Scheme::StartNumberGiven) ||
+        static_cast<int>(scheme) > static_cast<int>(Scheme::Random))
+        return false;
+
     if (config.numValues() < minNumValues(config) || config.numValues() > maxNumValues(config))
         return false;
 
-    return !(config.allowedValuesInNS1000() == AllowedIn1000::StepsDiv10Only &&
-             isMultiplicative(config.arithmeticOperation()));
+    if (config.allowedValuesInNS1000() == AllowedIn1000::StepsDiv10Only && isMultiplicative(config.arithmeticOperation()))
+        return false;
+    // A number space too small for the count (none at all below 1) leaves the chain generator nothing.
+    return chainFits(config, config.numValues());
+}
+
+int ArrowImageDrillforge::drawnNumValuesMaximum(const Config& config)
+{
+    const int minimum = minNumValues(config);
+    int maximum = maxNumValues(config);
+    while (maximum > minimum && !chainFits(config, maximum))
+        --maximum;
+    return maximum;
 }
 
 void ArrowImageDrillforge::ensureValidArithmeticOperation(Config& config) const
@@ -162,7 +206,7 @@ bool ArrowImageDrillforge::execute(const std::shared_ptr<IKindExercise>& exercis
         JXV_THROW(BaseException, "ArrowImageExercise has no configuration");
     exercise::ArrowImageExerciseConfig& config = *configPointer;
     if (config.randomNumValues())
-        config.setNumValues(MathUtils::randomValue(minNumValues(config), maxNumValues(config)));
+        config.setNumValues(MathUtils::randomValue(minNumValues(config), drawnNumValuesMaximum(config)));
     // Settings the kind refuses make no image, even where a chain could be found for them.
     if (!validateConfiguration(config))
         return false;
@@ -175,23 +219,7 @@ bool ArrowImageDrillforge::execute(const std::shared_ptr<IKindExercise>& exercis
 bool ArrowImageDrillforge::computeValues(IKindExercise& exercise) const
 {
     const Config& config = configOf(exercise);
-    const int numberSpace = config.numberSpace();
-    GenericDrillforge chain;
-    chain.m_numValues = config.numValues();
-    chain.m_minValue = 0;
-    chain.m_maxValue = numberSpace;
-    chain.m_operation = config.arithmeticOperation();
-    if (numberSpace >= 1000 && numberSpace <= 999999) {
-        if (config.allowedValuesInNS1000() == AllowedIn1000::StepsDiv10Only) {
-            chain.m_operandMultipleOf = 10;
-        } else if (config.allowedValuesInNS1000() == AllowedIn1000::AllDiv10Only) {
-            chain.m_operandMultipleOf = 10;
-            chain.m_valueMultipleOf = 10;
-        }
-    } else if (numberSpace >= 1000000 && config.allowedValuesInNS1000000() == AllowedIn1000000::AllDiv1000Only) {
-        chain.m_operandMultipleOf = 1000;
-        chain.m_valueMultipleOf = 1000;
-    }
+    GenericDrillforge chain = chainOf(config, config.numValues());
     if (!chain.Execute())
         return false;
 

@@ -116,7 +116,9 @@ TEST(ArrowImageDrillforgeTests, ConfigurationsAreCheckedAndRepaired)
         {with(configWith(Op::Addition, 50),
               [](Config& c) { c.setBothDirections(true), c.setVisibilityScheme(Scheme::Mixed); }),
          true, Op::Addition},
-        {with(configWith(Op::Addition, 50), [](Config& c) { c.setVisibilityScheme(static_cast<Scheme>(7)); }), true,
+        {with(configWith(Op::Addition, 50), [](Config& c) { c.setVisibilityScheme(static_cast<Scheme>(7)); }), false,
+         Op::Addition},
+        {with(configWith(Op::Addition, 50), [](Config& c) { c.setVisibilityScheme(static_cast<Scheme>(-1)); }), false,
          Op::Addition},
         {configWith(Op::Addition, 50, 9), false, Op::Addition},
     };
@@ -238,10 +240,51 @@ TEST(ArrowImageDrillforgeTests, FailedRunsReportFailureAndLeaveNoCells)
         config.setRandomNumValues(false);
         config.setNumValues(3);
         change(config);
+        EXPECT_FALSE(generator.validateConfiguration(config));
         auto exercise = std::make_shared<ArrowImageExercise>(std::make_shared<Config>(config));
         EXPECT_FALSE(generator.execute(exercise));
         EXPECT_EQ(generator.generate(config)->getElementCount(), 0u);
         EXPECT_EQ(generator.regenerate(config, *exercise)->getElementCount(), 0u);
+    }
+}
+
+// A number space too small for the count leaves the chain generator nothing: a set count is refused,
+// and a drawn one is drawn only among the counts the number space fills.
+TEST(ArrowImageDrillforgeTests, SmallNumberSpacesTakeOnlyCountsTheyFill)
+{
+    const ArrowImageDrillforge generator;
+    struct Case
+    {
+        Op operation;
+        int numberSpace;
+        bool random;
+        int numValues;
+        bool valid;
+        int mostDrawn;
+    };
+    const Case cases[] = {
+        {Op::Addition, 0, true, 2, false, 2},     {Op::Addition, 1, false, 2, false, 2},
+        {Op::Subtraction, 2, false, 2, false, 2}, {Op::Addition, 3, false, 2, true, 2},
+        {Op::Addition, 3, false, 3, false, 2},    {Op::Addition, 3, true, 4, true, 2},
+        {Op::Subtraction, 4, true, 4, true, 3},   {Op::Addition, 9, true, 4, true, 4},
+        {Op::AdditionAndSubtraction, 12, true, 3, true, 4},
+    };
+    for (const auto& [operation, numberSpace, random, numValues, valid, mostDrawn] : cases) {
+        SCOPED_TRACE(numberSpace);
+        SCOPED_TRACE(random);
+        Config config = configWith(operation, numberSpace, numValues);
+        config.setRandomNumValues(random);
+        EXPECT_EQ(random ? generator.acceptsOnceCounted(config) : generator.validateConfiguration(config), valid);
+        EXPECT_EQ(ArrowImageDrillforge::drawnNumValuesMaximum(config), mostDrawn);
+        for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+            const SeededEngine seeded(seed);
+            const auto image = generator.generate(config);
+            EXPECT_EQ(image->getElementCount() != 0, valid) << "seed " << seed;
+            if (valid) {
+                EXPECT_TRUE(generator.validate(*image)) << "seed " << seed;
+                EXPECT_LE(image->actualConfig()->numValues(), mostDrawn);
+            }
+        }
     }
 }
 
@@ -314,15 +357,10 @@ TEST(ArrowImageDrillforgeTests, AdjustingKeepsWhatTheChangeAllows)
     EXPECT_EQ(recounted->actualConfig()->effectiveVariantCountForZapt(), 6u);
     EXPECT_TRUE(recounted->isEqual(*original));
 
-    // New values that cannot be found give an image drawn anew, not old values under new settings.
-    Config impossible = base;
-    impossible.setNumberSpace(-5);
-    const auto failed = generator.generateAdjustedExercise(impossible, *original);
-    ASSERT_NE(failed, nullptr);
-    EXPECT_EQ(failed->getElementCount(), 0u);
-
-    // Settings the kind refuses give no adjusted image, whether they would keep the values or not.
+    // Settings the kind refuses give no adjusted image, whether they would keep the values or not
+    // (a number space without a chain included: never old values under new settings).
     for (const auto& refuse : std::vector<std::function<void(Config&)>>{
+             [](Config& c) { c.setNumberSpace(-5); },
              [](Config& c) { c.setVisibilityScheme(Scheme::EndNumberGiven); },
              [](Config& c) { c.setBothDirections(true), c.setVisibilityScheme(Scheme::PairWiseMixed); },
              [](Config& c) { c.setArithmeticOperation(Op::AddSubMulDiv); },

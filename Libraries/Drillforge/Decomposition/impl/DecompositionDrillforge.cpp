@@ -102,6 +102,18 @@ bool needsRepair(const exercise::DecompositionExerciseConfig& config)
            (level == DecadicOverrunLevel::Thousand && space <= 1000);
 }
 
+// What every exercise of the configuration needs: an operation whose cells validate, a nested
+// configuration the term generator draws from (an inactive one gives no term) and a scheme that
+// gives some cells.
+bool makesDecompositions(const exercise::DecompositionExerciseConfig& config)
+{
+    const ArithmeticOperation op = config.arithmeticOperation();
+    const auto scheme = static_cast<int>(config.visibilityScheme());
+    return (op == ArithmeticOperation::Addition || op == ArithmeticOperation::Subtraction) &&
+           activeOf(config).isActive() && scheme >= static_cast<int>(Scheme::OperandResultIntermediate) &&
+           scheme <= static_cast<int>(Scheme::ResultAndParts);
+}
+
 // The exercise's cells keep the relations, the number space and the twenty rule; its term settings
 // are checked too unless the caller has just checked them.
 bool valuesKeepRules(const exercise::IDecompositionExercise& exercise, bool termSettingsChecked)
@@ -332,7 +344,7 @@ bool DecompositionDrillforge::validateVisibility(const IKindExercise& exercise) 
 bool DecompositionDrillforge::validateConfiguration(const Config& config) const
 {
     try {
-        return !needsRepair(config) &&
+        return !needsRepair(config) && makesDecompositions(config) &&
                GraphBasedGeneratorComponent().isConfigurationValid(activeOf(config), config.arithmeticOperation());
     } catch (const std::exception& e) {
         JXV_WARN(std::string("A decomposition configuration could not be checked: ") + e.what());

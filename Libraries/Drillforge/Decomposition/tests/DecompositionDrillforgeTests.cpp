@@ -172,6 +172,45 @@ TEST(DecompositionDrillforgeTests, SchemesGiveTheirCells)
     EXPECT_FALSE(generator.validateVisibility(*exercise));
 }
 
+// What validateConfiguration accepts, generation fills; what it refuses makes no exercise: a scheme
+// that gives no cell, an operation whose cells never validate, and a nested configuration left
+// inactive by a plain property write of the operation.
+TEST(DecompositionDrillforgeTests, SettingsThatMakeNoExerciseAreRefused)
+{
+    const DecompositionDrillforge generator;
+    struct Case
+    {
+        const char* what;
+        std::function<Config()> make;
+        bool valid;
+    };
+    const std::vector<Case> cases{
+        {"addition", [] { return configWith(Op::Addition, 20, Level::Ten); }, true},
+        {"subtraction", [] { return configWith(Op::Subtraction, 150, Level::Hundred, Scheme::ResultAndParts); }, true},
+        {"scheme 0", [] { return configWith(Op::Addition, 20, Level::Ten, static_cast<Scheme>(0)); }, false},
+        {"scheme 9", [] { return configWith(Op::Addition, 20, Level::Ten, static_cast<Scheme>(9)); }, false},
+        {"scheme -1", [] { return configWith(Op::Subtraction, 20, Level::Ten, static_cast<Scheme>(-1)); }, false},
+        {"multiplication", [] { return configWith(Op::Multiplication, 150, Level::Hundred); }, false},
+        {"wildcard", [] { return configWith(Op::Wildcard, 20, Level::Ten); }, false},
+        {"subtraction written over an active addition",
+         [] {
+             Config config = configWith(Op::Addition, 20, Level::Ten);
+             config.setArithmeticOperation(Op::Subtraction);
+             return config;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Config config = c.make();
+        EXPECT_EQ(generator.validateConfiguration(config), c.valid);
+        for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+            const SeededEngine seeded(seed);
+            EXPECT_EQ(generator.generate(config)->getElementCount() != 0, c.valid) << "seed " << seed;
+        }
+    }
+}
+
 TEST(DecompositionDrillforgeTests, AdjustingKeepsWhatTheChangeAllows)
 {
     const SeededEngine seeded(4711);

@@ -170,8 +170,50 @@ bool HundredNumberDrillforge::ensureValidConfiguration(Config& config) const
 
 bool HundredNumberDrillforge::validateConfiguration(const Config& config) const
 {
+    const auto valueScheme = static_cast<int>(config.valueVisScheme());
     return sizesInRange(config) && config.numVisibleValues() >= 1 &&
-           config.numVisibleValues() <= maxNumVisibleValues(config);
+           config.numVisibleValues() <= maxNumVisibleValues(config) &&
+           valueScheme >= static_cast<int>(ValueScheme::AllCells) &&
+           valueScheme <= static_cast<int>(ValueScheme::OddNumbers) && layoutLeavesABoard(config);
+}
+
+// Whether the layout gives a board validateVisibility can pass: at least two cells, the chosen count
+// under the random scheme, on a board of 7 x 7 or more a picture that leaves some position out, and,
+// where the layout is fixed, shown numbers that leave one to find.
+bool HundredNumberDrillforge::layoutLeavesABoard(const Config& config) const
+{
+    const int cellScheme = static_cast<int>(config.cellVisScheme());
+    if (cellScheme == static_cast<int>(CellScheme::RandomCells))
+        return config.numVisibleCells() >= 2;
+    const int w = config.gridWidth();
+    const int h = config.gridHeight();
+    const Pattern picture = cellScheme == static_cast<int>(CellScheme::AllCells)
+                                ? Pattern(static_cast<std::size_t>(positionCount(config)), kMarked)
+                                : cellVisibilityPattern(cellScheme, w, h);
+    Config laidOut(config);
+    std::vector<int> mapper(picture.size(), -1);
+    std::vector<std::size_t> mapped;
+    for (std::size_t p = 0; p < picture.size(); ++p) {
+        if (picture[p] <= kMarkedAtMost) {
+            mapper[p] = static_cast<int>(mapped.size());
+            mapped.push_back(p);
+        }
+    }
+    const bool large = w >= 7 && h >= 7;
+    if (mapped.size() < 2 || (cellScheme != static_cast<int>(CellScheme::AllCells) && large && mapped.size() == picture.size()))
+        return false;
+    laidOut.setIndexMapper(mapper);
+    const int bound = maxNumVisibleValues(laidOut);
+    const int shownAtMost = bound > 0 ? std::min(config.numVisibleValues(), bound) : config.numVisibleValues();
+    int counter = config.nextRowColCounter();
+    const std::size_t candidates = valueCandidates(laidOut, mapped, counter, [&](std::size_t p) {
+                                       const std::int64_t row = static_cast<std::int64_t>(p) / w;
+                                       const std::int64_t number = std::int64_t{config.startValue()} + 10 * row +
+                                                                   static_cast<std::int64_t>(p) % w;
+                                       return static_cast<int>(number % 2);
+                                   }).size();
+    const std::size_t shown = shownAtMost < 0 ? candidates : std::min(candidates, static_cast<std::size_t>(shownAtMost));
+    return shown >= 1 && shown < mapped.size();
 }
 
 bool HundredNumberDrillforge::execute(const std::shared_ptr<Exercise>& exercise) const
@@ -338,14 +380,26 @@ void HundredNumberDrillforge::computeValueVisibility(Exercise& exercise) const
 {
     exercise.markAllNumbersAsSolution(true);
     Config& config = configOf(exercise);
-    const int w = config.gridWidth();
-    const int h = config.gridHeight();
-    if (w <= 0 || h <= 0)
+    if (config.gridWidth() <= 0 || config.gridHeight() <= 0)
         return;
     const std::vector<std::size_t> mapped = mappedPositions(config);
     if (mapped.empty())
         return;
+    int counter = config.nextRowColCounter();
+    std::vector<std::size_t> candidates =
+        valueCandidates(config, mapped, counter, [&exercise](std::size_t p) { return exercise.numberValue(p); });
+    config.setNextRowColCounter(counter);
+    keepRandomly(candidates, config.numVisibleValues());
+    for (std::size_t p : candidates)
+        exercise.markNumberAsSolution(p, false);
+}
 
+std::vector<std::size_t> HundredNumberDrillforge::valueCandidates(const Config& config,
+                                                                  const std::vector<std::size_t>& mapped, int& counter,
+                                                                  const std::function<int(std::size_t)>& numberAt) const
+{
+    const int w = config.gridWidth();
+    const int h = config.gridHeight();
     const ValueScheme scheme = config.valueVisScheme();
     const std::vector<Diagonal> diagonals =
         scheme == ValueScheme::OneDiagonal ? availableDiagonals(config) : std::vector<Diagonal>();
@@ -360,7 +414,7 @@ void HundredNumberDrillforge::computeValueVisibility(Exercise& exercise) const
 
     std::vector<std::size_t> candidates;
     for (std::size_t attempt = 0; attempt < attempts && candidates.empty(); ++attempt) {
-        const int t = config.nextRowColCounter();
+        const int t = counter;
         switch (scheme) {
         case ValueScheme::AllCells:
             candidates = mapped;
@@ -391,19 +445,16 @@ void HundredNumberDrillforge::computeValueVisibility(Exercise& exercise) const
         case ValueScheme::OddNumbers: {
             const int parity = scheme == ValueScheme::EvenNumbers ? 0 : 1;
             for (std::size_t p : mapped)
-                if ((exercise.numberValue(p) % 2 != 0) == (parity == 1))
+                if ((numberAt(p) % 2 != 0) == (parity == 1))
                     candidates.push_back(p);
             break;
         }
         }
         std::erase_if(candidates,
                       [&](std::size_t p) { return !std::binary_search(mapped.begin(), mapped.end(), p); });
-        config.setNextRowColCounter(raised(t));
+        counter = raised(t);
     }
-
-    keepRandomly(candidates, config.numVisibleValues());
-    for (std::size_t p : candidates)
-        exercise.markNumberAsSolution(p, false);
+    return candidates;
 }
 
 bool HundredNumberDrillforge::validateValues(const Exercise& exercise) const

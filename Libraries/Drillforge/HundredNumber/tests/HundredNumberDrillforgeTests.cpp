@@ -311,6 +311,49 @@ TEST(HundredNumberDrillforgeTest, ConfigurationChecksSizesAndShownCount)
     }
 }
 
+// What validateConfiguration accepts, generation fills; what it refuses makes no board: a value
+// scheme outside the table, fewer than two cells (one to show, one to find), and a picture that
+// keeps every position of a large board.
+TEST(HundredNumberDrillforgeTest, LayoutsAndSchemesWithoutABoardAreRefused)
+{
+    struct Case
+    {
+        int width;
+        int height;
+        int cellScheme;
+        int visibleCells;
+        int valueScheme;
+        int visibleValues;
+        bool valid;
+    };
+    const Case cases[] = {
+        {10, 10, 0, 60, 0, 1, true},    {10, 10, 0, 60, 6, 1, false},  {10, 10, 0, 60, 7, 1, false},
+        {10, 10, 0, 60, -1, 1, false},  {10, 10, 1, -1, 1, 1, false},  {10, 10, 1, 0, 1, 1, false},
+        {10, 10, 1, 1, 1, 1, false},    {10, 10, 1, 2, 1, 1, true},    {10, 10, 1, 150, 4, 1, true},
+        {10, 10, 150, 60, 1, 1, false}, {7, 8, 150, 60, 0, 1, false},  {6, 10, 150, 60, 1, 1, true},
+        {3, 3, 101, 60, 1, 1, false},   {10, 10, 100, 60, 1, 1, true},
+        // The picture keeps one row of a 2 x 2 board: that row shows at most one of its two numbers.
+        {2, 2, 401, 60, 1, 1, true},    {2, 2, 401, 60, 1, 2, false},  {2, 2, 401, 60, 0, 1, true},
+        // One column of a 2 x 10 board that has a cell in every position: both of it shown is the whole
+        // column, not the whole board.
+        {2, 10, 0, 60, 2, 10, true},
+    };
+    for (const auto& [width, height, cells, visibleCells, values, visibleValues, valid] : cases) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " cells " + std::to_string(cells) + " (" +
+                     std::to_string(visibleCells) + ") values " + std::to_string(values) + " (" +
+                     std::to_string(visibleValues) + ")");
+        auto config = boardConfig(width, height, cells, values);
+        config.setNumVisibleCells(visibleCells);
+        config.setNumVisibleValues(visibleValues);
+        config.setIndexMapper(fullMapper(width * height));
+        EXPECT_EQ(generator.validateConfiguration(config), valid);
+        for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+            SeededEngine engine(seed);
+            EXPECT_EQ(generator.generate(config)->getElementCount() != 0, valid) << "seed " << seed;
+        }
+    }
+}
+
 TEST(HundredNumberDrillforgeTest, SizesOutsideTheBoardFailBeforeLayingOut)
 {
     for (const int side : {0, 1, -3, 11, 1000, INT_MAX}) {

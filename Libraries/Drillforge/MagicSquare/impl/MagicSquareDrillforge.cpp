@@ -99,7 +99,15 @@ bool MagicSquareDrillforge::validateEdgeLength(const Config& config) const
 
 bool MagicSquareDrillforge::validateConfiguration(const Config& config) const
 {
-    return validateEdgeLength(config);
+    if (!validateEdgeLength(config))
+        return false;
+    // Every edge length execute may settle on must hold a square, or generation makes none.
+    if (!config.randomEdgeLength())
+        return MagicSquareSimpleCreator::holdsSquare(config.edgeLength(), config.numberSpace());
+    const std::vector<int> lengths = GetValidEdgeLengths(config);
+    return std::all_of(lengths.begin(), lengths.end(), [&config](int n) {
+        return MagicSquareSimpleCreator::holdsSquare(n, config.numberSpace());
+    });
 }
 
 // Products of stored values saturate instead of overflowing.

@@ -39,11 +39,16 @@ MagicSquareSimpleCreator::~MagicSquareSimpleCreator() = default;
 
 bool MagicSquareSimpleCreator::ValidateConfiguration() const
 {
-    const std::int64_t n = m_edgeLength;
+    return holdsSquare(m_edgeLength, m_numberSpace);
+}
+
+bool MagicSquareSimpleCreator::holdsSquare(int edgeLength, int numberSpace)
+{
+    const std::int64_t n = edgeLength;
     if (n < 3 || n % 2 == 0 || n > exercise::MagicSquareExercise::kMaxCellsPerSide)
         return false;
     // The magic sum of the numbers 1 to n * n.
-    return m_numberSpace >= n * ((n * n + 1) / 2);
+    return numberSpace >= n * ((n * n + 1) / 2);
 }
 
 bool MagicSquareSimpleCreator::Execute()

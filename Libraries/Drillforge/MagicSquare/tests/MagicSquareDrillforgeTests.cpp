@@ -49,11 +49,30 @@ TEST(MagicSquareDrillforgeTest, EdgeLengthsFollowTheNumberSpace)
     }
     EXPECT_EQ(generator.GetMinEdgeLength(), 3);
 
-    // Only the upper bound is checked.
-    const std::tuple<int, int, bool> checks[] = {{5, 99, false}, {1, 100, true}, {4, 100, true}, {5, 100, true},
-                                                 {6, 1000, false}, {-50000, 20, true}};
-    for (const auto& [edge, space, valid] : checks)
-        EXPECT_EQ(generator.validateConfiguration(squareConfig(space, edge)), valid) << edge << " " << space;
+    // Above the maximum is refused (generation lowers it), and so is every edge length the value
+    // step cannot fill, where generation makes nothing; a drawn edge length needs every valid one to
+    // hold a square.
+    struct Check
+    {
+        int edge;
+        int space;
+        bool random;
+        bool valid;
+        bool made;
+    };
+    const Check checks[] = {
+        {5, 99, false, false, true},   {1, 100, false, false, false},    {4, 100, false, false, false},
+        {5, 100, false, true, true},   {6, 1000, false, false, true},    {-50000, 20, false, false, false},
+        {3, 15, false, true, true},    {3, 14, false, false, false},     {5, 64, false, false, true},
+        {3, 9, false, false, false},   {5, 14, true, false, false},      {-1, 15, true, true, true},
+        {5, 100, true, true, true},    {3, -9, true, false, false},      {3, 0, false, false, false},
+    };
+    for (const auto& [edge, space, random, valid, made] : checks) {
+        const auto config = squareConfig(space, edge, random);
+        EXPECT_EQ(generator.validateConfiguration(config), valid) << edge << " " << space << " " << random;
+        SeededEngine seed(7);
+        EXPECT_EQ(generator.generate(config)->getElementCount() != 0, made) << edge << " " << space << " " << random;
+    }
 
     auto lowered = squareConfig(50, 5);
     EXPECT_TRUE(generator.EnsureValidEdgeLength(lowered));

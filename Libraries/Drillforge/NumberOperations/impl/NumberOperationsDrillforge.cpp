@@ -173,6 +173,25 @@ bool NumberOperationsDrillforge::validateConfiguration(const Config& config) con
             return false;
         if (config.compAdvantage() == Advantage::Neighbor && hasBit(config, Config::DivisionFlag))
             return false;
+        // Every operation asked for needs a term configuration the term generator draws from: an
+        // active one whose number space is not below its smallest allowed one and whose formulas
+        // fit that number space.
+        const std::pair<Flags, ArithmeticOperation> operations[] = {
+            {Config::AdditionFlag, ArithmeticOperation::Addition},
+            {Config::SubtractionFlag, ArithmeticOperation::Subtraction},
+            {Config::MultiplicationFlag, ArithmeticOperation::Multiplication},
+            {Config::DivisionFlag, ArithmeticOperation::Division},
+        };
+        for (const auto& [flag, operation] : operations) {
+            if (!hasBit(config, flag))
+                continue;
+            const auto terms = flag == Config::AdditionFlag || flag == Config::SubtractionFlag ? config.genCompAddSubConfig()
+                                                                                            : config.genCompMulDivConfig();
+            if (!terms || !terms->isActive() ||
+                terms->configForArOpConst(operation).minMaxRange.max < terms->smallestAllowedNumberSpace() ||
+                !m_component.areAllFormulasInNumberSpace(*terms, operation))
+                return false;
+        }
         return true;
     } catch (const std::exception&) {
         return false;

@@ -762,21 +762,45 @@ TEST(NumberOperationsDrillforgeTests, AnalogySeries)
     ADD_FAILURE() << "no series of four with the operand varying by 1";
 }
 
-TEST(NumberOperationsDrillforgeTests, ATermConfigurationWithoutTermsGivesPlaceholders)
+// A term configuration the term generator cannot draw from makes no set, and the settings say so
+// before generation: one switched off (as a document may hold it), a number space below its
+// smallest allowed one, and formulas outside the number space.
+TEST(NumberOperationsDrillforgeTests, TermConfigurationsWithoutTermsAreRefused)
 {
-    auto config = configWith(2);
-    // Read from a document whose term configuration was switched off.
-    config->genCompAddSubConfig()->setActive(false);
-    auto exercise = std::make_shared<NumberOperationsExercise>(std::make_shared<Config>(*config));
-    EXPECT_FALSE(generatorUnderTest.execute(exercise));
-    ASSERT_EQ(exercise->getElementCount(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_TRUE(exercise->getSingleExerciseElement(i)->exerciseResult().markedAsInvalid);
-        EXPECT_FALSE(exercise->getSingleExerciseElement(i)->isSolution());
+    struct Case
+    {
+        const char* what;
+        int flags;
+        std::function<void(Config&)> change;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {"subtraction", 2, [](Config&) {}, true},
+        {"switched off", 2, [](Config& c) { c.genCompAddSubConfig()->setActive(false); }, false},
+        {"number space 0", 1, [](Config& c) { c.genCompAddSubConfig()->setNumberSpace(0); }, false},
+        {"number space -5", 2, [](Config& c) { c.genCompAddSubConfig()->setNumberSpace(-5); }, false},
+        {"number space 4 below 5", 1, [](Config& c) { c.genCompAddSubConfig()->setNumberSpace(4); }, false},
+        {"number space 5", 1, [](Config& c) { c.genCompAddSubConfig()->setNumberSpace(5); }, true},
+        {"three-digit factors in 10", 4,
+         [](Config& c) {
+             c.genCompMulDivConfig()->setNumberSpace(10);
+             c.genCompMulDivConfig()->setLimitingFormula(0, "xxx");
+         },
+         false},
+        {"the division's number space unused by an addition", 1, [](Config& c) { c.genCompMulDivConfig()->setNumberSpace(0); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto config = configWith(c.flags);
+        c.change(*config);
+        EXPECT_EQ(generatorUnderTest.validateConfiguration(*config), c.valid);
+        auto exercise = std::make_shared<NumberOperationsExercise>(std::make_shared<Config>(*config));
+        EXPECT_EQ(madeFromSomeSeed(5, [&] { return generatorUnderTest.generate(*config); }), c.valid);
+        if (!c.valid) {
+            EXPECT_FALSE(generatorUnderTest.execute(exercise));
+        }
     }
-    EXPECT_FALSE(exercise->valueComputationValid());
-    EXPECT_FALSE(generatorUnderTest.validate(*exercise));
-    EXPECT_EQ(generatorUnderTest.generate(*config)->getElementCount(), 0u);
 }
 
 TEST(NumberOperationsDrillforgeTests, HostileDocumentsFailCleanly)

@@ -26,6 +26,7 @@ using generator::NumberOperationsDrillforge;
 using generator::test::readGolden;
 using generator::test::readThroughFactory;
 using generator::test::savedJson;
+using generator::test::madeFromSomeSeed;
 using generator::test::SeededEngine;
 using generator::test::thrownMessage;
 

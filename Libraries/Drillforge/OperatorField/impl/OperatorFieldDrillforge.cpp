@@ -66,15 +66,33 @@ Multiples multiplesOf(const exercise::OperatorFieldExerciseConfig& config)
     return {};
 }
 
-// The step by which the centre balancing moves a number.
+// The step by which the centre balancing moves a number: the multiple the ring's operands keep, so
+// that a rule value outside the tables, which restricts nothing, does not leave the field unbalanced.
 int multipleUnitOf(const exercise::OperatorFieldExerciseConfig& config)
 {
-    const int numberSpace = config.numberSpace();
-    if (numberSpace >= 1000000)
-        return config.allowedValuesInNS1000000() != AllowedValueInNS1000000::AnyValues ? 1000 : 1;
-    if (numberSpace >= 1000)
-        return config.allowedValuesInNS1000() != AllowedValueInNS1000::AnyValues ? 10 : 1;
-    return 1;
+    return multiplesOf(config).operands;
+}
+
+// The chain generator set up for the ring of a configuration.
+GenericDrillforge ringChainOf(const exercise::OperatorFieldExerciseConfig& config)
+{
+    GenericDrillforge chain;
+    chain.ResetConfiguration();
+    chain.m_numValues = kRingSize + 1;
+    chain.m_maxValue = config.numberSpace();
+    chain.m_closedChain = true;
+    chain.m_operation = config.arithmeticOperation();
+    const Multiples multiples = multiplesOf(config);
+    chain.m_operandMultipleOf = multiples.operands;
+    chain.m_valueMultipleOf = multiples.numbers;
+    return chain;
+}
+
+bool isKnownScheme(VisibilityScheme scheme)
+{
+    const int value = static_cast<int>(scheme);
+    return value >= static_cast<int>(VisibilityScheme::OperandsGiven) &&
+           value <= static_cast<int>(VisibilityScheme::RandomScheme);
 }
 
 // The operand from one number to another; a step that no int holds gives the zero operand, which
@@ -131,7 +149,11 @@ bool OperatorFieldDrillforge::validateConfiguration(const Config& config) const
 {
     try {
         Config copy(config);
-        return !ensureValidConfiguration(copy) && closesRing(copy.arithmeticOperation());
+        if (ensureValidConfiguration(copy) || !closesRing(copy.arithmeticOperation()))
+            return false;
+        // A scheme outside the table gives no cell, and a ring the chain generator refuses (a number
+        // space too small for four different numbers) has no values.
+        return isKnownScheme(copy.visibilityScheme()) && ringChainOf(copy).ValidateConfiguration();
     } catch (const std::exception&) {
         return false;
     }
@@ -166,15 +188,7 @@ bool OperatorFieldDrillforge::computeValues(Exercise& exercise) const
 bool OperatorFieldDrillforge::computeValuesInternal(Exercise& exercise) const
 {
     const Config& config = configOf(exercise);
-    GenericDrillforge chain;
-    chain.ResetConfiguration();
-    chain.m_numValues = kRingSize + 1;
-    chain.m_maxValue = config.numberSpace();
-    chain.m_closedChain = true;
-    chain.m_operation = config.arithmeticOperation();
-    const Multiples multiples = multiplesOf(config);
-    chain.m_operandMultipleOf = multiples.operands;
-    chain.m_valueMultipleOf = multiples.numbers;
+    GenericDrillforge chain = ringChainOf(config);
     if (!chain.Execute())
         return false;
     const auto& result = chain.m_result;

@@ -106,6 +106,55 @@ TEST(OperatorFieldDrillforgeTests, ASchemeOutsideTheTableHidesEverythingAndGives
     EXPECT_EQ(generatorUnderTest.generate(config)->getElementCount(), 0u);
 }
 
+// What validateConfiguration accepts, generation fills, and what it refuses makes no field: a number
+// space too small for a ring of four numbers, a scheme outside the table, and a multiples rule outside
+// its table (no restriction) under the centre operand.
+TEST(OperatorFieldDrillforgeTests, AcceptedSettingsAreTheOnesGenerationFills)
+{
+    struct Case
+    {
+        int numberSpace;
+        bool center;
+        int scheme;
+        NS1000 ns1000;
+        NS1000000 ns1000000;
+        bool valid;
+    };
+    const auto anyNs1000 = NS1000::AllDiv10Only;
+    const auto anyNs1000000 = NS1000000::AllDiv1000Only;
+    const std::vector<Case> cases = {
+        {-20, false, 2, anyNs1000, anyNs1000000, false},
+        {0, false, 1, anyNs1000, anyNs1000000, false},
+        {1, false, 3, anyNs1000, anyNs1000000, false},
+        {5, true, 1, anyNs1000, anyNs1000000, false},
+        {9, false, 0, anyNs1000, anyNs1000000, false},
+        {10, false, 0, anyNs1000, anyNs1000000, true},
+        {10, true, 2, anyNs1000, anyNs1000000, true},
+        {100, false, 7, anyNs1000, anyNs1000000, false},
+        {100, false, -1, anyNs1000, anyNs1000000, false},
+        {5000, true, 2, static_cast<NS1000>(5), anyNs1000000, true},
+        {5000000, true, 2, anyNs1000, static_cast<NS1000000>(4), true},
+        {5000000, true, 1, anyNs1000, NS1000000::AllDiv1000Only, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.numberSpace);
+        SCOPED_TRACE(c.scheme);
+        Config config = *makeConfig(c.numberSpace, Operation::AdditionAndSubtraction, c.center);
+        config.setVisibilityScheme(static_cast<Scheme>(c.scheme));
+        config.setAllowedValuesInNS1000(c.ns1000);
+        config.setAllowedValuesInNS1000000(c.ns1000000);
+        EXPECT_EQ(generatorUnderTest.validateConfiguration(config), c.valid);
+        for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+            const SeededEngine seeded(seed);
+            const auto field = generatorUnderTest.generate(config);
+            EXPECT_EQ(field->getElementCount() != 0, c.valid) << "seed " << seed;
+            if (c.valid) {
+                EXPECT_TRUE(generatorUnderTest.validate(*field)) << "seed " << seed;
+            }
+        }
+    }
+}
+
 TEST(OperatorFieldDrillforgeTests, DetermineUnsolvableFieldsOnHandMadeFields)
 {
     struct Case

@@ -202,6 +202,108 @@ bool isTaskValid(const std::vector<int>& v, const exercise::WrittenMethodsExerci
     return true;
 }
 
+
+// What a digit formula allows at the least and at the most, read digit by digit (a free digit from
+// 0 to 9, a free leading digit of a longer formula from 1); an empty formula allows every value
+// from 1. Places count from the ones.
+struct FormulaReach
+{
+    std::int64_t smallest = 1;
+    std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    std::vector<int> smallestDigits; // per place
+    std::vector<int> largestDigits;  // per place; empty: any digit
+};
+
+FormulaReach reachOf(const std::string& formula)
+{
+    FormulaReach reach;
+    if (formula.empty())
+        return reach;
+    reach.smallest = 0;
+    reach.largest = 0;
+    for (std::size_t i = 0; i < formula.size(); ++i) {
+        const char c = formula[i];
+        const bool free = c == 'x' || c == 'X';
+        const int low = free ? (i == 0 && formula.size() >= 2 ? 1 : 0) : c - '0';
+        const int high = free ? 9 : c - '0';
+        reach.smallest = reach.smallest * 10 + low;
+        reach.largest = reach.largest * 10 + high;
+    }
+    for (std::size_t i = formula.size(); i-- > 0;) {
+        const char c = formula[i];
+        const bool free = c == 'x' || c == 'X';
+        reach.smallestDigits.push_back(free ? (i == 0 && formula.size() >= 2 ? 1 : 0) : c - '0');
+        reach.largestDigits.push_back(free ? 9 : c - '0');
+    }
+    return reach;
+}
+
+int digitAt(const std::vector<int>& digits, std::size_t place, int beyond)
+{
+    return place < digits.size() ? digits[place] : beyond;
+}
+
+// Whether the formulas leave a task within the bound that the value check passes: the smallest
+// values must fit, a minuend must hold its subtrahends and a dividend exceed its divisor, and
+// without carries or borrows no place may be forced past 9 or below 0. Each test is one that every
+// such task meets, so nothing a task could fill is refused.
+bool formulasCanFill(const exercise::WrittenMethodsExerciseConfig& config)
+{
+    const std::int64_t bound = config.maxValue();
+    const auto others = static_cast<std::int64_t>(config.numInputValues()) - 1;
+    const FormulaReach first = reachOf(config.firstValueFormula());
+    const FormulaReach following = reachOf(config.followingValuesFormula());
+    const std::int64_t followingSmallest = std::max<std::int64_t>(following.smallest, 1);
+    constexpr std::size_t kPlaces = 12;
+    switch (config.arithmeticOperation()) {
+    case ArithmeticOperation::Addition: {
+        if (first.smallest + others * following.smallest > bound)
+            return false;
+        if (!config.allowOverruns()) {
+            for (std::size_t place = 0; place < kPlaces; ++place)
+                if (digitAt(first.smallestDigits, place, 0) + others * digitAt(following.smallestDigits, place, 0) >= 10)
+                    return false;
+        }
+        return true;
+    }
+    case ArithmeticOperation::Subtraction: {
+        if (first.smallest > bound)
+            return false;
+        const std::int64_t minuend = std::min(first.largest, bound);
+        if (minuend < others * followingSmallest)
+            return false;
+        if (!config.allowOverruns()) {
+            // Each subtrahend, being at least 1, takes at least one unit of some place's digit.
+            const int boundDigits = static_cast<int>(std::to_string(bound).size());
+            std::int64_t minuendDigits = 0;
+            std::int64_t subtrahendDigits = 0;
+            for (std::size_t place = 0; place < kPlaces; ++place) {
+                const int beyond = config.firstValueFormula().empty() && static_cast<int>(place) < boundDigits ? 9 : 0;
+                const int top = digitAt(first.largestDigits, place, beyond);
+                const int taken = digitAt(following.smallestDigits, place, 0);
+                if (others * taken > top)
+                    return false;
+                minuendDigits += top;
+                subtrahendDigits += taken;
+            }
+            if (minuendDigits < others * std::max<std::int64_t>(subtrahendDigits, 1))
+                return false;
+        }
+        return true;
+    }
+    case ArithmeticOperation::Multiplication:
+        return std::max<std::int64_t>(first.smallest, 1) * followingSmallest <= bound;
+    case ArithmeticOperation::Division: {
+        if (first.smallest > bound)
+            return false;
+        const std::int64_t dividend = std::min(first.largest, bound);
+        return config.divisionWithRemainder() ? dividend > followingSmallest : dividend >= followingSmallest;
+    }
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 float WrittenMethodsDrillforge::newValueRange(const Config& config) const
@@ -262,7 +364,7 @@ bool WrittenMethodsDrillforge::validateConfiguration(const Config& config) const
                 !FormulaBasedNumber(formula, 1, 1000).m_formulaValid)
                 return false;
         }
-        return true;
+        return formulasCanFill(config);
     } catch (const std::exception&) {
         return false;
     }

@@ -234,6 +234,55 @@ TEST(WrittenMethodsDrillforgeTests, TightBoundsRepeatTasksOnlyWhenNothingElseIsL
     EXPECT_TRUE(generator.validate(*exercise));
 }
 
+// Formulas and bounds no task can meet are refused, and generation makes nothing of them; the
+// nearest settings a task can meet are accepted and filled.
+TEST(WrittenMethodsDrillforgeTests, FormulasTheBoundCannotHoldAreRefused)
+{
+    const WrittenMethodsDrillforge generator;
+    struct Case
+    {
+        const char* name;
+        Operation operation;
+        int maxValue;
+        std::size_t inputs;
+        bool overruns;
+        bool remainder;
+        const char* first;
+        const char* following;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {"summands past the bound", Operation::Addition, 10, 6, true, false, "5", "x5", false},
+        {"summands within it", Operation::Addition, 100, 3, true, false, "5", "x5", true},
+        {"a first summand past the bound", Operation::Addition, 2, 6, true, false, "5", "", false},
+        {"three ones at the least in two", Operation::Addition, 2, 3, true, false, "", "", false},
+        {"fives that carry", Operation::Addition, 500, 6, false, false, "", "5", false},
+        {"one five that does not", Operation::Addition, 500, 2, false, false, "", "5", true},
+        {"ones of four x5 that carry", Operation::Addition, 10000, 5, false, false, "x", "x5", false},
+        {"a minuend past the bound", Operation::Subtraction, 100, 2, true, false, "3xx", "", false},
+        {"a subtrahend past the minuend", Operation::Subtraction, 20, 2, true, false, "05", "9", false},
+        {"hundreds that borrow", Operation::Subtraction, 10000, 5, false, false, "", "3xx", false},
+        {"five subtrahends from 12 without borrowing", Operation::Subtraction, 500, 6, false, false, "12", "", false},
+        {"two subtrahends from 12 without borrowing", Operation::Subtraction, 500, 3, false, false, "12", "", true},
+        {"factors past the bound", Operation::Multiplication, 1001, 2, true, false, "1x", "xxxx", false},
+        {"factors within it", Operation::Multiplication, 100000, 2, true, false, "1x", "xxxx", true},
+        {"a dividend past the bound", Operation::Division, 100, 2, true, true, "3xx", "", false},
+        {"a remainder from a one-digit dividend by 9", Operation::Division, 100000, 2, true, true, "x", "9", false},
+        {"a one-digit dividend by 9 without remainder", Operation::Division, 100000, 2, true, false, "x", "9", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Config config = plain(c.operation, c.maxValue, c.inputs);
+        config.setNumExercises(2);
+        config.setAllowOverruns(c.overruns);
+        config.setDivisionWithRemainder(c.remainder);
+        config.setFirstValueFormula(c.first);
+        config.setFollowingValuesFormula(c.following);
+        EXPECT_EQ(generator.validateConfiguration(config), c.valid);
+        EXPECT_EQ(madeFromSomeSeed(5, [&] { return generator.generate(config); }), c.valid);
+    }
+}
+
 TEST(WrittenMethodsDrillforgeTests, RepairAndCheckOfConfigurations)
 {
     const WrittenMethodsDrillforge generator;
@@ -256,14 +305,15 @@ TEST(WrittenMethodsDrillforgeTests, RepairAndCheckOfConfigurations)
     };
     const std::vector<Case> cases = {
         {"default", [](Config&) {}, true},
-        {"x5x and X0", [](Config& c) { c.setFirstValueFormula("x5x"); c.setFollowingValuesFormula("X0"); }, true},
+        {"x5x and X0",
+         [](Config& c) { c.setMaxValue(1000), c.setFirstValueFormula("x5x"), c.setFollowingValuesFormula("X0"); }, true},
         {"1a", [](Config& c) { c.setFirstValueFormula("1a"); }, false},
         {"o for zero", [](Config& c) { c.setFollowingValuesFormula("1o"); }, false},
         {"maxValue 1", [](Config& c) { c.setMaxValue(1); }, false},
         {"no task", [](Config& c) { c.setNumExercises(0); }, false},
         {"1000 tasks", [](Config& c) { c.setNumExercises(1000); }, true},
         {"1001 tasks", [](Config& c) { c.setNumExercises(1001); }, false},
-        {"nine characters", [](Config& c) { c.setFirstValueFormula("xxxxxxxx5"); }, true},
+        {"nine characters", [](Config& c) { c.setMaxValue(1000000000), c.setFirstValueFormula("xxxxxxxx5"); }, true},
         {"ten characters", [](Config& c) { c.setFirstValueFormula("xxxxxxxxx5"); }, false},
         {"mixed operation", [](Config& c) { c.setArithmeticOperation(Operation::AdditionAndSubtraction); }, false},
         {"wildcard operation", [](Config& c) { c.setArithmeticOperation(Operation::Wildcard); }, false},

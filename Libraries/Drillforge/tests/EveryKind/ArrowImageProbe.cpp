@@ -131,6 +131,7 @@ KindProbe arrowImageProbe()
                 return generator->validate(image) && generator->validateConfiguration(*image.actualConfig());
             };
             rules.ambiguity = arrowimageprobe::arrowAmbiguity;
+            rules.fillsWhatItAccepts = true;
             return rules;
         });
 }

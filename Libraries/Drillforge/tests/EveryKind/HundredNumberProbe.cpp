@@ -97,6 +97,7 @@ KindProbe hundredNumberProbe()
                 return generator->validateConfiguration(*scratch.actualConfig());
             };
             rules.ambiguity = boardAmbiguity;
+            rules.fillsWhatItAccepts = true;
             return rules;
         },
         {{1041, "HundredNumber/tests/data/odd-start-shift-before.json", "HundredNumber/tests/data/odd-start-shift-after.json"},

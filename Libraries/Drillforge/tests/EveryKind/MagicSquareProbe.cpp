@@ -81,6 +81,7 @@ KindProbe magicSquareProbe()
                 return generator->validate(square) && generator->validateConfiguration(*square.actualConfig());
             };
             rules.ambiguity = magicsquareprobe::squareAmbiguity;
+            rules.fillsWhatItAccepts = true;
             return rules;
         });
 }

@@ -102,6 +102,7 @@ KindProbe operatorFieldProbe()
                 return generator->validate(field) && generator->validateConfiguration(*field.actualConfig());
             };
             rules.ambiguity = operatorfieldprobe::fieldAmbiguity;
+            rules.fillsWhatItAccepts = true;
             return rules;
         });
 }

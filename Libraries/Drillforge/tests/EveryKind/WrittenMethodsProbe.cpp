@@ -100,6 +100,7 @@ KindProbe writtenMethodsProbe()
             rules.brokenRule = writtenmethods::missedFormula;
             // The pupil computes the result, which no cell holds.
             rules.mayShowNoCellToFind = true;
+            rules.fillsWhatItAccepts = true;
             return rules;
         },
         {
