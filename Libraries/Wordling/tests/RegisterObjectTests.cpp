@@ -7,10 +7,10 @@
 #include <Core/LibraryEntry.h>
 #include <Core/LibraryHandler.h>
 #include <Core/LogCapture.h>
+#include <Core/testing/CpuTime.h>
 #include <Core/impl/ObjectRegistry.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -218,10 +218,9 @@ TEST(WordlingLoading, HostileUserFilesLeaveTheDatabaseRegistered)
         data.write(QStringLiteral("WordSearchPuzzleUserDatabase.json"), c.content);
         auto registry = registryWithPaths(data);
         LogCapture log;
-        QElapsedTimer timer;
-        timer.start();
+        const ThreadCpuTimer cpu;
         registerObject("WORDS_BY_TOPIC_DB", registry);
-        EXPECT_LT(timer.elapsed(), 10000);
+        EXPECT_LT(cpu.milliseconds(), 10000);
 
         const auto warnings = log.warnings();
         ASSERT_FALSE(warnings.empty());
