@@ -62,6 +62,10 @@ public:
 
 private:
     void prepareAnimatedPage(int page, QLabel* label, const QString& resource);
+    void showTutorialPicture(int height);
+    void fitIntoScreen();
+    void scrollPagesWhereTheScreenIsTooSmall();
+    int welcomeWidth() const;
 
     struct Form;
     Form* m_form;
