@@ -473,6 +473,7 @@ void BoardworkIntroductionDialog::fitIntoScreen()
     const QSize room = screen->availableSize() - (frameGeometry().size() - size());
     int welcome = welcomeWidth();
     int picture = tutorialHeight;
+    unscrollPages();
     m_form->labelWelcome->setMinimumWidth(welcome);
     showTutorialPicture(picture);
     QLayout* steps = m_form->header->layout();
@@ -542,7 +543,8 @@ void BoardworkIntroductionDialog::fitIntoScreen()
             settleLayout(this);
         }
     }
-    const int width = std::clamp(this->width(), minimumSizeHint().width(), std::max(minimumSizeHint().width(), room.width()));
+    const int least = minimumSizeHint().width();
+    const int width = std::clamp(this->width(), least, std::max(least, room.width()));
     const int lowest = needed(width).height();
     resize(width, std::clamp(this->height(), lowest, std::max(lowest, room.height())));
 }
@@ -559,6 +561,19 @@ void BoardworkIntroductionDialog::scrollPagesWhereTheScreenIsTooSmall()
     scrollArea->setWidgetResizable(true);
     delete body->layout()->replaceWidget(m_form->stackedWidget, scrollArea);
     scrollArea->setWidget(m_form->stackedWidget);
+}
+
+void BoardworkIntroductionDialog::unscrollPages()
+{
+    QWidget* viewport = m_form->stackedWidget->parentWidget();
+    auto* scrollArea = viewport != nullptr ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    if (scrollArea == nullptr)
+        return;
+    QWidget* body = scrollArea->parentWidget();
+    QWidget* pages = scrollArea->takeWidget();
+    delete body->layout()->replaceWidget(scrollArea, pages);
+    delete scrollArea;
+    pages->show();
 }
 
 double BoardworkIntroductionDialog::parentPixelRatio() const

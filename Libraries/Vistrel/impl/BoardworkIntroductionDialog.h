@@ -65,6 +65,7 @@ private:
     void showTutorialPicture(int height);
     void fitIntoScreen();
     void scrollPagesWhereTheScreenIsTooSmall();
+    void unscrollPages();
     int welcomeWidth() const;
 
     struct Form;
