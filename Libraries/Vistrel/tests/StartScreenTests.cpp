@@ -299,15 +299,25 @@ TEST(StartScreen, TheVersionTextIsShownAsTextNotMarkup)
 
 namespace {
 
-// A layer over the window whose start screen shows the update strip, its widest row.
-StartLayer* layerWithUpdateStrip(Callbacks& callbacks, MainWindow& window)
+// A shown main window of the given size with a (hidden) layer whose start screen shows the update
+// strip, its widest row.
+struct LayerOverWindow
 {
-    return new StartLayer(callbacks.record("paper"), callbacks.record("digital"), callbacks.record("boardwork"),
-                          callbacks.record("workbook"), callbacks.record("template"),
-                          callbacks.record("marketplace"), callbacks.record("file"), callbacks.recordPath(),
-                          callbacks.record("samples"), std::make_shared<FakeSearchResult>(), QString(), QString(),
-                          parsedUpdate(QStringLiteral("https://x.invalid/info"), QString()), &window);
-}
+    explicit LayerOverWindow(const QSize& size) : window(std::make_shared<ObjectRegistry>())
+    {
+        window.resize(size);
+        window.show();
+        layer = new StartLayer(callbacks.record("paper"), callbacks.record("digital"), callbacks.record("boardwork"),
+                               callbacks.record("workbook"), callbacks.record("template"),
+                               callbacks.record("marketplace"), callbacks.record("file"), callbacks.recordPath(),
+                               callbacks.record("samples"), std::make_shared<FakeSearchResult>(), QString(),
+                               QString(), parsedUpdate(QStringLiteral("https://x.invalid/info"), QString()), &window);
+    }
+
+    MainWindow window;
+    Callbacks callbacks;
+    QPointer<StartLayer> layer;
+};
 
 } // namespace
 
@@ -315,12 +325,9 @@ StartLayer* layerWithUpdateStrip(Callbacks& callbacks, MainWindow& window)
 // reaching past the window's edges, and is centred again once the window has room.
 TEST(StartLayer, AStartScreenLargerThanTheWindowScrollsInsideIt)
 {
-    auto registry = std::make_shared<ObjectRegistry>();
-    MainWindow window(registry);
-    window.resize(790, 560);
-    window.show();
-    Callbacks callbacks;
-    QPointer<StartLayer> layer = layerWithUpdateStrip(callbacks, window);
+    LayerOverWindow shown(QSize(790, 560));
+    MainWindow& window = shown.window;
+    const QPointer<StartLayer>& layer = shown.layer;
     layer->show();
     runOneTurn();
     StartWidget* screen = layer->startWidget();
@@ -352,12 +359,10 @@ TEST(StartLayer, AStartScreenLargerThanTheWindowScrollsInsideIt)
 
 TEST(StartLayer, CoversTheWindowCentresTheScreenSwallowsReleasesAndGoesOnClose)
 {
-    auto registry = std::make_shared<ObjectRegistry>();
-    MainWindow window(registry);
-    window.resize(1920, 1080);
-    window.show();
-    Callbacks callbacks;
-    QPointer<StartLayer> layer = layerWithUpdateStrip(callbacks, window);
+    LayerOverWindow shown(QSize(1920, 1080));
+    MainWindow& window = shown.window;
+    const QPointer<StartLayer>& layer = shown.layer;
+    Callbacks& callbacks = shown.callbacks;
     EXPECT_TRUE(layer->isHidden());
     EXPECT_EQ(layer->geometry(), QRect(0, 0, 1920, 1080));
     layer->show();
