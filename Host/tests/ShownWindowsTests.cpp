@@ -28,15 +28,6 @@ QStringList showableNames()
     return QString::fromStdString(list).split(QStringLiteral(", "), Qt::SkipEmptyParts);
 }
 
-// Windows that still hide part of themselves on that screen, left for a later change: the start
-// screen's start widget is wider than the main window under it, and the board introduction needs
-// more than 800 x 600.
-QStringList leftForLater(const QString& screen)
-{
-    return screen == QLatin1String("800x600") ? QStringList{QStringLiteral("start-screen"), QStringLiteral("boardwork-intro")}
-                                              : QStringList{QStringLiteral("start-screen")};
-}
-
 // One host showing one window, started now and read when it ends.
 struct ShowRun
 {
@@ -76,8 +67,6 @@ void expectEveryWindowShownInFull(const QString& screen, const QSize& size)
             ASSERT_EQ(run->process.exitCode(), 0) << err;
             const QImage picture(run->file);
             ASSERT_FALSE(picture.isNull());
-            if (leftForLater(screen).contains(run->name))
-                continue;
             EXPECT_EQ(err.find("Not fully visible"), std::string::npos) << err;
             EXPECT_LE(picture.width(), size.width());
             EXPECT_LE(picture.height(), size.height());

@@ -12,10 +12,16 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpacerItem>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace JXV::uibase::boardwork {
 
@@ -82,11 +88,32 @@ constexpr const char* stepNames[][2] = {
     {"lblStep8LetsGo", "Let's Go!"},
 };
 
+// The tutorial picture's height in device pixels where the screen has room for it, and the least it
+// shrinks to where it has not.
+constexpr int tutorialHeight = 540;
+constexpr int leastTutorialHeight = tutorialHeight / 4;
+
+// Size changes of nested widgets reach the window's minimum size. Layout requests of hidden widgets
+// (the pages not shown) wait until they are shown, so every layout is brought up to date here, the
+// innermost first.
+void settleLayout(QWidget* window)
+{
+    const QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    for (auto widget = widgets.crbegin(); widget != widgets.crend(); ++widget)
+        if ((*widget)->layout() != nullptr)
+            (*widget)->layout()->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (window->layout() != nullptr)
+        window->layout()->activate();
+}
+
 } // namespace
 
 struct BoardworkIntroductionDialog::Form
 {
     QFrame* header = nullptr;
+    QMargins headerMargins;
+    qreal stepPointSize = 0;
     QLabel* steps[pageCount] = {};
     QStackedWidget* stackedWidget = nullptr;
     QLabel* labelWelcome = nullptr;
@@ -120,6 +147,7 @@ struct BoardworkIntroductionDialog::Form
         header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         header->setStyleSheet(QStringLiteral("#topBar\n{ \nborder-bottom: 1px solid #909090;\nborder-top: 1px solid #909090;\n}"));
         auto* horizontalLayout = named(new QHBoxLayout(header), "horizontalLayout");
+        headerMargins = horizontalLayout->contentsMargins();
         for (int k = 0; k < pageCount; ++k) {
             if (k > 0)
                 horizontalLayout->addItem(spacer(40, 20));
@@ -132,6 +160,7 @@ struct BoardworkIntroductionDialog::Form
         step1Font.setWeight(50);
         step1Font.setUnderline(false);
         steps[1]->setFont(step1Font);
+        stepPointSize = steps[0]->font().pointSizeF();
         steps[7]->setStyleSheet(QString());
         steps[8]->setStyleSheet(QString());
         verticalLayout->addWidget(header);
@@ -280,6 +309,7 @@ BoardworkIntroductionDialog::BoardworkIntroductionDialog(std::function<void()> o
 
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     adjustSize();
+    fitIntoScreen();
 
     connect(m_form->btnNext, &QPushButton::clicked, this, [this] { switchToNextPage(); });
     connect(m_form->btnBack, &QPushButton::clicked, this, [this] { switchToPrevPage(); });
@@ -290,7 +320,11 @@ BoardworkIntroductionDialog::BoardworkIntroductionDialog(std::function<void()> o
     connect(m_form->stackedWidget, &QStackedWidget::currentChanged, this, [this] { updateNavigationUi(); });
     m_form->labelLetsGo->installEventFilter(this);
 
-    QTimer::singleShot(0, this, [this] { utils::centerDialogOnParentWidget(this, -1.0F, false); });
+    QTimer::singleShot(0, this, [this] {
+        // Once shown, the window's frame is known: fit again with it.
+        fitIntoScreen();
+        utils::centerDialogOnParentWidget(this, -1.0F, false);
+    });
 }
 
 BoardworkIntroductionDialog::~BoardworkIntroductionDialog()
@@ -326,7 +360,7 @@ void BoardworkIntroductionDialog::preparePage0()
                          tr("Hint: You can also access this introduction at any time in the menu under "
                             "“Help/View boardwork introduction…”.") +
                          QStringLiteral("</i><br/><br/>") + tr("Click “Next” to start the introduction.");
-    m_form->labelWelcome->setMinimumWidth(static_cast<int>(960 / parentPixelRatio()));
+    m_form->labelWelcome->setMinimumWidth(welcomeWidth());
     m_form->labelWelcome->setText(text);
     QPixmap welcome(QStringLiteral(":/Boardwork/introduction_welcome.png"));
     welcome.setDevicePixelRatio(parentPixelRatio());
@@ -348,12 +382,17 @@ void BoardworkIntroductionDialog::preparePage5() { prepareAnimatedPage(5, m_form
 void BoardworkIntroductionDialog::preparePage6() { prepareAnimatedPage(6, m_form->images[5], QString::fromLatin1(animationResources[5])); }
 void BoardworkIntroductionDialog::preparePage7() { prepareAnimatedPage(7, m_form->images[6], QString::fromLatin1(animationResources[6])); }
 
-void BoardworkIntroductionDialog::preparePage8()
+void BoardworkIntroductionDialog::showTutorialPicture(int height)
 {
     QPixmap tutorial = QPixmap(QStringLiteral(":/Boardwork/introduction_examples_tutorial.png"))
-                           .scaledToHeight(540, Qt::SmoothTransformation);
+                           .scaledToHeight(height, Qt::SmoothTransformation);
     tutorial.setDevicePixelRatio(parentPixelRatio());
     m_form->labelLetsGo->setPixmap(tutorial);
+}
+
+void BoardworkIntroductionDialog::preparePage8()
+{
+    showTutorialPicture(tutorialHeight);
     m_form->labelLetsGo->setCursor(Qt::PointingHandCursor);
     m_form->labelLetsGoInfo->setText(
         tr("We recommend starting with this %1tutorial boardwork%2. This will help you get familiar with the most "
@@ -418,6 +457,123 @@ void BoardworkIntroductionDialog::closeAndOpenExample()
     accept();
     close();
     callGuarded("open example", m_openExampleFunction);
+}
+
+int BoardworkIntroductionDialog::welcomeWidth() const { return static_cast<int>(960 / parentPixelRatio()); }
+
+// On a screen too small for the form, the step titles get smaller and move closer together, the welcome text wraps
+// narrower, the tutorial picture is scaled lower and, where that is not enough, the pages scroll, so
+// that the whole dialog stays on the screen. Starts from the form's own sizes each time, so fitting
+// again once the frame is known gives the same result.
+void BoardworkIntroductionDialog::fitIntoScreen()
+{
+    const QScreen* screen = utils::screen(parentWidget() != nullptr ? parentWidget() : this);
+    if (screen == nullptr)
+        return;
+    const QSize room = screen->availableSize() - (frameGeometry().size() - size());
+    int welcome = welcomeWidth();
+    int picture = tutorialHeight;
+    unscrollPages();
+    m_form->labelWelcome->setMinimumWidth(welcome);
+    showTutorialPicture(picture);
+    QLayout* steps = m_form->header->layout();
+    steps->setSpacing(-1);
+    steps->setContentsMargins(m_form->headerMargins);
+    const auto setStepPointSize = [this](qreal size) {
+        for (QLabel* step : m_stepLabels) {
+            QFont font = step->font();
+            font.setPointSizeF(size);
+            step->setFont(font);
+        }
+    };
+    setStepPointSize(m_form->stepPointSize);
+    settleLayout(this);
+    // The step titles first get a smaller type, at most two points smaller.
+    for (int smaller = 1; smaller <= 2 && m_form->header->minimumSizeHint().width() > room.width(); ++smaller) {
+        setStepPointSize(m_form->stepPointSize - smaller);
+        settleLayout(this);
+    }
+
+    const int stepsExcess = m_form->header->minimumSizeHint().width() - room.width();
+    if (stepsExcess > 0) {
+        const int gaps = pageCount - 1;
+        const int spacing = steps->spacing();
+        steps->setSpacing(std::max(0, spacing - (stepsExcess + gaps - 1) / gaps));
+        // Where even titles side by side are too wide, the margins go too.
+        const int rest = stepsExcess - gaps * spacing;
+        if (rest > 0) {
+            const QMargins margins = steps->contentsMargins();
+            const int side = std::max(0, std::min(margins.left(), margins.right()) - (rest + 1) / 2);
+            steps->setContentsMargins(side, margins.top(), side, margins.bottom());
+        }
+        settleLayout(this);
+    }
+
+    // Wrapped labels need more height the narrower they are; a window's minimum size leaves that out.
+    const auto needed = [this](int width) {
+        const QLayout* form = layout();
+        const int height = form->hasHeightForWidth() ? form->minimumHeightForWidth(width) : 0;
+        return QSize(minimumSizeHint().width(), std::max(minimumSizeHint().height(), height));
+    };
+    for (int round = 0; round < 3; ++round) {
+        const QSize excess = needed(room.width()) - room;
+        if (excess.width() <= 0 && excess.height() <= 0)
+            break;
+        const QSize shown = m_form->labelLetsGo->minimumSizeHint();
+        const double narrower = excess.width() > 0 ? double(excess.width()) / std::max(1, shown.width()) : 0.0;
+        const double lower = excess.height() > 0 ? double(excess.height()) / std::max(1, shown.height()) : 0.0;
+        picture = std::max(leastTutorialHeight, static_cast<int>(picture * (1.0 - std::max(narrower, lower))));
+        showTutorialPicture(picture);
+        if (excess.width() > 0)
+            welcome = std::max(0, welcome - excess.width());
+        m_form->labelWelcome->setMinimumWidth(welcome);
+        settleLayout(this);
+    }
+    if (needed(room.width()).height() > room.height() || minimumSizeHint().width() > room.width()) {
+        // The pages scroll up and down; the welcome text and the picture leave room for the scroll bar.
+        scrollPagesWhereTheScreenIsTooSmall();
+        settleLayout(this);
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        const int excess = minimumSizeHint().width() + bar - room.width();
+        if (excess > 0) {
+            const int shown = std::max(1, m_form->labelLetsGo->minimumSizeHint().width());
+            picture = std::max(leastTutorialHeight, static_cast<int>(picture * (1.0 - double(excess) / shown)));
+            showTutorialPicture(picture);
+            m_form->labelWelcome->setMinimumWidth(std::max(0, welcome - excess));
+            settleLayout(this);
+        }
+    }
+    const int least = minimumSizeHint().width();
+    const int width = std::clamp(this->width(), least, std::max(least, room.width()));
+    const int lowest = needed(width).height();
+    resize(width, std::clamp(this->height(), lowest, std::max(lowest, room.height())));
+}
+
+void BoardworkIntroductionDialog::scrollPagesWhereTheScreenIsTooSmall()
+{
+    QWidget* body = m_form->stackedWidget->parentWidget();
+    if (body == nullptr || body->objectName() != QLatin1String("body"))
+        return;
+    // What still does not fit scrolls instead of being cut off.
+    auto* scrollArea = new QScrollArea(body);
+    scrollArea->setObjectName(QStringLiteral("bodyScrollArea"));
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setWidgetResizable(true);
+    delete body->layout()->replaceWidget(m_form->stackedWidget, scrollArea);
+    scrollArea->setWidget(m_form->stackedWidget);
+}
+
+void BoardworkIntroductionDialog::unscrollPages()
+{
+    QWidget* viewport = m_form->stackedWidget->parentWidget();
+    auto* scrollArea = viewport != nullptr ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    if (scrollArea == nullptr)
+        return;
+    QWidget* body = scrollArea->parentWidget();
+    QWidget* pages = scrollArea->takeWidget();
+    delete body->layout()->replaceWidget(scrollArea, pages);
+    delete scrollArea;
+    pages->show();
 }
 
 double BoardworkIntroductionDialog::parentPixelRatio() const

@@ -62,6 +62,11 @@ public:
 
 private:
     void prepareAnimatedPage(int page, QLabel* label, const QString& resource);
+    void showTutorialPicture(int height);
+    void fitIntoScreen();
+    void scrollPagesWhereTheScreenIsTooSmall();
+    void unscrollPages();
+    int welcomeWidth() const;
 
     struct Form;
     Form* m_form;

@@ -44,6 +44,12 @@ FindReplaceDialog::FindReplaceDialog(std::shared_ptr<Hostwork::ITextFindAndRepla
     connect(m_form->ckbxWholeWords, &QCheckBox::stateChanged, this, [this] { doSearch(); });
 
     utils::adjustSizeDelayed(this);
+    // adjustSize finds the wrapped hint's height at the width the dialog prefers, before it narrows a
+    // window to fit the screen: at the narrower width the hint needs more lines than its height hint.
+    QTimer::singleShot(0, this, [this] {
+        QLabel* hint = m_form->labelHint;
+        hint->setMinimumHeight(hint->heightForWidth(hint->width()));
+    });
 }
 
 FindReplaceDialog::~FindReplaceDialog()

@@ -7,7 +7,9 @@
 
 #include <Strata/UpdateNotificationData.h>
 
+#include <QEvent>
 #include <QPainter>
+#include <QScrollArea>
 
 namespace JXV::uibase {
 
@@ -38,9 +40,46 @@ StartLayer::StartLayer(Action newPaperZadozudev, Action newDigitalZadozudev, Act
 
 void StartLayer::updateOverlayPositions()
 {
+    scrollWhereTheWindowIsTooSmall();
+    QWidget* area = this;
+    if (m_scrollArea != nullptr) {
+        m_scrollArea->setGeometry(rect());
+        area = m_scrollArea->widget();
+        area->setMinimumSize(m_startWidget->size());
+    }
     QRect geometry = m_startWidget->geometry();
-    geometry.moveCenter(rect().center());
+    geometry.moveCenter(area->rect().center());
     m_startWidget->move(geometry.topLeft());
+}
+
+void StartLayer::scrollWhereTheWindowIsTooSmall()
+{
+    if (m_scrollArea != nullptr || (m_startWidget->width() <= width() && m_startWidget->height() <= height()))
+        return;
+    // A start screen larger than the window would reach past its edges: it scrolls instead, over the
+    // dimmed layer, still centred where the window has room in one direction.
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setObjectName(QStringLiteral("startScrollArea"));
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("startScrollContent"));
+    m_scrollArea->setWidget(content);
+    // The layer's dimming shows through around the start screen.
+    content->setAutoFillBackground(false);
+    m_startWidget->setParent(content);
+    content->installEventFilter(this);
+    m_scrollArea->setGeometry(rect());
+    m_scrollArea->show();
+    m_startWidget->show();
+}
+
+bool StartLayer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_scrollArea != nullptr && watched == m_scrollArea->widget() && event->type() == QEvent::Resize)
+        updateOverlayPositions();
+    return QWidget::eventFilter(watched, event);
 }
 
 void StartLayer::paintEvent(QPaintEvent* event)

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QScrollArea;
+
 #include <functional>
 #include <memory>
 
@@ -48,9 +50,14 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void scrollWhereTheWindowIsTooSmall();
+
     StartWidget* m_startWidget;
+    // Made only once the start screen is larger than the window: it then scrolls inside the layer.
+    QScrollArea* m_scrollArea = nullptr;
 };
 
 } // namespace JXV::uibase

@@ -8,11 +8,15 @@
 #include <Vistrel/impl/ImageAnimator.h>
 #include <Vistrel/resources/GifWriter.h>
 
+#include <Core/testing/ScreenSize.h>
+
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +27,8 @@
 
 using namespace JXV::uibase;
 using namespace JXV::uibase::boardwork;
+using JXV::ScopedScreenSize;
+using JXV::uibase::test::runOneTurn;
 using JXV::uibase::resources::GifFrame;
 using JXV::uibase::resources::GifOptions;
 using JXV::uibase::resources::writeGif;
@@ -187,6 +193,7 @@ TEST(BoardworkIntroduction, CloseRejectsAndStartAccepts)
 
 TEST(BoardworkIntroduction, PicturesFollowTheParentsRatioDpr)
 {
+    const ScopedScreenSize screen(QSize(1920, 1080));
     Dialog d(false);
     const double ratio = d.dialog->parentPixelRatio();
     auto* welcome = d.dialog->findChild<QLabel*>(QStringLiteral("labelWelcome"));
@@ -199,6 +206,60 @@ TEST(BoardworkIntroduction, PicturesFollowTheParentsRatioDpr)
     const QPixmap greeting = d.dialog->findChild<QLabel*>(QStringLiteral("labelWelcomeImage"))->pixmap(Qt::ReturnByValue);
     EXPECT_FALSE(greeting.isNull());
     EXPECT_DOUBLE_EQ(greeting.devicePixelRatio(), ratio);
+}
+
+// On a screen too small for the form, the dialog keeps all of itself on the screen: what can shrink
+// gives way (step titles, welcome text, tutorial picture) and what still does not fit scrolls.
+TEST(BoardworkIntroduction, TheDialogStaysOnScreensTooSmallForItsForm)
+{
+    const struct
+    {
+        QSize screen;
+        bool narrower; // the welcome text
+        bool lower;    // the tutorial picture
+    } cases[] = {
+        {QSize(800, 600), true, true},
+        {QSize(1024, 600), false, true},
+        {QSize(1280, 800), false, false},
+        {QSize(1920, 1080), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen.width());
+        const ScopedScreenSize screen(c.screen);
+        for (const bool withStartButton : {false, true}) {
+            Dialog d(withStartButton);
+            d.parent.show();
+            d.dialog->show();
+            runOneTurn();
+            const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+            EXPECT_TRUE(available.contains(d.dialog->geometry())) << d.dialog->geometry().width() << " x "
+                                                                  << d.dialog->geometry().height();
+            auto* welcome = d.dialog->findChild<QLabel*>(QStringLiteral("labelWelcome"));
+            const int tutorial =
+                d.dialog->findChild<QLabel*>(QStringLiteral("labelLetsGo"))->pixmap(Qt::ReturnByValue).height();
+            const auto* scrolling = d.dialog->findChild<QScrollArea*>(QStringLiteral("bodyScrollArea"));
+            const int fullWidth = static_cast<int>(960 / d.dialog->parentPixelRatio());
+            EXPECT_EQ(welcome->minimumWidth() < fullWidth, c.narrower) << welcome->minimumWidth();
+            EXPECT_EQ(tutorial < 540, c.lower) << tutorial;
+            EXPECT_GE(tutorial, 540 / 4);
+            if (!c.lower) {
+                EXPECT_EQ(scrolling, nullptr);
+                continue;
+            }
+            // Every page, the highest too, is within reach: shown whole or scrolled to.
+            for (int page = 0; page < BoardworkIntroductionDialog::pageCount; ++page) {
+                d.dialog->setActivePage(d.dialog->stackedWidget()->widget(page));
+                runOneTurn();
+                const QWidget* shown = d.dialog->stackedWidget();
+                if (scrolling == nullptr) {
+                    EXPECT_GE(shown->height(), shown->minimumSizeHint().height()) << page;
+                }
+                EXPECT_GE(shown->width(), d.dialog->stackedWidget()->currentWidget()->minimumSizeHint().width()) << page;
+            }
+            for (QLabel* step : d.dialog->stepLabels())
+                EXPECT_GT(step->width(), 0) << step->objectName().toStdString();
+        }
+    }
 }
 
 TEST(ImageAnimator, LoopCountsGiveTheNumberOfRuns)

@@ -191,5 +191,16 @@ TEST_F(FindReplaceDialogTest, HugeSearchTextIsHandedOn)
     EXPECT_EQ(form().labelCounter->text(), QStringLiteral("0 occurrence(s) found in the worksheet."));
 }
 
+// The test screen (800 x 600) is too narrow for the dialog's preferred width: at the width it gets,
+// the wrapped hint needs more lines, and shows all of them.
+TEST_F(FindReplaceDialogTest, TheHintShowsAllItsLinesWhenTheScreenNarrowsTheDialog)
+{
+    test::runOneTurn();
+    ASSERT_LT(m_dialog->width(), m_dialog->sizeHint().width());
+    const QLabel* hint = form().labelHint;
+    EXPECT_GE(hint->height(), hint->heightForWidth(hint->width()));
+    EXPECT_TRUE(m_dialog->rect().contains(hint->geometry()));
+}
+
 } // namespace
 } // namespace JXV::uibase

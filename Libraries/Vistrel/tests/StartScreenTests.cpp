@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -295,19 +297,72 @@ TEST(StartScreen, TheVersionTextIsShownAsTextNotMarkup)
     EXPECT_TRUE(shown.contains(QStringLiteral("&lt;img")));
 }
 
+namespace {
+
+// A shown main window of the given size with a (hidden) layer whose start screen shows the update
+// strip, its widest row.
+struct LayerOverWindow
+{
+    explicit LayerOverWindow(const QSize& size) : window(std::make_shared<ObjectRegistry>())
+    {
+        window.resize(size);
+        window.show();
+        layer = new StartLayer(callbacks.record("paper"), callbacks.record("digital"), callbacks.record("boardwork"),
+                               callbacks.record("workbook"), callbacks.record("template"),
+                               callbacks.record("marketplace"), callbacks.record("file"), callbacks.recordPath(),
+                               callbacks.record("samples"), std::make_shared<FakeSearchResult>(), QString(),
+                               QString(), parsedUpdate(QStringLiteral("https://x.invalid/info"), QString()), &window);
+    }
+
+    MainWindow window;
+    Callbacks callbacks;
+    QPointer<StartLayer> layer;
+};
+
+} // namespace
+
+// A window smaller than the start screen: the start screen scrolls inside the layer instead of
+// reaching past the window's edges, and is centred again once the window has room.
+TEST(StartLayer, AStartScreenLargerThanTheWindowScrollsInsideIt)
+{
+    LayerOverWindow shown(QSize(790, 560));
+    MainWindow& window = shown.window;
+    const QPointer<StartLayer>& layer = shown.layer;
+    layer->show();
+    runOneTurn();
+    StartWidget* screen = layer->startWidget();
+    ASSERT_EQ(screen->width(), 1052);
+    const auto* area = layer->findChild<QScrollArea*>(QStringLiteral("startScrollArea"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->geometry(), layer->rect());
+    ASSERT_EQ(screen->parentWidget(), area->widget());
+    EXPECT_TRUE(area->widget()->rect().contains(screen->geometry()));
+    // The scroll bars reach both edges of the start screen.
+    const QSize viewport = area->viewport()->size();
+    EXPECT_GE(area->horizontalScrollBar()->maximum(), screen->width() - viewport.width());
+    if (screen->height() > viewport.height()) {
+        EXPECT_GE(area->verticalScrollBar()->maximum(), screen->height() - viewport.height());
+    }
+    EXPECT_TRUE(screen->isVisible());
+
+    window.resize(1600, 900);
+    runOneTurn();
+    EXPECT_EQ(area->geometry(), QRect(0, 0, 1600, 900));
+    EXPECT_EQ(screen->x(), (1600 - 1) / 2 - (1052 - 1) / 2);
+    EXPECT_EQ(screen->y(), (900 - 1) / 2 - (screen->height() - 1) / 2);
+
+    // Its actions still close the layer.
+    screen->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(layer.isNull());
+}
+
 TEST(StartLayer, CoversTheWindowCentresTheScreenSwallowsReleasesAndGoesOnClose)
 {
-    auto registry = std::make_shared<ObjectRegistry>();
-    MainWindow window(registry);
-    window.resize(1920, 1080);
-    window.show();
-    Callbacks callbacks;
-    QPointer<StartLayer> layer = new StartLayer(
-        callbacks.record("paper"), callbacks.record("digital"), callbacks.record("boardwork"),
-        callbacks.record("workbook"), callbacks.record("template"), callbacks.record("marketplace"),
-        callbacks.record("file"), callbacks.recordPath(), callbacks.record("samples"),
-        std::make_shared<FakeSearchResult>(), QString(), QString(),
-        parsedUpdate(QStringLiteral("https://x.invalid/info"), QString()), &window);
+    LayerOverWindow shown(QSize(1920, 1080));
+    MainWindow& window = shown.window;
+    const QPointer<StartLayer>& layer = shown.layer;
+    Callbacks& callbacks = shown.callbacks;
     EXPECT_TRUE(layer->isHidden());
     EXPECT_EQ(layer->geometry(), QRect(0, 0, 1920, 1080));
     layer->show();
@@ -315,6 +370,7 @@ TEST(StartLayer, CoversTheWindowCentresTheScreenSwallowsReleasesAndGoesOnClose)
     // The update strip's 1,000 pixels with the close button, spacer and margins make the width.
     StartWidget* screen = layer->startWidget();
     ASSERT_EQ(screen->width(), 1052);
+    EXPECT_EQ(layer->findChild<QScrollArea*>(), nullptr);
     EXPECT_EQ(screen->x(), 434);
     EXPECT_EQ(screen->y(), (1080 - 1) / 2 - (screen->height() - 1) / 2);
 
