@@ -33,7 +33,8 @@ public:
     // A copy of the old exercise when the repaired configuration is the old one and the copy keeps
     // the exercise's rules; otherwise regenerated. Empty when anything throws.
     std::shared_ptr<IExercise> generateAdjustedExercise(const Config& config, const IExercise& oldExercise) const override;
-    // Nothing to repair, the board has pegs and every source band has knots to show or to find.
+    // Nothing to repair, the board has pegs, every source band has knots to show or to find, and the
+    // task can be made of them.
     bool validateConfiguration(const Config& config) const override;
     // Repairs the exercise's own configuration and makes the task; false when the task cannot be
     // made or breaks its own rules.

@@ -142,7 +142,10 @@ bool GeoboardDrillforge::validateConfiguration(const Config& config) const
 {
     try {
         Config copy(config);
-        return !ensureValidConfiguration(copy) && hasPegs(copy) && allHoldKnots(sourceBands(copy));
+        if (ensureValidConfiguration(copy) || !hasPegs(copy) || !allHoldKnots(sourceBands(copy)))
+            return false;
+        // Nothing is drawn, so whether the teacher's bands carry the task is known by making it.
+        return generate(copy)->getElementCount() != 0;
     } catch (const std::exception&) {
         return false;
     }

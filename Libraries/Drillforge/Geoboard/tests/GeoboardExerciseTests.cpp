@@ -250,6 +250,8 @@ TEST(GeoboardDrillforgeTests, RepairsRotationCountsAxesAndTypes)
         config.setNumRotationImages(c.rotations);
         config.setExerciseType(c.type);
         config.setMirrorAxis(c.axis);
+        // A square the task can be made of, so only the repair decides.
+        config.setRubberBands({band({{0, 0}, {2, 0}, {2, 2}, {0, 2}})});
         EXPECT_EQ(generator.validateConfiguration(config), !c.changed);
         EXPECT_EQ(generator.ensureValidConfiguration(config), c.changed);
         EXPECT_EQ(config.numRotationImages(), c.rotationsAfter);
@@ -402,22 +404,31 @@ TEST(GeoboardDrillforgeTests, TellsWhetherTheBandsCarryTheTask)
         RightAngleTypes angles;
         Bands bands;
         bool fits;
+        bool accepted;
     } cases[] = {
-        {"triangle has no parallels", ExerciseType::FindParallels, RightAngleTypes::AllRightAngles, {triangle}, false},
-        {"square has parallels", ExerciseType::FindParallels, RightAngleTypes::AllRightAngles, {nullptr, square}, true},
-        {"triangle has a right angle", ExerciseType::FindRightAngles, RightAngleTypes::InnerRightAnglesOnly, {triangle}, true},
-        {"slanted triangle has none", ExerciseType::FindRightAngles, RightAngleTypes::AllRightAngles, {slanted}, false},
-        {"square maps onto itself", ExerciseType::FindMirrorAxis, RightAngleTypes::AllRightAngles, {square}, true},
-        {"L shape about the diagonal", ExerciseType::FindMirrorAxis, RightAngleTypes::AllRightAngles, {l}, true},
-        {"slanted triangle has no axis", ExerciseType::FindMirrorAxis, RightAngleTypes::AllRightAngles, {slanted}, false},
-        {"no bands, no axis", ExerciseType::FindMirrorAxis, RightAngleTypes::AllRightAngles, {}, false},
-        {"areas always fit", ExerciseType::CalculateArea, RightAngleTypes::AllRightAngles, {}, true},
+        {"triangle has no parallels", ExerciseType::FindParallels, RightAngleTypes::AllRightAngles, {triangle}, false, true},
+        {"square has parallels", ExerciseType::FindParallels, RightAngleTypes::AllRightAngles, {nullptr, square}, true, true},
+        {"square alone", ExerciseType::FindParallels, RightAngleTypes::AllRightAngles, {square}, true, true},
+        {"triangle has a right angle", ExerciseType::FindRightAngles, RightAngleTypes::InnerRightAnglesOnly, {triangle}, true, true},
+        {"slanted triangle has none", ExerciseType::FindRightAngles, RightAngleTypes::AllRightAngles, {slanted}, false, true},
+        {"square maps onto itself", ExerciseType::FindMirrorAxis, RightAngleTypes::AllRightAngles, {square}, true, true},
+        {"L shape about the diagonal", ExerciseType::FindMirrorAxis, RightAngleTypes::AllRightAngles, {l}, true, true},
+        {"slanted triangle has no axis", ExerciseType::FindMirrorAxis, RightAngleTypes::AllRightAngles, {slanted}, false, true},
+        {"no bands, no axis", ExerciseType::FindMirrorAxis, RightAngleTypes::AllRightAngles, {}, false, false},
+        {"areas always fit, but no band has one", ExerciseType::CalculateArea, RightAngleTypes::AllRightAngles, {}, true, false},
+        {"the square's area", ExerciseType::CalculateArea, RightAngleTypes::AllRightAngles, {square}, true, true},
     };
-    for (const auto& [name, type, angles, bands, fits] : cases) {
+    for (const auto& [name, type, angles, bands, fits, accepted] : cases) {
         SCOPED_TRACE(name);
         const auto exercise = exerciseWith(5, 5, type, bands);
         exercise->actualConfig()->setAnglesToShow(angles);
         EXPECT_EQ(generator.validateModelFitsExercise(*exercise), fits);
+        // The teacher's bands as the settings: refused exactly when no task can be made of them (a task
+        // the bands do not fit is still made).
+        const auto config = configFor(5, 5, type, bands);
+        config->setAnglesToShow(angles);
+        EXPECT_EQ(generator.validateConfiguration(*config), accepted);
+        EXPECT_EQ(generator.generate(*config)->getElementCount() != 0, accepted);
     }
 }
 

@@ -223,6 +223,13 @@ bool NumberChainDrillforge::validateConfiguration(const Config& config) const
         const int rings = config.ringCount();
         if (rings != 0 && (rings > config.getMaxRingCount() || rings < Config::kMinRingCount))
             return false;
+        // No ring count to draw from leaves no cell, and a scheme outside the table gives none.
+        if (rings == 0 && !config.randomRingCount())
+            return false;
+        const auto scheme = static_cast<std::int32_t>(config.visibilityScheme());
+        if (scheme < static_cast<std::int32_t>(Config::VisibilityScheme::FirstThree) ||
+            scheme > static_cast<std::int32_t>(Config::VisibilityScheme::Random))
+            return false;
         const int step = config.stepSize();
         if (step > config.getMaxStepSize() || step < config.getMinStepSize())
             return false;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <set>
+#include <tuple>
 
 namespace JXV::exercise::test {
 namespace {
@@ -59,13 +60,25 @@ TEST(NumberChainDrillforgeTests, RepairsBringTheSettingsWithinTheirBounds)
     EXPECT_TRUE(generator.validate(*chain));
     EXPECT_EQ(powers.ringCount(), 10);
 
-    // A ring count of 0 is not compared with the ring bounds.
-    const Config zero = [] {
+    // A ring count of 0 is not compared with the ring bounds when a count is drawn; a stored chain
+    // that keeps it, or a scheme outside the table, can never be filled.
+    const std::vector<std::tuple<const char*, serialization::Json, bool>> stored{
+        {"0 rings, drawn", {{"ringCount", 0}}, true},
+        {"0 rings, kept", {{"ringCount", 0}, {"randomRingCount", false}}, false},
+        {"scheme 6", {{"visibilityScheme", 6}}, false},
+        {"scheme -1", {{"visibilityScheme", -1}}, false},
+        {"scheme 5", {{"visibilityScheme", 5}, {"randomRingCount", false}}, true},
+    };
+    for (const auto& [what, keys, valid] : stored) {
+        SCOPED_TRACE(what);
         serialization::Json json = savedJson(Config());
-        json["ringCount"] = 0;
-        return *readThroughFactory<Config>(json);
-    }();
-    EXPECT_TRUE(generator.validateConfiguration(zero));
+        for (const auto& [key, value] : keys.items())
+            json[key] = value;
+        const Config config = *readThroughFactory<Config>(json);
+        EXPECT_EQ(generator.validateConfiguration(config), valid);
+        const SeededEngine engine(3);
+        EXPECT_EQ(generator.generate(config)->getElementCount() != 0, valid);
+    }
 }
 
 TEST(NumberChainDrillforgeTests, TheDefaultChainRisesByOne)

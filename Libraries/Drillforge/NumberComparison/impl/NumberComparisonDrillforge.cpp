@@ -113,7 +113,9 @@ bool NumberComparisonDrillforge::isFormulaRightValid(const Config& config) const
 bool NumberComparisonDrillforge::validateConfiguration(const Config& config) const
 {
     try {
-        return config.numberSpace() > 4 && config.exerciseCount() <= Config::kMaxExerciseCount &&
+        // No task asked for leaves nothing to make.
+        return config.numberSpace() > 4 && config.exerciseCount() >= 1 &&
+               config.exerciseCount() <= Config::kMaxExerciseCount &&
                isFormulaLeftValid(config) && isFormulaRightValid(config);
     } catch (const std::exception&) {
         return false;

@@ -35,6 +35,7 @@ TEST(NumberComparisonDrillforgeTests, ConfigurationsAreAcceptedWhenTheyCanBeGene
              std::tuple{10, 1, "x0", "", true},
              std::tuple{100, 1000, "", "", true},
              std::tuple{100, 1001, "", "", false},
+             std::tuple{100, 0, "", "", false},
              std::tuple{2147483647, 5, "", "", true},
          }) {
         SCOPED_TRACE(std::to_string(numberSpace) + " " + left + "/" + right + " " + std::to_string(count));

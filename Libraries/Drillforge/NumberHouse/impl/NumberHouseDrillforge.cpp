@@ -118,23 +118,36 @@ void NumberHouseDrillforge::computeValues(INumberHouseExercise& exercise) const
     const int numberSpace = getMaxPossibleRoof(exercise);
     const bool tens = numberSpace >= kTensFrom;
     const std::uint64_t leastRoof = getMinPossibleRoof(exercise);
-    Element<int>* roofCell = exercise.roofElement();
-    roofCell->setValue(MathUtils::randomValue(static_cast<std::int32_t>(leastRoof), numberSpace));
-    if (tens) {
-        int roof = roofCell->value() / 10 * 10;
-        if (static_cast<std::int64_t>(roof) < static_cast<std::int64_t>(leastRoof))
-            roof += 10;
-        roofCell->setValue(roof);
-    }
+    const auto drawRoof = [&](std::int32_t low, std::int32_t high) {
+        int roof = MathUtils::randomValue(low, high);
+        if (tens) {
+            roof = roof / 10 * 10;
+            if (static_cast<std::int64_t>(roof) < static_cast<std::int64_t>(leastRoof))
+                roof += 10;
+        }
+        return roof;
+    };
+    const auto low = static_cast<std::int32_t>(leastRoof);
+    int roof = drawRoof(low, numberSpace);
 
-    // The left numbers must all differ: a roof with too few candidates would never finish.
-    const int roof = roofCell->value();
+    // The left numbers must all differ: a roof with too few candidates would never finish. More levels
+    // than the number space has numbers leave only the top of the roof's range, so the roof is drawn
+    // again from there.
+    if (differentLeftNumbers(roof, tens) < static_cast<std::int64_t>(levels)) {
+        const std::int64_t enough = static_cast<std::int64_t>(levels - 1) * (tens ? 10 : 1);
+        const std::int64_t lowest = std::max<std::int64_t>(std::min(low, numberSpace), enough);
+        const std::int32_t highest = std::max(low, numberSpace);
+        if (lowest <= highest)
+            roof = drawRoof(static_cast<std::int32_t>(lowest), highest);
+    }
     if (differentLeftNumbers(roof, tens) < static_cast<std::int64_t>(levels)) {
         clearNumberCells(exercise);
         JXV_WARN("A number house of " + std::to_string(levels) + " levels cannot be filled below the roof " +
                  std::to_string(roof) + ": too few different numbers; its cells hold no number");
         return;
     }
+    Element<int>* roofCell = exercise.roofElement();
+    roofCell->setValue(roof);
 
     std::vector<int> lefts;
     lefts.reserve(levels);

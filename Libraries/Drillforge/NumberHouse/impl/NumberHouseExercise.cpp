@@ -70,6 +70,10 @@ std::shared_ptr<INumberHouseExercise> NumberHouseExercise::clone() const
     auto copy = std::make_shared<NumberHouseExercise>(
         configuration ? std::make_shared<NumberHouseExerciseConfig>(*configuration) : nullptr, lockedGenerator());
     copy->setElements(clonedElements());
+    // An automatic copy with a drawn level count draws its own count when it is made; the copied
+    // cells belong to this exercise's count, so the copy takes this configuration back.
+    if (configuration)
+        *copy->actualConfig() = *configuration;
     return copy;
 }
 

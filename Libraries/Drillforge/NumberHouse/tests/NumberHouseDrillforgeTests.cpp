@@ -281,22 +281,25 @@ TEST(NumberHouseDrillforgeTests, ARoofOfZeroGivesZerosWithoutADraw)
     EXPECT_GT(zeroRoofs, 0);
 }
 
-TEST(NumberHouseDrillforgeTests, TooFewLeftNumbersLeaveNoNumberAndAWarningQuickly)
+TEST(NumberHouseDrillforgeTests, MoreLevelsThanTheRoofsNumbersTakeTheRoofThatHoldsThem)
 {
-    // 30 levels below a roof of at most 29 or 20 different numbers: the roof is drawn from 20 to 29.
+    // Levels and number space past the automatic limits, as manual settings and files allow: the
+    // roof's range reaches the level count less one, and only that roof has enough left numbers.
+    const std::vector<std::pair<std::size_t, int>> cases = {{30, 20}, {18, 5}, {26, 5}, {28, 18}, {27, 1}, {12, 10}};
     const LogCapture log;
     const ThreadCpuTimer cpu;
-    int refused = 0;
-    for (std::uint32_t seed = 1; seed <= 50; ++seed) {
-        const SeededEngine engine(seed);
-        Fixture fixture(30, 20);
-        fixture.generator->generate(fixture.house);
-        checkHouse(*fixture.generator, fixture.house);
-        refused += holdsNoNumber(fixture.house.roofElement());
+    for (const auto& [levels, numberSpace] : cases) {
+        SCOPED_TRACE(std::to_string(levels) + " levels, number space " + std::to_string(numberSpace));
+        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            const SeededEngine engine(seed);
+            Fixture fixture(levels, numberSpace);
+            fixture.generator->generate(fixture.house);
+            checkHouse(*fixture.generator, fixture.house);
+            ASSERT_FALSE(holdsNoNumber(fixture.house.roofElement())) << "seed " << seed;
+            EXPECT_EQ(fixture.house.roofElement()->value(), static_cast<int>(levels) - 1);
+        }
     }
-    EXPECT_GT(refused, 0);
-    EXPECT_EQ(log.warnings().size(), static_cast<std::size_t>(refused));
-    EXPECT_THAT(log.warnings().front(), ::testing::HasSubstr("cannot be filled"));
+    EXPECT_TRUE(log.warnings().empty());
     EXPECT_LT(cpu.milliseconds(), 500.0);
 }
 

@@ -182,6 +182,28 @@ TEST(NumberHouseExerciseTests, ClonesAreDeepWithTheirOwnConfiguration)
     EXPECT_EQ(emissions.count(), 0);
 }
 
+// An automatic house with a drawn level count: the copy keeps the source's count with its cells, so a
+// later change of the number space renews the numbers and keeps what is hidden.
+TEST(NumberHouseExerciseTests, ClonesOfDrawnLevelCountsKeepTheirCount)
+{
+    const auto generator = std::make_shared<generator::NumberHouseDrillforge>();
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        const SeededEngine engine(seed);
+        auto config = houseConfig(Mode::Automatic, 4, 1519, HouseScheme::LeftsHidden);
+        config->setHasRandomNumLevels(true);
+        NumberHouseExercise house(config, generator);
+        const auto copy = house.clone();
+        ASSERT_TRUE(copy->isEqual(house));
+        ASSERT_EQ(copy->getElementCount(), copy->elementCountBasedOnConfig());
+
+        copy->actualConfig()->setNumberSpace(31);
+        ASSERT_EQ(copy->getElementCount(), copy->elementCountBasedOnConfig());
+        for (std::size_t level = 0; level < copy->actualConfig()->numLevels(); ++level)
+            EXPECT_TRUE(copy->leftElement(level)->isSolution()) << "level " << level;
+    }
+}
+
 TEST(NumberHouseExerciseTests, WithoutItsGeneratorAHouseKeepsItsCells)
 {
     auto generator = std::make_shared<generator::NumberHouseDrillforge>();

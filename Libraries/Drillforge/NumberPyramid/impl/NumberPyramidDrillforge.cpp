@@ -260,7 +260,11 @@ void NumberPyramidDrillforge::computeValues(Exercise& exercise) const
     const int least = numberSpace < 100 ? numberSpace / 2 : numberSpace / 10;
     const std::int32_t divisor = exercise::allowedValueDivisor(config->allowedValuesInNS());
     // The top in steps of the divisor.
-    const std::int64_t top = MathUtils::randomValue(least, numberSpace) / divisor;
+    std::int64_t top = MathUtils::randomValue(least, numberSpace) / divisor;
+    // A stored number space barely above one allowed step leaves most of the range without a top: the
+    // top is then drawn again from the part of the range that has one.
+    if (top < 1 && numberSpace >= divisor)
+        top = MathUtils::randomValue(std::max(least, divisor), numberSpace) / divisor;
     if (top < 1) {
         JXV_WARN("A number pyramid with the number space " + std::to_string(numberSpace) +
                  " leaves no top in its allowed steps; its cells stay as they are");

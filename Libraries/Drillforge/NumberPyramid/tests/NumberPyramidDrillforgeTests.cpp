@@ -210,6 +210,29 @@ TEST(NumberPyramidDrillforgeTests, ConfigurationsBeyondTheLimitsLeaveTheCells)
     }
 }
 
+// A stored number space just above one allowed step: most of the top's range rounds down to no step,
+// yet the range holds a top, so every generation finds it.
+TEST(NumberPyramidDrillforgeTests, ANumberSpaceJustAboveItsStepStillGivesATop)
+{
+    const std::vector<std::pair<const char*, int>> cases = {
+        {R"({"numLevels": 14, "numberSpace": 109, "allowedValuesInNS": "AllDiv100Only"})", 100},
+        {R"({"numLevels": 3, "numberSpace": 19, "allowedValuesInNS": "AllDiv10Only"})", 10},
+        {R"({"numLevels": 4, "numberSpace": 1050, "allowedValuesInNS": "AllDiv1000Only"})", 1000},
+    };
+    const LogCapture log;
+    for (const auto& [json, step] : cases) {
+        SCOPED_TRACE(json);
+        for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+            const SeededEngine engine(seed);
+            Fixture fixture(storedPyramidConfig(json));
+            fixture.generator->computeValues(fixture.pyramid);
+            ASSERT_EQ(fixture.pyramid.getElementCount(), fixture.pyramid.elementCountBasedOnConfig());
+            EXPECT_EQ(valueAt(fixture.pyramid, 0, 0), step) << "seed " << seed;
+        }
+    }
+    EXPECT_TRUE(log.warnings().empty());
+}
+
 // The fixed pattern shows cells of 3 and 4 levels (2 levels show two cells by any scheme); on more
 // levels the pyramid would show none, so generation leaves no number in any cell, also where the
 // pyramid held numbers before.

@@ -108,7 +108,12 @@ int NumberTriangleDrillforge::GetNumberMultipleOf(const Config& config) const
 
 bool NumberTriangleDrillforge::validateConfiguration(const Config& config) const
 {
-    return !(config.arithmeticOperation() == ArithmeticOperation::Multiplication && config.numberSpace() < 20);
+    // Only addition and multiplication are drawn, and a scheme outside the table gives no cell.
+    const auto scheme = static_cast<std::int32_t>(config.visibilityScheme());
+    return isSupported(config.arithmeticOperation()) &&
+           !(config.arithmeticOperation() == ArithmeticOperation::Multiplication && config.numberSpace() < 20) &&
+           scheme >= static_cast<std::int32_t>(Config::VisibilityScheme::InnerValues) &&
+           scheme <= static_cast<std::int32_t>(Config::VisibilityScheme::OuterValues);
 }
 
 bool NumberTriangleDrillforge::execute(const std::shared_ptr<Exercise>& exercise) const

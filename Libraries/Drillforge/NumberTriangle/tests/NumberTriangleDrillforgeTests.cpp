@@ -140,6 +140,9 @@ TEST(NumberTriangleDrillforgeTests, RefusedSettingsAndBrokenResultsGiveNoTriangl
         {"scheme 0 gives nothing", configOf(addition, 20, 0)},
         {"scheme 6", configOf(addition, 20, 6)},
         {"scheme -3", configOf(multiplication, 100, -3)},
+        {"subtraction is not drawn", configOf(ArithmeticOperation::Subtraction, 73, 4)},
+        {"division", configOf(ArithmeticOperation::Division, 85, 1)},
+        {"addition and subtraction", configOf(ArithmeticOperation::AdditionAndSubtraction, 86, 5)},
     };
     const auto old = [] {
         const SeededEngine engine(3);
@@ -149,6 +152,7 @@ TEST(NumberTriangleDrillforgeTests, RefusedSettingsAndBrokenResultsGiveNoTriangl
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
         const SeededEngine engine(5);
+        EXPECT_FALSE(generatorUnderTest.validateConfiguration(c.config));
         EXPECT_EQ(generatorUnderTest.generate(c.config)->getElementCount(), 0u);
         const auto adjusted = generatorUnderTest.generateAdjustedExercise(c.config, *old);
         ASSERT_NE(adjusted, nullptr);

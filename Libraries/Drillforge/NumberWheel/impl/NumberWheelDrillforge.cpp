@@ -126,7 +126,16 @@ bool NumberWheelDrillforge::validateConfiguration(const Config& config) const
 {
     if (config.numRings() < kMinRings || config.numRings() > maximumRingCount(config))
         return false;
-    return config.randomNumSegments() || (config.numSegments() >= 1 && config.numSegments() <= kMaxSegments);
+    if (!config.randomNumSegments() && (config.numSegments() < 1 || config.numSegments() > kMaxSegments))
+        return false;
+    // Below two more than the rings, the chain of a segment finds no numbers in the space.
+    if (static_cast<std::int64_t>(config.numberSpace()) < static_cast<std::int64_t>(config.numRings()) + 2)
+        return false;
+    // A scheme outside the table hides nothing, which leaves more than one segment to read from.
+    const auto scheme = static_cast<std::int32_t>(config.visibilityScheme());
+    const bool hides = scheme >= static_cast<std::int32_t>(Config::VisibilityScheme::CompleteRing) &&
+                       scheme <= static_cast<std::int32_t>(Config::VisibilityScheme::RandomChoice);
+    return hides || (!config.randomNumSegments() && config.numSegments() == 1);
 }
 
 bool NumberWheelDrillforge::ensureValidNumRings(Config& config) const

@@ -168,6 +168,40 @@ TEST(NumberWheelDrillforgeTests, ConfigurationChecksAndRingCorrection)
     }
 }
 
+// What no wheel can be made of is refused up front, and what is accepted is made from every seed.
+TEST(NumberWheelDrillforgeTests, SettingsNoWheelFillsAreRefused)
+{
+    const auto add = ArithmeticOperation::Addition;
+    const auto sub = ArithmeticOperation::Subtraction;
+    struct Case
+    {
+        int space;
+        int rings;
+        int segments; // 0: drawn
+        int scheme;
+        ArithmeticOperation operation;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        // The smallest number space that holds the rings' chain.
+        {4, 2, 0, 3, add, true},   {3, 2, 0, 3, add, false}, {5, 3, 5, 1, add, true},   {4, 3, 5, 1, add, false},
+        {4, 2, 5, 1, sub, true},   {3, 2, 5, 1, sub, false}, {0, 2, 1, 1, add, false},  {-3, 2, 0, 1, add, false},
+        // A scheme that hides nothing leaves more than one segment to read from.
+        {20, 2, 5, 0, add, false}, {20, 2, 5, 4, add, false}, {20, 2, 0, -1, add, false}, {20, 2, 1, 0, add, true},
+        {20, 2, 5, 2, add, true},
+    };
+    for (const Case& c : cases) {
+        const Config config = configOf(c.space, c.rings, c.segments, c.scheme, c.operation);
+        SCOPED_TRACE(std::to_string(c.space) + " space, " + std::to_string(c.rings) + " rings, " +
+                     std::to_string(c.segments) + " segments, scheme " + std::to_string(c.scheme));
+        EXPECT_EQ(generatorUnderTest.validateConfiguration(config), c.valid);
+        for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+            const SeededEngine engine(seed);
+            EXPECT_EQ(generatorUnderTest.generate(config)->getElementCount() != 0, c.valid) << "seed " << seed;
+        }
+    }
+}
+
 TEST(NumberWheelDrillforgeTests, RepetitionPenaltyTable)
 {
     struct Case

@@ -60,7 +60,8 @@ bool TimeDrillforge::validateConfiguration(const Config& config) const
 {
     try {
         Config copy(config);
-        return !ensureValidConfiguration(copy);
+        // A scheme outside the table marks nothing, so no clock can be made of it.
+        return !ensureValidConfiguration(copy) && static_cast<std::uint32_t>(copy.visibilityScheme()) <= 3;
     } catch (const std::exception&) {
         return false;
     }
@@ -173,6 +174,9 @@ std::shared_ptr<TimeDrillforge::IKindExercise> TimeDrillforge::generateAdjustedE
         const Config& old = configOf(exercise);
         const std::shared_ptr<Config> copy = cloneConfig(config);
         ensureValidConfiguration(*copy);
+        // A scheme outside the table marks nothing: the old marks would stand for it.
+        if (!validateConfiguration(*copy))
+            return nullptr;
         const bool sameMarks =
             copy->showTwoTimeLabels() == old.showTwoTimeLabels() && copy->visibilityScheme() == old.visibilityScheme();
         const bool sameMinutes = copy->timeValueRestrictions() == old.timeValueRestrictions();

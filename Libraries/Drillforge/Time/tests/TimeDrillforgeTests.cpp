@@ -153,16 +153,20 @@ TEST(TimeDrillforgeTests, SchemesMarkThePartsToFind)
 TEST(TimeDrillforgeTests, OneLabelWithATwoLabelSchemeIsCorrected)
 {
     const TimeDrillforge generator;
-    const std::vector<std::tuple<int, bool, bool>> cases{
-        {0, false, true}, {1, false, true}, {2, false, false}, {3, false, false}, {-1, false, false},
-        {2, true, true},  {3, true, true},  {7, true, true}};
-    for (const auto& [scheme, twoLabels, valid] : cases) {
+    // A scheme outside the table is refused but left as it is: it marks nothing, so it makes no clock.
+    const std::vector<std::tuple<int, bool, bool, bool>> cases{
+        // scheme, two labels, valid, corrected
+        {0, false, true, false},  {1, false, true, false},  {2, false, false, true}, {3, false, false, true},
+        {-1, false, false, true}, {7, false, false, true},  {2, true, true, false},   {3, true, true, false},
+        {4, true, false, false},  {7, true, false, false},  {-1, true, false, false}};
+    for (const auto& [scheme, twoLabels, valid, corrected] : cases) {
         SCOPED_TRACE(std::to_string(scheme) + " " + std::to_string(twoLabels));
         const Config config = configOf(scheme, twoLabels, 0);
         EXPECT_EQ(generator.validateConfiguration(config), valid);
         Config repaired(config);
-        EXPECT_EQ(generator.ensureValidConfiguration(repaired), !valid);
-        EXPECT_EQ(static_cast<int>(repaired.visibilityScheme()), valid ? scheme : 1);
+        EXPECT_EQ(generator.ensureValidConfiguration(repaired), corrected);
+        EXPECT_EQ(static_cast<int>(repaired.visibilityScheme()), corrected ? 1 : scheme);
+        EXPECT_EQ(generator.generate(config)->getElementCount(), valid || corrected ? 6u : 0u);
     }
 
     // execute corrects the exercise's own configuration: both labels to find, hands given.
@@ -236,6 +240,13 @@ TEST(TimeDrillforgeTests, AdjustedClocksKeepWhatTheChangeAllows)
     stored->markAsSolutionFirstLabel(false);
     stored->markAsSolutionSecondLabel(false);
     EXPECT_EQ(generator.generateAdjustedExercise(configOf(5, true, 4), *stored), nullptr);
+    // Only the labels change, to a scheme outside the table: the old marks are not kept for it.
+    for (const int scheme : {4, -1}) {
+        SCOPED_TRACE(scheme);
+        const auto oneLabel = generator.generate(configOf(scheme, false, 1));
+        ASSERT_EQ(oneLabel->getElementCount(), 6u);
+        EXPECT_EQ(generator.generateAdjustedExercise(configOf(scheme, true, 1), *oneLabel), nullptr);
+    }
 
     // What cannot be read gives no exercise.
     TimeExercise bare;

@@ -128,14 +128,26 @@ std::string geoboardAmbiguity(const exercise::IGeoboardExercise& exercise)
     }
 }
 
-// The configuration the kind's repair leads to: the repair may take two rounds (a new task type
-// keeps its mirror axis until the next).
-GeoboardExerciseConfig repaired(const GeoboardDrillforge& generator, const GeoboardExerciseConfig& config)
+// The configuration the kind's repair leads to in the given number of rounds: a new task type keeps
+// its mirror axis until the next round.
+GeoboardExerciseConfig repaired(const GeoboardDrillforge& generator, const GeoboardExerciseConfig& config, int rounds)
 {
     GeoboardExerciseConfig copy(config);
-    generator.ensureValidConfiguration(copy);
-    generator.ensureValidConfiguration(copy);
+    for (int round = 0; round < rounds; ++round)
+        generator.ensureValidConfiguration(copy);
     return copy;
+}
+
+std::function<bool(const GeoboardExerciseConfig&)> acceptsOnceRepaired(std::shared_ptr<const GeoboardDrillforge> generator,
+                                                                       int rounds)
+{
+    return [generator, rounds](const GeoboardExerciseConfig& config) {
+        try {
+            return generator->validateConfiguration(repaired(*generator, config, rounds));
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
 }
 
 } // namespace geoboardprobe
@@ -151,15 +163,15 @@ KindProbe geoboardProbe()
             rules.draw = drawGeoboard;
             rules.change = changeGeoboard;
             // The geoboard's validateConfiguration asks whether the repair has anything to change,
-            // and generation repairs: a configuration is refused when its repaired form still is.
-            rules.accepts = [generator](const GeoboardExerciseConfig& config) {
-                try {
-                    return generator->validateConfiguration(repaired(*generator, config));
-                } catch (const std::exception&) {
-                    return false;
-                }
+            // and generation repairs once: a configuration is refused when its repaired form still
+            // is. An adjustment that regenerates repairs again, so it may take two rounds.
+            rules.accepts = acceptsOnceRepaired(generator, 1);
+            rules.acceptsChange = [accepts = acceptsOnceRepaired(generator, 2)](const GeoboardExerciseConfig& config,
+                                                                                 const exercise::IGeoboardExercise&) {
+                return accepts(config);
             };
             rules.ambiguity = geoboardAmbiguity;
+            rules.fillsWhatItAccepts = true;
             // Finding axes, right angles, parallels or a measure: the bands are all shown.
             rules.mayShowNoCellToFind = true;
             rules.readStored =

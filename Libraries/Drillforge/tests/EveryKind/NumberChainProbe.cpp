@@ -134,6 +134,7 @@ KindProbe numberChainProbe()
                 return generator->validateConfiguration(*repaired);
             };
             rules.ambiguity = chainAmbiguity;
+            rules.fillsWhatItAccepts = true;
             return rules;
         });
 }

@@ -90,6 +90,7 @@ KindProbe numberComparisonProbe()
             rules.draw = drawComparison;
             rules.change = changeComparison;
             rules.ambiguity = comparisonAmbiguity;
+            rules.fillsWhatItAccepts = true;
             // A formula no value fits is refused, so an accepted configuration with tasks makes them.
             rules.mustMake = [accepts = rules.accepts](const NumberComparisonExerciseConfig& config) {
                 return config.exerciseCount() > 0 && accepts(config);

@@ -193,6 +193,7 @@ KindProbe numberHouseProbe()
                 return houseKeepsItsRules(dynamic_cast<const NumberHouseDrillforge&>(*generator), house);
             };
             rules.ambiguity = houseAmbiguity;
+            rules.fillsWhatItAccepts = true;
             return rules;
         });
 }

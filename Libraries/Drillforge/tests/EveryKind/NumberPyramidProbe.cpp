@@ -239,6 +239,7 @@ KindProbe numberPyramidProbe()
             };
             rules.validate = pyramidKeepsItsRules;
             rules.ambiguity = pyramidAmbiguity;
+            rules.fillsWhatItAccepts = true;
             return rules;
         });
 }

@@ -196,6 +196,7 @@ KindProbe numberTriangleProbe()
             rules.draw = drawTriangle;
             rules.change = changeTriangle;
             rules.ambiguity = triangleAmbiguity;
+            rules.fillsWhatItAccepts = true;
             rules.readStored = readStoredExercise<exercise::NumberTriangleExercise, exercise::INumberTriangleExercise,
                                                   NumberTriangleExerciseConfig>;
             return rules;

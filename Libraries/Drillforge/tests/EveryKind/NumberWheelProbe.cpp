@@ -138,6 +138,7 @@ KindProbe numberWheelProbe()
             rules.draw = drawWheel;
             rules.change = changeWheel;
             rules.ambiguity = wheelAmbiguity;
+            rules.fillsWhatItAccepts = true;
             rules.mayShowNoCellToFind = true;
             rules.readStored =
                 readStoredExercise<exercise::NumberWheelExercise, exercise::INumberWheelExercise, NumberWheelExerciseConfig>;

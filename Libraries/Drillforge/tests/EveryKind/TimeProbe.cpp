@@ -73,6 +73,7 @@ KindProbe timeProbe()
         // as its check says; that correction refuses nothing.
         rules.accepts = acceptsOnceCorrected<TimeDrillforge, TimeExerciseConfig>(manager);
         rules.ambiguity = clockAmbiguity;
+        rules.fillsWhatItAccepts = true;
         return rules;
     });
 }
