@@ -1,7 +1,9 @@
 // Settings whose generation once took up to a second of CPU time in the release build: a term search
 // that could never succeed drew a node's whole budget of 10,000 draws on every attempt, the list of
-// used terms was scanned on every draw, and a long operand chain searched 5^n candidates. Each bound
-// is ten times what the sanitizer build measures.
+// used terms was scanned on every draw, and a long operand chain searched 5^n candidates. The bounds
+// lie between what the sanitizer build measures with the budgets (partial written methods up to
+// 250 ms, chains up to 820 ms) and what it took without them (1.1 to 1.8 s, and 4.3 to 5 s for the
+// chains of seeds 251 and 314); the terms alone took 16 ms at most.
 
 #include "TestSupport.h"
 
@@ -95,32 +97,34 @@ TEST(GenerationCostTests, SlowSettingsGenerateWithinBound)
         std::function<void()> generate;
     };
     const std::vector<Case> cases = {
-        {"partial written method, hardly any subtrahend possible", 1100,
+        {"partial written method, hardly any subtrahend possible", 1000,
          [] {
              // Fifty tasks took some 40 million node draws: beyond the budget, so no exercise.
              const auto exercise = PartialWrittenMethodDrillforge().generate(borrowingPastAZero());
              EXPECT_EQ(exercise->getElementCount(), 0U);
          }},
-        {"graph term, result formula below the range", 40,
+        {"graph term, result formula below the range", 160,
          [] {
              const auto result = GraphBasedGeneratorComponent().newResult(sumBelowItsRange(), ArithmeticOperation::Addition,
                                                                           std::vector<GraphBasedGeneratorComponent::ExerciseResult>{},
                                                                           nullptr);
              EXPECT_FALSE(result.values.isValid());
          }},
-        {"operand chain of ten products up to 1000", 10,
+        {"closed operand chain of ten values, all four operations, no ten crossing", 3000,
          [] {
-             // Nine factors of at least 2 below 1000: only 1, 2, 4 ... 512 gets through, and every
-             // position tries five values before its predecessor tries the next.
+             // Five candidates per position, 5^10 in all, and a closing value that most of them
+             // cannot reach: seeds 251 and 314 took 5 s each in the sanitizer build.
              GenericDrillforge chain;
              chain.m_numValues = 10;
              chain.m_minValue = 0;
-             chain.m_maxValue = 1000;
-             chain.m_operation = ArithmeticOperation::Multiplication;
+             chain.m_maxValue = 10000;
+             chain.m_operation = ArithmeticOperation::AddSubMulDiv;
+             chain.m_closedChain = true;
+             chain.m_tenOverrunAllowed = false;
              chain.Execute();
          }},
     };
-    for (std::uint32_t seed : {9738U, 771U, 113U}) {
+    for (std::uint32_t seed : {9738U, 771U, 113U, 251U, 314U}) {
         for (const auto& [name, bound, generate] : cases) {
             SeededEngine engine(seed);
             const ThreadCpuTimer cpu;
