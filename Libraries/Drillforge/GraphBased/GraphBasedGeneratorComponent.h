@@ -51,9 +51,9 @@ public:
     static constexpr int kDraws = 100;
     static constexpr int kUntimedDraws = 10;
     static constexpr std::chrono::milliseconds kTimeBound{30};
-    // The node draws (GraphDrawBudget) one call may make when no budget is open yet: some 40 ms of
+    // The node draws (GraphDrawBudget) one call may make when no budget is open yet: some 30 ms of
     // draws; a caller that draws many terms opens one budget for all of them.
-    static constexpr long kDrawBudget = 1500000;
+    static constexpr long kDrawBudget = 1000000;
 
     // Reads the process's default clock: the steady clock unless a test froze it.
     GraphBasedGeneratorComponent();
