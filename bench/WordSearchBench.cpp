@@ -1,8 +1,9 @@
 // Word search generation on a 10 x 10 grid with 10 words and a 40 x 40 grid with 30 words, against a
 // 5,000-word dictionary and against ngerman (Debian's wngerman list, from Dictionaries.rcc beside the
-// host), each with the refills it took and the cost of building one quick lookup of its grid; the
-// one-time build of a dictionary's search; reading 20 stored word searches through the factory
-// manager.
+// host), each with the refills it took and the cost of building one quick lookup of its grid; 300
+// seeded random settings and the largest grid a setting may ask for (100 x 100), by the thread's CPU
+// time of each generation; the one-time build of a dictionary's search; reading 20 stored word
+// searches through the factory manager.
 
 #include "BenchSupport.h"
 #include "WordListSupport.h"
@@ -23,6 +24,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <random>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -137,6 +139,66 @@ void Generate(benchmark::State& state)
     }
 }
 
+// The thread's CPU time of each generation: of random settings (all, and those up to 30 x 30), and
+// of the largest grid.
+struct SettingsFigures
+{
+    std::vector<double> all;
+    std::vector<double> upTo30;
+    std::vector<double> largest;
+};
+SettingsFigures g_settings;
+
+std::shared_ptr<exercise::WordSearchPuzzleExercise> settingsExercise(int width, int height, int words, int options,
+                                                                      int spelling)
+{
+    auto config = std::make_shared<exercise::WordSearchPuzzleExerciseConfig>(nullptr);
+    config->setCustomWordPool(std::vector<UniString>(kWords.begin(), kWords.begin() + words));
+    config->setGridSize({width, height});
+    config->setDifficultyOptions(options);
+    config->setSpellingOption(static_cast<exercise::WordSearchPuzzleExerciseConfig::SpellingOption>(spelling));
+    return std::make_shared<exercise::WordSearchPuzzleExercise>(config);
+}
+
+// Sides 3 ... 100 each, 1 ... 30 words, any options, any spelling; on ngerman.
+void RandomSettings(benchmark::State& state)
+{
+    Generator& generator = generatorFor(1);
+    generator.drillforge.dictionarySearch("de");
+    std::mt19937 engine(103);
+    const auto draw = [&engine](int a, int b) { return std::uniform_int_distribution<int>(a, b)(engine); };
+    for (auto _ : state) {
+        for (int i = 0; i < 300; ++i) {
+            const int width = draw(3, 100);
+            const int height = draw(3, 100);
+            state.PauseTiming();
+            const auto exercise = settingsExercise(width, height, draw(1, 30), draw(1, 15), draw(0, 2));
+            state.ResumeTiming();
+            const double start = bench::threadMilliseconds();
+            generator.drillforge.execute(exercise);
+            const double used = bench::threadMilliseconds() - start;
+            g_settings.all.push_back(used);
+            if (width <= 30 && height <= 30)
+                g_settings.upTo30.push_back(used);
+        }
+    }
+}
+
+void LargestGrid(benchmark::State& state)
+{
+    Generator& generator = generatorFor(1);
+    generator.drillforge.dictionarySearch("de");
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto exercise = settingsExercise(generator::WordSearchPuzzleDrillforge::kMaxGridSide,
+                                               generator::WordSearchPuzzleDrillforge::kMaxGridSide, 30, 15, 2);
+        state.ResumeTiming();
+        const double start = bench::threadMilliseconds();
+        generator.drillforge.execute(exercise);
+        g_settings.largest.push_back(bench::threadMilliseconds() - start);
+    }
+}
+
 double g_searchBuild = 0;
 std::size_t g_searchNodes = 0;
 
@@ -202,6 +264,8 @@ void ParseTwentyStored(benchmark::State& state)
 
 BENCHMARK(Generate)->Args({10, 10, 0})->Args({10, 10, 1})->Iterations(20)->Apply(bench::measure);
 BENCHMARK(Generate)->Args({40, 30, 0})->Args({40, 30, 1})->Iterations(4)->Apply(bench::measure);
+BENCHMARK(RandomSettings)->Iterations(1)->Apply(bench::measure);
+BENCHMARK(LargestGrid)->Iterations(5)->Apply(bench::measure);
 BENCHMARK(BuildNgermanSearch)->Iterations(1)->Apply(bench::measure);
 BENCHMARK(ReadTwentyStored)->Iterations(3)->Apply(bench::measure);
 BENCHMARK(ParseTwentyStored)->Apply(bench::measure);
@@ -212,6 +276,14 @@ double median(std::vector<double> values)
         return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+double percentile(std::vector<double> values, double share)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(share * double(values.size())))];
 }
 
 } // namespace
@@ -240,6 +312,18 @@ int main(int argc, char** argv)
                             *std::max_element(figures.refills.begin(), figures.refills.end()),
                             bench::median(figures.lookupMilliseconds));
             }
+            const auto& settings = bench::g_settings;
+            const auto over = [](const std::vector<double>& values, double bound) {
+                return std::count_if(values.begin(), values.end(), [bound](double v) { return v > bound; });
+            };
+            std::printf("\nRandom settings, thread CPU per generation (%zu settings, sides 3 to 100, ngerman):\n"
+                        "  median %.2f ms (target: at most 20 ms), p99 %.2f ms, slowest %.2f ms, %zd above 50 ms\n",
+                        settings.all.size(), bench::median(settings.all), bench::percentile(settings.all, 0.99),
+                        bench::percentile(settings.all, 1.0), over(settings.all, 50));
+            std::printf("  up to 30 x 30 (%zu settings): slowest %.2f ms, %zd above 50 ms (target: none above 50 ms)\n",
+                        settings.upTo30.size(), bench::percentile(settings.upTo30, 1.0), over(settings.upTo30, 50));
+            std::printf("  largest grid, 100 x 100 with 30 words: median %.2f ms, slowest %.2f ms (target: under 200 ms)\n",
+                        bench::median(settings.largest), bench::percentile(settings.largest, 1.0));
             std::printf("\nngerman's search built once: %.0f ms, %zu nodes (target: at most 2 s)\n",
                         bench::g_searchBuild, bench::g_searchNodes);
             std::printf("Reading 20 stored word searches through the factory manager: median %.1f ms "

@@ -16,7 +16,9 @@ namespace JXV::generator {
 // m_maxValue]: every sign is one the operation allows, every operand obeys its multiple-of setting,
 // and a closed chain returns to its first value. Callers reset it, set the fields, call Execute()
 // and read m_result. The search is depth first with a bounded number of candidates per position
-// (about MAX_TOTAL_ITERATIONS in all); failures are false results, never exceptions.
+// (about MAX_TOTAL_ITERATIONS in all) and never more than kCandidateBudget candidates for one chain,
+// which only long chains reach (at least five candidates per position); failures are false results,
+// never exceptions.
 class JXV_DRILLFORGE_EXPORT GenericDrillforge
 {
 public:
@@ -25,6 +27,9 @@ public:
 
     static const int MAX_TOTAL_ITERATIONS;
     static const int MINIMUM_ITERATIONS_PER_STEP;
+    // Twice MAX_TOTAL_ITERATIONS: above every search of up to seven values, whose candidates per
+    // position keep the whole tree near MAX_TOTAL_ITERATIONS.
+    static constexpr long kCandidateBudget = 200000;
 
     // The reset configuration, with ten crossing allowed.
     GenericDrillforge();
@@ -105,6 +110,9 @@ public:
     mutable ValueResultSet m_workingSet;
 
 private:
+    // Candidates the current search from the first position may still try.
+    mutable long m_candidatesLeft = kCandidateBudget;
+
     static bool IsLastIndex(int index, const ValueResultSet& set);
     bool AllowsSign(OperandSign sign) const;
     bool FollowerRange(int index, ValueResultSet& set, bool lastAttempt, ValueRange& range) const;

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace JXV::generator {
@@ -36,6 +37,8 @@ public:
 
         bool operator==(const ExerciseResult& other) const;
         bool operator!=(const ExerciseResult& other) const { return !(*this == other); }
+        // A strict order that agrees with operator==, for keyed lists of terms.
+        bool operator<(const ExerciseResult& other) const;
 
         exercise::VariantValueList values;
         exercise::ArithmeticOperation operation;
@@ -48,6 +51,9 @@ public:
     static constexpr int kDraws = 100;
     static constexpr int kUntimedDraws = 10;
     static constexpr std::chrono::milliseconds kTimeBound{30};
+    // The node draws (GraphDrawBudget) one call may make when no budget is open yet: some 30 ms of
+    // draws; a caller that draws many terms opens one budget for all of them.
+    static constexpr long kDrawBudget = 1000000;
 
     // Reads the process's default clock: the steady clock unless a test froze it.
     GraphBasedGeneratorComponent();
@@ -65,6 +71,10 @@ public:
     // configInvalid (may be null) tells whether the limits had to be repaired for the draw.
     ExerciseResult newResult(const exercise::GraphBasedExerciseConfig& config, exercise::ArithmeticOperation op,
                              std::vector<ExerciseResult> excluded, bool* configInvalid) const;
+    // newResult with the terms to avoid looked up by key: the same draws, for callers whose list grows
+    // with every term they draw.
+    ExerciseResult newResultExcluding(const exercise::GraphBasedExerciseConfig& config, exercise::ArithmeticOperation op,
+                             const std::set<ExerciseResult>& excluded, bool* configInvalid) const;
     // newResult for limits that isConfigurationValid accepts; for others the invalid result without a
     // draw (refused is then true). The same draws as checking first and calling newResult, with the
     // term graph built once instead of twice.
@@ -84,9 +94,10 @@ public:
     bool isConfigurationValid(const exercise::GraphBasedExerciseConfig& config, exercise::ArithmeticOperation op) const;
 
 private:
+    using IsExcluded = std::function<bool(const ExerciseResult&)>;
     // newResult; with refuseInvalid, limits that need repair give the invalid result before any draw.
     ExerciseResult drawResult(const exercise::GraphBasedExerciseConfig& config, exercise::ArithmeticOperation op,
-                              std::vector<ExerciseResult> excluded, bool* configInvalid, bool refuseInvalid) const;
+                              const IsExcluded& excluded, bool* configInvalid, bool refuseInvalid) const;
 
     Clock m_clock;
 };

@@ -15,6 +15,31 @@
 
 namespace JXV::generator {
 
+// A bound on the node draws of one generation on the calling thread. While one is open, every node
+// draw takes one from it (a draw through a formula, several times dearer, takes four), and none is
+// made once it is spent: the term search then finds nothing, so a generation whose terms can hardly
+// or never be met fails instead of running on. Generations within it draw exactly as without it.
+// Budgets nest; the innermost one counts.
+class JXV_DRILLFORGE_EXPORT GraphDrawBudget
+{
+public:
+    explicit GraphDrawBudget(long draws);
+    ~GraphDrawBudget();
+    GraphDrawBudget(const GraphDrawBudget&) = delete;
+    GraphDrawBudget& operator=(const GraphDrawBudget&) = delete;
+
+    long left() const { return m_left; }
+    static bool isOpen();
+    // Whether the open budget, if any, is spent.
+    static bool spent();
+    // Takes the cost of one draw; false, taking nothing, when the open budget cannot pay it.
+    static bool take(long cost);
+
+private:
+    long m_left;
+    GraphDrawBudget* m_outer;
+};
+
 // One number of a graph-based term a op b = c: node 0 is a, node 1 is b, node 2 is c. The nodes of a
 // term form a chain with weak links both ways, owned by the generator's list of shared pointers, so
 // a node must be held by a shared pointer before it is linked. Each node keeps its own copy of the

@@ -289,8 +289,13 @@ bool GenericDrillforge::RecursiveComputeValues(int index, ValueResultSet& set) c
         set.operandSigns = signs;
         return false;
     };
+    if (index == 0)
+        m_candidatesLeft = kCandidateBudget;
     for (int attempt = 0; attempt < m_iterationsPerStep; ++attempt) {
         const bool lastAttempt = attempt == m_iterationsPerStep - 1;
+        // Five candidates per position grow as 5^n: a long chain without a way through stops here.
+        if (m_candidatesLeft-- <= 0)
+            return fail();
         // A follower that cannot be placed ends this position at once.
         if (!ComputeValueAtIndex(index, set, lastAttempt))
             return fail();

@@ -259,10 +259,14 @@ VariantValueList GraphBasedDrillforge::executeInternal()
     if (!m_usable)
         return {};
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (GraphDrawBudget::spent())
+            return {};
         VariantValueList values = computeSingleResult();
         if (isValidResult(values))
             return values;
     }
+    if (GraphDrawBudget::spent())
+        return {};
     recreateNodes(true);
     VariantValueList values = computeSingleResult();
     return isValidResult(values) ? values : VariantValueList();

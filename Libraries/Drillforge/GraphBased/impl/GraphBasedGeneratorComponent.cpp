@@ -3,6 +3,7 @@
 #include <Drillforge/GenericTimesTableDrillforge.h>
 #include <Drillforge/GraphBased/GraphBasedDrillforge.h>
 #include <Drillforge/GraphBased/GraphBasedGeneratorComponent.h>
+#include <Drillforge/GraphBased/IGraphGeneratorNode.h>
 #include <Drillforge/GraphBased/impl/FormulaText.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 namespace JXV::generator {
 
@@ -24,6 +26,14 @@ namespace {
 bool contains(const std::vector<ArithmeticOperation>& operations, ArithmeticOperation operation)
 {
     return std::find(operations.begin(), operations.end(), operation) != operations.end();
+}
+
+// Holds the list by reference: the test lives only as long as the call it is made for.
+std::function<bool(const ExerciseResult&)> listedIn(const std::vector<ExerciseResult>& excluded)
+{
+    return [&excluded](const ExerciseResult& result) {
+        return std::find(excluded.begin(), excluded.end(), result) != excluded.end();
+    };
 }
 
 } // namespace
@@ -56,6 +66,16 @@ bool ExerciseResult::operator==(const ExerciseResult& other) const
            std::equal(values.begin(), values.end(), other.values.begin());
 }
 
+bool ExerciseResult::operator<(const ExerciseResult& other) const
+{
+    if (operation != other.operation)
+        return operation < other.operation;
+    return std::lexicographical_compare(values.begin(), values.end(), other.values.begin(), other.values.end(),
+                                        [](const exercise::VariantValue& a, const exercise::VariantValue& b) {
+                                            return std::tie(a.numberType, a.text) < std::tie(b.numberType, b.text);
+                                        });
+}
+
 namespace {
 
 GraphBasedGeneratorComponent::Clock& defaultClock()
@@ -86,7 +106,16 @@ GraphBasedGeneratorComponent::GraphBasedGeneratorComponent(Clock clock) : m_cloc
 ExerciseResult GraphBasedGeneratorComponent::newResult(const GraphBasedExerciseConfig& config, ArithmeticOperation op,
                                                        std::vector<ExerciseResult> excluded, bool* configInvalid) const
 {
-    return drawResult(config, op, std::move(excluded), configInvalid, false);
+    return drawResult(config, op, listedIn(excluded), configInvalid, false);
+}
+
+ExerciseResult GraphBasedGeneratorComponent::newResultExcluding(const GraphBasedExerciseConfig& config,
+                                                                ArithmeticOperation op,
+                                                                const std::set<ExerciseResult>& excluded,
+                                                                bool* configInvalid) const
+{
+    const IsExcluded isExcluded = [&excluded](const ExerciseResult& result) { return excluded.count(result) > 0; };
+    return drawResult(config, op, isExcluded, configInvalid, false);
 }
 
 ExerciseResult GraphBasedGeneratorComponent::newResultIfConfigurationValid(const GraphBasedExerciseConfig& config,
@@ -101,7 +130,7 @@ ExerciseResult GraphBasedGeneratorComponent::newResultIfConfigurationValid(const
         return refused ? ExerciseResult::invalid() : newResult(config, op, std::move(excluded), nullptr);
     }
     bool invalid = false;
-    const ExerciseResult result = drawResult(config, op, std::move(excluded), &invalid, true);
+    const ExerciseResult result = drawResult(config, op, listedIn(excluded), &invalid, true);
     if (invalid) {
         refused = true;
         return ExerciseResult::invalid();
@@ -110,9 +139,12 @@ ExerciseResult GraphBasedGeneratorComponent::newResultIfConfigurationValid(const
 }
 
 ExerciseResult GraphBasedGeneratorComponent::drawResult(const GraphBasedExerciseConfig& config, ArithmeticOperation op,
-                                                        std::vector<ExerciseResult> excluded, bool* configInvalid,
+                                                        const IsExcluded& excluded, bool* configInvalid,
                                                         bool refuseInvalid) const
 {
+    std::optional<GraphDrawBudget> budget;
+    if (!GraphDrawBudget::isOpen())
+        budget.emplace(kDrawBudget);
     // With refuseInvalid, the graph isConfigurationValid would build is built once, for the check and
     // the draws (op is no wildcard then): checking a valid graph changes nothing in it.
     std::optional<GraphBasedDrillforge> graph;
@@ -163,7 +195,7 @@ ExerciseResult GraphBasedGeneratorComponent::drawResult(const GraphBasedExercise
                 break;
             current = ExerciseResult(std::move(values), op);
         }
-        if (std::find(excluded.begin(), excluded.end(), current) == excluded.end())
+        if (!excluded(current))
             break;
         if (draw >= kUntimedDraws && m_clock() - start >= kTimeBound)
             break;

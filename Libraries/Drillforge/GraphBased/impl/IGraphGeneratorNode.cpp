@@ -15,6 +15,48 @@ using exercise::ArithmeticOperation;
 using exercise::DecadicOverrunLevel;
 using exercise::DecadicOverrunStatus;
 
+namespace {
+
+thread_local GraphDrawBudget* t_openBudget = nullptr;
+
+// Formula draws build their digits one by one.
+constexpr long kFormulaDrawCost = 4;
+
+} // namespace
+
+GraphDrawBudget::GraphDrawBudget(long draws) : m_left(draws), m_outer(t_openBudget)
+{
+    t_openBudget = this;
+}
+
+GraphDrawBudget::~GraphDrawBudget()
+{
+    t_openBudget = m_outer;
+}
+
+bool GraphDrawBudget::isOpen()
+{
+    return t_openBudget != nullptr;
+}
+
+bool GraphDrawBudget::spent()
+{
+    return t_openBudget && t_openBudget->m_left <= 0;
+}
+
+bool GraphDrawBudget::take(long cost)
+{
+    GraphDrawBudget* budget = t_openBudget;
+    if (!budget)
+        return true;
+    if (budget->m_left < cost) {
+        budget->m_left = 0;
+        return false;
+    }
+    budget->m_left -= cost;
+    return true;
+}
+
 IGraphGeneratorNode::IGraphGeneratorNode() = default;
 IGraphGeneratorNode::~IGraphGeneratorNode() = default;
 
@@ -100,8 +142,9 @@ int IGraphGeneratorNode::randomValue(int min, int max, const RandomValueLimitati
     if (!m_formulaText.empty())
         number.emplace(m_formulaText, min, max);
     const int budget = number ? kDrawBudgetWithFormula : kDrawBudgetWithoutFormula;
+    const long cost = number ? kFormulaDrawCost : 1;
     int draw = min;
-    for (int attempt = 0; attempt < budget; ++attempt) {
+    for (int attempt = 0; attempt < budget && GraphDrawBudget::take(cost); ++attempt) {
         draw = number ? number->randomValue() : MathUtils::randomValue(min, max);
         if (limitations.valuesPassesLimitations(draw))
             return draw;

@@ -1,12 +1,14 @@
 #include <Drillforge/PartialWrittenMethod/PartialWrittenMethodDrillforge.h>
 
 #include <Drillforge/GraphBased/GraphBasedGeneratorComponent.h>
+#include <Drillforge/GraphBased/IGraphGeneratorNode.h>
 
 #include <Core/BaseException.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <set>
 #include <vector>
 
 namespace JXV::generator {
@@ -82,11 +84,17 @@ bool PartialWrittenMethodDrillforge::computeValues(IKindExercise& exercise) cons
         JXV_THROW(BaseException, "PartialWrittenMethodExercise has no configuration");
     if (!isValidSecondTerm(termsOf(*config).limitingFormula(kSecondTermNode)))
         return false;
-    std::vector<GraphBasedGeneratorComponent::ExerciseResult> used;
+    // Keyed: every draw of the call looks its term up among all earlier ones.
+    std::set<GraphBasedGeneratorComponent::ExerciseResult> used;
     const GraphBasedGeneratorComponent component;
+    // One budget for all tasks: fifty tasks must not take fifty times as long as one may.
+    const GraphDrawBudget budget(GraphBasedGeneratorComponent::kDrawBudget);
     for (std::uint64_t i = 0; i < config->exerciseCount(); ++i) {
         for (int counter = 0;; ++counter) {
-            const auto term = component.newResult(termsOf(*config), config->arithmeticOperation(), used, nullptr);
+            const auto term = component.newResultExcluding(termsOf(*config), config->arithmeticOperation(), used, nullptr);
+            // Terms this hard to meet are not worth the time: the generation fails.
+            if (GraphDrawBudget::spent())
+                return false;
             if (!term.values.isValid()) {
                 if (counter < kInvalidTermDraws)
                     continue;
@@ -94,7 +102,7 @@ bool PartialWrittenMethodDrillforge::computeValues(IKindExercise& exercise) cons
             }
             const int first = term.values.at(0).toInt();
             const int second = term.values.at(1).toInt();
-            used.push_back(term);
+            used.insert(term);
             if (!isValidSecondTerm(second)) {
                 if (counter == kDrawsPerTask - 1)
                     return false;

@@ -577,18 +577,71 @@ void WordSearchPuzzleDrillforge::fillEmptyCells(IWordSearchPuzzleExercise& exerc
 {
     const std::vector<UniSymbol> alphabet = fillAlphabet(exercise.actualConfig()->spellingOption());
     std::vector<exercise::IWordSearchPuzzleCell*> fillCells;
+    std::vector<int> fillOrdinal(exercise.getElementCount(), -1);
     for (std::size_t i = 0; i < exercise.getElementCount(); ++i)
-        if (exercise::IWordSearchPuzzleCell* cell = exercise.cell(i); cell && !cell->isPartOfSolution())
+        if (exercise::IWordSearchPuzzleCell* cell = exercise.cell(i); cell && !cell->isPartOfSolution()) {
+            fillOrdinal[i] = static_cast<int>(fillCells.size());
             fillCells.push_back(cell);
+        }
     m_refillCount = 0;
+    if (alphabet.empty())
+        return;
+    // Every fill letter is one ASCII byte, lowered as the lookup lowers it: the grid's text is built
+    // once, with a stand-in letter on the fill cells, and each fill only rewrites their bytes.
+    std::vector<char> lowered;
+    for (const UniSymbol& letter : alphabet) {
+        const std::string text = letter.toUtf8StdString();
+        const char c = text.size() == 1 ? text[0] : '\0';
+        lowered.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    for (exercise::IWordSearchPuzzleCell* cell : fillCells)
+        cell->setLetter(alphabet.front());
+    const PuzzleQuickLookup lookup(exercise, PuzzleQuickLookup::Everything);
+    std::string text = lookup.stlLetterList(true);
+    const std::vector<DiscretePoint>& bytes = lookup.bytePositions(true);
+    const GridSize size = exercise.actualConfig()->gridSize();
+    // Per byte: a fill letter's ordinal, or kSolution for a letter of a placed word (or a cell
+    // without object), or kOutside for a separator.
+    constexpr int kSolution = -1;
+    constexpr int kOutside = -2;
+    std::vector<int> byteOwner(bytes.size(), kOutside);
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        const DiscretePoint cell = bytes[k];
+        if (!cell.isValid() || !isCellPosInPuzzle(cell, size))
+            continue;
+        const auto index = static_cast<std::size_t>(cellIdx(size, cell));
+        if (index < fillOrdinal.size())
+            byteOwner[k] = fillOrdinal[index] >= 0 ? fillOrdinal[index] : kSolution;
+    }
+    const DictionarySearch& search = dictionarySearch(exercise.actualConfig()->languageCode());
+    const auto spellsWord = [&] {
+        return search.anyMatch(
+            text, [&bytes](std::size_t index) { return !bytes[index].isValid(); },
+            [&byteOwner](std::size_t begin, std::size_t end) {
+                bool fill = false;
+                for (std::size_t k = begin; k < end; ++k) {
+                    if (byteOwner[k] == kOutside)
+                        return false;
+                    fill = fill || byteOwner[k] >= 0;
+                }
+                return fill;
+            });
+    };
+
+    std::vector<std::size_t> drawn(fillCells.size(), 0);
     const int last = static_cast<int>(alphabet.size()) - 1;
     for (int fill = 1; fill <= kMaxFills; ++fill) {
-        for (exercise::IWordSearchPuzzleCell* cell : fillCells)
-            cell->setLetter(alphabet[static_cast<std::size_t>(draw(0, last))]);
-        if (!isDictionaryWordInFillLetters(exercise))
-            return;
+        for (std::size_t& letter : drawn)
+            letter = static_cast<std::size_t>(draw(0, last));
+        for (std::size_t k = 0; k < text.size(); ++k)
+            if (byteOwner[k] >= 0)
+                text[k] = lowered[drawn[static_cast<std::size_t>(byteOwner[k])]];
+        if (!spellsWord())
+            break;
         ++m_refillCount;
     }
+    for (std::size_t i = 0; i < fillCells.size(); ++i)
+        fillCells[i]->setLetter(alphabet[drawn[i]]);
 }
 
 bool WordSearchPuzzleDrillforge::isDictionaryWordInFillLetters(const IWordSearchPuzzleExercise& exercise) const
