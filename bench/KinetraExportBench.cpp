@@ -11,6 +11,7 @@
 // order; the step time is printed beside its target of under 1 ms.
 
 #include "BenchSupport.h"
+#include "KinetraPerUnit.h"
 
 #include <Kinetra/BehaviorGraph.h>
 #include <Kinetra/behaviors/AudioPlaybackBehavior.h>
@@ -268,15 +269,9 @@ int main(int argc, char** argv)
             if (const double fastest = reporter.fastest("ExportMixed"); fastest > 0)
                 std::printf("\nExportMixed: fastest %.1f ms real, median %.1f ms CPU (target: under 1000 ms)\n",
                             fastest, reporter.median("ExportMixed"));
-            const double perItemSmall = reporter.median("ExportPerItem/1000") / 1000;
-            if (perItemSmall > 0) {
-                std::printf("\nExport of one page of movable items, median CPU time per item:\n");
-                for (const int items : {1000, 4000, 10000})
-                    std::printf("  %5d items: %.4f ms per item\n", items,
-                                reporter.median("ExportPerItem/" + std::to_string(items)) / items);
-                std::printf("  10000 over 1000 items, per item: %.2fx (target: within 1.5x)\n",
-                            reporter.median("ExportPerItem/10000") / 10000 / perItemSmall);
-            }
+            bench::printPerUnitCost(reporter, "Export of one page of movable items", "item",
+                                    {{"ExportPerItem/1000", 1000}, {"ExportPerItem/4000", 4000},
+                                     {"ExportPerItem/10000", 10000}});
             const std::vector<std::pair<const char*, const char*>> steps = {{"SimulatorStep", "ProcessLoop"}};
             reporter.printRatios("Simulator step over processing the same nodes", steps);
             if (const double fastest = reporter.fastest("SimulatorStep"); fastest > 0)

@@ -1,11 +1,11 @@
 // Behaviour graphs read from graph JSON: a synthetic graph of 5,000 nodes and 10,000 connections read
-// with GraphBuilder::getGraph, beside ordered_json::parse of the same text. The node list is searched
-// linearly for membership, so four times the nodes may cost up to sixteen times as much: the growth from
-// 1,250 to 5,000 nodes is printed beside the target. The graph of 5,000 nodes read back is then
+// with GraphBuilder::getGraph, beside ordered_json::parse of the same text. The cost per node at 1,250
+// and 5,000 nodes is printed beside its target (within 1.5x), and the growth beside the older one. The graph of 5,000 nodes read back is then
 // exported in the atomic format, beside a dump of the JSON that the export returns, and folded by the
 // graph optimiser (every node of it is constant, so all of it folds), with its time beside the target.
 
 #include "BenchSupport.h"
+#include "KinetraPerUnit.h"
 
 #include <Kinetra/BehaviorGraph.h>
 #include <Kinetra/graphCreation/impl/BehaviorGraphExporter.h>
@@ -210,6 +210,7 @@ int main(int argc, char** argv)
             reporter.printMedianRatios("Growth from 1,250 to 5,000 nodes (target: under 20x):",
                                        {{"GetGraph/5000", "GetGraph/1250"},
                                         {"ParseGraphText/5000", "ParseGraphText/1250"}});
+            bench::printPerUnitCost(reporter, "getGraph", "node", {{"GetGraph/1250", 1250}, {"GetGraph/5000", 5000}});
             reporter.printMedianRatios("Export over dump of its result (median CPU time; target: within 10x):",
                                        {{"ExportAtomic/5000", "DumpExport/5000"}});
             std::printf("\nOptimiser on 5,000 nodes (median CPU time; target: under 1,000 ms): %.1f ms\n",

@@ -1,10 +1,11 @@
 // The behaviour graph runtime: filling a graph with 1,000 and 4,000 nodes and flattening it to its
-// atomic nodes, beside appending the same pointers to a std::vector. Membership is a linear scan of
-// the node list, so four times the nodes may cost up to sixteen times as much; the growth is printed
-// beside the target. Then a million reads of an int input slot through one connection, beside as many
-// reads of a plain std::optional<int>.
+// atomic nodes, beside appending the same pointers to a std::vector. Membership is keyed, so the cost
+// per node is printed at both sizes beside its target (within 1.5x), and the growth beside the older,
+// looser one. Then a million reads of an int input slot through one connection, beside as many reads
+// of a plain std::optional<int>.
 
 #include "BenchSupport.h"
+#include "KinetraPerUnit.h"
 
 #include <Kinetra/BehaviorGraph.h>
 #include <Kinetra/Connection.h>
@@ -126,6 +127,8 @@ int main(int argc, char** argv)
             reporter.printMedianRatios("Growth from 1,000 to 4,000 nodes (target: under 20x):",
                                        {{"GraphAddNodes/4000", "GraphAddNodes/1000"},
                                         {"VectorAppend/4000", "VectorAppend/1000"}});
+            bench::printPerUnitCost(reporter, "addNode and allAtomicNodes", "node",
+                                    {{"GraphAddNodes/1000", 1000}, {"GraphAddNodes/4000", 4000}});
             reporter.printMedianRatios("Connected read over plain read (median CPU time; target: within 50x):",
                                        {{"ConnectedIntRead", "PlainOptionalRead"}});
         });

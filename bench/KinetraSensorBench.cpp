@@ -1,12 +1,17 @@
 // Click sensors in simulated behaviour graphs: a page of 1,000 items in a grid, each with a click
 // sensor active while its item is visible and feeding a multiplexer, built through the graph builder
-// and stepped 1,000 times with one click per step (on the items in turn). Beside it, in the same run,
-// the same graph with the sensors left out (the items feed the multiplexers themselves) gets the same
-// clicks: the ratio is printed beside its target (within 3x), and so is the growth of the step time
-// from 1,000 to 2,000 sensors (at most 2x). The builds of 1,000 and 2,000 sensors are timed too
-// (target under 1 s each).
+// and stepped 1,000 times with one click per step (on the items in turn). Beside it, in the same run:
+// - the same graph with the sensors left out (the items feed the multiplexers themselves) gets the same
+//   clicks, ratio printed beside its target (within 3x). That graph does far less per item than a
+//   sensor, which reads its item's bounds, z and visibility every step;
+// - so a second baseline does that same reading without sensors: each item's bounds, z, visibility and
+//   page visibility feed plain nodes, and the ratio over it is printed beside the same target;
+// - the growth of the step time from 1,000 to 2,000 sensors (at most 2x), and the cost per sensor and
+//   step at both sizes (within 1.5x).
+// The builds of 1,000 and 2,000 sensors are timed too (target under 1 s each).
 
 #include "BenchSupport.h"
+#include "KinetraPerUnit.h"
 
 #include <Kinetra/BehaviorGraph.h>
 #include <Kinetra/behaviors/GenericBehavior.h>
@@ -33,41 +38,66 @@ constexpr int kSteps = 1000;
 constexpr int kColumns = 50;
 constexpr double kCell = 20.0;
 
-// The item's graph: its node and a multiplexer, joined through a click sensor or directly. The first
-// item also brings the input event handler, which the simulator needs to take the clicks.
+enum class ItemGraph
+{
+    Sensor,      // item -> click sensor -> multiplexer
+    Direct,      // item -> multiplexer
+    SensorInputs // item -> multiplexer, and what a sensor reads of its item into plain nodes
+};
+
+// The item's graph, as above. The first item also brings the input event handler, which the simulator
+// needs to take the clicks.
 class BenchItemBehavior : public GenericBehavior
 {
 public:
-    static void attach(const std::shared_ptr<IItem>& item, bool withSensor, bool withHandler)
+    static void attach(const std::shared_ptr<IItem>& item, ItemGraph kind, bool withHandler)
     {
-        item->addBehavior(std::shared_ptr<BenchItemBehavior>(new BenchItemBehavior(item, withSensor, withHandler)));
+        item->addBehavior(std::shared_ptr<BenchItemBehavior>(new BenchItemBehavior(item, kind, withHandler)));
     }
 
     std::shared_ptr<IBehavior> clone() const override
     {
-        return std::shared_ptr<BenchItemBehavior>(new BenchItemBehavior(item(), m_withSensor, m_withHandler));
+        return std::shared_ptr<BenchItemBehavior>(new BenchItemBehavior(item(), m_kind, m_withHandler));
     }
     std::string behaviorId() const override { return "benchItem"; }
 
 private:
-    BenchItemBehavior(const std::shared_ptr<IItem>& item, bool withSensor, bool withHandler)
-        : GenericBehavior(item), m_withSensor(withSensor), m_withHandler(withHandler)
+    BenchItemBehavior(const std::shared_ptr<IItem>& item, ItemGraph kind, bool withHandler)
+        : GenericBehavior(item), m_kind(kind), m_withHandler(withHandler)
     {
         Json nodes = {{{"type", "item"}, {"id", "$(0)"}}, {{"type", "mux:int"}, {"valueInputSlotCount", 2}}};
         Json connections = Json::array();
-        if (withSensor) {
+        const auto connect = [&connections](const char* source, const char* target) {
+            connections.push_back({{"source", source}, {"target", target}});
+        };
+        switch (kind) {
+        case ItemGraph::Sensor:
             nodes.push_back({{"type", "clickSensor"}, {"item", "$(0)"}});
-            connections.push_back({{"source", "N:0:isVisible"}, {"target", "N:2:active"}});
-            connections.push_back({{"source", "N:2:clicked:int"}, {"target", "N:1:control"}});
-        } else {
-            connections.push_back({{"source", "N:0:isVisible:int"}, {"target", "N:1:control"}});
+            connect("N:0:isVisible", "N:2:active");
+            connect("N:2:clicked:int", "N:1:control");
+            break;
+        case ItemGraph::Direct:
+            connect("N:0:isVisible:int", "N:1:control");
+            break;
+        case ItemGraph::SensorInputs:
+            // Visibility and page visibility combined as a sensor's activity is, bounds and z taken
+            // as its description takes them.
+            nodes.push_back({{"type", "and"}});
+            nodes.push_back({{"type", "mux:rectangle"}, {"valueInputSlotCount", 1}, {"I:control", 0}});
+            nodes.push_back({{"type", "mux:int"}, {"valueInputSlotCount", 1}, {"I:control", 0}});
+            connect("N:0:isVisible", "N:2:input");
+            connect("N:0:isPageVisible", "N:2:input");
+            connect("N:2:result:int", "N:1:control");
+            connect("N:0:absBounds", "N:3:value_0");
+            connect("N:0:z", "N:4:value_0");
+            break;
         }
         if (withHandler)
             nodes.push_back({{"type", "inputEventHandler"}, {"id", "inputEventHandler"}});
         setBehaviorGraphAsString(Json{{"nodes", nodes}, {"connections", connections}}.dump());
     }
 
-    bool m_withSensor;
+    ItemGraph m_kind;
     bool m_withHandler;
 };
 
@@ -77,7 +107,7 @@ Vec2 cellCentre(int index)
 }
 
 // One page holding items 16 x 16 in a grid of 20 x 20 cells.
-std::shared_ptr<Document> gridScene(int items, bool withSensors)
+std::shared_ptr<Document> gridScene(int items, ItemGraph kind)
 {
     auto document = std::make_shared<Document>();
     const auto page = Page::create(document);
@@ -87,7 +117,7 @@ std::shared_ptr<Document> gridScene(int items, bool withSensors)
         item->setRelBounds(Rectangle(16, 16));
         item->setRelTrafo(Mat44(cellCentre(index), 0));
         item->setVisibilityFlag(true);
-        BenchItemBehavior::attach(item, withSensors, index == 0);
+        BenchItemBehavior::attach(item, kind, index == 0);
     }
     return document;
 }
@@ -102,8 +132,8 @@ struct SimulatedGrid
     int items;
     std::size_t nextStep = 0;
 
-    SimulatedGrid(int itemCount, bool withSensors)
-        : document(gridScene(itemCount, withSensors)), builder(GraphBuilder::create(document)),
+    SimulatedGrid(int itemCount, ItemGraph kind)
+        : document(gridScene(itemCount, kind)), builder(GraphBuilder::create(document)),
           graph(builder->buildGraph()), items(itemCount)
     {
         simulator.initScene(document, graph);
@@ -125,9 +155,9 @@ struct SimulatedGrid
     }
 };
 
-void runSteps(benchmark::State& state, bool withSensors)
+void runSteps(benchmark::State& state, ItemGraph kind)
 {
-    SimulatedGrid grid(static_cast<int>(state.range(0)), withSensors);
+    SimulatedGrid grid(static_cast<int>(state.range(0)), kind);
     for (auto _ : state) {
         state.PauseTiming();
         grid.scriptClicks();
@@ -136,11 +166,14 @@ void runSteps(benchmark::State& state, bool withSensors)
     }
 }
 
-void SensorSteps(benchmark::State& state) { runSteps(state, true); }
+void SensorSteps(benchmark::State& state) { runSteps(state, ItemGraph::Sensor); }
 BENCHMARK(SensorSteps)->Arg(1000)->Arg(2000)->Iterations(1)->Apply(measure);
 
-void NoSensorSteps(benchmark::State& state) { runSteps(state, false); }
+void NoSensorSteps(benchmark::State& state) { runSteps(state, ItemGraph::Direct); }
 BENCHMARK(NoSensorSteps)->Arg(1000)->Iterations(1)->Apply(measure);
+
+void SensorInputSteps(benchmark::State& state) { runSteps(state, ItemGraph::SensorInputs); }
+BENCHMARK(SensorInputSteps)->Arg(1000)->Iterations(1)->Apply(measure);
 
 void BuildSensorGraph(benchmark::State& state)
 {
@@ -152,7 +185,7 @@ void BuildSensorGraph(benchmark::State& state)
         state.PauseTiming();
         graph.reset();
         builder.reset();
-        document = gridScene(static_cast<int>(state.range(0)), true);
+        document = gridScene(static_cast<int>(state.range(0)), ItemGraph::Sensor);
         state.ResumeTiming();
         builder = GraphBuilder::create(document);
         graph = builder->buildGraph();
@@ -170,13 +203,20 @@ int main(int argc, char** argv)
         argc, argv,
         [] {
             std::printf("1,000 steps, one click each, on a grid of items with click sensors, beside the same graph "
-                        "without sensors; graph builds of 1,000 and 2,000 sensors\n");
+                        "without sensors and beside the items' bounds, z and visibility read into plain nodes; "
+                        "graph builds of 1,000 and 2,000 sensors\n");
         },
         [](const bench::RatioReporter& reporter) {
             reporter.printMedianRatios("Step time with sensors over without (target within 3x):",
                                        {{"SensorSteps/1000", "NoSensorSteps/1000"}});
+            reporter.printMedianRatios("Step time with sensors over the same item values read without sensors "
+                                       "(target within 3x):",
+                                       {{"SensorSteps/1000", "SensorInputSteps/1000"}});
             reporter.printMedianRatios("Step time of 2,000 sensors over 1,000 (target at most 2x):",
                                        {{"SensorSteps/2000", "SensorSteps/1000"}});
+            bench::printPerUnitCost(reporter, "Steps with one click each", "sensor and step",
+                                    {{"SensorSteps/1000", 1000.0 * bench::kSteps},
+                                     {"SensorSteps/2000", 2000.0 * bench::kSteps}});
             std::printf("\nBuild of 1,000 sensors: %.1f ms, of 2,000: %.1f ms (target under 1000 ms each)\n",
                         reporter.median("BuildSensorGraph/1000"), reporter.median("BuildSensorGraph/2000"));
         });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Kinetra/INode.h>
+#include <Kinetra/impl/ConnectionList.h>
 #include <Kinetra/impl/SharedObjectBase.h>
 
 #include <map>
@@ -90,7 +91,8 @@ private:
     OutputSlotMap m_outputSlots;
     PropertyMap m_properties;
     std::vector<std::weak_ptr<Connection>> m_incomingConnections;
-    std::vector<std::shared_ptr<Connection>> m_outgoingConnections;
+    // Each connection once: a page node feeds every item on its page, and folding detaches them.
+    ConnectionList m_outgoingConnections;
 };
 
 } // namespace JXV::Kinetra

@@ -48,7 +48,7 @@ void AbstractNode::addIncomingConnection(const std::shared_ptr<Connection>& conn
 
 void AbstractNode::addOutgoingConnection(const std::shared_ptr<Connection>& connection)
 {
-    m_outgoingConnections.push_back(connection);
+    m_outgoingConnections.add(connection);
 }
 
 void AbstractNode::removeIncomingConnection(const std::shared_ptr<Connection>& connection)
@@ -61,7 +61,7 @@ void AbstractNode::removeIncomingConnection(const std::shared_ptr<Connection>& c
 
 void AbstractNode::removeOutgoingConnection(const std::shared_ptr<Connection>& connection)
 {
-    std::erase(m_outgoingConnections, connection);
+    m_outgoingConnections.remove(connection.get());
 }
 
 bool AbstractNode::isDependent() const { return !m_incomingConnections.empty(); }
@@ -70,7 +70,7 @@ std::vector<std::shared_ptr<INode>> AbstractNode::dependentNodes()
 {
     std::vector<std::shared_ptr<INode>> nodes;
     nodes.reserve(m_outgoingConnections.size());
-    for (const auto& connection : m_outgoingConnections)
+    for (const auto& connection : m_outgoingConnections.list())
         nodes.push_back(connection->targetNode());
     return nodes;
 }
@@ -100,11 +100,12 @@ std::size_t AbstractNode::incomingNonBreakerConnectionsCount() const
                          });
 }
 
-std::vector<std::shared_ptr<Connection>> AbstractNode::outgoingConnections() { return m_outgoingConnections; }
+std::vector<std::shared_ptr<Connection>> AbstractNode::outgoingConnections() { return m_outgoingConnections.list(); }
 
 std::vector<std::shared_ptr<const Connection>> AbstractNode::outgoingConnections() const
 {
-    return {m_outgoingConnections.begin(), m_outgoingConnections.end()};
+    const auto& list = m_outgoingConnections.list();
+    return {list.begin(), list.end()};
 }
 
 } // namespace JXV::Kinetra

@@ -31,8 +31,8 @@ public:
     static std::shared_ptr<OutputSlot<T>> create(bool createSelfSimilarSubSlots)
     {
         auto slot = std::make_shared<OutputSlot<T>>(CreationKey());
-        slot->initSubSlots(createSelfSimilarSubSlots);
-        slot->initHasValueSubSlot();
+        slot->m_selfSimilarSubSlots = createSelfSimilarSubSlots;
+        slot->m_hasValueSubSlot = true;
         return slot;
     }
 
@@ -46,6 +46,8 @@ public:
         const auto* slot = dynamic_cast<const OutputSlot<T>*>(&other);
         if (!slot)
             return false;
+        makeSubSlots();
+        slot->makeSubSlots();
         for (const auto& [name, subSlot] : m_subSlots)
         {
             const auto found = slot->m_subSlots.find(name);
@@ -74,6 +76,7 @@ public:
 
     std::shared_ptr<const IOutputSlot> subSlot(const std::string& name) const override
     {
+        makeSubSlots();
         const auto found = m_subSlots.find(name);
         if (found == m_subSlots.end())
             JXV_THROW(KinetraException, "No sub slot found for '" + name + "'");
@@ -83,6 +86,7 @@ public:
     // The first sub-slot registered under a name stays.
     void addSubSlot(const std::shared_ptr<IOutputSlot>& subSlot, const std::string& name)
     {
+        makeSubSlots();
         m_subSlots.emplace(name, subSlot);
     }
 
@@ -97,8 +101,27 @@ protected:
     template <class U, class Map>
     void addMappedSubSlot(const std::string& name, Map map, bool createSelfSimilarSubSlots);
 
+    // What the sub-slots are made with; set by the creating function.
+    bool m_selfSimilarSubSlots = false;
+    bool m_hasValueSubSlot = false;
+
 private:
+    // Sub-slots are made on first need, all at once: most outputs are never read through one, and a
+    // placement's or rectangle's tree holds a dozen slots or more, each made for every such output.
+    void makeSubSlots() const
+    {
+        if (m_subSlotsMade)
+            return;
+        m_subSlotsMade = true;
+        // Slots are only ever made through the creating functions, never as const objects.
+        auto& self = const_cast<OutputSlot<T>&>(*this);
+        self.initSubSlots(m_selfSimilarSubSlots);
+        if (m_hasValueSubSlot)
+            self.initHasValueSubSlot();
+    }
+
     std::map<std::string, std::shared_ptr<IOutputSlot>> m_subSlots;
+    mutable bool m_subSlotsMade = false;
     std::optional<T> m_value;
 };
 
@@ -116,7 +139,7 @@ public:
     static std::shared_ptr<OutputSubSlot<T>> create(Getter getter, bool createSelfSimilarSubSlots)
     {
         auto slot = std::make_shared<OutputSubSlot<T>>(typename OutputSlot<T>::CreationKey(), std::move(getter));
-        slot->initSubSlots(createSelfSimilarSubSlots);
+        slot->m_selfSimilarSubSlots = createSelfSimilarSubSlots;
         return slot;
     }
 

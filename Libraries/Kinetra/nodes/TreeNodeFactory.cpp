@@ -21,10 +21,13 @@ std::string TreeNode<int>::type() const { return NODE_TYPE_ID + ":int"; }
 void TreeNode<int>::process()
 {
     const std::vector<TreeManipulation<int>> manipulations = m_manipulations->values();
-    // Most steps change nothing: the kept tree is then handed on with one copy, not two.
+    // Most steps change nothing: the tree handed on before stays when it still equals the kept one,
+    // and with it the index of positions that every item's z lookup uses.
     if (manipulations.empty())
     {
-        m_output->setValue(m_value->value());
+        const std::optional<Tree<int>>& handedOn = m_output->storedValue();
+        if (!handedOn || !(*handedOn == m_value->value()))
+            m_output->setValue(m_value->value());
         return;
     }
     Tree<int> tree = m_value->value();

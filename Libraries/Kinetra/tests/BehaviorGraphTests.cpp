@@ -2,6 +2,8 @@
 
 #include <Core/testing/CpuTime.h>
 
+#include <algorithm>
+
 using namespace JXV;
 using namespace JXV::Kinetra;
 using namespace JXV::Kinetra::Testing;
@@ -222,6 +224,88 @@ TEST(BehaviorGraphConnectionTests, OneOutputFeedingManyNodesIsJoinedInLinearTime
     EXPECT_LT(timer.milliseconds(), 30000.0) << "CPU ms for " << count << " targets";
     EXPECT_EQ(source->outputSlot({"value"})->connections(), made);
     EXPECT_EQ(graph->nodes().size(), count + 1);
+}
+
+// Folding a node that feeds every item of a page detaches its connections one after the other: each
+// target keeps the value, the source ends without connections, and the work stays linear.
+TEST(BehaviorGraphConnectionTests, OneOutputFeedingManyNodesIsFoldedInLinearTime)
+{
+    constexpr std::size_t count = 20000;
+    const auto source = TestSourceNode::create();
+    source->setStart(7);
+    const auto graph = graphOf({source});
+    std::vector<std::shared_ptr<TestSinkNode>> sinks;
+    for (std::size_t index = 0; index < count; ++index) {
+        sinks.push_back(TestSinkNode::create());
+        graph->addNode(sinks.back());
+        graph->addConnection(source, {"value"}, sinks.back(), "value", false);
+    }
+    const ThreadCpuTimer timer;
+    EXPECT_TRUE(source->resolve());
+    EXPECT_LT(timer.milliseconds(), 30000.0) << "CPU ms for " << count << " targets";
+    EXPECT_TRUE(source->outgoingConnections().empty());
+    EXPECT_TRUE(source->outputSlot({"value"})->connections().empty());
+    for (const auto& sink : {sinks.front(), sinks[count / 2], sinks.back()}) {
+        EXPECT_EQ(sink->inputSlot<int>("value")->value(), 7);
+        EXPECT_FALSE(sink->isDependent());
+    }
+}
+
+// Connections detached from the middle, the ends or all of a list leave the others in the order they
+// were made, on the output slot and in the node's outgoing list alike; one joined again goes last.
+TEST(BehaviorGraphConnectionTests, DetachingKeepsTheOrderOfTheRest)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::size_t> detached;
+    };
+    const Case cases[] = {
+        {"none", {}},
+        {"first", {0}},
+        {"last", {5}},
+        {"middle, out of order", {3, 1, 4}},
+        {"all but one", {0, 1, 2, 4, 5}},
+        {"all", {5, 0, 1, 2, 3, 4}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const auto source = TestSourceNode::create();
+        const auto graph = graphOf({source});
+        std::vector<std::shared_ptr<TestSinkNode>> sinks;
+        std::vector<std::shared_ptr<Connection>> made;
+        for (std::size_t index = 0; index < 6; ++index) {
+            sinks.push_back(TestSinkNode::create());
+            graph->addNode(sinks.back());
+            made.push_back(graph->addConnection(source, {"value"}, sinks.back(), "value", false));
+        }
+        std::vector<std::shared_ptr<Connection>> expected;
+        for (std::size_t index = 0; index < made.size(); ++index)
+            if (std::find(testCase.detached.begin(), testCase.detached.end(), index) == testCase.detached.end())
+                expected.push_back(made[index]);
+        for (const std::size_t index : testCase.detached) {
+            made[index]->disconnect();
+            // Read between detachments too: no list shows a gap.
+            const auto outgoing = source->outgoingConnections();
+            const auto& onSlot = source->outputSlot({"value"})->connections();
+            EXPECT_EQ(std::count(outgoing.begin(), outgoing.end(), nullptr), 0);
+            EXPECT_EQ(std::count(onSlot.begin(), onSlot.end(), nullptr), 0);
+            EXPECT_EQ(outgoing.size(), onSlot.size());
+        }
+        EXPECT_EQ(source->outputSlot({"value"})->connections(), expected);
+        EXPECT_EQ(source->outgoingConnections(), expected);
+
+        if (testCase.detached.empty())
+            continue;
+        const std::size_t again = testCase.detached.front();
+        const auto rejoined = graph->addConnection(source, {"value"}, sinks[again], "value", false);
+        EXPECT_NE(rejoined, made[again]);
+        expected.push_back(rejoined);
+        EXPECT_EQ(source->outputSlot({"value"})->connections(), expected);
+        EXPECT_EQ(source->outgoingConnections(), expected);
+        // The reuse check still finds the earliest connection to a target.
+        EXPECT_EQ(graph->addConnection(source, {"value"}, sinks[again], "value", false), rejoined);
+    }
 }
 
 TEST(BehaviorGraphConnectionTests, AFailedTargetSideLeavesNothingBehind)

@@ -152,3 +152,32 @@ TEST(SubSlotTest, FirstSubSlotRegisteredUnderANameStays)
     EXPECT_EQ(output->subSlot("hasValue"), original);
     EXPECT_EQ(readAt(output, {"hasValue"}), 0);
 }
+
+// Sub-slots are made when first asked for: a slot whose tree was never read compares, finds and
+// keeps its sub-slots as one that was read.
+TEST(SubSlotTest, SubSlotsReadOrNotCompareAndResolveAlike)
+{
+    const auto read = OutputSlot<Rectangle>::create(true);
+    const auto unread = OutputSlot<Rectangle>::create(true);
+    const auto first = read->subSlot("a");
+    EXPECT_EQ(read->subSlot("a"), first) << "the same sub-slot every time";
+    EXPECT_NE(read->subSlot("a")->subSlot("x"), nullptr);
+    EXPECT_TRUE(read->equals(*unread));
+    EXPECT_TRUE(unread->equals(*read));
+    EXPECT_TRUE(OutputSlot<Rectangle>::create(true)->equals(*OutputSlot<Rectangle>::create(true)));
+
+    // One with a sub-slot more is not equal seen from it; the registered ones stay first.
+    const auto extended = OutputSlot<Rectangle>::create(true);
+    extended->addSubSlot(OutputSubSlot<bool>::create([] { return std::optional(true); }, true), "extra");
+    extended->addSubSlot(OutputSubSlot<bool>::create([] { return std::optional(true); }, true), "width");
+    EXPECT_FALSE(extended->equals(*unread));
+    EXPECT_TRUE(unread->equals(*extended));
+    EXPECT_NE(std::dynamic_pointer_cast<const OutputSlot<double>>(extended->subSlot("width")), nullptr);
+
+    for (const char* missing : {"x", "hasValue2", ""})
+        expectThrowWithWarning([&] { unread->subSlot(missing); },
+                               std::string("No sub slot found for '") + missing + "'", "subSlot");
+    // Sub-slots below the top level have no "hasValue".
+    expectThrowWithWarning([&] { unread->subSlot("a")->subSlot("hasValue"); }, "No sub slot found for 'hasValue'",
+                           "subSlot");
+}

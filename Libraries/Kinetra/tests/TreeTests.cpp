@@ -4,6 +4,7 @@
 #include <Kinetra/types/Tree.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
@@ -252,6 +253,53 @@ TEST(TreeTest, PreOrderIndexCountsTheElementsBeforeTheFirstMatch)
     // Values need not be distinct: the first in pre-order counts.
     EXPECT_EQ(treeFrom(R"([{"v":1,"c":[5,6]},5])").preOrderIndex(5), 1);
     EXPECT_EQ(treeFrom(R"([{"v":5,"c":[5]},5])").preOrderIndex(5), 0);
+}
+
+// Lookups keep an index of positions: every change made through the tree must show in the next
+// lookup, as a tree read afresh from the same text answers.
+TEST(TreeTest, PreOrderIndexFollowsChangesMadeThroughTheTree)
+{
+    using MoveType = TreeManipulationType;
+    const char* start = R"([0,{"v":1,"c":[2,{"v":3,"c":[4,5]}]},6,7])";
+    const struct
+    {
+        const char* name;
+        std::function<void(IntTree&)> change;
+    } cases[] = {
+        {"move a leaf up", [](IntTree& tree) { tree.applyTreeManipulation({MoveType::MoveUp, 0}); }},
+        {"move a branch to the top", [](IntTree& tree) { tree.applyTreeManipulation({MoveType::MoveToTop, 1}); }},
+        {"move a nested branch down", [](IntTree& tree) { tree.applyTreeManipulation({MoveType::MoveDown, 3}); }},
+        {"move a nested leaf to the bottom",
+         [](IntTree& tree) { tree.applyTreeManipulation({MoveType::MoveToBottom, 5}); }},
+        {"move a top element by identity",
+         [](IntTree& tree) {
+             const auto element = tree.children[3];
+             tree.performTreeManipulation(element, MoveType::MoveToBottom);
+         }},
+        {"assign another tree", [](IntTree& tree) { tree = treeFrom("[7,6,{\"v\":5,\"c\":[4]}]"); }},
+        {"assign a copy", [](IntTree& tree) {
+             const IntTree other = treeFrom("[3,2,1]");
+             tree = other;
+         }},
+        {"read into it", [](IntTree& tree) { from_json(Json::parse("[5,{\"v\":0,\"c\":[7]}]"), tree); }},
+        {"read null into it", [](IntTree& tree) { from_json(Json(nullptr), tree); }},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        IntTree tree = treeFrom(start);
+        for (int value = 0; value < 8; ++value)
+            ASSERT_EQ(tree.preOrderIndex(value), value);
+        const IntTree copy = tree;
+        testCase.change(tree);
+        const IntTree fresh = treeFrom(dump(tree));
+        for (int value = -1; value < 9; ++value)
+        {
+            EXPECT_EQ(tree.preOrderIndex(value), fresh.preOrderIndex(value)) << value;
+            // The copy taken before the change keeps the old positions.
+            EXPECT_EQ(copy.preOrderIndex(value), value >= 0 && value < 8 ? std::optional<int>(value) : std::nullopt);
+        }
+    }
 }
 
 // Manipulations

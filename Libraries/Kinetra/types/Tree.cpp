@@ -78,11 +78,44 @@ void TreeParentElementBase<T>::performTreeManipulation(const Element& child, Tre
 template <class T>
 std::optional<std::int32_t> Tree<T>::preOrderIndex(T searched) const
 {
-    std::int32_t counter = 0;
-    for (const auto& element : this->children)
-        if (element->findIndex(searched, counter))
-            return counter;
-    return std::nullopt;
+    if (!m_positions) {
+        // Pre-order without recursion: a stack of the lists entered and the next position in each.
+        auto positions = std::make_shared<std::unordered_map<T, std::int32_t>>();
+        using List = std::vector<typename TreeParentElementBase<T>::Element>;
+        std::vector<std::pair<const List*, std::size_t>> open{{&this->children, 0}};
+        std::int32_t counter = 0;
+        while (!open.empty()) {
+            auto& [list, next] = open.back();
+            if (next == list->size()) {
+                open.pop_back();
+                continue;
+            }
+            const TreeValueElementBase<T>& element = *(*list)[next++];
+            positions->emplace(element.value, counter++);
+            if (const TreeParentElementBase<T>* branch = element.childList(); branch && !branch->children.empty())
+                open.emplace_back(&branch->children, 0);
+        }
+        m_positions = std::move(positions);
+    }
+    const auto found = m_positions->find(searched);
+    if (found == m_positions->end())
+        return std::nullopt;
+    return found->second;
+}
+
+template <class T>
+bool Tree<T>::applyTreeManipulation(const TreeManipulation<T>& manipulation)
+{
+    m_positions.reset();
+    return TreeParentElementBase<T>::applyTreeManipulation(manipulation);
+}
+
+template <class T>
+void Tree<T>::performTreeManipulation(const typename TreeParentElementBase<T>::Element& child,
+                                      TreeManipulationType type)
+{
+    m_positions.reset();
+    TreeParentElementBase<T>::performTreeManipulation(child, type);
 }
 
 namespace {
@@ -232,9 +265,11 @@ void from_json(const Json& json, Tree<int>& tree)
     if (json.is_null())
     {
         tree.children.clear();
+        tree.positionsChanged();
         return;
     }
     tree.children = elementsFromJson(requireJsonArray(json), 1);
+    tree.positionsChanged();
 }
 
 } // namespace JXV::Kinetra

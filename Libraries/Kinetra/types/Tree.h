@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -91,18 +92,30 @@ public:
     Tree& operator=(Tree&& other) noexcept
     {
         TreeParentElementBase<T>::operator=(std::move(other));
+        m_positions = std::move(other.m_positions);
         return *this;
     }
 
     // The number of elements before the first one holding `searched`, in pre-order; none when no
-    // element holds it.
+    // element holds it. Every item's z is looked up in its page's tree each step, so the positions
+    // are indexed on the first lookup and kept until the tree changes through its own functions
+    // (copies share the index: they are equal).
     std::optional<std::int32_t> preOrderIndex(T searched) const;
+
+    // As the base's, keeping the index of positions current.
+    bool applyTreeManipulation(const TreeManipulation<T>& manipulation);
+    void performTreeManipulation(const typename TreeParentElementBase<T>::Element& child, TreeManipulationType type);
+    // For code that edits `children` or an element's value directly after a lookup.
+    void positionsChanged() { m_positions.reset(); }
 
     // Same number of top-level elements, equal element by element.
     friend bool operator==(const Tree& left, const Tree& right) { return left.equalsTree(right); }
 
 private:
     bool equalsTree(const Tree& other) const;
+
+    // Each value's first pre-order position; null until the first lookup.
+    mutable std::shared_ptr<const std::unordered_map<T, std::int32_t>> m_positions;
 };
 
 // An element with children, possibly none.

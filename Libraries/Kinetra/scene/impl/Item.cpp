@@ -20,6 +20,10 @@ namespace {
 template <class T, class Driving>
 std::optional<T> referencedValue(Driving& driving)
 {
+    // Every step reads every reference: a numbered node's remembered slot is read while both live,
+    // without taking a share of the node.
+    if (driving.numbered && driving.typedSlot && !driving.reference.node.expired() && !driving.slot.expired())
+        return static_cast<const OutputSlot<T>*>(driving.typedSlot)->value();
     // A node the export cannot number is as good as gone: the document could not name it either.
     // Numbers are only ever set, so a node once numbered need not be asked again.
     const std::shared_ptr<const INode> node = driving.reference.node.lock();

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace JXV::Kinetra {
+
+class Connection;
+
+// Connections in the order they were added, each once, with keyed membership and removal. A page
+// node's outputs feed every item on its page, and the optimiser detaches those connections one by
+// one: a removal leaves a hole that the next read of the list closes up, so detaching a run of
+// connections costs one pass over the list instead of one per connection.
+class ConnectionList
+{
+public:
+    // False when the connection is held already (or null).
+    bool add(const std::shared_ptr<Connection>& connection);
+    // False when it is not held.
+    bool remove(const Connection* connection);
+    bool contains(const Connection* connection) const { return m_orders.contains(connection); }
+    // A number that grows with the order of adding, for a connection held.
+    std::optional<std::uint64_t> order(const Connection* connection) const;
+    std::size_t size() const { return m_orders.size(); }
+    bool empty() const { return m_orders.empty(); }
+
+    const std::vector<std::shared_ptr<Connection>>& list() const
+    {
+        if (m_holes > 0)
+            closeUp();
+        return m_list;
+    }
+
+private:
+    void closeUp() const;
+
+    // The list with holes where connections were removed, and beside it each entry's order number
+    // (ascending, so a removal finds its entry by a binary search).
+    mutable std::vector<std::shared_ptr<Connection>> m_list;
+    mutable std::vector<std::uint64_t> m_listOrders;
+    mutable std::size_t m_holes = 0;
+    std::unordered_map<const Connection*, std::uint64_t> m_orders;
+    std::uint64_t m_next = 0;
+};
+
+} // namespace JXV::Kinetra
