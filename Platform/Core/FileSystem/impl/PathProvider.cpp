@@ -17,6 +17,35 @@ bool pathLiesIn(const QString& path, const QString& folder)
     return cleanPath.startsWith(prefix);
 }
 
+namespace {
+
+// No empty segment but a leading one, no "." or ".." segment, no trailing separator: what
+// QDir::cleanPath would change.
+bool isCleanPath(const QString& path)
+{
+    const int size = path.size();
+    if (size > 1 && path.at(size - 1) == QLatin1Char('/'))
+        return false;
+    // Each segment, from its first character up to the next separator (found a block at a time).
+    for (int start = 0; start < size;) {
+        int end = path.indexOf(QLatin1Char('/'), start);
+        if (end < 0)
+            end = size;
+        const int length = end - start;
+        if (length == 0 && start > 0)
+            return false;
+        if (length > 0 && length <= 2 && path.at(start) == QLatin1Char('.')
+            && (length == 1 || path.at(start + 1) == QLatin1Char('.')))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+QString cleanedPath(QString path) { return isCleanPath(path) ? path : QDir::cleanPath(path); }
+
 bool PathProvider::registerPath(const QString& name, const QString& location, const std::vector<std::string>& tags)
 {
     if (name.isEmpty())
@@ -39,6 +68,18 @@ std::optional<IPathProvider::NamedLocation> PathProvider::namedLocation(const QS
         if (entry.name == name)
             return entry;
     return std::nullopt;
+}
+
+bool PathProvider::appendLocationFolder(QStringView name, QString& text, int room) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& entry : m_locations)
+        if (entry.name == name) {
+            text.reserve(text.size() + entry.location.size() + room);
+            text.append(entry.location);
+            return true;
+        }
+    return false;
 }
 
 std::vector<IPathProvider::NamedLocation> PathProvider::namedLocations() const
