@@ -167,34 +167,38 @@ void RawDataStreamWrite(benchmark::State& state)
 }
 BENCHMARK(RawDataStreamWrite)->Apply(measure);
 
-// Reading makes the objects; deleting them again is not counted.
-void ArchiveRead(benchmark::State& state)
+// Reads all objects from bytes into read once per round; dropping them again is not counted.
+template <class Container, class ReadAll>
+void timeReads(benchmark::State& state, QByteArray bytes, Container& read, ReadAll&& readAll)
 {
-    QByteArray bytes = archiveBytes();
-    std::vector<std::unique_ptr<CSerializableObject>> read;
     read.reserve(kObjects);
     for (auto _ : state) {
         QBuffer device(&bytes);
         device.open(QIODevice::ReadOnly);
-        CBinaryArchive archive(device, CBinaryArchive::Read, 0, 0, 0);
-        for (int i = 0; i < kObjects; ++i)
-            read.emplace_back(archive.readObject(QStringLiteral("CBenchItem")));
+        readAll(device);
         state.PauseTiming();
         read.clear();
         state.ResumeTiming();
     }
     setObjectsCounter(state);
 }
+
+// Reading makes the objects.
+void ArchiveRead(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<CSerializableObject>> read;
+    timeReads(state, archiveBytes(), read, [&read](QIODevice& device) {
+        CBinaryArchive archive(device, CBinaryArchive::Read, 0, 0, 0);
+        for (int i = 0; i < kObjects; ++i)
+            read.emplace_back(archive.readObject(QStringLiteral("CBenchItem")));
+    });
+}
 BENCHMARK(ArchiveRead)->Apply(measure);
 
 void RawDataStreamRead(benchmark::State& state)
 {
-    QByteArray bytes = plainBytes();
     std::vector<PlainItem> read;
-    read.reserve(kObjects);
-    for (auto _ : state) {
-        QBuffer device(&bytes);
-        device.open(QIODevice::ReadOnly);
+    timeReads(state, plainBytes(), read, [&read](QIODevice& device) {
         QDataStream stream(&device);
         stream.setByteOrder(QDataStream::LittleEndian);
         for (int i = 0; i < kObjects; ++i) {
@@ -202,11 +206,7 @@ void RawDataStreamRead(benchmark::State& state)
             stream >> item.a >> item.b >> item.earlier;
             read.push_back(item);
         }
-        state.PauseTiming();
-        read.clear();
-        state.ResumeTiming();
-    }
-    setObjectsCounter(state);
+    });
 }
 BENCHMARK(RawDataStreamRead)->Apply(measure);
 
@@ -214,26 +214,19 @@ BENCHMARK(RawDataStreamRead)->Apply(measure);
 // class and linked to its earlier object, which the archive must make and link too.
 void RawDataStreamReadObjects(benchmark::State& state)
 {
-    QByteArray bytes = plainBytes();
     std::vector<std::unique_ptr<CBenchItem>> read;
-    read.reserve(kObjects);
-    for (auto _ : state) {
-        QBuffer device(&bytes);
-        device.open(QIODevice::ReadOnly);
+    timeReads(state, plainBytes(), read, [&read](QIODevice& device) {
         QDataStream stream(&device);
         stream.setByteOrder(QDataStream::LittleEndian);
         for (int i = 0; i < kObjects; ++i) {
             auto object = std::make_unique<CBenchItem>();
             qint32 earlier = -1;
             stream >> object->m_nA >> object->m_nB >> earlier;
-            object->m_pEarlier = earlier >= 0 && earlier < i ? read[static_cast<std::size_t>(earlier)].get() : nullptr;
+            object->m_pEarlier =
+                earlier >= 0 && earlier < i ? read[static_cast<std::size_t>(earlier)].get() : nullptr;
             read.push_back(std::move(object));
         }
-        state.PauseTiming();
-        read.clear();
-        state.ResumeTiming();
-    }
-    setObjectsCounter(state);
+    });
 }
 BENCHMARK(RawDataStreamReadObjects)->Apply(measure);
 

@@ -19,26 +19,28 @@ bool pathLiesIn(const QString& path, const QString& folder)
 
 namespace {
 
+// Whether a "." or ".." segment starts at index at.
+bool isDotSegment(const ushort* text, int at, int size)
+{
+    if (at >= size || text[at] != '.')
+        return false;
+    const int next = at + 1;
+    if (next == size || text[next] == '/')
+        return true;
+    return text[next] == '.' && (next + 1 == size || text[next + 1] == '/');
+}
+
 // No empty segment but a leading one, no "." or ".." segment, no trailing separator: what
 // QDir::cleanPath would change.
 bool isCleanPath(const QString& path)
 {
     const int size = path.size();
-    if (size > 1 && path.at(size - 1) == QLatin1Char('/'))
+    const ushort* text = path.utf16();
+    if ((size > 1 && text[size - 1] == '/') || isDotSegment(text, 0, size))
         return false;
-    // Each segment, from its first character up to the next separator (found a block at a time).
-    for (int start = 0; start < size;) {
-        int end = path.indexOf(QLatin1Char('/'), start);
-        if (end < 0)
-            end = size;
-        const int length = end - start;
-        if (length == 0 && start > 0)
+    for (int i = 0; i + 1 < size; ++i)
+        if (text[i] == '/' && (text[i + 1] == '/' || isDotSegment(text, i + 1, size)))
             return false;
-        if (length > 0 && length <= 2 && path.at(start) == QLatin1Char('.')
-            && (length == 1 || path.at(start + 1) == QLatin1Char('.')))
-            return false;
-        start = end + 1;
-    }
     return true;
 }
 
