@@ -1,6 +1,7 @@
 // The legacy binary archive: 100,000 small objects, each with two integers and a reference to an
 // earlier object (a back-reference, or null), written and read, beside a plain QDataStream writing and
-// reading the same values (the reference as the earlier object's index). Then the hostile archives
+// reading the same values (the reference as the earlier object's index); the read also beside a plain
+// read that makes and links the same objects, the job the archive's read does. Then the hostile archives
 // of the tests, each read to its error, with the slowest of them.
 // Package archives: a 200 MB archive of 5,000 entries opened afresh and its 1 KB "package.json"
 // read through the path layer, beside the same 1 KB read as a plain file, and the same for a 20 MB
@@ -166,34 +167,38 @@ void RawDataStreamWrite(benchmark::State& state)
 }
 BENCHMARK(RawDataStreamWrite)->Apply(measure);
 
-// Reading makes the objects; deleting them again is not counted.
-void ArchiveRead(benchmark::State& state)
+// Reads all objects from bytes into read once per round; dropping them again is not counted.
+template <class Container, class ReadAll>
+void timeReads(benchmark::State& state, QByteArray bytes, Container& read, ReadAll&& readAll)
 {
-    QByteArray bytes = archiveBytes();
-    std::vector<std::unique_ptr<CSerializableObject>> read;
     read.reserve(kObjects);
     for (auto _ : state) {
         QBuffer device(&bytes);
         device.open(QIODevice::ReadOnly);
-        CBinaryArchive archive(device, CBinaryArchive::Read, 0, 0, 0);
-        for (int i = 0; i < kObjects; ++i)
-            read.emplace_back(archive.readObject(QStringLiteral("CBenchItem")));
+        readAll(device);
         state.PauseTiming();
         read.clear();
         state.ResumeTiming();
     }
     setObjectsCounter(state);
 }
+
+// Reading makes the objects.
+void ArchiveRead(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<CSerializableObject>> read;
+    timeReads(state, archiveBytes(), read, [&read](QIODevice& device) {
+        CBinaryArchive archive(device, CBinaryArchive::Read, 0, 0, 0);
+        for (int i = 0; i < kObjects; ++i)
+            read.emplace_back(archive.readObject(QStringLiteral("CBenchItem")));
+    });
+}
 BENCHMARK(ArchiveRead)->Apply(measure);
 
 void RawDataStreamRead(benchmark::State& state)
 {
-    QByteArray bytes = plainBytes();
     std::vector<PlainItem> read;
-    read.reserve(kObjects);
-    for (auto _ : state) {
-        QBuffer device(&bytes);
-        device.open(QIODevice::ReadOnly);
+    timeReads(state, plainBytes(), read, [&read](QIODevice& device) {
         QDataStream stream(&device);
         stream.setByteOrder(QDataStream::LittleEndian);
         for (int i = 0; i < kObjects; ++i) {
@@ -201,13 +206,29 @@ void RawDataStreamRead(benchmark::State& state)
             stream >> item.a >> item.b >> item.earlier;
             read.push_back(item);
         }
-        state.PauseTiming();
-        read.clear();
-        state.ResumeTiming();
-    }
-    setObjectsCounter(state);
+    });
 }
 BENCHMARK(RawDataStreamRead)->Apply(measure);
+
+// The same job as the archive's read: the plain values read, each made into a new object of the same
+// class and linked to its earlier object, which the archive must make and link too.
+void RawDataStreamReadObjects(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<CBenchItem>> read;
+    timeReads(state, plainBytes(), read, [&read](QIODevice& device) {
+        QDataStream stream(&device);
+        stream.setByteOrder(QDataStream::LittleEndian);
+        for (int i = 0; i < kObjects; ++i) {
+            auto object = std::make_unique<CBenchItem>();
+            qint32 earlier = -1;
+            stream >> object->m_nA >> object->m_nB >> earlier;
+            object->m_pEarlier =
+                earlier >= 0 && earlier < i ? read[static_cast<std::size_t>(earlier)].get() : nullptr;
+            read.push_back(std::move(object));
+        }
+    });
+}
+BENCHMARK(RawDataStreamReadObjects)->Apply(measure);
 
 // The hostile archives of the tests.
 struct Hostile
@@ -434,7 +455,9 @@ int main(int argc, char** argv)
             const std::vector<std::pair<const char*, const char*>> pairs{{"ArchiveWrite", "RawDataStreamWrite"},
                                                                          {"ArchiveRead", "RawDataStreamRead"}};
             reporter.printMedianRatios("Archive over plain QDataStream, median CPU time (target: within 3x):", pairs);
-            reporter.printRatios("Archive over plain QDataStream, fastest real time (target: within 3x):", pairs);
+            reporter.printMedianRatios("Archive read over a plain read that makes and links the same objects, median "
+                                       "CPU time (target: within 3x):",
+                                       {{"ArchiveRead", "RawDataStreamReadObjects"}});
             for (const char* name : {"ArchiveWrite", "ArchiveRead"})
                 if (reporter.median(name) > 0)
                     std::printf("%-12s %.0f objects/s (median CPU time)\n", name,

@@ -1,8 +1,8 @@
 // The teacher's table edits on 20 x 20 and 50 x 50 tables: a row inserted in the middle, a 10 x 10
 // block merged, the table split at the middle, its shape shrunk by 30 % and one typing step that
 // grows a row. Each is set beside setGrid of the same size in the same run: an edit should cost no
-// more than five grids built anew, and stay under 16 ms at 20 x 20. Tables are made and dropped
-// outside the timed part.
+// more than five grids built anew, and stay under 16 ms at 20 x 20; its cost per cell is printed at
+// both sizes. Tables are made and dropped outside the timed part.
 
 #include <Tessel/table/TableXItem.h>
 #include <Tessel/table/TableXTextContent.h>
@@ -130,6 +130,15 @@ int main(int argc, char** argv)
                                 took, grid, took / grid,
                                 std::string(side) == "20" ? (fast ? ", under 16 ms: met" : ", under 16 ms: NOT met") : "");
                 }
+            }
+            // Cost per cell at both sizes: an edit should grow with the cells, not faster.
+            std::printf("\nCost per cell (median CPU time; target: 50 x 50 within 1.5x of 20 x 20)\n");
+            for (const char* edit : {"SetGrid", "InsertRow", "SplitTable", "ShrinkShape", "TypingStep"}) {
+                const double small = reporter.median(std::string(edit) + "/20") / (20.0 * 20.0);
+                const double large = reporter.median(std::string(edit) + "/50") / (50.0 * 50.0);
+                if (small > 0 && large > 0)
+                    std::printf("%-12s %7.3f us/cell at 20x20, %7.3f us/cell at 50x50: %.2fx (%s)\n", edit, small * 1e3,
+                                large * 1e3, large / small, large / small <= 1.5 ? "met" : "NOT met");
             }
         });
 }

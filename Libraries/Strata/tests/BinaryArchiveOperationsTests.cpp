@@ -6,6 +6,8 @@
 
 #include <QBuffer>
 
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,4 +165,37 @@ TEST(BinaryArchiveOperations, IsKindOfWalksTheObjectsOwnClassAndItsBases)
     const std::unique_ptr<CSerializableObject> plain(CSerializableObject::createObject());
     EXPECT_EQ(plain->parent(), nullptr);
     EXPECT_FALSE(plain->isKindOf(&CItem::staticMetaObject));
+}
+
+// The writer's table finds every number it was given, whatever the spacing of the addresses: dense
+// runs that share a block, one per block, strides of whole pages and scattered ones.
+TEST(BinaryArchiveOperations, AddressNumbersFindEveryEntryForAnySpacing)
+{
+    const struct
+    {
+        const char* name;
+        std::uintptr_t start;
+        std::uintptr_t stride;
+    } spacings[] = {
+        {"8 bytes", 0x10000, 8},       {"16 bytes", 0x20000, 16},     {"48 bytes", 0x7f0000001230, 48},
+        {"1 KiB", 0x400000, 1024},     {"4 KiB", 0x800000, 4096},     {"1 MiB", 0x10000000, 1 << 20},
+        {"odd 1,000,003", 0x3000, 1000003},
+    };
+    for (const auto& [name, start, stride] : spacings) {
+        SCOPED_TRACE(name);
+        CAddressNumbers numbers;
+        numbers.insert(nullptr, 0);
+        constexpr quint32 count = 20000;
+        const auto at = [&](quint32 i) { return reinterpret_cast<const void*>(start + i * stride); };
+        for (quint32 i = 0; i < count; ++i) {
+            ASSERT_EQ(numbers.find(at(i)), CAddressNumbers::NONE);
+            numbers.insert(at(i), i + 1);
+        }
+        EXPECT_EQ(numbers.size(), count + 1);
+        EXPECT_EQ(numbers.find(nullptr), 0u);
+        for (quint32 i = 0; i < count; ++i)
+            ASSERT_EQ(numbers.find(at(i)), i + 1);
+        EXPECT_EQ(numbers.find(at(count)), CAddressNumbers::NONE);
+        EXPECT_EQ(numbers.find(reinterpret_cast<const void*>(start + 1)), CAddressNumbers::NONE);
+    }
 }

@@ -208,6 +208,8 @@ public:
 
     // Anchor moves and fitting the cells to their texts.
     void moveAnchorWithinConstraintsInternal(std::shared_ptr<Anchor> anchor, double position, bool refit);
+    // The same for an anchor known and a position finite, with the cells that have the anchor.
+    void moveAnchorAmongCells(std::shared_ptr<Anchor> anchor, double position, bool refit, const Cells& cells);
     void moveAnchorInternal(std::shared_ptr<Anchor> anchor, double position);
     Cells cellsWithAnchor(const std::shared_ptr<const Anchor>& anchor) const;
     void updateCellHeightsByIdealHeights(const Cells& cells, bool finish, bool bracket);

@@ -51,12 +51,12 @@ bool FileContentRef::isAvailable() const { return m_resolvable && m_path && m_pa
 
 nod::connection FileContentRef::connectAvailabilityChanged(std::function<void(bool)> slot) const
 {
-    return m_availabilityChanged.connect(std::move(slot));
+    return m_signals.connectAvailabilityChanged(std::move(slot));
 }
 
 nod::connection FileContentRef::connectChanged(std::function<void(bool)> slot) const
 {
-    return m_changed.connect(std::move(slot));
+    return m_signals.connectChanged(std::move(slot));
 }
 
 bool HeldContentRef::isEqual(const std::shared_ptr<const IContentRef>& other) const
@@ -66,12 +66,12 @@ bool HeldContentRef::isEqual(const std::shared_ptr<const IContentRef>& other) co
 
 nod::connection HeldContentRef::connectAvailabilityChanged(std::function<void(bool)> slot) const
 {
-    return m_availabilityChanged.connect(std::move(slot));
+    return m_signals.connectAvailabilityChanged(std::move(slot));
 }
 
 nod::connection HeldContentRef::connectChanged(std::function<void(bool)> slot) const
 {
-    return m_changed.connect(std::move(slot));
+    return m_signals.connectChanged(std::move(slot));
 }
 
 ContentRefFactory::ContentRefFactory(std::weak_ptr<IObjectRegistry> registry) : m_registry(std::move(registry)) {}

@@ -7,10 +7,43 @@
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/IObjectRegistry.h>
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
 namespace JXV::content {
+
+// The two signals a reference offers, made when the first slot connects: most references are read
+// from files and never watched, and a pair of signals cost more to make and drop than the rest of
+// the reference.
+class ContentRefSignals
+{
+public:
+    nod::connection connectAvailabilityChanged(std::function<void(bool)> slot) const
+    {
+        return made().availabilityChanged.connect(std::move(slot));
+    }
+    nod::connection connectChanged(std::function<void(bool)> slot) const
+    {
+        return made().changed.connect(std::move(slot));
+    }
+
+private:
+    struct Signals
+    {
+        nod::signal<void(bool)> availabilityChanged;
+        nod::signal<void(bool)> changed;
+    };
+
+    Signals& made() const
+    {
+        std::call_once(m_once, [this] { m_signals = std::make_unique<Signals>(); });
+        return *m_signals;
+    }
+
+    mutable std::once_flag m_once;
+    mutable std::unique_ptr<Signals> m_signals;
+};
 
 class VisibilitySearchFilter : public IContentSearchFilterCompare, public AbstractRegisteredObject
 {
@@ -41,8 +74,7 @@ private:
     std::shared_ptr<FileSystem::IPath> m_path;
     std::shared_ptr<IContent> m_content;
     bool m_resolvable;
-    nod::signal<void(bool)> m_availabilityChanged;
-    nod::signal<void(bool)> m_changed;
+    ContentRefSignals m_signals;
 };
 
 // A reference to a content held in memory; available while it holds one.
@@ -60,8 +92,7 @@ public:
 
 private:
     std::shared_ptr<IContent> m_content;
-    nod::signal<void(bool)> m_availabilityChanged;
-    nod::signal<void(bool)> m_changed;
+    ContentRefSignals m_signals;
 };
 
 class ContentRefFactory : public IContentRefFactory, public AbstractRegisteredObject

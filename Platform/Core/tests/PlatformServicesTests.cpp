@@ -8,6 +8,7 @@
 #include <Core/impl/ApplicationMemory.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -222,6 +223,30 @@ TEST(Paths, NamedLocationsResolveAndCarryTags)
     LogCapture capture;
     EXPECT_THROW(factory.createPath("$(Nowhere)/x"), BaseException);
     EXPECT_THROW(factory.createPath("$(UserData"), BaseException);
+}
+
+// Paths are kept as QDir::cleanPath gives them, whether or not they needed cleaning, also after a
+// named location is put in front.
+TEST(Paths, ResolvedTextsAreCleanedAsQDirCleans)
+{
+    auto provider = std::make_shared<PathProvider>();
+    provider->registerPath("Plain", "/data/plain", {});
+    provider->registerPath("Slashed", "/data/slashed/", {});
+    provider->registerPath("Dotted", "/data/./x/../dotted", {});
+    PathFactory factory(provider);
+    for (const char* text :
+         {"", "/", "//", "a", "/a/b", "a/b/c.png", "/a//b", "//a", "a/", "/a/b/", ".", "..", "./a", "a/.", "a/./b",
+          "a/..", "/..", "../a", "a/../../b", "/a/b/..", ".a/..b/...", "a/.b./c", "a\\b", ":/Revuduz/x", ":/x/../y",
+          "$(Plain)", "$(Plain)/a", "$(Plain)/a/", "$(Plain)//a", "$(Plain)/../a", "$(Slashed)/a", "$(Slashed)",
+          "$(Dotted)/a", "$(Dotted)"}) {
+        SCOPED_TRACE(text);
+        const QString raw = QString::fromUtf8(text)
+                                .replace("$(Plain)", "/data/plain")
+                                .replace("$(Slashed)", "/data/slashed/")
+                                .replace("$(Dotted)", "/data/./x/../dotted");
+        EXPECT_EQ(factory.createPath(QString::fromUtf8(text))->toString(), QDir::cleanPath(raw));
+        EXPECT_EQ(cleanedPath(raw), QDir::cleanPath(raw));
+    }
 }
 
 TEST(Version, OrdersByIntegerParts)

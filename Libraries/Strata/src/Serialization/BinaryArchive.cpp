@@ -112,14 +112,22 @@ void CBinaryArchive::writeObject(const CSerializableObject* object)
 
 void CBinaryArchive::writeClass(const QMetaObject& metaObject)
 {
-    if (const quint32 number = m_storeTable.find(&metaObject); number != CAddressNumbers::NONE) {
-        writeNumber(number, CLASS_NUMBER_BIT);
+    if (&metaObject == m_pLastClass) {
+        writeNumber(m_nLastClassNumber, CLASS_NUMBER_BIT);
         return;
     }
-    const QByteArray name = classNameOf(metaObject);
-    *this << NEW_CLASS_TAG << CObjectFactory::schemaForClass(name) << static_cast<quint16>(name.size());
-    writeRawData(name.constData(), name.size());
-    m_storeTable.insert(&metaObject, static_cast<quint32>(m_storeTable.size()));
+    quint32 number = m_storeTable.find(&metaObject);
+    if (number != CAddressNumbers::NONE) {
+        writeNumber(number, CLASS_NUMBER_BIT);
+    } else {
+        const QByteArray name = classNameOf(metaObject);
+        *this << NEW_CLASS_TAG << CObjectFactory::schemaForClass(name) << static_cast<quint16>(name.size());
+        writeRawData(name.constData(), name.size());
+        number = static_cast<quint32>(m_storeTable.size());
+        m_storeTable.insert(&metaObject, number);
+    }
+    m_pLastClass = &metaObject;
+    m_nLastClassNumber = number;
 }
 
 template <class T>

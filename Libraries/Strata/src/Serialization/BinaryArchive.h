@@ -121,6 +121,9 @@ private:
     QList<CSerializableObject*> m_writeQueue;
     bool m_bWrongMagicNumber = false;
     CAddressNumbers m_storeTable;
+    // The class written last and its number: objects of one class mostly follow each other.
+    const QMetaObject* m_pLastClass = nullptr;
+    quint32 m_nLastClassNumber = 0;
     std::vector<LoadEntry> m_loadTable;
     // The archive's owner of each object ReadObject made, by entry number.
     std::unordered_map<quint32, std::shared_ptr<CSerializableObject>> m_sharedObjects;

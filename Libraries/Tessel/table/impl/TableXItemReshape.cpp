@@ -4,6 +4,7 @@
 #include <Tessel/table/TableXEdge.h>
 #include <Tessel/table/TableXItem.h>
 
+#include "CellsByLine.h"
 #include "TableAxisTraits.h"
 
 #include <Core/Signals/SignalBlocker.h>
@@ -281,8 +282,13 @@ void TableXItem::moveAnchorWithinConstraintsInternal(std::shared_ptr<Anchor> anc
     // A position that is not a number or infinite never reaches the grid.
     if (!anchor || !std::isfinite(position))
         return;
-    const double asked = position;
     const Cells cells = cellsWithAnchor(anchor);
+    moveAnchorAmongCells(std::move(anchor), position, refit, cells);
+}
+
+void TableXItem::moveAnchorAmongCells(std::shared_ptr<Anchor> anchor, double position, bool refit, const Cells& cells)
+{
+    const double asked = position;
     std::optional<double> largestLower;
     std::optional<double> smallestUpper;
     Cells lowerLimiting;
@@ -503,6 +509,11 @@ void TableXItem::shrinkSections(double wanted)
     const std::size_t n = axis.size();
     double current = axisExtent(axis);
     std::set<const Anchor*> fixed;
+    // Moving lines without refitting changes no cell's sides: the cells of each line are found once.
+    const auto byLine = cellsByLine(m_cells, [](const ITableXCell& cell) {
+        return std::array<const Anchor*, 4>{cell.top().get(), cell.right().get(), cell.bottom().get(),
+                                            cell.left().get()};
+    });
     // Each pass fixes at least one more line or ends the fitting, so n + 1 passes are enough.
     for (std::size_t pass = 0; pass <= n && fixed.size() < n - 1 && current > wanted + kFitTolerance; ++pass) {
         const std::vector<double> sizes = sectionSizes(axis);
@@ -520,7 +531,8 @@ void TableXItem::shrinkSections(double wanted)
         for (std::size_t k = 1; k < n; ++k) {
             const bool isFixed = fixed.contains(axis[k].get());
             const double target = axis[k - 1]->position() + (isFixed ? sizes[k - 1] : sizes[k - 1] * ratio);
-            moveAnchorWithinConstraintsInternal(axis[k], target, false);
+            if (axis[k] && std::isfinite(target))
+                moveAnchorAmongCells(axis[k], target, false, cellsOnLine(byLine, axis[k].get()));
             if (axis[k]->position() > target && fixed.insert(axis[k].get()).second)
                 newlyFixed = true;
         }

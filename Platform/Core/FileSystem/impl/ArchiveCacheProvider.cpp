@@ -19,6 +19,7 @@
 #include <atomic>
 #include <filesystem>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace JXV::FileSystem {
@@ -38,6 +39,16 @@ bool isConfinedEntryName(const QString& name)
 }
 
 namespace {
+
+// KZip turns every entry's stored time into local time, and with TZ unset the C library looks at the
+// zone file again on each conversion (a stat and a path walk, several per entry). Naming the
+// system's own zone file keeps the same zone and lets the C library keep what it read. Set while
+// the library loads, before the process starts threads; a TZ the user set is left alone.
+[[maybe_unused]] const bool s_systemZoneNamed = [] {
+    if (std::getenv("TZ"))
+        return false;
+    return ::setenv("TZ", ":/etc/localtime", 0) == 0;
+}();
 
 // What tells a replaced archive file from the one that was opened.
 struct FileStamp

@@ -35,7 +35,7 @@ std::optional<std::pair<std::filesystem::path, std::filesystem::path>> localEnds
 
 Path::Path(QString resolved, QString unresolved, std::weak_ptr<const PathProvider> provider,
            std::shared_ptr<ArchiveCacheProvider> archives)
-    : m_resolved(QDir::cleanPath(resolved)), m_unresolved(std::move(unresolved)), m_provider(std::move(provider)),
+    : m_resolved(cleanedPath(std::move(resolved))), m_unresolved(std::move(unresolved)), m_provider(std::move(provider)),
       m_archives(archives ? std::move(archives) : ArchiveCacheProvider::defaultProvider())
 {
 }

@@ -19,19 +19,20 @@ std::shared_ptr<IPath> PathFactory::createPath(const QString& text, int, const V
     // An address names no file: no named location or variable is put into it.
     if (UrlPath::isUrlText(text))
         return std::make_shared<UrlPath>(text);
-    const auto provider = m_provider.lock();
-    QString resolved = text;
+    auto provider = m_provider.lock();
+    QString resolved;
     if (text.startsWith(QLatin1String("$("))) {
-        int close = -1;
-        const QString name = leadingLocationName(text, &close);
-        const auto named = provider && !name.isEmpty() ? provider->namedLocation(name) : std::nullopt;
-        if (!named)
+        const int close = text.indexOf(QLatin1Char(')'));
+        if (!provider || close <= 2
+            || !provider->appendLocationFolder(QStringView(text).mid(2, close - 2), resolved, text.size() - close - 1))
             JXV_THROW(BaseException, "Unknown named location in path '" + text.toStdString() + "'");
-        resolved = named->location + text.mid(close + 1);
+        resolved.append(text.midRef(close + 1));
+    } else {
+        resolved = text;
     }
     for (auto it = variables.cbegin(); it != variables.cend(); ++it)
         resolved.replace(QLatin1String("$(") + it.key() + QLatin1Char(')'), it.value());
-    return std::make_shared<Path>(resolved, text, provider, m_archives);
+    return std::make_shared<Path>(std::move(resolved), text, std::move(provider), m_archives);
 }
 
 } // namespace JXV::FileSystem

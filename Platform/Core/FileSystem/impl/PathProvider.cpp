@@ -17,6 +17,37 @@ bool pathLiesIn(const QString& path, const QString& folder)
     return cleanPath.startsWith(prefix);
 }
 
+namespace {
+
+// Whether a "." or ".." segment starts at index at.
+bool isDotSegment(const ushort* text, int at, int size)
+{
+    if (at >= size || text[at] != '.')
+        return false;
+    const int next = at + 1;
+    if (next == size || text[next] == '/')
+        return true;
+    return text[next] == '.' && (next + 1 == size || text[next + 1] == '/');
+}
+
+// No empty segment but a leading one, no "." or ".." segment, no trailing separator: what
+// QDir::cleanPath would change.
+bool isCleanPath(const QString& path)
+{
+    const int size = path.size();
+    const ushort* text = path.utf16();
+    if ((size > 1 && text[size - 1] == '/') || isDotSegment(text, 0, size))
+        return false;
+    for (int i = 0; i + 1 < size; ++i)
+        if (text[i] == '/' && (text[i + 1] == '/' || isDotSegment(text, i + 1, size)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString cleanedPath(QString path) { return isCleanPath(path) ? path : QDir::cleanPath(path); }
+
 bool PathProvider::registerPath(const QString& name, const QString& location, const std::vector<std::string>& tags)
 {
     if (name.isEmpty())
@@ -39,6 +70,18 @@ std::optional<IPathProvider::NamedLocation> PathProvider::namedLocation(const QS
         if (entry.name == name)
             return entry;
     return std::nullopt;
+}
+
+bool PathProvider::appendLocationFolder(QStringView name, QString& text, int room) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& entry : m_locations)
+        if (entry.name == name) {
+            text.reserve(text.size() + entry.location.size() + room);
+            text.append(entry.location);
+            return true;
+        }
+    return false;
 }
 
 std::vector<IPathProvider::NamedLocation> PathProvider::namedLocations() const

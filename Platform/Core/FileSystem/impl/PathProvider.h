@@ -17,6 +17,11 @@ public:
     // they register, before the host sets up its named locations.
     static QString defaultUserDataFolder();
 
+    // Appends the folder of a named location to text, with room for room more characters after it;
+    // false, leaving text alone, for a name it does not know. Resolving a path asks this once,
+    // without copying the location's entry.
+    bool appendLocationFolder(QStringView name, QString& text, int room = 0) const;
+
     // The most specific named location that holds the resolved path, if any.
     std::optional<NamedLocation> locationHolding(const QString& resolvedPath) const;
 
@@ -27,6 +32,9 @@ private:
 
 // The name between a leading "$(" and the first ")", or an empty text; closeAt gets the ")"'s index.
 QString leadingLocationName(const QString& text, int* closeAt = nullptr);
+
+// The path as QDir::cleanPath gives it; a path that is clean already is kept as it is.
+QString cleanedPath(QString path);
 
 // Whether path equals folder or lies below it (texts compared after cleaning).
 bool pathLiesIn(const QString& path, const QString& folder);

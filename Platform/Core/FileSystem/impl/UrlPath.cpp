@@ -9,6 +9,9 @@ UrlPath::UrlPath(QString url, bool online) : m_url(std::move(url)), m_online(onl
 
 bool UrlPath::isUrlText(const QString& text)
 {
+    // Most texts asked about are file paths: one look at the first character settles them.
+    if (text.isEmpty() || (text.at(0) != QLatin1Char('h') && text.at(0) != QLatin1Char('H')))
+        return false;
     return text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)
         || text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive);
 }
