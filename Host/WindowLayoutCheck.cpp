@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
+#include <QWindow>
 
 namespace JXV::Host {
 
@@ -117,6 +118,27 @@ private:
     }
 };
 
+// Sizes a window, when it first shows, to its screen's available area less its frame.
+class FillScreenOnShow : public QObject
+{
+public:
+    explicit FillScreenOnShow(QWidget* window) : QObject(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Show || window == nullptr || window != parent())
+            return false;
+        window->removeEventFilter(this);
+        if (const QScreen* screen = window->screen()) {
+            const QMargins frame = window->windowHandle() != nullptr ? window->windowHandle()->frameMargins() : QMargins();
+            window->setGeometry(screen->availableGeometry().marginsRemoved(frame));
+        }
+        deleteLater();
+        return false;
+    }
+};
+
 } // namespace
 
 QStringList hiddenWidgets(const QWidget& window)
@@ -141,7 +163,13 @@ void openOnScreen(QWidget& window, const QSize& size)
     window.resize(size);
     // Room for a frame and a title bar beside the window's own size.
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen != nullptr && !QRect(QPoint(), screen->availableSize()).contains(QRect(QPoint(), size + QSize(16, 40))))
+    if (screen == nullptr || QRect(QPoint(), screen->availableSize()).contains(QRect(QPoint(), size + QSize(16, 40))))
+        return;
+    // The offscreen platform maximizes to its own fixed screen, not to the size the screen was given:
+    // there the window fills the screen's available area itself once its frame is known.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        window.installEventFilter(new FillScreenOnShow(&window));
+    else
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 
