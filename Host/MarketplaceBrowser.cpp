@@ -56,6 +56,8 @@ public:
         m_tree->setFixedWidth(280);
         row->addWidget(m_tree);
         m_gallery = new ui::GalleryWidget(this);
+        // As in the marketplace dialog: the gallery's header row gives way on a small screen.
+        m_gallery->setMinimumSize(200, 200);
         row->addWidget(m_gallery, 1);
         layout->addLayout(row, 1);
 

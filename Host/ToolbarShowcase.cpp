@@ -41,6 +41,9 @@ QWidget* sampleToolbarContent()
          {QStringLiteral("4"), QStringLiteral("Fish"), QStringLiteral("#3c9a4a")}},
         160);
     auto* top = new uibase::HorizontalToolbarElementContainer({new uibase::ToolbarHeadline(QStringLiteral("Chart")), combo, grid}, 0);
+    // The toolbar's close button sits over the content's top right corner, outside any layout: the
+    // first row keeps that corner free (the 20 px button and a few px of air).
+    top->setContentsMargins(0, 0, 24, 0);
     return new uibase::VerticalToolbarElementContainer({top, title, points}, std::nullopt);
 }
 

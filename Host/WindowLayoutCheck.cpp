@@ -1,10 +1,16 @@
 #include <Host/WindowLayoutCheck.h>
 
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
+#include <QWindow>
+
+#include <vector>
 
 namespace JXV::Host {
 
@@ -64,9 +70,45 @@ public:
             if (child != nullptr && !child->isWindow() && child->isVisible())
                 visit(*child, clip);
         }
+        overlappingInLayout(parent);
     }
 
 private:
+    // Widgets that one layout places side by side overlap only when it squeezed them below what
+    // they need. Widgets outside the layout (overlays, hints, floating buttons) may lie over others.
+    void overlappingInLayout(const QWidget& parent)
+    {
+        // A main window's layout places its bars and central widget apart by itself.
+        const QLayout* layout = parent.layout();
+        if (layout == nullptr || qobject_cast<const QMainWindow*>(&parent) != nullptr)
+            return;
+        std::vector<const QWidget*> placed;
+        for (QObject* object : parent.children()) {
+            const auto* child = qobject_cast<const QWidget*>(object);
+            if (child != nullptr && !child->isWindow() && child->isVisible() && !child->geometry().isEmpty() &&
+                holdsContent(*child) && inLayout(*layout, *child))
+                placed.push_back(child);
+        }
+        for (std::size_t first = 0; first < placed.size(); ++first)
+            for (std::size_t second = first + 1; second < placed.size(); ++second)
+                if (placed[first]->geometry().intersects(placed[second]->geometry()))
+                    problems << describe(*placed[first], globalRect(*placed[first])) +
+                                    QStringLiteral(": overlaps %1 in its layout")
+                                        .arg(describe(*placed[second], globalRect(*placed[second])));
+    }
+
+    static bool inLayout(const QLayout& layout, const QWidget& widget)
+    {
+        for (int index = 0; index < layout.count(); ++index) {
+            QLayoutItem* item = layout.itemAt(index);
+            if (item->widget() == &widget)
+                return true;
+            if (item->layout() != nullptr && inLayout(*item->layout(), widget))
+                return true;
+        }
+        return false;
+    }
+
     void visit(const QWidget& widget, const QRect& clip)
     {
         const QRect rect = globalRect(widget);
@@ -78,6 +120,11 @@ private:
         if (!clip.contains(rect)) {
             problems << describe(widget, rect) + QStringLiteral(": cut off by its window or parent");
             return;
+        }
+        if (const auto* label = qobject_cast<const QLabel*>(&widget); label != nullptr && label->wordWrap()) {
+            const int needed = label->heightForWidth(label->width());
+            if (needed > label->height())
+                problems << describe(widget, rect) + QStringLiteral(": its wrapped text needs %1 px high").arg(needed);
         }
         if (const auto* area = qobject_cast<const QScrollArea*>(&widget)) {
             scrollArea(*area, rect);
@@ -117,6 +164,27 @@ private:
     }
 };
 
+// Sizes a window, when it first shows, to its screen's available area less its frame.
+class FillScreenOnShow : public QObject
+{
+public:
+    explicit FillScreenOnShow(QWidget* window) : QObject(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Show || window == nullptr || window != parent())
+            return false;
+        window->removeEventFilter(this);
+        if (const QScreen* screen = window->screen()) {
+            const QMargins frame = window->windowHandle() != nullptr ? window->windowHandle()->frameMargins() : QMargins();
+            window->setGeometry(screen->availableGeometry().marginsRemoved(frame));
+        }
+        deleteLater();
+        return false;
+    }
+};
+
 } // namespace
 
 QStringList hiddenWidgets(const QWidget& window)
@@ -141,7 +209,13 @@ void openOnScreen(QWidget& window, const QSize& size)
     window.resize(size);
     // Room for a frame and a title bar beside the window's own size.
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen != nullptr && !QRect(QPoint(), screen->availableSize()).contains(QRect(QPoint(), size + QSize(16, 40))))
+    if (screen == nullptr || QRect(QPoint(), screen->availableSize()).contains(QRect(QPoint(), size + QSize(16, 40))))
+        return;
+    // The offscreen platform maximizes to its own fixed screen, not to the size the screen was given:
+    // there the window fills the screen's available area itself once its frame is known.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        window.installEventFilter(new FillScreenOnShow(&window));
+    else
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 

@@ -70,6 +70,11 @@ void expectEveryWindowShownInFull(const QString& screen, const QSize& size)
             EXPECT_EQ(err.find("Not fully visible"), std::string::npos) << err;
             EXPECT_LE(picture.width(), size.width());
             EXPECT_LE(picture.height(), size.height());
+            // Windows asked for more than the screen has fill it, at this screen's size.
+            if (run->name == QLatin1String("start-screen") || run->name == QLatin1String("marketplace-browser")) {
+                EXPECT_GT(picture.width(), size.width() - 16);
+                EXPECT_GT(picture.height(), size.height() - 40);
+            }
         }
     }
 }

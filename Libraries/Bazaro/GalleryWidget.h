@@ -91,6 +91,7 @@ private:
     void onSelectionChanged(const QItemSelection& selected);
     void onSortChanged(int index);
     void centre(QWidget* label);
+    void fitHint();
 
     GalleryListModel* m_model = nullptr;
     GallerySortProxyModel* m_proxy = nullptr;

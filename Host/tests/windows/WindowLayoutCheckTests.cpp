@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -38,6 +39,29 @@ QScrollArea* scrollArea(QWidget* parent, Qt::ScrollBarPolicy horizontal)
     label(content, "corner")->setGeometry(300, 250, 90, 20);
     area->setWidget(content);
     return area;
+}
+
+QLabel* wrapped(QWidget* parent, const char* name)
+{
+    QLabel* text = label(parent, name);
+    text->setText(QStringLiteral("Choose a subfolder from the categories on the left panel or start a search"));
+    text->setWordWrap(true);
+    return text;
+}
+
+// Two buttons of 80 px that a row layout places in a box of the given width.
+void buttonRow(QWidget* parent, int width)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("row"));
+    box->setGeometry(0, 0, width, 40);
+    auto* layout = new QHBoxLayout(box);
+    for (const char* name : {"left", "right"}) {
+        auto* button = new QPushButton(QString::fromLatin1(name));
+        button->setObjectName(QString::fromLatin1(name));
+        button->setFixedWidth(80);
+        layout->addWidget(button);
+    }
 }
 
 QStringList shownAndChecked(QWidget& window)
@@ -86,6 +110,27 @@ TEST(WindowLayoutCheck, FindsWhatTheWindowHidesAndNothingElse)
              hidden->hide();
          },
          ""},
+        {"a wrapped text lower than its lines",
+         [](QWidget& w) { wrapped(&w, "cut")->setGeometry(10, 10, 120, 20); }, "cut [QLabel] 120 x 20"},
+        {"a wrapped text with room for its lines",
+         [](QWidget& w) {
+             QLabel* whole = wrapped(&w, "whole");
+             whole->setGeometry(10, 10, 120, whole->heightForWidth(120));
+         },
+         ""},
+        {"a one-line text narrower than itself", [](QWidget& w) { label(&w, "elided")->setGeometry(10, 10, 60, 20); },
+         ""},
+        {"a hint laid over a laid-out list",
+         [](QWidget& w) {
+             auto* box = new QWidget(&w);
+             box->setGeometry(0, 0, 300, 200);
+             auto* layout = new QVBoxLayout(box);
+             auto* list = new QTreeWidget;
+             list->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Deutsch")}));
+             layout->addWidget(list);
+             label(box, "overlay")->setGeometry(40, 80, 220, 20);
+         },
+         ""},
         {"content a scroll bar reaches", [](QWidget& w) { scrollArea(&w, Qt::ScrollBarAsNeeded); }, ""},
         {"content beyond a switched-off scroll bar", [](QWidget& w) { scrollArea(&w, Qt::ScrollBarAlwaysOff); },
          "content [QWidget] 400 x 300"},
@@ -102,6 +147,28 @@ TEST(WindowLayoutCheck, FindsWhatTheWindowHidesAndNothingElse)
         } else {
             ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
             EXPECT_TRUE(problems.front().contains(QLatin1String(c.reported))) << problems.front().toStdString();
+        }
+    }
+}
+
+// A row too narrow for its fixed-width buttons lays them over each other (and the last past the row's
+// edge); with room they lie side by side.
+TEST(WindowLayoutCheck, WidgetsTheirLayoutSqueezedOverEachOtherAreReported)
+{
+    for (const int width : {100, 240}) {
+        SCOPED_TRACE(width);
+        QWidget window;
+        window.setObjectName(QStringLiteral("window"));
+        window.setGeometry(20, 20, 300, 200);
+        buttonRow(&window, width);
+        const QStringList problems = shownAndChecked(window);
+        const QStringList overlaps = problems.filter(QStringLiteral("overlaps"));
+        if (width == 240) {
+            EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+        } else {
+            ASSERT_EQ(overlaps.size(), 1) << problems.join('\n').toStdString();
+            EXPECT_TRUE(overlaps.front().startsWith(QLatin1String("window/row/left")));
+            EXPECT_TRUE(overlaps.front().contains(QLatin1String("overlaps window/row/right")));
         }
     }
 }
@@ -126,6 +193,36 @@ TEST(WindowLayoutCheck, AWindowPastTheScreenEdgeHidesItsContent)
     const ScopedScreenSize common(QSize(1280, 800));
     ASSERT_TRUE(common.isSet());
     EXPECT_TRUE(shownAndChecked(window).isEmpty());
+}
+
+// A window asked for 1280 x 800 opens at that size where the screen has room for it and its frame,
+// else it fills the screen's available area: the area of the screen as set, whatever size the
+// platform started with.
+TEST(WindowLayoutCheck, AWindowOpensAtItsSizeOrFillsTheScreen)
+{
+    const struct
+    {
+        QSize screen;
+        bool fills;
+    } cases[] = {{QSize(800, 600), true}, {QSize(1280, 800), true}, {QSize(1366, 768), true}, {QSize(1920, 1080), false}};
+    for (const auto& [screen, fills] : cases) {
+        SCOPED_TRACE(std::to_string(screen.width()) + " x " + std::to_string(screen.height()));
+        const ScopedScreenSize size(screen);
+        ASSERT_TRUE(size.isSet());
+        QWidget window;
+        new QVBoxLayout(&window);
+        openOnScreen(window, QSize(1280, 800));
+        window.show();
+        QApplication::processEvents();
+        const QRect available = window.screen()->availableGeometry();
+        if (fills) {
+            EXPECT_EQ(window.frameGeometry(), available);
+        } else {
+            EXPECT_EQ(window.size(), QSize(1280, 800));
+            EXPECT_TRUE(available.contains(window.frameGeometry()));
+        }
+        EXPECT_TRUE(shownAndChecked(window).isEmpty());
+    }
 }
 
 } // namespace

@@ -270,7 +270,7 @@ void GalleryWidget::setHintText(const QString& text)
 {
     hintLabel->setText(text);
     hintLabel->setVisible(!text.isEmpty());
-    hintLabel->adjustSize();
+    fitHint();
 }
 
 QString GalleryWidget::defaultHintText() const
@@ -358,13 +358,20 @@ void GalleryWidget::centre(QWidget* label)
     label->move((width() - label->width()) / 2, (height() - label->height()) / 2);
 }
 
+void GalleryWidget::fitHint()
+{
+    // adjustSize would give the wrapped hint the height of its preferred width and cut it where the
+    // gallery is narrower: it gets the height of the width it has.
+    const int width = std::max(1, std::min(hintLabel->sizeHint().width(), this->width()));
+    hintLabel->resize(width, std::max(hintLabel->heightForWidth(width), hintLabel->sizeHint().height()));
+    centre(hintLabel);
+}
+
 void GalleryWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     centre(busyLabel);
-    hintLabel->setMaximumWidth(width());
-    hintLabel->adjustSize();
-    centre(hintLabel);
+    fitHint();
     updateDocumentCountLabel();
 }
 

@@ -558,7 +558,10 @@ void MarketplaceDialog::scrollBodyWhereTheScreenIsTooSmall()
     const QSize room = screen->availableSize() - (frameGeometry().size() - size());
     if (minimumWidth() <= room.width() && minimumHeight() <= room.height())
         return;
-    // The columns need more than the screen has: they scroll instead of being cut off.
+    // The columns need more than the screen has: they scroll instead of being cut off. A scroll
+    // area's own size hint is small, so the dialog keeps the height its columns asked for, as far as
+    // the screen has it.
+    const QSize wanted = sizeHint().boundedTo(room);
     auto* body = new QScrollArea(this);
     body->setObjectName(QStringLiteral("bodyScrollArea"));
     body->setFrameShape(QFrame::NoFrame);
@@ -566,6 +569,8 @@ void MarketplaceDialog::scrollBodyWhereTheScreenIsTooSmall()
     delete m_form->verticalLayout_3->replaceWidget(m_form->verticalWidget, body);
     body->setWidget(m_form->verticalWidget);
     m_overlay->raise();
+    settleLayout(this);
+    resize(wanted.expandedTo(size()));
 }
 
 void MarketplaceDialog::keepTreeMinimumWidth()

@@ -373,6 +373,16 @@ TEST_F(DialogFixture, firstLayoutGivesTheTreeRoomForItsCategoriesOnEveryScreen)
         }
         EXPECT_GE(dialog->form().galleryWidget->width(), 200);
         EXPECT_EQ(dialog->largePreview()->geometry(), QRect(0, 0, dialog->width(), dialog->height()));
+        // Where the columns scroll, the dialog stays as high as they ask, as far as the screen has room.
+        const int frameHeight = dialog->frameGeometry().height() - dialog->height();
+        EXPECT_GE(dialog->height(), std::min(dialog->form().verticalWidget->sizeHint().height(),
+                                             screen.height() - frameHeight));
+        // The gallery's wrapped hint has the height of its lines at its width.
+        const QLabel* hint = dialog->form().galleryWidget->hintLabel;
+        if (hint->isVisible()) {
+            EXPECT_GE(hint->height(), hint->heightForWidth(hint->width()));
+            EXPECT_LE(hint->width(), dialog->form().galleryWidget->width());
+        }
     }
 }
 
