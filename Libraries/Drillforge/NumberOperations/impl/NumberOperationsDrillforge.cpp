@@ -5,6 +5,7 @@
 #include <Drillforge/DataStructures.h>
 #include <Drillforge/GraphBased/GraphBasedGeneratorDataStructures.h>
 #include <Drillforge/MathUtils.h>
+#include <Drillforge/impl/FormulaTerms.h>
 
 #include <Exercise/VariantValueList.h>
 
@@ -190,6 +191,17 @@ bool NumberOperationsDrillforge::validateConfiguration(const Config& config) con
             if (!terms || !terms->isActive() ||
                 terms->configForArOpConst(operation).minMaxRange.max < terms->smallestAllowedNumberSpace() ||
                 !m_component.areAllFormulasInNumberSpace(*terms, operation))
+                return false;
+            // Formulas no term meets, such as 12 - 1x = xx, would fail every draw. Neighbour tasks
+            // draw in a smaller space (room for the neighbours); times tables draw their factors
+            // from the table rows instead.
+            const auto& limits = terms->configForArOpConst(operation);
+            const bool addSub = flag == Config::AdditionFlag || flag == Config::SubtractionFlag;
+            const bool timesTable = !addSub && terms->mulDivNumSpaceType() == MulDivNumberSpaceType::TimesTable;
+            int space = limits.minMaxRange.max;
+            if (advantage == Advantage::Neighbor)
+                space = addSub ? space - 1 : space / 2;
+            if (!timesTable && !formulaTerms::someTermMeets(operation, limits.limitingFormulas, {0, 0, 0}, space))
                 return false;
         }
         return true;

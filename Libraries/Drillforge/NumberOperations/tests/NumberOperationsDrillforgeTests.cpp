@@ -365,6 +365,15 @@ TEST(NumberOperationsDrillforgeTests, StoredConfigurationsGiveSetsThatPassTheirO
 
 TEST(NumberOperationsDrillforgeTests, ConfigurationChecks)
 {
+    // Operation flags, number space and the three formulas of every operation asked for.
+    const auto formulas = [](int operations, int numberSpace, const char* first, const char* operand,
+                             const char* result) {
+        return [=](Config& config) {
+            config.setArithmeticOperations(flags(operations));
+            config.setNumberSpace(numberSpace);
+            config.setLimitingFormulasForAll(first, operand, result);
+        };
+    };
     struct Case
     {
         const char* name;
@@ -440,6 +449,24 @@ TEST(NumberOperationsDrillforgeTests, ConfigurationChecks)
         {"1,001 tasks", [](Config& c) { c.setLayoutConfiguration(7, 143, 1); }, false},
         {"a product past 64 bits", raw("numColumns", std::uint64_t(1) << 62), false},
         {"no add/sub configuration", raw("genCompAddSubConfig", nullptr), false},
+        // Formulas: refused only where no term meets them in the space the tasks are drawn in.
+        {"12 - 1x = xx, no difference of two digits", formulas(2, 1000, "12", "1x", "xx"), false},
+        {"12 - 1x = x", formulas(2, 1000, "12", "1x", "x"), true},
+        {"x + 12 = xx in 20", formulas(1, 20, "x", "12", "xx"), true},
+        {"9x + 2x in 100", formulas(1, 100, "9x", "2x", ""), false},
+        {"9x + 1x in 100: 90 + 10", formulas(1, 100, "9x", "1x", ""), true},
+        {"x * 12 = xx in 20", formulas(4, 20, "x", "12", "xx"), true},
+        {"x * 12 = xx in 20 as neighbour tasks, drawn in 10",
+         [&](Config& c) {
+             formulas(4, 20, "x", "12", "xx")(c);
+             c.setComputationalAdvantage(Advantage::Neighbor);
+         },
+         false},
+        {"x * 12 = xx as neighbour tasks in 40", [&](Config& c) {
+             formulas(4, 40, "x", "12", "xx")(c);
+             c.setComputationalAdvantage(Advantage::Neighbor);
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include <Drillforge/GraphBased/GraphBasedGeneratorComponent.h>
 #include <Drillforge/GraphBased/IGraphGeneratorNode.h>
+#include <Drillforge/impl/FormulaTerms.h>
 
 #include <Core/BaseException.h>
 
@@ -59,7 +60,21 @@ bool PartialWrittenMethodDrillforge::validateConfiguration(const Config& config)
         if (!terms->isOverrunRequirementFulfilled() || terms->zeroValuesAllowed() ||
             terms->minimumValueOfNode(kSecondTermNode) < kSmallestSecondTerm)
             return false;
-        return GraphBasedGeneratorComponent().isConfigurationValid(*terms, config.arithmeticOperation());
+        // No task to fill, or an operation the term generator has no terms for: nothing is made.
+        // Tasks are judged as sums or differences only, so other operations are refused too.
+        const ArithmeticOperation operation = config.arithmeticOperation();
+        if (config.exerciseCount() == 0 ||
+            (operation != ArithmeticOperation::Addition && operation != ArithmeticOperation::Subtraction) ||
+            !std::ranges::count(terms->arithmeticOperations(), operation))
+            return false;
+        // Formulas no second term or no whole term meets fail every draw; a term is drawn within its
+        // operation's limits and judged within the number space.
+        const auto& limits = terms->configForArOpConst(operation);
+        if (!isValidSecondTerm(terms->limitingFormula(kSecondTermNode)) ||
+            !formulaTerms::someTermMeets(operation, limits.limitingFormulas, {0, kSmallestSecondTerm, 0},
+                                         std::min(terms->numberSpace(), limits.minMaxRange.max)))
+            return false;
+        return GraphBasedGeneratorComponent().isConfigurationValid(*terms, operation);
     } catch (const std::exception&) {
         return false;
     }

@@ -116,8 +116,51 @@ TEST(PartialWrittenMethodDrillforgeTests, RepairAndCheckOfConfigurations)
     EXPECT_FALSE(generator.validateConfiguration(many));
     Config inactive;
     inactive.setArithmeticOperation(Operation::Subtraction);
+    EXPECT_FALSE(generator.validateConfiguration(inactive));
     // Subtraction is not active in the nested terms: no term, no exercise.
     EXPECT_EQ(generator.generate(inactive)->getElementCount(), 0u);
+}
+
+// Settings no task can be drawn for are refused; those some task meets are not.
+TEST(PartialWrittenMethodDrillforgeTests, SettingsWithoutAnyTaskAreRefused)
+{
+    const PartialWrittenMethodDrillforge generator;
+    struct Case
+    {
+        const char* name;
+        std::uint64_t count;
+        Operation operation;
+        int numberSpace;
+        const char* first;
+        const char* second;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {"default", 1, Operation::Addition, 100, "", "", true},
+        {"no task", 0, Operation::Addition, 100, "", "", false},
+        {"multiplication, judged as a difference", 2, Operation::Multiplication, 200, "", "", false},
+        {"division", 2, Operation::Division, 200, "", "", false},
+        {"second term x0", 2, Operation::Subtraction, 100, "", "x0", false},
+        {"9x + second term in 100", 2, Operation::Addition, 100, "9x", "", false},
+        {"9x + second term in 200", 2, Operation::Addition, 200, "9x", "", true},
+        {"1x - 2x", 2, Operation::Subtraction, 100, "1x", "2x", false},
+        {"2x - 1x", 2, Operation::Subtraction, 100, "2x", "1x", true},
+        {"second term xxx in 100", 1, Operation::Subtraction, 100, "", "xxx", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Config config;
+        config.setExerciseCount(c.count);
+        config.setArithmeticOperation(c.operation);
+        auto& terms = *config.graphBasedExerciseConfig();
+        terms.setArithmeticOperation(c.operation);
+        terms.setNumberSpace(c.numberSpace);
+        terms.setLimitingFormula(0, c.first);
+        terms.setLimitingFormula(1, c.second);
+        EXPECT_EQ(generator.validateConfiguration(config), c.valid);
+        const auto made = generator.generate(config);
+        EXPECT_EQ(made->getElementCount() != 0, c.valid);
+    }
 }
 
 TEST(PartialWrittenMethodDrillforgeTests, AdjustingKeepsValuesOrRegenerates)
@@ -193,6 +236,7 @@ TEST(PartialWrittenMethodDrillforgeTests, SeededPropertyLoop)
     EXPECT_LE(empty, filled / 10);
     std::printf("partial property loop: %d filled, %d empty\n", filled, empty);
 }
+
 
 } // namespace
 } // namespace JXV::exercise::test

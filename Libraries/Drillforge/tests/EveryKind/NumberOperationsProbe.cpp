@@ -96,6 +96,7 @@ KindProbe numberOperationsProbe()
             auto rules = plainRules<NumberOperationsDrillforge, NumberOperationsExerciseConfig>(manager);
             rules.draw = numberoperations::drawConfig;
             rules.change = numberoperations::changeConfig;
+            rules.fillsWhatItAccepts = true;
             rules.ambiguity = [](const exercise::INumberOperationsExercise& exercise) {
                 return exercise::test::taskWithoutOneAnswer(exercise);
             };

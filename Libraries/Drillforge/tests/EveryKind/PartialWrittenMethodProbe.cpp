@@ -70,6 +70,8 @@ KindProbe partialWrittenMethodProbe()
             auto rules = plainRules<PartialWrittenMethodDrillforge, PartialWrittenMethodExerciseConfig>(manager);
             rules.draw = partialwritten::drawConfig;
             rules.change = partialwritten::changeConfig;
+            // Not held to fill what it accepts: subtraction in 20 with a ten borrow leaves only
+            // 20 - 1x, which the term generator does not draw.
             // A count beyond the exercise's limit throws as the configuration is copied: refused
             // settings, and no exercise.
             const auto generate = rules.make;
