@@ -102,13 +102,14 @@ TEST(GenerationCostTests, SlowSettingsGenerateWithinBound)
     {
         const char* name;
         // Steps the generation may take at most: draws paid (a formula draw costs four), candidates.
+        // Written out, so that a budget raised or dropped in the code fails here.
         long long stepLimit;
         // Ten times the slowest of these seeds in the sanitizer build: guards the cost of one step.
         double boundMilliseconds;
         std::function<long long()> generate;
     };
     const std::vector<Case> cases = {
-        {"partial written method, hardly any subtrahend possible", GraphBasedGeneratorComponent::kDrawBudget, 2500,
+        {"partial written method, hardly any subtrahend possible", 1000000, 2500,
          [&] {
              // One budget for the fifty tasks: beyond it there is no exercise.
              return drawsTaken([] {
@@ -117,7 +118,7 @@ TEST(GenerationCostTests, SlowSettingsGenerateWithinBound)
              });
          }},
         // Some 500 draws today; the old search spent a node's whole budget on a draw.
-        {"graph term, result formula below the range", IGraphGeneratorNode::kDrawBudgetWithoutFormula, 160,
+        {"graph term, result formula below the range", 10000, 160,
          [&] {
              return drawsTaken([] {
                  const auto result =
@@ -127,8 +128,7 @@ TEST(GenerationCostTests, SlowSettingsGenerateWithinBound)
                  EXPECT_FALSE(result.values.isValid());
              });
          }},
-        {"closed operand chain of ten values, all four operations, no ten crossing", GenericDrillforge::kCandidateBudget,
-         8200,
+        {"closed operand chain of ten values, all four operations, no ten crossing", 200000, 8200,
          [] {
              // Five candidates per position, 5^10 in all, and a closing value that most of them
              // cannot reach.
