@@ -45,6 +45,8 @@ public:
     void ApplyWithinSameRangeLimit();
 
     bool RecursiveComputeValues(int index, ValueResultSet& set) const;
+    // Candidates the searches of the last Execute tried, over all its attempts.
+    long candidatesTried() const { return m_candidatesTried; }
     // One step of the search: the signs and the first value at index 0, a follower elsewhere.
     bool ComputeValueAtIndex(int index, ValueResultSet& set, bool lastAttempt) const;
     void ComputeOperandValues(ValueResultSet& set) const;
@@ -112,6 +114,7 @@ public:
 private:
     // Candidates the current search from the first position may still try.
     mutable long m_candidatesLeft = kCandidateBudget;
+    mutable long m_candidatesTried = 0;
 
     static bool IsLastIndex(int index, const ValueResultSet& set);
     bool AllowsSign(OperandSign sign) const;

@@ -34,6 +34,8 @@ public:
     static bool spent();
     // Takes the cost of one draw; false, taking nothing, when the open budget cannot pay it.
     static bool take(long cost);
+    // The cost of every draw taken on this thread so far, with or without a budget open.
+    static long long taken();
 
 private:
     long m_left;

@@ -161,6 +161,7 @@ bool GenericDrillforge::Execute()
     // A chain equal to a blacklisted one is computed again; when every attempt hit the blacklist
     // there is no chain to hand out.
     bool found = false;
+    m_candidatesTried = 0;
     for (int computed = 0; computed < m_maxAttempts; ++computed) {
         m_result = ValueResultSet(m_numValues);
         if (!RecursiveComputeValues(0, m_result))
@@ -296,6 +297,7 @@ bool GenericDrillforge::RecursiveComputeValues(int index, ValueResultSet& set) c
         // Five candidates per position grow as 5^n: a long chain without a way through stops here.
         if (m_candidatesLeft-- <= 0)
             return fail();
+        ++m_candidatesTried;
         // A follower that cannot be placed ends this position at once.
         if (!ComputeValueAtIndex(index, set, lastAttempt))
             return fail();

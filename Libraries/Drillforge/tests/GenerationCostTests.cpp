@@ -1,9 +1,9 @@
 // Settings whose generation once took up to a second of CPU time in the release build: a term search
-// that could never succeed drew a node's whole budget of 10,000 draws on every attempt, the list of
-// used terms was scanned on every draw, and a long operand chain searched 5^n candidates. The bounds
-// lie between what the sanitizer build measures with the budgets (partial written methods up to
-// 250 ms, chains up to 820 ms) and what it took without them (1.1 to 1.8 s, and 4.3 to 5 s for the
-// chains of seeds 251 and 314); the terms alone took 16 ms at most.
+// that could never succeed drew a node's whole budget of 10,000 draws on every attempt (some 40
+// million draws for fifty partial written method tasks), the list of used terms was scanned on every
+// draw, and a long operand chain searched 5^10 candidates. Each case counts its steps (node draws,
+// chain candidates) against the budget that bounds them, and bounds the thread's CPU time at ten
+// times what the sanitizer build measures today, which catches a step that grows dear again.
 
 #include "TestSupport.h"
 
@@ -65,6 +65,7 @@ GraphBasedExerciseConfig sumBelowItsRange()
 TEST(GenerationCostTests, DrawBudgetPaysUntilSpentAndNests)
 {
     EXPECT_FALSE(GraphDrawBudget::isOpen());
+    const long long takenBefore = GraphDrawBudget::taken();
     EXPECT_TRUE(GraphDrawBudget::take(1000000)); // no budget open: draws are free
     {
         const GraphDrawBudget outer(5);
@@ -83,6 +84,8 @@ TEST(GenerationCostTests, DrawBudgetPaysUntilSpentAndNests)
     }
     EXPECT_FALSE(GraphDrawBudget::isOpen());
     EXPECT_FALSE(GraphDrawBudget::spent());
+    // Counted are the draws paid, with or without a budget; refused ones are not.
+    EXPECT_EQ(GraphDrawBudget::taken() - takenBefore, 1000000 + 4 + 1);
 }
 
 TEST(GenerationCostTests, SlowSettingsGenerateWithinBound)
@@ -90,30 +93,45 @@ TEST(GenerationCostTests, SlowSettingsGenerateWithinBound)
     // The draws of a term search stop at its clock only after ten of them: freeze it so every
     // search makes all its draws, the worst case.
     GraphBasedGeneratorComponent::setDefaultClock(GraphBasedGeneratorComponent::stoppedClock());
+    const auto drawsTaken = [](const std::function<void()>& generate) {
+        const long long before = GraphDrawBudget::taken();
+        generate();
+        return GraphDrawBudget::taken() - before;
+    };
     struct Case
     {
         const char* name;
+        // Steps the generation may take at most: draws paid (a formula draw costs four), candidates.
+        // Written out, so that a budget raised or dropped in the code fails here.
+        long long stepLimit;
+        // Ten times the slowest of these seeds in the sanitizer build: guards the cost of one step.
         double boundMilliseconds;
-        std::function<void()> generate;
+        std::function<long long()> generate;
     };
     const std::vector<Case> cases = {
-        {"partial written method, hardly any subtrahend possible", 1000,
-         [] {
-             // Fifty tasks took some 40 million node draws: beyond the budget, so no exercise.
-             const auto exercise = PartialWrittenMethodDrillforge().generate(borrowingPastAZero());
-             EXPECT_EQ(exercise->getElementCount(), 0U);
+        {"partial written method, hardly any subtrahend possible", 1000000, 2500,
+         [&] {
+             // One budget for the fifty tasks: beyond it there is no exercise.
+             return drawsTaken([] {
+                 const auto exercise = PartialWrittenMethodDrillforge().generate(borrowingPastAZero());
+                 EXPECT_EQ(exercise->getElementCount(), 0U);
+             });
          }},
-        {"graph term, result formula below the range", 160,
-         [] {
-             const auto result = GraphBasedGeneratorComponent().newResult(sumBelowItsRange(), ArithmeticOperation::Addition,
-                                                                          std::vector<GraphBasedGeneratorComponent::ExerciseResult>{},
-                                                                          nullptr);
-             EXPECT_FALSE(result.values.isValid());
+        // Some 500 draws today; the old search spent a node's whole budget on a draw.
+        {"graph term, result formula below the range", 10000, 160,
+         [&] {
+             return drawsTaken([] {
+                 const auto result =
+                     GraphBasedGeneratorComponent().newResult(sumBelowItsRange(), ArithmeticOperation::Addition,
+                                                              std::vector<GraphBasedGeneratorComponent::ExerciseResult>{},
+                                                              nullptr);
+                 EXPECT_FALSE(result.values.isValid());
+             });
          }},
-        {"closed operand chain of ten values, all four operations, no ten crossing", 3000,
+        {"closed operand chain of ten values, all four operations, no ten crossing", 200000, 8200,
          [] {
              // Five candidates per position, 5^10 in all, and a closing value that most of them
-             // cannot reach: seeds 251 and 314 took 5 s each in the sanitizer build.
+             // cannot reach.
              GenericDrillforge chain;
              chain.m_numValues = 10;
              chain.m_minValue = 0;
@@ -122,14 +140,18 @@ TEST(GenerationCostTests, SlowSettingsGenerateWithinBound)
              chain.m_closedChain = true;
              chain.m_tenOverrunAllowed = false;
              chain.Execute();
+             return static_cast<long long>(chain.candidatesTried());
          }},
     };
     for (std::uint32_t seed : {9738U, 771U, 113U, 251U, 314U}) {
-        for (const auto& [name, bound, generate] : cases) {
+        for (const auto& [name, stepLimit, bound, generate] : cases) {
             SeededEngine engine(seed);
             const ThreadCpuTimer cpu;
-            generate();
-            EXPECT_LT(cpu.milliseconds(), bound) << name << ", seed " << seed;
+            const long long steps = generate();
+            const double milliseconds = cpu.milliseconds();
+            EXPECT_GT(steps, 0) << name << ", seed " << seed;
+            EXPECT_LE(steps, stepLimit) << name << ", seed " << seed;
+            EXPECT_LT(milliseconds, bound) << name << ", seed " << seed;
         }
     }
     GraphBasedGeneratorComponent::setDefaultClock({});

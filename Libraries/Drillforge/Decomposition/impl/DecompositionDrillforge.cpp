@@ -115,8 +115,9 @@ bool makesDecompositions(const exercise::DecompositionExerciseConfig& config)
 }
 
 // The exercise's cells keep the relations, the number space and the twenty rule; its term settings
-// are checked too unless the caller has just checked them.
-bool valuesKeepRules(const exercise::IDecompositionExercise& exercise, bool termSettingsChecked)
+// are checked too. Just computed cells passed the relations and the term settings passed the draw's
+// check, so neither is read again then.
+bool valuesKeepRules(const exercise::IDecompositionExercise& exercise, bool justComputed)
 {
     const exercise::DecompositionExerciseConfig& config = configOf(exercise);
     const GraphBasedExerciseConfig& active = activeOf(config);
@@ -124,7 +125,7 @@ bool valuesKeepRules(const exercise::IDecompositionExercise& exercise, bool term
     std::array<Int64, 6> v{};
     for (unsigned i = 0; i < v.size(); ++i)
         v[i] = exercise.numberValue(i);
-    if (!keepsRelations(op, config.overrunLevel(), active.numberSpace(), v))
+    if (!justComputed && !keepsRelations(op, config.overrunLevel(), active.numberSpace(), v))
         return false;
     // Single-digit first operands must not pass the twenty by more than nine.
     const Int64 F = v[position(Index::FirstOperand)];
@@ -132,7 +133,7 @@ bool valuesKeepRules(const exercise::IDecompositionExercise& exercise, bool term
     if (op == ArithmeticOperation::Addition && F <= 9 && F + 9 < R && R <= 20)
         return false;
     const GraphBasedGeneratorComponent component;
-    return (termSettingsChecked || component.isConfigurationValid(active, op)) &&
+    return (justComputed || component.isConfigurationValid(active, op)) &&
            component.areAllFormulasInNumberSpace(active, op);
 }
 
@@ -216,8 +217,8 @@ bool DecompositionDrillforge::execute(const std::shared_ptr<IKindExercise>& exer
     if (!computeValues(*exercise))
         return false;
     computeVisibility(*exercise);
-    // An exercise that breaks its own rules is a failed one, so that a new run draws again. The term
-    // limits passed the draw's check and nothing since changed them.
+    // An exercise that breaks its own rules is a failed one, so that a new run draws again. The cells
+    // and the term limits passed their checks in computeValues and nothing since changed them.
     return valuesKeepRules(*exercise, true) && validateVisibility(*exercise);
 }
 

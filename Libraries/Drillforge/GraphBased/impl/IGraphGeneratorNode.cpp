@@ -18,6 +18,7 @@ using exercise::DecadicOverrunStatus;
 namespace {
 
 thread_local GraphDrawBudget* t_openBudget = nullptr;
+thread_local long long t_taken = 0;
 
 // Formula draws build their digits one by one.
 constexpr long kFormulaDrawCost = 4;
@@ -47,14 +48,20 @@ bool GraphDrawBudget::spent()
 bool GraphDrawBudget::take(long cost)
 {
     GraphDrawBudget* budget = t_openBudget;
-    if (!budget)
-        return true;
-    if (budget->m_left < cost) {
-        budget->m_left = 0;
-        return false;
+    if (budget) {
+        if (budget->m_left < cost) {
+            budget->m_left = 0;
+            return false;
+        }
+        budget->m_left -= cost;
     }
-    budget->m_left -= cost;
+    t_taken += cost;
     return true;
+}
+
+long long GraphDrawBudget::taken()
+{
+    return t_taken;
 }
 
 IGraphGeneratorNode::IGraphGeneratorNode() = default;
