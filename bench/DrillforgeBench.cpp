@@ -9,6 +9,7 @@
 #include <Drillforge/GraphBased/GraphBasedGeneratorComponent.h>
 #include <Drillforge/MathUtils.h>
 #include <Drillforge/PartialWrittenMethod/PartialWrittenMethodDrillforge.h>
+#include <Drillforge/testing/SlowSettings.h>
 
 #include <benchmark/benchmark.h>
 
@@ -126,53 +127,19 @@ void Stats_Cached(benchmark::State& state)
 }
 
 using JXV::exercise::ArithmeticOperation;
-using JXV::exercise::DecadicOverrunLevel;
-using JXV::exercise::DecadicOverrunStatus;
-
-// Fifty differences of up to 268,455 whose subtrahend is "x0x" while the hundreds must borrow.
-JXV::exercise::PartialWrittenMethodExerciseConfig rareSubtrahends()
-{
-    JXV::exercise::PartialWrittenMethodExerciseConfig config;
-    config.setExerciseCount(50);
-    config.setArithmeticOperation(ArithmeticOperation::Subtraction);
-    auto& terms = *config.graphBasedExerciseConfig();
-    terms.setArithmeticOperation(ArithmeticOperation::Subtraction);
-    terms.setNumberSpace(268455);
-    terms.setOverrunState(DecadicOverrunLevel::Hundred, DecadicOverrunStatus::OnlyWithOverrun);
-    terms.setOverrunState(DecadicOverrunLevel::Thousand, DecadicOverrunStatus::OnlyWithoutOverrun);
-    terms.setLimitingFormula(1, "x0x");
-    terms.setMinimumValueOfNode(1, 11);
-    return config;
-}
-
-// Sums of 129 to 187 with zero allowed, node minimums -1, 2, -1 and the sum bound by "2x".
-JXV::exercise::GraphBasedExerciseConfig sumFormulaBelowRange()
-{
-    JXV::exercise::GraphBasedExerciseConfig config;
-    config.setArithmeticOperation(ArithmeticOperation::Addition);
-    config.setNumberSpace(187);
-    config.setZeroValuesAllowed(true);
-    auto& limits = config.configForArOp(ArithmeticOperation::Addition);
-    limits.minMaxRange = {129, 187};
-    limits.setMinimumValueOfNode(0, -1);
-    limits.setMinimumValueOfNode(1, 2);
-    limits.setMinimumValueOfNode(2, -1);
-    config.setLimitingFormula(2, "2x");
-    return config;
-}
 
 void printHardSettings()
 {
     std::printf("\nGenerations of hard settings, thread CPU per call, seeds 1 to 10 (target: none above 50 ms):\n");
     const PartialWrittenMethodDrillforge partial;
     const auto partialTimes = bench::timeCalls(10, sharedEngine(), [&] {
-        benchmark::DoNotOptimize(partial.generate(rareSubtrahends()));
+        benchmark::DoNotOptimize(partial.generate(JXV::generator::slowSettings::borrowingPastAZero()));
     });
     std::printf("  partial written method, 50 tasks, subtrahend x0x: median %.2f ms, slowest %.2f ms\n",
                 partialTimes.median(), partialTimes.slowest());
     const GraphBasedGeneratorComponent component;
     const auto termTimes = bench::timeCalls(10, sharedEngine(), [&] {
-        benchmark::DoNotOptimize(component.newResult(sumFormulaBelowRange(), ArithmeticOperation::Addition,
+        benchmark::DoNotOptimize(component.newResult(JXV::generator::slowSettings::sumBelowItsRange(), ArithmeticOperation::Addition,
                                                      std::vector<GraphBasedGeneratorComponent::ExerciseResult>{}, nullptr));
     });
     std::printf("  graph-based term, sum in 129-187 bound by \"2x\": median %.2f ms, slowest %.2f ms\n",

@@ -11,6 +11,7 @@
 #include <Drillforge/GraphBased/GraphBasedGeneratorComponent.h>
 #include <Drillforge/GraphBased/IGraphGeneratorNode.h>
 #include <Drillforge/PartialWrittenMethod/PartialWrittenMethodDrillforge.h>
+#include <Drillforge/testing/SlowSettings.h>
 
 #include <Core/testing/CpuTime.h>
 
@@ -25,42 +26,8 @@ namespace JXV::generator::test {
 namespace {
 
 using exercise::ArithmeticOperation;
-using exercise::DecadicOverrunLevel;
-using exercise::DecadicOverrunStatus;
-using exercise::GraphBasedExerciseConfig;
-
-
-// Fifty differences whose subtrahend is "x0x" while the hundreds must borrow: terms are rare.
-exercise::PartialWrittenMethodExerciseConfig borrowingPastAZero()
-{
-    exercise::PartialWrittenMethodExerciseConfig config;
-    config.setExerciseCount(50);
-    config.setArithmeticOperation(ArithmeticOperation::Subtraction);
-    GraphBasedExerciseConfig& terms = *config.graphBasedExerciseConfig();
-    terms.setArithmeticOperation(ArithmeticOperation::Subtraction);
-    terms.setNumberSpace(268455);
-    terms.setOverrunState(DecadicOverrunLevel::Hundred, DecadicOverrunStatus::OnlyWithOverrun);
-    terms.setOverrunState(DecadicOverrunLevel::Thousand, DecadicOverrunStatus::OnlyWithoutOverrun);
-    terms.setLimitingFormula(1, "x0x");
-    terms.setMinimumValueOfNode(1, 11);
-    return config;
-}
-
-// Sums of 129 to 187 whose result the formula "2x" keeps below the range: no term exists.
-GraphBasedExerciseConfig sumBelowItsRange()
-{
-    GraphBasedExerciseConfig config;
-    config.setArithmeticOperation(ArithmeticOperation::Addition);
-    config.setNumberSpace(187);
-    config.setZeroValuesAllowed(true);
-    auto& limits = config.configForArOp(ArithmeticOperation::Addition);
-    limits.minMaxRange = {129, 187};
-    limits.setMinimumValueOfNode(0, -1);
-    limits.setMinimumValueOfNode(1, 2);
-    limits.setMinimumValueOfNode(2, -1);
-    config.setLimitingFormula(2, "2x");
-    return config;
-}
+using slowSettings::borrowingPastAZero;
+using slowSettings::sumBelowItsRange;
 
 TEST(GenerationCostTests, DrawBudgetPaysUntilSpentAndNests)
 {
