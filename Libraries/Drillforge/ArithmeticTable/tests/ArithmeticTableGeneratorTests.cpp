@@ -62,6 +62,49 @@ TEST(ArithmeticTableGeneratorTest, SettingsExecuteNeverFillsAreRefused)
              c.setTimesTableRowFlags(1 << 6);
          },
          true},
+        // Every draw keeps the formula's fixed digits, so each Y value lies beyond the space.
+        {"addition, Y \"8x\" in 20", [](ArithmeticTableExerciseConfig& c) { c.setLimitingFormulaY("8x"); }, false},
+        {"subtraction, Y \"x7\" in 12",
+         [](ArithmeticTableExerciseConfig& c) {
+             c.setArithmeticOperation(ArithmeticOperation::Subtraction);
+             c.setNumberSpace(12);
+             c.setLimitingFormulaY("x7");
+             c.setOverrunStatusForDigit(0, DecadicOverrunStatus::OnlyWithoutOverrun);
+         },
+         false},
+        {"subtraction, Y \"9\" in 8",
+         [](ArithmeticTableExerciseConfig& c) {
+             c.setArithmeticOperation(ArithmeticOperation::Subtraction);
+             c.setNumberSpace(8);
+             c.setLimitingFormulaY("9");
+         },
+         false},
+        {"X text that is no formula",
+         [](ArithmeticTableExerciseConfig& c) {
+             c.setNumberSpace(1500);
+             c.setLimitingFormulaX("abc");
+         },
+         false},
+        {"Y text that is no formula",
+         [](ArithmeticTableExerciseConfig& c) {
+             c.setArithmeticOperation(ArithmeticOperation::Subtraction);
+             c.setLimitingFormulaY("x-");
+         },
+         false},
+        // Formulas the drawn range shortens, which then fill.
+        {"addition, Y \"20x\" in 175",
+         [](ArithmeticTableExerciseConfig& c) {
+             c.setNumberSpace(175);
+             c.setLimitingFormulaY("20x");
+         },
+         true},
+        {"subtraction, X \"8x\" in 12",
+         [](ArithmeticTableExerciseConfig& c) {
+             c.setArithmeticOperation(ArithmeticOperation::Subtraction);
+             c.setNumberSpace(12);
+             c.setLimitingFormulaX("8x");
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -128,8 +128,11 @@ void changeTable(ArithmeticTableExerciseConfig& config, std::mt19937& settings)
         drawVariantCount(config, settings);
 }
 
-// The generator's own judgement of a teacher's settings: validateConfiguration checks nothing, and
-// a carry the number space cannot reach is dropped before the conflicts are looked for.
+// The generator's own judgement of a teacher's settings: a carry the number space cannot reach is
+// dropped before the conflicts are looked for. Generation is not held to it (fillsWhatItAccepts
+// stays off): subtraction tables with a required borrow and a fixed subtrahend formula
+// (e.g. 1150, X "2xx", hundreds borrow, no thousands borrow) can be filled but the drawn digit
+// limits never meet them, and an X formula above the space fills only when the minuends shorten it.
 bool tableAccepted(const ArithmeticTableDrillforge& generator, const ArithmeticTableExerciseConfig& config)
 {
     ArithmeticTableExerciseConfig reachable = config;
