@@ -346,7 +346,9 @@ TEST(NumberRayDrillforgeTests, HostileExercisesGiveFalseOrAnError)
         const auto fresh = generatorUnderTest.generate(*ray->actualConfig());
         EXPECT_TRUE(fresh->getElementCount() == 0 || generatorUnderTest.validate(*fresh));
     }
-    EXPECT_LT(cpu.milliseconds(), 100.0);
+    // The sanitizer build takes 16 to 26 ms, and 120 ms beside busy loops on the same cores: a hang
+    // or work without bound passes this, a slow machine does not fail it.
+    EXPECT_LT(cpu.milliseconds(), 1000.0);
 }
 
 TEST(NumberRayDrillforgeTests, PropertyLoopOverSpacesAndSteps)
