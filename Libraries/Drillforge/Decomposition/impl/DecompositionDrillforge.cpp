@@ -1,8 +1,11 @@
 #include <Drillforge/Decomposition/DecompositionDrillforge.h>
 
+#include <Drillforge/GraphBased/GraphBasedDrillforge.h>
 #include <Drillforge/GraphBased/GraphBasedGeneratorComponent.h>
+#include <Drillforge/GraphBased/IGraphGeneratorNode.h>
 #include <Drillforge/MathUtils.h>
 #include <Drillforge/Resolver/DecompositionExerciseResolver.h>
+#include <Drillforge/impl/FormulaTerms.h>
 
 #include <Core/BaseException.h>
 
@@ -22,6 +25,7 @@ using exercise::GraphBasedExerciseConfig;
 using Index = DecompositionExerciseDataStructures::DecExValueIndex;
 using Scheme = exercise::DecompositionExerciseConfig::VisibilityScheme;
 using Int64 = std::int64_t;
+using Cells = std::array<Int64, 6>;
 
 namespace {
 
@@ -64,32 +68,97 @@ void setLevel(exercise::DecompositionExerciseConfig& config, DecadicOverrunLevel
         config.updateOverrunState(each);
 }
 
-// The number space, the three relations and the boundary the level gives; true for cells that
-// keep them all.
-bool keepsRelations(ArithmeticOperation op, DecadicOverrunLevel level, Int64 space, const std::array<Int64, 6>& v)
+// The number space and the three relations; true for cells that keep them.
+bool keepsArithmetic(ArithmeticOperation op, Int64 space, const Cells& v)
 {
     if (std::any_of(v.begin(), v.end(), [space](Int64 value) { return (value < 0 ? -value : value) > space; }))
         return false;
     const auto [F, R, I, S, P, Q] = v;
-    if (op == ArithmeticOperation::Addition) {
-        if (!(F <= I && I <= R && S + F == R && P + F == I && Q + I == R))
-            return false;
-    } else if (op == ArithmeticOperation::Subtraction) {
-        if (!(F >= I && I >= R && F - S == R && F - P == I && I - Q == R))
-            return false;
-    } else {
-        return false;
-    }
-    if (!isModelLevel(level))
+    if (op == ArithmeticOperation::Addition)
+        return F <= I && I <= R && S + F == R && P + F == I && Q + I == R;
+    if (op == ArithmeticOperation::Subtraction)
+        return F >= I && I >= R && F - S == R && F - P == I && I - Q == R;
+    return false;
+}
+
+// The number space, the three relations and the boundary the level gives; true for cells that
+// keep them all.
+bool keepsRelations(ArithmeticOperation op, DecadicOverrunLevel level, Int64 space, const Cells& v)
+{
+    if (!keepsArithmetic(op, space, v) || !isModelLevel(level))
         return false;
     resolver::DecompositionExerciseResolver boundary(op);
     boundary.setOverrunLevel(static_cast<int>(level));
-    return boundary.validate({std::to_string(F), std::to_string(R), std::to_string(I)});
+    return boundary.validate({std::to_string(v[0]), std::to_string(v[1]), std::to_string(v[2])});
 }
 
-unsigned position(Index index)
+// Single-digit first operands must not pass the twenty by more than nine.
+bool keepsTwentyRule(ArithmeticOperation op, const Cells& v)
 {
-    return static_cast<unsigned>(static_cast<int>(index));
+    const Int64 F = v[0];
+    const Int64 R = v[1];
+    return !(op == ArithmeticOperation::Addition && F <= 9 && F + 9 < R && R <= 20);
+}
+
+bool formulasInNumberSpace(const GraphBasedExerciseConfig& active, ArithmeticOperation op)
+{
+    // Without a formula there is nothing to test.
+    return !active.hasSpecificArOpAnyFormulaSet(op) ||
+           GraphBasedGeneratorComponent().areAllFormulasInNumberSpace(active, op);
+}
+
+// The range the result is drawn from when only the first operand comes from the term.
+std::pair<Int64, Int64> resultRange(ArithmeticOperation op, Int64 level, Int64 space, Int64 a)
+{
+    const Int64 start = op == ArithmeticOperation::Addition ? a + level : a - level;
+    const Int64 lower = start - start % level;
+    Int64 upper = std::min<Int64>(lower + level, space);
+    if (op == ArithmeticOperation::Addition && a < 10)
+        upper = std::min(upper, a + level - 1);
+    return {std::min(lower, upper), std::max(lower, upper)};
+}
+
+// The cells of a first operand a and a result r: the boundary passed between them and the two
+// parts of the second operand, found by the boundary resolver and the two partial steps; nothing
+// when the boundary resolver finds none or the cells break the task's own rules (a subtraction
+// whose result was drawn past its first operand, say).
+std::optional<Cells> decomposition(ArithmeticOperation op, Int64 level, Int64 space, Int64 a, Int64 b, Int64 r)
+{
+    const std::string first = std::to_string(a);
+    const std::string result = std::to_string(r);
+    resolver::DecompositionExerciseResolver boundary(op);
+    boundary.setOverrunLevel(static_cast<int>(level));
+    if (!boundary.execute({first, result, std::string()}))
+        return std::nullopt;
+    const std::string intermediate = boundary.solutionValue();
+    // A partial step that finds nothing leaves its cell at 0.
+    resolver::SimplePlaceholderExerciseResolver firstStep(op);
+    firstStep.execute({first, std::string(), intermediate});
+    resolver::SimplePlaceholderExerciseResolver secondStep(op);
+    secondStep.execute({intermediate, std::string(), result});
+    const Cells cells{a, r, boundary.solutionValueAsInt(), b, firstStep.solutionValueAsInt(),
+                      secondStep.solutionValueAsInt()};
+    if (!keepsArithmetic(op, space, cells) || !boundary.validate({first, result, intermediate}))
+        return std::nullopt;
+    return cells;
+}
+
+// One attempt on a drawn term: unless extended, the result is drawn anew past the next boundary.
+std::optional<Cells> decomposedTerm(ArithmeticOperation op, bool extended, Int64 level, Int64 space,
+                                    const exercise::VariantValueList& values)
+{
+    const Int64 a = values[0].toInt();
+    Int64 b = values[1].toInt();
+    Int64 r = values[2].toInt();
+    if (!extended) {
+        const auto [low, high] = resultRange(op, level, space, a);
+        // Only an unrepaired number space near the int limits takes the ends out of int.
+        if (low < std::numeric_limits<std::int32_t>::min() || high > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
+        r = low == high ? low : MathUtils::randomValue(static_cast<std::int32_t>(low), static_cast<std::int32_t>(high));
+        b = a > r ? a - r : r - a;
+    }
+    return decomposition(op, level, space, a, b, r);
 }
 
 // What ensureValidConfiguration would repair, read without copying the configuration.
@@ -114,27 +183,214 @@ bool makesDecompositions(const exercise::DecompositionExerciseConfig& config)
            scheme <= static_cast<int>(Scheme::ResultAndParts);
 }
 
-// The exercise's cells keep the relations, the number space and the twenty rule; its term settings
-// are checked too. Just computed cells passed the relations and the term settings passed the draw's
-// check, so neither is read again then.
-bool valuesKeepRules(const exercise::IDecompositionExercise& exercise, bool justComputed)
+// The exercise's cells keep the relations, the number space and the twenty rule, and its term
+// settings need no repair and keep their formulas in the number space.
+bool valuesKeepRules(const exercise::IDecompositionExercise& exercise)
 {
     const exercise::DecompositionExerciseConfig& config = configOf(exercise);
     const GraphBasedExerciseConfig& active = activeOf(config);
     const ArithmeticOperation op = config.arithmeticOperation();
-    std::array<Int64, 6> v{};
+    Cells v{};
     for (unsigned i = 0; i < v.size(); ++i)
         v[i] = exercise.numberValue(i);
-    if (!justComputed && !keepsRelations(op, config.overrunLevel(), active.numberSpace(), v))
-        return false;
-    // Single-digit first operands must not pass the twenty by more than nine.
-    const Int64 F = v[position(Index::FirstOperand)];
-    const Int64 R = v[position(Index::Result)];
-    if (op == ArithmeticOperation::Addition && F <= 9 && F + 9 < R && R <= 20)
-        return false;
+    return keepsRelations(op, config.overrunLevel(), active.numberSpace(), v) && keepsTwentyRule(op, v) &&
+           GraphBasedGeneratorComponent().isConfigurationValid(active, op) && formulasInNumberSpace(active, op);
+}
+
+// The limits the further attempts draw from: the term is asked for what the decomposition needs of
+// it, a first operand above the level for a subtraction (below it the boundary lies at 0), a
+// result at or above the level for an extended addition. Any other case keeps its limits.
+GraphBasedExerciseConfig targetedLimits(const exercise::DecompositionExerciseConfig& config, Int64 level)
+{
+    GraphBasedExerciseConfig limits = activeOf(config);
+    const Int64 space = limits.numberSpace();
+    const auto raise = [&limits](int node, Int64 least) {
+        if (limits.minimumValueOfNode(node) < least)
+            limits.setMinimumValueOfNode(node, static_cast<int>(least));
+    };
+    if (config.arithmeticOperation() == ArithmeticOperation::Subtraction && level + 1 <= space)
+        raise(0, level + 1);
+    else if (config.arithmeticOperation() == ArithmeticOperation::Addition && config.extendedMode() && level <= space)
+        raise(2, level);
+    return limits;
+}
+
+// The six cells of one generation: the five attempts on terms of the active limits, then, when the
+// term generator drew terms that none of them could use, further attempts on targeted terms within
+// a bounded number of draws. Nothing when no attempt succeeds.
+std::optional<Cells> drawnCells(const exercise::DecompositionExerciseConfig& config)
+{
+    const GraphBasedExerciseConfig& active = activeOf(config);
+    const ArithmeticOperation op = config.arithmeticOperation();
+    const Int64 level = static_cast<Int64>(config.overrunLevel());
+    if (!isModelLevel(config.overrunLevel()))
+        JXV_THROW(BaseException, "Overrun level " + std::to_string(level) + " is none of 10, 100 and 1000");
+    const Int64 space = active.numberSpace();
+    const bool extended = config.extendedMode();
     const GraphBasedGeneratorComponent component;
-    return (justComputed || component.isConfigurationValid(active, op)) &&
-           component.areAllFormulasInNumberSpace(active, op);
+
+    bool drewNothing = false;
+    for (int attempt = 0; attempt < DecompositionDrillforge::kAttempts; ++attempt) {
+        bool refused = false;
+        const auto term = component.newResultIfConfigurationValid(active, op, {}, refused);
+        // Limits that need repair make no term on any attempt.
+        if (refused)
+            return std::nullopt;
+        if (!term.values.isValid() || term.values.size() < 3) {
+            drewNothing = true;
+            continue;
+        }
+        if (auto cells = decomposedTerm(op, extended, level, space, term.values))
+            return cells;
+    }
+    // A term search that found nothing spent its draws; narrower limits would find less.
+    if (drewNothing)
+        return std::nullopt;
+
+    const GraphBasedExerciseConfig targeted = targetedLimits(config, level);
+    std::optional<GraphDrawBudget> budget;
+    if (!GraphDrawBudget::isOpen())
+        budget.emplace(DecompositionDrillforge::kFurtherDraws);
+    for (int attempt = 0; attempt < DecompositionDrillforge::kFurtherAttempts && !GraphDrawBudget::spent(); ++attempt) {
+        const auto term = component.newResult(targeted, op, {}, nullptr);
+        if (!term.values.isValid() || term.values.size() < 3)
+            return std::nullopt;
+        // Unlike the five, these attempts go on past cells that the twenty rule turns down.
+        const auto cells = decomposedTerm(op, extended, level, space, term.values);
+        if (cells && keepsTwentyRule(op, *cells))
+            return cells;
+    }
+    return std::nullopt;
+}
+
+// Whether the decomposition can use a term at all: in extended mode the term itself, otherwise its
+// first operand with a result from either end of the range the result is drawn from (where some
+// result of the range serves, an end does: the boundary below or above the first operand).
+bool usableTerm(ArithmeticOperation op, bool extended, Int64 level, Int64 space, Int64 a, Int64 b, Int64 r)
+{
+    if (extended) {
+        const auto cells = decomposition(op, level, space, a, b, r);
+        return cells && keepsTwentyRule(op, *cells);
+    }
+    const auto [low, high] = resultRange(op, level, space, a);
+    for (const Int64 result : {low, high}) {
+        const auto cells = decomposition(op, level, space, a, a > result ? a - result : result - a, result);
+        if (cells && keepsTwentyRule(op, *cells))
+            return true;
+    }
+    return false;
+}
+
+// Terms the search tests against the limits at most before it answers "maybe".
+constexpr int kMaxTermTests = 20000;
+
+// False only when no term of the limits serves a decomposition: the limits' digit formulas, node
+// minima and overrun states leave none, or none crosses the boundary the way the task needs. The
+// ranges of the three numbers narrow each other through the operation first; the search then walks
+// the values of two of them and works out the third. Where that is more than a bounded number of
+// pairs or of term tests it answers "maybe" (true).
+bool someTermServes(const exercise::DecompositionExerciseConfig& config)
+{
+    const GraphBasedExerciseConfig& active = activeOf(config);
+    const ArithmeticOperation op = config.arithmeticOperation();
+    if (op != ArithmeticOperation::Addition && op != ArithmeticOperation::Subtraction)
+        return true;
+    const auto& limits = active.configForArOpConst(op);
+    const Int64 level = static_cast<Int64>(config.overrunLevel());
+    // A node's values: those its formula admits (none listed when too many), within its range.
+    std::array<Int64, 3> lows{};
+    std::array<Int64, 3> highs{};
+    std::array<std::optional<std::vector<int>>, 3> lists;
+    for (std::size_t node = 0; node < 3; ++node) {
+        lows[node] = std::max(limits.minimumValueOfNode(static_cast<int>(node)), 0);
+        highs[node] = limits.minMaxRange.max;
+        if (limits.limitingFormulas[node].empty() || lows[node] > highs[node])
+            continue;
+        lists[node] = formulaTerms::candidates(limits.limitingFormulas[node], static_cast<int>(lows[node]),
+                                               static_cast<int>(highs[node]));
+        if (lists[node] && !lists[node]->empty()) {
+            lows[node] = lists[node]->front();
+            highs[node] = lists[node]->back();
+        } else if (lists[node]) {
+            return false;
+        }
+    }
+    // a + b = c, or a = b + c for a subtraction: each range bounds the others.
+    const std::size_t sum = op == ArithmeticOperation::Addition ? 2 : 0;
+    const std::size_t part1 = op == ArithmeticOperation::Addition ? 0 : 1;
+    const std::size_t part2 = op == ArithmeticOperation::Addition ? 1 : 2;
+    for (int pass = 0; pass < 3; ++pass) {
+        lows[sum] = std::max(lows[sum], lows[part1] + lows[part2]);
+        highs[sum] = std::min(highs[sum], highs[part1] + highs[part2]);
+        lows[part1] = std::max(lows[part1], lows[sum] - highs[part2]);
+        highs[part1] = std::min(highs[part1], highs[sum] - lows[part2]);
+        lows[part2] = std::max(lows[part2], lows[sum] - highs[part1]);
+        highs[part2] = std::min(highs[part2], highs[sum] - lows[part1]);
+    }
+    std::array<Int64, 3> counts{};
+    for (std::size_t node = 0; node < 3; ++node) {
+        if (lows[node] > highs[node])
+            return false;
+        counts[node] = highs[node] - lows[node] + 1;
+        if (lists[node]) {
+            auto& list = *lists[node];
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [&](int value) { return value < lows[node] || value > highs[node]; }),
+                       list.end());
+            if (list.empty())
+                return false;
+            counts[node] = static_cast<Int64>(list.size());
+        } else if (!limits.limitingFormulas[node].empty()) {
+            counts[node] = formulaTerms::kMaxPairs + 1;
+        }
+    }
+    std::optional<std::pair<std::size_t, std::size_t>> best;
+    Int64 fewest = formulaTerms::kMaxPairs + 1;
+    for (const auto& [i, j] : {std::pair<std::size_t, std::size_t>{0, 1}, {0, 2}, {1, 2}}) {
+        if (counts[i] * counts[j] < fewest) {
+            fewest = counts[i] * counts[j];
+            best = {i, j};
+        }
+    }
+    if (!best)
+        return true;
+    for (const std::size_t node : {best->first, best->second}) {
+        if (lists[node])
+            continue;
+        lists[node].emplace();
+        for (Int64 value = lows[node]; value <= highs[node]; ++value)
+            lists[node]->push_back(static_cast<int>(value));
+    }
+    // A subtraction serves from a large first operand on: its terms are met first from the top.
+    if (op == ArithmeticOperation::Subtraction)
+        for (const std::size_t node : {best->first, best->second})
+            std::reverse(lists[node]->begin(), lists[node]->end());
+    const auto integer = [](Int64 value) {
+        return exercise::VariantValue(exercise::NumberType::Integer, std::to_string(value));
+    };
+    const std::size_t missing = 3 - best->first - best->second;
+    int tests = 0;
+    for (const int first : *lists[best->first]) {
+        for (const int second : *lists[best->second]) {
+            std::array<Int64, 3> t{};
+            t[best->first] = first;
+            t[best->second] = second;
+            if (op == ArithmeticOperation::Addition)
+                t[missing] = missing == 2 ? t[0] + t[1] : t[2] - t[1 - missing];
+            else
+                t[missing] = missing == 0 ? t[1] + t[2] : missing == 1 ? t[0] - t[2] : t[0] - t[1];
+            if (t[missing] < lows[missing] || t[missing] > highs[missing] ||
+                !FormulaBasedNumber::admits(static_cast<int>(t[missing]), limits.limitingFormulas[missing]))
+                continue;
+            if (++tests > kMaxTermTests)
+                return true;
+            const exercise::VariantValueList term{integer(t[0]), integer(t[1]), integer(t[2])};
+            if (GraphBasedDrillforge::isValidResult(term, op, limits) &&
+                usableTerm(op, config.extendedMode(), level, active.numberSpace(), t[0], t[1], t[2]))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -205,128 +461,63 @@ bool DecompositionDrillforge::ensureValidConfiguration(Config& config) const
 bool DecompositionDrillforge::execute(const std::shared_ptr<IKindExercise>& exercise) const
 {
     // Settings that need repair are refused settings, and those make no exercise. The term limits are
-    // checked by the first draw, which refuses them before drawing (one graph built, not two).
+    // checked by the first draw, which refuses them before drawing (one graph built, not two). Digit
+    // formulas that leave no term the task can use are refused before any draw too.
     try {
-        if (needsRepair(configOf(*exercise)))
+        const Config& config = configOf(*exercise);
+        if (needsRepair(config) || (activeOf(config).hasSpecificArOpAnyFormulaSet(config.arithmeticOperation()) &&
+                                    !someTermServes(config)))
             return false;
     } catch (const std::exception& e) {
         JXV_WARN(std::string("A decomposition configuration could not be checked: ") + e.what());
         return false;
     }
     exercise->ensureElements();
-    if (!computeValues(*exercise))
+    const std::optional<Cells> cells = drawnCells(configOf(*exercise));
+    if (!cells)
         return false;
+    writeCells(*exercise, *cells);
     computeVisibility(*exercise);
     // An exercise that breaks its own rules is a failed one, so that a new run draws again. The cells
-    // and the term limits passed their checks in computeValues and nothing since changed them.
-    return valuesKeepRules(*exercise, true) && validateVisibility(*exercise);
+    // just passed the relations and the term limits the draw's check; the marks just set are those of
+    // the scheme, which validate when it gives cells at all.
+    const Config& config = configOf(*exercise);
+    const auto scheme = static_cast<int>(config.visibilityScheme());
+    return keepsTwentyRule(config.arithmeticOperation(), *cells) &&
+           formulasInNumberSpace(activeOf(config), config.arithmeticOperation()) && scheme >= 1 && scheme <= 8;
 }
 
 bool DecompositionDrillforge::computeValues(IKindExercise& exercise) const
 {
-    const Config& config = configOf(exercise);
-    const std::array<DecExRelation, 4> table = relations();
-    const GraphBasedExerciseConfig& active = activeOf(config);
-    const ArithmeticOperation op = config.arithmeticOperation();
-    const Int64 level = static_cast<Int64>(config.overrunLevel());
-    if (!isModelLevel(config.overrunLevel()))
-        JXV_THROW(BaseException, "Overrun level " + std::to_string(level) + " is none of 10, 100 and 1000");
-    const GraphBasedGeneratorComponent component;
+    const std::optional<Cells> cells = drawnCells(configOf(exercise));
+    if (!cells)
+        return false;
+    writeCells(exercise, *cells);
+    return true;
+}
 
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        bool refused = false;
-        const auto term = component.newResultIfConfigurationValid(active, op, {}, refused);
-        // Limits that need repair make no term on any attempt.
-        if (refused)
-            return false;
-        if (!term.values.isValid() || term.values.size() < 3)
-            continue;
-        const Int64 a = term.values[0].toInt();
-        Int64 b = term.values[1].toInt();
-        Int64 r = term.values[2].toInt();
-
-        if (!config.extendedMode()) {
-            const Int64 start = op == ArithmeticOperation::Addition ? a + level : a - level;
-            const Int64 lower = start - start % level;
-            Int64 upper = std::min<Int64>(lower + level, active.numberSpace());
-            if (op == ArithmeticOperation::Addition && a < 10)
-                upper = std::min(upper, a + level - 1);
-            // Only an unrepaired number space near the int limits takes the ends out of int.
-            const Int64 low = std::min(lower, upper);
-            const Int64 high = std::max(lower, upper);
-            if (low < std::numeric_limits<std::int32_t>::min() || high > std::numeric_limits<std::int32_t>::max())
-                continue;
-            r = low == high ? low
-                            : MathUtils::randomValue(static_cast<std::int32_t>(low), static_cast<std::int32_t>(high));
-            b = a > r ? a - r : r - a;
-        }
-
-        // Rows 3, 1 and 2 in turn each find their missing cell from the two known ones; a partial
-        // step that finds nothing leaves its cell at 0. Texts and values are kept by cell position.
-        std::array<std::optional<std::string>, 6> texts;
-        texts[position(Index::FirstOperand)] = std::to_string(a);
-        texts[position(Index::Result)] = std::to_string(r);
-        std::array<int, 6> found{};
-        bool decomposed = true;
-        for (const std::size_t row : {std::size_t(3), std::size_t(1), std::size_t(2)}) {
-            const DecExRelation& relation = table[row];
-            const std::array<Index, 3> cells{relation.first, relation.second, relation.third};
-            std::vector<std::string> task;
-            task.reserve(cells.size());
-            std::optional<Index> missing;
-            for (const Index cell : cells) {
-                const std::optional<std::string>& text = texts[position(cell)];
-                task.push_back(text ? *text : std::string());
-                if (!text && !missing)
-                    missing = cell;
-            }
-            std::unique_ptr<resolver::SimplePlaceholderExerciseResolver> solver;
-            if (relation.isDecomposition) {
-                auto decomposition = std::make_unique<resolver::DecompositionExerciseResolver>(op);
-                decomposition->setOverrunLevel(static_cast<int>(level));
-                solver = std::move(decomposition);
-            } else {
-                solver = std::make_unique<resolver::SimplePlaceholderExerciseResolver>(op);
-            }
-            if (!solver->execute(task) && relation.isDecomposition) {
-                decomposed = false;
-                break;
-            }
-            if (missing) {
-                texts[position(*missing)] = solver->solutionValue();
-                found[position(*missing)] = solver->solutionValueAsInt();
-            }
-        }
-        if (!decomposed)
-            continue;
-
-        const std::array<Int64, 6> cells{a, r, found[position(Index::IntermediateResult)], b,
-                                         found[position(Index::FirstPart)], found[position(Index::SecondPart)]};
-        // The draw can pass the first operand (a subtraction starting below the level): such cells
-        // break the task's own rules, so the attempt fails.
-        if (!keepsRelations(op, config.overrunLevel(), active.numberSpace(), cells))
-            continue;
-        for (unsigned i = 0; i < cells.size(); ++i)
-            exercise.setNumberValue(i, static_cast<int>(cells[i]));
-        return true;
-    }
-    return false;
+void DecompositionDrillforge::writeCells(IKindExercise& exercise, const std::array<std::int64_t, 6>& cells)
+{
+    for (unsigned i = 0; i < cells.size(); ++i)
+        exercise.setNumberValue(i, static_cast<int>(cells[i]));
 }
 
 bool DecompositionDrillforge::computeVisibility(IKindExercise& exercise) const
 {
+    // Each cell becomes a solution and a given one is given back; the cells do not depend on each
+    // other, so one pass does both.
     const std::array<bool, 6> given = givenCells(configOf(exercise).visibilityScheme());
-    for (unsigned i = 0; i < exercise::DecompositionExercise::kCellCount; ++i)
+    for (unsigned i = 0; i < exercise::DecompositionExercise::kCellCount; ++i) {
         exercise.markNumberAsSolution(i, true);
-    for (unsigned i = 0; i < exercise::DecompositionExercise::kCellCount; ++i)
         if (given[i])
             exercise.markNumberAsSolution(i, false);
+    }
     return true;
 }
 
 bool DecompositionDrillforge::validateValues(const IKindExercise& exercise) const
 {
-    return valuesKeepRules(exercise, false);
+    return valuesKeepRules(exercise);
 }
 
 bool DecompositionDrillforge::validateVisibility(const IKindExercise& exercise) const
@@ -346,7 +537,8 @@ bool DecompositionDrillforge::validateConfiguration(const Config& config) const
 {
     try {
         return !needsRepair(config) && makesDecompositions(config) &&
-               GraphBasedGeneratorComponent().isConfigurationValid(activeOf(config), config.arithmeticOperation());
+               GraphBasedGeneratorComponent().isConfigurationValid(activeOf(config), config.arithmeticOperation()) &&
+               someTermServes(config);
     } catch (const std::exception& e) {
         JXV_WARN(std::string("A decomposition configuration could not be checked: ") + e.what());
         return false;

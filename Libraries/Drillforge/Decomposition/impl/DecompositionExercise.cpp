@@ -5,6 +5,7 @@
 #include <Core/BaseException.h>
 
 #include <string>
+#include <typeinfo>
 
 namespace JXV::exercise {
 
@@ -137,7 +138,12 @@ const Element<int>& DecompositionExercise::cell(unsigned index, const char* func
         fail(__LINE__, function, "Number index out of range");
     if (index >= getElementCount())
         fail(__LINE__, function, "DecompositionExercise: no cell at index " + std::to_string(index));
-    const auto* number = dynamic_cast<const Element<int>*>(element(index).get());
+    const IElement* any = element(index).get();
+    // The cells this kind makes are plain integer cells: for those the complete object is the cell,
+    // found without the search through the class tree that a cast from the virtual base makes.
+    const auto* number = any && typeid(*any) == typeid(Element<int>)
+                             ? static_cast<const Element<int>*>(dynamic_cast<const void*>(any))
+                             : dynamic_cast<const Element<int>*>(any);
     if (!number)
         fail(__LINE__, function, "DecompositionExercise: the cell at index " + std::to_string(index) +
                                      " is no number cell");

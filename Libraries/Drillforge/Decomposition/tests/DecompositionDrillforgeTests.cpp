@@ -1,12 +1,17 @@
 #include "DecompositionTestSupport.h"
 
 #include <Drillforge/DrillforgeManager.h>
+#include <Drillforge/GraphBased/GraphBasedGeneratorComponent.h>
+#include <Drillforge/GraphBased/IGraphGeneratorNode.h>
 
 #include <Core/testing/CpuTime.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <utility>
+#include <vector>
 #include <set>
 
 namespace JXV::exercise::test {
@@ -16,8 +21,16 @@ using generator::test::readGolden;
 using generator::test::readThroughFactory;
 using generator::test::SeededEngine;
 using generator::test::thrownMessage;
+using generator::GraphBasedGeneratorComponent;
+using generator::GraphDrawBudget;
 using Op = ArithmeticOperation;
 using Level = DecadicOverrunLevel;
+
+Config withResultFormula(Config config, const char* formula)
+{
+    config.activeGenCompConfig()->setLimitingFormula(2, formula);
+    return config;
+}
 
 TEST(DecompositionDrillforgeTests, TheRepairClampsTheNumberSpaceAndLowersTheLevel)
 {
@@ -192,6 +205,14 @@ TEST(DecompositionDrillforgeTests, SettingsThatMakeNoExerciseAreRefused)
         {"scheme -1", [] { return configWith(Op::Subtraction, 20, Level::Ten, static_cast<Scheme>(-1)); }, false},
         {"multiplication", [] { return configWith(Op::Multiplication, 150, Level::Hundred); }, false},
         {"wildcard", [] { return configWith(Op::Wildcard, 20, Level::Ten); }, false},
+        {"a result formula of two digits where an addition of 20 passes the ten",
+         [] { return withResultFormula(configWith(Op::Addition, 20, Level::Ten), "x5"); }, true},
+        {"a result formula in the ten a subtraction must leave",
+         [] { return withResultFormula(configWith(Op::Subtraction, 15, Level::Ten), "1x"); }, false},
+        {"a two-digit result where an addition must pass the hundred",
+         [] { return withResultFormula(configWith(Op::Addition, 150, Level::Hundred), "x5"); }, false},
+        {"a two-digit result in a million where an addition must pass the hundred",
+         [] { return withResultFormula(configWith(Op::Addition, 1000000, Level::Hundred), "xx"); }, false},
         {"subtraction written over an active addition",
          [] {
              Config config = configWith(Op::Addition, 20, Level::Ten);
@@ -206,7 +227,77 @@ TEST(DecompositionDrillforgeTests, SettingsThatMakeNoExerciseAreRefused)
         EXPECT_EQ(generator.validateConfiguration(config), c.valid);
         for (std::uint32_t seed = 1; seed <= 5; ++seed) {
             const SeededEngine seeded(seed);
+            const std::minstd_rand before = generator::test::sharedEngine();
             EXPECT_EQ(generator.generate(config)->getElementCount() != 0, c.valid) << "seed " << seed;
+            // Formulas that leave no term are refused before the first draw.
+            if (!c.valid && config.activeGenCompConfig()->hasAnyFormulaSet()) {
+                EXPECT_TRUE(generator::test::sharedEngine() == before) << "seed " << seed;
+            }
+        }
+    }
+}
+
+// Settings whose drawn terms hardly ever suit the task: the five attempts alone filled some 13% of
+// the generations of a subtraction at the hundreds of 101 (a first operand of 101 in about one term
+// of fifty). Further attempts ask the term for what the task needs, so every seed fills; the seeds
+// the five attempts filled keep their cells, and the cost stays bounded in draws and CPU time.
+TEST(DecompositionDrillforgeTests, SettingsTheDrawsHardlyMeetFillFromEverySeed)
+{
+    // Every term search makes all its draws, the costliest case.
+    GraphBasedGeneratorComponent::setDefaultClock(GraphBasedGeneratorComponent::stoppedClock());
+    struct RestoreClock
+    {
+        ~RestoreClock() { GraphBasedGeneratorComponent::setDefaultClock({}); }
+    } restore;
+    const DecompositionDrillforge generator;
+    const auto extended = [](Config config) {
+        config.setExtendedMode(true);
+        return config;
+    };
+    struct Case
+    {
+        const char* what;
+        Config config;
+        // Seeds the five attempts filled alone, with the cells they gave.
+        std::vector<std::pair<std::uint32_t, Cells>> pinned;
+    };
+    const std::vector<Case> cases{
+        {"subtraction at the hundreds of 101",
+         configWith(Op::Subtraction, 101, Level::Hundred),
+         {{9, {57, 0, 0, 57, 57, 0}}, {12, {101, 57, 100, 44, 1, 43}}}},
+        {"extended subtraction at the hundreds of 101",
+         extended(configWith(Op::Subtraction, 101, Level::Hundred)),
+         {{6, {101, 58, 100, 43, 1, 42}}, {12, {101, 59, 100, 42, 1, 41}}}},
+        {"subtraction at the thousands of 1001",
+         configWith(Op::Subtraction, 1001, Level::Thousand),
+         {{40, {1001, 365, 1000, 636, 1, 635}}}},
+        {"extended addition at the thousands of 1010",
+         extended(configWith(Op::Addition, 1010, Level::Thousand)),
+         {{24, {844, 1008, 1000, 164, 156, 8}}}},
+    };
+    // Some ten node draws fill each of these; a targeted draw that stops suiting the task would run
+    // into the further attempts' budget (300,000 draws) instead.
+    constexpr long long kDrawLimit = 1000;
+    static_assert(DecompositionDrillforge::kFurtherDraws == 300000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(generator.validateConfiguration(c.config));
+        for (const auto& [seed, cells] : c.pinned) {
+            const SeededEngine seeded(seed);
+            const auto exercise = generator.generate(c.config);
+            ASSERT_EQ(exercise->getElementCount(), 6u) << "seed " << seed;
+            EXPECT_EQ(cellsOf(*exercise), cells) << "seed " << seed;
+        }
+        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            const SeededEngine seeded(seed);
+            const long long drawsBefore = GraphDrawBudget::taken();
+            const ThreadCpuTimer timer;
+            const auto exercise = generator.generate(c.config);
+            // Ten times the slowest seed of the sanitizer build (1.8 ms).
+            EXPECT_LT(timer.milliseconds(), 20.0) << "seed " << seed;
+            EXPECT_LE(GraphDrawBudget::taken() - drawsBefore, kDrawLimit) << "seed " << seed;
+            ASSERT_EQ(exercise->getElementCount(), 6u) << "seed " << seed;
+            EXPECT_TRUE(generator.validate(*exercise)) << "seed " << seed;
         }
     }
 }

@@ -112,8 +112,12 @@ KindProbe decompositionProbe()
             rules.draw = decomposition::drawConfig;
             rules.change = decomposition::changeConfig;
             rules.ambiguity = decomposition::ambiguity;
+            rules.fillsWhatItAccepts = true;
             return rules;
-        });
+        },
+        // Subtraction at the hundreds of 101, where hardly a drawn term has a first operand above 100.
+        {{214, "Decomposition/tests/data/config-subtraction-hundreds-in-101.json", "", "", true},
+         {48, "Decomposition/tests/data/config-subtraction-hundreds-in-101-extended.json", "", "", true}});
 }
 
 } // namespace JXV::generator::test::everykind
