@@ -118,27 +118,30 @@ std::pair<Int64, Int64> resultRange(ArithmeticOperation op, Int64 level, Int64 s
     return {std::min(lower, upper), std::max(lower, upper)};
 }
 
-// The cells of a first operand a and a result r: the boundary passed between them and the two
-// parts of the second operand, found by the boundary resolver and the two partial steps; nothing
-// when the boundary resolver finds none or the cells break the task's own rules (a subtraction
-// whose result was drawn past its first operand, say).
+// The operand a partial step x op ? = y needs, as the plain resolver finds it: 0 when it leaves int
+// (and for operations other than the two, whose cells never pass).
+Int64 stepOperand(ArithmeticOperation op, Int64 x, Int64 y)
+{
+    const Int64 operand = op == ArithmeticOperation::Addition ? y - x : op == ArithmeticOperation::Subtraction ? x - y : 0;
+    return operand < std::numeric_limits<int>::min() || operand > std::numeric_limits<int>::max() ? 0 : operand;
+}
+
+// The cells of a first operand a and a result r: the boundary passed between them, found by the
+// boundary resolver, and the two parts of the second operand, one per partial step; nothing when
+// the resolver finds no boundary or the cells break the task's own rules (a subtraction whose
+// result was drawn past its first operand, say).
 std::optional<Cells> decomposition(ArithmeticOperation op, Int64 level, Int64 space, Int64 a, Int64 b, Int64 r)
 {
-    const std::string first = std::to_string(a);
-    const std::string result = std::to_string(r);
+    std::string first = std::to_string(a);
+    std::string result = std::to_string(r);
     resolver::DecompositionExerciseResolver boundary(op);
     boundary.setOverrunLevel(static_cast<int>(level));
     if (!boundary.execute({first, result, std::string()}))
         return std::nullopt;
-    const std::string intermediate = boundary.solutionValue();
-    // A partial step that finds nothing leaves its cell at 0.
-    resolver::SimplePlaceholderExerciseResolver firstStep(op);
-    firstStep.execute({first, std::string(), intermediate});
-    resolver::SimplePlaceholderExerciseResolver secondStep(op);
-    secondStep.execute({intermediate, std::string(), result});
-    const Cells cells{a, r, boundary.solutionValueAsInt(), b, firstStep.solutionValueAsInt(),
-                      secondStep.solutionValueAsInt()};
-    if (!keepsArithmetic(op, space, cells) || !boundary.validate({first, result, intermediate}))
+    const Int64 I = boundary.solutionValueAsInt();
+    const Cells cells{a, r, I, b, stepOperand(op, a, I), stepOperand(op, I, r)};
+    if (!keepsArithmetic(op, space, cells) ||
+        !boundary.validate({std::move(first), std::move(result), boundary.solutionValue()}))
         return std::nullopt;
     return cells;
 }

@@ -209,6 +209,7 @@ void DecompositionExercise::ensureElements()
     if (getElementCount() == kCellCount)
         return;
     Elements cells;
+    cells.reserve(kCellCount);
     for (unsigned i = 0; i < kCellCount; ++i)
         cells.push_back(std::make_shared<Element<int>>(0));
     setElements(cells);
