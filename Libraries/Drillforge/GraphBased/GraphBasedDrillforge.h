@@ -7,6 +7,8 @@
 #include <Exercise/ArithmeticOperation.h>
 #include <Exercise/VariantValueList.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,6 +45,9 @@ public:
     // 64 bits, so a result beyond int never passes.
     static bool isValidResult(const exercise::VariantValueList& values, exercise::ArithmeticOperation operation,
                               const LimitConfig& limits);
+    // The same test of a term given as numbers (no values to parse).
+    static bool isValidTerm(const std::array<std::int64_t, 3>& values, exercise::ArithmeticOperation operation,
+                            const LimitConfig& limits);
     bool isValidResult(const exercise::VariantValueList& values) const;
 
     // The limits in caller order.

@@ -26,6 +26,9 @@ JXV_DRILLFORGE_EXPORT bool hasDigitAtPos(int value, int pos);
 // operations, for terms of fewer than two values and for positions outside 0 ... 9.
 JXV_DRILLFORGE_EXPORT bool hasOverrunAtDigitPos(exercise::VariantValueList term, int pos,
                                                 exercise::ArithmeticOperation op, int margin);
+// The same for the first two values given as numbers.
+JXV_DRILLFORGE_EXPORT bool hasOverrunAtDigitPos(int first, int second, int pos, exercise::ArithmeticOperation op,
+                                                int margin);
 // [0, 1, 2]: the positions with overrun rules (levels 10, 100, 1000).
 JXV_DRILLFORGE_EXPORT std::vector<int> supportedDigitsForOverrunRestrictions();
 // OnlyWithOverrun, OnlyWithoutOverrun, Random.

@@ -3,7 +3,8 @@
 // Whether any term a op b = c fits the digit formulas of its three values at all: the settings
 // checks refuse formulas no term can meet, which the term generator would only find out after
 // every draw it is allowed. The search walks two of the three values' candidates and works out the
-// third; where that is more than a bounded number of pairs it answers "maybe" (true).
+// third; where that is more than a bounded number of pairs it answers "maybe" (true). A caller may
+// add a test of its own that a term must pass (its carries, say).
 
 #include <Drillforge/FormulaBasedNumber.h>
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,10 +53,11 @@ inline std::optional<std::vector<int>> candidates(const std::string& formula, in
 }
 
 // False only when no term of op with values in [lows[i], high] meets formulas[i] for every value i
-// (0: first value, 1: operand, 2: result). Addition, Subtraction and Multiplication; other
-// operations get true.
+// (0: first value, 1: operand, 2: result) and passes keeps, when given (a product with a factor 0
+// is not asked). Addition, Subtraction and Multiplication; other operations get true.
+using TermTest = std::function<bool(const std::array<std::int64_t, 3>&)>;
 inline bool someTermMeets(exercise::ArithmeticOperation op, const std::array<std::string, 3>& formulas,
-                          const std::array<int, 3>& lows, int high)
+                          const std::array<int, 3>& lows, int high, const TermTest& keeps = {})
 {
     using exercise::ArithmeticOperation;
     if (op != ArithmeticOperation::Addition && op != ArithmeticOperation::Subtraction &&
@@ -94,7 +97,7 @@ inline bool someTermMeets(exercise::ArithmeticOperation op, const std::array<std
             }
             break;
         }
-        return fits(missing, t[missing]);
+        return fits(missing, t[missing]) && (!keeps || keeps(t));
     };
     // The pair of known lists with the fewest pairs.
     std::optional<std::pair<std::size_t, std::size_t>> best;

@@ -32,29 +32,6 @@ void takeVariantCount(ArithmeticTableExerciseConfig& target, const ArithmeticTab
         target.resetVariantCountForZapt();
 }
 
-// Formulas every draw breaks: a text that is no formula gives no value at all, and a Y formula of
-// up to two characters without a value in the number space keeps its fixed digits in every draw
-// (the Y range it leaves has as many digits), so each Y value lies beyond the space. Longer Y
-// formulas, and Y formulas beside an X formula in an addition table, may be shortened to the range
-// drawn and fill now and then: those are left to generation.
-bool formulasNeverFill(const ArithmeticTableExerciseConfig& config)
-{
-    const int ns = config.numberSpace();
-    const std::string fx = config.limitingFormulaX();
-    const std::string fy = config.limitingFormulaY();
-    // A formula of zeros is dropped for a free draw; the check must not draw.
-    const auto checked = [](const std::string& formula) {
-        return formula.find_first_not_of('0') != std::string::npos;
-    };
-    for (const std::string& formula : {fx, fy})
-        if (checked(formula) && !FormulaBasedNumber(formula, 1, ns).m_formulaValid)
-            return true;
-    const bool yStandsAlone = config.arithmeticOperation() == ArithmeticOperation::Subtraction || fx.empty();
-    if (!checked(fy) || fy.size() > 2 || !yStandsAlone)
-        return false;
-    return FormulaBasedNumber(fy, 1, ns).largestAvailableValue() < 0;
-}
-
 } // namespace
 
 bool ArithmeticTableDrillforge::isOverrunPossible(const Config& config, int level)
@@ -154,10 +131,7 @@ bool ArithmeticTableDrillforge::validateConfiguration(const Config& config) cons
         return false;
     Config reachable(config);
     dropUnreachableOverruns(reachable);
-    if (m_values.validateConfigurationInternal(reachable) != Config::None)
-        return false;
-    const bool additive = operation == ArithmeticOperation::Addition || operation == ArithmeticOperation::Subtraction;
-    return !additive || !formulasNeverFill(config);
+    return m_values.validateConfigurationInternal(reachable) == Config::None;
 }
 
 bool ArithmeticTableDrillforge::validate(const Exercise& exercise) const

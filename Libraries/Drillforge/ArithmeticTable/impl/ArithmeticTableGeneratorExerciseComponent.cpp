@@ -290,7 +290,10 @@ FormulaBasedNumber::DigitLimitations ArithmeticTableGeneratorExerciseComponent::
                 const int m = maximum >= 0 ? digitAt(maximum, position) : -1;
                 if (formulaChar(static_cast<std::size_t>(position), formula) == '0')
                     continue;
-                if (m <= 0)
+                // A digit of 1 leaves no digit from 2 up to it. Like a 0 it bounds nothing: below a
+                // higher digit of the maximum every digit is free, and as the maximum's leading digit
+                // the number drops either range.
+                if (m <= 1)
                     limits.add(position, low, 9);
                 else
                     limits.add(position, std::max(m, 7) - 5, m);

@@ -46,9 +46,16 @@ Conflicts ArithmeticTableGeneratorExerciseComponent::validateConfigurationIntern
         return Config::NumValues;
 
     if (isAdditive(operation)) {
-        if (!fx.empty() && FormulaBasedNumber::minimumValueForFormula(fx) > n)
+        // A formula with no value in the number space (x5 in 12, xx80 in 1000, a text that is no
+        // formula) is met only where a draw happens to shorten it to a smaller range: the teacher
+        // hears of it here instead.
+        const auto beyondSpace = [&](const std::string& formula) {
+            return !formula.empty() && (FormulaBasedNumber::minimumValueForFormula(formula) > n ||
+                                        FormulaBasedNumber(formula, 0, config.numberSpace()).smallestAvailableValue() < 0);
+        };
+        if (beyondSpace(fx))
             return Config::ValuesX;
-        if (!fy.empty() && FormulaBasedNumber::minimumValueForFormula(fy) > n)
+        if (beyondSpace(fy))
             return Config::ValuesY;
         if (!fx.empty() && !fy.empty()) {
             const FormulaBasedNumber x(fx, 0, config.numberSpace());

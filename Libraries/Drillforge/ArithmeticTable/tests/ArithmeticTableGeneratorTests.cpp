@@ -91,18 +91,55 @@ TEST(ArithmeticTableGeneratorTest, SettingsExecuteNeverFillsAreRefused)
              c.setLimitingFormulaY("x-");
          },
          false},
-        // Formulas the drawn range shortens, which then fill.
+        // Formulas without a value in the number space, met only where a draw happens to shorten
+        // them to a smaller range.
         {"addition, Y \"20x\" in 175",
          [](ArithmeticTableExerciseConfig& c) {
              c.setNumberSpace(175);
              c.setLimitingFormulaY("20x");
          },
-         true},
+         false},
         {"subtraction, X \"8x\" in 12",
          [](ArithmeticTableExerciseConfig& c) {
              c.setArithmeticOperation(ArithmeticOperation::Subtraction);
              c.setNumberSpace(12);
              c.setLimitingFormulaX("8x");
+         },
+         false},
+        {"subtraction, X \"x5\" in 12, no borrows",
+         [](ArithmeticTableExerciseConfig& c) {
+             c.setArithmeticOperation(ArithmeticOperation::Subtraction);
+             c.setNumberSpace(12);
+             c.setLimitingFormulaX("x5");
+             c.setOverrunStatusForDigit(0, DecadicOverrunStatus::OnlyWithoutOverrun);
+             c.setOverrunStatusForDigit(1, DecadicOverrunStatus::OnlyWithoutOverrun);
+         },
+         false},
+        {"subtraction, X \"xx80\" in 1000",
+         [](ArithmeticTableExerciseConfig& c) {
+             c.setArithmeticOperation(ArithmeticOperation::Subtraction);
+             c.setNumberSpace(1000);
+             c.setLimitingFormulaX("xx80");
+             c.setLimitingFormulaY("xx");
+             c.setOverrunStatusForDigit(2, DecadicOverrunStatus::OnlyWithoutOverrun);
+         },
+         false},
+        {"subtraction, X \"x5\" in 15",
+         [](ArithmeticTableExerciseConfig& c) {
+             c.setArithmeticOperation(ArithmeticOperation::Subtraction);
+             c.setNumberSpace(15);
+             c.setLimitingFormulaX("x5");
+         },
+         true},
+        // A hundreds borrow without a thousands borrow below a maximum whose hundreds digit is 1:
+        // minuends such as 615 - 250 meet it.
+        {"subtraction, X \"2xx\" in 1150, hundreds borrow, no thousands borrow",
+         [](ArithmeticTableExerciseConfig& c) {
+             c.setArithmeticOperation(ArithmeticOperation::Subtraction);
+             c.setNumberSpace(1150);
+             c.setLimitingFormulaX("2xx");
+             c.setOverrunStatusForDigit(1, DecadicOverrunStatus::OnlyWithOverrun);
+             c.setOverrunStatusForDigit(2, DecadicOverrunStatus::OnlyWithoutOverrun);
          },
          true},
     };

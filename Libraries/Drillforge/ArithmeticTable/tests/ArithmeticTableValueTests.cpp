@@ -157,6 +157,12 @@ TEST(ArithmeticTableConfigurationCheckTest, FirstConflictIsReported)
         {"fixed zero ones digit", Add, 100, 3, 3, "", "x0", W, R, 2},
         {"three-digit fx needs N of 111", Add, 110, 3, 3, "xx5", "", W, R, 4},
         {"three-digit fx at 111", Add, 111, 3, 3, "xx5", "", W, R, 0},
+        {"fx without a value in 12", Sub, 12, 3, 3, "x5", "", WO, WO, 1},
+        {"fx without a value in 12, addition", Add, 12, 3, 3, "x5", "", R, R, 1},
+        {"fx with 15 in 15", Sub, 15, 3, 3, "x5", "", R, R, 0},
+        {"four-digit fx without a value in 1000", Sub, 1000, 3, 3, "xx80", "xx", R, R, 1},
+        {"fy without a value in 175", Add, 175, 3, 3, "", "20x", R, R, 2},
+        {"fx text that is no formula", Add, 1500, 3, 3, "abc", "", R, R, 1},
     };
     for (const ConflictCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -462,6 +468,39 @@ TEST(ArithmeticTableValuesTest, CandidateTablesKeepTheirRanges)
         for (std::size_t r = 0; r < 3; ++r)
             EXPECT_EQ(std::count(quotients.valuesInner.begin() + 3 * r, quotients.valuesInner.begin() + 3 * r + 3, 0), 1);
     }
+}
+
+// A minuend digit kept without a borrow is bounded by the maximum's digit there, from 2 up; a digit
+// of 1 bounds nothing while the maximum has higher digits (1150: minuends from 575 to 999 are free
+// there), as a digit of 0 does.
+TEST(ArithmeticTableValuesTest, NoBorrowBelowAMaximumDigitOfOne)
+{
+    ArithmeticTableExerciseConfig config = sizedConfig(ArithmeticOperation::Subtraction, 3, 7);
+    config.setNumberSpace(1150);
+    config.setLimitingFormulaX("2xx");
+    config.setOverrunHundred(DecadicOverrunStatus::OnlyWithOverrun);
+    config.setOverrunThousand(DecadicOverrunStatus::OnlyWithoutOverrun);
+    const ArithmeticTableExercise shape(std::make_shared<ArithmeticTableExerciseConfig>(config));
+    const auto limits = component.prepareFirstValueDigitLimitations(1150, "", shape);
+    ASSERT_NE(limits.find(2), nullptr);
+    EXPECT_EQ(*limits.find(2), (FormulaBasedNumber::DigitLimitations::Range{5, 9}));
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(seed);
+        const SeededEngine seeded(seed);
+        ArithmeticTableExercise exercise(std::make_shared<ArithmeticTableExerciseConfig>(config));
+        exercise.initializeZeros();
+        EXPECT_TRUE(component.computeResult(exercise));
+        EXPECT_TRUE(component.validateResult(component.lastResult(exercise), exercise));
+    }
+
+    // The tens digit 1 of 115: minuends from 57 on, not 10 ... 19.
+    ArithmeticTableExerciseConfig tens = sizedConfig(ArithmeticOperation::Subtraction, 3, 3);
+    tens.setNumberSpace(115);
+    tens.setOverrunHundred(DecadicOverrunStatus::OnlyWithoutOverrun);
+    const SeededEngine seeded(3);
+    for (int round = 0; round < 20; ++round)
+        for (const int y : candidate(tens).valuesY)
+            EXPECT_TRUE(y >= 57 && y <= 99) << y;
 }
 
 TEST(ArithmeticTableValuesTest, NoSelectedRowGivesTheZeroTable)

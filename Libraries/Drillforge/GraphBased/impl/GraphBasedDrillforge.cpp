@@ -197,7 +197,12 @@ bool GraphBasedDrillforge::isValidResult(const VariantValueList& values, Arithme
 {
     if (values.size() != 3)
         return false;
-    const Int64 v[3] = {values[0].toInt(), values[1].toInt(), values[2].toInt()};
+    return isValidTerm({values[0].toInt(), values[1].toInt(), values[2].toInt()}, operation, limits);
+}
+
+bool GraphBasedDrillforge::isValidTerm(const std::array<std::int64_t, 3>& v, ArithmeticOperation operation,
+                                       const LimitConfig& limits)
+{
     const Int64 a = v[0];
     const Int64 b = v[1];
     const Int64 c = v[2];
@@ -236,7 +241,7 @@ bool GraphBasedDrillforge::isValidResult(const VariantValueList& values, Arithme
                 return false;
             if (status == kWithout && GraphBasedGeneratorDataStructures::hasDigitAtPos(int(a), d) &&
                 GraphBasedGeneratorDataStructures::hasDigitAtPos(int(b), d) &&
-                GraphBasedGeneratorDataStructures::hasOverrunAtDigitPos(values, d, operation,
+                GraphBasedGeneratorDataStructures::hasOverrunAtDigitPos(int(a), int(b), d, operation,
                                                                         limits.minMarginToOverrunForDigitPos(d)))
                 return false;
         }

@@ -63,10 +63,17 @@ bool hasDigitAtPos(int value, int pos)
 
 bool hasOverrunAtDigitPos(exercise::VariantValueList term, int pos, ArithmeticOperation op, int margin)
 {
-    if (term.size() < 2 || !isDigitPosition(pos))
+    if (term.size() < 2)
         return false;
-    const std::int64_t d0 = digitValueAtPos(term[0].toInt(), pos);
-    const std::int64_t d1 = digitValueAtPos(term[1].toInt(), pos);
+    return hasOverrunAtDigitPos(term[0].toInt(), term[1].toInt(), pos, op, margin);
+}
+
+bool hasOverrunAtDigitPos(int first, int second, int pos, ArithmeticOperation op, int margin)
+{
+    if (!isDigitPosition(pos))
+        return false;
+    const std::int64_t d0 = digitValueAtPos(first, pos);
+    const std::int64_t d1 = digitValueAtPos(second, pos);
     switch (op) {
     case ArithmeticOperation::Addition:
         return d0 + d1 > 10 - std::int64_t(margin);

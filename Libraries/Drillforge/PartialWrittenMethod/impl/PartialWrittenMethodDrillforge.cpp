@@ -1,5 +1,6 @@
 #include <Drillforge/PartialWrittenMethod/PartialWrittenMethodDrillforge.h>
 
+#include <Drillforge/GraphBased/GraphBasedDrillforge.h>
 #include <Drillforge/GraphBased/GraphBasedGeneratorComponent.h>
 #include <Drillforge/GraphBased/IGraphGeneratorNode.h>
 #include <Drillforge/impl/FormulaTerms.h>
@@ -7,6 +8,7 @@
 #include <Core/BaseException.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <set>
@@ -25,6 +27,24 @@ GraphBasedExerciseConfig& termsOf(const exercise::PartialWrittenMethodExerciseCo
     if (!terms)
         JXV_THROW(BaseException, "PartialWrittenMethodExerciseConfig has no graph-based configuration");
     return *terms;
+}
+
+// Whether some task passes every test a drawn one must: the term check of the graph (formulas, node
+// minima, the carries or borrows its range can reach; a minuend digit of 0 borrows nothing, so
+// 20 - 11 has no borrow at the ten) and the digit rule of the second term, within the number space.
+// Without it the draws would find out only after all of them.
+bool someTaskMeets(const GraphBasedDrillforge& graph, int high)
+{
+    const GraphBasedDrillforge::LimitConfig limits = graph.limitConfig();
+    const ArithmeticOperation operation = graph.generatorOperation();
+    const std::array<int, 3> lows = {limits.minimumValueOfNode(0),
+                                     std::max(limits.minimumValueOfNode(1), PartialWrittenMethodDrillforge::kSmallestSecondTerm),
+                                     limits.minimumValueOfNode(2)};
+    const auto drawable = [&](const std::array<std::int64_t, 3>& term) {
+        return PartialWrittenMethodDrillforge::isValidSecondTerm(static_cast<int>(term[1])) &&
+               GraphBasedDrillforge::isValidTerm(term, operation, limits);
+    };
+    return formulaTerms::someTermMeets(operation, limits.limitingFormulas, lows, high, drawable);
 }
 
 } // namespace
@@ -67,14 +87,14 @@ bool PartialWrittenMethodDrillforge::validateConfiguration(const Config& config)
             (operation != ArithmeticOperation::Addition && operation != ArithmeticOperation::Subtraction) ||
             !std::ranges::count(terms->arithmeticOperations(), operation))
             return false;
-        // Formulas no second term or no whole term meets fail every draw; a term is drawn within its
-        // operation's limits and judged within the number space.
-        const auto& limits = terms->configForArOpConst(operation);
-        if (!isValidSecondTerm(terms->limitingFormula(kSecondTermNode)) ||
-            !formulaTerms::someTermMeets(operation, limits.limitingFormulas, {0, kSmallestSecondTerm, 0},
-                                         std::min(terms->numberSpace(), limits.minMaxRange.max)))
+        if (!isValidSecondTerm(terms->limitingFormula(kSecondTermNode)))
             return false;
-        return GraphBasedGeneratorComponent().isConfigurationValid(*terms, operation);
+        // Limits the term generator would have to repair are refused; the graph keeps the carries
+        // its range can reach, as every draw does.
+        GraphBasedDrillforge graph(operation, terms->configForArOpConst(operation));
+        if (!graph.ensureConfigurationValid())
+            return false;
+        return someTaskMeets(graph, std::min(terms->numberSpace(), graph.limitConfig().minMaxRange.max));
     } catch (const std::exception&) {
         return false;
     }

@@ -134,7 +134,10 @@ TEST(PartialWrittenMethodDrillforgeTests, SettingsWithoutAnyTaskAreRefused)
         const char* first;
         const char* second;
         bool valid;
+        DecadicOverrunStatus ten = DecadicOverrunStatus::Random;
     };
+    constexpr auto with = DecadicOverrunStatus::OnlyWithOverrun;
+    constexpr auto without = DecadicOverrunStatus::OnlyWithoutOverrun;
     const std::vector<Case> cases = {
         {"default", 1, Operation::Addition, 100, "", "", true},
         {"no task", 0, Operation::Addition, 100, "", "", false},
@@ -146,6 +149,13 @@ TEST(PartialWrittenMethodDrillforgeTests, SettingsWithoutAnyTaskAreRefused)
         {"1x - 2x", 2, Operation::Subtraction, 100, "1x", "2x", false},
         {"2x - 1x", 2, Operation::Subtraction, 100, "2x", "1x", true},
         {"second term xxx in 100", 1, Operation::Subtraction, 100, "", "xxx", false},
+        // A minuend digit of 0 borrows nothing: 20 - 11 ... 20 - 19 have no borrow at the ten.
+        {"ten borrow in 20", 1, Operation::Subtraction, 20, "", "", false, with},
+        {"ten borrow in 21 (21 - 12)", 1, Operation::Subtraction, 21, "", "", true, with},
+        {"no ten borrow in 20", 1, Operation::Subtraction, 20, "", "", true, without},
+        {"ten carry in 20", 1, Operation::Addition, 20, "", "", false, with},
+        {"ten carry in 30 (9 + 12)", 1, Operation::Addition, 30, "", "", true, with},
+        {"ten borrow in 100, second term xx", 1, Operation::Subtraction, 100, "", "xx", true, with},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,6 +167,7 @@ TEST(PartialWrittenMethodDrillforgeTests, SettingsWithoutAnyTaskAreRefused)
         terms.setNumberSpace(c.numberSpace);
         terms.setLimitingFormula(0, c.first);
         terms.setLimitingFormula(1, c.second);
+        terms.setOverrunState(DecadicOverrunLevel::Ten, c.ten);
         EXPECT_EQ(generator.validateConfiguration(config), c.valid);
         const auto made = generator.generate(config);
         EXPECT_EQ(made->getElementCount() != 0, c.valid);

@@ -129,10 +129,7 @@ void changeTable(ArithmeticTableExerciseConfig& config, std::mt19937& settings)
 }
 
 // The generator's own judgement of a teacher's settings: a carry the number space cannot reach is
-// dropped before the conflicts are looked for. Generation is not held to it (fillsWhatItAccepts
-// stays off): subtraction tables with a required borrow and a fixed subtrahend formula
-// (e.g. 1150, X "2xx", hundreds borrow, no thousands borrow) can be filled but the drawn digit
-// limits never meet them, and an X formula above the space fills only when the minuends shorten it.
+// dropped before the conflicts are looked for.
 bool tableAccepted(const ArithmeticTableDrillforge& generator, const ArithmeticTableExerciseConfig& config)
 {
     ArithmeticTableExerciseConfig reachable = config;
@@ -157,10 +154,18 @@ KindProbe arithmeticTableProbe()
             rules.accepts = [generator](const ArithmeticTableExerciseConfig& config) {
                 return arithmetictableprobe::tableAccepted(*generator, config);
             };
+            rules.fillsWhatItAccepts = true;
             rules.ambiguity = [](const exercise::IArithmeticTableExercise& table) -> std::string {
                 return pupilCanSolve(table) ? "" : "a hidden number does not follow from the shown ones";
             };
             return rules;
+        },
+        {
+            // A hundreds borrow without a thousands borrow below 1150: minuends such as 615.
+            {17, "ArithmeticTable/tests/data/subtraction-hundreds-borrow-in-1150.json", "", "", true},
+            // X formulas without a value in the number space.
+            {154, "ArithmeticTable/tests/data/subtraction-x-formula-beyond-1000.json", ""},
+            {288, "ArithmeticTable/tests/data/subtraction-x-formula-beyond-12.json", ""},
         });
 }
 

@@ -70,8 +70,7 @@ KindProbe partialWrittenMethodProbe()
             auto rules = plainRules<PartialWrittenMethodDrillforge, PartialWrittenMethodExerciseConfig>(manager);
             rules.draw = partialwritten::drawConfig;
             rules.change = partialwritten::changeConfig;
-            // Not held to fill what it accepts: subtraction in 20 with a ten borrow leaves only
-            // 20 - 1x, which the term generator does not draw.
+            rules.fillsWhatItAccepts = true;
             // A count beyond the exercise's limit throws as the configuration is copied: refused
             // settings, and no exercise.
             const auto generate = rules.make;
@@ -88,6 +87,12 @@ KindProbe partialWrittenMethodProbe()
             // Both terms are shown; the pupil works out the partial steps, which no cell holds.
             rules.mayShowNoCellToFind = true;
             return rules;
+        },
+        {
+            // A ten borrow in 20: 20 - 1x borrows nothing (a minuend digit of 0), so no task fits;
+            // in 21 some do (21 - 12).
+            {204, "PartialWrittenMethod/tests/data/subtraction-ten-borrow-in-20.json", ""},
+            {205, "PartialWrittenMethod/tests/data/subtraction-ten-borrow-in-21.json", "", "", true},
         });
 }
 
