@@ -1,6 +1,9 @@
-// The archive's other operations: shared reading, the magic number, raw buffers and the write queue.
+// The archive's other operations: shared reading, the magic number, raw buffers, the write queue and
+// the writer's table of numbers.
 
 #include "ArchiveTestObjects.h"
+
+#include <Strata/src/Serialization/ObjectFactory.h>
 
 #include <Core/LogCapture.h>
 
@@ -198,4 +201,27 @@ TEST(BinaryArchiveOperations, AddressNumbersFindEveryEntryForAnySpacing)
         EXPECT_EQ(numbers.find(at(count)), CAddressNumbers::NONE);
         EXPECT_EQ(numbers.find(reinterpret_cast<const void*>(start + 1)), CAddressNumbers::NONE);
     }
+}
+
+// The archive keeps the registered constructor of the class it made last, but a source the host
+// hands in between two objects still answers before it.
+TEST(BinaryArchiveOperations, AHelperConstructorHandedInWhileReadingMakesTheNextObject)
+{
+    int made = 0;
+    {
+        ArchiveOverBytes reading(workedExample);
+        const std::unique_ptr<CSerializableObject> first(reading.archive->readObject("CItem"));
+        EXPECT_EQ(reading.archive->readObject("CItem"), first.get());
+        EXPECT_EQ(reading.archive->readObject("CItem"), nullptr);
+        CObjectFactory::s_helperConstructorMap["CItem"] = {&CItem::staticMetaObject, [&made] {
+                                                               ++made;
+                                                               return new CItem();
+                                                           }};
+        const std::unique_ptr<CSerializableObject> second(reading.archive->readObject("CItem"));
+        CObjectFactory::s_helperConstructorMap.erase("CItem");
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(qobject_cast<CItem*>(second.get())->m_nA, 7);
+    }
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(CCounted::live(), 0);
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <zlib.h>
 
@@ -31,11 +32,18 @@ bool isConfinedEntryName(const QString& name)
         return false;
     if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
         return false;
-    for (const QString& segment : name.split(QLatin1Char('/'))) {
-        if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
+    // Segment by segment, without a list of copies: an archive's index checks every entry's name.
+    for (int start = 0;;) {
+        const int slash = name.indexOf(QLatin1Char('/'), start);
+        const int length = (slash < 0 ? name.size() : slash) - start;
+        const bool dots = length <= 2 && length >= 1 && name.at(start) == QLatin1Char('.')
+                          && (length == 1 || name.at(start + 1) == QLatin1Char('.'));
+        if (length == 0 || dots)
             return false;
+        if (slash < 0)
+            return true;
+        start = slash + 1;
     }
-    return true;
 }
 
 namespace {
@@ -69,9 +77,11 @@ std::optional<FileStamp> stampOf(const QString& path)
                      std::uint64_t(info.st_ino)};
 }
 
-// The archive file as KZip reads it: many small reads at scattered places (a local header, then a
-// jump past its data). One positioned read fills a small window, so a jump costs no seek and a header
-// one system call, where a buffered QFile refilled 16 KiB after every seek.
+// The archive file as KZip reads it: a small local header at every entry, each after a jump past
+// the entry's data, then the central directory in one run. A positioned read after a jump fills a
+// small window (the header and its name), a read that goes on from the window a large one, so a
+// header costs one system call that copies little and the directory a few, where a buffered QFile
+// refilled 16 KiB after every seek.
 class WindowedFile : public QIODevice
 {
 public:
@@ -89,6 +99,7 @@ public:
             return false;
         }
         m_size = info.st_size;
+        m_window.reset(new char[RUN_WINDOW]);
         return QIODevice::open(ReadOnly | Unbuffered);
     }
 
@@ -98,6 +109,7 @@ public:
             ::close(m_fd);
         m_fd = -1;
         m_windowSize = 0;
+        m_window.reset();
         QIODevice::close();
     }
 
@@ -109,22 +121,28 @@ protected:
     {
         const qint64 at = pos();
         if (at >= m_windowStart && at + maxSize <= m_windowStart + m_windowSize) {
-            std::memcpy(data, m_window + (at - m_windowStart), size_t(maxSize));
+            std::memcpy(data, m_window.get() + (at - m_windowStart), size_t(maxSize));
             return maxSize;
         }
-        if (maxSize >= qint64(sizeof m_window))
+        const bool run = m_windowSize > 0 && at >= m_windowStart && at <= m_windowStart + m_windowSize;
+        const qint64 fill = run ? RUN_WINDOW : JUMP_WINDOW;
+        if (maxSize >= fill)
             return readAt(data, maxSize, at);
-        const qint64 got = readAt(m_window, qint64(sizeof m_window), at);
+        const qint64 got = readAt(m_window.get(), fill, at);
         m_windowStart = at;
         m_windowSize = std::max<qint64>(got, 0);
         const qint64 taken = std::min(maxSize, m_windowSize);
-        std::memcpy(data, m_window, size_t(taken));
+        std::memcpy(data, m_window.get(), size_t(taken));
         return got < 0 ? -1 : taken;
     }
 
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
+    // A local header with a name of common length; a run of the central directory.
+    static constexpr qint64 JUMP_WINDOW = 512;
+    static constexpr qint64 RUN_WINDOW = 64 * 1024;
+
     qint64 readAt(char* data, qint64 length, qint64 at) const
     {
         ssize_t got;
@@ -137,7 +155,7 @@ private:
     QString m_path;
     int m_fd = -1;
     qint64 m_size = 0;
-    char m_window[4096];
+    std::unique_ptr<char[]> m_window;
     qint64 m_windowStart = 0;
     qint64 m_windowSize = 0;
 };
@@ -187,8 +205,8 @@ public:
 
     const Item* item(const QString& name) const
     {
-        const auto found = m_index.find(name);
-        return found == m_index.end() ? nullptr : &found->second;
+        const auto found = m_index.constFind(name);
+        return found == m_index.constEnd() ? nullptr : &found.value();
     }
 
     QStringList children(const QString& folder, bool recursive) const
@@ -199,10 +217,8 @@ public:
         if (!recursive)
             return own->children;
         QStringList result;
-        const QString prefix = folder.isEmpty() ? QString() : folder + QLatin1Char('/');
-        for (auto it = m_index.lower_bound(prefix); it != m_index.end() && it->first.startsWith(prefix); ++it)
-            if (!it->first.isEmpty())
-                result.push_back(it->first);
+        addBelow(*own, result);
+        result.sort();
         return result;
     }
 
@@ -251,10 +267,23 @@ public:
     }
 
 private:
+    void addBelow(const Item& folder, QStringList& names) const
+    {
+        for (const QString& name : folder.children) {
+            names.push_back(name);
+            if (const Item* child = item(name); child && child->folder)
+                addBelow(*child, names);
+        }
+    }
+
+    // Names in sorted order, so the same entries are skipped past the limit every time, and each
+    // folder's children come out sorted.
     void index(const KArchiveDirectory* directory, const QString& folder, int depth)
     {
         QStringList names = directory->entries();
         names.sort();
+        QStringList children;
+        children.reserve(names.size());
         for (const QString& name : names) {
             const KArchiveEntry* entry = directory->entry(name);
             if (!entry || name.contains(QLatin1Char('/')) || !isConfinedEntryName(name)
@@ -268,23 +297,25 @@ private:
                     ++m_skipped;
                     continue;
                 }
-                m_index[full] = Item{true, 0, nullptr, {}};
-                m_index[folder].children.push_back(full);
+                m_index.insert(full, Item{true, 0, nullptr, {}});
+                children.push_back(full);
                 index(static_cast<const KArchiveDirectory*>(entry), full, depth + 1);
             } else if (const auto* file = dynamic_cast<const KZipFileEntry*>(entry)) {
-                m_index[full] = Item{false, file->size(), file, {}};
-                m_index[folder].children.push_back(full);
+                m_index.insert(full, Item{false, file->size(), file, {}});
+                children.push_back(full);
             } else {
                 ++m_skipped;
             }
         }
+        m_index[folder].children = std::move(children);
     }
 
     QString m_path;
     FileStamp m_stamp;
     WindowedFile m_file;
     std::unique_ptr<KZip> m_zip;
-    std::map<QString, Item> m_index;
+    // By full name; a hash, as the index is built on every open and looked up by name only.
+    QHash<QString, Item> m_index;
     std::mutex m_reading;
     int m_skipped = 0;
 };
