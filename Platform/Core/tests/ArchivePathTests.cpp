@@ -185,6 +185,23 @@ TEST_F(ArchivePathTest, NamesThatWouldLeaveTheArchiveNameNothing)
     EXPECT_EQ(fileBytes(root + "/outside.txt"), "outside");
 }
 
+// The name check alone, at the edges of what it refuses: dots that are no "." or ".." segment, a "$"
+// not followed by "(", and the refused characters at either end.
+TEST(ArchiveEntryName, OnlyNamesThatStayInsideTheArchiveAreConfined)
+{
+    for (const QString& name : {QString("a"), QString("..."), QString(".hidden"), QString("a..b/..c"),
+                                QString("x$y/$"), QString("gallery/cat.png"), QString("1:x"), QString("ab:c")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(isConfinedEntryName(name));
+    }
+    for (const QString& name : {QString("a/"), QString("/a"), QString("a//b"), QString("a/./b"), QString("a/.."),
+                                QString("\\a"), QString("a\\"), QString("a$("), QString("$(a"),
+                                QString("a") + QChar(0), QString("z:/a")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(isConfinedEntryName(name));
+    }
+}
+
 TEST_F(ArchivePathTest, HostileEntriesInsideTheArchiveAreNeverReached)
 {
     // Entries an archive may carry that no path may name: escaping, absolute, drive and backslash

@@ -25,25 +25,28 @@
 
 namespace JXV::FileSystem {
 
+// One pass over the characters: an archive's index checks every entry's name.
 bool isConfinedEntryName(const QString& name)
 {
-    if (name.isEmpty() || name.contains(QLatin1Char('\\')) || name.contains(QChar(0))
-        || name.contains(QLatin1String("$(")))
+    const int size = name.size();
+    if (size == 0 || (size >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter()))
         return false;
-    if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
-        return false;
-    // Segment by segment, without a list of copies: an archive's index checks every entry's name.
-    for (int start = 0;;) {
-        const int slash = name.indexOf(QLatin1Char('/'), start);
-        const int length = (slash < 0 ? name.size() : slash) - start;
-        const bool dots = length <= 2 && length >= 1 && name.at(start) == QLatin1Char('.')
-                          && (length == 1 || name.at(start + 1) == QLatin1Char('.'));
+    const QChar* chars = name.constData();
+    int segmentStart = 0;
+    for (int i = 0; i <= size; ++i) {
+        const char16_t c = i < size ? chars[i].unicode() : u'/';
+        if (c == u'\\' || c == 0 || (c == u'$' && i + 1 < size && chars[i + 1] == QLatin1Char('(')))
+            return false;
+        if (c != u'/')
+            continue;
+        const int length = i - segmentStart;
+        const bool dots = length >= 1 && length <= 2 && chars[segmentStart] == QLatin1Char('.')
+                          && (length == 1 || chars[segmentStart + 1] == QLatin1Char('.'));
         if (length == 0 || dots)
             return false;
-        if (slash < 0)
-            return true;
-        start = slash + 1;
+        segmentStart = i + 1;
     }
+    return true;
 }
 
 namespace {
@@ -163,6 +166,18 @@ private:
 QString joined(const QString& folder, const QString& name)
 {
     return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+}
+
+// KZip keeps each file's stored name; where that is the folder and the name joined (it is unless the
+// stored name had "." segments or doubled slashes), it is shared instead of copied, one copy less per entry.
+QString fullName(const KZipFileEntry& file, const QString& folder, const QString& name)
+{
+    const QString& stored = file.path();
+    const int folderLength = folder.isEmpty() ? 0 : folder.size() + 1;
+    if (stored.size() == folderLength + name.size() && stored.endsWith(name)
+        && (folder.isEmpty() || (stored.startsWith(folder) && stored.at(folder.size()) == QLatin1Char('/'))))
+        return stored;
+    return joined(folder, name);
 }
 
 } // namespace
@@ -291,7 +306,8 @@ private:
                 ++m_skipped;
                 continue;
             }
-            const QString full = joined(folder, name);
+            const auto* file = entry->isDirectory() ? nullptr : dynamic_cast<const KZipFileEntry*>(entry);
+            const QString full = file ? fullName(*file, folder, name) : joined(folder, name);
             if (entry->isDirectory()) {
                 if (depth + 1 > ArchiveLimits::MAX_DEPTH) {
                     ++m_skipped;
@@ -300,7 +316,7 @@ private:
                 m_index.insert(full, Item{true, 0, nullptr, {}});
                 children.push_back(full);
                 index(static_cast<const KArchiveDirectory*>(entry), full, depth + 1);
-            } else if (const auto* file = dynamic_cast<const KZipFileEntry*>(entry)) {
+            } else if (file) {
                 m_index.insert(full, Item{false, file->size(), file, {}});
                 children.push_back(full);
             } else {
