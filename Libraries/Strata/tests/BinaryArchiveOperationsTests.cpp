@@ -6,6 +6,7 @@
 #include <Strata/src/Serialization/ObjectFactory.h>
 
 #include <Core/LogCapture.h>
+#include <Core/testing/CpuTime.h>
 
 #include <QBuffer>
 
@@ -201,6 +202,24 @@ TEST(BinaryArchiveOperations, AddressNumbersFindEveryEntryForAnySpacing)
         EXPECT_EQ(numbers.find(at(count)), CAddressNumbers::NONE);
         EXPECT_EQ(numbers.find(reinterpret_cast<const void*>(start + 1)), CAddressNumbers::NONE);
     }
+}
+
+// Objects as close as Qt objects can be (16 bytes) share the table's blocks; filling a page's block
+// run spills into the slots after it, which must stay work per page, not per table.
+TEST(BinaryArchiveOperations, AddressNumbersOfDenseObjectsCostWorkPerPage)
+{
+    constexpr quint32 count = 50000;
+    const JXV::ThreadCpuTimer timer;
+    CAddressNumbers numbers;
+    const auto at = [](quint32 i) { return reinterpret_cast<const void*>(std::uintptr_t(0x7f0000000000) + i * 16u); };
+    for (quint32 i = 0; i < count; ++i) {
+        ASSERT_EQ(numbers.find(at(i)), CAddressNumbers::NONE);
+        numbers.insert(at(i), i);
+    }
+    for (quint32 i = 0; i < count; i += 7)
+        ASSERT_EQ(numbers.find(at(i)), i);
+    // About 0.5 s in the sanitizer build; work per table would take minutes.
+    EXPECT_LT(timer.milliseconds(), 5000.0);
 }
 
 // The archive keeps the registered constructor of the class it made last, but a source the host

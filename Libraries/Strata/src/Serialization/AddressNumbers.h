@@ -48,15 +48,15 @@ private:
 
     std::size_t mask() const { return m_slots.size() - 1; }
 
-    // The page of the address is hashed (Fibonacci hashing), its place within the page is kept: the
-    // objects of one page, mostly made and written one after the other, take slots in the same order,
-    // so a run of new objects walks the table forwards instead of missing the cache at every one.
-    // Every 8-byte place of a page has its own slot, so no spacing of objects makes them collide.
+    // The page of the address is hashed (Fibonacci hashing), its 64-byte block within the page is
+    // kept: the objects of one page, mostly made and written one after the other, take neighbouring
+    // slots in the same order, so a run of new objects walks the table forwards instead of missing
+    // the cache at every one. Objects sharing a block take the next free slots.
     std::size_t slotOf(const void* address) const
     {
         const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address));
         const auto page = static_cast<std::size_t>(((bits >> 12) * 0x9E3779B97F4A7C15ull) >> 32);
-        return (page + static_cast<std::size_t>((bits >> 3) & 511)) & mask();
+        return (page + static_cast<std::size_t>((bits >> 6) & 63)) & mask();
     }
 
     void place(const void* address, quint32 number)
