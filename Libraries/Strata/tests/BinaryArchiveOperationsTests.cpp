@@ -1,8 +1,12 @@
-// The archive's other operations: shared reading, the magic number, raw buffers and the write queue.
+// The archive's other operations: shared reading, the magic number, raw buffers, the write queue and
+// the writer's table of numbers.
 
 #include "ArchiveTestObjects.h"
 
+#include <Strata/src/Serialization/ObjectFactory.h>
+
 #include <Core/LogCapture.h>
+#include <Core/testing/CpuTime.h>
 
 #include <QBuffer>
 
@@ -198,4 +202,45 @@ TEST(BinaryArchiveOperations, AddressNumbersFindEveryEntryForAnySpacing)
         EXPECT_EQ(numbers.find(at(count)), CAddressNumbers::NONE);
         EXPECT_EQ(numbers.find(reinterpret_cast<const void*>(start + 1)), CAddressNumbers::NONE);
     }
+}
+
+// Objects as close as Qt objects can be (16 bytes) share the table's blocks; filling a page's block
+// run spills into the slots after it, which must stay work per page, not per table.
+TEST(BinaryArchiveOperations, AddressNumbersOfDenseObjectsCostWorkPerPage)
+{
+    constexpr quint32 count = 50000;
+    const JXV::ThreadCpuTimer timer;
+    CAddressNumbers numbers;
+    const auto at = [](quint32 i) { return reinterpret_cast<const void*>(std::uintptr_t(0x7f0000000000) + i * 16u); };
+    for (quint32 i = 0; i < count; ++i) {
+        ASSERT_EQ(numbers.find(at(i)), CAddressNumbers::NONE);
+        numbers.insert(at(i), i);
+    }
+    for (quint32 i = 0; i < count; i += 7)
+        ASSERT_EQ(numbers.find(at(i)), i);
+    // About 0.5 s in the sanitizer build; work per table would take minutes.
+    EXPECT_LT(timer.milliseconds(), 5000.0);
+}
+
+// The archive keeps the registered constructor of the class it made last, but a source the host
+// hands in between two objects still answers before it.
+TEST(BinaryArchiveOperations, AHelperConstructorHandedInWhileReadingMakesTheNextObject)
+{
+    int made = 0;
+    {
+        ArchiveOverBytes reading(workedExample);
+        const std::unique_ptr<CSerializableObject> first(reading.archive->readObject("CItem"));
+        EXPECT_EQ(reading.archive->readObject("CItem"), first.get());
+        EXPECT_EQ(reading.archive->readObject("CItem"), nullptr);
+        CObjectFactory::s_helperConstructorMap["CItem"] = {&CItem::staticMetaObject, [&made] {
+                                                               ++made;
+                                                               return new CItem();
+                                                           }};
+        const std::unique_ptr<CSerializableObject> second(reading.archive->readObject("CItem"));
+        CObjectFactory::s_helperConstructorMap.erase("CItem");
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(qobject_cast<CItem*>(second.get())->m_nA, 7);
+    }
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(CCounted::live(), 0);
 }

@@ -185,6 +185,23 @@ TEST_F(ArchivePathTest, NamesThatWouldLeaveTheArchiveNameNothing)
     EXPECT_EQ(fileBytes(root + "/outside.txt"), "outside");
 }
 
+// The name check alone, at the edges of what it refuses: dots that are no "." or ".." segment, a "$"
+// not followed by "(", and the refused characters at either end.
+TEST(ArchiveEntryName, OnlyNamesThatStayInsideTheArchiveAreConfined)
+{
+    for (const QString& name : {QString("a"), QString("..."), QString(".hidden"), QString("a..b/..c"),
+                                QString("x$y/$"), QString("gallery/cat.png"), QString("1:x"), QString("ab:c")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(isConfinedEntryName(name));
+    }
+    for (const QString& name : {QString("a/"), QString("/a"), QString("a//b"), QString("a/./b"), QString("a/.."),
+                                QString("\\a"), QString("a\\"), QString("a$("), QString("$(a"),
+                                QString("a") + QChar(0), QString("z:/a")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(isConfinedEntryName(name));
+    }
+}
+
 TEST_F(ArchivePathTest, HostileEntriesInsideTheArchiveAreNeverReached)
 {
     // Entries an archive may carry that no path may name: escaping, absolute, drive and backslash
@@ -278,6 +295,42 @@ TEST_F(ArchivePathTest, AZeroBombIsRefusedWithoutInflatingIt)
 
     getrusage(RUSAGE_SELF, &usage);
     EXPECT_LT(usage.ru_maxrss - peakBefore, 256L * 1024) << "peak grew by " << usage.ru_maxrss - peakBefore << " KiB";
+}
+
+// The archive file is read through small windows after jumps and large ones in runs: names longer
+// than a small window, entries larger than a large one and entries smaller than their headers all
+// read back whole, stored or compressed.
+TEST_F(ArchivePathTest, EntriesOfEverySizeAndNameLengthReadBackWhole)
+{
+    std::vector<std::pair<QString, QByteArray>> entries;
+    QByteArray noise(150000, Qt::Uninitialized);
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + (i >> 5) * 131) & 0xFF);
+    const int lengths[] = {0, 1, 100, 511, 512, 513, 4096, 65535, 65536, 65537, 150000};
+    for (const int length : lengths)
+        entries.emplace_back(QStringLiteral("sizes/%1.bin").arg(length), noise.left(length));
+    for (const int nameLength : {500, 520, 1000, 5000})
+        entries.emplace_back(QStringLiteral("names/") + QString(nameLength, 'n'), noise.mid(nameLength, 700));
+    for (const auto compression : {KZip::NoCompression, KZip::DeflateCompression}) {
+        SCOPED_TRACE(compression == KZip::NoCompression ? "stored" : "deflated");
+        const QString path = root + QStringLiteral("/sizes%1.jxap").arg(int(compression));
+        {
+            KZip writer(path);
+            ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+            writer.setCompression(compression);
+            for (const auto& [name, bytes] : entries)
+                ASSERT_TRUE(writer.writeFile(name, bytes));
+            ASSERT_TRUE(writer.close());
+        }
+        const auto sized = factory.createPath(path);
+        for (const auto& [name, bytes] : entries) {
+            SCOPED_TRACE(name.left(20).toStdString());
+            const auto read = sized->child(name)->readAll();
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(*read, bytes);
+        }
+        EXPECT_EQ(sized->child("names")->entries(false).size(), 4u);
+    }
 }
 
 TEST_F(ArchivePathTest, BadArchivesGiveNothingAndAWarning)

@@ -48,11 +48,15 @@ private:
 
     std::size_t mask() const { return m_slots.size() - 1; }
 
-    // Fibonacci hashing of the address without its alignment bits.
+    // The page of the address is hashed (Fibonacci hashing), its 64-byte block within the page is
+    // kept: the objects of one page, mostly made and written one after the other, take neighbouring
+    // slots in the same order, so a run of new objects walks the table forwards instead of missing
+    // the cache at every one. Objects sharing a block take the next free slots.
     std::size_t slotOf(const void* address) const
     {
-        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address) >> 3);
-        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & mask();
+        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address));
+        const auto page = static_cast<std::size_t>(((bits >> 12) * 0x9E3779B97F4A7C15ull) >> 32);
+        return (page + static_cast<std::size_t>((bits >> 6) & 63)) & mask();
     }
 
     void place(const void* address, quint32 number)

@@ -80,13 +80,18 @@ bool CBinaryArchive::openForReading() { return true; }
 
 bool CBinaryArchive::close() { return true; }
 
-// Numbers up to 0x7FFE fit the tag; larger ones follow an escape tag as 32 bits.
+// Numbers up to 0x7FFE fit the tag; larger ones follow an escape tag as 32 bits, both handed to
+// the device at once.
 void CBinaryArchive::writeNumber(quint32 number, quint32 classBit)
 {
-    if (number <= LAST_SHORT_NUMBER)
+    if (number <= LAST_SHORT_NUMBER) {
         *this << static_cast<quint16>((classBit ? CLASS_TAG_BIT : 0) | number);
-    else
-        *this << ESCAPE_TAG << (classBit | number);
+        return;
+    }
+    const quint32 value = classBit | number;
+    const char bytes[6] = {char(ESCAPE_TAG & 0xFF), char(ESCAPE_TAG >> 8),   char(value & 0xFF),
+                           char((value >> 8) & 0xFF), char((value >> 16) & 0xFF), char(value >> 24)};
+    writeRawData(bytes, sizeof bytes);
 }
 
 void CBinaryArchive::writeObject(const CSerializableObject* object)
@@ -200,6 +205,17 @@ void CBinaryArchive::checkNestingBeforeNewObject(const QString& requestedClassNa
                                           std::to_string(MAX_OBJECT_NESTING) + " levels");
 }
 
+QObject* CBinaryArchive::createRawObject(const QMetaObject& metaObject)
+{
+    if (CObjectFactory::hasHostSources())
+        return CObjectFactory::createRawObject(classNameOf(metaObject));
+    if (&metaObject != m_pConstructedClass) {
+        m_pConstructor = CObjectFactory::constructors().value(classNameOf(metaObject));
+        m_pConstructedClass = &metaObject;
+    }
+    return m_pConstructor ? m_pConstructor() : nullptr;
+}
+
 CSerializableObject* CBinaryArchive::serializableOrFail(QObject* created, const QString& requestedClassName) const
 {
     auto* serializable = qobject_cast<CSerializableObject*>(created);
@@ -274,7 +290,7 @@ CSerializableObject* CBinaryArchive::readObject(const QString& requestedClassNam
     quint32 tag = 0;
     if (const QMetaObject* metaObject = readClass(schema, tag)) {
         checkNestingBeforeNewObject(requestedClassName);
-        std::unique_ptr<QObject> created(CObjectFactory::createRawObject(classNameOf(*metaObject)));
+        std::unique_ptr<QObject> created(createRawObject(*metaObject));
         std::unique_ptr<CSerializableObject> object(serializableOrFail(created.get(), requestedClassName));
         created.release();
         readNewObject(enterNewObject(*object, EntryKind::Object), schema, requestedClassName);

@@ -105,6 +105,7 @@ private:
     T readField(const char* field);
     [[noreturn]] void failTruncated(const char* field);
     void checkNestingBeforeNewObject(const QString& requestedClassName) const;
+    QObject* createRawObject(const QMetaObject& metaObject);
     CSerializableObject* serializableOrFail(QObject* created, const QString& requestedClassName) const;
     std::size_t enterNewObject(CSerializableObject& object, EntryKind kind);
     void readNewObject(std::size_t entry, quint16 schema, const QString& requestedClassName);
@@ -125,6 +126,10 @@ private:
     const QMetaObject* m_pLastClass = nullptr;
     quint32 m_nLastClassNumber = 0;
     std::vector<LoadEntry> m_loadTable;
+    // The registered constructor of the class made last, asked for again only for another class and
+    // used only while the host has handed in no source that would answer first.
+    const QMetaObject* m_pConstructedClass = nullptr;
+    QObject* (*m_pConstructor)() = nullptr;
     // The archive's owner of each object ReadObject made, by entry number.
     std::unordered_map<quint32, std::shared_ptr<CSerializableObject>> m_sharedObjects;
     QMap<QString, quint16> m_schemaTable;

@@ -118,3 +118,9 @@ std::shared_ptr<QObject> CObjectFactory::CreateObject(const QByteArray& classNam
 }
 
 quint16 CObjectFactory::schemaForClass(const QByteArray& className) { return schemas().value(className); }
+
+bool CObjectFactory::hasHostSources()
+{
+    return !s_viewNodeFactory.expired() || !s_viewNodeComponentFactory.expired() || !s_generatorFactory.expired()
+           || !s_helperConstructorMap.empty();
+}

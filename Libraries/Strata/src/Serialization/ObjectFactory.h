@@ -61,6 +61,9 @@ public:
     static std::shared_ptr<QObject> CreateObject(const QByteArray& className);
     // The registered schema, 0 for a name without one.
     static quint16 schemaForClass(const QByteArray& className);
+    // Whether the host handed in a factory or a helper constructor; without, the registered
+    // classes alone answer every lookup.
+    static bool hasHostSources();
 
     template <class T>
     static QObject* constructorHelper()

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <zlib.h>
 
@@ -24,16 +25,26 @@
 
 namespace JXV::FileSystem {
 
+// One pass over the characters: an archive's index checks every entry's name.
 bool isConfinedEntryName(const QString& name)
 {
-    if (name.isEmpty() || name.contains(QLatin1Char('\\')) || name.contains(QChar(0))
-        || name.contains(QLatin1String("$(")))
+    const int size = name.size();
+    if (size == 0 || (size >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter()))
         return false;
-    if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
-        return false;
-    for (const QString& segment : name.split(QLatin1Char('/'))) {
-        if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
+    const QChar* chars = name.constData();
+    int segmentStart = 0;
+    for (int i = 0; i <= size; ++i) {
+        const char16_t c = i < size ? chars[i].unicode() : u'/';
+        if (c == u'\\' || c == 0 || (c == u'$' && i + 1 < size && chars[i + 1] == QLatin1Char('(')))
             return false;
+        if (c != u'/')
+            continue;
+        const int length = i - segmentStart;
+        const bool dots = length >= 1 && length <= 2 && chars[segmentStart] == QLatin1Char('.')
+                          && (length == 1 || chars[segmentStart + 1] == QLatin1Char('.'));
+        if (length == 0 || dots)
+            return false;
+        segmentStart = i + 1;
     }
     return true;
 }
@@ -69,9 +80,11 @@ std::optional<FileStamp> stampOf(const QString& path)
                      std::uint64_t(info.st_ino)};
 }
 
-// The archive file as KZip reads it: many small reads at scattered places (a local header, then a
-// jump past its data). One positioned read fills a small window, so a jump costs no seek and a header
-// one system call, where a buffered QFile refilled 16 KiB after every seek.
+// The archive file as KZip reads it: a small local header at every entry, each after a jump past
+// the entry's data, then the central directory in one run. A positioned read after a jump fills a
+// small window (the header and its name), a read that goes on from the window a large one, so a
+// header costs one system call that copies little and the directory a few, where a buffered QFile
+// refilled 16 KiB after every seek.
 class WindowedFile : public QIODevice
 {
 public:
@@ -89,6 +102,7 @@ public:
             return false;
         }
         m_size = info.st_size;
+        m_window.reset(new char[RUN_WINDOW]);
         return QIODevice::open(ReadOnly | Unbuffered);
     }
 
@@ -98,6 +112,7 @@ public:
             ::close(m_fd);
         m_fd = -1;
         m_windowSize = 0;
+        m_window.reset();
         QIODevice::close();
     }
 
@@ -109,22 +124,28 @@ protected:
     {
         const qint64 at = pos();
         if (at >= m_windowStart && at + maxSize <= m_windowStart + m_windowSize) {
-            std::memcpy(data, m_window + (at - m_windowStart), size_t(maxSize));
+            std::memcpy(data, m_window.get() + (at - m_windowStart), size_t(maxSize));
             return maxSize;
         }
-        if (maxSize >= qint64(sizeof m_window))
+        const bool run = m_windowSize > 0 && at >= m_windowStart && at <= m_windowStart + m_windowSize;
+        const qint64 fill = run ? RUN_WINDOW : JUMP_WINDOW;
+        if (maxSize >= fill)
             return readAt(data, maxSize, at);
-        const qint64 got = readAt(m_window, qint64(sizeof m_window), at);
+        const qint64 got = readAt(m_window.get(), fill, at);
         m_windowStart = at;
         m_windowSize = std::max<qint64>(got, 0);
         const qint64 taken = std::min(maxSize, m_windowSize);
-        std::memcpy(data, m_window, size_t(taken));
+        std::memcpy(data, m_window.get(), size_t(taken));
         return got < 0 ? -1 : taken;
     }
 
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
+    // A local header with a name of common length; a run of the central directory.
+    static constexpr qint64 JUMP_WINDOW = 512;
+    static constexpr qint64 RUN_WINDOW = 64 * 1024;
+
     qint64 readAt(char* data, qint64 length, qint64 at) const
     {
         ssize_t got;
@@ -137,7 +158,7 @@ private:
     QString m_path;
     int m_fd = -1;
     qint64 m_size = 0;
-    char m_window[4096];
+    std::unique_ptr<char[]> m_window;
     qint64 m_windowStart = 0;
     qint64 m_windowSize = 0;
 };
@@ -145,6 +166,18 @@ private:
 QString joined(const QString& folder, const QString& name)
 {
     return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+}
+
+// KZip keeps each file's stored name; where that is the folder and the name joined (it is unless the
+// stored name had "." segments or doubled slashes), it is shared instead of copied, one copy less per entry.
+QString fullName(const KZipFileEntry& file, const QString& folder, const QString& name)
+{
+    const QString& stored = file.path();
+    const int folderLength = folder.isEmpty() ? 0 : folder.size() + 1;
+    if (stored.size() == folderLength + name.size() && stored.endsWith(name)
+        && (folder.isEmpty() || (stored.startsWith(folder) && stored.at(folder.size()) == QLatin1Char('/'))))
+        return stored;
+    return joined(folder, name);
 }
 
 } // namespace
@@ -187,8 +220,8 @@ public:
 
     const Item* item(const QString& name) const
     {
-        const auto found = m_index.find(name);
-        return found == m_index.end() ? nullptr : &found->second;
+        const auto found = m_index.constFind(name);
+        return found == m_index.constEnd() ? nullptr : &found.value();
     }
 
     QStringList children(const QString& folder, bool recursive) const
@@ -199,10 +232,8 @@ public:
         if (!recursive)
             return own->children;
         QStringList result;
-        const QString prefix = folder.isEmpty() ? QString() : folder + QLatin1Char('/');
-        for (auto it = m_index.lower_bound(prefix); it != m_index.end() && it->first.startsWith(prefix); ++it)
-            if (!it->first.isEmpty())
-                result.push_back(it->first);
+        addBelow(*own, result);
+        result.sort();
         return result;
     }
 
@@ -251,10 +282,23 @@ public:
     }
 
 private:
+    void addBelow(const Item& folder, QStringList& names) const
+    {
+        for (const QString& name : folder.children) {
+            names.push_back(name);
+            if (const Item* child = item(name); child && child->folder)
+                addBelow(*child, names);
+        }
+    }
+
+    // Names in sorted order, so the same entries are skipped past the limit every time, and each
+    // folder's children come out sorted.
     void index(const KArchiveDirectory* directory, const QString& folder, int depth)
     {
         QStringList names = directory->entries();
         names.sort();
+        QStringList children;
+        children.reserve(names.size());
         for (const QString& name : names) {
             const KArchiveEntry* entry = directory->entry(name);
             if (!entry || name.contains(QLatin1Char('/')) || !isConfinedEntryName(name)
@@ -262,29 +306,32 @@ private:
                 ++m_skipped;
                 continue;
             }
-            const QString full = joined(folder, name);
+            const auto* file = entry->isDirectory() ? nullptr : dynamic_cast<const KZipFileEntry*>(entry);
+            const QString full = file ? fullName(*file, folder, name) : joined(folder, name);
             if (entry->isDirectory()) {
                 if (depth + 1 > ArchiveLimits::MAX_DEPTH) {
                     ++m_skipped;
                     continue;
                 }
-                m_index[full] = Item{true, 0, nullptr, {}};
-                m_index[folder].children.push_back(full);
+                m_index.insert(full, Item{true, 0, nullptr, {}});
+                children.push_back(full);
                 index(static_cast<const KArchiveDirectory*>(entry), full, depth + 1);
-            } else if (const auto* file = dynamic_cast<const KZipFileEntry*>(entry)) {
-                m_index[full] = Item{false, file->size(), file, {}};
-                m_index[folder].children.push_back(full);
+            } else if (file) {
+                m_index.insert(full, Item{false, file->size(), file, {}});
+                children.push_back(full);
             } else {
                 ++m_skipped;
             }
         }
+        m_index[folder].children = std::move(children);
     }
 
     QString m_path;
     FileStamp m_stamp;
     WindowedFile m_file;
     std::unique_ptr<KZip> m_zip;
-    std::map<QString, Item> m_index;
+    // By full name; a hash, as the index is built on every open and looked up by name only.
+    QHash<QString, Item> m_index;
     std::mutex m_reading;
     int m_skipped = 0;
 };
