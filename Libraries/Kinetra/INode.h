@@ -31,7 +31,8 @@ using SlotPath = std::vector<std::string>;
 class INode
 {
 public:
-    virtual ~INode() = default;
+    // Input slots may keep where a node's output values lie: a node's end tells them to look again.
+    virtual ~INode();
 
     // Structural: names, ids, slots and properties; never connections or persistent IDs.
     virtual bool equals(const INode& other) const = 0;

@@ -4,26 +4,36 @@
 
 namespace JXV::Kinetra {
 
+const std::vector<std::shared_ptr<Connection>>& AbstractSlot::noConnections()
+{
+    // Never destroyed: a slot may be asked while the process ends.
+    static const auto* none = new std::vector<std::shared_ptr<Connection>>();
+    return *none;
+}
+
 void AbstractSlot::addConnection(const std::shared_ptr<Connection>& connection)
 {
     if (!connection)
         JXV_THROW(KinetraException, "invalid node");
-    m_connections.add(connection);
+    if (!m_connections)
+        m_connections = std::make_unique<ConnectionList>();
+    m_connections->add(connection);
 }
 
 void AbstractSlot::removeConnection(const std::shared_ptr<Connection>& connection)
 {
-    m_connections.remove(connection.get());
+    if (m_connections)
+        m_connections->remove(connection.get());
 }
 
 std::optional<std::uint64_t> AbstractSlot::attachmentOrder(const Connection* connection) const
 {
-    return m_connections.order(connection);
+    return m_connections ? m_connections->order(connection) : std::nullopt;
 }
 
 bool AbstractSlot::holds(const std::shared_ptr<Connection>& connection) const
 {
-    return m_connections.contains(connection.get());
+    return m_connections && m_connections->contains(connection.get());
 }
 
 } // namespace JXV::Kinetra

@@ -12,14 +12,18 @@ namespace JXV::Kinetra {
 
 // The connection list every slot keeps: each connection once, in the order of attachment. A slot
 // shared by many nodes (a page's outputs feed every item on it) holds as many connections, so
-// membership, order and removal are keyed.
+// membership, order and removal are keyed. The list is kept apart, made on the first connection: a
+// step reads a slot's value or its sources next to the slot's type, and the list would push them away.
 class AbstractSlot : public virtual ISlot
 {
 public:
     void addConnection(const std::shared_ptr<Connection>& connection) override;
     void removeConnection(const std::shared_ptr<Connection>& connection) override;
     // Final, so the slot templates read their list without a virtual call.
-    const std::vector<std::shared_ptr<Connection>>& connections() const final { return m_connections.list(); }
+    const std::vector<std::shared_ptr<Connection>>& connections() const final
+    {
+        return m_connections ? m_connections->list() : noConnections();
+    }
 
     // A number that grows with the order of attachment, for a connection the slot holds.
     std::optional<std::uint64_t> attachmentOrder(const Connection* connection) const;
@@ -28,7 +32,9 @@ protected:
     bool holds(const std::shared_ptr<Connection>& connection) const;
 
 private:
-    ConnectionList m_connections;
+    static const std::vector<std::shared_ptr<Connection>>& noConnections();
+
+    std::unique_ptr<ConnectionList> m_connections;
 };
 
 } // namespace JXV::Kinetra

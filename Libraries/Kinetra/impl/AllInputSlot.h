@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Kinetra/impl/JsonValue.h>
-#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/impl/SlotSources.h>
 
 #include <vector>
 
@@ -15,9 +15,7 @@ public:
     std::vector<T> values() const
     {
         std::vector<T> result = m_defaults;
-        for (const auto& connection : this->connections())
-            if (auto value = sourceValue<T>(connection))
-                result.push_back(std::move(*value));
+        m_sources.visitValues(*this, [&result](const T& value) { result.push_back(value); });
         return result;
     }
 
@@ -27,9 +25,7 @@ public:
     {
         for (const T& value : m_defaults)
             visit(value);
-        for (const auto& connection : this->connections())
-            if (const auto value = sourceValue<T>(connection))
-                visit(*value);
+        m_sources.visitValues(*this, visit);
     }
 
     bool equals(const IInputSlot& other) const override
@@ -73,6 +69,7 @@ public:
     }
 
 private:
+    SlotSources<T> m_sources;
     std::vector<T> m_defaults;
 };
 

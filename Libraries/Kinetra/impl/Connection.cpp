@@ -2,6 +2,7 @@
 
 #include <Kinetra/ISlot.h>
 #include <Kinetra/KinetraException.h>
+#include <Kinetra/impl/SourcesGeneration.h>
 
 #include <utility>
 
@@ -31,6 +32,7 @@ void Connection::addSourceNode(const std::shared_ptr<INode>& node, const SlotPat
     m_sourceNodes.push_back(node);
     m_sourcePaths.push_back(path);
     m_rememberedSlot.reset();
+    SourcesGeneration::advance();
 }
 
 void Connection::addTargetNode(const std::shared_ptr<INode>& node, const std::string& slotName)
@@ -105,6 +107,7 @@ void Connection::disconnect()
     const std::shared_ptr<Connection> self = shared_from_this();
     // Innermost first: each removal makes the next outer node the one its own disconnect meets last.
     m_rememberedSlot.reset();
+    SourcesGeneration::advance();
     while (!m_sourceNodes.empty()) {
         if (const std::shared_ptr<INode> node = m_sourceNodes.back().lock())
             node->disconnectOutgoing(self);

@@ -1,5 +1,7 @@
 #include <Kinetra/impl/ConnectionList.h>
 
+#include <Kinetra/impl/SourcesGeneration.h>
+
 #include <algorithm>
 
 namespace JXV::Kinetra {
@@ -8,6 +10,7 @@ bool ConnectionList::add(const std::shared_ptr<Connection>& connection)
 {
     if (!connection || !m_orders.emplace(connection.get(), m_next).second)
         return false;
+    SourcesGeneration::advance();
     m_list.push_back(connection);
     m_listOrders.push_back(m_next++);
     return true;
@@ -18,6 +21,7 @@ bool ConnectionList::remove(const Connection* connection)
     const auto found = m_orders.find(connection);
     if (found == m_orders.end())
         return false;
+    SourcesGeneration::advance();
     const auto entry = std::lower_bound(m_listOrders.begin(), m_listOrders.end(), found->second);
     m_list[static_cast<std::size_t>(entry - m_listOrders.begin())].reset();
     ++m_holes;

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <Kinetra/impl/JsonValue.h>
-#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/impl/SlotSources.h>
 
-#include <algorithm>
 #include <optional>
-#include <typeinfo>
 
 namespace JXV::Kinetra {
 
@@ -16,9 +14,9 @@ class InputSlot : public AbstractInputSlot<T>
 public:
     std::optional<T> value() const
     {
-        for (const auto& connection : this->connections())
-            if (auto value = sourceValue<T>(connection))
-                return value;
+        std::optional<T> scratch;
+        if (const T* value = m_sources.firstValue(*this, scratch))
+            return *value;
         return m_default;
     }
 
@@ -26,20 +24,8 @@ public:
     // source slot, the default or scratch, and holds until the next change of any of them.
     const T* valuePointer(std::optional<T>& scratch) const
     {
-        for (const auto& connection : this->connections())
-        {
-            const IOutputSlot* source = connection->rememberedSourceSlot();
-            if (source && typeid(*source) == typeid(OutputSlot<T>))
-            {
-                const auto& stored =
-                    static_cast<const OutputSlot<T>*>(dynamic_cast<const void*>(source))->storedValue();
-                if (stored)
-                    return &*stored;
-                continue;
-            }
-            if ((scratch = sourceValue<T>(connection)))
-                return &*scratch;
-        }
+        if (const T* value = m_sources.firstValue(*this, scratch))
+            return value;
         return m_default ? &*m_default : nullptr;
     }
 
@@ -68,6 +54,8 @@ public:
     }
 
 private:
+    // First, so a step reads where the values lie next to the slot's type.
+    SlotSources<T> m_sources;
     std::optional<T> m_default;
 };
 

@@ -3,7 +3,9 @@
 #include <Kinetra/Connection.h>
 #include <Kinetra/KinetraException.h>
 #include <Kinetra/impl/AbstractInputSlot.h>
+#include <Kinetra/impl/SourcesGeneration.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,6 +39,8 @@ public:
     }
 
     explicit OutputSlot(CreationKey) {}
+    // Input slots may keep where this slot's value lies.
+    ~OutputSlot() override { SourcesGeneration::advance(); }
     OutputSlot(const OutputSlot&) = delete;
     OutputSlot& operator=(const OutputSlot&) = delete;
 
@@ -62,12 +66,22 @@ public:
         return dynamic_cast<const AbstractInputSlot<T>*>(input.get()) != nullptr;
     }
 
-    void reset() override { m_value.reset(); }
+    void reset() override
+    {
+        m_value.reset();
+        ++m_changes;
+    }
 
     virtual std::optional<T> value() const { return m_value; }
     // What setValue stored, without a copy; sub-slots compute theirs and store nothing.
     const std::optional<T>& storedValue() const { return m_value; }
-    virtual void setValue(const std::optional<T>& value) { m_value = value; }
+    virtual void setValue(const std::optional<T>& value)
+    {
+        m_value = value;
+        ++m_changes;
+    }
+    // Grows with every setValue and reset: a node can tell that its output still holds what it set.
+    std::uint64_t changes() const { return m_changes; }
 
     std::shared_ptr<IOutputSlot> subSlot(const std::string& name) override
     {
@@ -89,6 +103,11 @@ public:
         makeSubSlots();
         m_subSlots.emplace(name, subSlot);
     }
+
+private:
+    // First, so a step writes and reads them next to the slot's type.
+    std::optional<T> m_value;
+    std::uint64_t m_changes = 0;
 
 protected:
     // The value type's sub-slots; none unless the type specialises it.
@@ -122,7 +141,6 @@ private:
 
     std::map<std::string, std::shared_ptr<IOutputSlot>> m_subSlots;
     mutable bool m_subSlotsMade = false;
-    std::optional<T> m_value;
 };
 
 template <>
@@ -205,13 +223,19 @@ std::optional<T> slotValue(const IOutputSlot& source)
 }
 
 template <class T>
-std::optional<T> sourceValue(const std::shared_ptr<Connection>& connection)
+std::optional<T> sourceValue(const Connection& connection)
 {
     // Values are read every step: the remembered slot spares the lookup and the shares of node and slot.
-    if (const IOutputSlot* source = connection->rememberedSourceSlot())
+    if (const IOutputSlot* source = connection.rememberedSourceSlot())
         return slotValue<T>(*source);
-    const std::shared_ptr<IOutputSlot> source = connection->sourceSlot();
+    const std::shared_ptr<IOutputSlot> source = connection.sourceSlot();
     return source ? slotValue<T>(*source) : std::nullopt;
+}
+
+template <class T>
+std::optional<T> sourceValue(const std::shared_ptr<Connection>& connection)
+{
+    return sourceValue<T>(*connection);
 }
 
 } // namespace JXV::Kinetra

@@ -3,6 +3,7 @@
 #include <Kinetra/IProperty.h>
 #include <Kinetra/impl/JsonValue.h>
 
+#include <cstdint>
 #include <utility>
 
 namespace JXV::Kinetra {
@@ -17,7 +18,13 @@ public:
     Property& operator=(const Property&) = delete;
 
     const T& value() const { return m_value; }
-    void setValue(T value) { m_value = std::move(value); }
+    void setValue(T value)
+    {
+        m_value = std::move(value);
+        ++m_changes;
+    }
+    // Grows with every setValue and fromJson: a node can tell that its setting stayed as it was.
+    std::uint64_t changes() const { return m_changes; }
 
     bool equals(const IProperty& other) const override
     {
@@ -26,11 +33,16 @@ public:
     }
 
     // A refused value keeps the previous one.
-    void fromJson(const Json& value) override { m_value = JsonValue<T>::read(value); }
+    void fromJson(const Json& value) override
+    {
+        m_value = JsonValue<T>::read(value);
+        ++m_changes;
+    }
     Json toJson() const override { return JsonValue<T>::write(m_value); }
 
 private:
     T m_value;
+    std::uint64_t m_changes = 0;
 };
 
 } // namespace JXV::Kinetra

@@ -7,6 +7,8 @@
 #include <Kinetra/impl/OutputSlot.h>
 #include <Kinetra/types/Vec2.h>
 
+#include <optional>
+
 namespace JXV::Kinetra {
 
 class ISumNode : public virtual INode
@@ -31,14 +33,9 @@ public:
 
     void process() override
     {
-        const std::vector<T> values = m_input->values();
-        if (values.empty()) {
-            m_result->setValue(std::nullopt);
-            return;
-        }
-        T total = values.front();
-        for (auto value = values.begin() + 1; value != values.end(); ++value)
-            total = total + *value;
+        // Added as they are read: a list built every step would cost more than the sum.
+        std::optional<T> total;
+        m_input->visitValues([&total](const T& value) { total = total ? *total + value : value; });
         m_result->setValue(total);
     }
 

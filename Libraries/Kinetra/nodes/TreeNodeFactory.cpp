@@ -22,12 +22,16 @@ void TreeNode<int>::process()
 {
     const std::vector<TreeManipulation<int>> manipulations = m_manipulations->values();
     // Most steps change nothing: the tree handed on before stays when it still equals the kept one,
-    // and with it the index of positions that every item's z lookup uses.
+    // and with it the index of positions that every item's z lookup uses. While neither was changed
+    // since they were last found equal, they still are.
     if (manipulations.empty())
     {
+        if (m_matched && m_matched->first == m_output->changes() && m_matched->second == m_value->changes())
+            return;
         const std::optional<Tree<int>>& handedOn = m_output->storedValue();
         if (!handedOn || !(*handedOn == m_value->value()))
             m_output->setValue(m_value->value());
+        m_matched.emplace(m_output->changes(), m_value->changes());
         return;
     }
     Tree<int> tree = m_value->value();
@@ -35,6 +39,7 @@ void TreeNode<int>::process()
         tree.applyTreeManipulation(manipulation);
     m_value->setValue(tree);
     m_output->setValue(std::move(tree));
+    m_matched.emplace(m_output->changes(), m_value->changes());
 }
 
 // The id is dropped: tree nodes are named in connections by index or name only.

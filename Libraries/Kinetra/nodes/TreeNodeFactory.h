@@ -6,6 +6,10 @@
 #include <Kinetra/impl/Property.h>
 #include <Kinetra/types/Tree.h>
 
+#include <cstdint>
+#include <optional>
+#include <utility>
+
 namespace JXV::Kinetra {
 
 class ITreeNode : public virtual INode
@@ -36,6 +40,8 @@ private:
         std::make_shared<AllInputSlot<TreeManipulation<int>>>();
     std::shared_ptr<OutputSlot<Tree<int>>> m_output = OutputSlot<Tree<int>>::create(true);
     std::shared_ptr<Property<Tree<int>>> m_value;
+    // The change counts of output and setting when they last held equal trees.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> m_matched;
 };
 
 class TreeNodeFactory : public AbstractNodeFactory

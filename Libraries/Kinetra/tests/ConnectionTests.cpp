@@ -157,6 +157,40 @@ TEST(ConnectionChainTests, ReadsFollowTheSourceSlotUntilItsNodeGoes)
     EXPECT_EQ(input->value(), 5);
 }
 
+// The same for a sub-slot source, asked on every read, and for a list of sources.
+TEST(ConnectionChainTests, SubSlotAndListReadsFollowTheirSources)
+{
+    auto first = TestSourceNode::create();
+    auto second = TestSourceNode::create();
+    const auto sink = TestSinkNode::create();
+    attach(first, {"flag", "int"}, sink, "value");
+    attach(first, {"flag"}, sink, "all");
+    const auto later = attach(second, {"flag", "not"}, sink, "all");
+    const auto input = sink->inputSlot<int>("value");
+    const auto all = sink->allInputSlot<bool>("all");
+    const auto flag = first->outputSlot<bool>({"flag"});
+
+    flag->setValue(true);
+    EXPECT_EQ(input->value(), 1);
+    EXPECT_EQ(all->values(), std::vector<bool>({true}));
+    flag->setValue(false);
+    second->outputSlot<bool>({"flag"})->setValue(true);
+    EXPECT_EQ(input->value(), 0);
+    EXPECT_EQ(all->values(), std::vector<bool>({false, false}));
+    flag->reset();
+    EXPECT_EQ(input->value(), std::nullopt);
+    EXPECT_EQ(all->values(), std::vector<bool>({false}));
+
+    later->disconnect();
+    flag->setValue(true);
+    EXPECT_EQ(all->values(), std::vector<bool>({true}));
+    attach(second, {"flag"}, sink, "all");
+    EXPECT_EQ(all->values(), std::vector<bool>({true, true}));
+    second.reset();
+    expectThrowWithWarning([&] { all->values(); }, "No valid source slot set.");
+    EXPECT_EQ(input->value(), 1);
+}
+
 TEST(ConnectionChainTests, AGoneSourceNodeLeavesANullEntry)
 {
     auto source = TestSourceNode::create();

@@ -4,6 +4,7 @@
 #include <Kinetra/nodes/TreeNodeFactory.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -94,6 +95,38 @@ TEST(TreeNodeTests, ManipulatesItsOwnCopyOfTheTreeItWasGiven)
     emitted->applyTreeManipulation({TreeManipulationType::MoveToBottom, 4});
     EXPECT_EQ(harness.readOutput(node, "value"), Json::parse(R"([{"v": 1, "c": [3, 2]}, 4, 0])"));
     EXPECT_EQ(nodeToJson(*node)["value"], Json::parse(R"([{"v": 1, "c": [3, 2]}, 4, 0])"));
+}
+
+// Steps without manipulations hand the kept tree on; whatever changed the setting or the output from
+// outside since the last step shows in the next one.
+TEST(TreeNodeTests, QuietStepsHandOnTheTreeAsChangedFromOutside)
+{
+    StepHarness harness;
+    const auto node = harness.add(std::make_shared<TreeNode<int>>(treeFrom(Json::parse("[0, 1]"))));
+    const auto output = node->outputSlot<Tree<int>>({"value"});
+    const auto setting = std::dynamic_pointer_cast<Property<Tree<int>>>(node->property("value"));
+    ASSERT_TRUE(setting);
+    const Json nested = Json::parse(R"([1, {"v": 2, "c": [3]}])");
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        Json expected;
+    } cases[] = {
+        {"first step", [] {}, Json::parse("[0, 1]")},
+        {"nothing changed", [] {}, Json::parse("[0, 1]")},
+        {"setting read from JSON", [&] { node->property("value")->fromJson(nested); }, nested},
+        {"output cleared", [&] { output->reset(); }, nested},
+        {"output overwritten", [&] { output->setValue(treeFrom(Json::parse("[7]"))); }, nested},
+        {"setting replaced", [&] { setting->setValue(treeFrom(Json::parse("[5]"))); }, Json::parse("[5]")},
+        {"nothing changed again", [] {}, Json::parse("[5]")},
+    };
+    for (const auto& [what, change, expected] : cases)
+    {
+        change();
+        harness.step();
+        EXPECT_EQ(harness.readOutput(node, "value"), expected) << what;
+    }
 }
 
 TEST(TreeNodeTests, RandomManipulationsNeverChangeTheSetOfElements)

@@ -16,28 +16,50 @@ double radians(double degrees)
     return degrees * pi / 180.0;
 }
 
+// The cosine and sine of a rotation. Most placements do not turn: an angle of 0 or -0 gives 1 and the
+// angle itself, the very numbers the library functions give, without asking them.
+struct Turn
+{
+    double cos;
+    double sin;
+};
+
+Turn turn(double degrees)
+{
+    const double angle = radians(degrees);
+    if (angle == 0.0)
+        return {1.0, angle};
+    return {std::cos(angle), std::sin(angle)};
+}
+
+Vec2 moved(const Vec2& trans, const Turn& turn, const Vec2& point)
+{
+    const double x = trans.x + (point.x * turn.cos - point.y * turn.sin);
+    const double y = trans.y + (point.x * turn.sin + point.y * turn.cos);
+    return {x, y};
+}
+
 } // namespace
 
 Vec2 Mat44::apply(const Vec2& point) const
 {
-    const double angle = radians(rot);
-    const double x = trans.x + (point.x * std::cos(angle) - point.y * std::sin(angle));
-    const double y = trans.y + (point.x * std::sin(angle) + point.y * std::cos(angle));
-    return {x, y};
+    return moved(trans, turn(rot), point);
 }
 
 Rectangle Mat44::apply(const Rectangle& rectangle) const
 {
-    Rectangle moved(rectangle.width(), rectangle.height());
-    moved.setVertices(apply(rectangle.a()), apply(rectangle.b()), apply(rectangle.c()), apply(rectangle.d()));
-    return moved;
+    const Turn corners = turn(rot);
+    Rectangle result(rectangle.width(), rectangle.height());
+    result.setVertices(moved(trans, corners, rectangle.a()), moved(trans, corners, rectangle.b()),
+                       moved(trans, corners, rectangle.c()), moved(trans, corners, rectangle.d()));
+    return result;
 }
 
 Mat44 Mat44::inverse() const
 {
-    const double angle = radians(rot);
-    const double x = -trans.x * std::cos(angle) - trans.y * std::sin(angle);
-    const double y = trans.x * std::sin(angle) - trans.y * std::cos(angle);
+    const Turn back = turn(rot);
+    const double x = -trans.x * back.cos - trans.y * back.sin;
+    const double y = trans.x * back.sin - trans.y * back.cos;
     return {{x, y}, -rot};
 }
 

@@ -87,8 +87,10 @@ Vec2 Rectangle::nearest(const Vec2& point) const
 {
     const Vec2 center = centerPoint();
     const double angle = rotationAngle();
-    const double sine = std::sin(angle);
-    const double cosine = std::cos(angle);
+    // An upright rectangle (angle 0 or -0) takes the numbers the library functions give, unasked.
+    const bool upright = angle == 0.0;
+    const double sine = upright ? angle : std::sin(angle);
+    const double cosine = upright ? 1.0 : std::cos(angle);
     const Vec2 offset = point - center;
     // Into the rectangle's own axes, clamp, and back.
     const double localX = clampToHalfExtent(cosine * offset.x + sine * offset.y, m_width);

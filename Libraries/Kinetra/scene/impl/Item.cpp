@@ -1,6 +1,7 @@
 #include <Kinetra/scene/impl/Item.h>
 
 #include <Kinetra/behaviors/IBehavior.h>
+#include <Kinetra/impl/SourcesGeneration.h>
 #include <Kinetra/impl/TypedSlotLookups.h>
 #include <Kinetra/impl/Utils.h>
 #include <Kinetra/scene/IPage.h>
@@ -8,6 +9,7 @@
 #include <Kinetra/scene/UnsetPropertyAccessException.h>
 #include <Kinetra/types/Tree.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace JXV::Kinetra {
@@ -20,9 +22,10 @@ namespace {
 template <class T, class Driving>
 std::optional<T> referencedValue(Driving& driving)
 {
-    // Every step reads every reference: a numbered node's remembered slot is read while both live,
-    // without taking a share of the node.
-    if (driving.numbered && driving.typedSlot && !driving.reference.node.expired() && !driving.slot.expired())
+    // Every step reads every reference: a numbered node's remembered slot is read while no node or
+    // slot ended since it was found, without asking the node or the slot whether they live.
+    const std::uint64_t generation = SourcesGeneration::current();
+    if (driving.typedSlot && driving.generation == generation)
         return static_cast<const OutputSlot<T>*>(driving.typedSlot)->value();
     // A node the export cannot number is as good as gone: the document could not name it either.
     // Numbers are only ever set, so a node once numbered need not be asked again.
@@ -46,6 +49,7 @@ std::optional<T> referencedValue(Driving& driving)
         driving.slot = found;
         driving.typedSlot = slot.get();
     }
+    driving.generation = generation;
     return static_cast<const OutputSlot<T>*>(driving.typedSlot)->value();
 }
 
@@ -294,22 +298,38 @@ bool Item::hasVariableZValue() const
     return m_variableZValue;
 }
 
+namespace {
+
+template <class References>
+auto referenceOf(References& references, IItem::Property property)
+{
+    return std::lower_bound(references.begin(), references.end(), property,
+                            [](const auto& entry, IItem::Property wanted) { return entry.first < wanted; });
+}
+
+} // namespace
+
 void Item::addNodeReference(Property property, const std::shared_ptr<const INode>& node, const SlotPath& slotPath)
 {
-    m_nodeReferences.insert_or_assign(property, DrivingSlot{NodeReference{node, slotPath}, {}, nullptr, false});
+    DrivingSlot driving{NodeReference{node, slotPath}, {}, nullptr, false};
+    const auto found = referenceOf(m_nodeReferences, property);
+    if (found != m_nodeReferences.end() && found->first == property)
+        found->second = std::move(driving);
+    else
+        m_nodeReferences.emplace(found, property, std::move(driving));
 }
 
 std::optional<IItem::ReferencedSlot> Item::nodeReference(Property property) const
 {
-    const auto found = m_nodeReferences.find(property);
-    if (found == m_nodeReferences.end())
+    const auto found = referenceOf(m_nodeReferences, property);
+    if (found == m_nodeReferences.end() || found->first != property)
         return std::nullopt;
     return ReferencedSlot{found->second.reference.node.lock(), found->second.reference.slotPath};
 }
 
 void Item::sync(SceneEventList& events)
 {
-    // The map is ordered by property, so events come as bounds, placement, visibility, z.
+    // The list is ordered by property, so events come as bounds, placement, visibility, z.
     for (auto& [property, driving] : m_nodeReferences)
         syncProperty(property, driving, events);
     for (const auto& child : m_children)

@@ -5,8 +5,9 @@
 #include <Kinetra/types/Rectangle.h>
 
 #include <cstdint>
-#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace JXV::Kinetra {
 
@@ -72,6 +73,8 @@ private:
         // The slot as the OutputSlot<T> of the property's value type.
         const void* typedSlot = nullptr;
         bool numbered = false;
+        // The sources generation under which typedSlot was last found alive.
+        std::uint64_t generation = 0;
     };
 
     void syncProperty(Property property, DrivingSlot& driving, SceneEventList& events);
@@ -89,7 +92,8 @@ private:
     ItemPath m_path;
     std::vector<std::shared_ptr<IBehavior>> m_behaviors;
     bool m_variableZValue = false;
-    std::map<Property, DrivingSlot> m_nodeReferences;
+    // In ascending property order, one entry per property; kept in one block, as sync reads them all.
+    std::vector<std::pair<Property, DrivingSlot>> m_nodeReferences;
 };
 
 } // namespace JXV::Kinetra

@@ -145,8 +145,10 @@ void Simulator::step()
         player.sync(events);
     if (m_browserNode)
     {
-        for (const auto& link : m_browserNode->allInputSlot<Hyperlink>("link")->values())
-            events.push_back(std::make_shared<OpenBrowserEvent>(link));
+        if (!m_browserLinks)
+            m_browserLinks = m_browserNode->allInputSlot<Hyperlink>("link");
+        m_browserLinks->visitValues(
+            [&events](const Hyperlink& link) { events.push_back(std::make_shared<OpenBrowserEvent>(link)); });
     }
     if (m_camera)
         m_camera->sync(events);

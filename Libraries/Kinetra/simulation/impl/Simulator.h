@@ -11,7 +11,10 @@
 
 namespace JXV::Kinetra {
 
+template <class T>
+class AllInputSlot;
 class BrowserNode;
+struct Hyperlink;
 class INode;
 class InputEventHandlerNode;
 
@@ -39,6 +42,8 @@ private:
     std::shared_ptr<IDocument> m_document;
     std::vector<AudioPlayer> m_audioPlayers;
     std::shared_ptr<BrowserNode> m_browserNode;
+    // Its "link" slot, found on the first step that reads it.
+    std::shared_ptr<AllInputSlot<Hyperlink>> m_browserLinks;
     std::optional<Camera> m_camera;
     std::shared_ptr<InputEventHandlerNode> m_inputEventHandler;
     std::vector<std::shared_ptr<INode>> m_processOrder;
