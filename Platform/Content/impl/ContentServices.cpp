@@ -38,11 +38,9 @@ FileContentRef::FileContentRef(std::shared_ptr<FileSystem::IPath> path, std::sha
 {
 }
 
-void FileContentRef::defer(const FileSystem::IPathFactory* factory, QStringView text, QString folder)
+FileContentRef::FileContentRef(const FileSystem::IPathFactory* factory, QStringView text, QString folder)
+    : m_pathFactory(factory), m_text(text), m_folder(std::move(folder))
 {
-    m_pathFactory = factory;
-    m_text = text;
-    m_folder = std::move(folder);
 }
 
 std::shared_ptr<FileSystem::IPath> FileContentRef::path() const
@@ -220,15 +218,15 @@ public:
     {
         const int start = m_texts.size();
         m_texts.append(path.text);
-        FileContentRef& ref = m_refs[m_used++];
-        ref.defer(m_pathFactory.get(), QStringView(m_texts.constData() + start, path.text.size()), path.folder);
-        return ref;
+        return m_refs[m_used++].emplace(m_pathFactory.get(), QStringView(m_texts.constData() + start, path.text.size()),
+                                        path.folder);
     }
 
 private:
     std::shared_ptr<const FileSystem::IPathFactory> m_pathFactory;
     QString m_texts;
-    std::vector<FileContentRef> m_refs;
+    // Made in place as they are added.
+    std::vector<std::optional<FileContentRef>> m_refs;
     std::size_t m_used = 0;
 };
 

@@ -62,15 +62,11 @@ class FileContentRef : public IContentRef
 {
 public:
     FileContentRef(std::shared_ptr<FileSystem::IPath> path, std::shared_ptr<IContent> content, bool resolvable = true);
-    // No path and no content, until defer gives it a path. Written out, so a block of them is not
-    // cleared before each is made.
-    FileContentRef() {}
-
-    // Before the reference is shared: its path object is made by factory when first asked, from the
-    // text and folder of a deferred path, since most references read from a file are written back or
+    // A reference without content whose path object factory makes when first asked, from the text
+    // and folder of a deferred path, since most references read from a file are written back or
     // dropped unasked. The path names the place the text named when it was read. Whoever holds the
     // reference keeps factory and the text's characters alive.
-    void defer(const FileSystem::IPathFactory* factory, QStringView text, QString folder);
+    FileContentRef(const FileSystem::IPathFactory* factory, QStringView text, QString folder);
 
     bool isEqual(const std::shared_ptr<const IContentRef>& other) const override;
     std::shared_ptr<IContent> content() const override { return m_content; }
