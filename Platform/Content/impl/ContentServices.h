@@ -120,8 +120,9 @@ public:
 
     std::shared_ptr<IContentRef> createContentRef(const std::shared_ptr<IContent>& content) const override;
     std::shared_ptr<IContentRef> createContentRef(const QString& path, const void* context) const override;
-    // Without sources to find contents in, the references of one read share one allocation, one
-    // location lookup per named location and their path factory, and make their paths when asked.
+    // Without sources to find contents in, the references of one read share blocks that hold their
+    // texts, one location lookup per run of texts naming one location and their path factory, and
+    // make their paths when asked.
     std::vector<std::shared_ptr<IContentRef>> createContentRefs(std::vector<QString> paths,
                                                                 const void* context) const override;
     std::shared_ptr<IContentRef> createBasicContentRef(const std::shared_ptr<IBasicContent>& content) const override;

@@ -35,7 +35,7 @@ public:
     // where it names the same location.
     virtual std::optional<DeferredPath> deferPath(QString&&, const DeferredPath* = nullptr) const { return std::nullopt; }
     // A new path object naming the place the text named when deferPath read it, even if its named
-    // location moved since; empty for a text this factory did not defer.
+    // location moved since; empty from a factory that defers nothing.
     virtual std::shared_ptr<IPath> completePath(const DeferredPath&) const { return nullptr; }
 };
 
