@@ -178,17 +178,26 @@ std::shared_ptr<IContentGroupSource> ContentGroupSourceSerializer::fromBytes(con
         const QJsonArray contents = contentsValue.toArray();
         if (contents.size() > maxContentsPerGroup)
             fail(origin, where + " holds too many contents");
-        ContentRefList refs;
-        refs.reserve(static_cast<std::size_t>(contents.size()));
+        // The group's texts up to the first entry that is none become references together; the
+        // first entry that fails, in the file's order, names the fault.
+        std::vector<QString> texts;
+        texts.reserve(static_cast<std::size_t>(contents.size()));
+        bool allTexts = true;
         for (const QJsonValue& entry : contents) {
-            const QString text = entry.toString();
-            if (!entry.isString() || text.isEmpty())
-                fail(origin, where + " has a content that is not a path text");
-            auto ref = refFactory->createContentRef(text, nullptr);
-            if (!ref)
-                fail(origin, where + " has a content that names no place: '" + text.toStdString() + "'");
-            refs.push_back(std::move(ref));
+            QString text = entry.toString();
+            if (!entry.isString() || text.isEmpty()) {
+                allTexts = false;
+                break;
+            }
+            texts.push_back(std::move(text));
         }
+        ContentRefList refs = refFactory->createContentRefs(std::move(texts), nullptr);
+        for (std::size_t entry = 0; entry < refs.size(); ++entry)
+            if (!refs[entry])
+                fail(origin, where + " has a content that names no place: '"
+                                 + contents.at(static_cast<int>(entry)).toString().toStdString() + "'");
+        if (!allTexts)
+            fail(origin, where + " has a content that is not a path text");
         group->setContentRefs(std::move(refs));
         read.push_back(std::move(group));
     }

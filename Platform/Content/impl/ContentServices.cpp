@@ -15,6 +15,9 @@
 #include <Core/IApplicationConfiguration.h>
 #include <Core/IObjectRegistry.h>
 
+#include <algorithm>
+#include <optional>
+
 namespace JXV::content {
 
 void VisibilitySearchFilter::setAcceptedValues(const QStringList& values)
@@ -31,8 +34,27 @@ QStringList VisibilitySearchFilter::acceptedValues() const
 
 FileContentRef::FileContentRef(std::shared_ptr<FileSystem::IPath> path, std::shared_ptr<IContent> content,
                                bool resolvable)
-    : m_path(std::move(path)), m_content(std::move(content)), m_resolvable(resolvable)
+    : m_resolvable(resolvable), m_path(std::move(path)), m_content(std::move(content))
 {
+}
+
+FileContentRef::FileContentRef(const FileSystem::IPathFactory* factory, QStringView text, QString folder)
+    : m_pathFactory(factory), m_text(text), m_folder(std::move(folder))
+{
+}
+
+std::shared_ptr<FileSystem::IPath> FileContentRef::path() const
+{
+    // References are shared between threads: the first ask makes the one path all see.
+    std::call_once(m_pathMade, [this] {
+        if (!m_pathFactory)
+            return;
+        m_path = m_pathFactory->completePath({m_text.toString(), m_folder});
+        m_pathFactory = nullptr;
+        m_text = {};
+        m_folder.clear();
+    });
+    return m_path;
 }
 
 bool FileContentRef::isEqual(const std::shared_ptr<const IContentRef>& other) const
@@ -41,13 +63,20 @@ bool FileContentRef::isEqual(const std::shared_ptr<const IContentRef>& other) co
         return false;
     if (other.get() == this)
         return true;
+    const auto own = path();
     const auto otherPath = other->path();
-    if (m_path && otherPath)
-        return m_path->toString() == otherPath->toString();
-    return !m_path && !otherPath && m_content == other->content();
+    if (own && otherPath)
+        return own->toString() == otherPath->toString();
+    return !own && !otherPath && m_content == other->content();
 }
 
-bool FileContentRef::isAvailable() const { return m_resolvable && m_path && m_path->exists(); }
+bool FileContentRef::isAvailable() const
+{
+    if (!m_resolvable)
+        return false;
+    const auto own = path();
+    return own && own->exists();
+}
 
 nod::connection FileContentRef::connectAvailabilityChanged(std::function<void(bool)> slot) const
 {
@@ -88,15 +117,24 @@ void ContentRefFactory::addContentSource(std::shared_ptr<IContentSource> source)
         m_sources.push_back(std::move(source));
 }
 
-std::shared_ptr<IContent> ContentRefFactory::contentForPath(const std::shared_ptr<FileSystem::IPath>& path) const
+std::shared_ptr<IContentSource> ContentRefFactory::managedSource() const
+{
+    const auto manager = m_sourceManager.lock();
+    return manager ? manager->contentSource() : nullptr;
+}
+
+bool ContentRefFactory::resolvesAtOnce(const std::shared_ptr<IContentSource>& managed) const
+{
+    return !m_sources.empty() || managed;
+}
+
+std::shared_ptr<IContent> ContentRefFactory::contentForPath(const std::shared_ptr<FileSystem::IPath>& path,
+                                                            const std::shared_ptr<IContentSource>& managed) const
 {
     for (const auto& source : m_sources)
         if (auto content = source->getContentByPath(path))
             return content;
-    if (const auto manager = m_sourceManager.lock())
-        if (const auto source = manager->contentSource())
-            return source->getContentByPath(path);
-    return nullptr;
+    return managed ? managed->getContentByPath(path) : nullptr;
 }
 
 std::shared_ptr<IContentRef> ContentRefFactory::createContentRef(const std::shared_ptr<IContent>& content) const
@@ -106,20 +144,29 @@ std::shared_ptr<IContentRef> ContentRefFactory::createContentRef(const std::shar
     return std::make_shared<FileContentRef>(content->path(), content);
 }
 
-std::shared_ptr<IContentRef> ContentRefFactory::createContentRef(const QString& path, const void*) const
+std::shared_ptr<IContentRef> ContentRefFactory::resolvedRef(const QString& path,
+                                                            const std::shared_ptr<IContentSource>& managed) const
+{
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return nullptr;
+    std::shared_ptr<FileSystem::IPath> file;
+    try {
+        file = m_pathFactory->createPath(path);
+    } catch (const BaseException&) {
+        return nullptr;
+    }
+    if (!file)
+        return nullptr;
+    return std::make_shared<FileContentRef>(file, contentForPath(file, managed));
+}
+
+std::shared_ptr<IContentRef> ContentRefFactory::createContentRef(const QString& path, const void* context) const
 {
     if (m_pathFactory) {
-        std::shared_ptr<FileSystem::IPath> file;
-        if (!path.isEmpty() && !path.contains(QChar(0))) {
-            try {
-                file = m_pathFactory->createPath(path);
-            } catch (const BaseException&) {
-                file = nullptr;
-            }
-        }
-        if (!file)
-            return nullptr;
-        return std::make_shared<FileContentRef>(file, contentForPath(file));
+        const auto managed = managedSource();
+        if (!resolvesAtOnce(managed))
+            return createContentRefs({path}, context).front();
+        return resolvedRef(path, managed);
     }
     const auto registry = m_registry.lock();
     const auto factory =
@@ -137,6 +184,88 @@ std::shared_ptr<IContentRef> ContentRefFactory::createContentRef(const QString& 
     if (!file || !liesInKnownPlace(*file))
         return std::make_shared<FileContentRef>(std::make_shared<NamePath>(path), nullptr, false);
     return std::make_shared<FileContentRef>(file, nullptr);
+}
+
+namespace {
+
+// Deferred references of one read with the characters of their texts, in two allocations that live
+// while any of them is held; a read is cut into blocks of at most this many, so one reference kept
+// long holds little else.
+constexpr std::size_t maxRefsPerBlock = 256;
+
+class DeferredRefBlock
+{
+public:
+    // Room for count references and for the texts of those at first.
+    DeferredRefBlock(std::shared_ptr<const FileSystem::IPathFactory> factory, std::vector<QString>::const_iterator first,
+                     std::size_t count)
+        : m_pathFactory(std::move(factory)), m_refs(count)
+    {
+        qsizetype characters = 0;
+        for (auto text = first; text != first + static_cast<std::ptrdiff_t>(count); ++text)
+            characters += text->size();
+        m_texts.reserve(static_cast<int>(characters));
+    }
+
+    // Whether another reference with a text of size characters fits, the texts kept so far staying
+    // where they are.
+    bool hasRoomFor(qsizetype size) const
+    {
+        return m_used < m_refs.size() && m_texts.capacity() - m_texts.size() >= size;
+    }
+
+    FileContentRef& add(const FileSystem::IPathFactory::DeferredPath& path)
+    {
+        const int start = m_texts.size();
+        m_texts.append(path.text);
+        return m_refs[m_used++].emplace(m_pathFactory.get(), QStringView(m_texts.constData() + start, path.text.size()),
+                                        path.folder);
+    }
+
+private:
+    std::shared_ptr<const FileSystem::IPathFactory> m_pathFactory;
+    QString m_texts;
+    // Made in place as they are added.
+    std::vector<std::optional<FileContentRef>> m_refs;
+    std::size_t m_used = 0;
+};
+
+} // namespace
+
+std::vector<std::shared_ptr<IContentRef>> ContentRefFactory::createContentRefs(std::vector<QString> paths,
+                                                                               const void* context) const
+{
+    const auto managed = m_pathFactory ? managedSource() : nullptr;
+    if (!m_pathFactory || resolvesAtOnce(managed))
+        return IContentRefFactory::createContentRefs(std::move(paths), context);
+    std::vector<std::shared_ptr<IContentRef>> refs;
+    refs.reserve(paths.size());
+    std::shared_ptr<DeferredRefBlock> block;
+    std::optional<FileSystem::IPathFactory::DeferredPath> previous;
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+        QString& path = paths[index];
+        if (path.isEmpty() || path.contains(QChar(0))) {
+            refs.push_back(nullptr);
+            continue;
+        }
+        if (!block || !block->hasRoomFor(path.size()))
+            block = std::make_shared<DeferredRefBlock>(m_pathFactory, paths.cbegin() + static_cast<std::ptrdiff_t>(index),
+                                                       std::min(maxRefsPerBlock, paths.size() - index));
+        std::optional<FileSystem::IPathFactory::DeferredPath> deferred;
+        try {
+            deferred = m_pathFactory->deferPath(std::move(path), previous ? &*previous : nullptr);
+        } catch (const BaseException&) {
+            refs.push_back(nullptr);
+            continue;
+        }
+        if (!deferred) {
+            refs.push_back(resolvedRef(path, managed));
+            continue;
+        }
+        refs.emplace_back(block, &block->add(*deferred));
+        previous = std::move(deferred);
+    }
+    return refs;
 }
 
 bool ContentRefFactory::liesInKnownPlace(const FileSystem::IPath& path) const

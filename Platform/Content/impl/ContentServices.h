@@ -62,18 +62,28 @@ class FileContentRef : public IContentRef
 {
 public:
     FileContentRef(std::shared_ptr<FileSystem::IPath> path, std::shared_ptr<IContent> content, bool resolvable = true);
+    // A reference without content whose path object factory makes when first asked, from the text
+    // and folder of a deferred path, since most references read from a file are written back or
+    // dropped unasked. The path names the place the text named when it was read. Whoever holds the
+    // reference keeps factory and the text's characters alive.
+    FileContentRef(const FileSystem::IPathFactory* factory, QStringView text, QString folder);
 
     bool isEqual(const std::shared_ptr<const IContentRef>& other) const override;
     std::shared_ptr<IContent> content() const override { return m_content; }
-    std::shared_ptr<FileSystem::IPath> path() const override { return m_path; }
+    std::shared_ptr<FileSystem::IPath> path() const override;
     bool isAvailable() const override;
     nod::connection connectAvailabilityChanged(std::function<void(bool)> slot) const override;
     nod::connection connectChanged(std::function<void(bool)> slot) const override;
 
 private:
-    std::shared_ptr<FileSystem::IPath> m_path;
+    mutable std::once_flag m_pathMade;
+    bool m_resolvable = true;
+    mutable std::shared_ptr<FileSystem::IPath> m_path;
+    // What makes the path at the first ask; dropped then.
+    mutable const FileSystem::IPathFactory* m_pathFactory = nullptr;
+    mutable QStringView m_text;
+    mutable QString m_folder;
     std::shared_ptr<IContent> m_content;
-    bool m_resolvable;
     ContentRefSignals m_signals;
 };
 
@@ -110,13 +120,25 @@ public:
 
     std::shared_ptr<IContentRef> createContentRef(const std::shared_ptr<IContent>& content) const override;
     std::shared_ptr<IContentRef> createContentRef(const QString& path, const void* context) const override;
+    // Without sources to find contents in, the references of one read share blocks that hold their
+    // texts, one location lookup per run of texts naming one location and their path factory, and
+    // make their paths when asked.
+    std::vector<std::shared_ptr<IContentRef>> createContentRefs(std::vector<QString> paths,
+                                                                const void* context) const override;
     std::shared_ptr<IContentRef> createBasicContentRef(const std::shared_ptr<IBasicContent>& content) const override;
 
 private:
     // Texts from documents may name any file: only those inside a named location resolve.
     bool liesInKnownPlace(const FileSystem::IPath& path) const;
 
-    std::shared_ptr<IContent> contentForPath(const std::shared_ptr<FileSystem::IPath>& path) const;
+    // Whether a reference needs its path at once, to find its content in a source.
+    bool resolvesAtOnce(const std::shared_ptr<IContentSource>& managed) const;
+    // A reference with its path made now, through the own path factory.
+    std::shared_ptr<IContentRef> resolvedRef(const QString& path, const std::shared_ptr<IContentSource>& managed) const;
+    // The manager's source, where it has one.
+    std::shared_ptr<IContentSource> managedSource() const;
+    std::shared_ptr<IContent> contentForPath(const std::shared_ptr<FileSystem::IPath>& path,
+                                             const std::shared_ptr<IContentSource>& managed) const;
 
     std::weak_ptr<IObjectRegistry> m_registry;
     std::shared_ptr<FileSystem::IPathFactory> m_pathFactory;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace JXV::FileSystem {
 
@@ -20,6 +21,22 @@ public:
     // further "$(Name)" placeholders through the variables. option is reserved (0).
     virtual std::shared_ptr<IPath> createPath(const QString& text, int option = 0,
                                               const Variables& variables = {}) const = 0;
+
+    // A text whose named location was looked up when it was read, for a holder that may never
+    // need its path object: what the leading "$(Name)" stood for then is kept with it.
+    struct DeferredPath
+    {
+        QString text;
+        QString folder;
+    };
+    // The text checked as createPath checks it (throwing where it throws), its path object left to
+    // completePath; no value, and the text left alone, from a factory that makes every path at once.
+    // sameRead: a text deferred before in the same read (a file's paths), whose lookup serves again
+    // where it names the same location.
+    virtual std::optional<DeferredPath> deferPath(QString&&, const DeferredPath* = nullptr) const { return std::nullopt; }
+    // A new path object naming the place the text named when deferPath read it, even if its named
+    // location moved since; empty from a factory that defers nothing.
+    virtual std::shared_ptr<IPath> completePath(const DeferredPath&) const { return nullptr; }
 };
 
 } // namespace JXV::FileSystem

@@ -72,13 +72,12 @@ std::optional<IPathProvider::NamedLocation> PathProvider::namedLocation(const QS
     return std::nullopt;
 }
 
-bool PathProvider::appendLocationFolder(QStringView name, QString& text, int room) const
+bool PathProvider::locationFolder(QStringView name, QString& folder) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const auto& entry : m_locations)
-        if (entry.name == name) {
-            text.reserve(text.size() + entry.location.size() + room);
-            text.append(entry.location);
+        if (entry.name.size() == name.size() && QStringView(entry.name) == name) {
+            folder = entry.location;
             return true;
         }
     return false;

@@ -17,10 +17,9 @@ public:
     // they register, before the host sets up its named locations.
     static QString defaultUserDataFolder();
 
-    // Appends the folder of a named location to text, with room for room more characters after it;
-    // false, leaving text alone, for a name it does not know. Resolving a path asks this once,
-    // without copying the location's entry.
-    bool appendLocationFolder(QStringView name, QString& text, int room = 0) const;
+    // The folder of a named location, shared with the entry; false, leaving folder alone, for a name
+    // it does not know. Resolving a path asks this once, without copying the location's entry.
+    bool locationFolder(QStringView name, QString& folder) const;
 
     // The most specific named location that holds the resolved path, if any.
     std::optional<NamedLocation> locationHolding(const QString& resolvedPath) const;

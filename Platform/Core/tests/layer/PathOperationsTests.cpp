@@ -89,6 +89,52 @@ TEST_F(PathOperations, UnknownNamedLocationThrows)
     EXPECT_THROW(m_factory.createPath("$()/x"), BaseException);
 }
 
+TEST_F(PathOperations, ADeferredPathIsThePathItsTextNamedWhenRead)
+{
+    m_provider->registerPath("Empty", "", {});
+    const QString texts[] = {"$(Docs)/a.txt", "$(Docs)", "$(Docs)/x/../b//c.png", "$(Docs)/dir/", "$(Empty)/x",
+                             "/plain/../file", "relative/x", "https://pictures.example/api/?q=1", ""};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const auto made = m_factory.createPath(text);
+        auto deferred = m_factory.deferPath(QString(text));
+        ASSERT_TRUE(deferred);
+        const auto path = m_factory.completePath(*deferred);
+        ASSERT_TRUE(path);
+        EXPECT_EQ(path->toString(), made->toString());
+        EXPECT_EQ(path->unresolvedPath(), made->unresolvedPath());
+        EXPECT_EQ(path->isValid(), made->isValid());
+        EXPECT_EQ(path->hasTag("USER"), made->hasTag("USER"));
+    }
+    // Refused as createPath refuses it, and the text is left to the caller.
+    for (QString text : {QStringLiteral("$(Nowhere)/x"), QStringLiteral("$()/x"), QStringLiteral("$(Docs/x")}) {
+        EXPECT_THROW(m_factory.deferPath(std::move(text)), BaseException);
+        EXPECT_FALSE(text.isEmpty());
+    }
+
+    // The place is the one of the read, also after the location moves or its provider goes; a text of
+    // the same read that names the same location shares its lookup, one naming another looks up its own.
+    auto provider = std::make_shared<PathProvider>();
+    provider->registerPath("Docs", "/before", {"USER"});
+    provider->registerPath("Other", "/other", {});
+    const PathFactory factory(provider);
+    const auto first = factory.deferPath(QStringLiteral("$(Docs)/a.png"));
+    provider->registerPath("Docs", "/after", {});
+    const auto sameRead = factory.deferPath(QStringLiteral("$(Docs)/b.png"), &*first);
+    const auto otherName = factory.deferPath(QStringLiteral("$(Other)/c.png"), &*first);
+    EXPECT_THROW(factory.deferPath(QStringLiteral("$(DocsX)/c.png"), &*first), BaseException);
+    const auto laterRead = factory.deferPath(QStringLiteral("$(Docs)/b.png"));
+    EXPECT_EQ(factory.completePath(*first)->toString(), "/before/a.png");
+    EXPECT_EQ(factory.completePath(*sameRead)->toString(), "/before/b.png");
+    EXPECT_EQ(factory.completePath(*otherName)->toString(), "/other/c.png");
+    EXPECT_EQ(factory.completePath(*laterRead)->toString(), "/after/b.png");
+    provider.reset();
+    const auto orphan = factory.completePath(*first);
+    EXPECT_EQ(orphan->toString(), "/before/a.png");
+    EXPECT_EQ(orphan->unresolvedPath(), "$(Docs)/a.png");
+    EXPECT_FALSE(orphan->hasTag("USER"));
+}
+
 TEST_F(PathOperations, RemoveDeletesFilesAndFolders)
 {
     writeFile("docs/a/b/c.txt", "c");
