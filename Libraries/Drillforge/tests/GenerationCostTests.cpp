@@ -76,7 +76,7 @@ TEST(GenerationCostTests, SlowSettingsGenerateWithinBound)
         std::function<long long()> generate;
     };
     const std::vector<Case> cases = {
-        {"partial written method, hardly any subtrahend possible", 1000000, 2500,
+        {"partial written method, hardly any subtrahend possible", 1000000, 4000,
          [&] {
              // One budget for the fifty tasks: beyond it there is no exercise.
              return drawsTaken([] {

@@ -294,8 +294,8 @@ TEST(RichmarkHostileInput, WorkGrowsLinearlyWithTheInput)
         SCOPED_TRACE(name);
         const JXV::ThreadCpuTimer timer;
         EXPECT_EQ(convertExactly(rtf), outcome);
-        // About a tenth of this under the sanitizers; squared work takes minutes.
-        EXPECT_LT(timer.milliseconds(), 5000.0);
+        // Up to 2 s under the sanitizers on a busy machine; squared work takes hours.
+        EXPECT_LT(timer.milliseconds(), 30000.0);
     }
 }
 

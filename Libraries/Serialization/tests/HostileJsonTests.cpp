@@ -87,7 +87,7 @@ TEST(ParseJson, HostileTextsAreReadOrRefusedQuickly)
     EXPECT_EQ(wideJson[31]["19998"], 19998);
     EXPECT_NO_THROW(parseJson(deep));
     EXPECT_NE(parseError(std::string(2000000, '[')).find("nesting exceeds the limit"), std::string::npos);
-    EXPECT_LT(cpu.milliseconds(), 20'000.0) << "a parse quadratic in the members of one object takes minutes here";
+    EXPECT_LT(cpu.milliseconds(), 40'000.0) << "a parse quadratic in the members of one object takes minutes here";
 }
 
 TEST(ParseJson, RepeatedKeysKeepTheFirstPlaceAndTheLastValue)

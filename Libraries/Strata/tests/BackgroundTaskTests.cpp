@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <utility>
 
 namespace {
@@ -31,12 +32,6 @@ private:
     std::function<int()> m_body;
 };
 
-int sleepThenReturn(unsigned long milliseconds, int result)
-{
-    QThread::msleep(milliseconds);
-    return result;
-}
-
 TEST(BackgroundTaskTest, ATaskNotStartedReportsItAtOnce)
 {
     FunctionTask task([] { return 1; });
@@ -50,7 +45,14 @@ TEST(BackgroundTaskTest, ATaskNotStartedReportsItAtOnce)
 
 TEST(BackgroundTaskTest, AWaitTimesOutNoSoonerThanAskedThenWaitsForTheResult)
 {
-    FunctionTask task([] { return sleepThenReturn(1000, 42); });
+    // The body holds until the test lets it go: the short waits see it running however long a busy
+    // machine keeps this thread from running.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    FunctionTask task([released] {
+        released.wait();
+        return 42;
+    });
     CASyncTaskExecutor executor(task);
     ASSERT_TRUE(executor.Start());
     EXPECT_EQ(executor.QueryState(), CASyncTaskExecutor::Running);
@@ -61,6 +63,7 @@ TEST(BackgroundTaskTest, AWaitTimesOutNoSoonerThanAskedThenWaitsForTheResult)
     EXPECT_GE(clock.elapsed(), 300);
 
     EXPECT_EQ(executor.WaitUntilFinished(0), CASyncTaskExecutor::Running);
+    release.set_value();
     EXPECT_EQ(executor.WaitUntilFinished(-1), CASyncTaskExecutor::Finished);
     EXPECT_EQ(task.GetResult(), 42);
     EXPECT_EQ(executor.QueryState(), CASyncTaskExecutor::Finished);

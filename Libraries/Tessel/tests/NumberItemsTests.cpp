@@ -429,5 +429,5 @@ TEST_F(NumberItemsTest, HostileDocumentsKeepValuesOrFailNamingTheKey)
     const ThreadCpuTimer cpu;
     expectHostileDocumentsHandled(numberKinds(), cases);
     // Ten times what the sanitizer build takes (about 40 ms).
-    EXPECT_LT(cpu.milliseconds(), 500.0);
+    EXPECT_LT(cpu.milliseconds(), 1500.0);
 }

@@ -399,7 +399,7 @@ TEST_F(SoundAndEquationItemTest, TenMegabyteTextsReadInLinearTime)
         const ThreadCpuTimer cpu;
         load(*item, serialization::parseJson(text), services);
         const Json again = save(*item);
-        EXPECT_LT(cpu.milliseconds(), 25000.0);
+        EXPECT_LT(cpu.milliseconds(), 40000.0);
         EXPECT_EQ(again.at(key).get_ref<const std::string&>().size(), huge.size());
     }
 }

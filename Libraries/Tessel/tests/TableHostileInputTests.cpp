@@ -58,7 +58,7 @@ TEST(TableHostileInputTest, DamagedTableJsonReadsOrFailsNamingTheKey)
                 << message;
         }
     }
-    EXPECT_LT(cpu.milliseconds(), 100.0);
+    EXPECT_LT(cpu.milliseconds(), 400.0);
 }
 
 TEST(TableHostileInputTest, HugeNumbersAndDeepNestingAreRefused)

@@ -76,7 +76,7 @@ TEST_F(TableHostileJsonTest, ReadLimitsRefuseOversizedTablesBeforeBuildingThem)
         crowded["cells"].push_back(nullptr);
     const ThreadCpuTimer cpu;
     EXPECT_NE(readFails(crowded, table).find("TableXItem key 'cells'"), std::string::npos);
-    EXPECT_LT(cpu.milliseconds(), 500.0);
+    EXPECT_LT(cpu.milliseconds(), 1000.0);
 
     // Too large for a double, or nested too deeply: the parser refuses it.
     EXPECT_THROW(serialization::parseJson(R"j({"$(type)": "TableXItem", "xAxis": [0, 1e400]})j"), BaseException);

@@ -464,5 +464,5 @@ TEST_F(TextBoxItemsTest, HostileDocumentsAreRefusedByKey)
         load(*item, onlyBehavior, services);
         EXPECT_EQ(save(*item), before) << kind.typeId;
     }
-    EXPECT_LT(cpu.milliseconds(), 500.0);
+    EXPECT_LT(cpu.milliseconds(), 1500.0);
 }

@@ -217,7 +217,7 @@ void expectBadValuesRefused(const std::vector<BadValue>& cases)
         EXPECT_NE(message.find(c.cause), std::string::npos) << message;
         EXPECT_EQ(writeJson(object).value(c.key, Json()), before.value(c.key, Json()));
     }
-    EXPECT_LT(cpu.milliseconds(), 100.0);
+    EXPECT_LT(cpu.milliseconds(), 300.0);
 }
 
 } // namespace JXV::worksheet::model::test

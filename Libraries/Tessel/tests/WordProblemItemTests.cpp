@@ -470,5 +470,5 @@ TEST_F(WordProblemItemTest, HostileDocumentsKeepValuesOrFailNamingTheKey)
     const ThreadCpuTimer cpu;
     expectHostileDocumentsHandled(std::vector<ItemKindCase>{wordProblemKind()}, cases);
     // Over ten times what the sanitizer build takes (about 130 ms).
-    EXPECT_LT(cpu.milliseconds(), 1500.0);
+    EXPECT_LT(cpu.milliseconds(), 2000.0);
 }

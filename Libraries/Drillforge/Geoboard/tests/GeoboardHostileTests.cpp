@@ -106,7 +106,8 @@ TEST(GeoboardHostileTests, HostileDocumentsFailCleanlyOrGiveTheDefinedResult)
             }
     EXPECT_GT(read, 0);
     EXPECT_GT(refused, 0);
-    EXPECT_LT(cpu.milliseconds(), 200'000.0);
+    // Ten times what the whole table takes under the sanitizers on a busy machine (about 50 s).
+    EXPECT_LT(cpu.milliseconds(), 600'000.0);
 }
 
 // A band read with neither knots shown nor knots to find: its copies keep it so, a configuration

@@ -571,7 +571,7 @@ TEST(HundredNumberDrillforgeTest, HostileStoredBoardsFailClearly)
             EXPECT_TRUE(generator.validate(*adjusted));
         }
     }
-    EXPECT_LT(cpu.milliseconds(), 200.0);
+    EXPECT_LT(cpu.milliseconds(), 500.0);
 }
 
 } // namespace

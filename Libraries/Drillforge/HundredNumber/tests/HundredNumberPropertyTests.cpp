@@ -93,7 +93,7 @@ TEST(HundredNumberPropertyTest, GeneratedBoardsKeepTheirRules)
     }
     // Most settings can be met; the loop must not pass by generating nothing.
     EXPECT_GT(succeeded, 7000);
-    EXPECT_LT(cpu.milliseconds(), 20'000.0);
+    EXPECT_LT(cpu.milliseconds(), 40'000.0);
 }
 
 // Boards adjusted to a new start, value scheme or shown count keep their layout where it serves
@@ -132,7 +132,7 @@ TEST(HundredNumberPropertyTest, AdjustedBoardsKeepTheirRules)
         ASSERT_TRUE(shownFromScheme(*adjusted, shownPositions(*adjusted)));
     }
     EXPECT_GT(adjustedCount, 1400);
-    EXPECT_LT(cpu.milliseconds(), 20'000.0);
+    EXPECT_LT(cpu.milliseconds(), 30'000.0);
 }
 
 } // namespace

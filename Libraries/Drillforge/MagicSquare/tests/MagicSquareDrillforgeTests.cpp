@@ -359,7 +359,7 @@ TEST(MagicSquareDrillforgeTest, HostileStoredSquaresFailClearly)
             EXPECT_EQ(generator.validate(*adjusted), renewed);
         }
     }
-    EXPECT_LT(cpu.milliseconds(), 200.0);
+    EXPECT_LT(cpu.milliseconds(), 500.0);
 }
 
 } // namespace

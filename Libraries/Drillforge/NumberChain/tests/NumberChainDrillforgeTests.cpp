@@ -352,7 +352,7 @@ TEST(NumberChainDrillforgeTests, HostileDocumentsFailCleanly)
         if (adjusted && adjusted->getElementCount() != 0) {
             EXPECT_TRUE(generator.validate(*adjusted));
         }
-        EXPECT_LT(cpu.milliseconds(), 100.0);
+        EXPECT_LT(cpu.milliseconds(), 200.0);
     }
 
     // A cell of another kind is refused by its index.

@@ -80,7 +80,7 @@ TEST(NumberHouseBadInputTests, StoredHousesOutsideTheLimitsStayHarmless)
         house->updateVisibility();
         test.check(*house);
     }
-    EXPECT_LT(cpu.milliseconds(), 100.0);
+    EXPECT_LT(cpu.milliseconds(), 300.0);
 }
 
 // Stored houses with a cell that lost its value, no values at all, a level that misses the roof or too

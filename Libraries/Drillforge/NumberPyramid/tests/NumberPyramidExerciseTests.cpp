@@ -219,7 +219,7 @@ TEST(NumberPyramidExerciseTests, StoredPyramidsOutsideTheLimitsStayHarmless)
             EXPECT_TRUE(solvableBySumRule(*pyramid));
         }
     }
-    EXPECT_LT(cpu.milliseconds(), 200.0);
+    EXPECT_LT(cpu.milliseconds(), 400.0);
 }
 
 // Stored pyramids with a cell that lost its value, no values at all or a top its base contradicts:

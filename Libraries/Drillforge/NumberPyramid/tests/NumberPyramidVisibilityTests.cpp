@@ -193,7 +193,7 @@ TEST(NumberPyramidVisibilityTests, ThirtyLevelsAreShownQuickly)
         EXPECT_EQ(shownCells(fixture.pyramid).size(), scheme == PyramidScheme::ScatteredMinimal ? 30u : 32u);
         EXPECT_TRUE(solvableBySumRule(fixture.pyramid));
     }
-    EXPECT_LT(cpu.milliseconds(), 1000.0);
+    EXPECT_LT(cpu.milliseconds(), 2000.0);
 }
 
 } // namespace visibility

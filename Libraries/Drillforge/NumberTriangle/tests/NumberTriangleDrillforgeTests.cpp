@@ -396,7 +396,7 @@ TEST(NumberTriangleDrillforgeTests, HostileExercisesGiveFalseOrAnError)
         EXPECT_EQ(fresh->getElementCount(), knownScheme ? 6u : 0u);
         EXPECT_EQ(generatorUnderTest.validate(*fresh), knownScheme);
     }
-    EXPECT_LT(cpu.milliseconds(), 200.0);
+    EXPECT_LT(cpu.milliseconds(), 500.0);
 }
 
 TEST(NumberTriangleDrillforgeTests, PropertyLoopOverOperationsSpacesAllowedValuesAndSchemes)

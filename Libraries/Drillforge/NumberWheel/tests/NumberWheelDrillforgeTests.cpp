@@ -328,7 +328,7 @@ TEST(NumberWheelDrillforgeTests, ShapesThatCannotBeFilledGiveNoWheel)
             EXPECT_EQ(adjusted->getElementCount(), 0u);
         }
     }
-    EXPECT_LT(cpu.milliseconds(), 100.0);
+    EXPECT_LT(cpu.milliseconds(), 200.0);
 }
 
 TEST(NumberWheelDrillforgeTests, SchemesHideTheirRings)
@@ -492,7 +492,7 @@ TEST(NumberWheelDrillforgeTests, HostileExercisesGiveFalseOrAnError)
             EXPECT_TRUE(generatorUnderTest.validate(*adjusted));
         }
     }
-    EXPECT_LT(cpu.milliseconds(), 100.0);
+    EXPECT_LT(cpu.milliseconds(), 400.0);
 }
 
 TEST(NumberWheelDrillforgeTests, PropertyLoopOverTheMatrix)

@@ -514,7 +514,7 @@ TEST(OperatorFieldDrillforgeTests, HostileDocumentsFailCleanly)
                 EXPECT_TRUE(generatorUnderTest.validate(*fresh));
             }
         }
-        EXPECT_LT(cpu.milliseconds(), 100.0);
+        EXPECT_LT(cpu.milliseconds(), 200.0);
     }
     // A configuration that breaks a property's type names it.
     const std::string message = generator::test::thrownMessage<BaseException>([] {

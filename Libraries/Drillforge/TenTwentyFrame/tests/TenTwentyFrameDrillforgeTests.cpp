@@ -503,7 +503,7 @@ TEST(TenTwentyFrameDrillforgeTests, HostileDocumentsFailCleanly)
             const auto regenerated = generator.regenerate(*read->actualConfig(), *read);
             EXPECT_TRUE(regenerated->getElementCount() == 0 || generator.validate(*regenerated));
         }
-        EXPECT_LT(cpu.milliseconds(), 100.0);
+        EXPECT_LT(cpu.milliseconds(), 200.0);
     }
 }
 

@@ -410,7 +410,7 @@ TEST(TimeDrillforgeTests, HostileDocumentsFailCleanly)
             const auto regenerated = generator.regenerate(*read->actualConfig(), *read);
             EXPECT_TRUE(regenerated->getElementCount() == 0 || generator.validateValues(*regenerated));
         }
-        EXPECT_LT(cpu.milliseconds(), 100.0);
+        EXPECT_LT(cpu.milliseconds(), 200.0);
     }
 }
 

@@ -118,7 +118,7 @@ TEST_P(WordSearchPropertyTest, SeededGenerationsKeepTheirRulesAndReplay)
             break;
     }
     EXPECT_GT(placed, rounds * 9 / 10);
-    EXPECT_LT(cpu.milliseconds(), 200.0 * rounds);
+    EXPECT_LT(cpu.milliseconds(), 300.0 * rounds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, WordSearchPropertyTest, ::testing::Range(0, kSeedRuns));

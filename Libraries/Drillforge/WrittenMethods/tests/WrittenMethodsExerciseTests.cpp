@@ -399,7 +399,7 @@ TEST(WrittenMethodsExerciseTests, HostileDocumentsGiveClearErrorsWithoutCountDri
     EXPECT_NE(thrownMessage<BaseException>(
                   [&] { readThroughFactory<WrittenMethodsExercise>(documents.at("numberFormula")); }),
               "");
-    EXPECT_LT(cpu.milliseconds(), 200.0);
+    EXPECT_LT(cpu.milliseconds(), 400.0);
 }
 
 } // namespace

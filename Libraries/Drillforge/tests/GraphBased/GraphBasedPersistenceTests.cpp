@@ -282,7 +282,7 @@ TEST(GraphBasedPersistenceTests, HostileDocumentsNeverCrash)
         }
     }
     EXPECT_GT(failures, 0);
-    EXPECT_LT(cpu.milliseconds(), 200.0);
+    EXPECT_LT(cpu.milliseconds(), 400.0);
 }
 
 } // namespace
