@@ -43,6 +43,8 @@ public:
 // Vertex order: by y position, then by x position, exactly; a NaN position sorts after every number
 // and equal to another NaN, so the order stays strict and weak.
 JXV_TESSEL_EXPORT bool vertexLess(const TableXVertex& a, const TableXVertex& b);
+// The same order on the positions of two points.
+JXV_TESSEL_EXPORT bool vertexLess(double ay, double ax, double by, double bx);
 
 // Edge order: the vertex lists compared element by element in vertex order, a prefix first.
 struct JXV_TESSEL_EXPORT EdgeLess

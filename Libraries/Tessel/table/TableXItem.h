@@ -181,6 +181,7 @@ public:
     const VertexLookup& vertexLookup() const { return m_vertexLookup; }
     // The vertex of that crossing, made and added when missing.
     VertexPtr getVertex(const AnchorCoords& coords);
+    VertexPtr getVertex(const std::shared_ptr<XAnchor>& x, const std::shared_ptr<YAnchor>& y);
     void addVertex(const VertexPtr& vertex);
     // Puts the vertex on another anchor (its kind decides the axis) and keeps the lookup in step:
     // the old key leaves when it maps to this vertex, the new key is set unless another vertex holds
@@ -188,6 +189,8 @@ public:
     void moveVertexToAnchor(const VertexPtr& vertex, const std::shared_ptr<Anchor>& anchor);
     // Takes the vertex out of the list and out of the lookup. Cells holding it keep it.
     void removeVertex(const VertexPtr& vertex);
+    // The same for each vertex given, in one pass over the list.
+    void removeVertices(const std::vector<VertexPtr>& vertices);
     void clearVertices();
     void fillWithVertices();
     void fillWithCells();
@@ -196,6 +199,8 @@ public:
     void connectCellSignals(const Cells& cells);
     void removeCellSignals(const std::shared_ptr<const ITableXCell>& cell);
     void removeCell(const CellPtr& cell);
+    // The same for each cell given, in one pass over the list and with one change notification.
+    void removeCells(const Cells& cells);
     // Empties the cell list, taking the cells out of the frame selections.
     void clearCells();
     const TableXFrameStack& frameStack() const { return m_frameStack; }
@@ -353,6 +358,9 @@ private:
     nod::scoped_connection m_handDrawnConnection;
     mutable Edges m_visibleEdges;
     mutable bool m_visibleEdgesStale = true;
+    // The cells' sides sorted by grid line, from one walk, while the cache is rebuilt.
+    struct EdgeWalk;
+    mutable const EdgeWalk* m_edgeWalk = nullptr;
     std::shared_ptr<SpellChecker> m_spellChecker;
     serialization::SerializationProperty<std::shared_ptr<SpellChecker>> m_propYspellChecker;
 };

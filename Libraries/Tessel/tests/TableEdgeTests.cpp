@@ -3,11 +3,15 @@
 
 #include <Tessel/table/TableXEdge.h>
 #include <Tessel/table/TableXFrameStackElement.h>
+#include <Tessel/table/TableXSelectionException.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
+#include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -214,6 +218,248 @@ public:
     }
     mutable int rebuilds = 0;
 };
+
+// The edges of one grid line worked out cell by cell into an ordered set, as the table defined them
+// before it built its edges from one walk: what the table builds must stay exactly this.
+namespace reference {
+
+using EdgePtr = std::shared_ptr<TableXEdge>;
+using EdgeSet = std::set<EdgePtr, tableX::EdgeLess>;
+using VertexPtr = std::shared_ptr<tableX::TableXVertex>;
+
+struct Candidate
+{
+    EdgePtr edge;
+    std::shared_ptr<tableX::ITableXCell> cell;
+    bool cellAfter;
+};
+
+bool liesOn(const tableX::TableXVertex& vertex, const tableX::Anchor* anchor)
+{
+    return vertex.coords().x().get() == anchor || vertex.coords().y().get() == anchor;
+}
+
+std::vector<Candidate> candidates(const ITableXItem::Cells& cells, const tableX::Anchor* anchor, bool vertical)
+{
+    std::vector<Candidate> found;
+    for (const auto& cell : cells) {
+        const VertexPtr topLeft = cell->topLeft();
+        const VertexPtr bottomRight = cell->bottomRight();
+        if (topLeft && liesOn(*topLeft, anchor)) {
+            if (const VertexPtr end = vertical ? cell->bottomLeft() : cell->topRight())
+                found.push_back({std::make_shared<TableXEdge>(topLeft, end), cell, true});
+        } else if (bottomRight && liesOn(*bottomRight, anchor)) {
+            if (const VertexPtr start = vertical ? cell->topRight() : cell->bottomLeft())
+                found.push_back({std::make_shared<TableXEdge>(start, bottomRight), cell, false});
+        }
+    }
+    return found;
+}
+
+bool overlaps(const TableXEdge& e1, const TableXEdge& e2)
+{
+    const auto& end = *e1.last();
+    const auto& start = *e2.first();
+    if (&end == &start)
+        return false;
+    if (end.coords().x() == start.coords().x())
+        return end.y() + 1e-8 > start.y();
+    if (end.coords().y() == start.coords().y())
+        return end.x() + 1e-8 > start.x();
+    return false;
+}
+
+std::vector<VertexPtr> ordered(std::vector<VertexPtr> points)
+{
+    const auto less = [](const VertexPtr& a, const VertexPtr& b) { return tableX::vertexLess(*a, *b); };
+    std::stable_sort(points.begin(), points.end(), less);
+    points.erase(std::unique(points.begin(), points.end(),
+                             [&](const VertexPtr& a, const VertexPtr& b) { return !less(a, b) && !less(b, a); }),
+                 points.end());
+    return points;
+}
+
+void copyCells(const TableXEdge& from, TableXEdge& to)
+{
+    if (from.firstCell)
+        to.firstCell = from.firstCell;
+    if (from.secondCell)
+        to.secondCell = from.secondCell;
+}
+
+ITableXItem::Edges visible(const TableXItem& table, const tableX::Anchor* anchor, bool vertical)
+{
+    EdgeSet working;
+    for (const Candidate& side : candidates(table.cells(), anchor, vertical)) {
+        const EdgePtr& edge = *working.insert(side.edge).first;
+        (side.cellAfter ? edge->secondCell : edge->firstCell) = side.cell;
+    }
+    ITableXItem::Edges result;
+    while (!working.empty()) {
+        const auto first = working.begin();
+        const auto second = std::next(first);
+        const EdgePtr e1 = *first;
+        if (second == working.end() || !overlaps(*e1, **second)) {
+            result.push_back(e1);
+            working.erase(first);
+            continue;
+        }
+        const EdgePtr e2 = *second;
+        working.erase(first);
+        working.erase(second);
+        const auto points = ordered({e1->first(), e1->last(), e2->first(), e2->last()});
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            auto piece = std::make_shared<TableXEdge>(points[i], points[i + 1]);
+            for (const EdgePtr& whole : {e1, e2})
+                if (tableX::vertexLess(*whole->first(), *points[i + 1]) && tableX::vertexLess(*points[i], *whole->last()))
+                    copyCells(*whole, *piece);
+            const auto present = working.find(piece);
+            if (present != working.end())
+                copyCells(*piece, **present);
+            else
+                working.insert(std::move(piece));
+        }
+    }
+    if (!table.frameStack().isTrivial())
+        for (const EdgePtr& edge : result) {
+            if (edge->firstCell)
+                edge->frameFormat = table.frameStack().formatOfEdge(
+                    edge->firstCell, vertical ? Side::Right : Side::Bottom, edge->secondCell);
+            else if (edge->secondCell)
+                edge->frameFormat =
+                    table.frameStack().formatOfEdge(edge->secondCell, vertical ? Side::Left : Side::Top, nullptr);
+        }
+    return result;
+}
+
+ITableXItem::Edges movable(const TableXItem& table, const tableX::Anchor* anchor, bool vertical)
+{
+    EdgeSet working;
+    for (const Candidate& side : candidates(table.cells(), anchor, vertical))
+        working.insert(side.edge);
+    ITableXItem::Edges result;
+    while (!working.empty()) {
+        const auto first = working.begin();
+        const auto second = std::next(first);
+        if (second == working.end() || !overlaps(**first, **second)) {
+            result.push_back(*first);
+            working.erase(first);
+            continue;
+        }
+        std::vector<VertexPtr> points = (*first)->vertices;
+        points.insert(points.end(), (*second)->vertices.begin(), (*second)->vertices.end());
+        working.erase(first);
+        working.erase(second);
+        working.insert(std::make_shared<TableXEdge>(ordered(std::move(points))));
+    }
+    return result;
+}
+
+} // namespace reference
+
+// The same vertex objects, cells and frames, edge by edge.
+void expectSameEdges(const ITableXItem::Edges& built, const ITableXItem::Edges& expected)
+{
+    ASSERT_EQ(built.size(), expected.size());
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        SCOPED_TRACE("edge " + std::to_string(i));
+        EXPECT_EQ(built[i]->vertices, expected[i]->vertices);
+        EXPECT_EQ(built[i]->firstCell, expected[i]->firstCell);
+        EXPECT_EQ(built[i]->secondCell, expected[i]->secondCell);
+        ASSERT_EQ(built[i]->frameFormat.has_value(), expected[i]->frameFormat.has_value());
+        if (built[i]->frameFormat) {
+            EXPECT_EQ(built[i]->frameFormat->format, expected[i]->frameFormat->format);
+            EXPECT_EQ(built[i]->frameFormat->selectionAfterEdge, expected[i]->frameFormat->selectionAfterEdge);
+            EXPECT_EQ(built[i]->frameFormat->stackIndex, expected[i]->frameFormat->stackIndex);
+        }
+    }
+}
+
+// The cache, the edges of each line and the runs of each line against the cell-by-cell working,
+// and each vertex linked to the last cached edge that ends at it on that side.
+void expectEdgesAsWorkedOut(TableXItem& table)
+{
+    // A setting the edges depend on, changed and changed back, makes the cache stale.
+    const auto mode = table.vertexRenderMode();
+    table.setVertexRenderMode(mode == tableX::SameLines ? tableX::TopmostFrame : tableX::SameLines);
+    table.setVertexRenderMode(mode);
+    const ITableXItem::Edges cache = table.visibleEdges();
+
+    ITableXItem::Edges expected;
+    for (const auto& x : table.xAnchors()) {
+        const auto line = reference::visible(table, x.get(), true);
+        expected.insert(expected.end(), line.begin(), line.end());
+        expectSameEdges(table.movableEdges(std::shared_ptr<const tableX::XAnchor>(x)), reference::movable(table, x.get(), true));
+    }
+    for (const auto& y : table.yAnchors()) {
+        const auto line = reference::visible(table, y.get(), false);
+        expected.insert(expected.end(), line.begin(), line.end());
+        expectSameEdges(table.movableEdges(std::shared_ptr<const tableX::YAnchor>(y)), reference::movable(table, y.get(), false));
+    }
+    expectSameEdges(cache, expected);
+
+    std::map<std::pair<const tableX::TableXVertex*, Side>, std::shared_ptr<TableXEdge>> lastHung;
+    for (const auto& edge : cache) {
+        const bool vertical = edge->isVertical();
+        lastHung[{edge->first().get(), vertical ? Side::Bottom : Side::Right}] = edge;
+        lastHung[{edge->last().get(), vertical ? Side::Top : Side::Left}] = edge;
+    }
+    for (const auto& vertex : table.vertices())
+        for (const Side side : {Side::Top, Side::Right, Side::Bottom, Side::Left}) {
+            const auto hung = lastHung.find({vertex.get(), side});
+            EXPECT_EQ(vertex->edge(side), hung == lastHung.end() ? nullptr : hung->second);
+        }
+}
+
+TEST(EdgeWalkTest, EdgesFromOneWalkAreTheCellByCellEdgesOverRandomEdits)
+{
+    const TableServices services;
+    std::mt19937 random(20261219);
+    const auto pick = [&random](std::size_t count) { return count == 0 ? 0 : random() % count; };
+    const std::vector<std::vector<FrameLocation>> frames{
+        {FrameLocation::OuterTop, FrameLocation::OuterRight, FrameLocation::OuterBottom, FrameLocation::OuterLeft},
+        {FrameLocation::InnerHorizontal, FrameLocation::InnerVertical},
+        {FrameLocation::OuterBottom},
+    };
+    for (int round = 0; round < 6; ++round) {
+        const auto table = services.table(3 + pick(5), 3 + pick(5));
+        for (int step = 0; step < 12; ++step) {
+            const auto columns = table->columns();
+            const auto rows = table->rows();
+            const std::size_t kind = pick(6);
+            SCOPED_TRACE("round " + std::to_string(round) + " step " + std::to_string(step) + " edit " +
+                         std::to_string(kind));
+            try {
+                if (kind == 0) {
+                    const std::size_t column = pick(columns.size());
+                    const std::size_t row = pick(rows.size());
+                    table->mergeCells({column, row}, {std::min(column + 1 + pick(2), columns.size() - 1),
+                                                      std::min(row + pick(3), rows.size() - 1)});
+                } else if (kind == 1) {
+                    const auto cells = table->cells();
+                    table->splitCells({cells.at(pick(cells.size()))}, 1 + pick(2), 1 + pick(3));
+                } else if (kind == 2 && !rows.empty()) {
+                    table->insertRows({rows.at(pick(rows.size()))}, ITableXItem::After);
+                } else if (kind == 3 && columns.size() > 2) {
+                    table->deleteColumns({columns.at(pick(columns.size()))});
+                } else if (kind == 4) {
+                    const auto cells = table->cells();
+                    const std::size_t from = pick(cells.size());
+                    const ITableXItem::Cells some(cells.begin() + static_cast<long>(from),
+                                                  cells.begin() + static_cast<long>(std::min(cells.size(), from + 1 + pick(6))));
+                    table->addFrameFormat(some, frames.at(pick(frames.size())), *lineFormat(0.02 * (1 + pick(3))));
+                } else {
+                    table->unmergeCells(table->cells());
+                }
+            } catch (const tableX::TableXSelectionException&) {
+                // A block that is no rectangle after earlier merges is refused unchanged.
+            }
+            expectEdgesAsWorkedOut(*table);
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+}
 
 TEST(EdgeCacheTest, RebuildsOnceAfterEachStaleMarkingChangeAndNeverBetween)
 {

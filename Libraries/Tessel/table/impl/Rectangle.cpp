@@ -42,6 +42,9 @@ Rectangle::~Rectangle() = default;
 
 void Rectangle::setSize(const double& width, const double& height)
 {
+    // Nothing to tell: no hold on the signal is needed.
+    if (!lengthDiffers(m_width, width) && !lengthDiffers(m_height, height))
+        return;
     const auto delayer = Signals::SignalDelayer::create(*m_changedSignal);
     if (lengthDiffers(m_width, width)) {
         m_width = width;
@@ -55,6 +58,8 @@ void Rectangle::setSize(const double& width, const double& height)
 
 void Rectangle::set(const Rectangle& other)
 {
+    if (m_origin == other.m_origin && !lengthDiffers(m_width, other.m_width) && !lengthDiffers(m_height, other.m_height))
+        return;
     const auto delayer = Signals::SignalDelayer::create(*m_changedSignal);
     // A NaN coordinate fails the tolerance test and so counts as a move.
     if (!(m_origin == other.m_origin)) {

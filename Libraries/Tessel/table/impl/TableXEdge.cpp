@@ -38,6 +38,15 @@ bool vertexLess(const TableXVertex& a, const TableXVertex& b)
     return positionLess(a.x(), b.x());
 }
 
+bool vertexLess(double ay, double ax, double by, double bx)
+{
+    if (positionLess(ay, by))
+        return true;
+    if (positionLess(by, ay))
+        return false;
+    return positionLess(ax, bx);
+}
+
 bool EdgeLess::operator()(const std::shared_ptr<TableXEdge>& a, const std::shared_ptr<TableXEdge>& b) const
 {
     return std::lexicographical_compare(a->vertices.begin(), a->vertices.end(), b->vertices.begin(), b->vertices.end(),

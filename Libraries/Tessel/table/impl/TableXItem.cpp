@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 namespace JXV::worksheet::model::tableX {
 
@@ -381,13 +382,18 @@ std::vector<std::shared_ptr<Anchor>> TableXItem::anchorsLike(const std::shared_p
 
 TableXItem::VertexPtr TableXItem::getVertex(const AnchorCoords& coords)
 {
-    const auto column = m_vertexLookup.find(coords.x());
+    return getVertex(coords.x(), coords.y());
+}
+
+TableXItem::VertexPtr TableXItem::getVertex(const std::shared_ptr<XAnchor>& x, const std::shared_ptr<YAnchor>& y)
+{
+    const auto column = m_vertexLookup.find(x);
     if (column != m_vertexLookup.end()) {
-        const auto found = column->second.find(coords.y());
+        const auto found = column->second.find(y);
         if (found != column->second.end())
             return found->second;
     }
-    auto vertex = std::make_shared<TableXVertex>(coords);
+    auto vertex = std::make_shared<TableXVertex>(AnchorCoords(x, y));
     addVertex(vertex);
     return vertex;
 }
@@ -431,6 +437,45 @@ void TableXItem::removeVertex(const VertexPtr& vertex)
         return;
     m_vertices.erase(found);
     unkeyVertex(vertex);
+}
+
+namespace {
+
+// Takes out of the list the first listing of each element given (given twice, two listings), in
+// one pass that keeps the order of the rest; the elements found, in the order given.
+template <class T>
+std::vector<std::shared_ptr<T>> eraseListings(std::vector<std::shared_ptr<T>>& list,
+                                              const std::vector<std::shared_ptr<T>>& leaving)
+{
+    std::unordered_map<const T*, std::size_t> wanted;
+    for (const auto& element : leaving)
+        ++wanted[element.get()];
+    std::unordered_map<const T*, std::size_t> found;
+    std::erase_if(list, [&](const std::shared_ptr<T>& element) {
+        const auto it = wanted.find(element.get());
+        if (it == wanted.end() || it->second == 0)
+            return false;
+        --it->second;
+        ++found[element.get()];
+        return true;
+    });
+    std::vector<std::shared_ptr<T>> erased;
+    for (const auto& element : leaving) {
+        const auto it = found.find(element.get());
+        if (it != found.end() && it->second > 0) {
+            --it->second;
+            erased.push_back(element);
+        }
+    }
+    return erased;
+}
+
+} // namespace
+
+void TableXItem::removeVertices(const std::vector<VertexPtr>& vertices)
+{
+    for (const VertexPtr& vertex : eraseListings(m_vertices, vertices))
+        unkeyVertex(vertex);
 }
 
 void TableXItem::clearVertices()
@@ -487,9 +532,8 @@ void TableXItem::fillWithCells()
             const auto& right = m_xAxis[column + 1];
             const auto& top = m_yAxis[row];
             const auto& bottom = m_yAxis[row + 1];
-            addCells(TableXCell::create(m_textSerializationFactory, getVertex(AnchorCoords(left, top)),
-                                        getVertex(AnchorCoords(right, top)), getVertex(AnchorCoords(left, bottom)),
-                                        getVertex(AnchorCoords(right, bottom))));
+            addCells(TableXCell::create(m_textSerializationFactory, getVertex(left, top), getVertex(right, top),
+                                        getVertex(left, bottom), getVertex(right, bottom)));
         }
     }
     updateCellFormat();
@@ -536,6 +580,20 @@ void TableXItem::removeCell(const CellPtr& cell)
     removeCellSignals(cell);
     m_cells.erase(found);
     m_frameStack.removeCellFromExistingSelections(cell);
+    m_visibleEdges.clear();
+    m_visibleEdgesStale = true;
+    m_tableChangedSignal->emit();
+}
+
+void TableXItem::removeCells(const Cells& cells)
+{
+    const Cells removed = eraseListings(m_cells, cells);
+    if (removed.empty())
+        return;
+    for (const CellPtr& cell : removed) {
+        removeCellSignals(cell);
+        m_frameStack.removeCellFromExistingSelections(cell);
+    }
     m_visibleEdges.clear();
     m_visibleEdgesStale = true;
     m_tableChangedSignal->emit();

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <typeinfo>
 
 namespace JXV::worksheet::model::tableX {
 
@@ -141,6 +142,28 @@ serialization::Json TableXItem::toJson(const serialization::JsonPointer& path,
     return object;
 }
 
+namespace {
+
+// A cell as its own writing gives it, with its "position" after its keys.
+void writeCell(const TableXCell& cell, serialization::JsonWriter& out, const serialization::JsonPath& path,
+               const std::shared_ptr<serialization::ISerializationObjectManager>& objectManager)
+{
+    out.beginObject();
+    out.key("$(type)");
+    out.value(cell.objectTypeID());
+    for (const serialization::ISerializationProperty* property : cell.serializationProperties())
+        property->writeJson(out, path, objectManager);
+    out.key("position");
+    out.beginArray();
+    for (const double position :
+         {cell.top()->position(), cell.right()->position(), cell.bottom()->position(), cell.left()->position()})
+        out.value(position);
+    out.endArray();
+    out.endObject();
+}
+
+} // namespace
+
 void TableXItem::writeJson(serialization::JsonWriter& out, const serialization::JsonPath& path,
                            const std::shared_ptr<serialization::ISerializationObjectManager>& objectManager) const
 {
@@ -165,6 +188,11 @@ void TableXItem::writeJson(serialization::JsonWriter& out, const serialization::
                 out.key("position");
                 out.value(cellPosition(*m_cells[i]));
                 out.endObject();
+                continue;
+            }
+            // A cell of this model streams its keys; only another kind of cell is built as a value first.
+            if (typeid(*m_cells[i]) == typeid(TableXCell)) {
+                writeCell(dynamic_cast<const TableXCell&>(*m_cells[i]), out, at, objectManager);
                 continue;
             }
             serialization::Json json = m_cells[i]->toJson(at.pointer(), objectManager);
@@ -315,8 +343,8 @@ void TableXItem::placeCells(const serialization::Json& cells, const std::vector<
         const auto left = anchorNear(m_xAxis, (*position)[3]);
         if (!top || !right || !bottom || !left || top == bottom || left == right)
             throwInvalidTableItem(__LINE__);
-        cell->init(m_textSerializationFactory, getVertex(AnchorCoords(left, top)), getVertex(AnchorCoords(right, top)),
-                   getVertex(AnchorCoords(left, bottom)), getVertex(AnchorCoords(right, bottom)));
+        cell->init(m_textSerializationFactory, getVertex(left, top), getVertex(right, top), getVertex(left, bottom),
+                   getVertex(right, bottom));
         addCells(CellPtr(cell));
     }
 }

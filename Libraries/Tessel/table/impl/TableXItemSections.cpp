@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <set>
 #include <type_traits>
+#include <unordered_set>
 
 namespace JXV::worksheet::model::tableX {
 
@@ -118,9 +119,13 @@ std::vector<std::shared_ptr<SectionT>> TableXItem::insertSectionsInternal(const 
             Axis::setSecondCorners(*cell, a, b);
         }
     }
-    for (const VertexPtr& vertex : left)
-        if (std::none_of(m_cells.begin(), m_cells.end(), [&vertex](const CellPtr& cell) { return cell->hasVertex(vertex); }))
-            removeVertex(vertex);
+    // The corners the cells gave up leave unless a cell still has them, found in one walk.
+    std::unordered_set<const TableXVertex*> used;
+    for (const CellPtr& cell : m_cells)
+        for (const VertexPtr& corner : {cell->topLeft(), cell->topRight(), cell->bottomLeft(), cell->bottomRight()})
+            used.insert(corner.get());
+    std::erase_if(left, [&used](const VertexPtr& vertex) { return used.contains(vertex.get()); });
+    removeVertices(left);
 
     updateCellFormat();
     m_visibleEdgesStale = true;

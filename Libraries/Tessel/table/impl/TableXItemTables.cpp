@@ -229,13 +229,19 @@ std::shared_ptr<TableXItem> TableXItem::splitTableAlong(double p)
     sortByPosition(madeAxis);
     std::erase_if(axis, beyond);
 
-    for (const VertexPtr& vertex : std::vector<VertexPtr>(m_vertices)) {
+    // The vertices beyond the line leave in one pass over the list, then move over in list order.
+    const std::vector<VertexPtr> listed(m_vertices);
+    std::vector<VertexPtr> leavingVertices;
+    for (const VertexPtr& vertex : listed)
+        if (beyond(Traits::of(vertex->coords())))
+            leavingVertices.push_back(vertex);
+    removeVertices(leavingVertices);
+    for (const VertexPtr& vertex : listed) {
         const auto along = Traits::of(vertex->coords());
         const auto across = Traits::crossOf(vertex->coords());
         if (along == line) {
             made->addVertex(std::make_shared<TableXVertex>(Traits::at(newLine, copyOf(across))));
         } else if (beyond(along)) {
-            removeVertex(vertex);
             vertex->setCoords(Traits::at(along, copyOf(across)));
             made->addVertex(vertex);
         }
@@ -255,8 +261,7 @@ std::shared_ptr<TableXItem> TableXItem::splitTableAlong(double p)
         if (Traits::of(cell->topLeft()->coords()) == newLine || Traits::first(*cell)->position() > p)
             leaving.push_back(cell);
     }
-    for (const CellPtr& cell : leaving)
-        removeCell(cell);
+    removeCells(leaving);
     made->addCells(leaving);
     for (const auto& anchor : moved)
         anchor->setPosition(anchor->position() - p);

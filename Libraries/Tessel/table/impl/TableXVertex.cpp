@@ -7,6 +7,17 @@
 
 namespace JXV::worksheet::model::tableX {
 
+namespace {
+
+// The box of a vertex without lines; made once, as a rectangle is costly to make.
+const Rectangle& emptyBox()
+{
+    static const Rectangle empty;
+    return empty;
+}
+
+} // namespace
+
 TableXVertex::TableXVertex(const AnchorCoords& coords)
     : m_changedSignal(std::make_shared<Signals::Signal<>>()), m_coords(coords.x(), coords.y())
 {
@@ -41,7 +52,7 @@ void TableXVertex::resetEdges()
 {
     for (auto& link : m_edges)
         link.reset();
-    m_boundingBox = Rectangle();
+    m_boundingBox = emptyBox();
     m_joinedLines.clear();
     m_lineEnds.clear();
 }
@@ -89,7 +100,7 @@ void TableXVertex::updateBoundingBox(Side side, const std::shared_ptr<const Tabl
 
 void TableXVertex::updateBoundingBox() const
 {
-    m_boundingBox = Rectangle();
+    m_boundingBox = emptyBox();
     for (std::size_t index = 0; index < sideCount; ++index) {
         const Side side = static_cast<Side>(index);
         const EdgePtr sideEdge = edge(side);
