@@ -55,6 +55,10 @@ public:
     void process() override;
     // The kind's share of equality, asked last.
     virtual bool internalEquals(const INode& other) const = 0;
+    // True when processing again while nothing the node reads changed leaves its outputs and its
+    // state exactly as they are, so a step may pass it by. Kinds that count, keep time or read more
+    // than their slots and properties answer false.
+    virtual bool repeatsItsResult() const { return false; }
 
     // Registration: an empty pointer or name fails; a name already present keeps its first object.
     void addInputSlot(const std::shared_ptr<IInputSlot>& slot, const std::string& name);

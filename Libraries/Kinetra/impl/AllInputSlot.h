@@ -41,6 +41,7 @@ public:
             return false;
         if (auto value = sourceValue<T>(connection))
             m_defaults.push_back(std::move(*value));
+        ValueChanges::advance();
         connection->disconnect();
         return true;
     }
@@ -55,6 +56,7 @@ public:
         for (const Json& element : array)
             defaults.push_back(JsonValue<T>::read(element));
         m_defaults = std::move(defaults);
+        ValueChanges::advance();
     }
 
     // Null for an empty list.

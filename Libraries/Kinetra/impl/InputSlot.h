@@ -29,6 +29,9 @@ public:
         return m_default ? &*m_default : nullptr;
     }
 
+    // See SlotSources::soleStoredSource: with that source unset, value() is the default.
+    const std::optional<T>* soleStoredSource() const { return m_sources.soleStoredSource(*this); }
+
     bool equals(const IInputSlot& other) const override
     {
         const auto* slot = dynamic_cast<const InputSlot<T>*>(&other);
@@ -41,12 +44,17 @@ public:
         if (this->connections().size() > 1 || !this->holds(connection))
             return false;
         m_default = sourceValue<T>(connection);
+        ValueChanges::advance();
         connection->disconnect();
         return true;
     }
 
     // A refused value keeps the previous default.
-    void setDefaultValue(const Json& value) override { m_default = JsonValue<T>::read(value); }
+    void setDefaultValue(const Json& value) override
+    {
+        m_default = JsonValue<T>::read(value);
+        ValueChanges::advance();
+    }
 
     Json defaultValueToJson() const override
     {

@@ -68,6 +68,8 @@ public:
 
     void reset() override
     {
+        if (m_value)
+            ValueChanges::advance(this);
         m_value.reset();
         ++m_changes;
     }
@@ -77,6 +79,7 @@ public:
     const std::optional<T>& storedValue() const { return m_value; }
     virtual void setValue(const std::optional<T>& value)
     {
+        ValueChanges::note(m_value, value, this);
         m_value = value;
         ++m_changes;
     }

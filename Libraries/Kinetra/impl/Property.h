@@ -2,6 +2,7 @@
 
 #include <Kinetra/IProperty.h>
 #include <Kinetra/impl/JsonValue.h>
+#include <Kinetra/impl/SourcesGeneration.h>
 
 #include <cstdint>
 #include <utility>
@@ -20,6 +21,7 @@ public:
     const T& value() const { return m_value; }
     void setValue(T value)
     {
+        ValueChanges::note(m_value, value);
         m_value = std::move(value);
         ++m_changes;
     }
@@ -36,6 +38,7 @@ public:
     void fromJson(const Json& value) override
     {
         m_value = JsonValue<T>::read(value);
+        ValueChanges::advance();
         ++m_changes;
     }
     Json toJson() const override { return JsonValue<T>::write(m_value); }

@@ -31,6 +31,16 @@ public:
         return nullptr;
     }
 
+    // Where the value of the one source lies when the slot has exactly one and it is a plain output
+    // slot of T; else null. Holds while the sources generation stays.
+    const std::optional<T>* soleStoredSource(const AbstractSlot& slot) const
+    {
+        refresh(slot);
+        if (m_count != 1 || m_first.kind != Kind::Stored)
+            return nullptr;
+        return static_cast<const std::optional<T>*>(m_first.at);
+    }
+
     // Hands each set value to visit, in connection order.
     template <class Visit>
     void visitValues(const AbstractSlot& slot, Visit&& visit) const

@@ -16,6 +16,10 @@ class BooleanCombinationNode : public AtomicNode<Node>
 public:
     std::string type() const override { return Node::NODE_TYPE_ID; }
 
+    // Its outputs follow from its inputs and its settings alone.
+
+    bool repeatsItsResult() const override { return true; }
+
     void process() override
     {
         // Read in place: a list built every step would cost more than the test.

@@ -27,6 +27,8 @@ public:
     ~ClampNode() override;
 
     std::string type() const override { return "clamp:vec2:rectangle"; }
+    // Its outputs follow from its inputs and its settings alone.
+    bool repeatsItsResult() const override { return true; }
     void process() override;
 
 private:

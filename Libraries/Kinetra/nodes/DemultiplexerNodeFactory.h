@@ -31,6 +31,10 @@ public:
 
     std::string type() const override { return NODE_TYPE_ID + ":" + ValueTypeSuffix<T>::TEXT; }
 
+    // Its outputs follow from its inputs and its settings alone.
+
+    bool repeatsItsResult() const override { return true; }
+
     void process() override
     {
         // The output chosen last step is cleared first, so at most one output holds a value.

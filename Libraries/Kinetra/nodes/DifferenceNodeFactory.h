@@ -29,6 +29,10 @@ public:
 
     std::string type() const override;
 
+    // Its outputs follow from its inputs and its settings alone.
+
+    bool repeatsItsResult() const override { return true; }
+
     void process() override
     {
         const std::optional<T> left = m_left->value();

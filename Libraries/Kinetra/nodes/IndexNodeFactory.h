@@ -25,6 +25,8 @@ public:
     ~IndexNode() override;
 
     std::string type() const override;
+    // Its outputs follow from its inputs and its settings alone.
+    bool repeatsItsResult() const override { return true; }
     void process() override;
 
 private:

@@ -45,6 +45,7 @@ std::shared_ptr<IInputSlot> InputEventHandlerNode::inputSlot(const std::string& 
     if (!sensor) {
         sensor = std::make_shared<InputSlot<SensorDescription>>();
         addInputSlot(sensor, name);
+        m_sensorOrderStale = true;
     }
     return sensor;
 }
@@ -60,13 +61,18 @@ std::shared_ptr<IOutputSlot> InputEventHandlerNode::outputSlot(const SlotPath& p
     const std::string blocking = (clicked ? draggedPrefix : clickedPrefix) + path.front().substr(clickedPrefix.size());
     if (searchOutputSlot({blocking}, true))
         KINETRA_THROW("Slot with id: " + blocking + " already exists and blocks this number.");
-    std::shared_ptr<IOutputSlot> slot;
-    if (clicked)
-        slot = OutputSlot<bool>::create(true);
-    else
-        slot = OutputSlot<DragData>::create(true);
-    addOutputSlot(slot, path.front());
-    m_outputs.push_back(std::move(slot));
+    Output output;
+    if (clicked) {
+        const auto slot = OutputSlot<bool>::create(true);
+        output.clicked = &slot->storedValue();
+        output.slot = slot;
+    } else {
+        const auto slot = OutputSlot<DragData>::create(true);
+        output.dragged = &slot->storedValue();
+        output.slot = slot;
+    }
+    addOutputSlot(output.slot, path.front());
+    m_outputs.push_back(std::move(output));
     return searchOutputSlot(path, false);
 }
 
@@ -75,15 +81,30 @@ std::optional<std::string> InputEventHandlerNode::hitTest(const Vec2& position, 
     const std::string& prefix = type == SensorType::DragSensor ? draggedPrefix : clickedPrefix;
     std::optional<std::string> best;
     std::int32_t bestZ = 0;
-    for (const auto& [name, sensor] : m_sensors) {
-        const std::optional<SensorDescription> description = sensor->value();
+    if (m_sensorOrderStale) {
+        m_sensorOrder.clear();
+        for (const auto& [name, sensor] : m_sensors)
+            m_sensorOrder.push_back({&name, sensor.get()});
+        m_sensorOrderStale = false;
+        m_sensorOrderGeneration = 0;
+    }
+    if (m_sensorOrderGeneration != SourcesGeneration::current()) {
+        m_sensorOrderGeneration = SourcesGeneration::current();
+        for (Sensor& sensor : m_sensorOrder)
+            sensor.stored = sensor.slot->soleStoredSource();
+    }
+    std::optional<SensorDescription> scratch;
+    for (const auto& [name, sensor, stored] : m_sensorOrder) {
+        // A description kept by the one source is read where it lies, without passing through the slot.
+        const SensorDescription* description =
+            stored && stored->has_value() ? &**stored : sensor->valuePointer(scratch);
         if (!description || description->type != type)
             continue;
         // Only a strictly higher z replaces an earlier hit.
         if (best && description->z <= bestZ)
             continue;
         if (description->bounds.contains(position)) {
-            best = prefix + name.substr(sensorPrefix.size());
+            best = prefix + name->substr(sensorPrefix.size());
             bestZ = description->z;
         }
     }
@@ -103,8 +124,10 @@ void InputEventHandlerNode::handleDrag(const DragInputEvent& drag)
 
 void InputEventHandlerNode::process()
 {
-    for (const auto& output : m_outputs)
-        output->reset();
+    for (const auto& output : m_outputs) {
+        if (output.holdsValue())
+            output.slot->reset();
+    }
     // Taken out before any event is handled: an event that fails is not met again in the next step.
     const std::vector<std::shared_ptr<const IInputEvent>> events = std::exchange(pendingEvents, {});
     for (const auto& event : events) {

@@ -62,8 +62,29 @@ private:
     std::optional<std::string> hitTest(const Vec2& position, SensorType type) const;
     void handleDrag(const DragInputEvent& drag);
 
+    // An output and, as the type it was made with, where its value lies: a step clears only those
+    // that hold one.
+    struct Output
+    {
+        std::shared_ptr<IOutputSlot> slot;
+        const std::optional<bool>* clicked = nullptr;
+        const std::optional<DragData>* dragged = nullptr;
+        bool holdsValue() const { return clicked ? clicked->has_value() : dragged && dragged->has_value(); }
+    };
+
     std::map<std::string, std::shared_ptr<InputSlot<SensorDescription>>> m_sensors;
-    std::vector<std::shared_ptr<IOutputSlot>> m_outputs;
+    // The sensors in name order, as the hit test walks them: taken from m_sensors when it grew, each
+    // with where its one source keeps its description (found again once the sources generation moved).
+    struct Sensor
+    {
+        const std::string* name = nullptr;
+        const InputSlot<SensorDescription>* slot = nullptr;
+        const std::optional<SensorDescription>* stored = nullptr;
+    };
+    mutable std::vector<Sensor> m_sensorOrder;
+    mutable bool m_sensorOrderStale = false;
+    mutable std::uint64_t m_sensorOrderGeneration = 0;
+    std::vector<Output> m_outputs;
     std::optional<std::string> m_dragTarget;
 };
 

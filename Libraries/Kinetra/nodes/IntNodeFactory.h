@@ -19,6 +19,11 @@ public:
     ~IntNode() override;
 
     std::string type() const override;
+    // While nothing can make it count, it holds what it last read.
+    bool repeatsItsResult() const override
+    {
+        return m_increment->connections().empty() && m_increment->value() != true;
+    }
     void process() override;
 
 private:

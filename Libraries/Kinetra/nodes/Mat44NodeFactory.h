@@ -20,6 +20,8 @@ public:
     Mat44Node(std::optional<UniString> id, Mat44 initial);
 
     std::string type() const override { return NODE_TYPE_ID; }
+    // Its outputs follow from its inputs and its settings alone.
+    bool repeatsItsResult() const override { return true; }
     void process() override;
 
 private:

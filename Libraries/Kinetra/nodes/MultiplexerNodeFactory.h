@@ -81,6 +81,10 @@ public:
 
     std::string type() const override { return NODE_TYPE_ID + ":" + ValueTypeSuffix<T>::TEXT; }
 
+    // Its outputs follow from its inputs and its settings alone.
+
+    bool repeatsItsResult() const override { return true; }
+
     void process() override
     {
         std::optional<T> result;

@@ -31,6 +31,10 @@ public:
 
     std::string type() const override;
 
+    // Its outputs follow from its inputs and its settings alone.
+
+    bool repeatsItsResult() const override { return true; }
+
     void process() override
     {
         const std::optional<Left> left = m_left->value();

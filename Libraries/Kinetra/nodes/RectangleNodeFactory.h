@@ -19,6 +19,8 @@ public:
     RectangleNode(std::optional<UniString> id, Rectangle initial);
 
     std::string type() const override { return NODE_TYPE_ID; }
+    // Its outputs follow from its inputs and its settings alone.
+    bool repeatsItsResult() const override { return true; }
     void process() override;
 
 private:

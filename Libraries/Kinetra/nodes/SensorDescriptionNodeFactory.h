@@ -53,6 +53,8 @@ public:
     SensorDescriptionNode(std::optional<UniString> id, SensorType sensorType);
 
     std::string type() const override { return NODE_TYPE_ID; }
+    // Its outputs follow from its inputs and its settings alone.
+    bool repeatsItsResult() const override { return true; }
     void process() override;
 
 private:

@@ -19,6 +19,8 @@ public:
     Vec2Node(std::optional<UniString> id, Vec2 initial);
 
     std::string type() const override { return NODE_TYPE_ID; }
+    // Its outputs follow from its inputs and its settings alone.
+    bool repeatsItsResult() const override { return true; }
     void process() override;
 
 private:

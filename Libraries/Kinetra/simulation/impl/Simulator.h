@@ -1,10 +1,12 @@
 #pragma once
 
+#include <Kinetra/impl/SourcesGeneration.h>
 #include <Kinetra/scene/impl/AudioPlayer.h>
 #include <Kinetra/scene/impl/Camera.h>
 #include <Kinetra/simulation/ISimulator.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,6 +19,7 @@ class BrowserNode;
 struct Hyperlink;
 class INode;
 class InputEventHandlerNode;
+class IOutputSlot;
 
 // Steps a behaviour graph against its scene. One simulator serves one run: a second initScene appends
 // a second process order and fails.
@@ -38,6 +41,10 @@ private:
     void determineProcessOrder(BehaviorGraph& graph);
     void applyInputEvents();
     void step();
+    void prepareSchedule();
+    void findDependents();
+    void markDependents(std::size_t position);
+    void markDue(std::size_t position) { m_due[position / 64] |= std::uint64_t(1) << (position % 64); }
 
     std::shared_ptr<IDocument> m_document;
     std::vector<AudioPlayer> m_audioPlayers;
@@ -47,6 +54,32 @@ private:
     std::optional<Camera> m_camera;
     std::shared_ptr<InputEventHandlerNode> m_inputEventHandler;
     std::vector<std::shared_ptr<INode>> m_processOrder;
+
+    // A step passes by a node that gives the same result again (repeatsItsResult) while nothing it
+    // reads changed: the nodes its process left unchanged need not run. Kept as bit sets over the
+    // positions in the process order, so a step finds the nodes to run a word at a time.
+    std::vector<INode*> m_scheduledNodes;
+    // The nodes that run in every step.
+    std::vector<std::uint64_t> m_always;
+    // The nodes something they read changed for since they last ran.
+    std::vector<std::uint64_t> m_due;
+    // The nodes with a connection whose output slot is not known: any change makes all they feed due.
+    std::vector<bool> m_coarse;
+    // The positions each node's outgoing connections lead to: node i's are from m_dependentsStart[i]
+    // to m_dependentsStart[i + 1]. A change other than an output slot's makes them all due.
+    std::vector<std::uint32_t> m_dependentsStart;
+    std::vector<std::uint32_t> m_dependents;
+    // The same by the top-level output slot each connection reads (its sub-slots follow it), sorted
+    // by slot: a changed slot makes only its own readers due.
+    std::vector<std::pair<const IOutputSlot*, std::uint32_t>> m_readers;
+    // What the node being processed changed.
+    ValueChanges::Log m_changed;
+    // The sources generation the dependents were found under; 0 before the first step.
+    std::uint64_t m_scheduleGeneration = 0;
+    // The value changes count when the last step's nodes were done, valid while m_settled: anything
+    // changed after that (between steps, by the scene, by a failed step) makes every node due.
+    std::uint64_t m_settledChanges = 0;
+    bool m_settled = false;
     std::optional<std::size_t> m_currentStepNo;
     InputEventMap m_inputEvents;
     SceneEventMap m_sceneEvents;
