@@ -94,7 +94,17 @@ std::optional<std::string> InputEventHandlerNode::hitTest(const Vec2& position, 
             sensor.stored = sensor.slot->soleStoredSource();
     }
     std::optional<SensorDescription> scratch;
-    for (const auto& [name, sensor, stored] : m_sensorOrder) {
+    // The descriptions lie apart, each in its own source slot: asking for a few ahead lets their
+    // reads overlap instead of waiting for each in turn.
+    constexpr std::size_t ahead = 8;
+    for (std::size_t index = 0; index < m_sensorOrder.size(); ++index) {
+        if (index + ahead < m_sensorOrder.size()) {
+            if (const auto* later = m_sensorOrder[index + ahead].stored) {
+                __builtin_prefetch(later);
+                __builtin_prefetch(reinterpret_cast<const char*>(later) + sizeof(*later) - 1);
+            }
+        }
+        const auto& [name, sensor, stored] = m_sensorOrder[index];
         // A description kept by the one source is read where it lies, without passing through the slot.
         const SensorDescription* description =
             stored && stored->has_value() ? &**stored : sensor->valuePointer(scratch);
