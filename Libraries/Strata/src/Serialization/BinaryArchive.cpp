@@ -17,9 +17,6 @@ constexpr quint16 NEW_CLASS_TAG = 0xFFFF;
 constexpr quint16 CLASS_TAG_BIT = 0x8000;
 constexpr quint32 CLASS_NUMBER_BIT = 0x80000000u;
 constexpr quint32 LAST_SHORT_NUMBER = 0x7FFE;
-// A load table entry's kind and class record share 32 bits.
-constexpr unsigned KIND_SHIFT = 30;
-constexpr quint32 RECORD_MASK = (1u << KIND_SHIFT) - 1;
 
 std::string loadPrefix(const QString& requestedClassName)
 {
@@ -281,12 +278,6 @@ CBinaryArchive::LoadEntry CBinaryArchive::referencedEntry(quint32 number, const 
     return loadEntry(number);
 }
 
-CBinaryArchive::LoadEntry CBinaryArchive::loadEntry(std::size_t entry) const
-{
-    const quint32 info = m_loadInfo[entry];
-    return {m_loadAddresses[entry], static_cast<EntryKind>(info >> KIND_SHIFT), info & RECORD_MASK};
-}
-
 void CBinaryArchive::appendEntry(const void* address, EntryKind kind, quint32 classRecord)
 {
     // Past 2^30 class records (each from a distinct stored definition or object) the record no longer fits.
@@ -303,14 +294,20 @@ void CBinaryArchive::appendEntry(const void* address, EntryKind kind, quint32 cl
     }
 }
 
-// A name given as the same literal has the same characters, so most lookups compare no text.
+// A name given as the same literal has the same characters, so most lookups compare no text; the
+// same text at another place is kept under that place too.
 const QMetaObject* CBinaryArchive::requestedClass(const QString& requestedClassName) const
 {
     for (const RequestedClass& known : m_requestedClasses)
-        if (known.metaObject && known.name.size() == requestedClassName.size()
-            && (known.name.constData() == requestedClassName.constData() || known.name == requestedClassName))
+        if (known.metaObject && known.name.constData() == requestedClassName.constData()
+            && known.name.size() == requestedClassName.size())
             return known.metaObject;
-    const QMetaObject* found = CObjectFactory::findMetaObject(requestedClassName.toLatin1());
+    const QMetaObject* found = nullptr;
+    for (const RequestedClass& known : m_requestedClasses)
+        if (known.metaObject && known.name == requestedClassName)
+            found = known.metaObject;
+    if (!found)
+        found = CObjectFactory::findMetaObject(requestedClassName.toLatin1());
     if (found) {
         m_requestedClasses[m_nNextRequestedClass] = {requestedClassName, found};
         m_nNextRequestedClass = (m_nNextRequestedClass + 1) % REQUESTED_CLASSES;

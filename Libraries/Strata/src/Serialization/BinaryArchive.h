@@ -101,6 +101,10 @@ private:
         quint32 classRecord = 0;
     };
 
+    // An entry's kind and class record share 32 bits.
+    static constexpr unsigned KIND_SHIFT = 30;
+    static constexpr quint32 RECORD_MASK = (1u << KIND_SHIFT) - 1;
+
     struct LoadClass
     {
         const QMetaObject* metaObject = nullptr;
@@ -127,7 +131,11 @@ private:
     std::size_t enterNewObject(CSerializableObject& object, EntryKind kind);
     void readNewObject(std::size_t entry, quint16 schema, const QString& requestedClassName);
     LoadEntry referencedEntry(quint32 number, const QString& requestedClassName) const;
-    LoadEntry loadEntry(std::size_t entry) const;
+    LoadEntry loadEntry(std::size_t entry) const
+    {
+        const quint32 info = m_loadInfo[entry];
+        return {m_loadAddresses[entry], static_cast<EntryKind>(info >> KIND_SHIFT), info & RECORD_MASK};
+    }
     void appendEntry(const void* address, EntryKind kind, quint32 classRecord);
     const QMetaObject* requestedClass(const QString& requestedClassName) const;
     void requireKindOf(const QMetaObject* objectClass, const QString& requestedClassName) const;
