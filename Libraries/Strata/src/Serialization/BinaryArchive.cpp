@@ -101,8 +101,9 @@ void CBinaryArchive::writeObject(const CSerializableObject* object)
         *this << NULL_TAG;
         return;
     }
-    if (const quint32 number = m_storeTable.find(object); number != CAddressNumbers::NONE) {
-        writeNumber(number, 0);
+    const CAddressNumbers::Lookup found = m_storeTable.lookup(object);
+    if (found.number != CAddressNumbers::NONE) {
+        writeNumber(found.number, 0);
         return;
     }
     // Nothing the reader would refuse is written: it stops at the same depth.
@@ -111,7 +112,7 @@ void CBinaryArchive::writeObject(const CSerializableObject* object)
                                           "' - objects are nested deeper than " + std::to_string(MAX_OBJECT_NESTING) +
                                           " levels");
     writeClass(*object->metaObject());
-    m_storeTable.insert(object, static_cast<quint32>(m_storeTable.size()));
+    m_storeTable.insertAt(found, object, static_cast<quint32>(m_storeTable.size()));
     const NestingScope scope(m_nNewObjectDepth);
     const_cast<CSerializableObject*>(object)->serialize(*this);
 }
