@@ -56,6 +56,18 @@ std::string readError(const QByteArray& bytes, const QString& requested)
     return "no error";
 }
 
+// The message of the error one more reference of an archive throws; what it reads without error
+// belongs to the archive's earlier reads.
+std::string referenceError(CBinaryArchive& archive, const QString& requested)
+{
+    try {
+        archive.readObject(requested);
+    } catch (const JXV::BaseException& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
 const char* const exampleHex = "FFFF0200050043497465 6D0A000000140000000200000001800700000008000000";
 
 } // namespace
@@ -275,6 +287,46 @@ TEST(BinaryArchiveFormat, ReportsEachReadErrorByItsMessage)
     EXPECT_EQ(CCounted::live(), 0);
     EXPECT_EQ(CPlainQObject::s_nLive, 0);
     CObjectFactory::s_helperConstructorMap.erase("CNoMeta");
+}
+
+// One object referred to again and again, each time checked against the class asked for: more
+// names than the reader remembers, the same text as a literal and as a new string, and known and
+// unknown names in turn.
+TEST(BinaryArchiveFormat, EachReferenceIsCheckedAgainstTheClassAskedForEveryTime)
+{
+    const struct
+    {
+        QString requested;
+        bool accepted;
+    } cases[] = {
+        {QStringLiteral("CItem"), true},
+        {QStringLiteral("CSerializableObject"), true},
+        {QStringLiteral("CNode"), false},
+        {QStringLiteral("CEmpty"), false},
+        {QStringLiteral("CChain"), false},
+        {QString::fromStdString("CItem"), true},
+        {QStringLiteral("CUnknown"), false},
+        {QStringLiteral("CNode"), false},
+        {QString::fromStdString("CSerializableObject"), true},
+        {QStringLiteral("CItem"), true},
+        {QStringLiteral("CEmpty"), false},
+    };
+    QByteArray bytes = fromHex("FFFF 0000 0500 434974656D 01000000 02000000");
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        bytes += fromHex("0200");
+    JXV::LogCapture log;
+    ReadingArchive reading(bytes);
+    const std::unique_ptr<CSerializableObject> item(reading.archive.readObject("CItem"));
+    for (const auto& [requested, accepted] : cases) {
+        SCOPED_TRACE(requested.toStdString());
+        if (accepted) {
+            EXPECT_EQ(reading.archive.readObject(requested), item.get());
+        } else {
+            EXPECT_EQ(referenceError(reading.archive, requested),
+                      "Trying to load class '" + requested.toStdString() + "' - object is of the wrong type");
+        }
+    }
+    EXPECT_TRUE(reading.archive.atEnd());
 }
 
 TEST(BinaryArchiveFormat, NullPassesEveryTypeCheckAndTheStreamOperatorsAcceptAnySerializableClass)

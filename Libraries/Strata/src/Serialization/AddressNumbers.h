@@ -16,14 +16,37 @@ public:
 
     CAddressNumbers() : m_slots(MIN_SLOTS) {}
 
-    // The number entered for the address, or NONE.
-    quint32 find(const void* address) const
+    // Where a lookup ended: the address's number, or NONE and the free slot it would take while
+    // nothing else is entered.
+    struct Lookup
+    {
+        quint32 number = NONE;
+        std::size_t slot = 0;
+        std::size_t count = 0;
+    };
+
+    Lookup lookup(const void* address) const
     {
         for (std::size_t slot = slotOf(address);; slot = (slot + 1) & mask()) {
             const Slot& entry = m_slots[slot];
             if (entry.number == NONE || entry.address == address)
-                return entry.number;
+                return {entry.number, slot, m_nCount};
         }
+    }
+
+    // The number entered for the address, or NONE.
+    quint32 find(const void* address) const { return lookup(address).number; }
+
+    // Enters an address that the lookup did not find, where the lookup ended unless something was
+    // entered since or the table must grow: a new object is looked up once, not twice.
+    void insertAt(const Lookup& found, const void* address, quint32 number)
+    {
+        if (found.count != m_nCount || 2 * (m_nCount + 1) > m_slots.size()) {
+            insert(address, number);
+            return;
+        }
+        m_slots[found.slot] = {address, number};
+        ++m_nCount;
     }
 
     // Enters an address that has no number yet.

@@ -69,7 +69,8 @@ CBinaryArchive::CBinaryArchive(QIODevice& device, OperationMode mode, int nFirst
 {
     setByteOrder(QDataStream::LittleEndian);
     m_storeTable.insert(nullptr, 0);
-    m_loadTable.emplace_back();
+    m_loadClasses.emplace_back();
+    appendEntry(nullptr, EntryKind::Null, 0);
 }
 
 CBinaryArchive::~CBinaryArchive() = default;
@@ -100,8 +101,9 @@ void CBinaryArchive::writeObject(const CSerializableObject* object)
         *this << NULL_TAG;
         return;
     }
-    if (const quint32 number = m_storeTable.find(object); number != CAddressNumbers::NONE) {
-        writeNumber(number, 0);
+    const CAddressNumbers::Lookup found = m_storeTable.lookup(object);
+    if (found.number != CAddressNumbers::NONE) {
+        writeNumber(found.number, 0);
         return;
     }
     // Nothing the reader would refuse is written: it stops at the same depth.
@@ -110,7 +112,7 @@ void CBinaryArchive::writeObject(const CSerializableObject* object)
                                           "' - objects are nested deeper than " + std::to_string(MAX_OBJECT_NESTING) +
                                           " levels");
     writeClass(*object->metaObject());
-    m_storeTable.insert(object, static_cast<quint32>(m_storeTable.size()));
+    m_storeTable.insertAt(found, object, static_cast<quint32>(m_storeTable.size()));
     const NestingScope scope(m_nNewObjectDepth);
     const_cast<CSerializableObject*>(object)->serialize(*this);
 }
@@ -180,19 +182,23 @@ const QMetaObject* CBinaryArchive::readClass(quint16& schema, quint32& tag)
         if (!metaObject)
             JXV_THROW(JXV::BaseException, "Trying to read class '" + storedName + "' - meta object not found");
         // The entry keeps the schema read with it, also for a class the factory knows under another name.
-        m_loadTable.push_back({metaObject, metaObject, schema, EntryKind::Class});
+        m_nReadClassRecord = static_cast<quint32>(m_loadClasses.size());
+        m_loadClasses.push_back({metaObject, schema});
+        appendEntry(metaObject, EntryKind::Class, m_nReadClassRecord);
         m_schemaTable.insert(QString::fromLatin1(name), schema);
     } else {
         const quint32 number = value & ~CLASS_NUMBER_BIT;
         // An entry that holds an object is no class either.
-        if (number == 0 || number >= m_loadTable.size() || m_loadTable[number].kind != EntryKind::Class)
+        if (number == 0 || number >= m_loadAddresses.size() || loadEntry(number).kind != EntryKind::Class)
             JXV_THROW(JXV::BaseException, "Trying to read class #" + std::to_string(number) +
-                                              " - class-index is out-of-bounds: " + std::to_string(m_loadTable.size()));
-        const LoadEntry& entry = m_loadTable[number];
+                                              " - class-index is out-of-bounds: " +
+                                              std::to_string(m_loadAddresses.size()));
+        const LoadEntry entry = loadEntry(number);
         if (!entry.address)
             JXV_THROW(JXV::BaseException, "Trying to read class #" + std::to_string(number) + " - class is null");
         metaObject = static_cast<const QMetaObject*>(entry.address);
-        schema = entry.schema;
+        m_nReadClassRecord = entry.classRecord;
+        schema = m_loadClasses[entry.classRecord].schema;
     }
     tag = value;
     return metaObject;
@@ -216,25 +222,38 @@ QObject* CBinaryArchive::createRawObject(const QMetaObject& metaObject)
     return m_pConstructor ? m_pConstructor() : nullptr;
 }
 
-CSerializableObject* CBinaryArchive::serializableOrFail(QObject* created, const QString& requestedClassName) const
+CSerializableObject* CBinaryArchive::serializableOrFail(QObject* created, const QString& requestedClassName)
 {
-    auto* serializable = qobject_cast<CSerializableObject*>(created);
-    if (!serializable)
+    const QMetaObject* createdClass = created ? created->metaObject() : nullptr;
+    if (createdClass && createdClass != m_pSerializableClass) {
+        if (!createdClass->inherits(&CSerializableObject::staticMetaObject))
+            created = nullptr;
+        else
+            m_pSerializableClass = createdClass;
+    }
+    if (!created)
         JXV_THROW(JXV::BaseException, loadPrefix(requestedClassName) + "no serializable object created");
-    return serializable;
+    return static_cast<CSerializableObject*>(created);
 }
 
+// An object of the class its class entry names shares that entry's record.
 std::size_t CBinaryArchive::enterNewObject(CSerializableObject& object, EntryKind kind)
 {
-    m_loadTable.push_back({&object, object.metaObject(), 0, kind});
-    return m_loadTable.size() - 1;
+    const QMetaObject* objectClass = object.metaObject();
+    quint32 record = m_nReadClassRecord;
+    if (m_loadClasses[record].metaObject != objectClass) {
+        record = static_cast<quint32>(m_loadClasses.size());
+        m_loadClasses.push_back({objectClass, 0});
+    }
+    appendEntry(&object, kind, record);
+    return m_loadAddresses.size() - 1;
 }
 
 // A new object that fails here, or is of the wrong type, has its entries cleared before the
 // exception passes on to the caller, who then deletes it.
 void CBinaryArchive::readNewObject(std::size_t entry, quint16 schema, const QString& requestedClassName)
 {
-    auto* object = static_cast<CSerializableObject*>(const_cast<void*>(m_loadTable[entry].address));
+    auto* object = static_cast<CSerializableObject*>(const_cast<void*>(m_loadAddresses[entry]));
     try {
         {
             const NewObjectScope scope(*this, schema);
@@ -244,32 +263,65 @@ void CBinaryArchive::readNewObject(std::size_t entry, quint16 schema, const QStr
         if (status() != QDataStream::Ok)
             JXV_THROW(JXV::BaseException,
                       loadPrefix(requestedClassName) + "the object's data ends early or cannot be read");
-        requireKindOf(m_loadTable[entry].metaObject, requestedClassName);
+        requireKindOf(m_loadClasses[loadEntry(entry).classRecord].metaObject, requestedClassName);
     } catch (...) {
         clearEntriesFrom(entry);
         throw;
     }
 }
 
-const CBinaryArchive::LoadEntry& CBinaryArchive::referencedEntry(quint32 number,
-                                                                 const QString& requestedClassName) const
+CBinaryArchive::LoadEntry CBinaryArchive::referencedEntry(quint32 number, const QString& requestedClassName) const
 {
     // An entry that holds a class is no object either.
-    if (number >= m_loadTable.size() || m_loadTable[number].kind == EntryKind::Class)
+    if (number >= m_loadAddresses.size() || loadEntry(number).kind == EntryKind::Class)
         JXV_THROW(JXV::BaseException, loadPrefix(requestedClassName) + "object-index is out-of-bounds: " +
-                                          std::to_string(number) + " > " + std::to_string(m_loadTable.size()));
-    return m_loadTable[number];
+                                          std::to_string(number) + " > " + std::to_string(m_loadAddresses.size()));
+    return loadEntry(number);
+}
+
+void CBinaryArchive::appendEntry(const void* address, EntryKind kind, quint32 classRecord)
+{
+    // Past 2^30 class records (each from a distinct stored definition or object) the record no longer fits.
+    if (classRecord > RECORD_MASK)
+        JXV_THROW(JXV::BaseException, "Trying to read entry #" + std::to_string(m_loadAddresses.size()) +
+                                          " - the archive defines too many classes");
+    // The two arrays stay the same length also when memory runs out.
+    m_loadInfo.push_back((static_cast<quint32>(kind) << KIND_SHIFT) | classRecord);
+    try {
+        m_loadAddresses.push_back(address);
+    } catch (...) {
+        m_loadInfo.pop_back();
+        throw;
+    }
+}
+
+// A name given as the same literal has the same characters, so most lookups compare no text; the
+// same text at another place is kept under that place too.
+const QMetaObject* CBinaryArchive::requestedClass(const QString& requestedClassName) const
+{
+    for (const RequestedClass& known : m_requestedClasses)
+        if (known.metaObject && known.name.constData() == requestedClassName.constData()
+            && known.name.size() == requestedClassName.size())
+            return known.metaObject;
+    const QMetaObject* found = nullptr;
+    for (const RequestedClass& known : m_requestedClasses)
+        if (known.metaObject && known.name == requestedClassName)
+            found = known.metaObject;
+    if (!found)
+        found = CObjectFactory::findMetaObject(requestedClassName.toLatin1());
+    if (found) {
+        m_requestedClasses[m_nNextRequestedClass] = {requestedClassName, found};
+        m_nNextRequestedClass = (m_nNextRequestedClass + 1) % REQUESTED_CLASSES;
+    }
+    return found;
 }
 
 void CBinaryArchive::requireKindOf(const QMetaObject* objectClass, const QString& requestedClassName) const
 {
     if (!objectClass)
         return;
-    if (requestedClassName != m_strRequestedName || !m_pRequestedClass) {
-        m_pRequestedClass = CObjectFactory::findMetaObject(requestedClassName.toLatin1());
-        m_strRequestedName = requestedClassName;
-    }
-    if (!m_pRequestedClass || !objectClass->inherits(m_pRequestedClass))
+    const QMetaObject* requested = requestedClass(requestedClassName);
+    if (!requested || (objectClass != requested && !objectClass->inherits(requested)))
         JXV_THROW(JXV::BaseException, loadPrefix(requestedClassName) + "object is of the wrong type");
 }
 
@@ -277,11 +329,11 @@ void CBinaryArchive::requireKindOf(const QMetaObject* objectClass, const QString
 // caller owned: their entries read as null from now on. Shared objects keep their archive's owner.
 void CBinaryArchive::clearEntriesFrom(std::size_t entry)
 {
-    m_loadTable[entry].address = nullptr;
+    m_loadAddresses[entry] = nullptr;
     m_sharedObjects.erase(static_cast<quint32>(entry));
-    for (std::size_t i = entry + 1; i < m_loadTable.size(); ++i)
-        if (m_loadTable[i].kind == EntryKind::Object)
-            m_loadTable[i].address = nullptr;
+    for (std::size_t i = entry + 1; i < m_loadAddresses.size(); ++i)
+        if (loadEntry(i).kind == EntryKind::Object)
+            m_loadAddresses[i] = nullptr;
 }
 
 CSerializableObject* CBinaryArchive::readObject(const QString& requestedClassName)
@@ -296,10 +348,10 @@ CSerializableObject* CBinaryArchive::readObject(const QString& requestedClassNam
         readNewObject(enterNewObject(*object, EntryKind::Object), schema, requestedClassName);
         return object.release();
     }
-    const LoadEntry& entry = referencedEntry(tag, requestedClassName);
+    const LoadEntry entry = referencedEntry(tag, requestedClassName);
     if (!entry.address)
         return nullptr;
-    requireKindOf(entry.metaObject, requestedClassName);
+    requireKindOf(m_loadClasses[entry.classRecord].metaObject, requestedClassName);
     return static_cast<CSerializableObject*>(const_cast<void*>(entry.address));
 }
 
@@ -316,14 +368,14 @@ std::shared_ptr<CSerializableObject> CBinaryArchive::ReadObject(const QString& r
         readNewObject(entry, schema, requestedClassName);
         return object;
     }
-    const LoadEntry& entry = referencedEntry(tag, requestedClassName);
+    const LoadEntry entry = referencedEntry(tag, requestedClassName);
     // An object readObject made belongs to its caller alone: sharing it would give it a second owner.
     if (entry.kind == EntryKind::Object && entry.address)
         JXV_THROW(JXV::BaseException, loadPrefix(requestedClassName) + "object #" + std::to_string(tag) +
                                           " belongs to the caller of readObject and cannot be shared");
     if (!entry.address)
         return nullptr;
-    requireKindOf(entry.metaObject, requestedClassName);
+    requireKindOf(m_loadClasses[entry.classRecord].metaObject, requestedClassName);
     return m_sharedObjects.at(tag);
 }
 

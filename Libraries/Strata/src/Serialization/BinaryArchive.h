@@ -11,6 +11,7 @@
 #include <QMetaObject>
 #include <QString>
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
@@ -88,13 +89,33 @@ private:
         SharedObject // made by ReadObject: the archive keeps an owner
     };
 
+    // One entry of the load table, which keeps it in two arrays: a reference to an earlier object reads
+    // its entry at random, and the 8-byte address and 4-byte kind and record miss the cache less than
+    // one wider entry would.
     struct LoadEntry
     {
         const void* address = nullptr;
-        // Classes: the class; objects: the object's own class, for type checks that need not touch it.
-        const QMetaObject* metaObject = nullptr;
-        quint16 schema = 0; // classes: the schema stored with the definition
         EntryKind kind = EntryKind::Null;
+        // Into m_loadClasses. Classes: the class and the schema stored with its definition; objects: the
+        // object's own class, for type checks that need not touch the object.
+        quint32 classRecord = 0;
+    };
+
+    // An entry's kind and class record share 32 bits.
+    static constexpr unsigned KIND_SHIFT = 30;
+    static constexpr quint32 RECORD_MASK = (1u << KIND_SHIFT) - 1;
+
+    struct LoadClass
+    {
+        const QMetaObject* metaObject = nullptr;
+        quint16 schema = 0;
+    };
+
+    // A requested class name and the factory's class for it.
+    struct RequestedClass
+    {
+        QString name;
+        const QMetaObject* metaObject = nullptr;
     };
 
     class NestingScope;
@@ -106,10 +127,17 @@ private:
     [[noreturn]] void failTruncated(const char* field);
     void checkNestingBeforeNewObject(const QString& requestedClassName) const;
     QObject* createRawObject(const QMetaObject& metaObject);
-    CSerializableObject* serializableOrFail(QObject* created, const QString& requestedClassName) const;
+    CSerializableObject* serializableOrFail(QObject* created, const QString& requestedClassName);
     std::size_t enterNewObject(CSerializableObject& object, EntryKind kind);
     void readNewObject(std::size_t entry, quint16 schema, const QString& requestedClassName);
-    const LoadEntry& referencedEntry(quint32 number, const QString& requestedClassName) const;
+    LoadEntry referencedEntry(quint32 number, const QString& requestedClassName) const;
+    LoadEntry loadEntry(std::size_t entry) const
+    {
+        const quint32 info = m_loadInfo[entry];
+        return {m_loadAddresses[entry], static_cast<EntryKind>(info >> KIND_SHIFT), info & RECORD_MASK};
+    }
+    void appendEntry(const void* address, EntryKind kind, quint32 classRecord);
+    const QMetaObject* requestedClass(const QString& requestedClassName) const;
     void requireKindOf(const QMetaObject* objectClass, const QString& requestedClassName) const;
     void clearEntriesFrom(std::size_t entry);
 
@@ -125,7 +153,14 @@ private:
     // The class written last and its number: objects of one class mostly follow each other.
     const QMetaObject* m_pLastClass = nullptr;
     quint32 m_nLastClassNumber = 0;
-    std::vector<LoadEntry> m_loadTable;
+    std::vector<const void*> m_loadAddresses;
+    // Each entry's kind in the top bits, its class record below.
+    std::vector<quint32> m_loadInfo;
+    std::vector<LoadClass> m_loadClasses;
+    // The record of the class readClass read last, which the object after it mostly shares.
+    quint32 m_nReadClassRecord = 0;
+    // The last class found serializable: each made object's class is checked once per run of them.
+    const QMetaObject* m_pSerializableClass = nullptr;
     // The registered constructor of the class made last, asked for again only for another class and
     // used only while the host has handed in no source that would answer first.
     const QMetaObject* m_pConstructedClass = nullptr;
@@ -134,9 +169,11 @@ private:
     std::unordered_map<quint32, std::shared_ptr<CSerializableObject>> m_sharedObjects;
     QMap<QString, quint16> m_schemaTable;
     int m_nNewObjectDepth = 0;
-    // The factory's class for the latest requested name: most reads ask for the same one.
-    mutable QString m_strRequestedName;
-    mutable const QMetaObject* m_pRequestedClass = nullptr;
+    // The factory's classes for the latest requested names: reads ask for a few names over and over,
+    // an object's own reads mostly for another than its caller's.
+    static constexpr std::size_t REQUESTED_CLASSES = 4;
+    mutable std::array<RequestedClass, REQUESTED_CLASSES> m_requestedClasses;
+    mutable std::size_t m_nNextRequestedClass = 0;
 };
 
 STRATA_EXPORT CBinaryArchive& operator<<(CBinaryArchive& archive, const CSerializableObject* object);

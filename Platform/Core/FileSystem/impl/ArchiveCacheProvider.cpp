@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace JXV::FileSystem {
 
@@ -188,6 +189,7 @@ class ArchiveCache
 public:
     struct Item
     {
+        QString name;
         bool folder = false;
         std::int64_t size = 0;
         const KZipFileEntry* file = nullptr;
@@ -202,8 +204,9 @@ public:
             m_zip.reset();
             return;
         }
-        m_index[QString()] = Item{true, 0, nullptr, {}};
-        index(m_zip->directory(), QString(), 0);
+        m_items.push_back(Item{QString(), true, 0, nullptr, {}});
+        index(m_zip->directory(), 0, 0);
+        buildSlots();
         if (m_skipped > 0)
             JXV_WARN("Skipped " + std::to_string(m_skipped) + " entries of the archive '" + m_path.toStdString()
                      + "': unsafe names, links, too deep or too many");
@@ -211,7 +214,8 @@ public:
 
     ~ArchiveCache()
     {
-        m_index.clear();
+        m_slots.clear();
+        m_items.clear();
         m_zip.reset();
     }
 
@@ -220,8 +224,16 @@ public:
 
     const Item* item(const QString& name) const
     {
-        const auto found = m_index.constFind(name);
-        return found == m_index.constEnd() ? nullptr : &found.value();
+        if (m_slots.empty())
+            return nullptr;
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = qHash(name) & mask;; slot = (slot + 1) & mask) {
+            const int number = m_slots[slot];
+            if (number == 0)
+                return nullptr;
+            if (m_items[std::size_t(number - 1)].name == name)
+                return &m_items[std::size_t(number - 1)];
+        }
     }
 
     QStringList children(const QString& folder, bool recursive) const
@@ -292,9 +304,10 @@ private:
     }
 
     // Names in sorted order, so the same entries are skipped past the limit every time, and each
-    // folder's children come out sorted.
-    void index(const KArchiveDirectory* directory, const QString& folder, int depth)
+    // folder's children come out sorted. The folder is given by its place in m_items.
+    void index(const KArchiveDirectory* directory, std::size_t folderItem, int depth)
     {
+        const QString folder = m_items[folderItem].name;
         QStringList names = directory->entries();
         names.sort();
         QStringList children;
@@ -302,7 +315,7 @@ private:
         for (const QString& name : names) {
             const KArchiveEntry* entry = directory->entry(name);
             if (!entry || name.contains(QLatin1Char('/')) || !isConfinedEntryName(name)
-                || !entry->symLinkTarget().isEmpty() || int(m_index.size()) > ArchiveLimits::MAX_ENTRIES) {
+                || !entry->symLinkTarget().isEmpty() || int(m_items.size()) > ArchiveLimits::MAX_ENTRIES) {
                 ++m_skipped;
                 continue;
             }
@@ -313,25 +326,45 @@ private:
                     ++m_skipped;
                     continue;
                 }
-                m_index.insert(full, Item{true, 0, nullptr, {}});
+                m_items.push_back(Item{full, true, 0, nullptr, {}});
                 children.push_back(full);
-                index(static_cast<const KArchiveDirectory*>(entry), full, depth + 1);
+                index(static_cast<const KArchiveDirectory*>(entry), m_items.size() - 1, depth + 1);
             } else if (file) {
-                m_index.insert(full, Item{false, file->size(), file, {}});
+                m_items.push_back(Item{full, false, file->size(), file, {}});
                 children.push_back(full);
             } else {
                 ++m_skipped;
             }
         }
-        m_index[folder].children = std::move(children);
+        m_items[folderItem].children = std::move(children);
+    }
+
+    // Open addressing over the finished items, at most half full; a later item of the same name
+    // takes the place of an earlier one.
+    void buildSlots()
+    {
+        std::size_t size = 16;
+        while (size < 2 * m_items.size())
+            size *= 2;
+        m_slots.assign(size, 0);
+        const std::size_t mask = size - 1;
+        for (std::size_t i = 0; i < m_items.size(); ++i) {
+            std::size_t slot = qHash(m_items[i].name) & mask;
+            while (m_slots[slot] != 0 && m_items[std::size_t(m_slots[slot] - 1)].name != m_items[i].name)
+                slot = (slot + 1) & mask;
+            m_slots[slot] = int(i + 1);
+        }
     }
 
     QString m_path;
     FileStamp m_stamp;
     WindowedFile m_file;
     std::unique_ptr<KZip> m_zip;
-    // By full name; a hash, as the index is built on every open and looked up by name only.
-    QHash<QString, Item> m_index;
+    // The entries by full name, the root folder first: built once on every open and looked up by
+    // name only, so one array and a table of places into it, not a node per entry.
+    std::vector<Item> m_items;
+    // Place in m_items plus one; 0 is free.
+    std::vector<int> m_slots;
     std::mutex m_reading;
     int m_skipped = 0;
 };
