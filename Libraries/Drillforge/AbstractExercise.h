@@ -15,6 +15,7 @@
 #include <memory>
 #include <stdexcept>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace JXV::exercise {
@@ -123,6 +124,8 @@ public:
 protected:
     // How many assignments are running on this exercise (a kind's assignment may nest in this one).
     int assignmentDepth() const { return m_assignmentDepth; }
+    // setElements for a list the kind has just made: the cells move in, no copy of the list.
+    void takeElements(Elements&& elements) { m_elements = std::move(elements); }
 
 private:
     // Raised while an assignment runs, lowered on every way out, never below 0.

@@ -7,7 +7,9 @@
 #include <Core/ClassName.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <unordered_map>
@@ -21,28 +23,48 @@ const std::string AbstractSerializationPropContainer::s_dummyObjectTypeID;
 
 AbstractSerializationPropContainer::~AbstractSerializationPropContainer() = default;
 
+namespace {
+
+// One remembered key: its text beside the lasting copy, in one cache line, so that a hit reads
+// nothing else. Filled once under the lock and never changed after, so a reader that sees it filled
+// reads it whole.
+struct alignas(64) RememberedKey
+{
+    static constexpr std::size_t kTextSize = 48;
+
+    std::atomic<const std::string*> shared{nullptr};
+    std::size_t size = 0;
+    char text[kTextSize] = {};
+
+    const std::string* find(std::string_view name) const
+    {
+        const std::string* known = shared.load(std::memory_order_acquire);
+        return known && size == name.size() && std::memcmp(text, name.data(), size) == 0 ? known : nullptr;
+    }
+};
+
+} // namespace
+
 const std::string& AbstractSerializationPropContainer::sharedPropertyName(std::string_view name)
 {
     // Keys are mostly literals of the classes' declarations, met again at the same address with
-    // every object made: each thread remembers, in a table indexed by the address, the key it found
-    // there last, and checks the text before it trusts it. Keys built at run time only take the
-    // slow way more often; the table never grows.
-    struct Remembered
-    {
-        const char* address;
-        const std::string* shared;
-    };
-    thread_local Remembered remembered[1024];
-    Remembered& slot = remembered[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % 1024];
-    if (slot.address == name.data() && *slot.shared == name)
-        return *slot.shared;
+    // every object made: a table indexed by the address keeps the first short key met at each slot,
+    // compared by its text. Other keys (a taken slot, a long key) take the lock and the set.
+    static RememberedKey remembered[1024];
+    RememberedKey& slot = remembered[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % 1024];
+    if (const std::string* known = slot.find(name))
+        return *known;
 
     // Keys come from the classes' declarations, so the set stays small; its nodes never move.
     static std::mutex lock;
     static std::unordered_set<std::string> names;
     const std::lock_guard guard(lock);
     const std::string& shared = *names.emplace(name).first;
-    slot = {name.data(), &shared};
+    if (!slot.shared.load(std::memory_order_relaxed) && name.size() <= RememberedKey::kTextSize) {
+        slot.size = name.size();
+        std::memcpy(slot.text, name.data(), name.size());
+        slot.shared.store(&shared, std::memory_order_release);
+    }
     return shared;
 }
 

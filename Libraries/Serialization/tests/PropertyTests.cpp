@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <type_traits>
 
 namespace JXV::serialization::test {
@@ -404,16 +405,37 @@ TEST(PropertyContainer, KeysBuiltAtRunTimeKeepTheirOwnText)
         SerializationProperty<int> m_value;
     };
 
-    std::string key(40, 'a');
-    const Keyed first(key);
-    key.assign(40, 'b');
-    const Keyed second(key);
-    key.clear();
-    EXPECT_EQ(keys(first.toJson(JsonPointer(), nullptr)), std::vector<std::string>{std::string(40, 'a')});
-    EXPECT_EQ(keys(second.toJson(JsonPointer(), nullptr)), std::vector<std::string>{std::string(40, 'b')});
-    // Objects of one class share their keys.
+    // Short keys and keys longer than the ones remembered by their text.
+    for (const std::size_t length : {std::size_t(40), std::size_t(60)}) {
+        SCOPED_TRACE(length);
+        std::string key(length, 'a');
+        const Keyed first(key);
+        key.assign(length, 'b');
+        const Keyed second(key);
+        key.assign(length, 'a');
+        const Keyed third(key);
+        key.clear();
+        EXPECT_EQ(keys(first.toJson(JsonPointer(), nullptr)), std::vector<std::string>{std::string(length, 'a')});
+        EXPECT_EQ(keys(second.toJson(JsonPointer(), nullptr)), std::vector<std::string>{std::string(length, 'b')});
+        EXPECT_EQ(&(*first.serializationProperties().begin())->name(),
+                  &(*third.serializationProperties().begin())->name());
+    }
+    // Objects of one class share their keys, on every thread.
     const Margins a, b;
     EXPECT_EQ(&a.findProperty("left")->name(), &b.findProperty("left")->name());
+    std::vector<const std::string*> seen(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&seen, i] {
+            for (int round = 0; round < 1000; ++round) {
+                const Margins made;
+                seen[i] = &made.findProperty("left")->name();
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::string* name : seen)
+        EXPECT_EQ(name, &a.findProperty("left")->name());
 }
 
 } // namespace

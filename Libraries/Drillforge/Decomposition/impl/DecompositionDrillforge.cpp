@@ -151,17 +151,16 @@ std::optional<Cells> decomposedTerm(ArithmeticOperation op, bool extended, Int64
                                     const exercise::VariantValueList& values)
 {
     const Int64 a = values[0].toInt();
-    Int64 b = values[1].toInt();
-    Int64 r = values[2].toInt();
-    if (!extended) {
-        const auto [low, high] = resultRange(op, level, space, a);
-        // Only an unrepaired number space near the int limits takes the ends out of int.
-        if (low < std::numeric_limits<std::int32_t>::min() || high > std::numeric_limits<std::int32_t>::max())
-            return std::nullopt;
-        r = low == high ? low : MathUtils::randomValue(static_cast<std::int32_t>(low), static_cast<std::int32_t>(high));
-        b = a > r ? a - r : r - a;
-    }
-    return decomposition(op, level, space, a, b, r);
+    if (extended)
+        return decomposition(op, level, space, a, values[1].toInt(), values[2].toInt());
+    // The term's second operand and result give way to a result drawn past the boundary.
+    const auto [low, high] = resultRange(op, level, space, a);
+    // Only an unrepaired number space near the int limits takes the ends out of int.
+    if (low < std::numeric_limits<std::int32_t>::min() || high > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    const Int64 r =
+        low == high ? low : MathUtils::randomValue(static_cast<std::int32_t>(low), static_cast<std::int32_t>(high));
+    return decomposition(op, level, space, a, a > r ? a - r : r - a, r);
 }
 
 // What ensureValidConfiguration would repair, read without copying the configuration.
@@ -466,28 +465,32 @@ bool DecompositionDrillforge::execute(const std::shared_ptr<IKindExercise>& exer
     // Settings that need repair are refused settings, and those make no exercise. The term limits are
     // checked by the first draw, which refuses them before drawing (one graph built, not two). Digit
     // formulas that leave no term the task can use are refused before any draw too.
+    const Config* config = nullptr;
+    bool formulas = false;
     try {
-        const Config& config = configOf(*exercise);
-        if (needsRepair(config) || (activeOf(config).hasSpecificArOpAnyFormulaSet(config.arithmeticOperation()) &&
-                                    !someTermServes(config)))
+        config = &configOf(*exercise);
+        if (needsRepair(*config))
+            return false;
+        formulas = activeOf(*config).hasSpecificArOpAnyFormulaSet(config->arithmeticOperation());
+        if (formulas && !someTermServes(*config))
             return false;
     } catch (const std::exception& e) {
         JXV_WARN(std::string("A decomposition configuration could not be checked: ") + e.what());
         return false;
     }
     exercise->ensureElements();
-    const std::optional<Cells> cells = drawnCells(configOf(*exercise));
+    const std::optional<Cells> cells = drawnCells(*config);
     if (!cells)
         return false;
     writeCells(*exercise, *cells);
     computeVisibility(*exercise);
     // An exercise that breaks its own rules is a failed one, so that a new run draws again. The cells
     // just passed the relations and the term limits the draw's check; the marks just set are those of
-    // the scheme, which validate when it gives cells at all.
-    const Config& config = configOf(*exercise);
-    const auto scheme = static_cast<int>(config.visibilityScheme());
-    return keepsTwentyRule(config.arithmeticOperation(), *cells) &&
-           formulasInNumberSpace(activeOf(config), config.arithmeticOperation()) && scheme >= 1 && scheme <= 8;
+    // the scheme, which validate when it gives cells at all. Without formulas there are none to test.
+    const ArithmeticOperation op = config->arithmeticOperation();
+    const auto scheme = static_cast<int>(config->visibilityScheme());
+    return keepsTwentyRule(op, *cells) && (!formulas || formulasInNumberSpace(activeOf(*config), op)) &&
+           scheme >= 1 && scheme <= 8;
 }
 
 bool DecompositionDrillforge::computeValues(IKindExercise& exercise) const

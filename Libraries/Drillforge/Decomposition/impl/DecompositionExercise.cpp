@@ -6,6 +6,7 @@
 
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 namespace JXV::exercise {
 
@@ -212,7 +213,7 @@ void DecompositionExercise::ensureElements()
     cells.reserve(kCellCount);
     for (unsigned i = 0; i < kCellCount; ++i)
         cells.push_back(std::make_shared<Element<int>>(0));
-    setElements(cells);
+    takeElements(std::move(cells));
 }
 
 std::shared_ptr<IDecompositionExercise> DecompositionExercise::clone() const

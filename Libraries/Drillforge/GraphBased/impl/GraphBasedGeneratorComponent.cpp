@@ -130,7 +130,7 @@ ExerciseResult GraphBasedGeneratorComponent::newResultIfConfigurationValid(const
         return refused ? ExerciseResult::invalid() : newResult(config, op, std::move(excluded), nullptr);
     }
     bool invalid = false;
-    const ExerciseResult result = drawResult(config, op, listedIn(excluded), &invalid, true);
+    ExerciseResult result = drawResult(config, op, listedIn(excluded), &invalid, true);
     if (invalid) {
         refused = true;
         return ExerciseResult::invalid();
@@ -166,10 +166,12 @@ ExerciseResult GraphBasedGeneratorComponent::drawResult(const GraphBasedExercise
     if (!contains(active, op))
         return ExerciseResult::invalid();
 
+    // A graph checked above is valid as it stands: a second check would find the same.
+    const bool checked = graph.has_value();
     if (!graph)
         graph.emplace(op, config.configForArOpConst(op));
     const bool timesTable = config.usesTimesTableGenerator(op);
-    if (!timesTable) {
+    if (!timesTable && !checked) {
         const bool valid = graph->ensureConfigurationValid();
         if (configInvalid)
             *configInvalid = !valid;
