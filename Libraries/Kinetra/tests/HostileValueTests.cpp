@@ -21,13 +21,7 @@ std::string deepArrayText(int depth)
 // Ten megabytes of zeros in one array.
 const Json& hugeArray()
 {
-    static const Json array = [] {
-        std::string text = "[";
-        while (text.size() < 10 * 1024 * 1024)
-            text += "0,";
-        text += "0]";
-        return Json::parse(text);
-    }();
+    static const Json array = Testing::arrayOfText(10 * 1024 * 1024, "0", "0");
     return array;
 }
 

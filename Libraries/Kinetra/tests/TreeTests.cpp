@@ -176,11 +176,8 @@ TEST(TreeJsonTest, NestingIsCappedAt256Levels)
 
 TEST(TreeJsonTest, TenMegabyteArrayWithABadLastElementKeepsTheTree)
 {
-    std::string text = "[";
-    while (text.size() < 10'000'000)
-        text += "1000000,";
-    text += "\"x\"]";
-    Testing::expectReadRefused("10 MB", Json::parse(text), treeFrom("[1]"), {302, "type must be number, but is string"});
+    Testing::expectReadRefused("10 MB", Testing::arrayOfText(10'000'000, "1000000", "\"x\""), treeFrom("[1]"),
+                               {302, "type must be number, but is string"});
 }
 
 TEST(TreeManipulationJsonTest, WritesBothKeysInOrderAndReadsNumbers)
@@ -659,11 +656,7 @@ TEST(TreeSlotTest, ManipulationSlotsReadWriteAndCompareBothFields)
 
 TEST(TreeSlotTest, TenMegabyteManipulationListWithABadLastEntryKeepsTheList)
 {
-    std::string text = "[";
-    while (text.size() < 10'000'000)
-        text += R"({"manipulationType":2,"element":1},)";
-    text += R"({"manipulationType":2}])";
-    const Json json = Json::parse(text);
+    const Json json = Testing::arrayOfText(10'000'000, R"({"manipulationType":2,"element":1})", R"({"manipulationType":2})");
     AllInputSlot<Manipulation> all;
     all.setDefaultValue(Json::parse(R"([{"manipulationType":1,"element":3}])"));
     expectRefusedKeeping("10 MB", [&] { all.setDefaultValue(json); }, [&] { return all.defaultValueToJson(); },

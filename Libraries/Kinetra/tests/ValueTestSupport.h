@@ -28,6 +28,18 @@ inline std::string jsonErrorText(const JsonRefusal& refusal)
     return "[json.exception." + std::string(kind) + "." + std::to_string(refusal.id) + "] " + refusal.message;
 }
 
+// The array that the text "[" item "," item "," … last "]" of at least `bytes` characters parses to,
+// built without the text: parsing ten megabytes in the unoptimised test code took most of a test's time.
+inline Json arrayOfText(std::size_t bytes, const std::string& item, const std::string& last)
+{
+    const Json element = Json::parse(item);
+    Json array = Json::array();
+    for (std::size_t size = 1; size < bytes; size += item.size() + 1)
+        array.push_back(element);
+    array.push_back(Json::parse(last));
+    return array;
+}
+
 // Reads the JSON into a value holding `initial`; the read must fail as given and leave it unchanged.
 template <class T>
 void expectReadRefused(const std::string& what, const Json& json, const T& initial, const JsonRefusal& refusal)
