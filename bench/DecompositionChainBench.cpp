@@ -9,6 +9,7 @@
 #include <Drillforge/MathUtils.h>
 #include <Drillforge/NumberChain/NumberChainDrillforge.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -43,8 +44,12 @@ std::pair<CallTimes, CallTimes> timeInTurns(int calls, const std::function<void(
 {
     std::pair<CallTimes, CallTimes> times;
     std::minstd_rand& engine = bench::sharedEngine();
-    for (int i = 0; i < calls; ++i)
-        for (const auto& [call, into] : {std::pair{&first, &times.first}, std::pair{&second, &times.second}}) {
+    // The two replay the same draws: each goes first on every other seed, so neither always finds the
+    // caches and branch history the other left.
+    for (int i = 0; i < calls; ++i) {
+        const std::pair<const std::function<void()>*, CallTimes*> one{&first, &times.first};
+        const std::pair<const std::function<void()>*, CallTimes*> other{&second, &times.second};
+        for (const auto& [call, into] : i % 2 == 0 ? std::array{one, other} : std::array{other, one}) {
             engine.seed(static_cast<std::uint32_t>(i + 1));
             const std::minstd_rand before = engine;
             const double start = bench::threadMilliseconds();
@@ -52,6 +57,7 @@ std::pair<CallTimes, CallTimes> timeInTurns(int calls, const std::function<void(
             into->milliseconds.push_back(bench::threadMilliseconds() - start);
             into->outputs += bench::outputsTaken(before, engine);
         }
+    }
     return times;
 }
 
