@@ -18,7 +18,7 @@ namespace {
 
 // Stores value when it differs and emits the signal; a NaN differs from everything.
 template <class T>
-void setAndSignal(T& field, const T& value, Signals::Signal<>& signal)
+void setAndSignal(T& field, const T& value, Signals::LazySignal<>& signal)
 {
     if (field == value)
         return;
@@ -239,12 +239,12 @@ const std::string& FormattedText::text() const
 
 void FormattedText::setText(const std::string& text)
 {
-    setAndSignal(m_text, text, *m_textChangedSignal);
+    setAndSignal(m_text, text, m_textChangedSignal);
 }
 
 Signals::Signal<>& FormattedText::textChangedSignal()
 {
-    return *m_textChangedSignal;
+    return m_textChangedSignal.get();
 }
 
 const Font& FormattedText::defaultFont() const
@@ -256,13 +256,13 @@ void FormattedText::setDefaultFont(const Font& font)
 {
     if (!m_defaultFont.differingProperties(font, true).empty()) {
         m_defaultFont = font;
-        m_defaultFontChangedSignal->emit();
+        m_defaultFontChangedSignal.emit();
     }
 }
 
 Signals::Signal<>& FormattedText::defaultFontChangedSignal()
 {
-    return *m_defaultFontChangedSignal;
+    return m_defaultFontChangedSignal.get();
 }
 
 VerticalAlignment FormattedText::verticalTextAlignment() const
@@ -272,12 +272,12 @@ VerticalAlignment FormattedText::verticalTextAlignment() const
 
 void FormattedText::setVerticalTextAlignment(VerticalAlignment alignment)
 {
-    setAndSignal(m_alignment, alignment, *m_alignmentChangedSignal);
+    setAndSignal(m_alignment, alignment, m_alignmentChangedSignal);
 }
 
 Signals::Signal<>& FormattedText::verticalTextAlignmentChangedSignal()
 {
-    return *m_alignmentChangedSignal;
+    return m_alignmentChangedSignal.get();
 }
 
 std::optional<float> FormattedText::lineSpacing() const
@@ -287,12 +287,12 @@ std::optional<float> FormattedText::lineSpacing() const
 
 void FormattedText::setLineSpacing(std::optional<float> spacing)
 {
-    setAndSignal(m_lineSpacing, spacing, *m_lineSpacingChangedSignal);
+    setAndSignal(m_lineSpacing, spacing, m_lineSpacingChangedSignal);
 }
 
 Signals::Signal<>& FormattedText::lineSpacingChangedSignal()
 {
-    return *m_lineSpacingChangedSignal;
+    return m_lineSpacingChangedSignal.get();
 }
 
 bool FormattedText::showSyllableBows() const
@@ -302,12 +302,12 @@ bool FormattedText::showSyllableBows() const
 
 void FormattedText::setShowSyllableBows(bool show)
 {
-    setAndSignal(m_showSyllableBows, show, *m_bowsChangedSignal);
+    setAndSignal(m_showSyllableBows, show, m_bowsChangedSignal);
 }
 
 Signals::Signal<>& FormattedText::showSyllableBowsChangedSignal()
 {
-    return *m_bowsChangedSignal;
+    return m_bowsChangedSignal.get();
 }
 
 bool FormattedText::showSyllableVowels() const
@@ -317,12 +317,12 @@ bool FormattedText::showSyllableVowels() const
 
 void FormattedText::setShowSyllableVowels(bool show)
 {
-    setAndSignal(m_showSyllableVowels, show, *m_vowelsChangedSignal);
+    setAndSignal(m_showSyllableVowels, show, m_vowelsChangedSignal);
 }
 
 Signals::Signal<>& FormattedText::showSyllableVowelsChangedSignal()
 {
-    return *m_vowelsChangedSignal;
+    return m_vowelsChangedSignal.get();
 }
 
 } // namespace JXV::worksheet::model

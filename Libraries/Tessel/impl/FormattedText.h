@@ -7,7 +7,7 @@
 
 #include <Serialization/AbstractSerializationPropContainer.h>
 
-#include <Core/Signals/Signal.h>
+#include <Core/Signals/LazySignal.h>
 
 #include <memory>
 #include <optional>
@@ -59,12 +59,12 @@ public:
     static std::string withoutFullLineHeight(const std::string& text);
 
 private:
-    std::shared_ptr<Signals::Signal<>> m_textChangedSignal = std::make_shared<Signals::Signal<>>();
-    std::shared_ptr<Signals::Signal<>> m_defaultFontChangedSignal = std::make_shared<Signals::Signal<>>();
-    std::shared_ptr<Signals::Signal<>> m_alignmentChangedSignal = std::make_shared<Signals::Signal<>>();
-    std::shared_ptr<Signals::Signal<>> m_lineSpacingChangedSignal = std::make_shared<Signals::Signal<>>();
-    std::shared_ptr<Signals::Signal<>> m_bowsChangedSignal = std::make_shared<Signals::Signal<>>();
-    std::shared_ptr<Signals::Signal<>> m_vowelsChangedSignal = std::make_shared<Signals::Signal<>>();
+    Signals::LazySignal<> m_textChangedSignal;
+    Signals::LazySignal<> m_defaultFontChangedSignal;
+    Signals::LazySignal<> m_alignmentChangedSignal;
+    Signals::LazySignal<> m_lineSpacingChangedSignal;
+    Signals::LazySignal<> m_bowsChangedSignal;
+    Signals::LazySignal<> m_vowelsChangedSignal;
 
     std::string m_text;
     FieldProperty<std::string> m_textProperty{this, "text", m_text};

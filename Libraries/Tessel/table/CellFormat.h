@@ -79,13 +79,19 @@ public:
 
 private:
     void storeFrame(std::size_t index, const std::optional<FrameFormat>& frame);
+    const std::optional<FrameFormat>& frameAt(std::size_t index) const;
+    std::optional<FrameFormat>& frameSlot(std::size_t index);
+
+    using Frames = std::array<std::optional<FrameFormat>, sideCount>;
 
     std::shared_ptr<Signals::Signal<>> m_paddingChangedSignal = std::make_shared<Signals::Signal<>>();
     std::shared_ptr<Signals::Signal<>> m_alignmentChangedSignal = std::make_shared<Signals::Signal<>>();
 
-    std::array<std::optional<FrameFormat>, sideCount> m_frame;
+    // Made when a side gets a frame of its own: most cells take every frame from their fallback, and
+    // a table's many cells stay small.
+    std::unique_ptr<Frames> m_frame;
     serialization::SerializationPropertyArray<FrameFormat, sideCount> m_frameProperty{
-        this, "frame", [this](std::size_t index) -> const std::optional<FrameFormat>& { return m_frame.at(index); },
+        this, "frame", [this](std::size_t index) -> const std::optional<FrameFormat>& { return frameAt(index); },
         [this](std::size_t index, const std::optional<FrameFormat>& frame) { storeFrame(index, frame); }};
     std::array<std::optional<double>, sideCount> m_padding;
     serialization::SerializationPropertyArray<double, sideCount> m_paddingProperty{

@@ -6,7 +6,7 @@
 
 #include <Serialization/AbstractSerializationPropContainer.h>
 
-#include <Core/Signals/Signal.h>
+#include <Core/Signals/LazySignal.h>
 
 #include <memory>
 
@@ -29,7 +29,7 @@ public:
     double width() const { return m_width; }
     double height() const { return m_height; }
 
-    Signals::Signal<>& changedSignal() const { return *m_changedSignal; }
+    Signals::Signal<>& changedSignal() const { return m_changedSignal.get(); }
 
     // Each differing value is taken (a NaN always differs); the signal fires once if any was.
     void setSize(const double& width, const double& height);
@@ -38,7 +38,7 @@ public:
     void set(const Rectangle& other);
 
 private:
-    std::shared_ptr<Signals::Signal<>> m_changedSignal = std::make_shared<Signals::Signal<>>();
+    Signals::LazySignal<> m_changedSignal;
     Coords m_origin;
     FieldProperty<Coords> m_originProperty{this, "origin", m_origin};
     double m_width = 0.0;

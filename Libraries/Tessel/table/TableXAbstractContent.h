@@ -5,6 +5,7 @@
 
 #include <Serialization/AbstractSerializationPropContainer.h>
 
+#include <Core/Signals/LazySignal.h>
 #include <Core/impl/AbstractChangedSignaler.h>
 
 #include <memory>
@@ -64,11 +65,11 @@ private:
     std::optional<double> m_idealHeight;
     std::optional<double> m_idealWidth;
     std::optional<double> m_minWidth;
-    std::shared_ptr<Signals::Signal<>> m_shapeChangedSignal = std::make_shared<Signals::Signal<>>();
-    std::shared_ptr<Signals::Signal<>> m_idealHeightExceededSignal = std::make_shared<Signals::Signal<>>();
-    std::shared_ptr<Signals::Signal<>> m_idealWidthExceededSignal = std::make_shared<Signals::Signal<>>();
-    std::shared_ptr<Signals::Signal<>> m_minWidthExceededSignal = std::make_shared<Signals::Signal<>>();
-    std::shared_ptr<Signals::Signal<>> m_shapeUpdateRequestedSignal = std::make_shared<Signals::Signal<>>();
+    Signals::LazySignal<> m_shapeChangedSignal;
+    Signals::LazySignal<> m_idealHeightExceededSignal;
+    Signals::LazySignal<> m_idealWidthExceededSignal;
+    Signals::LazySignal<> m_minWidthExceededSignal;
+    Signals::LazySignal<> m_shapeUpdateRequestedSignal;
 };
 
 } // namespace JXV::worksheet::model::tableX

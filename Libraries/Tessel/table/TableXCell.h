@@ -9,6 +9,8 @@
 #include <Serialization/AbstractSerializationPropContainer.h>
 #include <Serialization/SerializationProperty.h>
 
+#include <Core/Signals/LazySignal.h>
+
 #include <nod/nod.hpp>
 
 #include <memory>
@@ -113,7 +115,7 @@ private:
     // A new text content from the factory, without the fit check.
     void resetContentObject();
 
-    std::shared_ptr<Signals::Signal<>> m_changedSignal = std::make_shared<Signals::Signal<>>();
+    Signals::LazySignal<> m_changedSignal;
     std::shared_ptr<Signals::Signal<bool>> m_heightUpdateRequestedSignal = std::make_shared<Signals::Signal<bool>>();
     std::shared_ptr<Signals::Signal<bool>> m_widthUpdateRequestedSignal = std::make_shared<Signals::Signal<bool>>();
     VertexPtr m_topLeft;

@@ -342,8 +342,13 @@ private:
     std::vector<VertexPtr> m_vertices;
     VertexLookup m_vertexLookup;
     Cells m_cells;
-    std::map<CellPtr, nod::scoped_connection> m_heightConnections;
-    std::map<CellPtr, nod::scoped_connection> m_widthConnections;
+    // The table's connections to each cell's requests for room, one entry per cell.
+    struct CellConnections
+    {
+        nod::scoped_connection height;
+        nod::scoped_connection width;
+    };
+    std::map<CellPtr, CellConnections> m_cellConnections;
     std::weak_ptr<const ITableXTextSizeCalculator> m_textSizeCalculator;
     std::shared_ptr<TableXFormat> m_format;
     serialization::SerializationProperty<std::shared_ptr<TableXFormat>> m_propYformat;

@@ -24,6 +24,12 @@ public:
     static const std::string s_objectTypeID;
 
     TableXTextContent();
+    // For reading a stored content that holds its formatted text: no default text is made, since
+    // the stored one replaces it; reading always leaves the content with a text.
+    struct AwaitingText
+    {
+    };
+    explicit TableXTextContent(AwaitingText);
     ~TableXTextContent() override;
 
     const std::string& objectTypeID() const override;

@@ -20,6 +20,8 @@ public:
     TableXTextSerializationFactory(const std::string& typeName, const std::shared_ptr<IObjectRegistry>& registry);
     ~TableXTextSerializationFactory() override;
 
+    // For JSON that stores a "formattedText", a content without text until it is read
+    // (TableXTextContent::AwaitingText); otherwise createTextContent().
     std::any createDefaultObject(const std::type_info& type, const serialization::Json& json) const override;
 
     // A new text content with the calculator "TABLE_TEXT_SIZE_CALCULATOR" (held weakly) and the
@@ -29,6 +31,9 @@ public:
     std::shared_ptr<TableXTextContent> createTextContent() const;
 
 private:
+    // The calculator and, where it has a text, the default font given to content.
+    std::shared_ptr<TableXTextContent> makeTextContent(std::shared_ptr<TableXTextContent> content) const;
+
     std::weak_ptr<IObjectRegistry> m_registry;
 };
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace JXV::worksheet::model::test {
@@ -378,6 +379,48 @@ TEST(TableCell, GoldenFileReadsBackThroughTheRealRegistry)
     const Json bareJson = writeJsonShared(*bare);
     EXPECT_FALSE(bareJson.contains("content"));
     EXPECT_EQ(bareJson.dump(), R"json({"$(type)":"TableXCell","format":{},"contentLocked":false})json");
+}
+
+// A stored text replaces the default one, so reading makes none for it; without the key the content
+// keeps the registry's default font. Shared texts stay shared, and the read text is listened to.
+TEST(TableCell, ATextContentReadsItsStoredTextOrKeepsTheDefault)
+{
+    const auto handler = loadModelLibraries();
+    const auto registry = handler->getObjectRegistry();
+    const auto manager = std::dynamic_pointer_cast<serialization::SerializationFactoryManager>(
+        registry->getObject<serialization::ISerializationFactoryManager>(serialization::ISerializationFactoryManager::ID));
+    const std::string registryFamily =
+        registry->getObject<IFontManagerProvider>(IFontManagerProvider::ID)->defaultFont().family();
+    ASSERT_NE(registryFamily, Font().family());
+    const Json stored = {{"$(type)", "FormattedText"}, {"text", "Stored"}};
+    const std::vector<std::tuple<Json, std::string, std::string>> cases = {
+        {Json{{"$(type)", "TableXTextContent"}}, "", registryFamily},
+        {Json{{"$(type)", "TableXTextContent"}, {"formattedText", nullptr}}, "", Font().family()},
+        {Json{{"$(type)", "TableXTextContent"}, {"formattedText", stored}}, "Stored", Font().family()},
+    };
+    for (const auto& [json, text, family] : cases) {
+        SCOPED_TRACE(json.dump());
+        serialization::DeSerializer reader(manager, json);
+        const auto read = std::dynamic_pointer_cast<TableXTextContent>(reader.deserializeObject<tableX::ITableXContent>(JsonPointer()));
+        ASSERT_TRUE(read);
+        ASSERT_TRUE(read->formattedText());
+        EXPECT_EQ(read->formattedText()->text(), text);
+        EXPECT_EQ(read->formattedText()->defaultFont().family(), family);
+        read->setShape(tableX::Shape{tableX::Rectangle({0.0, 0.0}, 0.01, 100.0), 0.0}, tableX::HAlignment::Center,
+                       tableX::VAlignment::Center);
+        int tooNarrow = 0;
+        const nod::scoped_connection heard = read->minWidthExceededSignal().connect([&tooNarrow] { ++tooNarrow; });
+        read->formattedText()->setText("A longer text");
+        EXPECT_EQ(tooNarrow, 1);
+    }
+
+    const Json pair = Json::array({{{"$(type)", "TableXTextContent"}, {"formattedText", stored}},
+                                   {{"$(type)", "TableXTextContent"}, {"formattedText", {{"$(ref)", "/0/formattedText"}}}}});
+    serialization::DeSerializer reader(manager, pair);
+    const auto first = std::dynamic_pointer_cast<TableXTextContent>(reader.deserializeObject<tableX::ITableXContent>(JsonPointer("/0")));
+    const auto second = std::dynamic_pointer_cast<TableXTextContent>(reader.deserializeObject<tableX::ITableXContent>(JsonPointer("/1")));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->formattedText(), second->formattedText());
 }
 
 // The host's measure: characters half the font size wide, lines 1.2 times its size high, in cm.

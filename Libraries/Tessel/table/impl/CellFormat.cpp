@@ -2,7 +2,21 @@
 
 #include <Core/Signals/SignalDelayer.h>
 
+#include <stdexcept>
+#include <string>
+
 namespace JXV::worksheet::model::tableX {
+
+namespace {
+
+// As the per-side array's own bounds check would say, before the array is made.
+void requireSide(std::size_t index)
+{
+    if (index >= sideCount)
+        throw std::out_of_range("CellFormat: no side " + std::to_string(index));
+}
+
+} // namespace
 
 CellFormat::CellFormat() = default;
 
@@ -24,7 +38,7 @@ void CellFormat::set(const CellFormat& other)
     if (&other == this)
         return;
     for (std::size_t index = 0; index < sideCount; ++index)
-        storeFrame(index, other.m_frame.at(index));
+        storeFrame(index, other.frameAt(index));
     m_padding = other.m_padding;
     m_hAlignment = other.m_hAlignment;
     m_vAlignment = other.m_vAlignment;
@@ -34,7 +48,9 @@ void CellFormat::set(const CellFormat& other)
 // A set side is assigned (keeping its run-time values), an unset one constructed as a copy.
 void CellFormat::storeFrame(std::size_t index, const std::optional<FrameFormat>& frame)
 {
-    std::optional<FrameFormat>& side = m_frame.at(index);
+    if (!frame && !m_frame)
+        return;
+    std::optional<FrameFormat>& side = frameSlot(index);
     if (!frame)
         side.reset();
     else if (side)
@@ -52,12 +68,30 @@ std::optional<FrameFormat> CellFormat::frame(Side side) const
 
 std::optional<FrameFormat>& CellFormat::baseFrame(Side side)
 {
-    return m_frame.at(sideIndex(side));
+    return frameSlot(sideIndex(side));
 }
 
 const std::optional<FrameFormat>& CellFormat::baseFrame(Side side) const
 {
-    return m_frame.at(sideIndex(side));
+    return frameAt(sideIndex(side));
+}
+
+const std::optional<FrameFormat>& CellFormat::frameAt(std::size_t index) const
+{
+    static const std::optional<FrameFormat> unset;
+    if (m_frame)
+        return m_frame->at(index);
+    requireSide(index);
+    return unset;
+}
+
+std::optional<FrameFormat>& CellFormat::frameSlot(std::size_t index)
+{
+    if (!m_frame) {
+        requireSide(index);
+        m_frame = std::make_unique<Frames>();
+    }
+    return m_frame->at(index);
 }
 
 void CellFormat::setFrame(const FrameFormat& top, const FrameFormat& right, const FrameFormat& bottom,
@@ -76,13 +110,18 @@ void CellFormat::setFrame(Side side, const FrameFormat& frame)
 
 void CellFormat::resetFrame(Side side)
 {
-    m_frame.at(sideIndex(side)).reset();
+    const std::size_t index = sideIndex(side);
+    if (m_frame)
+        m_frame->at(index).reset();
+    else
+        requireSide(index);
 }
 
 void CellFormat::resetFrame()
 {
-    for (auto& side : m_frame)
-        side.reset();
+    if (m_frame)
+        for (auto& side : *m_frame)
+            side.reset();
 }
 
 std::optional<double> CellFormat::basePadding(Side side) const

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <typeinfo>
 #include <utility>
 
 namespace JXV::worksheet::model::tableX {
@@ -54,9 +55,12 @@ CellExtent::CellExtent(const ITableXCell& cell)
 {
     // Through the cell's own pointers where it is the table engine's cell: copying each shared
     // pointer costs an atomic update per corner, which dominates a walk over a large table.
-    if (const auto* held = dynamic_cast<const TableXCell*>(&cell))
-        setCorners(*held->heldTopLeft(), *held->heldTopRight(), *held->heldBottomRight());
-    else
+    // The exact type is told by its type record; the cast to the whole object is then a plain one,
+    // where a cast from the virtual base would search the class graph for each cell.
+    if (typeid(cell) == typeid(TableXCell)) {
+        const auto& held = *static_cast<const TableXCell*>(dynamic_cast<const void*>(&cell));
+        setCorners(*held.heldTopLeft(), *held.heldTopRight(), *held.heldBottomRight());
+    } else
         setCorners(*cell.topLeft(), *cell.topRight(), *cell.bottomRight());
 }
 

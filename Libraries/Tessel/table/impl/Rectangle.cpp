@@ -1,7 +1,5 @@
 #include <Tessel/table/Rectangle.h>
 
-#include <Core/Signals/SignalDelayer.h>
-
 namespace JXV::worksheet::model::tableX {
 
 namespace {
@@ -42,31 +40,39 @@ Rectangle::~Rectangle() = default;
 
 void Rectangle::setSize(const double& width, const double& height)
 {
-    // Nothing to tell: no hold on the signal is needed.
-    if (!lengthDiffers(m_width, width) && !lengthDiffers(m_height, height))
-        return;
-    const auto delayer = Signals::SignalDelayer::create(*m_changedSignal);
+    // An equal value stays as stored (0 against -0).
+    bool changed = false;
     if (lengthDiffers(m_width, width)) {
         m_width = width;
-        m_changedSignal->emit();
+        changed = true;
     }
     if (lengthDiffers(m_height, height)) {
         m_height = height;
-        m_changedSignal->emit();
+        changed = true;
     }
+    if (changed)
+        m_changedSignal.emit();
 }
 
 void Rectangle::set(const Rectangle& other)
 {
-    if (m_origin == other.m_origin && !lengthDiffers(m_width, other.m_width) && !lengthDiffers(m_height, other.m_height))
-        return;
-    const auto delayer = Signals::SignalDelayer::create(*m_changedSignal);
     // A NaN coordinate fails the tolerance test and so counts as a move.
+    bool changed = false;
     if (!(m_origin == other.m_origin)) {
         m_origin = other.m_origin;
-        m_changedSignal->emit();
+        changed = true;
     }
-    setSize(other.m_width, other.m_height);
+    if (lengthDiffers(m_width, other.m_width)) {
+        m_width = other.m_width;
+        changed = true;
+    }
+    if (lengthDiffers(m_height, other.m_height)) {
+        m_height = other.m_height;
+        changed = true;
+    }
+    // One emission, after every value is taken.
+    if (changed)
+        m_changedSignal.emit();
 }
 
 } // namespace JXV::worksheet::model::tableX

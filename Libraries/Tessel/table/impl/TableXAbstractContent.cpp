@@ -53,7 +53,7 @@ void TableXAbstractContent::setShape(const Shape& shape, HAlignment, VAlignment)
     invalidateIdealHeight();
     invalidateIdealWidth();
     invalidateMinWidth();
-    m_shapeChangedSignal->emit();
+    m_shapeChangedSignal.emit();
 }
 
 double TableXAbstractContent::idealHeight()
@@ -63,7 +63,7 @@ double TableXAbstractContent::idealHeight()
 
 Signals::Signal<>& TableXAbstractContent::idealHeightExceededSignal()
 {
-    return *m_idealHeightExceededSignal;
+    return m_idealHeightExceededSignal.get();
 }
 
 double TableXAbstractContent::idealWidth()
@@ -73,7 +73,7 @@ double TableXAbstractContent::idealWidth()
 
 Signals::Signal<>& TableXAbstractContent::idealWidthExceededSignal()
 {
-    return *m_idealWidthExceededSignal;
+    return m_idealWidthExceededSignal.get();
 }
 
 double TableXAbstractContent::minWidth()
@@ -83,17 +83,17 @@ double TableXAbstractContent::minWidth()
 
 Signals::Signal<>& TableXAbstractContent::minWidthExceededSignal()
 {
-    return *m_minWidthExceededSignal;
+    return m_minWidthExceededSignal.get();
 }
 
 Signals::Signal<>& TableXAbstractContent::shapeUpdateRequestedSignal()
 {
-    return *m_shapeUpdateRequestedSignal;
+    return m_shapeUpdateRequestedSignal.get();
 }
 
 Signals::Signal<>& TableXAbstractContent::shapeChangedSignal()
 {
-    return *m_shapeChangedSignal;
+    return m_shapeChangedSignal.get();
 }
 
 void TableXAbstractContent::invalidateIdealHeight()

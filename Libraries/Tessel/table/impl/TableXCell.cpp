@@ -77,12 +77,12 @@ TableXCell::TableXCell()
 {
     m_alignmentConnection = m_format.alignmentChangedSignal().connect([this] {
         updateContentShape();
-        m_changedSignal->emit();
+        m_changedSignal.emit();
     });
     m_paddingConnection = m_format.paddingChangedSignal().connect([this] {
         ensureContentFits();
         updateContentShape();
-        m_changedSignal->emit();
+        m_changedSignal.emit();
     });
 }
 
@@ -425,7 +425,7 @@ void TableXCell::rotateContent(double angle)
     turned.rotation = rotation;
     m_content->setShape(turned, HAlignment::Center, VAlignment::Center);
     updateContentShape();
-    m_changedSignal->emit();
+    m_changedSignal.emit();
 }
 
 void TableXCell::resetContentRotation()
@@ -442,7 +442,7 @@ void TableXCell::setContent(const std::shared_ptr<ITableXContent>& content)
     initContentConnections();
     if (m_content)
         updateContentShape();
-    m_changedSignal->emit();
+    m_changedSignal.emit();
 }
 
 void TableXCell::resetContentObject()
@@ -471,14 +471,14 @@ void TableXCell::initContentConnections()
     m_shapeUpdateConnection.disconnect();
     if (!m_content)
         return;
-    m_contentShapeConnection = m_content->shapeChangedSignal().connect([this] { m_changedSignal->emit(); });
+    m_contentShapeConnection = m_content->shapeChangedSignal().connect([this] { m_changedSignal.emit(); });
     m_idealHeightConnection =
         m_content->idealHeightExceededSignal().connect([this] { m_heightUpdateRequestedSignal->emit(true); });
     m_minWidthConnection =
         m_content->minWidthExceededSignal().connect([this] { m_widthUpdateRequestedSignal->emit(true); });
     m_shapeUpdateConnection = m_content->shapeUpdateRequestedSignal().connect([this] {
         updateContentShape();
-        m_changedSignal->emit();
+        m_changedSignal.emit();
     });
 }
 
@@ -533,7 +533,7 @@ void TableXCell::setContentLocked(bool locked)
 
 Signals::Signal<>& TableXCell::changedSignal()
 {
-    return *m_changedSignal;
+    return m_changedSignal.get();
 }
 
 Signals::Signal<bool>& TableXCell::heightUpdateRequestedSignal()

@@ -555,21 +555,23 @@ void TableXItem::addCells(const Cells& cells)
 
 void TableXItem::connectCellSignals(const Cells& cells)
 {
-    // The slots hold their cell, so a connected cell lives until it is disconnected; the flag says
-    // whether the growth is bracketed by the transformation signals.
+    // The entry's key holds its cell, so a connected cell lives until it is disconnected; the slots
+    // reach the cell through the key, which a map never moves, and the connections end before the
+    // key goes. The flag says whether the growth is bracketed by the transformation signals.
     for (const CellPtr& cell : cells) {
-        m_heightConnections[cell] = cell->heightUpdateRequestedSignal().connect(
-            [this, cell](bool bracket) { updateCellHeightsByIdealHeights({cell}, true, bracket); });
-        m_widthConnections[cell] = cell->widthUpdateRequestedSignal().connect(
-            [this, cell](bool bracket) { updateCellWidthsByMinWidths({cell}, bracket); });
+        const auto entry = m_cellConnections.try_emplace(cell).first;
+        const CellPtr* held = &entry->first;
+        entry->second.height = cell->heightUpdateRequestedSignal().connect(
+            [this, held](bool bracket) { updateCellHeightsByIdealHeights({*held}, true, bracket); });
+        entry->second.width = cell->widthUpdateRequestedSignal().connect(
+            [this, held](bool bracket) { updateCellWidthsByMinWidths({*held}, bracket); });
     }
 }
 
 void TableXItem::removeCellSignals(const std::shared_ptr<const ITableXCell>& cell)
 {
     const auto key = std::const_pointer_cast<ITableXCell>(cell);
-    m_heightConnections.erase(key);
-    m_widthConnections.erase(key);
+    m_cellConnections.erase(key);
 }
 
 void TableXItem::removeCell(const CellPtr& cell)
@@ -609,8 +611,7 @@ void TableXItem::clearCells()
 
 void TableXItem::dropCells()
 {
-    m_heightConnections.clear();
-    m_widthConnections.clear();
+    m_cellConnections.clear();
     m_cells.clear();
     m_visibleEdges.clear();
     m_visibleEdgesStale = true;

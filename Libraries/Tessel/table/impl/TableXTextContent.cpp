@@ -11,6 +11,8 @@ TableXTextContent::TableXTextContent()
     connectSignals();
 }
 
+TableXTextContent::TableXTextContent(AwaitingText) : m_formattedText(nullptr) {}
+
 // Nothing of the source's box, rotation or caches: the cell lays the clone out again.
 TableXTextContent::TableXTextContent(const TableXTextContent& other)
     : serialization::ISerializationObject(),
@@ -109,6 +111,8 @@ void TableXTextContent::connectSignals()
 
 void TableXTextContent::initAfterDeserialization()
 {
+    if (!m_formattedText)
+        m_formattedText = std::make_shared<FormattedText>();
     connectSignals();
 }
 

@@ -31,20 +31,32 @@ TableXTextSerializationFactory::TableXTextSerializationFactory(const std::string
 
 TableXTextSerializationFactory::~TableXTextSerializationFactory() = default;
 
-std::any TableXTextSerializationFactory::createDefaultObject(const std::type_info&, const serialization::Json&) const
+std::any TableXTextSerializationFactory::createDefaultObject(const std::type_info&, const serialization::Json& json) const
 {
-    return createTextContent();
+    // A stored "formattedText" always replaces the default text (or fails the reading), so none is
+    // made for it.
+    const bool storesText = json.is_object() && json.contains("formattedText");
+    return storesText ? makeTextContent(std::make_shared<TableXTextContent>(TableXTextContent::AwaitingText()))
+                      : createTextContent();
 }
 
 std::shared_ptr<TableXTextContent> TableXTextSerializationFactory::createTextContent() const
 {
-    auto content = std::make_shared<TableXTextContent>();
+    return makeTextContent(std::make_shared<TableXTextContent>());
+}
+
+std::shared_ptr<TableXTextContent>
+TableXTextSerializationFactory::makeTextContent(std::shared_ptr<TableXTextContent> content) const
+{
     if (const auto registry = m_registry.lock())
         content->setTextSizeCalculator(
             registry->getObject<ITableXTextSizeCalculator>(ITableXTextSizeCalculator::ID));
-    if (const auto registry = m_registry.lock())
-        content->formattedText()->setDefaultFont(
-            registry->getObject<IFontManagerProvider>(IFontManagerProvider::ID)->defaultFont());
+    if (const auto registry = m_registry.lock()) {
+        // Looked up either way, so a missing service fails alike.
+        const auto fonts = registry->getObject<IFontManagerProvider>(IFontManagerProvider::ID);
+        if (const auto& text = content->formattedText())
+            text->setDefaultFont(fonts->defaultFont());
+    }
     return content;
 }
 
