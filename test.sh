@@ -3,10 +3,13 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
-velmora_install_packages
+velmora_install_packages "${VELMORA_TEST_PACKAGES[@]}"
 
 build=build/sanitize
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_TESTS=ON -DVELMORA_BENCH=OFF
+# clang compiles the instrumented tests in half GCC's time, and its checks of undefined behaviour
+# include conversions of out-of-range numbers.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-16 \
+  -DVELMORA_SANITIZE=ON -DVELMORA_TESTS=ON -DVELMORA_BENCH=OFF
 cmake --build "$build" -j "$(velmora_jobs)"
 
 export QT_QPA_PLATFORM=offscreen

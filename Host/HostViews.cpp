@@ -29,6 +29,7 @@ public:
     }
 
     using AbstractNodeFactory::createNode;
+    using AbstractNodeFactory::createLegacyNode;
     QObject* createLegacyNode(QString) const override { return nullptr; }
     const QMetaObject* getMetaObject(QString) const override { return nullptr; }
     std::shared_ptr<view::INode> createNode(std::shared_ptr<model::IEditableNode> node) const override

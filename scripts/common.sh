@@ -9,11 +9,14 @@ VELMORA_PACKAGES=(
   libqrcodegencpp-dev libcpp-httplib-dev zbar-tools libpsl-dev libssl-dev curl iproute2 zip unzip jq zlib1g-dev
   python3 python3-jsonschema libxml2-utils qttools5-dev-tools
 )
+# ./test.sh compiles the instrumented build with clang (with its sanitizer runtimes).
+VELMORA_TEST_PACKAGES=(clang-16 libclang-rt-16-dev)
 
 # One line on the terminal; apt's own output goes to build/apt.log and is shown only when it fails.
+# Extra packages may follow as arguments.
 velmora_install_packages() {
   local missing=()
-  for package in "${VELMORA_PACKAGES[@]}"; do
+  for package in "${VELMORA_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
   done
   if [ ${#missing[@]} -gt 0 ]; then

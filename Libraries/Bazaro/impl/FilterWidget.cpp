@@ -99,7 +99,9 @@ void FilterWidget::initialize(std::shared_ptr<IMarketplaceAL>, std::shared_ptr<I
     btnSearch->setMenu(menu);
     btnSearch->setMinimumWidth(menu->sizeHint().width());
 
-    setFilterScope(static_cast<FilterScope>(memory ? memory->readInt(QString::fromLatin1(SEARCH_SCOPE_KEY), 0) : 0));
+    // Any stored value but 0 means the current category (a stored value need not be a scope).
+    const int storedScope = memory ? memory->readInt(QString::fromLatin1(SEARCH_SCOPE_KEY), 0) : 0;
+    setFilterScope(storedScope == 0 ? AllCategories : CurrentCategoryOnly);
 
     connect(actionAllCategories, &QAction::triggered, this, [this] {
         setFilterScope(AllCategories);

@@ -211,7 +211,7 @@ TEST(MathNodeFactoryTests, LoadedByTheLibraryHandlerTheGenericFactoryMakesEveryE
     factory.init(nullptr, nullptr);
     for (const Json& example : examples) {
         const auto node = factory.createNode(example);
-        EXPECT_EQ(node->type(), example["type"]);
+        EXPECT_EQ(node->type(), example["type"].get<std::string>());
         EXPECT_TRUE(node->isAtomic());
         EXPECT_FALSE(node->isSystemNode());
         node->process();

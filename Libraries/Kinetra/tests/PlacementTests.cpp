@@ -20,7 +20,7 @@ constexpr double tolerance = 1e-12;
 const double infinity = std::numeric_limits<double>::infinity();
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
 
-void expectNear(const Vec2& actual, const Vec2& expected, double within = tolerance)
+void expectPlacedNear(const Vec2& actual, const Vec2& expected, double within = tolerance)
 {
     EXPECT_NEAR(actual.x, expected.x, within);
     EXPECT_NEAR(actual.y, expected.y, within);
@@ -193,7 +193,7 @@ TEST(PlacementTest, ArithmeticCases)
     // Inverse.
     const Mat44 inverted = Mat44({10, 0}, 90).inverse();
     EXPECT_EQ(inverted.rot, -90);
-    expectNear(inverted.trans, {0, 10});
+    expectPlacedNear(inverted.trans, {0, 10});
     const Mat44 identityInverse = Mat44().inverse();
     EXPECT_EQ(identityInverse.rot, 0);
     EXPECT_TRUE(std::signbit(identityInverse.rot));
@@ -201,13 +201,13 @@ TEST(PlacementTest, ArithmeticCases)
     // Compose: right first, then left; angles add without wrapping.
     const Mat44 composed = compose(Mat44({1, 0}, 90), Mat44({1, 0}, 0));
     EXPECT_EQ(composed.rot, 90);
-    expectNear(composed.trans, {1, 1});
+    expectPlacedNear(composed.trans, {1, 1});
     EXPECT_EQ(compose(Mat44({0, 0}, 270), Mat44({0, 0}, 270)).rot, 540);
     EXPECT_EQ(compose(Mat44({0, 0}, -720), Mat44({0, 0}, 0.5)).rot, -719.5);
 
     // Apply to a point: turn about the origin, then shift; y grows downwards so +90 takes x to y.
-    expectNear(Mat44({5, 5}, 90).apply(Vec2(1, 0)), {5, 6});
-    expectNear(Mat44({0, 0}, 450).apply(Vec2(0, 1)), {-1, 0});
+    expectPlacedNear(Mat44({5, 5}, 90).apply(Vec2(1, 0)), {5, 6});
+    expectPlacedNear(Mat44({0, 0}, 450).apply(Vec2(0, 1)), {-1, 0});
     EXPECT_EQ(Mat44({5, 5}, 0).apply(Vec2(1, 2)), Vec2(6, 7));
 }
 
@@ -222,10 +222,10 @@ TEST(PlacementTest, ApplyingToARectangleMovesTheCornersAndKeepsTheStoredSize)
     EXPECT_EQ(moved.height(), 4);
 
     const Rectangle turned = Mat44({5, 5}, 90).apply(Rectangle(2, 4));
-    expectNear(turned.a(), {7, 4});
-    expectNear(turned.b(), {3, 4});
-    expectNear(turned.c(), {3, 6});
-    expectNear(turned.d(), {7, 6});
+    expectPlacedNear(turned.a(), {7, 4});
+    expectPlacedNear(turned.b(), {3, 4});
+    expectPlacedNear(turned.c(), {3, 6});
+    expectPlacedNear(turned.d(), {7, 6});
     EXPECT_EQ(turned.width(), 2);
     EXPECT_EQ(turned.height(), 4);
 
@@ -270,12 +270,12 @@ TEST(PlacementTest, RandomPlacementsComposeInvertAndKeepRectangleSizes)
         const Vec2 point(coordinate(random), coordinate(random));
         // Values reach a few thousand, so the error allowed grows with them.
         const double within = tolerance * 1e4;
-        expectNear(compose(left, right).apply(point), left.apply(right.apply(point)), within);
+        expectPlacedNear(compose(left, right).apply(point), left.apply(right.apply(point)), within);
 
         const Mat44 identity = compose(left.inverse(), left);
         EXPECT_NEAR(identity.rot, 0, tolerance * 1e3);
-        expectNear(identity.trans, {0, 0}, within);
-        expectNear(left.inverse().apply(left.apply(point)), point, within);
+        expectPlacedNear(identity.trans, {0, 0}, within);
+        expectPlacedNear(left.inverse().apply(left.apply(point)), point, within);
 
         const Rectangle rectangle(std::abs(coordinate(random)), std::abs(coordinate(random)));
         const Rectangle moved = left.apply(rectangle);

@@ -103,7 +103,6 @@ private:
     std::shared_ptr<content::IContentRef> m_fallback;
     nod::scoped_connection m_fallbackChangeConnection;
     std::weak_ptr<content::IBasicContent> m_baseContent;
-    bool m_hasBaseContent = false;
     std::vector<std::string> m_variantSwitchIDs;
     std::unordered_map<std::string, std::vector<std::string>> m_variantIDsPerSwitch;
 

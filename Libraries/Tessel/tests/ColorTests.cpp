@@ -100,7 +100,7 @@ TEST(ColorTests, ReadsColourText)
         SCOPED_TRACE(c.json);
         EXPECT_EQ(Color(std::string(c.json)), c.expected);
     }
-    EXPECT_THROW(Color(std::string()), std::out_of_range);
+    EXPECT_THROW((void)Color(std::string()), std::out_of_range);
 }
 
 TEST(ColorTests, ConvertsToAndFromQColor)

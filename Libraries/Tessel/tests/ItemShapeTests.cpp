@@ -228,11 +228,11 @@ TEST(ItemShapeTests, RefusesResultsBeyondTheIntegerRange)
         Geometry before;
         std::function<void(ItemShape&)> change;
     } cases[] = {
-        {"move right", {10, 0, 10, 10, 0.0f}, [big](ItemShape& s) { s.move(QSize(big, 0)); }},
+        {"move right", {10, 0, 10, 10, 0.0f}, [](ItemShape& s) { s.move(QSize(big, 0)); }},
         {"move up", {0, -10, 10, 10, 0.0f}, [](ItemShape& s) { s.move(QSize(0, std::numeric_limits<int>::min())); }},
         {"rotate about a far point",
          {big, 0, 4, 4, 0.0f},
-         [big](ItemShape& s) { s.rotateAroundPoint(QPoint(-big, 0), 180.0f); }},
+         [](ItemShape& s) { s.rotateAroundPoint(QPoint(-big, 0), 180.0f); }},
         {"scale far out", {0, 0, 10, 10, 0.0f}, [](ItemShape& s) { s.scaleInParentSpace(1e30f, 1.0f, ItemShape()); }},
         {"scale a huge shape",
          {0, 0, big, 10, 0.0f},

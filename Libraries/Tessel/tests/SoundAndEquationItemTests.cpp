@@ -59,7 +59,7 @@ void editSound(INode& node)
     sound.contentWrapper()->setUsedVariantIDs({{"VOICE_SWITCH", "female"}});
 }
 
-const std::vector<ItemKindCase>& kinds()
+const std::vector<ItemKindCase>& soundAndEquationKinds()
 {
     static const std::vector<ItemKindCase> table = {
         {"AUDIOPLAYBACK_ITEM", "AudioPlaybackItem", factoryOf<AudioPlaybackItemFactory>(), IItem::NoGeneratorMode,
@@ -87,18 +87,18 @@ protected:
 
 TEST_F(SoundAndEquationItemTest, NewAndEditedItemsMatchTheirGoldenFilesAndReadBackThroughTheLoadedModel)
 {
-    expectGoldenItemsOfTheLoadedModel(kinds());
+    expectGoldenItemsOfTheLoadedModel(soundAndEquationKinds());
 }
 
 TEST_F(SoundAndEquationItemTest, FactoriesMakeOnlyTheirOwnKindFromOneRegistryEntryEach)
 {
-    for (const ItemKindCase& kind : kinds()) {
+    for (const ItemKindCase& kind : soundAndEquationKinds()) {
         const auto& entries = NodeFactoryRegistry::instance().entries();
         EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.first == kind.type; }),
                   1)
             << kind.golden;
         const auto factory = kind.factory.make(services.registry);
-        expectFactoryMakesItsKind(kind, *factory, otherKindTypes(kinds(), kind, {"GRAPHICS_ITEM", "TEXTLINE_ITEM"}),
+        expectFactoryMakesItsKind(kind, *factory, otherKindTypes(soundAndEquationKinds(), kind, {"GRAPHICS_ITEM", "TEXTLINE_ITEM"}),
                                   *services.nodeFactory);
         expectLaterRegistryEntryServes(kind, services.registry);
     }
@@ -144,7 +144,7 @@ TEST_F(SoundAndEquationItemTest, ANewSoundHasTheDefaultsWhateverTheMemoryHolds)
 
 TEST_F(SoundAndEquationItemTest, EverySetterEmitsOnceForANewValueAndHoldsItsSignalRules)
 {
-    expectEverySetterEmissions(kinds());
+    expectEverySetterEmissions(soundAndEquationKinds());
 }
 
 // The tap behaviour emits on every call, playback signal first; Restart clears looping without a
@@ -341,7 +341,7 @@ TEST_F(SoundAndEquationItemTest, WithoutAnApplicationMemoryLoadingAndSavingFailA
 
 TEST_F(SoundAndEquationItemTest, EqualityFollowsEveryPropertyAndNeverCrossesKinds)
 {
-    expectEqualityOfEveryKind(kinds());
+    expectEqualityOfEveryKind(soundAndEquationKinds());
     const auto a = sound();
     const auto b = sound();
     for (const auto& [name, change] : std::vector<std::pair<const char*, std::function<void(IAudioPlaybackItem&)>>>{
@@ -358,7 +358,7 @@ TEST_F(SoundAndEquationItemTest, EqualityFollowsEveryPropertyAndNeverCrossesKind
 
 TEST_F(SoundAndEquationItemTest, ReadingTheKindsOwnPlainKeysEmitsNothing)
 {
-    expectReadingPlainKeysEmitsNothing(kinds().front(), {});
+    expectReadingPlainKeysEmitsNothing(soundAndEquationKinds().front(), {});
 }
 
 // Wrong kinds name the key; a tap behaviour of any other kind reads as the first name (above);
@@ -376,7 +376,7 @@ TEST_F(SoundAndEquationItemTest, HostileDocumentsAreRefusedByKeyOrReadSafely)
         {"AUDIOPLAYBACK_ITEM", {"contentWrapper", Json::object({{"$(type)", "ContentWrapper"}, {"usedVariantIDs", 3}}),
                                 "usedVariantIDs"}},
     };
-    expectHostileDocumentsHandled(kinds(), cases);
+    expectHostileDocumentsHandled(soundAndEquationKinds(), cases);
 
     LogCapture capture;
     const auto item = sound();

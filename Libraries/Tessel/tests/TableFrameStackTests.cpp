@@ -403,7 +403,8 @@ TEST(TableFrameStack, CopiesCloneTheElementsAndShareTheFormats)
     TableXFrameStack copy(stack);
     TableXFrameStack assigned;
     assigned = stack;
-    assigned = assigned;
+    const TableXFrameStack& same = assigned;
+    assigned = same;
     for (const TableXFrameStack* other : {&copy, &assigned}) {
         ASSERT_EQ(other->elements().size(), 1u);
         EXPECT_NE(other->elements()[0], stack.elements()[0]);

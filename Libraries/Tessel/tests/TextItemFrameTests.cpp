@@ -51,7 +51,7 @@ TEST(TextItemFrameTests, AssignmentEmitsAtMostOnce)
     expectEmissions(frame.changedSignal(), {
         {"all four differ", [&] { frame = other; }, 1},
         {"equal", [&] { frame = other; }, 0},
-        {"itself", [&] { frame = frame; }, 0},
+        {"itself", [&] { const TextItemFrame& same = frame; frame = same; }, 0},
     });
     EXPECT_TRUE(frame == static_cast<const ITextItemFrame&>(other));
     other.setHasShadow(false);

@@ -26,7 +26,7 @@ constexpr const char* ORDER_NUMBER_KEY = "Original order number";
 
 LogStreamPtr inventoryWarning(int line) { return logAt(Logger::warning(), kLoadingSource, line, "inventoryBasedInit"); }
 
-int visibilityOf(const content::IContent& item)
+int packageItemVisibilityOf(const content::IContent& item)
 {
     const auto* basic = dynamic_cast<const content::AbstractBasicContent*>(&item);
     return basic ? static_cast<int>(basic->visibility()) : static_cast<int>(content::ContentVisibility::FullyVisible);
@@ -140,7 +140,7 @@ void AssetPackage::fileBasedInit()
     bool uncategorised = false;
     int uncategorisedVisibility = 0;
     for (const auto& item : contents) {
-        const int itemVisibility = visibilityOf(*item);
+        const int itemVisibility = packageItemVisibilityOf(*item);
         if (item->hasMetaData(kLoadingCategoryKey)) {
             const QString name = item->getMetaDataValue(kLoadingCategoryKey).toString();
             const auto found = std::find_if(categories.begin(), categories.end(),

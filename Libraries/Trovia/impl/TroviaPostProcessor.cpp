@@ -70,7 +70,7 @@ void setVisibility(content::IContent& item, int visibility)
         variant->setVisibility(static_cast<content::ContentVisibility>(visibility));
 }
 
-content::ContentVisibility visibilityOf(const content::IContent& item)
+content::ContentVisibility shownVisibilityOf(const content::IContent& item)
 {
     if (const auto* basic = dynamic_cast<const content::AbstractBasicContent*>(&item))
         return basic->visibility();
@@ -466,7 +466,7 @@ void TroviaPostProcessor::createDrawingStyleVariants(content::ContentList& conte
         auto variant = std::make_shared<DrawingStyleVariantContent>();
         variant->setType(first->getType());
         variant->setName(first->getName());
-        variant->setVisibility(visibilityOf(*first));
+        variant->setVisibility(shownVisibilityOf(*first));
         for (const auto& [style, member] : styles)
             variant->addVariant(style, member);
         variant->setDefaultVariantID(styles.count(DrawingStyleVariantContent::DEFAULT_STYLE) != 0

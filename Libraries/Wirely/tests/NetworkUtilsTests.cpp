@@ -82,7 +82,8 @@ TEST(NetworkNames, QtErrorsMapToThemselvesAndUnknownOnesWarn)
 {
     LogCapture log;
     std::vector<std::string> expectedWarnings;
-    for (int code = -100; code <= 500; ++code) {
+    // Every value the enumeration can hold (its codes run from 0 to 499); others cannot be cast to it.
+    for (int code = 0; code <= 511; ++code) {
         const NetworkError mapped = qtNetworkErrorToNetworkError(static_cast<QNetworkReply::NetworkError>(code));
         if (kQtErrorNames.count(code)) {
             EXPECT_EQ(static_cast<int>(mapped), code);

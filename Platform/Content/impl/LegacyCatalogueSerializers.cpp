@@ -77,7 +77,8 @@ ContentGroupDescriptor descriptorOf(const QJsonObject& entry)
     descriptor.text = stringAt(object, "text");
     for (const auto& code : arrayAt(object, "codes", maxDescriptorCodes)) {
         const double number = code.toDouble(0.5);
-        if (!code.isDouble() || number != double(int(number)) || number < -2147483648.0 || number > 2147483647.0)
+        // The range first: converting a number outside int is undefined.
+        if (!code.isDouble() || number < -2147483648.0 || number > 2147483647.0 || number != double(int(number)))
             JXV_THROW(BaseException, "Group descriptor code is no integer");
         descriptor.codes.push_back(int(number));
     }

@@ -253,7 +253,7 @@ TEST(ArrowImageExerciseTests, AnImageWithBothDirectionsRoundTripsThroughTheFacto
     EXPECT_EQ(json.dump(), readGolden("exercise-both-directions.json").dump());
     const auto read = readThroughFactory<ArrowImageExercise>(json);
     ASSERT_NE(read, nullptr);
-    EXPECT_TRUE(*read == exercise);
+    EXPECT_TRUE(static_cast<const IArrowImageExercise&>(*read) == static_cast<const IArrowImageExercise&>(exercise));
     EXPECT_TRUE(read->isEqual(exercise));
     EXPECT_EQ(read->lowerOperand(1).visibility, ItemVisibility::ResultOnly);
 }

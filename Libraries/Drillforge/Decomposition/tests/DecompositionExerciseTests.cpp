@@ -63,7 +63,7 @@ TEST(DecompositionExerciseTests, EightPlusFiveUnderSchemeThreeIsTheGoldenExercis
     EXPECT_EQ(json.dump(), readGolden("exercise-8-plus-5.json").dump());
     const auto read = readThroughFactory<DecompositionExercise>(json);
     ASSERT_NE(read, nullptr);
-    EXPECT_TRUE(*read == *exercise);
+    EXPECT_TRUE(static_cast<const IDecompositionExercise&>(*read) == static_cast<const IDecompositionExercise&>(*exercise));
     EXPECT_TRUE(read->isEqual(*exercise));
     EXPECT_EQ(cellsOf(*read), (Cells{8, 13, 10, 5, 2, 3}));
     EXPECT_FALSE(read->isNumberSolution(Index::FirstOperand));
@@ -153,17 +153,17 @@ TEST(DecompositionExerciseTests, ACloneSharesNothing)
 {
     const auto source = withCells(Config(), {8, 13, 10, 5, 2, 3});
     const auto copy = source->clone();
-    EXPECT_TRUE(*copy == *source);
+    EXPECT_TRUE(static_cast<const IDecompositionExercise&>(*copy) == static_cast<const IDecompositionExercise&>(*source));
     EXPECT_NE(copy->actualConfig(), source->actualConfig());
     EXPECT_NE(copy->actualConfig()->genCompAdditionConfig(), source->actualConfig()->genCompAdditionConfig());
     EXPECT_NE(copy->element(0), source->element(0));
 
     copy->setNumberValue(Index::FirstOperand, 9);
-    EXPECT_FALSE(*copy == *source);
+    EXPECT_FALSE(static_cast<const IDecompositionExercise&>(*copy) == static_cast<const IDecompositionExercise&>(*source));
     EXPECT_EQ(source->numberValue(Index::FirstOperand), 8);
     const auto other = source->clone();
     other->actualConfig()->genCompAdditionConfig()->setNumberSpace(50);
-    EXPECT_FALSE(*other == *source);
+    EXPECT_FALSE(static_cast<const IDecompositionExercise&>(*other) == static_cast<const IDecompositionExercise&>(*source));
     EXPECT_EQ(source->actualConfig()->genCompAdditionConfig()->numberSpace(), 20);
 
     EXPECT_EQ(DecompositionExercise(std::make_shared<Config>()).clone()->getElementCount(), 0u);

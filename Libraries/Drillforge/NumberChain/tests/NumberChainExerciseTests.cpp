@@ -50,7 +50,7 @@ TEST(NumberChainExerciseTests, TheChainThreeToElevenIsTheGoldenExercise)
     EXPECT_EQ(json.dump(), readGolden("exercise-3-to-11.json").dump());
     const auto read = readThroughFactory<NumberChainExercise>(json);
     ASSERT_NE(read, nullptr);
-    EXPECT_TRUE(*read == *exercise);
+    EXPECT_TRUE(static_cast<const INumberChainExercise&>(*read) == static_cast<const INumberChainExercise&>(*exercise));
     EXPECT_TRUE(read->isEqual(*exercise));
     EXPECT_EQ(patternOf(*read), "ggg??");
     EXPECT_TRUE(NumberChainDrillforge().validate(*read));
@@ -72,7 +72,7 @@ TEST(NumberChainExerciseTests, RingsAreReachedByIndexAndClonedApart)
     EXPECT_THROW(chain->actualElement(5), std::out_of_range);
 
     const auto copy = chain->clone();
-    EXPECT_TRUE(*copy == *chain);
+    EXPECT_TRUE(static_cast<const INumberChainExercise&>(*copy) == static_cast<const INumberChainExercise&>(*chain));
     EXPECT_NE(copy->actualConfig(), chain->actualConfig());
     for (std::size_t i = 0; i < 5; ++i)
         EXPECT_TRUE(*copy->element(i) == *chain->element(i));
@@ -80,7 +80,7 @@ TEST(NumberChainExerciseTests, RingsAreReachedByIndexAndClonedApart)
     copy->actualConfig()->setStepSize(3);
     EXPECT_EQ(chain->actualElement(1)->value(), 5);
     EXPECT_EQ(chain->actualConfig()->stepSize(), 2);
-    EXPECT_FALSE(*copy == *chain);
+    EXPECT_FALSE(static_cast<const INumberChainExercise&>(*copy) == static_cast<const INumberChainExercise&>(*chain));
 
     const NumberChainExercise empty(std::make_shared<Config>());
     const auto emptyCopy = empty.clone();

@@ -53,14 +53,14 @@ TEST(NumberComparisonExerciseTests, ATaskAnswersTheCellOperations)
     const auto a = task(3, 5);
     const auto b = task(3, 5);
     const Element<int> number(3);
-    EXPECT_TRUE(*a == static_cast<const IElement&>(*b));
+    EXPECT_TRUE(static_cast<const IElement&>(*a) == static_cast<const IElement&>(*b));
     EXPECT_TRUE(a->equalsValue(*b));
     EXPECT_TRUE(a->equalsVisibility(*b));
-    EXPECT_FALSE(*a == static_cast<const IElement&>(number));
+    EXPECT_FALSE(static_cast<const IElement&>(*a) == static_cast<const IElement&>(number));
     EXPECT_FALSE(a->equalsValue(number));
     EXPECT_FALSE(a->equalsVisibility(number));
     b->setRightAsSolution(true);
-    EXPECT_FALSE(*a == static_cast<const IElement&>(*b));
+    EXPECT_FALSE(static_cast<const IElement&>(*a) == static_cast<const IElement&>(*b));
     EXPECT_TRUE(a->equalsValue(*b));
     EXPECT_FALSE(a->equalsVisibility(*b));
     EXPECT_TRUE(b->isSolution());
@@ -157,7 +157,8 @@ TEST(NumberComparisonExerciseTests, ConfigurationsCopyAndCompareByEveryValue)
     copy.setLimitingFormulaRight("x5");
     EXPECT_FALSE(copy == config);
     EXPECT_EQ(config.limitingFormulaRight(), "");
-    copy = copy;
+    const Config& same = copy;
+    copy = same;
     EXPECT_EQ(copy.limitingFormulaRight(), "x5");
     config.setVariantCountForZapt(4);
     EXPECT_EQ(Config(config).effectiveVariantCountForZapt(), 4u);
@@ -182,7 +183,7 @@ TEST(NumberComparisonExerciseTests, ExercisesAndTasksRoundTripThroughTheFactorie
     EXPECT_EQ(json.dump(), readGolden("exercise-three-tasks.json").dump());
     const auto read = readThroughFactory<NumberComparisonExercise>(json);
     ASSERT_NE(read, nullptr);
-    EXPECT_TRUE(*read == exercise);
+    EXPECT_TRUE(static_cast<const INumberComparisonExercise&>(*read) == static_cast<const INumberComparisonExercise&>(exercise));
     EXPECT_TRUE(read->getComparisonElement(1)->isRightSolution());
 
     const Json lone = save(Task());

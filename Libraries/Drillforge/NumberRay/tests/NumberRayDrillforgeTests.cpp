@@ -341,7 +341,7 @@ TEST(NumberRayDrillforgeTests, HostileExercisesGiveFalseOrAnError)
         const auto adjusted = generatorUnderTest.generateAdjustedExercise(*ray->actualConfig(), *ray);
         if (adjusted) {
             // The clone when nothing changed, else a regenerated ray.
-            EXPECT_TRUE(*adjusted == *ray || adjusted->getElementCount() == 0 || generatorUnderTest.validate(*adjusted));
+            EXPECT_TRUE(static_cast<const INumberRayExercise&>(*adjusted) == static_cast<const INumberRayExercise&>(*ray) || adjusted->getElementCount() == 0 || generatorUnderTest.validate(*adjusted));
         }
         const auto fresh = generatorUnderTest.generate(*ray->actualConfig());
         EXPECT_TRUE(fresh->getElementCount() == 0 || generatorUnderTest.validate(*fresh));

@@ -60,7 +60,7 @@ TEST(NumberRayExerciseTests, GoldenDocumentsReadBackThroughTheFactories)
     EXPECT_EQ(read->numberValue(1), 5);
     EXPECT_TRUE(read->isNumberSolution(1));
     const auto clone = read->clone();
-    EXPECT_TRUE(*clone == *read);
+    EXPECT_TRUE(static_cast<const INumberRayExercise&>(*clone) == static_cast<const INumberRayExercise&>(*read));
 }
 
 TEST(NumberRayExerciseTests, FactoriesAnswerToTheirTypeTextsAndClassNames)
@@ -167,13 +167,13 @@ TEST(NumberRayExerciseTests, CloneIsEqualAndIndependent)
     auto ray = smallRay();
     ray->actualConfig()->setEndValue(57);
     const auto clone = ray->clone();
-    EXPECT_TRUE(*clone == *ray);
+    EXPECT_TRUE(static_cast<const INumberRayExercise&>(*clone) == static_cast<const INumberRayExercise&>(*ray));
     EXPECT_EQ(clone->actualConfig()->endValue(), 57);
     clone->setNumberValue(0, 3);
     clone->actualConfig()->setNumberSpace(50);
     EXPECT_EQ(ray->numberValue(0), 2);
     EXPECT_EQ(ray->actualConfig()->numberSpace(), 20);
-    EXPECT_FALSE(*clone == *ray);
+    EXPECT_FALSE(static_cast<const INumberRayExercise&>(*clone) == static_cast<const INumberRayExercise&>(*ray));
 
     // Only the configured boxes are copied; more boxes than cells is the list's range error.
     ray->actualConfig()->setNumberOfBoxes(2);

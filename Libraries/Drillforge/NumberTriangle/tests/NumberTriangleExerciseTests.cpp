@@ -114,12 +114,12 @@ TEST(NumberTriangleExerciseTests, CloneIsEqualAndIndependent)
 {
     const auto exercise = triangle();
     const auto clone = exercise->clone();
-    EXPECT_TRUE(*clone == *exercise);
+    EXPECT_TRUE(static_cast<const INumberTriangleExercise&>(*clone) == static_cast<const INumberTriangleExercise&>(*exercise));
     clone->actualElement(0)->setValue(6);
     clone->actualConfig()->setNumberSpace(50);
     EXPECT_EQ(exercise->actualElement(0)->value(), 3);
     EXPECT_EQ(exercise->actualConfig()->numberSpace(), 20);
-    EXPECT_FALSE(*clone == *exercise);
+    EXPECT_FALSE(static_cast<const INumberTriangleExercise&>(*clone) == static_cast<const INumberTriangleExercise&>(*exercise));
     EXPECT_NE(clone->actualConfig(), exercise->actualConfig());
 }
 

@@ -166,12 +166,12 @@ TEST(NumberWheelExerciseTests, CloneIsEqualAndIndependent)
 {
     const auto wheel = smallWheel();
     const auto clone = wheel->clone();
-    EXPECT_TRUE(*clone == *wheel);
+    EXPECT_TRUE(static_cast<const INumberWheelExercise&>(*clone) == static_cast<const INumberWheelExercise&>(*wheel));
     clone->setNumberValue(0, 11);
     clone->actualConfig()->setNumberSpace(50);
     EXPECT_EQ(wheel->numberValue(0), 10);
     EXPECT_EQ(wheel->actualConfig()->numberSpace(), 20);
-    EXPECT_FALSE(*clone == *wheel);
+    EXPECT_FALSE(static_cast<const INumberWheelExercise&>(*clone) == static_cast<const INumberWheelExercise&>(*wheel));
 
     // The configured cells are copied; a shorter list fails with its range error.
     wheel->actualConfig()->setNumSegments(3);

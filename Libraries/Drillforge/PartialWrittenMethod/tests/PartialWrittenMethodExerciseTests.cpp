@@ -133,9 +133,9 @@ TEST(PartialWrittenMethodExerciseTests, TaskOperandsClonesAndComparisons)
     EXPECT_EQ(target.getRightOperandElement()->value(), 3);
 
     const IElement& cell = task;
-    EXPECT_TRUE(cell == target);
+    EXPECT_TRUE(static_cast<const IElement&>(cell) == static_cast<const IElement&>(target));
     target.setRightValue(4);
-    EXPECT_FALSE(cell == target);
+    EXPECT_FALSE(static_cast<const IElement&>(cell) == static_cast<const IElement&>(target));
     EXPECT_FALSE(cell == Element<int>(7));
     EXPECT_FALSE(cell.equalsValue(Element<int>(7)));
 
@@ -170,7 +170,7 @@ TEST(PartialWrittenMethodExerciseTests, EnsureElementsKeepsOrDropsTasks)
 
     const auto source = twoTaskExercise();
     const auto clone = source->clone();
-    EXPECT_TRUE(*clone == *source);
+    EXPECT_TRUE(static_cast<const IPartialWrittenMethodExercise&>(*clone) == static_cast<const IPartialWrittenMethodExercise&>(*source));
     clone->getSingleExerciseElement(0)->setLeftValue(1);
     clone->actualConfig()->graphBasedExerciseConfig()->setNumberSpace(50);
     EXPECT_EQ(source->getSingleExerciseElement(0)->getLeftValue(), 340);

@@ -342,7 +342,7 @@ TEST(TenTwentyFrameExerciseTests, GoldenExercisesReadBackEqual)
     EXPECT_EQ(json.dump(), readGolden("exercise-one-point.json").dump());
     const auto read = readThroughFactory<TenTwentyFrameExercise>(json);
     ASSERT_NE(read, nullptr);
-    EXPECT_TRUE(*read == *onePoint);
+    EXPECT_TRUE(static_cast<const ITenTwentyFrameExercise&>(*read) == static_cast<const ITenTwentyFrameExercise&>(*onePoint));
 
     const generator::TenTwentyFrameDrillforge generator;
     const auto painted = paintedFrame(generator, taskOf(6, OperandSign::Subtract, 2, 4), ArithmeticOperation::Subtraction,
@@ -351,7 +351,7 @@ TEST(TenTwentyFrameExerciseTests, GoldenExercisesReadBackEqual)
     EXPECT_EQ(paintedJson.dump(), readGolden("exercise-6-minus-2-scheme-3.json").dump());
     const auto readPainted = readThroughFactory<TenTwentyFrameExercise>(readGolden("exercise-6-minus-2-scheme-3.json"));
     ASSERT_NE(readPainted, nullptr);
-    EXPECT_TRUE(*readPainted == *painted);
+    EXPECT_TRUE(static_cast<const ITenTwentyFrameExercise&>(*readPainted) == static_cast<const ITenTwentyFrameExercise&>(*painted));
     EXPECT_TRUE(generator.validate(*readPainted));
 }
 
@@ -361,7 +361,7 @@ TEST(TenTwentyFrameExerciseTests, ClonesAreDeepAndNeedAConfiguration)
     const auto frame = paintedFrame(generator, taskOf(4, OperandSign::Add, 3, 7), ArithmeticOperation::Addition,
                                     Scheme::FindNumbers);
     const auto clone = frame->clone();
-    EXPECT_TRUE(*clone == *frame);
+    EXPECT_TRUE(static_cast<const ITenTwentyFrameExercise&>(*clone) == static_cast<const ITenTwentyFrameExercise&>(*frame));
     EXPECT_NE(clone->actualConfig(), frame->actualConfig());
     clone->pointDataElement(0)->elementAccess().crossedOut = true;
     clone->actualConfig()->setNumberSpace(20);

@@ -168,11 +168,11 @@ TEST(TimeExerciseTests, GoldenClockAndClones)
     EXPECT_EQ(savedJson(*clock).dump(), readGolden("exercise-15-05-draw-hands.json").dump());
     const auto read = readThroughFactory<TimeExercise>(readGolden("exercise-15-05-draw-hands.json"));
     ASSERT_NE(read, nullptr);
-    EXPECT_TRUE(*read == *clock);
+    EXPECT_TRUE(static_cast<const ITimeExercise&>(*read) == static_cast<const ITimeExercise&>(*clock));
     EXPECT_TRUE(read->isSolutionWatchHands());
 
     const auto clone = clock->clone();
-    EXPECT_TRUE(*clone == *clock);
+    EXPECT_TRUE(static_cast<const ITimeExercise&>(*clone) == static_cast<const ITimeExercise&>(*clock));
     clock->setTime({7, 45});
     clock->markAsSolutionWatchHands(false);
     clone->actualConfig()->setShowTwoTimeLabels(true);

@@ -254,12 +254,12 @@ TEST(WrittenMethodsExerciseTests, TasksCompareAsCellsCellByCell)
     };
     const auto a = make({1, 2, 3});
     const IElement& cellA = *a;
-    EXPECT_TRUE(cellA == *make({1, 2, 3}));
-    EXPECT_FALSE(cellA == *make({1, 2, 4}));
+    EXPECT_TRUE(static_cast<const IElement&>(cellA) == static_cast<const IElement&>(*make({1, 2, 3})));
+    EXPECT_FALSE(static_cast<const IElement&>(cellA) == static_cast<const IElement&>(*make({1, 2, 4})));
     EXPECT_FALSE(cellA == Element<int>(1));
     config->setNumInputValues(2);
     const auto shorter = make({1, 2});
-    EXPECT_FALSE(cellA == *shorter);
+    EXPECT_FALSE(static_cast<const IElement&>(cellA) == static_cast<const IElement&>(*shorter));
     EXPECT_FALSE(cellA.equalsValue(*shorter));
     std::dynamic_pointer_cast<Element<int>>(shorter->element(0))->markAsSolution();
     EXPECT_TRUE(shorter->isSolution());
@@ -309,7 +309,7 @@ TEST(WrittenMethodsExerciseTests, ClonesShareNothingWithTheirSource)
     const auto clone = source->clone();
     EXPECT_TRUE(clone->formulaNotPossibleFirstValue());
     EXPECT_TRUE(clone->formulaNotPossibleFollowingValues());
-    EXPECT_TRUE(*clone == *source);
+    EXPECT_TRUE(static_cast<const IWrittenMethodsExercise&>(*clone) == static_cast<const IWrittenMethodsExercise&>(*source));
     EXPECT_NE(clone->actualConfig(), source->actualConfig());
     for (std::size_t i = 0; i < clone->getElementCount(); ++i)
         EXPECT_EQ(clone->getSingleExerciseElement(i)->actualConfig(), clone->actualConfig());

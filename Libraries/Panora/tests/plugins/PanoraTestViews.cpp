@@ -39,6 +39,7 @@ public:
     }
 
     using AbstractNodeFactory::createNode;
+    using AbstractNodeFactory::createLegacyNode;
     QObject* createLegacyNode(QString type) const override { return namedObject("plugin view " + type); }
     const QMetaObject* getMetaObject(QString) const override { return &QObject::staticMetaObject; }
     std::shared_ptr<INode> createNode(std::shared_ptr<worksheet::model::IEditableNode> node) const override

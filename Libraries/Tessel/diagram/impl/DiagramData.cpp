@@ -56,7 +56,7 @@ const std::array<std::string, 12> DiagramData::s_defaultPalette = {
 
 // The rows as one list; a stored list longer than a chart may hold is refused before any row is
 // read.
-class DiagramData::RowsProperty
+class DiagramData::RowsProperty final
     : public serialization::SerializationProperty<DiagramData::Rows, serialization::FunctionAccess<DiagramData::Rows>>
 {
     using Base = serialization::SerializationProperty<Rows, serialization::FunctionAccess<Rows>>;

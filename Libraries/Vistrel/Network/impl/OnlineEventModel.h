@@ -41,6 +41,8 @@ public:
     void addEvent(std::shared_ptr<const IEventDesc> event);
     // The row's event; empty once the history dropped it.
     std::shared_ptr<const IEventDesc> event(int row) const;
+    // Qt's event handler stays reachable beside the row's event.
+    using QAbstractListModel::event;
 
     // A list: no rows under a valid parent.
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
