@@ -38,6 +38,8 @@ public:
     void set(const Rectangle& other);
 
 private:
+    void emitChanged();
+
     Signals::LazySignal<> m_changedSignal;
     Coords m_origin;
     FieldProperty<Coords> m_originProperty{this, "origin", m_origin};

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 namespace JXV::worksheet::model::test {
@@ -47,6 +48,19 @@ TEST(TableRectangle, SettersEmitOncePerCallAndOnlyOnAChange)
     expectEmissions(rectangle.changedSignal(), holdSteps(
                                                    rectangle.changedSignal(), [&] { rectangle.setSize(1.0, 1.0); },
                                                    [&] { rectangle.setSize(2.0, 2.0); }));
+}
+
+TEST(TableRectangle, AFailingListenerNeitherStopsTheOthersNorTheEdit)
+{
+    Rectangle rectangle({0.0, 0.0}, 1.0, 1.0);
+    int heard = 0;
+    auto failing = rectangle.changedSignal().connect([] { throw std::runtime_error("listener failed"); });
+    auto counting = rectangle.changedSignal().connect([&] { ++heard; });
+    EXPECT_NO_THROW(rectangle.setSize(2.0, 3.0));
+    EXPECT_NO_THROW(rectangle.set(Rectangle({4.0, 5.0}, 6.0, 7.0)));
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(rectangle.origin().x, 4.0);
+    EXPECT_EQ(rectangle.height(), 7.0);
 }
 
 TEST(TableRectangle, SmallOriginDifferencesKeepTheStoredOrigin)

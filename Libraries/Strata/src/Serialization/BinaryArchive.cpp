@@ -63,9 +63,10 @@ private:
     NestingScope m_nesting;
 };
 
-CBinaryArchive::CBinaryArchive(QIODevice& device, OperationMode mode, int nFirst, int nSecond, qint64 nMagicNumber)
-    : QDataStream(&device), m_pDevice(&device), m_nOperationMode(mode), m_nFirst(nFirst), m_nSecond(nSecond),
-      m_nMagicNumber(nMagicNumber)
+// The two numbers callers hand in are kept by no archive format of ours.
+CBinaryArchive::CBinaryArchive(QIODevice& device, OperationMode mode, int /*nFirst*/, int /*nSecond*/,
+                               qint64 nMagicNumber)
+    : QDataStream(&device), m_nOperationMode(mode), m_nMagicNumber(nMagicNumber)
 {
     setByteOrder(QDataStream::LittleEndian);
     m_storeTable.insert(nullptr, 0);

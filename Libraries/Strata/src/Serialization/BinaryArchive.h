@@ -141,10 +141,7 @@ private:
     void requireKindOf(const QMetaObject* objectClass, const QString& requestedClassName) const;
     void clearEntriesFrom(std::size_t entry);
 
-    QIODevice* m_pDevice;
     OperationMode m_nOperationMode;
-    qint32 m_nFirst;
-    qint32 m_nSecond;
     qint32 m_nCurrentObjectSchema = -1;
     qint64 m_nMagicNumber;
     QList<CSerializableObject*> m_writeQueue;

@@ -1,5 +1,7 @@
 #include <Tessel/table/Rectangle.h>
 
+#include <Core/Signals/SignalDelayer.h>
+
 namespace JXV::worksheet::model::tableX {
 
 namespace {
@@ -51,7 +53,7 @@ void Rectangle::setSize(const double& width, const double& height)
         changed = true;
     }
     if (changed)
-        m_changedSignal.emit();
+        emitChanged();
 }
 
 void Rectangle::set(const Rectangle& other)
@@ -72,7 +74,15 @@ void Rectangle::set(const Rectangle& other)
     }
     // One emission, after every value is taken.
     if (changed)
-        m_changedSignal.emit();
+        emitChanged();
+}
+
+void Rectangle::emitChanged()
+{
+    // Let go as a held-back emission: every listener hears of the change even when one throws, and
+    // a failure is logged instead of breaking off the edit that made the change.
+    const auto delayer = Signals::SignalDelayer::create(m_changedSignal.get());
+    m_changedSignal.emit();
 }
 
 } // namespace JXV::worksheet::model::tableX
