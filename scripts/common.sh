@@ -9,8 +9,8 @@ VELMORA_PACKAGES=(
   libqrcodegencpp-dev libcpp-httplib-dev zbar-tools libpsl-dev libssl-dev curl iproute2 zip unzip jq zlib1g-dev
   python3 python3-jsonschema libxml2-utils qttools5-dev-tools
 )
-# ./test.sh compiles the instrumented build with clang (with its sanitizer runtimes).
-VELMORA_TEST_PACKAGES=(clang-16 libclang-rt-16-dev)
+# ./test.sh compiles the instrumented build with clang (with its sanitizer runtimes) and links it with lld.
+VELMORA_TEST_PACKAGES=(clang-16 libclang-rt-16-dev lld-16)
 
 # One line on the terminal; apt's own output goes to build/apt.log and is shown only when it fails.
 # Extra packages may follow as arguments.
