@@ -6,8 +6,11 @@
 #include <Core/BaseException.h>
 #include <Core/Logger.h>
 
+#include <QtEndian>
+
 #include <cstring>
 #include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -81,6 +84,74 @@ bool CBinaryArchive::openForWriting() { return true; }
 bool CBinaryArchive::openForReading() { return true; }
 
 bool CBinaryArchive::close() { return true; }
+
+// Only the class itself: a derived buffer may read its bytes differently.
+QBuffer* CBinaryArchive::plainBuffer()
+{
+    QIODevice* current = device();
+    if (!current)
+        return nullptr;
+    if (current != m_pCheckedDevice.data()) {
+        m_pCheckedDevice = current;
+        m_bPlainBuffer = typeid(*current) == typeid(QBuffer);
+    }
+    return m_bPlainBuffer ? static_cast<QBuffer*>(current) : nullptr;
+}
+
+// Whole values only, from a buffer open for reading without text conversion or transaction: then
+// the device would copy the same bytes and move to the same place. A short read, and every other
+// device, go the stream's way, which also marks the stream.
+bool CBinaryArchive::readFromBuffer(char* target, int size)
+{
+    QBuffer* buffer = plainBuffer();
+    if (!buffer)
+        return false;
+    const QIODevice::OpenMode mode = buffer->openMode();
+    if (!(mode & QIODevice::ReadOnly) || (mode & QIODevice::Text) || buffer->isTransactionStarted())
+        return false;
+    const QByteArray& bytes = buffer->data();
+    const qint64 position = buffer->pos();
+    if (position < 0 || position > bytes.size() - size)
+        return false;
+    std::memcpy(target, bytes.constData() + position, static_cast<std::size_t>(size));
+    return buffer->seek(position + size);
+}
+
+template <class T>
+CBinaryArchive& CBinaryArchive::readInteger(T& value)
+{
+    uchar bytes[sizeof(T)];
+    if (!readFromBuffer(reinterpret_cast<char*>(bytes), static_cast<int>(sizeof(T)))) {
+        QDataStream::operator>>(value);
+        return *this;
+    }
+    value = byteOrder() == QDataStream::LittleEndian ? qFromLittleEndian<T>(bytes) : qFromBigEndian<T>(bytes);
+    return *this;
+}
+
+CBinaryArchive& CBinaryArchive::operator>>(qint8& value) { return readInteger(value); }
+
+CBinaryArchive& CBinaryArchive::operator>>(quint8& value) { return readInteger(value); }
+
+CBinaryArchive& CBinaryArchive::operator>>(qint16& value) { return readInteger(value); }
+
+CBinaryArchive& CBinaryArchive::operator>>(quint16& value) { return readInteger(value); }
+
+CBinaryArchive& CBinaryArchive::operator>>(qint32& value) { return readInteger(value); }
+
+CBinaryArchive& CBinaryArchive::operator>>(quint32& value) { return readInteger(value); }
+
+CBinaryArchive& CBinaryArchive::operator>>(qint64& value) { return readInteger(value); }
+
+CBinaryArchive& CBinaryArchive::operator>>(quint64& value) { return readInteger(value); }
+
+CBinaryArchive& CBinaryArchive::operator>>(bool& value)
+{
+    qint8 stored = 0;
+    *this >> stored;
+    value = stored != 0;
+    return *this;
+}
 
 // Numbers up to 0x7FFE fit the tag; larger ones follow an escape tag as 32 bits, both handed to
 // the device at once.

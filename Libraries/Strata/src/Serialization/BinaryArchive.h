@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 #include <QMetaObject>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -46,6 +47,19 @@ public:
     CBinaryArchive(const CBinaryArchive&) = delete;
     CBinaryArchive& operator=(const CBinaryArchive&) = delete;
     virtual ~CBinaryArchive();
+
+    // The stream's integer reads, taken from an in-memory buffer without the device's per-read work
+    // where nothing can tell the difference: the same values, position, status and device state.
+    using QDataStream::operator>>;
+    CBinaryArchive& operator>>(qint8& value);
+    CBinaryArchive& operator>>(quint8& value);
+    CBinaryArchive& operator>>(qint16& value);
+    CBinaryArchive& operator>>(quint16& value);
+    CBinaryArchive& operator>>(qint32& value);
+    CBinaryArchive& operator>>(quint32& value);
+    CBinaryArchive& operator>>(qint64& value);
+    CBinaryArchive& operator>>(quint64& value);
+    CBinaryArchive& operator>>(bool& value);
 
     bool openForWriting();
     bool openForReading();
@@ -121,6 +135,11 @@ private:
     class NestingScope;
     class NewObjectScope;
 
+    template <class T>
+    CBinaryArchive& readInteger(T& value);
+    bool readFromBuffer(char* target, int size);
+    QBuffer* plainBuffer();
+
     void writeNumber(quint32 number, quint32 classBit);
     template <class T>
     T readField(const char* field);
@@ -141,6 +160,9 @@ private:
     void requireKindOf(const QMetaObject* objectClass, const QString& requestedClassName) const;
     void clearEntriesFrom(std::size_t entry);
 
+    // The device last seen under the stream, and whether it is a plain QBuffer read as raw bytes.
+    QPointer<QIODevice> m_pCheckedDevice;
+    bool m_bPlainBuffer = false;
     OperationMode m_nOperationMode;
     qint32 m_nCurrentObjectSchema = -1;
     qint64 m_nMagicNumber;
