@@ -85,8 +85,11 @@ bool CBinaryArchive::openForReading() { return true; }
 
 bool CBinaryArchive::close() { return true; }
 
-// Only the class itself: a derived buffer may read its bytes differently.
-QBuffer* CBinaryArchive::plainBuffer()
+// Whole values only, from a plain buffer (the class itself: a derived one may read its bytes otherwise)
+// open for reading without text conversion or transaction: then the device would copy the same bytes
+// and move to the same place. Null for a short read and every other device, which go the stream's
+// way, which also marks the stream. The bytes stay valid until the buffer's data is changed.
+const char* CBinaryArchive::takeFromBuffer(int size)
 {
     QIODevice* current = device();
     if (!current)
@@ -95,33 +98,27 @@ QBuffer* CBinaryArchive::plainBuffer()
         m_pCheckedDevice = current;
         m_bPlainBuffer = typeid(*current) == typeid(QBuffer);
     }
-    return m_bPlainBuffer ? static_cast<QBuffer*>(current) : nullptr;
-}
-
-// Whole values only, from a buffer open for reading without text conversion or transaction: then
-// the device would copy the same bytes and move to the same place. A short read, and every other
-// device, go the stream's way, which also marks the stream.
-bool CBinaryArchive::readFromBuffer(char* target, int size)
-{
-    QBuffer* buffer = plainBuffer();
-    if (!buffer)
-        return false;
+    if (!m_bPlainBuffer)
+        return nullptr;
+    auto* buffer = static_cast<QBuffer*>(current);
     const QIODevice::OpenMode mode = buffer->openMode();
     if (!(mode & QIODevice::ReadOnly) || (mode & QIODevice::Text) || buffer->isTransactionStarted())
-        return false;
+        return nullptr;
     const QByteArray& bytes = buffer->data();
     const qint64 position = buffer->pos();
     if (position < 0 || position > bytes.size() - size)
-        return false;
-    std::memcpy(target, bytes.constData() + position, static_cast<std::size_t>(size));
-    return buffer->seek(position + size);
+        return nullptr;
+    // Within the data the buffer's own seek does no more than its base's.
+    if (!buffer->QIODevice::seek(position + size))
+        return nullptr;
+    return bytes.constData() + position;
 }
 
 template <class T>
 CBinaryArchive& CBinaryArchive::readInteger(T& value)
 {
-    uchar bytes[sizeof(T)];
-    if (!readFromBuffer(reinterpret_cast<char*>(bytes), static_cast<int>(sizeof(T)))) {
+    const char* bytes = takeFromBuffer(static_cast<int>(sizeof(T)));
+    if (!bytes) {
         QDataStream::operator>>(value);
         return *this;
     }

@@ -137,8 +137,7 @@ private:
 
     template <class T>
     CBinaryArchive& readInteger(T& value);
-    bool readFromBuffer(char* target, int size);
-    QBuffer* plainBuffer();
+    const char* takeFromBuffer(int size);
 
     void writeNumber(quint32 number, quint32 classBit);
     template <class T>
