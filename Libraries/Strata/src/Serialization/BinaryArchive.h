@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -103,9 +104,7 @@ private:
         SharedObject // made by ReadObject: the archive keeps an owner
     };
 
-    // One entry of the load table, which keeps it in two arrays: a reference to an earlier object reads
-    // its entry at random, and the 8-byte address and 4-byte kind and record miss the cache less than
-    // one wider entry would.
+    // One entry of the load table, unpacked.
     struct LoadEntry
     {
         const void* address = nullptr;
@@ -119,17 +118,28 @@ private:
     static constexpr unsigned KIND_SHIFT = 30;
     static constexpr quint32 RECORD_MASK = (1u << KIND_SHIFT) - 1;
 
+    // An entry as stored: 12 bytes without padding, so that a reference to an earlier entry, read at
+    // random, mostly touches one cache line.
+    struct PackedEntry
+    {
+        quint32 info;
+        quint32 low;
+        quint32 high;
+    };
+    static_assert(sizeof(PackedEntry) == 12);
+
     struct LoadClass
     {
         const QMetaObject* metaObject = nullptr;
         quint16 schema = 0;
     };
 
-    // A requested class name and the factory's class for it.
+    // A requested class name, the factory's class for it and the object class that passed for it last.
     struct RequestedClass
     {
         QString name;
         const QMetaObject* metaObject = nullptr;
+        const QMetaObject* passedClass = nullptr;
     };
 
     class NestingScope;
@@ -151,11 +161,14 @@ private:
     LoadEntry referencedEntry(quint32 number, const QString& requestedClassName) const;
     LoadEntry loadEntry(std::size_t entry) const
     {
-        const quint32 info = m_loadInfo[entry];
-        return {m_loadAddresses[entry], static_cast<EntryKind>(info >> KIND_SHIFT), info & RECORD_MASK};
+        const PackedEntry& packed = m_loadEntries[entry];
+        const auto address = static_cast<std::uintptr_t>((static_cast<quint64>(packed.high) << 32) | packed.low);
+        return {reinterpret_cast<const void*>(address), static_cast<EntryKind>(packed.info >> KIND_SHIFT),
+                packed.info & RECORD_MASK};
     }
+    void clearEntryAddress(std::size_t entry) { m_loadEntries[entry].low = m_loadEntries[entry].high = 0; }
     void appendEntry(const void* address, EntryKind kind, quint32 classRecord);
-    const QMetaObject* requestedClass(const QString& requestedClassName) const;
+    RequestedClass* requestedClass(const QString& requestedClassName) const;
     void requireKindOf(const QMetaObject* objectClass, const QString& requestedClassName) const;
     void clearEntriesFrom(std::size_t entry);
 
@@ -171,9 +184,8 @@ private:
     // The class written last and its number: objects of one class mostly follow each other.
     const QMetaObject* m_pLastClass = nullptr;
     quint32 m_nLastClassNumber = 0;
-    std::vector<const void*> m_loadAddresses;
-    // Each entry's kind in the top bits, its class record below.
-    std::vector<quint32> m_loadInfo;
+    // Each entry's kind in the top bits of its info, its class record below, and its address.
+    std::vector<PackedEntry> m_loadEntries;
     std::vector<LoadClass> m_loadClasses;
     // The record of the class readClass read last, which the object after it mostly shares.
     quint32 m_nReadClassRecord = 0;
@@ -192,6 +204,8 @@ private:
     static constexpr std::size_t REQUESTED_CLASSES = 4;
     mutable std::array<RequestedClass, REQUESTED_CLASSES> m_requestedClasses;
     mutable std::size_t m_nNextRequestedClass = 0;
+    // The entries of the two names that passed last, the latest first.
+    mutable std::array<std::size_t, 2> m_recentRequestedClasses{0, 0};
 };
 
 STRATA_EXPORT CBinaryArchive& operator<<(CBinaryArchive& archive, const CSerializableObject* object);
