@@ -225,55 +225,71 @@ void CBinaryArchive::failTruncated(const char* field)
               std::string("Trying to read ") + field + " - the archive ends early or cannot be read");
 }
 
-const QMetaObject* CBinaryArchive::readClass(quint16& schema, quint32& tag)
+const QMetaObject* CBinaryArchive::readClass(quint16& schema, quint32& tag) { return readTagClass(schema, tag); }
+
+// Most tags name an object or a class read before; an escaped number and a new class are read apart.
+inline const QMetaObject* CBinaryArchive::readTagClass(quint16& schema, quint32& tag)
 {
     const auto word = readField<quint16>("a class or object tag");
-    const quint32 value = word == ESCAPE_TAG ? readField<quint32>("a 32-bit class or object number")
-                                             : (static_cast<quint32>(word & CLASS_TAG_BIT) << 16) | (word & 0x7FFFu);
-    if (!(value & CLASS_NUMBER_BIT)) {
-        tag = value;
+    if (word < ESCAPE_TAG) {
+        tag = word;
         return nullptr;
     }
+    if (word == ESCAPE_TAG || word == NEW_CLASS_TAG)
+        return escapedOrNewClass(word, schema, tag);
+    return knownClass(CLASS_NUMBER_BIT | (word & 0x7FFFu), schema, tag);
+}
 
-    const QMetaObject* metaObject = nullptr;
-    if (word == NEW_CLASS_TAG) {
-        schema = readField<quint16>("a class schema");
-        const auto length = readField<quint16>("a class name length");
-        // The length is checked before anything is read for it.
-        if (length > MAX_CLASS_NAME_LENGTH)
-            JXV_THROW(JXV::BaseException, "Trying to read a class name of " + std::to_string(length) +
-                                              " bytes - class names are at most " +
-                                              std::to_string(MAX_CLASS_NAME_LENGTH) + " bytes long");
-        QByteArray name(length, Qt::Uninitialized);
-        if (readRawData(name.data(), length) != length)
-            failTruncated("a class name");
-        const std::string storedName = name.toStdString();
-        if (!CObjectFactory::isRegistered(name))
-            JXV_THROW(JXV::BaseException, "Trying to read class '" + storedName + "' - class type is not registered");
-        metaObject = CObjectFactory::findMetaObject(name);
-        if (!metaObject)
-            JXV_THROW(JXV::BaseException, "Trying to read class '" + storedName + "' - meta object not found");
-        // The entry keeps the schema read with it, also for a class the factory knows under another name.
-        m_nReadClassRecord = static_cast<quint32>(m_loadClasses.size());
-        m_loadClasses.push_back({metaObject, schema});
-        appendEntry(metaObject, EntryKind::Class, m_nReadClassRecord);
-        m_schemaTable.insert(QString::fromLatin1(name), schema);
-    } else {
-        const quint32 number = value & ~CLASS_NUMBER_BIT;
-        // An entry that holds an object is no class either.
-        if (number == 0 || number >= m_loadEntries.size() || loadEntry(number).kind != EntryKind::Class)
-            JXV_THROW(JXV::BaseException, "Trying to read class #" + std::to_string(number) +
-                                              " - class-index is out-of-bounds: " +
-                                              std::to_string(m_loadEntries.size()));
-        const LoadEntry entry = loadEntry(number);
-        if (!entry.address)
-            JXV_THROW(JXV::BaseException, "Trying to read class #" + std::to_string(number) + " - class is null");
-        metaObject = static_cast<const QMetaObject*>(entry.address);
-        m_nReadClassRecord = entry.classRecord;
-        schema = m_loadClasses[entry.classRecord].schema;
+const QMetaObject* CBinaryArchive::escapedOrNewClass(quint16 word, quint16& schema, quint32& tag)
+{
+    if (word == ESCAPE_TAG) {
+        const auto value = readField<quint32>("a 32-bit class or object number");
+        if (!(value & CLASS_NUMBER_BIT)) {
+            tag = value;
+            return nullptr;
+        }
+        return knownClass(value, schema, tag);
     }
-    tag = value;
+    schema = readField<quint16>("a class schema");
+    const auto length = readField<quint16>("a class name length");
+    // The length is checked before anything is read for it.
+    if (length > MAX_CLASS_NAME_LENGTH)
+        JXV_THROW(JXV::BaseException, "Trying to read a class name of " + std::to_string(length) +
+                                          " bytes - class names are at most " +
+                                          std::to_string(MAX_CLASS_NAME_LENGTH) + " bytes long");
+    QByteArray name(length, Qt::Uninitialized);
+    if (readRawData(name.data(), length) != length)
+        failTruncated("a class name");
+    const std::string storedName = name.toStdString();
+    if (!CObjectFactory::isRegistered(name))
+        JXV_THROW(JXV::BaseException, "Trying to read class '" + storedName + "' - class type is not registered");
+    const QMetaObject* metaObject = CObjectFactory::findMetaObject(name);
+    if (!metaObject)
+        JXV_THROW(JXV::BaseException, "Trying to read class '" + storedName + "' - meta object not found");
+    // The entry keeps the schema read with it, also for a class the factory knows under another name.
+    m_nReadClassRecord = static_cast<quint32>(m_loadClasses.size());
+    m_loadClasses.push_back({metaObject, schema});
+    appendEntry(metaObject, EntryKind::Class, m_nReadClassRecord);
+    m_schemaTable.insert(QString::fromLatin1(name), schema);
+    tag = CLASS_NUMBER_BIT | 0x7FFFu;
     return metaObject;
+}
+
+// A class reference: the value has bit 31 set and the entry number below.
+inline const QMetaObject* CBinaryArchive::knownClass(quint32 value, quint16& schema, quint32& tag)
+{
+    const quint32 number = value & ~CLASS_NUMBER_BIT;
+    // An entry that holds an object is no class either.
+    if (number == 0 || number >= m_loadEntries.size() || loadEntry(number).kind != EntryKind::Class)
+        JXV_THROW(JXV::BaseException, "Trying to read class #" + std::to_string(number) +
+                                          " - class-index is out-of-bounds: " + std::to_string(m_loadEntries.size()));
+    const LoadEntry entry = loadEntry(number);
+    if (!entry.address)
+        JXV_THROW(JXV::BaseException, "Trying to read class #" + std::to_string(number) + " - class is null");
+    m_nReadClassRecord = entry.classRecord;
+    schema = m_loadClasses[entry.classRecord].schema;
+    tag = value;
+    return static_cast<const QMetaObject*>(entry.address);
 }
 
 inline void CBinaryArchive::checkNestingBeforeNewObject(const QString& requestedClassName) const
@@ -404,10 +420,15 @@ inline void CBinaryArchive::requireKindOf(const QMetaObject* objectClass, const 
         if (objectClass == known.passedClass && sameCharacters(known.name, requestedClassName))
             return;
     }
+    requireKindOfRequested(*objectClass, requestedClassName);
+}
+
+void CBinaryArchive::requireKindOfRequested(const QMetaObject& objectClass, const QString& requestedClassName) const
+{
     RequestedClass* requested = requestedClass(requestedClassName);
-    if (!requested || (objectClass != requested->metaObject && !objectClass->inherits(requested->metaObject)))
+    if (!requested || (&objectClass != requested->metaObject && !objectClass.inherits(requested->metaObject)))
         JXV_THROW(JXV::BaseException, loadPrefix(requestedClassName) + "object is of the wrong type");
-    requested->passedClass = objectClass;
+    requested->passedClass = &objectClass;
     const auto index = static_cast<std::size_t>(requested - m_requestedClasses.data());
     if (m_recentRequestedClasses[0] != index)
         m_recentRequestedClasses = {index, m_recentRequestedClasses[0]};
@@ -428,7 +449,7 @@ CSerializableObject* CBinaryArchive::readObject(const QString& requestedClassNam
 {
     quint16 schema = 0;
     quint32 tag = 0;
-    if (const QMetaObject* metaObject = readClass(schema, tag)) {
+    if (const QMetaObject* metaObject = readTagClass(schema, tag)) {
         checkNestingBeforeNewObject(requestedClassName);
         std::unique_ptr<QObject> created(createRawObject(*metaObject));
         std::unique_ptr<CSerializableObject> object(serializableOrFail(created.get(), requestedClassName));
@@ -447,7 +468,7 @@ std::shared_ptr<CSerializableObject> CBinaryArchive::ReadObject(const QString& r
 {
     quint16 schema = 0;
     quint32 tag = 0;
-    if (const QMetaObject* metaObject = readClass(schema, tag)) {
+    if (const QMetaObject* metaObject = readTagClass(schema, tag)) {
         checkNestingBeforeNewObject(requestedClassName);
         const std::shared_ptr<QObject> created = CObjectFactory::CreateObject(classNameOf(*metaObject));
         std::shared_ptr<CSerializableObject> object(created, serializableOrFail(created.get(), requestedClassName));

@@ -149,6 +149,10 @@ private:
     CBinaryArchive& readInteger(T& value);
     const char* takeFromBuffer(int size);
 
+    const QMetaObject* readTagClass(quint16& schema, quint32& tag);
+    const QMetaObject* escapedOrNewClass(quint16 word, quint16& schema, quint32& tag);
+    const QMetaObject* knownClass(quint32 value, quint16& schema, quint32& tag);
+
     void writeNumber(quint32 number, quint32 classBit);
     template <class T>
     T readField(const char* field);
@@ -170,6 +174,7 @@ private:
     void appendEntry(const void* address, EntryKind kind, quint32 classRecord);
     RequestedClass* requestedClass(const QString& requestedClassName) const;
     void requireKindOf(const QMetaObject* objectClass, const QString& requestedClassName) const;
+    void requireKindOfRequested(const QMetaObject& objectClass, const QString& requestedClassName) const;
     void clearEntriesFrom(std::size_t entry);
 
     // The device last seen under the stream, and whether it is a plain QBuffer read as raw bytes.
