@@ -6,8 +6,11 @@
 #include <Core/BaseException.h>
 #include <Core/Logger.h>
 
+#include <QtEndian>
+
 #include <cstring>
 #include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -30,6 +33,9 @@ QByteArray classNameOf(const QMetaObject& metaObject)
 }
 
 } // namespace
+
+// The reader's steps per object are defined inline below and used in this file only: as exported
+// members called across the library's symbol table they would be neither inlined nor called directly.
 
 // A new object's serialize runs one level deeper, also when it throws.
 class CBinaryArchive::NestingScope
@@ -81,6 +87,71 @@ bool CBinaryArchive::openForWriting() { return true; }
 bool CBinaryArchive::openForReading() { return true; }
 
 bool CBinaryArchive::close() { return true; }
+
+// Whole values only, from a plain buffer (the class itself: a derived one may read its bytes otherwise)
+// open for reading without text conversion or transaction: then the device would copy the same bytes
+// and move to the same place. Null for a short read and every other device, which go the stream's
+// way, which also marks the stream. The bytes stay valid until the buffer's data is changed.
+inline const char* CBinaryArchive::takeFromBuffer(int size)
+{
+    QIODevice* current = device();
+    if (!current)
+        return nullptr;
+    if (current != m_pCheckedDevice.data()) {
+        m_pCheckedDevice = current;
+        m_bPlainBuffer = typeid(*current) == typeid(QBuffer);
+    }
+    if (!m_bPlainBuffer)
+        return nullptr;
+    auto* buffer = static_cast<QBuffer*>(current);
+    const QIODevice::OpenMode mode = buffer->openMode();
+    if (!(mode & QIODevice::ReadOnly) || (mode & QIODevice::Text) || buffer->isTransactionStarted())
+        return nullptr;
+    const QByteArray& bytes = buffer->data();
+    const qint64 position = buffer->pos();
+    if (position < 0 || position > bytes.size() - size)
+        return nullptr;
+    // Within the data the buffer's own seek does no more than its base's.
+    if (!buffer->QIODevice::seek(position + size))
+        return nullptr;
+    return bytes.constData() + position;
+}
+
+template <class T>
+CBinaryArchive& CBinaryArchive::readInteger(T& value)
+{
+    const char* bytes = takeFromBuffer(static_cast<int>(sizeof(T)));
+    if (!bytes) {
+        QDataStream::operator>>(value);
+        return *this;
+    }
+    value = byteOrder() == QDataStream::LittleEndian ? qFromLittleEndian<T>(bytes) : qFromBigEndian<T>(bytes);
+    return *this;
+}
+
+CBinaryArchive& CBinaryArchive::operator>>(qint8& value) { return readInteger(value); }
+
+CBinaryArchive& CBinaryArchive::operator>>(quint8& value) { return readInteger(value); }
+
+CBinaryArchive& CBinaryArchive::operator>>(qint16& value) { return readInteger(value); }
+
+CBinaryArchive& CBinaryArchive::operator>>(quint16& value) { return readInteger(value); }
+
+CBinaryArchive& CBinaryArchive::operator>>(qint32& value) { return readInteger(value); }
+
+CBinaryArchive& CBinaryArchive::operator>>(quint32& value) { return readInteger(value); }
+
+CBinaryArchive& CBinaryArchive::operator>>(qint64& value) { return readInteger(value); }
+
+CBinaryArchive& CBinaryArchive::operator>>(quint64& value) { return readInteger(value); }
+
+CBinaryArchive& CBinaryArchive::operator>>(bool& value)
+{
+    qint8 stored = 0;
+    *this >> stored;
+    value = stored != 0;
+    return *this;
+}
 
 // Numbers up to 0x7FFE fit the tag; larger ones follow an escape tag as 32 bits, both handed to
 // the device at once.
@@ -142,7 +213,7 @@ template <class T>
 T CBinaryArchive::readField(const char* field)
 {
     T value{};
-    *this >> value;
+    readInteger(value);
     if (status() != QDataStream::Ok)
         failTruncated(field);
     return value;
@@ -154,65 +225,81 @@ void CBinaryArchive::failTruncated(const char* field)
               std::string("Trying to read ") + field + " - the archive ends early or cannot be read");
 }
 
-const QMetaObject* CBinaryArchive::readClass(quint16& schema, quint32& tag)
+const QMetaObject* CBinaryArchive::readClass(quint16& schema, quint32& tag) { return readTagClass(schema, tag); }
+
+// Most tags name an object or a class read before; an escaped number and a new class are read apart.
+inline const QMetaObject* CBinaryArchive::readTagClass(quint16& schema, quint32& tag)
 {
     const auto word = readField<quint16>("a class or object tag");
-    const quint32 value = word == ESCAPE_TAG ? readField<quint32>("a 32-bit class or object number")
-                                             : (static_cast<quint32>(word & CLASS_TAG_BIT) << 16) | (word & 0x7FFFu);
-    if (!(value & CLASS_NUMBER_BIT)) {
-        tag = value;
+    if (word < ESCAPE_TAG) {
+        tag = word;
         return nullptr;
     }
+    if (word == ESCAPE_TAG || word == NEW_CLASS_TAG)
+        return escapedOrNewClass(word, schema, tag);
+    return knownClass(CLASS_NUMBER_BIT | (word & 0x7FFFu), schema, tag);
+}
 
-    const QMetaObject* metaObject = nullptr;
-    if (word == NEW_CLASS_TAG) {
-        schema = readField<quint16>("a class schema");
-        const auto length = readField<quint16>("a class name length");
-        // The length is checked before anything is read for it.
-        if (length > MAX_CLASS_NAME_LENGTH)
-            JXV_THROW(JXV::BaseException, "Trying to read a class name of " + std::to_string(length) +
-                                              " bytes - class names are at most " +
-                                              std::to_string(MAX_CLASS_NAME_LENGTH) + " bytes long");
-        QByteArray name(length, Qt::Uninitialized);
-        if (readRawData(name.data(), length) != length)
-            failTruncated("a class name");
-        const std::string storedName = name.toStdString();
-        if (!CObjectFactory::isRegistered(name))
-            JXV_THROW(JXV::BaseException, "Trying to read class '" + storedName + "' - class type is not registered");
-        metaObject = CObjectFactory::findMetaObject(name);
-        if (!metaObject)
-            JXV_THROW(JXV::BaseException, "Trying to read class '" + storedName + "' - meta object not found");
-        // The entry keeps the schema read with it, also for a class the factory knows under another name.
-        m_nReadClassRecord = static_cast<quint32>(m_loadClasses.size());
-        m_loadClasses.push_back({metaObject, schema});
-        appendEntry(metaObject, EntryKind::Class, m_nReadClassRecord);
-        m_schemaTable.insert(QString::fromLatin1(name), schema);
-    } else {
-        const quint32 number = value & ~CLASS_NUMBER_BIT;
-        // An entry that holds an object is no class either.
-        if (number == 0 || number >= m_loadAddresses.size() || loadEntry(number).kind != EntryKind::Class)
-            JXV_THROW(JXV::BaseException, "Trying to read class #" + std::to_string(number) +
-                                              " - class-index is out-of-bounds: " +
-                                              std::to_string(m_loadAddresses.size()));
-        const LoadEntry entry = loadEntry(number);
-        if (!entry.address)
-            JXV_THROW(JXV::BaseException, "Trying to read class #" + std::to_string(number) + " - class is null");
-        metaObject = static_cast<const QMetaObject*>(entry.address);
-        m_nReadClassRecord = entry.classRecord;
-        schema = m_loadClasses[entry.classRecord].schema;
+const QMetaObject* CBinaryArchive::escapedOrNewClass(quint16 word, quint16& schema, quint32& tag)
+{
+    if (word == ESCAPE_TAG) {
+        const auto value = readField<quint32>("a 32-bit class or object number");
+        if (!(value & CLASS_NUMBER_BIT)) {
+            tag = value;
+            return nullptr;
+        }
+        return knownClass(value, schema, tag);
     }
-    tag = value;
+    schema = readField<quint16>("a class schema");
+    const auto length = readField<quint16>("a class name length");
+    // The length is checked before anything is read for it.
+    if (length > MAX_CLASS_NAME_LENGTH)
+        JXV_THROW(JXV::BaseException, "Trying to read a class name of " + std::to_string(length) +
+                                          " bytes - class names are at most " +
+                                          std::to_string(MAX_CLASS_NAME_LENGTH) + " bytes long");
+    QByteArray name(length, Qt::Uninitialized);
+    if (readRawData(name.data(), length) != length)
+        failTruncated("a class name");
+    const std::string storedName = name.toStdString();
+    if (!CObjectFactory::isRegistered(name))
+        JXV_THROW(JXV::BaseException, "Trying to read class '" + storedName + "' - class type is not registered");
+    const QMetaObject* metaObject = CObjectFactory::findMetaObject(name);
+    if (!metaObject)
+        JXV_THROW(JXV::BaseException, "Trying to read class '" + storedName + "' - meta object not found");
+    // The entry keeps the schema read with it, also for a class the factory knows under another name.
+    m_nReadClassRecord = static_cast<quint32>(m_loadClasses.size());
+    m_loadClasses.push_back({metaObject, schema});
+    appendEntry(metaObject, EntryKind::Class, m_nReadClassRecord);
+    m_schemaTable.insert(QString::fromLatin1(name), schema);
+    tag = CLASS_NUMBER_BIT | 0x7FFFu;
     return metaObject;
 }
 
-void CBinaryArchive::checkNestingBeforeNewObject(const QString& requestedClassName) const
+// A class reference: the value has bit 31 set and the entry number below.
+inline const QMetaObject* CBinaryArchive::knownClass(quint32 value, quint16& schema, quint32& tag)
+{
+    const quint32 number = value & ~CLASS_NUMBER_BIT;
+    // An entry that holds an object is no class either.
+    if (number == 0 || number >= m_loadEntries.size() || loadEntry(number).kind != EntryKind::Class)
+        JXV_THROW(JXV::BaseException, "Trying to read class #" + std::to_string(number) +
+                                          " - class-index is out-of-bounds: " + std::to_string(m_loadEntries.size()));
+    const LoadEntry entry = loadEntry(number);
+    if (!entry.address)
+        JXV_THROW(JXV::BaseException, "Trying to read class #" + std::to_string(number) + " - class is null");
+    m_nReadClassRecord = entry.classRecord;
+    schema = m_loadClasses[entry.classRecord].schema;
+    tag = value;
+    return static_cast<const QMetaObject*>(entry.address);
+}
+
+inline void CBinaryArchive::checkNestingBeforeNewObject(const QString& requestedClassName) const
 {
     if (m_nNewObjectDepth >= MAX_OBJECT_NESTING)
         JXV_THROW(JXV::BaseException, loadPrefix(requestedClassName) + "objects are nested deeper than " +
                                           std::to_string(MAX_OBJECT_NESTING) + " levels");
 }
 
-QObject* CBinaryArchive::createRawObject(const QMetaObject& metaObject)
+inline QObject* CBinaryArchive::createRawObject(const QMetaObject& metaObject)
 {
     if (CObjectFactory::hasHostSources())
         return CObjectFactory::createRawObject(classNameOf(metaObject));
@@ -223,7 +310,7 @@ QObject* CBinaryArchive::createRawObject(const QMetaObject& metaObject)
     return m_pConstructor ? m_pConstructor() : nullptr;
 }
 
-CSerializableObject* CBinaryArchive::serializableOrFail(QObject* created, const QString& requestedClassName)
+inline CSerializableObject* CBinaryArchive::serializableOrFail(QObject* created, const QString& requestedClassName)
 {
     const QMetaObject* createdClass = created ? created->metaObject() : nullptr;
     if (createdClass && createdClass != m_pSerializableClass) {
@@ -238,7 +325,7 @@ CSerializableObject* CBinaryArchive::serializableOrFail(QObject* created, const 
 }
 
 // An object of the class its class entry names shares that entry's record.
-std::size_t CBinaryArchive::enterNewObject(CSerializableObject& object, EntryKind kind)
+inline std::size_t CBinaryArchive::enterNewObject(CSerializableObject& object, EntryKind kind)
 {
     const QMetaObject* objectClass = object.metaObject();
     quint32 record = m_nReadClassRecord;
@@ -247,14 +334,14 @@ std::size_t CBinaryArchive::enterNewObject(CSerializableObject& object, EntryKin
         m_loadClasses.push_back({objectClass, 0});
     }
     appendEntry(&object, kind, record);
-    return m_loadAddresses.size() - 1;
+    return m_loadEntries.size() - 1;
 }
 
 // A new object that fails here, or is of the wrong type, has its entries cleared before the
 // exception passes on to the caller, who then deletes it.
-void CBinaryArchive::readNewObject(std::size_t entry, quint16 schema, const QString& requestedClassName)
+inline void CBinaryArchive::readNewObject(std::size_t entry, quint16 schema, const QString& requestedClassName)
 {
-    auto* object = static_cast<CSerializableObject*>(const_cast<void*>(m_loadAddresses[entry]));
+    auto* object = static_cast<CSerializableObject*>(const_cast<void*>(loadEntry(entry).address));
     try {
         {
             const NewObjectScope scope(*this, schema);
@@ -271,77 +358,98 @@ void CBinaryArchive::readNewObject(std::size_t entry, quint16 schema, const QStr
     }
 }
 
-CBinaryArchive::LoadEntry CBinaryArchive::referencedEntry(quint32 number, const QString& requestedClassName) const
+inline CBinaryArchive::LoadEntry CBinaryArchive::referencedEntry(quint32 number, const QString& requestedClassName) const
 {
     // An entry that holds a class is no object either.
-    if (number >= m_loadAddresses.size() || loadEntry(number).kind == EntryKind::Class)
+    if (number >= m_loadEntries.size() || loadEntry(number).kind == EntryKind::Class)
         JXV_THROW(JXV::BaseException, loadPrefix(requestedClassName) + "object-index is out-of-bounds: " +
-                                          std::to_string(number) + " > " + std::to_string(m_loadAddresses.size()));
+                                          std::to_string(number) + " > " + std::to_string(m_loadEntries.size()));
     return loadEntry(number);
 }
 
-void CBinaryArchive::appendEntry(const void* address, EntryKind kind, quint32 classRecord)
+inline void CBinaryArchive::appendEntry(const void* address, EntryKind kind, quint32 classRecord)
 {
     // Past 2^30 class records (each from a distinct stored definition or object) the record no longer fits.
     if (classRecord > RECORD_MASK)
-        JXV_THROW(JXV::BaseException, "Trying to read entry #" + std::to_string(m_loadAddresses.size()) +
+        JXV_THROW(JXV::BaseException, "Trying to read entry #" + std::to_string(m_loadEntries.size()) +
                                           " - the archive defines too many classes");
-    // The two arrays stay the same length also when memory runs out.
-    m_loadInfo.push_back((static_cast<quint32>(kind) << KIND_SHIFT) | classRecord);
-    try {
-        m_loadAddresses.push_back(address);
-    } catch (...) {
-        m_loadInfo.pop_back();
-        throw;
-    }
+    const auto bits = static_cast<quint64>(reinterpret_cast<std::uintptr_t>(address));
+    m_loadEntries.push_back({(static_cast<quint32>(kind) << KIND_SHIFT) | classRecord, static_cast<quint32>(bits),
+                             static_cast<quint32>(bits >> 32)});
 }
 
-// A name given as the same literal has the same characters, so most lookups compare no text; the
-// same text at another place is kept under that place too.
-const QMetaObject* CBinaryArchive::requestedClass(const QString& requestedClassName) const
+namespace {
+
+// A name given as the same literal has the same characters, so most lookups compare no text. The
+// cache's copy keeps those characters alive, so no other text can take their place.
+bool sameCharacters(const QString& known, const QString& name)
 {
-    for (const RequestedClass& known : m_requestedClasses)
-        if (known.metaObject && known.name.constData() == requestedClassName.constData()
-            && known.name.size() == requestedClassName.size())
-            return known.metaObject;
+    return known.constData() == name.constData() && known.size() == name.size();
+}
+
+} // namespace
+
+// The same text at another place is kept under that place too.
+CBinaryArchive::RequestedClass* CBinaryArchive::requestedClass(const QString& requestedClassName) const
+{
+    for (RequestedClass& known : m_requestedClasses)
+        if (known.metaObject && sameCharacters(known.name, requestedClassName))
+            return &known;
     const QMetaObject* found = nullptr;
     for (const RequestedClass& known : m_requestedClasses)
         if (known.metaObject && known.name == requestedClassName)
             found = known.metaObject;
     if (!found)
         found = CObjectFactory::findMetaObject(requestedClassName.toLatin1());
-    if (found) {
-        m_requestedClasses[m_nNextRequestedClass] = {requestedClassName, found};
-        m_nNextRequestedClass = (m_nNextRequestedClass + 1) % REQUESTED_CLASSES;
-    }
-    return found;
+    if (!found)
+        return nullptr;
+    RequestedClass& entry = m_requestedClasses[m_nNextRequestedClass];
+    entry = {requestedClassName, found, nullptr};
+    m_nNextRequestedClass = (m_nNextRequestedClass + 1) % REQUESTED_CLASSES;
+    return &entry;
 }
 
-void CBinaryArchive::requireKindOf(const QMetaObject* objectClass, const QString& requestedClassName) const
+// Mostly the object's class passed for the same name shortly before: an object's own references
+// mostly ask for one name, its caller for another.
+inline void CBinaryArchive::requireKindOf(const QMetaObject* objectClass, const QString& requestedClassName) const
 {
     if (!objectClass)
         return;
-    const QMetaObject* requested = requestedClass(requestedClassName);
-    if (!requested || (objectClass != requested && !objectClass->inherits(requested)))
+    for (const std::size_t recent : m_recentRequestedClasses) {
+        const RequestedClass& known = m_requestedClasses[recent];
+        if (objectClass == known.passedClass && sameCharacters(known.name, requestedClassName))
+            return;
+    }
+    requireKindOfRequested(*objectClass, requestedClassName);
+}
+
+void CBinaryArchive::requireKindOfRequested(const QMetaObject& objectClass, const QString& requestedClassName) const
+{
+    RequestedClass* requested = requestedClass(requestedClassName);
+    if (!requested || (&objectClass != requested->metaObject && !objectClass.inherits(requested->metaObject)))
         JXV_THROW(JXV::BaseException, loadPrefix(requestedClassName) + "object is of the wrong type");
+    requested->passedClass = &objectClass;
+    const auto index = static_cast<std::size_t>(requested - m_requestedClasses.data());
+    if (m_recentRequestedClasses[0] != index)
+        m_recentRequestedClasses = {index, m_recentRequestedClasses[0]};
 }
 
 // A new object that failed is gone, and with it every object read inside its serialize that its
 // caller owned: their entries read as null from now on. Shared objects keep their archive's owner.
 void CBinaryArchive::clearEntriesFrom(std::size_t entry)
 {
-    m_loadAddresses[entry] = nullptr;
+    clearEntryAddress(entry);
     m_sharedObjects.erase(static_cast<quint32>(entry));
-    for (std::size_t i = entry + 1; i < m_loadAddresses.size(); ++i)
+    for (std::size_t i = entry + 1; i < m_loadEntries.size(); ++i)
         if (loadEntry(i).kind == EntryKind::Object)
-            m_loadAddresses[i] = nullptr;
+            clearEntryAddress(i);
 }
 
 CSerializableObject* CBinaryArchive::readObject(const QString& requestedClassName)
 {
     quint16 schema = 0;
     quint32 tag = 0;
-    if (const QMetaObject* metaObject = readClass(schema, tag)) {
+    if (const QMetaObject* metaObject = readTagClass(schema, tag)) {
         checkNestingBeforeNewObject(requestedClassName);
         std::unique_ptr<QObject> created(createRawObject(*metaObject));
         std::unique_ptr<CSerializableObject> object(serializableOrFail(created.get(), requestedClassName));
@@ -360,7 +468,7 @@ std::shared_ptr<CSerializableObject> CBinaryArchive::ReadObject(const QString& r
 {
     quint16 schema = 0;
     quint32 tag = 0;
-    if (const QMetaObject* metaObject = readClass(schema, tag)) {
+    if (const QMetaObject* metaObject = readTagClass(schema, tag)) {
         checkNestingBeforeNewObject(requestedClassName);
         const std::shared_ptr<QObject> created = CObjectFactory::CreateObject(classNameOf(*metaObject));
         std::shared_ptr<CSerializableObject> object(created, serializableOrFail(created.get(), requestedClassName));

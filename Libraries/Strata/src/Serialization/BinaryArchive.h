@@ -9,10 +9,12 @@
 #include <QList>
 #include <QMap>
 #include <QMetaObject>
+#include <QPointer>
 #include <QString>
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +48,19 @@ public:
     CBinaryArchive(const CBinaryArchive&) = delete;
     CBinaryArchive& operator=(const CBinaryArchive&) = delete;
     virtual ~CBinaryArchive();
+
+    // The stream's integer reads, taken from an in-memory buffer without the device's per-read work
+    // where nothing can tell the difference: the same values, position, status and device state.
+    using QDataStream::operator>>;
+    CBinaryArchive& operator>>(qint8& value);
+    CBinaryArchive& operator>>(quint8& value);
+    CBinaryArchive& operator>>(qint16& value);
+    CBinaryArchive& operator>>(quint16& value);
+    CBinaryArchive& operator>>(qint32& value);
+    CBinaryArchive& operator>>(quint32& value);
+    CBinaryArchive& operator>>(qint64& value);
+    CBinaryArchive& operator>>(quint64& value);
+    CBinaryArchive& operator>>(bool& value);
 
     bool openForWriting();
     bool openForReading();
@@ -89,9 +104,7 @@ private:
         SharedObject // made by ReadObject: the archive keeps an owner
     };
 
-    // One entry of the load table, which keeps it in two arrays: a reference to an earlier object reads
-    // its entry at random, and the 8-byte address and 4-byte kind and record miss the cache less than
-    // one wider entry would.
+    // One entry of the load table, unpacked.
     struct LoadEntry
     {
         const void* address = nullptr;
@@ -105,21 +118,40 @@ private:
     static constexpr unsigned KIND_SHIFT = 30;
     static constexpr quint32 RECORD_MASK = (1u << KIND_SHIFT) - 1;
 
+    // An entry as stored: 12 bytes without padding, so that a reference to an earlier entry, read at
+    // random, mostly touches one cache line.
+    struct PackedEntry
+    {
+        quint32 info;
+        quint32 low;
+        quint32 high;
+    };
+    static_assert(sizeof(PackedEntry) == 12);
+
     struct LoadClass
     {
         const QMetaObject* metaObject = nullptr;
         quint16 schema = 0;
     };
 
-    // A requested class name and the factory's class for it.
+    // A requested class name, the factory's class for it and the object class that passed for it last.
     struct RequestedClass
     {
         QString name;
         const QMetaObject* metaObject = nullptr;
+        const QMetaObject* passedClass = nullptr;
     };
 
     class NestingScope;
     class NewObjectScope;
+
+    template <class T>
+    CBinaryArchive& readInteger(T& value);
+    const char* takeFromBuffer(int size);
+
+    const QMetaObject* readTagClass(quint16& schema, quint32& tag);
+    const QMetaObject* escapedOrNewClass(quint16 word, quint16& schema, quint32& tag);
+    const QMetaObject* knownClass(quint32 value, quint16& schema, quint32& tag);
 
     void writeNumber(quint32 number, quint32 classBit);
     template <class T>
@@ -133,14 +165,21 @@ private:
     LoadEntry referencedEntry(quint32 number, const QString& requestedClassName) const;
     LoadEntry loadEntry(std::size_t entry) const
     {
-        const quint32 info = m_loadInfo[entry];
-        return {m_loadAddresses[entry], static_cast<EntryKind>(info >> KIND_SHIFT), info & RECORD_MASK};
+        const PackedEntry& packed = m_loadEntries[entry];
+        const auto address = static_cast<std::uintptr_t>((static_cast<quint64>(packed.high) << 32) | packed.low);
+        return {reinterpret_cast<const void*>(address), static_cast<EntryKind>(packed.info >> KIND_SHIFT),
+                packed.info & RECORD_MASK};
     }
+    void clearEntryAddress(std::size_t entry) { m_loadEntries[entry].low = m_loadEntries[entry].high = 0; }
     void appendEntry(const void* address, EntryKind kind, quint32 classRecord);
-    const QMetaObject* requestedClass(const QString& requestedClassName) const;
+    RequestedClass* requestedClass(const QString& requestedClassName) const;
     void requireKindOf(const QMetaObject* objectClass, const QString& requestedClassName) const;
+    void requireKindOfRequested(const QMetaObject& objectClass, const QString& requestedClassName) const;
     void clearEntriesFrom(std::size_t entry);
 
+    // The device last seen under the stream, and whether it is a plain QBuffer read as raw bytes.
+    QPointer<QIODevice> m_pCheckedDevice;
+    bool m_bPlainBuffer = false;
     OperationMode m_nOperationMode;
     qint32 m_nCurrentObjectSchema = -1;
     qint64 m_nMagicNumber;
@@ -150,9 +189,8 @@ private:
     // The class written last and its number: objects of one class mostly follow each other.
     const QMetaObject* m_pLastClass = nullptr;
     quint32 m_nLastClassNumber = 0;
-    std::vector<const void*> m_loadAddresses;
-    // Each entry's kind in the top bits, its class record below.
-    std::vector<quint32> m_loadInfo;
+    // Each entry's kind in the top bits of its info, its class record below, and its address.
+    std::vector<PackedEntry> m_loadEntries;
     std::vector<LoadClass> m_loadClasses;
     // The record of the class readClass read last, which the object after it mostly shares.
     quint32 m_nReadClassRecord = 0;
@@ -171,6 +209,8 @@ private:
     static constexpr std::size_t REQUESTED_CLASSES = 4;
     mutable std::array<RequestedClass, REQUESTED_CLASSES> m_requestedClasses;
     mutable std::size_t m_nNextRequestedClass = 0;
+    // The entries of the two names that passed last, the latest first.
+    mutable std::array<std::size_t, 2> m_recentRequestedClasses{0, 0};
 };
 
 STRATA_EXPORT CBinaryArchive& operator<<(CBinaryArchive& archive, const CSerializableObject* object);
