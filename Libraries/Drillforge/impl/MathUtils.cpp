@@ -130,7 +130,7 @@ constexpr auto kSmallPlans = [] {
 }();
 
 // A candidate of w <= 30 bits comes from one output: the general plan below reduces to this, without
-// its divisions. The step folds the product once: a sum left at or above 2^31 (some 1 in 60,000)
+// its divisions. The step folds the product once: a sum left at or above 2^31 (about 1 in 90,000)
 // lands above the limit, where the second fold is made before the output is judged.
 template <class UInt>
 [[gnu::always_inline]] inline UInt drawSmallOffset(UInt span, unsigned w, Engine& engine)
