@@ -29,39 +29,36 @@ static_assert(Engine::multiplier == 48271 && Engine::increment == 0 && Engine::m
 // it back once, rather than going through the engine object for every output.
 static_assert(std::is_trivially_copyable_v<Engine> && sizeof(Engine) == sizeof(State));
 
-// One step, 48271 x mod 2^31 - 1: as 2^31 leaves 1 modulo 2^31 - 1, the product's bits from 31 up
-// are added to its low 31 bits, twice (the first sum may reach past 2^31, the second cannot). The
-// same values as the library's division by the modulus, in half its latency. x is never 0 or a
-// multiple of the prime modulus, so no sum is the modulus itself.
-constexpr State step(State x)
+// Steps the state x to the next output whose value less one lies below limit (at most 2^31 - 2) and
+// returns that value less one. One step is 48271 x mod 2^31 - 1: as 2^31 leaves 1 modulo 2^31 - 1,
+// the product's bits from 31 up are added to its low 31 bits. A sum left at or above 2^31 (about 1
+// in 90,000) lies above every limit, and is folded once more before the output is judged. x is never
+// 0 or a multiple of the prime modulus, so no sum is the modulus itself. The same values as the
+// library's division by the modulus, in less than half its latency.
+[[gnu::always_inline]] constexpr std::uint64_t nextBelow(std::uint64_t& x, std::uint64_t limit)
 {
-    const std::uint64_t product = static_cast<std::uint64_t>(x) * Engine::multiplier;
-    const std::uint64_t folded = (product & kModulus) + (product >> 31);
-    return static_cast<State>((folded & kModulus) + (folded >> 31));
+    for (;;) {
+        const std::uint64_t product = x * Engine::multiplier;
+        x = (product & kModulus) + (product >> 31);
+        if (x - 1 >= limit) [[unlikely]] {
+            x = (x & kModulus) + (x >> 31);
+            if (x - 1 >= limit)
+                continue;
+        }
+        return x - 1;
+    }
 }
 
-static_assert(step(1) == 48271 && step(kEngineValues) == kModulus - 48271 && step(1899818559) == 1);
-
-// Steps a copy of an engine's state; the engine takes the last state back when this goes.
-class Stepper
+constexpr std::uint64_t steppedOnce(std::uint64_t x)
 {
-public:
-    explicit Stepper(Engine& engine) : m_engine(engine), m_x(std::bit_cast<State>(engine)) {}
-    Stepper(const Stepper&) = delete;
-    Stepper& operator=(const Stepper&) = delete;
-    ~Stepper() { m_engine = std::bit_cast<Engine>(m_x); }
+    nextBelow(x, kEngineValues);
+    return x;
+}
 
-    // The next output less one: 0 ... 2^31 - 3.
-    std::uint64_t next()
-    {
-        m_x = step(m_x);
-        return static_cast<std::uint64_t>(m_x) - 1;
-    }
-
-private:
-    Engine& m_engine;
-    State m_x;
-};
+static_assert(steppedOnce(1) == 48271 && steppedOnce(kEngineValues) == kModulus - 48271 &&
+              steppedOnce(1899818559) == 1 && steppedOnce(2147400000) == 2147400000ull * 48271 % kModulus);
+// A state whose first sum passes 2^31.
+static_assert(steppedOnce(2147439159) == 3399);
 
 // Independent bits: how a candidate of w bits is built from engine outputs. The first `narrow`
 // outputs give `bits` bits each, the rest bits + 1; an output at or above its limit is thrown away.
@@ -104,17 +101,6 @@ constexpr auto kWidePlans = [] {
 static_assert(kWidePlans[32].outputs == 2 && kWidePlans[32].bits == 16 && kWidePlans[32].narrow == 2);
 static_assert(kWidePlans[64].outputs == 3 && kWidePlans[64].bits == 21 && kWidePlans[64].narrow == 2);
 
-// One output's low bits, drawing again while the output is at or above limit.
-template <class UInt>
-UInt outputBits(Stepper& stepper, unsigned bits, std::uint64_t limit)
-{
-    std::uint64_t u;
-    do
-        u = stepper.next();
-    while (u >= limit);
-    return static_cast<UInt>(u & ((std::uint64_t(1) << bits) - 1));
-}
-
 // The limit and mask of a candidate of w <= 30 bits, from one output.
 struct SmallPlan
 {
@@ -130,22 +116,14 @@ constexpr auto kSmallPlans = [] {
 }();
 
 // A candidate of w <= 30 bits comes from one output: the general plan below reduces to this, without
-// its divisions. The step folds the product once: a sum left at or above 2^31 (about 1 in 90,000)
-// lands above the limit, where the second fold is made before the output is judged.
+// its divisions.
 template <class UInt>
 [[gnu::always_inline]] inline UInt drawSmallOffset(UInt span, unsigned w, Engine& engine)
 {
     const SmallPlan& plan = kSmallPlans[w];
     std::uint64_t x = std::bit_cast<State>(engine);
     for (;;) {
-        const std::uint64_t product = x * Engine::multiplier;
-        x = (product & kModulus) + (product >> 31);
-        if (x - 1 >= plan.limit) [[unlikely]] {
-            x = (x & kModulus) + (x >> 31);
-            if (x - 1 >= plan.limit)
-                continue;
-        }
-        const auto candidate = static_cast<UInt>((x - 1) & plan.mask);
+        const auto candidate = static_cast<UInt>(nextBelow(x, plan.limit) & plan.mask);
         if (candidate < span) {
             engine = std::bit_cast<Engine>(static_cast<State>(x));
             return candidate;
@@ -153,27 +131,29 @@ template <class UInt>
     }
 }
 
-// A candidate of more than 30 bits, from several outputs. Kept out of line, so that the common small
-// draw above stays a short leaf function.
+// A candidate of more than 30 bits, from several outputs.
 template <class UInt>
-[[gnu::noinline]] UInt drawWideOffset(UInt span, unsigned w, Engine& engine)
+[[gnu::always_inline]] inline UInt drawWideOffset(UInt span, unsigned w, Engine& engine)
 {
     const BitPlan& plan = kWidePlans[w];
-    Stepper stepper(engine);
+    std::uint64_t x = std::bit_cast<State>(engine);
     for (;;) {
         UInt candidate = 0;
         for (unsigned i = 0; i < plan.outputs; ++i) {
             const bool narrow = i < plan.narrow;
             const unsigned bits = narrow ? plan.bits : plan.bits + 1;
-            const UInt chunk = outputBits<UInt>(stepper, bits, narrow ? plan.narrowLimit : plan.wideLimit);
-            candidate = static_cast<UInt>((candidate << bits) + chunk);
+            const std::uint64_t u = nextBelow(x, narrow ? plan.narrowLimit : plan.wideLimit);
+            candidate = static_cast<UInt>((candidate << bits) + (u & ((std::uint64_t(1) << bits) - 1)));
         }
-        if (span == 0 || candidate < span)
+        if (span == 0 || candidate < span) {
+            engine = std::bit_cast<Engine>(static_cast<State>(x));
             return candidate;
+        }
     }
 }
 
-// lo plus a candidate of more than 30 bits below span (0 standing for the whole range of UInt).
+// lo plus a candidate of more than 30 bits below span (0 standing for the whole range of UInt). Kept
+// out of line, so that the common small draw stays a short leaf function.
 template <class UInt>
 [[gnu::noinline]] UInt drawWideBetween(UInt lo, UInt span, Engine& engine)
 {
