@@ -1,5 +1,6 @@
 #include <Drillforge/MathUtils.h>
 
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -14,11 +15,50 @@ DefaultRandomEngineProvider* DefaultRandomEngineProvider::s_instance = nullptr;
 namespace {
 
 using Engine = DefaultRandomEngineProvider::Engine;
+using State = Engine::result_type;
 
 // The engine gives the values 1 ... 2^31 - 2, so 2^31 - 2 distinct values.
 constexpr std::uint64_t kEngineValues = 2147483646u;
 // Whole bits per engine output, the most any output contributes.
 constexpr unsigned kBitsPerOutput = 30;
+
+constexpr std::uint64_t kModulus = 2147483647u;
+static_assert(Engine::multiplier == 48271 && Engine::increment == 0 && Engine::modulus == kModulus);
+
+// The engine's whole state is its one value x, so a draw steps a copy of it in a register and stores
+// it back once, rather than going through the engine object for every output.
+static_assert(std::is_trivially_copyable_v<Engine> && sizeof(Engine) == sizeof(State));
+
+// Steps the state x to the next output whose value less one lies below limit (at most 2^31 - 2) and
+// returns that value less one. One step is 48271 x mod 2^31 - 1: as 2^31 leaves 1 modulo 2^31 - 1,
+// the product's bits from 31 up are added to its low 31 bits. A sum left at or above 2^31 (about 1
+// in 90,000) lies above every limit, and is folded once more before the output is judged. x is never
+// 0 or a multiple of the prime modulus, so no sum is the modulus itself. The same values as the
+// library's division by the modulus, in less than half its latency.
+[[gnu::always_inline]] constexpr std::uint64_t nextBelow(std::uint64_t& x, std::uint64_t limit)
+{
+    for (;;) {
+        const std::uint64_t product = x * Engine::multiplier;
+        x = (product & kModulus) + (product >> 31);
+        if (x - 1 >= limit) [[unlikely]] {
+            x = (x & kModulus) + (x >> 31);
+            if (x - 1 >= limit)
+                continue;
+        }
+        return x - 1;
+    }
+}
+
+constexpr std::uint64_t steppedOnce(std::uint64_t x)
+{
+    nextBelow(x, kEngineValues);
+    return x;
+}
+
+static_assert(steppedOnce(1) == 48271 && steppedOnce(kEngineValues) == kModulus - 48271 &&
+              steppedOnce(1899818559) == 1 && steppedOnce(2147400000) == 2147400000ull * 48271 % kModulus);
+// A state whose first sum passes 2^31.
+static_assert(steppedOnce(2147439159) == 3399);
 
 // Independent bits: how a candidate of w bits is built from engine outputs. The first `narrow`
 // outputs give `bits` bits each, the rest bits + 1; an output at or above its limit is thrown away.
@@ -49,82 +89,114 @@ constexpr BitPlan planFor(unsigned w)
     return {outputs, outputs - w % outputs, bits, limit, acceptedBelow(bits + 1)};
 }
 
-// One output's low bits, drawing again while the output is at or above limit.
-template <class UInt>
-UInt outputBits(Engine& engine, unsigned bits, std::uint64_t limit)
+// The plans of every width from 31 to 64 bits, worked out once: the draw makes no division.
+constexpr unsigned kWidestCandidate = 64;
+constexpr auto kWidePlans = [] {
+    std::array<BitPlan, kWidestCandidate + 1> plans{};
+    for (unsigned w = kBitsPerOutput + 1; w <= kWidestCandidate; ++w)
+        plans[w] = planFor(w);
+    return plans;
+}();
+
+static_assert(kWidePlans[32].outputs == 2 && kWidePlans[32].bits == 16 && kWidePlans[32].narrow == 2);
+static_assert(kWidePlans[64].outputs == 3 && kWidePlans[64].bits == 21 && kWidePlans[64].narrow == 2);
+
+// The limit and mask of a candidate of w <= 30 bits, from one output.
+struct SmallPlan
 {
-    std::uint64_t u;
-    do
-        u = static_cast<std::uint64_t>(engine()) - 1;
-    while (u >= limit);
-    return static_cast<UInt>(u & ((std::uint64_t(1) << bits) - 1));
-}
+    std::uint64_t limit;
+    std::uint64_t mask;
+};
+
+constexpr auto kSmallPlans = [] {
+    std::array<SmallPlan, kBitsPerOutput + 1> plans{};
+    for (unsigned w = 0; w <= kBitsPerOutput; ++w)
+        plans[w] = {acceptedBelow(w), (std::uint64_t(1) << w) - 1};
+    return plans;
+}();
 
 // A candidate of w <= 30 bits comes from one output: the general plan below reduces to this, without
 // its divisions.
 template <class UInt>
-UInt drawSmallOffset(UInt span, unsigned w, Engine& engine)
+[[gnu::always_inline]] inline UInt drawSmallOffset(UInt span, unsigned w, Engine& engine)
 {
-    const std::uint64_t limit = acceptedBelow(w);
-    const std::uint64_t mask = (std::uint64_t(1) << w) - 1;
+    const SmallPlan& plan = kSmallPlans[w];
+    std::uint64_t x = std::bit_cast<State>(engine);
     for (;;) {
-        const std::uint64_t u = static_cast<std::uint64_t>(engine()) - 1;
-        if (u >= limit)
-            continue;
-        const auto candidate = static_cast<UInt>(u & mask);
-        if (candidate < span)
+        const auto candidate = static_cast<UInt>(nextBelow(x, plan.limit) & plan.mask);
+        if (candidate < span) {
+            engine = std::bit_cast<Engine>(static_cast<State>(x));
             return candidate;
+        }
     }
 }
 
-// A candidate of more than 30 bits, from several outputs. Kept out of line, so that the common small
-// draw above stays a short leaf function.
+// A candidate of more than 30 bits, from several outputs.
 template <class UInt>
-[[gnu::noinline]] UInt drawWideOffset(UInt span, unsigned w, Engine& engine)
+[[gnu::always_inline]] inline UInt drawWideOffset(UInt span, unsigned w, Engine& engine)
 {
-    const BitPlan plan = planFor(w);
+    const BitPlan& plan = kWidePlans[w];
+    std::uint64_t x = std::bit_cast<State>(engine);
     for (;;) {
         UInt candidate = 0;
         for (unsigned i = 0; i < plan.outputs; ++i) {
             const bool narrow = i < plan.narrow;
             const unsigned bits = narrow ? plan.bits : plan.bits + 1;
-            const UInt chunk = outputBits<UInt>(engine, bits, narrow ? plan.narrowLimit : plan.wideLimit);
-            candidate = static_cast<UInt>((candidate << bits) + chunk);
+            const std::uint64_t u = nextBelow(x, narrow ? plan.narrowLimit : plan.wideLimit);
+            candidate = static_cast<UInt>((candidate << bits) + (u & ((std::uint64_t(1) << bits) - 1)));
         }
-        if (span == 0 || candidate < span)
+        if (span == 0 || candidate < span) {
+            engine = std::bit_cast<Engine>(static_cast<State>(x));
             return candidate;
+        }
     }
 }
 
-// A uniform offset below span, where a span of 0 stands for the whole range of UInt.
+// lo plus a candidate of more than 30 bits below span (0 standing for the whole range of UInt). Kept
+// out of line, so that the common small draw stays a short leaf function.
 template <class UInt>
-UInt drawOffset(UInt span, Engine& engine)
+[[gnu::noinline]] UInt drawWideBetween(UInt lo, UInt span, Engine& engine)
 {
     constexpr unsigned width = std::numeric_limits<UInt>::digits;
+    static_assert(width <= kWidestCandidate);
     const unsigned w = span == 0 ? width : static_cast<unsigned>(std::bit_width(static_cast<UInt>(span - 1)));
-    if (w <= kBitsPerOutput)
-        return drawSmallOffset(span, w, engine);
-    return drawWideOffset(span, w, engine);
+    return static_cast<UInt>(lo + drawWideOffset(span, w, engine));
 }
 
+// A uniform value of [min(a, b), max(a, b)], a != b. The common draw of one output makes no call, so
+// that it needs no registers saved; the wide one is a tail call.
 template <class Int>
-Int drawBetween(Int a, Int b, Engine& engine)
+[[gnu::always_inline]] inline Int drawBetween(Int a, Int b, Engine& engine)
 {
     using UInt = std::make_unsigned_t<Int>;
     const Int lo = std::min(a, b);
     const Int hi = std::max(a, b);
+    // 0 for the whole range of UInt.
     const UInt span = static_cast<UInt>(static_cast<UInt>(hi) - static_cast<UInt>(lo) + 1);
-    return static_cast<Int>(static_cast<UInt>(lo) + drawOffset<UInt>(span, engine));
+    if (span != 0 && span - 1 < (UInt(1) << kBitsPerOutput)) [[likely]] {
+        const auto w = static_cast<unsigned>(std::bit_width(static_cast<UInt>(span - 1)));
+        return static_cast<Int>(static_cast<UInt>(lo) + drawSmallOffset(span, w, engine));
+    }
+    return static_cast<Int>(drawWideBetween(static_cast<UInt>(lo), span, engine));
 }
 
-// The shared engine; once the provider exists, without a call (through the library's symbol table)
-// for every draw.
-Engine& sharedEngine()
+// The shared engine's draw where no provider exists yet: kept out of line, so that the draw itself
+// calls nothing.
+template <class Int>
+[[gnu::noinline]] Int drawCreatingEngine(Int a, Int b)
+{
+    return drawBetween(a, b, DefaultRandomEngineProvider::instance().engine());
+}
+
+// A draw from the shared engine, a != b; once the provider exists, without a call (through the
+// library's symbol table).
+template <class Int>
+[[gnu::always_inline]] inline Int drawShared(Int a, Int b)
 {
     std::atomic_ref<DefaultRandomEngineProvider*> shared(DefaultRandomEngineProvider::s_instance);
-    if (DefaultRandomEngineProvider* provider = shared.load(std::memory_order_acquire))
-        return provider->engine();
-    return DefaultRandomEngineProvider::instance().engine();
+    if (DefaultRandomEngineProvider* provider = shared.load(std::memory_order_acquire)) [[likely]]
+        return drawBetween(a, b, provider->engine());
+    return drawCreatingEngine(a, b);
 }
 
 std::mutex& creationMutex()
@@ -161,14 +233,14 @@ std::int32_t randomValue(std::int32_t a, std::int32_t b)
 {
     if (a == b)
         return a;
-    return drawBetween(a, b, sharedEngine());
+    return drawShared(a, b);
 }
 
 std::uint64_t randomValue(std::uint64_t a, std::uint64_t b)
 {
     if (a == b)
         return a;
-    return drawBetween(a, b, sharedEngine());
+    return drawShared(a, b);
 }
 
 std::int32_t randomValue(std::int32_t a, std::int32_t b, std::minstd_rand& engine)

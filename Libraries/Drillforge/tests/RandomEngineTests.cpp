@@ -76,6 +76,70 @@ TEST(RandomEngineTests, SeededDrawsReplayPinnedSequences)
     }
 }
 
+// Long runs over every kind of span: one 30-bit output or several, masks of every width at the
+// boundaries, the whole 32-bit and 64-bit ranges, and states next to the largest and smallest
+// outputs. Each run is pinned by a digest of its values and the engine outputs it took; the shared
+// engine and a caller-owned one must draw the same.
+TEST(RandomEngineTests, LongSeededRunsReplayPinnedDigests)
+{
+    constexpr std::uint64_t u64Max = std::numeric_limits<std::uint64_t>::max();
+    constexpr std::int32_t i32Min = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t i32Max = std::numeric_limits<std::int32_t>::max();
+    struct Case
+    {
+        std::uint64_t lo, hi;
+        bool wide;
+        std::uint32_t seed;
+        std::uint64_t digest;
+        long outputs;
+    };
+    // 32-bit bounds are given as their two's complement bits.
+    const auto i32 = [](std::int32_t value) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(value)); };
+    const std::vector<Case> cases = {
+        {0, 1, false, 1, 5832912457188214364u, 3000},
+        {1, 6, false, 247665088, 9040061359441354907u, 4021},
+        {0, 99, false, 2147483646u, 13073927496070917963u, 3811},
+        {i32(-4), 4, false, 3, 17981202207293655005u, 5369},
+        {0, (1u << 30) - 1, false, 20240601, 9446414342815879588u, 6006},
+        {0, 1u << 30, false, 20240601, 1852487761577593899u, 12388},
+        {0, (1u << 30) + 12345, false, 77, 7090288787705439195u, 11842},
+        {i32(i32Min), i32(i32Max), false, 247665088, 1295014197761701594u, 6002},
+        {i32(i32Min + 1), i32(i32Max), false, 9, 6970429257090138428u, 6001},
+        {0, 9, true, 42, 3480122776529815399u, 4717},
+        {0, (std::uint64_t(1) << 31) - 1, true, 1, 2736905808456345022u, 6000},
+        {0, (std::uint64_t(1) << 40) + 3, true, 2147483646u, 3001797312679844708u, 12020},
+        {0, std::uint64_t(1) << 60, true, 5, 1148418988713347425u, 17459},
+        {7, u64Max - 1, true, 247665088, 11215698428949239049u, 9014},
+        {0, u64Max, true, 20240601, 228122011716884482u, 9014},
+    };
+    constexpr int draws = 3000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lo) + ".." + std::to_string(c.hi) + " seed " + std::to_string(c.seed));
+        const SeededEngine seeded(c.seed);
+        std::minstd_rand own(c.seed);
+        const std::minstd_rand start = own;
+        std::uint64_t digest = 0;
+        for (int i = 0; i < draws; ++i) {
+            std::uint64_t value = 0;
+            std::uint64_t ownValue = 0;
+            if (c.wide) {
+                value = randomValue(c.lo, c.hi);
+                ownValue = randomValue(c.lo, c.hi, own);
+            } else {
+                const auto lo = static_cast<std::int32_t>(static_cast<std::uint32_t>(c.lo));
+                const auto hi = static_cast<std::int32_t>(static_cast<std::uint32_t>(c.hi));
+                value = static_cast<std::uint32_t>(randomValue(lo, hi));
+                ownValue = static_cast<std::uint32_t>(randomValue(lo, hi, own));
+            }
+            ASSERT_EQ(value, ownValue) << "draw " << i;
+            digest = (digest ^ value) * 1099511628211u;
+        }
+        EXPECT_EQ(digest, c.digest);
+        EXPECT_EQ(outputsBetween(start, own, 10 * draws), c.outputs);
+        EXPECT_EQ(sharedEngine(), own);
+    }
+}
+
 TEST(RandomEngineTests, FullRangeDrawsTakeTwoOrThreeOutputs)
 {
     const SeededEngine seeded(20240601);

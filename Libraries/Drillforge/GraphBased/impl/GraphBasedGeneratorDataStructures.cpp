@@ -5,6 +5,7 @@
 #include <Core/Logger.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -34,6 +35,33 @@ bool isDigitPosition(int pos)
 
 using decimal::pow10;
 
+// 10^pos at a digit position of an int (0 to 9), as an int.
+int powerAt(int pos)
+{
+    static constexpr std::array<int, 10> powers{1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+                                                1000000000};
+    return powers[static_cast<std::size_t>(pos)];
+}
+
+// The digit at pos (0 to 9) of value, negative for a negative value. The digit tests run at every
+// draw: a division by a constant is a multiplication, where one by a variable costs more than the
+// rest of the test.
+int digitOf(int value, int pos)
+{
+    switch (pos) {
+    case 0: return value % 10;
+    case 1: return value / 10 % 10;
+    case 2: return value / 100 % 10;
+    case 3: return value / 1000 % 10;
+    case 4: return value / 10000 % 10;
+    case 5: return value / 100000 % 10;
+    case 6: return value / 1000000 % 10;
+    case 7: return value / 10000000 % 10;
+    case 8: return value / 100000000 % 10;
+    default: return value / 1000000000 % 10;
+    }
+}
+
 std::vector<int> digitsFromTo(int first, int last)
 {
     std::vector<int> digits;
@@ -48,10 +76,9 @@ int digitValueAtPos(int value, int pos)
 {
     if (!isDigitPosition(pos))
         return -1;
-    const std::int64_t power = pow10(pos);
-    if (pos > 0 && value < power)
+    if (pos > 0 && value < powerAt(pos))
         return -1;
-    return static_cast<int>((value / power) % 10);
+    return digitOf(value, pos);
 }
 
 bool hasDigitAtPos(int value, int pos)
@@ -108,12 +135,11 @@ RandomValueDigitValueLimitation::~RandomValueDigitValueLimitation() = default;
 bool RandomValueDigitValueLimitation::valuesPassesLimitation(int value) const
 {
     // A position no int reaches has no digit to test.
-    if (m_digitPosition < 0 || m_digitPosition > 9)
+    if (!isDigitPosition(m_digitPosition))
         return true;
-    const std::int64_t power = pow10(m_digitPosition);
-    if (m_digitPosition != 0 && value < power)
+    if (m_digitPosition != 0 && value < powerAt(m_digitPosition))
         return true;
-    const int digit = static_cast<int>((value / power) % 10);
+    const int digit = digitOf(value, m_digitPosition);
     return std::find(m_allowedDigits.begin(), m_allowedDigits.end(), digit) != m_allowedDigits.end();
 }
 

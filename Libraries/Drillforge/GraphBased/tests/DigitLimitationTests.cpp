@@ -45,6 +45,32 @@ TEST(DigitFunctionTests, DigitsAndTheirPresence)
     }
 }
 
+// Every position of an int against the number's own decimal text: the digit read there, and a
+// limitation on that digit alone passing it and refusing every other.
+TEST(DigitFunctionTests, EveryPositionReadsItsOwnDigit)
+{
+    for (const int value : {0, 7, 99, 1234567890, 987654321, 1000000000, INT_MAX, 405060708}) {
+        const std::string text = std::to_string(value);
+        for (int pos = 0; pos <= 9; ++pos) {
+            SCOPED_TRACE(text + " at " + std::to_string(pos));
+            const bool present = pos == 0 || pos < static_cast<int>(text.size());
+            const int digit = present ? text[text.size() - 1 - static_cast<std::size_t>(pos)] - '0' : -1;
+            EXPECT_EQ(digitValueAtPos(value, pos), digit);
+            if (!present) {
+                EXPECT_TRUE(RandomValueDigitValueLimitation::allowSelection(pos, {})->valuesPassesLimitation(value));
+                continue;
+            }
+            EXPECT_TRUE(RandomValueDigitValueLimitation::allowSelection(pos, {digit})->valuesPassesLimitation(value));
+            EXPECT_FALSE(
+                RandomValueDigitValueLimitation::allowSelection(pos, {(digit + 1) % 10})->valuesPassesLimitation(value));
+        }
+    }
+    // Below zero only the units have a digit, itself below zero.
+    EXPECT_EQ(digitValueAtPos(INT_MIN, 0), -8);
+    EXPECT_EQ(digitValueAtPos(-345, 1), -1);
+    EXPECT_TRUE(RandomValueDigitValueLimitation::allowSelection(0, {-5})->valuesPassesLimitation(-15));
+}
+
 TEST(DigitFunctionTests, OverrunAtDigitPosition)
 {
     struct Case
