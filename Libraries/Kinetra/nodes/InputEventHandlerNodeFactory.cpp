@@ -4,7 +4,13 @@
 #include <Kinetra/impl/TypedSlotLookups.h>
 #include <Kinetra/nodes/NodeFactoryHelpers.h>
 
+#include <algorithm>
+#include <bit>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace JXV::Kinetra {
 
@@ -119,6 +125,8 @@ void InputEventHandlerNode::refreshSensors()
             m_sensorOrder.push_back({&name, sensor.get()});
         m_kept.assign(m_sensorOrder.size(), {});
         m_keptDescriptions.assign(m_sensorOrder.size(), {});
+        for (auto* bounds : {&m_minX, &m_maxX, &m_minY, &m_maxY})
+            bounds->resize(m_sensorOrder.size());
         m_sensorOrderStale = false;
         m_sensorOrderGeneration = 0;
     }
@@ -127,6 +135,7 @@ void InputEventHandlerNode::refreshSensors()
         for (std::size_t index = 0; index < m_sensorOrder.size(); ++index) {
             m_sensorOrder[index].source = m_sensorOrder[index].slot->soleStoredSource();
             m_kept[index] = {};
+            keepExtent(index, Rectangle::Extent::everywhere());
         }
     } else if (m_refreshedSettings == OutputSettings<SensorDescription>::current()) {
         return;
@@ -142,10 +151,11 @@ void InputEventHandlerNode::refreshSensors()
         const bool click = stored && stored->type == SensorType::ClickSensor;
         if (!click && !(stored && stored->type == SensorType::DragSensor)) {
             kept = {};
+            keepExtent(index, Rectangle::Extent::everywhere());
             continue;
         }
         m_keptDescriptions[index] = *stored;
-        kept.extent = stored->bounds.outerExtent();
+        keepExtent(index, stored->bounds.outerExtent());
         kept.z = stored->z;
         kept.kept = click ? Kept::Click : Kept::Drag;
     }
@@ -159,37 +169,64 @@ std::optional<std::size_t> InputEventHandlerNode::hitTest(const Vec2& position, 
     std::optional<std::size_t> best;
     std::int32_t bestZ = 0;
     std::optional<SensorDescription> scratch;
-    // Copied out of the node, so the walk keeps them in registers past the calls it makes.
     const Vec2 point = position;
-    const KeptSensor* const entries = m_kept.data();
-    const std::size_t count = m_kept.size();
-    for (std::size_t index = 0; index < count; ++index) {
-        // An unkept sensor's extent is the whole plane.
-        while (index < count && !entries[index].extent.holds(point))
-            ++index;
-        if (index == count)
-            break;
-        const KeptSensor& kept = entries[index];
-        const SensorDescription* description = nullptr;
-        if (kept.kept == Kept::Unkept) {
-            description = m_sensorOrder[index].slot->valuePointer(scratch);
-            if (!description || description->type != type)
+    for (std::size_t from = 0; from < m_kept.size(); from += 64) {
+        for (std::uint64_t holding = holdingExtents(from, point); holding != 0; holding &= holding - 1) {
+            const std::size_t index = from + static_cast<std::size_t>(std::countr_zero(holding));
+            const KeptSensor& kept = m_kept[index];
+            const SensorDescription* description = nullptr;
+            if (kept.kept == Kept::Unkept) {
+                description = m_sensorOrder[index].slot->valuePointer(scratch);
+                if (!description || description->type != type)
+                    continue;
+            } else if (kept.kept != wanted) {
                 continue;
-        } else if (kept.kept != wanted) {
-            continue;
-        }
-        const std::int32_t z = description ? description->z : kept.z;
-        // Only a strictly higher z replaces an earlier hit.
-        if (best && z <= bestZ)
-            continue;
-        if (!description)
-            description = &m_keptDescriptions[index];
-        if (description->bounds.contains(point)) {
-            best = index;
-            bestZ = z;
+            }
+            const std::int32_t z = description ? description->z : kept.z;
+            // Only a strictly higher z replaces an earlier hit.
+            if (best && z <= bestZ)
+                continue;
+            if (!description)
+                description = &m_keptDescriptions[index];
+            if (description->bounds.contains(point)) {
+                best = index;
+                bestZ = z;
+            }
         }
     }
     return best;
+}
+
+void InputEventHandlerNode::keepExtent(std::size_t sensor, const Rectangle::Extent& extent)
+{
+    m_minX[sensor] = extent.minX;
+    m_maxX[sensor] = extent.maxX;
+    m_minY[sensor] = extent.minY;
+    m_maxY[sensor] = extent.maxY;
+}
+
+// Rectangle::Extent::holds for each entry, two at a time where the processor compares pairs.
+std::uint64_t InputEventHandlerNode::holdingExtents(std::size_t from, const Vec2& point) const
+{
+    const std::size_t end = std::min(from + 64, m_kept.size());
+    std::uint64_t holding = 0;
+    std::size_t index = from;
+#if defined(__SSE2__)
+    const __m128d x = _mm_set1_pd(point.x);
+    const __m128d y = _mm_set1_pd(point.y);
+    for (; index + 2 <= end; index += 2) {
+        const __m128d alongX = _mm_and_pd(_mm_cmpge_pd(x, _mm_loadu_pd(&m_minX[index])),
+                                          _mm_cmple_pd(x, _mm_loadu_pd(&m_maxX[index])));
+        const __m128d alongY = _mm_and_pd(_mm_cmpge_pd(y, _mm_loadu_pd(&m_minY[index])),
+                                          _mm_cmple_pd(y, _mm_loadu_pd(&m_maxY[index])));
+        holding |= static_cast<std::uint64_t>(_mm_movemask_pd(_mm_and_pd(alongX, alongY))) << (index - from);
+    }
+#endif
+    for (; index < end; ++index) {
+        const Rectangle::Extent extent{m_minX[index], m_maxX[index], m_minY[index], m_maxY[index]};
+        holding |= static_cast<std::uint64_t>(extent.holds(point)) << (index - from);
+    }
+    return holding;
 }
 
 std::string InputEventHandlerNode::outputName(std::size_t sensor, SensorType type) const

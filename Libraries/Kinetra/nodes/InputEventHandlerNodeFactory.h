@@ -92,15 +92,22 @@ private:
         Drag,
         Unkept // read afresh at each walk
     };
-    // The extent first: most entries a walk meets end there.
     struct KeptSensor
     {
-        Rectangle::Extent extent = Rectangle::Extent::everywhere();
         std::int32_t z = 0;
         Kept kept = Kept::Unkept;
     };
+    // The entries from one on (at most 64) whose extents hold the point, as bits.
+    std::uint64_t holdingExtents(std::size_t from, const Vec2& point) const;
+    void keepExtent(std::size_t sensor, const Rectangle::Extent& extent);
     std::vector<Sensor> m_sensorOrder;
     std::vector<KeptSensor> m_kept;
+    // The kept extents by sensor, one array per bound, so a walk compares several at once; an
+    // unkept sensor's is the whole plane.
+    std::vector<double> m_minX;
+    std::vector<double> m_maxX;
+    std::vector<double> m_minY;
+    std::vector<double> m_maxY;
     std::vector<SensorDescription> m_keptDescriptions;
     bool m_sensorOrderStale = false;
     std::uint64_t m_sensorOrderGeneration = 0;
