@@ -37,6 +37,9 @@ public:
     // The chains locked, outermost first; a node that is gone is a null entry.
     std::vector<std::shared_ptr<INode>> sourceNodes() const;
     std::vector<std::shared_ptr<INode>> targetNodes() const;
+    // The innermost nodes, null when the chain is empty or its node gone.
+    std::shared_ptr<INode> innermostSourceNode() const { return m_sourceNodes.empty() ? nullptr : m_sourceNodes.back().lock(); }
+    std::shared_ptr<INode> innermostTargetNode() const { return m_targetNodes.empty() ? nullptr : m_targetNodes.back().lock(); }
     const std::vector<SlotPath>& sourcePaths() const { return m_sourcePaths; }
     const std::vector<std::string>& targetSlotNames() const { return m_targetSlotNames; }
 

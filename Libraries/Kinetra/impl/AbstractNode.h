@@ -50,6 +50,8 @@ public:
     bool resolve() override;
     std::size_t incomingNonBreakerConnectionsCount() const override;
     std::vector<std::shared_ptr<Connection>> outgoingConnections() override;
+    // outgoingConnections without a copy; holds until the next change of the list.
+    const std::vector<std::shared_ptr<Connection>>& outgoingConnectionList() const { return m_outgoingConnections.list(); }
     std::vector<std::shared_ptr<const Connection>> outgoingConnections() const override;
     // Kinds that can be evaluated supply their own; the default refuses.
     void process() override;
@@ -70,9 +72,17 @@ public:
     std::shared_ptr<IInputSlot> searchInputSlot(const std::string& name, bool allowMissing) const;
     std::shared_ptr<IOutputSlot> searchOutputSlot(const SlotPath& path, bool allowMissing) const;
     std::shared_ptr<IProperty> searchProperty(const std::string& name) const;
+    // The top-level output slot of that name, or null; nothing is made.
+    const IOutputSlot* findOutputSlot(const std::string& name) const
+    {
+        const auto found = m_outputSlots.find(name);
+        return found == m_outputSlots.end() ? nullptr : found->second.get();
+    }
 
     InputSlotMap inputSlots();
     OutputSlotMap outputSlots();
+    // outputSlots without a copy.
+    const OutputSlotMap& outputSlotMap() const { return m_outputSlots; }
 
     void addIncomingConnection(const std::shared_ptr<Connection>& connection);
     void addOutgoingConnection(const std::shared_ptr<Connection>& connection);

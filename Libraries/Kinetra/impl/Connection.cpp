@@ -10,12 +10,6 @@ namespace JXV::Kinetra {
 
 namespace {
 
-// The innermost node of a chain, or null when the chain is empty or its last node is gone.
-std::shared_ptr<INode> innermost(const std::vector<std::weak_ptr<INode>>& chain)
-{
-    return chain.empty() ? nullptr : chain.back().lock();
-}
-
 std::vector<std::shared_ptr<INode>> locked(const std::vector<std::weak_ptr<INode>>& chain)
 {
     std::vector<std::shared_ptr<INode>> nodes;
@@ -48,7 +42,7 @@ std::shared_ptr<INode> Connection::sourceNode()
 
 std::shared_ptr<const INode> Connection::sourceNode() const
 {
-    std::shared_ptr<INode> node = innermost(m_sourceNodes);
+    std::shared_ptr<INode> node = innermostSourceNode();
     if (!node)
         KINETRA_THROW("No valid source node set.");
     return node;
@@ -61,7 +55,7 @@ std::shared_ptr<INode> Connection::targetNode()
 
 std::shared_ptr<const INode> Connection::targetNode() const
 {
-    std::shared_ptr<INode> node = innermost(m_targetNodes);
+    std::shared_ptr<INode> node = innermostTargetNode();
     if (!node)
         KINETRA_THROW("No valid target node set.");
     return node;
@@ -69,7 +63,7 @@ std::shared_ptr<const INode> Connection::targetNode() const
 
 std::shared_ptr<IOutputSlot> Connection::sourceSlot() const
 {
-    const std::shared_ptr<INode> node = innermost(m_sourceNodes);
+    const std::shared_ptr<INode> node = innermostSourceNode();
     if (!node)
         KINETRA_THROW("No valid source slot set.");
     return node->outputSlot(m_sourcePaths.back());
@@ -77,7 +71,7 @@ std::shared_ptr<IOutputSlot> Connection::sourceSlot() const
 
 const IOutputSlot* Connection::rememberSourceSlot() const
 {
-    const std::shared_ptr<INode> node = innermost(m_sourceNodes);
+    const std::shared_ptr<INode> node = innermostSourceNode();
     if (!node)
         return nullptr;
     const std::shared_ptr<IOutputSlot> slot = node->outputSlot(m_sourcePaths.back());
@@ -89,7 +83,7 @@ const IOutputSlot* Connection::rememberSourceSlot() const
 
 std::shared_ptr<IInputSlot> Connection::targetSlot() const
 {
-    const std::shared_ptr<INode> node = innermost(m_targetNodes);
+    const std::shared_ptr<INode> node = innermostTargetNode();
     if (!node)
         KINETRA_THROW("No valid target slot set.");
     return node->inputSlot(m_targetSlotNames.back());

@@ -29,8 +29,8 @@ public:
         return m_default ? &*m_default : nullptr;
     }
 
-    // See SlotSources::soleStoredSource: with that source unset, value() is the default.
-    const std::optional<T>* soleStoredSource() const { return m_sources.soleStoredSource(*this); }
+    // See SlotSources::soleStoredSource: while that source holds no value, value() is the default.
+    const OutputSlot<T>* soleStoredSource() const { return m_sources.soleStoredSource(*this); }
 
     bool equals(const IInputSlot& other) const override
     {

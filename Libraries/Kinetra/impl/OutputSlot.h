@@ -16,6 +16,15 @@
 
 namespace JXV::Kinetra {
 
+// Counts the settings of all output slots of T together, for a reader that keeps copies of many such
+// values: while the count stays, none of them was set or reset. Off unless a value type turns it on
+// with a specialisation beside its definition, holding current() and advance().
+template <class T>
+struct OutputSettings
+{
+    static void advance() {}
+};
+
 // The value a node produced in the current step, with the sub-slots of its value type: derived
 // views (a negation, a component) that are recomputed from this slot's value on every read.
 template <class T>
@@ -72,6 +81,7 @@ public:
             ValueChanges::advance(this);
         m_value.reset();
         ++m_changes;
+        OutputSettings<T>::advance();
     }
 
     virtual std::optional<T> value() const { return m_value; }
@@ -82,6 +92,7 @@ public:
         ValueChanges::note(m_value, value, this);
         m_value = value;
         ++m_changes;
+        OutputSettings<T>::advance();
     }
     // Grows with every setValue and reset: a node can tell that its output still holds what it set.
     std::uint64_t changes() const { return m_changes; }

@@ -31,14 +31,14 @@ public:
         return nullptr;
     }
 
-    // Where the value of the one source lies when the slot has exactly one and it is a plain output
-    // slot of T; else null. Holds while the sources generation stays.
-    const std::optional<T>* soleStoredSource(const AbstractSlot& slot) const
+    // The one source when the slot has exactly one and it is a plain output slot of T, which stores
+    // its value; else null. Holds while the sources generation stays.
+    const OutputSlot<T>* soleStoredSource(const AbstractSlot& slot) const
     {
         refresh(slot);
         if (m_count != 1 || m_first.kind != Kind::Stored)
             return nullptr;
-        return static_cast<const std::optional<T>*>(m_first.at);
+        return static_cast<const OutputSlot<T>*>(m_first.at);
     }
 
     // Hands each set value to visit, in connection order.
@@ -56,7 +56,7 @@ public:
 private:
     enum class Kind : std::uint8_t
     {
-        Stored,   // a plain output slot of T: at is its stored value
+        Stored,   // a plain output slot of T, which stores its value: at is the slot
         Computed, // another output slot of T (a sub-slot): at is the slot, asked on each read
         Searched, // a source that cannot be kept: at is the connection, asked on each read
         None      // a source of another type: never a value
@@ -74,7 +74,7 @@ private:
     {
         switch (source.kind) {
         case Kind::Stored: {
-            const auto& stored = *static_cast<const std::optional<T>*>(source.at);
+            const auto& stored = static_cast<const OutputSlot<T>*>(source.at)->storedValue();
             return stored ? &*stored : nullptr;
         }
         case Kind::Computed:
@@ -95,7 +95,7 @@ private:
         if (!slot)
             return {Kind::Searched, &connection};
         if (typeid(*slot) == typeid(OutputSlot<T>))
-            return {Kind::Stored, &static_cast<const OutputSlot<T>*>(dynamic_cast<const void*>(slot))->storedValue()};
+            return {Kind::Stored, static_cast<const OutputSlot<T>*>(dynamic_cast<const void*>(slot))};
         if (const auto* typed = dynamic_cast<const OutputSlot<T>*>(slot))
             return {Kind::Computed, typed};
         return {};

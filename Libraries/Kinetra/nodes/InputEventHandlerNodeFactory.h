@@ -57,34 +57,65 @@ public:
     std::vector<std::shared_ptr<const IInputEvent>> pendingEvents;
 
 private:
-    // The output of the sensor of that type with the highest z whose bounds hold the position; among
-    // equal z the first sensor in the byte order of the input names.
-    std::optional<std::string> hitTest(const Vec2& position, SensorType type) const;
+    // The position in m_sensorOrder of the sensor of that type with the highest z whose bounds hold
+    // the position; among equal z the first sensor in the byte order of the input names.
+    std::optional<std::size_t> hitTest(const Vec2& position, SensorType type);
+    // The name of the output a hit on that sensor sets.
+    std::string outputName(std::size_t sensor, SensorType type) const;
     void handleDrag(const DragInputEvent& drag);
+    // Brings m_sensorOrder and the descriptions kept with it up to date.
+    void refreshSensors();
 
-    // An output and, as the type it was made with, where its value lies: a step clears only those
-    // that hold one.
-    struct Output
-    {
-        std::shared_ptr<IOutputSlot> slot;
-        const std::optional<bool>* clicked = nullptr;
-        const std::optional<DragData>* dragged = nullptr;
-        bool holdsValue() const { return clicked ? clicked->has_value() : dragged && dragged->has_value(); }
-    };
+    // A "clicked_…" or "dragged_…" output, which lists itself with the node when it takes a value:
+    // a step clears the outputs listed, not every one.
+    class StepOutput;
+    template <class T>
+    class HandlerOutput;
 
     std::map<std::string, std::shared_ptr<InputSlot<SensorDescription>>> m_sensors;
-    // The sensors in name order, as the hit test walks them: taken from m_sensors when it grew, each
-    // with where its one source keeps its description (found again once the sources generation moved).
+    // The sensors in name order, as the hit test walks them, taken from m_sensors when it grew. A
+    // sensor fed by one plain output keeps a copy of its description while that output's change count
+    // stays, so a walk reads compact entries, not every description node's slot; any other sensor
+    // (fed otherwise, or showing its default) is read afresh at each walk.
     struct Sensor
     {
         const std::string* name = nullptr;
         const InputSlot<SensorDescription>* slot = nullptr;
-        const std::optional<SensorDescription>* stored = nullptr;
+        const OutputSlot<SensorDescription>* source = nullptr;
+        std::uint64_t seenChanges = 0;
+        // The click output a hit sets, once looked up (outputs stay for the node's life).
+        OutputSlot<bool>* clicked = nullptr;
     };
-    mutable std::vector<Sensor> m_sensorOrder;
-    mutable bool m_sensorOrderStale = false;
-    mutable std::uint64_t m_sensorOrderGeneration = 0;
-    std::vector<Output> m_outputs;
+    enum class Kept : std::uint8_t
+    {
+        Click,
+        Drag,
+        Unkept // read afresh at each walk
+    };
+    struct KeptSensor
+    {
+        std::int32_t z = 0;
+        Kept kept = Kept::Unkept;
+    };
+    // The entries from one on (at most 64) whose extents hold the point, as bits.
+    std::uint64_t holdingExtents(std::size_t from, const Vec2& point) const;
+    void keepExtent(std::size_t sensor, const Rectangle::Extent& extent);
+    std::vector<Sensor> m_sensorOrder;
+    std::vector<KeptSensor> m_kept;
+    // The kept extents by sensor, one array per bound, so a walk compares several at once; an
+    // unkept sensor's is the whole plane.
+    std::vector<double> m_minX;
+    std::vector<double> m_maxX;
+    std::vector<double> m_minY;
+    std::vector<double> m_maxY;
+    std::vector<SensorDescription> m_keptDescriptions;
+    bool m_sensorOrderStale = false;
+    std::uint64_t m_sensorOrderGeneration = 0;
+    // The settings count of description outputs at the last refresh: while it stays, none changed.
+    std::uint64_t m_refreshedSettings = 0;
+    // The outputs that took a value since the last step began; shared with them.
+    std::shared_ptr<std::vector<StepOutput*>> m_holding;
+    std::vector<StepOutput*> m_clearing;
     std::optional<std::string> m_dragTarget;
 };
 

@@ -15,6 +15,8 @@ constexpr const char* dragSensorName = "dragSensor";
 
 } // namespace
 
+std::atomic<std::uint64_t> OutputSettings<SensorDescription>::s_count{0};
+
 void to_json(Json& json, SensorType type)
 {
     json = type == SensorType::DragSensor ? dragSensorName : clickSensorName;

@@ -8,6 +8,7 @@
 #include <Kinetra/impl/Property.h>
 #include <Kinetra/types/Rectangle.h>
 
+#include <atomic>
 #include <cstdint>
 
 namespace JXV::Kinetra {
@@ -34,6 +35,17 @@ struct SensorDescription
     std::int32_t z = 0;
 
     friend bool operator==(const SensorDescription& left, const SensorDescription& right) = default;
+};
+
+// The input event handler keeps copies of the descriptions and looks at them again only once this moved.
+template <>
+struct OutputSettings<SensorDescription>
+{
+    static std::uint64_t current() { return s_count.load(std::memory_order_relaxed); }
+    static void advance() { s_count.fetch_add(1, std::memory_order_relaxed); }
+
+private:
+    static std::atomic<std::uint64_t> s_count;
 };
 
 // {"type": <name>, "bounds": <rectangle>, "z": <integer>}, keys in this order.

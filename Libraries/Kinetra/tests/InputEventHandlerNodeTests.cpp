@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,61 @@ TEST(InputEventHandlerNodeTest, OnlySensorsWithADescriptionCanBeHit)
     }
     // An output nobody connected was made on the spot.
     EXPECT_EQ(handler->outputSlots().size(), 1u);
+}
+
+TEST(InputEventHandlerNodeTest, KeptDescriptionsFollowEveryChangeOfWhatFeedsThem)
+{
+    StepHarness harness;
+    const auto first = harness.source<SensorDescription>("first");
+    const auto second = harness.source<SensorDescription>("second");
+    const auto third = harness.source<SensorDescription>("third");
+    auto handler = std::make_shared<InputEventHandlerNode>();
+    // sensor_0 has one source and a default, sensor_1 only a default, sensor_2 two sources.
+    auto toFirst = attach(first, {"value"}, handler, "sensor_0");
+    describe(*handler, {"0", SensorType::ClickSensor, box(40, 0, 10, 10), 0});
+    attach(second, {"value"}, handler, "sensor_2");
+    attach(third, {"value"}, handler, "sensor_2");
+    const auto described = [](SensorType type, double left, int z) {
+        return Json(SensorDescription{type, box(left, 0, 10, 10), z});
+    };
+    const auto offer = [](const std::shared_ptr<StepSourceNode<SensorDescription>>& source, const Json& value) {
+        source->offer(value);
+        source->process();
+    };
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        Vec2 at;
+        Outputs expected;
+    } steps[] = {
+        {"the source's description", [&] { offer(first, described(SensorType::ClickSensor, 0, 0)); }, {5, 5}, {"clicked_0"}},
+        {"nothing changed", [] {}, {5, 5}, {"clicked_0"}},
+        {"moved away", [&] { offer(first, described(SensorType::ClickSensor, 20, 0)); }, {5, 5}, {}},
+        {"found where it went", [] {}, {25, 5}, {"clicked_0"}},
+        {"a default above it",
+         [&] { describe(*handler, {"1", SensorType::ClickSensor, box(20, 0, 10, 10), 3}); },
+         {25, 5},
+         {"clicked_1"}},
+        {"raised over the default", [&] { offer(first, described(SensorType::ClickSensor, 20, 9)); }, {25, 5}, {"clicked_0"}},
+        {"the same value again", [&] { offer(first, described(SensorType::ClickSensor, 20, 9)); }, {25, 5}, {"clicked_0"}},
+        {"turned into a drag sensor", [&] { offer(first, described(SensorType::DragSensor, 20, 9)); }, {25, 5}, {"clicked_1"}},
+        {"an unset source shows the default", [&] { offer(first, nullptr); }, {45, 5}, {"clicked_0"}},
+        {"and the default changes", [&] { describe(*handler, {"0", SensorType::ClickSensor, box(60, 0, 10, 10), 0}); }, {65, 5}, {"clicked_0"}},
+        {"set again, the default steps back", [&] { offer(first, described(SensorType::ClickSensor, 0, 0)); }, {65, 5}, {}},
+        {"the first of two sources holding one", [&] { offer(third, described(SensorType::ClickSensor, 80, 0)); }, {85, 5}, {"clicked_2"}},
+        {"the earlier source takes over", [&] { offer(second, described(SensorType::ClickSensor, 100, 0)); }, {85, 5}, {}},
+        {"disconnected, the default is back", [&] { toFirst->disconnect(); }, {65, 5}, {"clicked_0"}},
+    };
+    for (const auto& [what, change, at, expected] : steps) {
+        change();
+        EXPECT_EQ(step(*handler, {click(at.x, at.y)}), expected) << what;
+    }
+
+    // An output given a value between steps holds none after the next one.
+    handler->INode::outputSlot<bool>({"clicked_2"})->setValue(true);
+    EXPECT_EQ(step(*handler, {}), Outputs{});
 }
 
 TEST(InputEventHandlerNodeTest, FoldsOnlyWhileNoSensorHasTakenANumber)

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace JXV::Kinetra;
 using JXV::Kinetra::Testing::nestedJson;
@@ -227,4 +228,40 @@ TEST(RectangleTest, RefusedJsonKeepsThePreviousRectangle)
         }
         EXPECT_EQ(rectangle, before) << what;
     }
+}
+
+TEST(RectangleTest, OuterExtentHoldsEveryPointContainsTakes)
+{
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    const std::vector<std::pair<const char*, Rectangle>> rectangles = {
+        {"upright, b above a", Rectangle({0, 0}, {0, 10}, {20, 10}, {20, 0})},
+        {"upright, b beside a", Rectangle({0, 0}, {20, 0}, {20, 10}, {0, 10})},
+        {"corners in reverse", Rectangle({20, 10}, {20, 0}, {0, 0}, {0, 10})},
+        {"far from the origin", Rectangle({1e9 + 0.1, -3e8}, {1e9 + 0.1, -3e8 + 0.3}, {1e9 + 0.7, -3e8 + 0.3}, {1e9 + 0.7, -3e8})},
+        {"tiny", Rectangle({1e-300, 0}, {1e-300, 3e-300}, {4e-300, 3e-300}, {4e-300, 0})},
+        {"without width", Rectangle({5, 5}, {5, 9}, {5, 9}, {5, 5})},
+        {"turned", Rectangle({5, 0}, {0, 5}, {5, 10}, {10, 5})},
+        {"nearly upright", Rectangle({0, 0}, {1e-12, 10}, {20, 10}, {20, -1e-12})},
+        {"an infinite corner", Rectangle({0, 0}, {0, infinity}, {20, infinity}, {20, 0})},
+    };
+    for (const auto& [what, rectangle] : rectangles) {
+        const Rectangle::Extent extent = rectangle.outerExtent();
+        // Every corner, each nudged by one unit in the last place along both axes, and the centre.
+        std::vector<Vec2> points = {rectangle.centerPoint()};
+        for (const Vec2& corner : {rectangle.a(), rectangle.b(), rectangle.c(), rectangle.d()}) {
+            for (const double dx : {-infinity, 0.0, infinity}) {
+                for (const double dy : {-infinity, 0.0, infinity})
+                    points.emplace_back(std::nextafter(corner.x, dx == 0.0 ? corner.x : dx),
+                                        std::nextafter(corner.y, dy == 0.0 ? corner.y : dy));
+            }
+        }
+        for (const Vec2& point : points) {
+            if (rectangle.contains(point))
+                EXPECT_TRUE(extent.holds(point)) << what << " at " << point.x << ", " << point.y;
+        }
+    }
+    // Upright rectangles are bounded closely, so a walk over many skips the ones far away.
+    const Rectangle::Extent upright = rectangles[0].second.outerExtent();
+    EXPECT_FALSE(upright.holds({20.001, 5}));
+    EXPECT_FALSE(upright.holds({5, -0.001}));
 }

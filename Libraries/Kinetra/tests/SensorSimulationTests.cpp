@@ -193,5 +193,44 @@ TEST(SensorSimulationTest, DraggingBringsTheItemToTheTopOfItsPageGraphOnly)
     EXPECT_EQ(Json(*secondPage->zTreeNode()->outputSlot<Tree<int>>({"value"})->value()), Json::parse("[0,1]"));
 }
 
+TEST(SensorSimulationTest, SensorsPassedByFollowTheirItemsWhenTheyMoveOrTurnUp)
+{
+    OverlapScene scene;
+    scene.a->setVariableZValue(true);
+    scene.b->setVariableZValue(true);
+    AbstractBehavior::setBehaviorTemplateFileFolder(FileSystem::PathFactory(nullptr).createPath(":/behaviors", 0, {}));
+    MoveBehavior::create(scene.a);
+    scene.addGraph(scene.a, sensorGraph("clickSensor", "0:0"));
+    scene.addGraph(scene.b, sensorGraph("clickSensor", "0:1"));
+    SimulatedRun run(scene.document);
+    const std::string dragA = "dragged_0";
+    const std::string clickA = "clicked_1";
+    const std::string clickB = "clicked_2";
+    ASSERT_EQ(run.handler->nextSensorNo, 3u);
+
+    // Steps without a change leave the description nodes to be passed by; the handler must still see
+    // every description that a move, a lift or a visibility change gives afterwards.
+    const std::vector<std::pair<InputEventList, Fired>> steps = {
+        {{}, {}},
+        {{click(125, 125)}, {clickB}},
+        {{click(125, 125)}, {clickB}},
+        {{click(60, 60)}, {clickA}},
+        // Grabbing A lifts it above B: the shared corner is A's from then on.
+        {{drag(60, 60, 0, 0, true, false)}, {dragA + " started"}},
+        {{click(125, 125)}, {clickA}},
+        // Moved 300 to the right: A now lies around (400, 100), B alone at the corner.
+        {{drag(60, 60, 300, 0, false, true)}, {dragA}},
+        {{}, {}},
+        {{click(125, 125)}, {clickB}},
+        {{click(60, 60)}, {}},
+        {{click(400, 100)}, {clickA}},
+        {{click(400, 100)}, {clickA}},
+    };
+    for (std::size_t index = 0; index < steps.size(); ++index) {
+        run.step(steps[index].first);
+        EXPECT_EQ(run.fired(), steps[index].second) << "step " << index;
+    }
+}
+
 } // namespace
 } // namespace JXV::Kinetra::Testing

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace JXV::Kinetra {
@@ -71,6 +72,29 @@ bool Rectangle::contains(const Vec2& point) const
         return false;
     const double t = dot(w, v);
     return t >= 0.0 && t <= vv;
+}
+
+// Along an edge parallel to an axis the other coordinate is multiplied by an exact zero, so each of
+// contains()'s two tests bounds one coordinate, rounded by a few units in the last place only.
+Rectangle::Extent Rectangle::Extent::everywhere()
+{
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    return {-infinity, infinity, -infinity, infinity};
+}
+
+Rectangle::Extent Rectangle::outerExtent() const
+{
+    const Vec2 u = m_b - m_a;
+    const Vec2 v = m_d - m_a;
+    const bool upright = (u.y == 0.0 && v.x == 0.0) || (u.x == 0.0 && v.y == 0.0);
+    const double scale = 1.0 + std::abs(m_a.x) + std::abs(m_a.y) + std::abs(u.x) + std::abs(u.y) + std::abs(v.x) +
+                         std::abs(v.y);
+    if (!upright || !std::isfinite(scale))
+        return Extent::everywhere();
+    const double margin = scale * 1e-9;
+    const Vec2 far = m_a + u + v;
+    return {std::min(m_a.x, far.x) - margin, std::max(m_a.x, far.x) + margin, std::min(m_a.y, far.y) - margin,
+            std::max(m_a.y, far.y) + margin};
 }
 
 Vec2 Rectangle::centerPoint() const

@@ -30,6 +30,23 @@ public:
     // Inclusive of edges and corners; reads only a, b and d. A rectangle without extent along either
     // edge contains nothing.
     bool contains(const Vec2& point) const;
+    // Axis-parallel bounds that hold every point contains() takes, for finding the few rectangles worth
+    // that exact test. A margin far above rounding keeps them safe; a turned rectangle or one with a
+    // corner not finite gets the whole plane.
+    struct Extent
+    {
+        double minX;
+        double maxX;
+        double minY;
+        double maxY;
+        // The four comparisons without a branch between them: most points a walk tries fall outside.
+        bool holds(const Vec2& point) const
+        {
+            return (point.x >= minX) & (point.x <= maxX) & (point.y >= minY) & (point.y <= maxY);
+        }
+        static Extent everywhere();
+    };
+    Extent outerExtent() const;
     Vec2 centerPoint() const;
     // Direction of a->d in radians.
     double rotationAngle() const;

@@ -17,12 +17,46 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <functional>
+#include <optional>
+#include <typeinfo>
 #include <queue>
 #include <unordered_map>
 #include <utility>
 
 namespace JXV::Kinetra {
+
+namespace {
+
+// Casts nodes to the runtime's node class through a table of their dynamic types: the cast itself
+// searches the class tree each time, and a large graph holds many nodes of few kinds. Within one
+// complete type the base lies at one offset.
+class AbstractNodeCasts
+{
+public:
+    const AbstractNode* operator()(const INode* node)
+    {
+        if (!node)
+            return nullptr;
+        const char* whole = static_cast<const char*>(dynamic_cast<const void*>(node));
+        const std::type_info* type = &typeid(*node);
+        for (const auto& [known, offset] : m_offsets)
+        {
+            if (known == type)
+                return offset ? reinterpret_cast<const AbstractNode*>(whole + *offset) : nullptr;
+        }
+        const auto* cast = dynamic_cast<const AbstractNode*>(node);
+        m_offsets.emplace_back(type, cast ? std::optional<std::ptrdiff_t>(reinterpret_cast<const char*>(cast) - whole)
+                                          : std::nullopt);
+        return cast;
+    }
+
+private:
+    std::vector<std::pair<const std::type_info*, std::optional<std::ptrdiff_t>>> m_offsets;
+};
+
+} // namespace
 
 void Simulator::initScene(const std::shared_ptr<IDocument>& document, const std::shared_ptr<BehaviorGraph>& graph)
 {
@@ -32,6 +66,7 @@ void Simulator::initScene(const std::shared_ptr<IDocument>& document, const std:
     // The next step finds the dependents afresh, whatever the order held before.
     m_scheduleGeneration = 0;
     determineProcessOrder(*graph);
+    m_orderGeneration = SourcesGeneration::current();
 
     for (const auto& node : m_processOrder)
     {
@@ -95,8 +130,11 @@ void Simulator::determineProcessOrder(BehaviorGraph& graph)
         const auto [pass, position] = ready.top();
         ready.pop();
         Pending& entry = pending[position];
+        bool breaker = false;
         for (const auto& connection : entry.node->outgoingConnections())
         {
+            if (connection && connection->ignoreDuringNodeSequenceCalculation())
+                breaker = true;
             if (!connection || connection->ignoreDuringNodeSequenceCalculation())
                 continue;
             const std::shared_ptr<INode> target = connection->targetNode();
@@ -110,6 +148,7 @@ void Simulator::determineProcessOrder(BehaviorGraph& graph)
                 ready.emplace(found->second > position ? pass : pass + 1, found->second);
         }
         m_processOrder.push_back(entry.node);
+        m_feedsThroughBreaker.push_back(breaker);
         entry.pending = false;
     }
 
@@ -141,7 +180,7 @@ void Simulator::step()
     m_currentStepNo = m_currentStepNo ? *m_currentStepNo + 1 : 0;
     applyInputEvents();
 
-    prepareSchedule();
+    const bool allDue = prepareSchedule();
     m_settled = false;
     {
         struct LogScope
@@ -161,7 +200,12 @@ void Simulator::step()
                 m_due[word] &= ~bit;
                 const std::size_t position = word * 64 + static_cast<std::size_t>(std::countr_zero(bit));
                 m_scheduledNodes[position]->process();
-                if (!m_changed.empty())
+                // With every node due, only a breaker or another node's slot can reach a node passed.
+                if (m_changed.empty())
+                    continue;
+                if (allDue && !m_feedsThroughBreaker[position] && changedOwnSlotsOnly(position))
+                    m_changed.clear();
+                else
                     markDependents(position);
             }
         }
@@ -190,7 +234,7 @@ void Simulator::step()
 
 // Every node is due on the first step, after any change outside the nodes' processing and after any
 // change of connections; which nodes may be passed by is asked again then.
-void Simulator::prepareSchedule()
+bool Simulator::prepareSchedule()
 {
     const std::uint64_t generation = SourcesGeneration::current();
     if (generation != m_scheduleGeneration)
@@ -200,68 +244,110 @@ void Simulator::prepareSchedule()
         m_settled = false;
     }
     if (m_settled && ValueChanges::current() == m_settledChanges)
-        return;
+        return false;
     std::fill(m_always.begin(), m_always.end(), 0);
     std::fill(m_due.begin(), m_due.end(), 0);
     for (std::size_t position = 0; position < m_scheduledNodes.size(); ++position)
     {
-        const auto* node = dynamic_cast<const AbstractNode*>(m_scheduledNodes[position]);
+        const AbstractNode* node = m_abstractNodes[position];
         if (!node || !node->repeatsItsResult())
             m_always[position / 64] |= std::uint64_t(1) << (position % 64);
         markDue(position);
     }
+    // The breakers are known from the ordering while no connection changed since.
+    return generation == m_orderGeneration && m_feedsThroughBreaker.size() == m_scheduledNodes.size();
 }
 
-// Breakers count too: a node they feed runs earlier in the order, so it is due in the next step.
 void Simulator::findDependents()
 {
-    std::unordered_map<const INode*, std::uint32_t> positions;
+    m_positions.clear();
+    m_positions.reserve(m_processOrder.size());
     m_scheduledNodes.clear();
+    m_abstractNodes.clear();
+    AbstractNodeCasts cast;
     for (const auto& node : m_processOrder)
     {
-        positions.emplace(node.get(), static_cast<std::uint32_t>(m_scheduledNodes.size()));
+        m_positions.emplace_back(node.get(), static_cast<std::uint32_t>(m_scheduledNodes.size()));
         m_scheduledNodes.push_back(node.get());
+        m_abstractNodes.push_back(cast(node.get()));
     }
+    // A node listed twice keeps its first position.
+    std::stable_sort(m_positions.begin(), m_positions.end(),
+                     [](const auto& left, const auto& right) { return left.first < right.first; });
     const std::size_t words = (m_scheduledNodes.size() + 63) / 64;
     m_always.assign(words, 0);
     m_due.assign(words, 0);
-    m_coarse.assign(m_scheduledNodes.size(), false);
-    m_dependentsStart.assign(1, 0);
-    m_dependents.clear();
-    m_readers.clear();
-    for (std::size_t position = 0; position < m_scheduledNodes.size(); ++position)
-    {
-        for (const auto& connection : m_scheduledNodes[position]->outgoingConnections())
-        {
-            if (!connection)
-                continue;
-            const std::vector<std::shared_ptr<INode>> targets = connection->targetNodes();
-            const auto found = targets.empty() ? positions.end() : positions.find(targets.back().get());
-            if (found == positions.end())
-                continue;
-            m_dependents.push_back(found->second);
-            // The slot the chain starts from at its innermost node, looked up without making one.
-            const std::vector<std::shared_ptr<INode>> sources = connection->sourceNodes();
-            const auto* source = sources.empty() ? nullptr : dynamic_cast<const AbstractNode*>(sources.back().get());
-            const auto& paths = connection->sourcePaths();
-            std::shared_ptr<IOutputSlot> slot;
-            if (source && !paths.empty() && !paths.back().empty())
-                slot = source->searchOutputSlot({paths.back().front()}, true);
-            if (slot)
-                m_readers.emplace_back(slot.get(), found->second);
-            else
-                m_coarse[position] = true;
-        }
-        m_dependentsStart.push_back(static_cast<std::uint32_t>(m_dependents.size()));
-    }
-    std::sort(m_readers.begin(), m_readers.end());
+    m_dependents.assign(m_scheduledNodes.size(), {});
 }
 
-// Only a node's own connections are known to read what it changed; a change of something other than
-// an output slot (a setting, a default) or a slot nothing is known to read through makes all of them due.
+// Breakers count too: a node they feed runs earlier in the order, so it is due in the next step.
+Simulator::Dependents& Simulator::dependentsOf(std::size_t position)
+{
+    Dependents& dependents = m_dependents[position];
+    if (dependents.found)
+        return dependents;
+    dependents.found = true;
+    const AbstractNode* node = m_abstractNodes[position];
+    const auto outgoing = node ? std::vector<std::shared_ptr<Connection>>() : m_scheduledNodes[position]->outgoingConnections();
+    for (const auto& connection : node ? node->outgoingConnectionList() : outgoing)
+    {
+        if (!connection)
+            continue;
+        const std::shared_ptr<INode> target = connection->innermostTargetNode();
+        const auto found = std::lower_bound(
+            m_positions.begin(), m_positions.end(), static_cast<const INode*>(target.get()),
+            [](const std::pair<const INode*, std::uint32_t>& entry, const INode* node) { return entry.first < node; });
+        if (!target || found == m_positions.end() || found->first != target.get())
+            continue;
+        dependents.all.push_back(found->second);
+        // The slot the chain starts from at its innermost node, looked up without making one. That
+        // node is nearly always the one whose outgoing connection this is.
+        const std::shared_ptr<INode> sourceNode = connection->innermostSourceNode();
+        const AbstractNode* source = sourceNode.get() == m_scheduledNodes[position]
+                                         ? node
+                                         : dynamic_cast<const AbstractNode*>(sourceNode.get());
+        const auto& paths = connection->sourcePaths();
+        const IOutputSlot* slot = nullptr;
+        if (source && !paths.empty() && !paths.back().empty())
+            slot = source->findOutputSlot(paths.back().front());
+        if (slot)
+            dependents.readers.emplace_back(slot, found->second);
+        else
+            dependents.coarse = true;
+    }
+    std::sort(dependents.readers.begin(), dependents.readers.end());
+    return dependents;
+}
+
+// Slots are never taken from a node, so an unchanged count is an unchanged set.
+bool Simulator::ownsSlot(std::size_t position, const IOutputSlot* slot)
+{
+    const AbstractNode* node = m_abstractNodes[position];
+    if (!node)
+        return false;
+    std::vector<const IOutputSlot*>& own = m_dependents[position].ownSlots;
+    if (own.size() != node->outputSlotMap().size())
+    {
+        own.clear();
+        for (const auto& [name, nodeSlot] : node->outputSlotMap())
+            own.push_back(nodeSlot.get());
+        std::sort(own.begin(), own.end());
+    }
+    return std::binary_search(own.begin(), own.end(), slot);
+}
+
+bool Simulator::changedOwnSlotsOnly(std::size_t position)
+{
+    return std::all_of(m_changed.begin(), m_changed.end(),
+                       [&](const IOutputSlot* slot) { return !slot || ownsSlot(position, slot); });
+}
+
+// A change of something other than an output slot (a setting, a default) or a slot nothing is known to
+// read through makes all the node feeds due; a change of another node's slot, every node.
 void Simulator::markDependents(std::size_t position)
 {
-    bool all = m_coarse[position];
+    const Dependents& dependents = dependentsOf(position);
+    bool all = dependents.coarse;
     for (const IOutputSlot* slot : m_changed)
     {
         if (all)
@@ -271,19 +357,24 @@ void Simulator::markDependents(std::size_t position)
             all = true;
             break;
         }
-        auto reader = std::lower_bound(m_readers.begin(), m_readers.end(), std::make_pair(slot, std::uint32_t(0)));
-        if (reader == m_readers.end() || reader->first != slot)
+        auto reader = std::lower_bound(dependents.readers.begin(), dependents.readers.end(),
+                                       std::make_pair(slot, std::uint32_t(0)));
+        if (reader != dependents.readers.end() && reader->first == slot)
         {
-            all = true;
-            break;
+            for (; reader != dependents.readers.end() && reader->first == slot; ++reader)
+                markDue(reader->second);
         }
-        for (; reader != m_readers.end() && reader->first == slot; ++reader)
-            markDue(reader->second);
+        else if (!ownsSlot(position, slot))
+        {
+            std::fill(m_due.begin(), m_due.end(), ~std::uint64_t(0));
+            if (const std::size_t used = m_scheduledNodes.size() % 64)
+                m_due.back() = (std::uint64_t(1) << used) - 1;
+        }
     }
     if (all)
     {
-        for (std::uint32_t at = m_dependentsStart[position]; at < m_dependentsStart[position + 1]; ++at)
-            markDue(m_dependents[at]);
+        for (const std::uint32_t target : dependents.all)
+            markDue(target);
     }
     m_changed.clear();
 }

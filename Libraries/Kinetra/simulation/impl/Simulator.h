@@ -13,6 +13,7 @@
 
 namespace JXV::Kinetra {
 
+class AbstractNode;
 template <class T>
 class AllInputSlot;
 class BrowserNode;
@@ -41,7 +42,9 @@ private:
     void determineProcessOrder(BehaviorGraph& graph);
     void applyInputEvents();
     void step();
-    void prepareSchedule();
+    // Makes every node due when something changed outside the nodes' processing; true when it did
+    // and the nodes with a breaker among their outgoing connections are known.
+    bool prepareSchedule();
     void findDependents();
     void markDependents(std::size_t position);
     void markDue(std::size_t position) { m_due[position / 64] |= std::uint64_t(1) << (position % 64); }
@@ -54,24 +57,43 @@ private:
     std::optional<Camera> m_camera;
     std::shared_ptr<InputEventHandlerNode> m_inputEventHandler;
     std::vector<std::shared_ptr<INode>> m_processOrder;
+    // By position in the process order: whether the node feeds a breaker, seen while ordering under
+    // the sources generation m_orderGeneration.
+    std::vector<bool> m_feedsThroughBreaker;
+    std::uint64_t m_orderGeneration = 0;
 
     // A step passes by a node that gives the same result again (repeatsItsResult) while nothing it
     // reads changed: the nodes its process left unchanged need not run. Kept as bit sets over the
     // positions in the process order, so a step finds the nodes to run a word at a time.
     std::vector<INode*> m_scheduledNodes;
+    // The same as the runtime's node class, or null: cast once when the schedule is made.
+    std::vector<const AbstractNode*> m_abstractNodes;
     // The nodes that run in every step.
     std::vector<std::uint64_t> m_always;
     // The nodes something they read changed for since they last ran.
     std::vector<std::uint64_t> m_due;
-    // The nodes with a connection whose output slot is not known: any change makes all they feed due.
-    std::vector<bool> m_coarse;
-    // The positions each node's outgoing connections lead to: node i's are from m_dependentsStart[i]
-    // to m_dependentsStart[i + 1]. A change other than an output slot's makes them all due.
-    std::vector<std::uint32_t> m_dependentsStart;
-    std::vector<std::uint32_t> m_dependents;
-    // The same by the top-level output slot each connection reads (its sub-slots follow it), sorted
-    // by slot: a changed slot makes only its own readers due.
-    std::vector<std::pair<const IOutputSlot*, std::uint32_t>> m_readers;
+    // Where each node's outgoing connections lead, found on the first change the node makes: most
+    // nodes of a large graph change nothing after the first step, so their connections are never read.
+    struct Dependents
+    {
+        bool found = false;
+        // A connection whose output slot is not known: any change makes all the node feeds due.
+        bool coarse = false;
+        // The positions of the targets. A change other than an output slot's makes them all due.
+        std::vector<std::uint32_t> all;
+        // The same by the top-level output slot each connection reads (its sub-slots follow it),
+        // sorted by slot: a changed slot makes only its own readers due.
+        std::vector<std::pair<const IOutputSlot*, std::uint32_t>> readers;
+        // The node's own top-level output slots, sorted, listed on the first change of one nothing
+        // reads: such a change makes nothing due, one of another node's slot every node.
+        std::vector<const IOutputSlot*> ownSlots;
+    };
+    Dependents& dependentsOf(std::size_t position);
+    bool ownsSlot(std::size_t position, const IOutputSlot* slot);
+    bool changedOwnSlotsOnly(std::size_t position);
+    std::vector<Dependents> m_dependents;
+    // The nodes' positions, sorted by node.
+    std::vector<std::pair<const INode*, std::uint32_t>> m_positions;
     // What the node being processed changed.
     ValueChanges::Log m_changed;
     // The sources generation the dependents were found under; 0 before the first step.
