@@ -11,7 +11,8 @@
 
 namespace JXV::worksheet::model::tableX {
 
-// The crossing of an x and a y grid line, reporting when either line moves.
+// The crossing of an x and a y grid line, reporting when either line moves. It follows its lines
+// only once its signal is asked for: lookups make many crossings that nobody listens to.
 class JXV_TESSEL_EXPORT AnchorCoords
 {
 public:
@@ -29,17 +30,19 @@ public:
     const std::shared_ptr<XAnchor>& x() const { return m_x; }
     const std::shared_ptr<YAnchor>& y() const { return m_y; }
 
-    Signals::Signal<>& changedSignal() const { return *m_changedSignal; }
+    Signals::Signal<>& changedSignal() const;
 
 private:
     template <class A>
     void follow(std::shared_ptr<A>& held, std::shared_ptr<A> anchor, nod::scoped_connection& connection);
+    template <class A>
+    void listen(const std::shared_ptr<A>& held, nod::scoped_connection& connection) const;
 
-    std::shared_ptr<Signals::Signal<>> m_changedSignal;
+    mutable std::shared_ptr<Signals::Signal<>> m_changedSignal;
     std::shared_ptr<XAnchor> m_x;
     std::shared_ptr<YAnchor> m_y;
-    nod::scoped_connection m_xConnection;
-    nod::scoped_connection m_yConnection;
+    mutable nod::scoped_connection m_xConnection;
+    mutable nod::scoped_connection m_yConnection;
 };
 
 } // namespace JXV::worksheet::model::tableX

@@ -74,8 +74,22 @@ public:
     std::optional<VAlignment> baseVAlignment() const { return m_vAlignment; }
     const OptionalColor& baseBackgroundColor() const { return m_backgroundColor; }
 
-    Signals::Signal<>& paddingChangedSignal() const { return *m_paddingChangedSignal; }
-    Signals::Signal<>& alignmentChangedSignal() const { return *m_alignmentChangedSignal; }
+    // The cell whose format this is, told of padding and alignment changes before the signals'
+    // listeners are: a cell would otherwise need two connections of its own. Copies have none.
+    class Listener
+    {
+    public:
+        virtual void formatPaddingChanged() = 0;
+        virtual void formatAlignmentChanged() = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+    void setListener(Listener* listener) { m_listener = listener; }
+
+    // Made at the first ask: most formats are copies nobody listens to.
+    Signals::Signal<>& paddingChangedSignal() const { return made(m_paddingChangedSignal); }
+    Signals::Signal<>& alignmentChangedSignal() const { return made(m_alignmentChangedSignal); }
 
 private:
     void storeFrame(std::size_t index, const std::optional<FrameFormat>& frame);
@@ -84,8 +98,27 @@ private:
 
     using Frames = std::array<std::optional<FrameFormat>, sideCount>;
 
-    std::shared_ptr<Signals::Signal<>> m_paddingChangedSignal = std::make_shared<Signals::Signal<>>();
-    std::shared_ptr<Signals::Signal<>> m_alignmentChangedSignal = std::make_shared<Signals::Signal<>>();
+    static Signals::Signal<>& made(std::shared_ptr<Signals::Signal<>>& signal)
+    {
+        if (!signal)
+            signal = std::make_shared<Signals::Signal<>>();
+        return *signal;
+    }
+    static void emit(const std::shared_ptr<Signals::Signal<>>& signal)
+    {
+        if (signal)
+            signal->emit();
+    }
+    void paddingChanged();
+    void alignmentChanged();
+
+    Listener* m_listener = nullptr;
+    // While all four paddings are set, the listener hears once at the end.
+    bool m_settingAllPaddings = false;
+    bool m_paddingChangedMeanwhile = false;
+
+    mutable std::shared_ptr<Signals::Signal<>> m_paddingChangedSignal;
+    mutable std::shared_ptr<Signals::Signal<>> m_alignmentChangedSignal;
 
     // Made when a side gets a frame of its own: most cells take every frame from their fallback, and
     // a table's many cells stay small.

@@ -6,7 +6,7 @@
 
 #include <Serialization/AbstractSerializationPropContainer.h>
 
-#include <Core/Signals/LazySignal.h>
+#include <Core/Signals/Signal.h>
 
 #include <memory>
 
@@ -29,18 +29,21 @@ public:
     double width() const { return m_width; }
     double height() const { return m_height; }
 
-    Signals::Signal<>& changedSignal() const { return m_changedSignal.get(); }
+    // Made at the first ask: a rectangle nobody listens to changes without one.
+    Signals::Signal<>& changedSignal() const;
 
     // Each differing value is taken (a NaN always differs); the signal fires once if any was.
     void setSize(const double& width, const double& height);
     // The origin is taken when it differs by 1e-8 or more, width and height when they differ; one
     // emission at most.
     void set(const Rectangle& other);
+    // The same with the values given, without a rectangle made for them.
+    void set(const Coords& origin, double width, double height);
 
 private:
     void emitChanged();
 
-    Signals::LazySignal<> m_changedSignal;
+    mutable std::shared_ptr<Signals::Signal<>> m_changedSignal;
     Coords m_origin;
     FieldProperty<Coords> m_originProperty{this, "origin", m_origin};
     double m_width = 0.0;

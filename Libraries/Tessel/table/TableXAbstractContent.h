@@ -26,6 +26,8 @@ public:
     using ITableXContent::operator!=;
 
     Shape shape() const override;
+    // The rotation of shape(), without a copy of the box.
+    double rotation() const { return m_rotation; }
     // An origin within 1e-8 and equal width, height and rotation change nothing; otherwise the box
     // and rotation are taken, the caches emptied and the shape change emitted.
     void setShape(const Shape& shape, HAlignment hAlignment, VAlignment vAlignment) override;
@@ -37,6 +39,22 @@ public:
     Signals::Signal<>& minWidthExceededSignal() override;
     Signals::Signal<>& shapeUpdateRequestedSignal() override;
     Signals::Signal<>& shapeChangedSignal() override;
+
+    // The one cell that shows the content, told of each change before the signals' listeners are:
+    // the cell would otherwise need four connections of its own. A copy has none.
+    class Owner
+    {
+    public:
+        virtual void contentShapeChanged() = 0;
+        virtual void contentIdealHeightExceeded() = 0;
+        virtual void contentMinWidthExceeded() = 0;
+        virtual void contentShapeUpdateRequested() = 0;
+
+    protected:
+        ~Owner() = default;
+    };
+    Owner* owner() const { return m_owner; }
+    void setOwner(Owner* owner) { m_owner = owner; }
 
     virtual void invalidateIdealHeight();
     virtual void setIdealHeight(const double& value);
@@ -58,6 +76,10 @@ protected:
     TableXAbstractContent& operator=(const TableXAbstractContent&) = delete;
 
     const Rectangle& box() const { return m_box; }
+    // Each tells the owner, then emits the signal of its name.
+    void notifyIdealHeightExceeded();
+    void notifyMinWidthExceeded();
+    void notifyShapeUpdateRequested();
 
 private:
     Rectangle m_box;
@@ -70,6 +92,7 @@ private:
     Signals::LazySignal<> m_idealWidthExceededSignal;
     Signals::LazySignal<> m_minWidthExceededSignal;
     Signals::LazySignal<> m_shapeUpdateRequestedSignal;
+    Owner* m_owner = nullptr;
 };
 
 } // namespace JXV::worksheet::model::tableX

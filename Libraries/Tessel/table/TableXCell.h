@@ -4,6 +4,7 @@
 #include <Tessel/impl/FieldProperty.h>
 #include <Tessel/table/CellFormat.h>
 #include <Tessel/table/ITableXCell.h>
+#include <Tessel/table/TableXAbstractContent.h>
 #include <Tessel/table/TableXTextSerializationFactory.h>
 
 #include <Serialization/AbstractSerializationPropContainer.h>
@@ -23,7 +24,9 @@ namespace JXV::worksheet::model::tableX {
 // answers ideal sizes 0, minimum width 0 and minimum height 0.5, and never asks for room.
 class JXV_TESSEL_EXPORT TableXCell : public virtual ITableXCell,
                                      public serialization::AbstractSerializationPropContainer,
-                                     public std::enable_shared_from_this<TableXCell>
+                                     public std::enable_shared_from_this<TableXCell>,
+                                     private TableXAbstractContent::Owner,
+                                     private CellFormat::Listener
 {
 public:
     static const std::string s_objectTypeID;
@@ -104,6 +107,20 @@ public:
     Signals::Signal<bool>& heightUpdateRequestedSignal() override;
     Signals::Signal<bool>& widthUpdateRequestedSignal() override;
 
+    // The table the cell lies in, asked for room before the listeners of the request signals hear of
+    // it: the table would otherwise need two connections per cell.
+    class RoomListener
+    {
+    public:
+        virtual void cellHeightRequested(const std::shared_ptr<ITableXCell>& cell, bool grown) = 0;
+        virtual void cellWidthRequested(const std::shared_ptr<ITableXCell>& cell, bool grown) = 0;
+
+    protected:
+        ~RoomListener() = default;
+    };
+    RoomListener* roomListener() const { return m_roomListener; }
+    void setRoomListener(RoomListener* listener) { m_roomListener = listener; }
+
     // Asks the table for room (with false) where the minimum width or height exceeds the cell's.
     void ensureContentFits();
     void updateShape();
@@ -111,13 +128,25 @@ public:
     void initContentConnections();
 
 private:
+    // Holds content, and owns it when it is a content of this model that no other cell owns.
+    void takeContent(const std::shared_ptr<ITableXContent>& content);
+    void contentShapeChanged() override;
+    void contentIdealHeightExceeded() override;
+    void contentMinWidthExceeded() override;
+    void contentShapeUpdateRequested() override;
+    void formatPaddingChanged() override;
+    void formatAlignmentChanged() override;
+
+    void requestHeight(bool grown);
+    void requestWidth(bool grown);
     double padding(Side side) const;
     // A new text content from the factory, without the fit check.
     void resetContentObject();
 
     Signals::LazySignal<> m_changedSignal;
-    std::shared_ptr<Signals::Signal<bool>> m_heightUpdateRequestedSignal = std::make_shared<Signals::Signal<bool>>();
-    std::shared_ptr<Signals::Signal<bool>> m_widthUpdateRequestedSignal = std::make_shared<Signals::Signal<bool>>();
+    Signals::LazySignal<bool> m_heightUpdateRequestedSignal;
+    Signals::LazySignal<bool> m_widthUpdateRequestedSignal;
+    RoomListener* m_roomListener = nullptr;
     VertexPtr m_topLeft;
     VertexPtr m_topRight;
     VertexPtr m_bottomLeft;
@@ -125,16 +154,22 @@ private:
     nod::scoped_connection m_topLeftConnection;
     nod::scoped_connection m_bottomRightConnection;
     Coords m_tableOrigin;
-    Rectangle m_gridRectangle;
+    // The cell's place in the grid, kept as a rectangle keeps its values.
+    Coords m_gridOrigin;
+    double m_gridWidth = 0.0;
+    double m_gridHeight = 0.0;
     Rectangle m_shape;
     CellFormat m_format;
     FieldProperty<CellFormat> m_formatProperty{this, "format", m_format};
-    nod::scoped_connection m_alignmentConnection;
-    nod::scoped_connection m_paddingConnection;
     std::shared_ptr<ITableXContent> m_content;
     serialization::SerializationProperty<std::shared_ptr<ITableXContent>> m_contentProperty{
         this, "content", [this] { return m_content; },
-        [this](const std::shared_ptr<ITableXContent>& content) { m_content = content; }};
+        [this](const std::shared_ptr<ITableXContent>& content) { takeContent(content); }};
+    // The held content when this cell is its owner; otherwise the cell listens to its signals.
+    TableXAbstractContent* m_ownedContent = nullptr;
+    // The held content when it is a text, whose shape is its own box: its rotation is read without a
+    // copy of the box.
+    const TableXTextContent* m_textContent = nullptr;
     bool m_contentLocked = false;
     FieldProperty<bool> m_contentLockedProperty{this, "contentLocked", m_contentLocked};
     nod::scoped_connection m_contentShapeConnection;

@@ -6,6 +6,7 @@
 #include <Tessel/table/AnchorCoords.h>
 #include <Tessel/table/ITableXItem.h>
 #include <Tessel/table/ShapeResizeKind.h>
+#include <Tessel/table/TableXCell.h>
 #include <Tessel/table/TableXFrameStack.h>
 #include <Tessel/table/TableXTextSerializationFactory.h>
 #include <Tessel/table/TableXUtils.h>
@@ -41,7 +42,8 @@ using YAxis = std::vector<std::shared_ptr<YAnchor>>;
 // whose first row starts above 0.
 class JXV_TESSEL_EXPORT TableXItem : public virtual ITableXItem,
                                      public BaseItem,
-                                     public Comparable<TableXItem, INode>
+                                     public Comparable<TableXItem, INode>,
+                                     private TableXCell::RoomListener
 {
 public:
     static const std::string s_objectTypeID;
@@ -342,7 +344,12 @@ private:
     std::vector<VertexPtr> m_vertices;
     VertexLookup m_vertexLookup;
     Cells m_cells;
-    // The table's connections to each cell's requests for room, one entry per cell.
+    void cellHeightRequested(const std::shared_ptr<ITableXCell>& cell, bool grown) override;
+    void cellWidthRequested(const std::shared_ptr<ITableXCell>& cell, bool grown) override;
+    // Lets go of the cells that ask this table for room directly.
+    void releaseRoomListeners();
+    // The table's connections to the requests for room of the cells that cannot ask it directly,
+    // one entry per cell.
     struct CellConnections
     {
         nod::scoped_connection height;

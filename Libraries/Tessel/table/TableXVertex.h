@@ -109,7 +109,9 @@ public:
 private:
     std::shared_ptr<Signals::Signal<>> m_changedSignal;
     AnchorCoords m_coords;
-    nod::scoped_connection m_coordsConnection;
+    // The vertex follows its two lines itself, so its crossing never needs a signal of its own.
+    nod::scoped_connection m_xConnection;
+    nod::scoped_connection m_yConnection;
     mutable std::array<std::weak_ptr<TableXEdge>, sideCount> m_edges;
     mutable Rectangle m_boundingBox;
     mutable bool m_boundingBoxDirty = true;

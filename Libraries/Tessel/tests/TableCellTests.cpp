@@ -249,6 +249,71 @@ TEST(TableCell, OverPaddingIsPassedOn)
     EXPECT_GE(changed.count(), 1);
 }
 
+// The cell hears its own format's changes as the format's signals go out: four sides set at once
+// once, an assigned format still, a copy of it never. A padding that moves the content is reported
+// twice, once for the content's move and once for the format.
+TEST(TableCell, FormatChangesReachTheCellOnceEach)
+{
+    const CellServices services;
+    const GridBox box(0.0, 0.0, 5.0, 2.0);
+    const auto cell = services.cell(box);
+    CellFormat copy = cell->format();
+    expectEmissions(cell->changedSignal(),
+                    {
+                        {"four new sides", [&] { setPadding(*cell, 0.1, 0.2, 0.3, 0.4); }, 2},
+                        {"the same four", [&] { setPadding(*cell, 0.1, 0.2, 0.3, 0.4); }, 0},
+                        {"one side", [&] { cell->format().setPadding(Side::Left, 0.5); }, 2},
+                        {"a new alignment", [&] { cell->format().setHAlignment(tableX::HAlignment::Left); }, 1},
+                        {"a reset alignment is silent", [&] { cell->format().resetHAlignment(); }, 0},
+                        {"the format reset, then changed", [&] {
+                             cell->resetFormat();
+                             cell->format().setVAlignment(tableX::VAlignment::Top);
+                         },
+                         2},
+                        {"a copy of the format changed", [&] {
+                             copy.setPadding(1.0, 1.0, 1.0, 1.0);
+                             copy.setVAlignment(tableX::VAlignment::Bottom);
+                         },
+                         0},
+                    });
+    EXPECT_EQ(contentBox(*cell).origin().x, 0.2);
+}
+
+// A content tells the cell that holds it, also when two cells share it; a cell that let go of it or
+// is gone hears nothing more, while the content's own listeners still do.
+TEST(TableCell, ContentAndCellLetGoOfEachOther)
+{
+    CellServices services;
+    const GridBox box(0.0, 0.0, 4.0, 2.0);
+    // Any text is too wide for the cells.
+    services.calculator->minWidth = 10.0;
+    auto first = services.cell(box);
+    auto second = services.cell(box);
+    const auto shared = std::dynamic_pointer_cast<TableXTextContent>(first->content());
+    ASSERT_TRUE(shared);
+    second->setContent(shared);
+    std::vector<std::string> asked;
+    const nod::scoped_connection firstAsks =
+        first->widthUpdateRequestedSignal().connect([&asked](bool) { asked.push_back("first"); });
+    const nod::scoped_connection secondAsks =
+        second->widthUpdateRequestedSignal().connect([&asked](bool) { asked.push_back("second"); });
+    SignalCounter contentAsks(shared->minWidthExceededSignal());
+
+    shared->formattedText()->setText("a");
+    EXPECT_EQ(asked, (std::vector<std::string>{"first", "second"}));
+
+    first->resetContent();
+    asked.clear();
+    shared->formattedText()->setText("b");
+    EXPECT_EQ(asked, std::vector<std::string>{"second"});
+
+    second.reset();
+    first.reset();
+    shared->formattedText()->setText("c");
+    EXPECT_EQ(asked, std::vector<std::string>{"second"});
+    EXPECT_EQ(contentAsks.count(), 3);
+}
+
 TEST(TableCell, AcceptTakesContentOrFormat)
 {
     CellServices services;

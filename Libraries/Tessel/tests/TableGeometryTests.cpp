@@ -207,5 +207,25 @@ TEST(TableVertex, CopiedCoordinatesSignalOnTheirOwn)
     EXPECT_EQ(copyCounter.count(), 2);
 }
 
+// A crossing whose line changed before anyone listened follows its present lines only.
+TEST(TableVertex, CoordinatesFollowTheLinesTheyHoldWhenFirstAsked)
+{
+    const auto x = std::make_shared<XAnchor>(1.0);
+    const auto otherX = std::make_shared<XAnchor>(3.0);
+    const auto y = std::make_shared<YAnchor>(2.0);
+    AnchorCoords coords(x, y);
+    coords.setX(otherX);
+    SignalCounter counter(coords.changedSignal());
+    x->setPosition(4.0);
+    EXPECT_EQ(counter.count(), 0);
+    otherX->setPosition(5.0);
+    y->setPosition(6.0);
+    EXPECT_EQ(counter.count(), 2);
+    coords = AnchorCoords(x, y);
+    otherX->setPosition(7.0);
+    x->setPosition(8.0);
+    EXPECT_EQ(counter.count(), 3);
+}
+
 } // namespace
 } // namespace JXV::worksheet::model::test

@@ -263,6 +263,33 @@ TEST_F(TableMergeSplitTest, AMergedCellAcrossTheLineIsCutAndTheNewTableStartsWit
     expectSoundRoundTrip(*made);
 }
 
+// A cell asks the table it lies in for room: after a split the table it moved to, not the one it
+// left; once that table is gone, only the cell's own listeners hear.
+TEST_F(TableMergeSplitTest, ACellAsksOnlyTheTableItLiesInForRoom)
+{
+    const auto whole = table({{2, 2}, {2, 2}}, true);
+    const auto lower = whole->cell(0, 1);
+    auto made = std::dynamic_pointer_cast<TableXItem>(whole->splitTable(2, ITableXItem::Horizontal));
+    ASSERT_TRUE(made);
+    ASSERT_NE(std::find(made->cells().begin(), made->cells().end(), lower), made->cells().end());
+    const auto kept = positionsOf(whole->yAnchors());
+
+    // Six lines of 0.5 outgrow the row of 2.
+    setCellText(lower, "a\nb\nc\nd\ne\nf");
+    EXPECT_EQ(positionsOf(whole->yAnchors()), kept);
+    EXPECT_GT(made->yAnchors().back()->position(), 3.0);
+
+    std::vector<bool> asked;
+    const nod::scoped_connection watch =
+        lower->heightUpdateRequestedSignal().connect([&asked](bool grown) { asked.push_back(grown); });
+    const std::weak_ptr<TableXItem> gone = made;
+    made.reset();
+    ASSERT_TRUE(gone.expired());
+    setCellText(lower, "a\nb\nc\nd\ne\nf\ng\nh");
+    EXPECT_EQ(asked, std::vector<bool>{true});
+    EXPECT_EQ(positionsOf(whole->yAnchors()), kept);
+}
+
 TEST_F(TableMergeSplitTest, SplitsAtTheEdgesLeaveOneTableWithoutCells)
 {
     struct Case

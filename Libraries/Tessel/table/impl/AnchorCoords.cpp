@@ -4,12 +4,7 @@
 
 namespace JXV::worksheet::model::tableX {
 
-AnchorCoords::AnchorCoords(std::shared_ptr<XAnchor> x, std::shared_ptr<YAnchor> y)
-    : m_changedSignal(std::make_shared<Signals::Signal<>>())
-{
-    setX(std::move(x));
-    setY(std::move(y));
-}
+AnchorCoords::AnchorCoords(std::shared_ptr<XAnchor> x, std::shared_ptr<YAnchor> y) : m_x(std::move(x)), m_y(std::move(y)) {}
 
 AnchorCoords::AnchorCoords(std::shared_ptr<YAnchor> y, std::shared_ptr<XAnchor> x)
     : AnchorCoords(std::move(x), std::move(y))
@@ -27,18 +22,35 @@ AnchorCoords& AnchorCoords::operator=(const AnchorCoords& other)
 
 AnchorCoords::~AnchorCoords() = default;
 
-template <class A>
-void AnchorCoords::follow(std::shared_ptr<A>& held, std::shared_ptr<A> anchor, nod::scoped_connection& connection)
+Signals::Signal<>& AnchorCoords::changedSignal() const
 {
-    if (held == anchor)
-        return;
-    held = std::move(anchor);
+    if (!m_changedSignal) {
+        m_changedSignal = std::make_shared<Signals::Signal<>>();
+        listen(m_x, m_xConnection);
+        listen(m_y, m_yConnection);
+    }
+    return *m_changedSignal;
+}
+
+template <class A>
+void AnchorCoords::listen(const std::shared_ptr<A>& held, nod::scoped_connection& connection) const
+{
     if (!held) {
         connection.disconnect();
         return;
     }
     // The new position itself does not matter: the crossing has moved.
     connection = held->positionChangedSignal().connect([this](double) { m_changedSignal->emit(); });
+}
+
+template <class A>
+void AnchorCoords::follow(std::shared_ptr<A>& held, std::shared_ptr<A> anchor, nod::scoped_connection& connection)
+{
+    if (held == anchor)
+        return;
+    held = std::move(anchor);
+    if (m_changedSignal)
+        listen(held, connection);
 }
 
 void AnchorCoords::setX(std::shared_ptr<XAnchor> x)

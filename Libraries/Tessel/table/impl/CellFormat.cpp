@@ -1,6 +1,8 @@
 #include <Tessel/table/CellFormat.h>
 
-#include <Core/Signals/SignalDelayer.h>
+#include "ScopedDelay.h"
+
+#include <optional>
 
 #include <stdexcept>
 #include <string>
@@ -139,11 +141,34 @@ std::optional<double> CellFormat::padding(Side side) const
 void CellFormat::setPadding(double top, double right, double bottom, double left)
 {
     // Listeners see one emission, after all four sides are set.
-    const auto delayer = Signals::SignalDelayer::create(*m_paddingChangedSignal);
+    std::optional<ScopedDelay> delay;
+    if (m_paddingChangedSignal)
+        delay.emplace(*m_paddingChangedSignal);
+    m_settingAllPaddings = true;
+    m_paddingChangedMeanwhile = false;
     setPadding(Side::Top, top);
     setPadding(Side::Right, right);
     setPadding(Side::Bottom, bottom);
     setPadding(Side::Left, left);
+    m_settingAllPaddings = false;
+    if (m_paddingChangedMeanwhile && m_listener)
+        m_listener->formatPaddingChanged();
+}
+
+void CellFormat::paddingChanged()
+{
+    if (m_settingAllPaddings)
+        m_paddingChangedMeanwhile = true;
+    else if (m_listener)
+        m_listener->formatPaddingChanged();
+    emit(m_paddingChangedSignal);
+}
+
+void CellFormat::alignmentChanged()
+{
+    if (m_listener)
+        m_listener->formatAlignmentChanged();
+    emit(m_alignmentChangedSignal);
 }
 
 void CellFormat::setPadding(Side side, double padding)
@@ -153,13 +178,13 @@ void CellFormat::setPadding(Side side, double padding)
     if (own && *own == padding)
         return;
     own = padding;
-    m_paddingChangedSignal->emit();
+    paddingChanged();
 }
 
 void CellFormat::resetPadding(Side side)
 {
     m_padding.at(sideIndex(side)).reset();
-    m_paddingChangedSignal->emit();
+    paddingChanged();
 }
 
 std::optional<HAlignment> CellFormat::hAlignment() const
@@ -181,7 +206,7 @@ void CellFormat::setHAlignment(HAlignment alignment)
     if (m_hAlignment == alignment)
         return;
     m_hAlignment = alignment;
-    m_alignmentChangedSignal->emit();
+    alignmentChanged();
 }
 
 void CellFormat::setVAlignment(VAlignment alignment)
@@ -189,7 +214,7 @@ void CellFormat::setVAlignment(VAlignment alignment)
     if (m_vAlignment == alignment)
         return;
     m_vAlignment = alignment;
-    m_alignmentChangedSignal->emit();
+    alignmentChanged();
 }
 
 void CellFormat::resetHAlignment()

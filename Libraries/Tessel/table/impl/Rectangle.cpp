@@ -1,6 +1,6 @@
 #include <Tessel/table/Rectangle.h>
 
-#include <Core/Signals/SignalDelayer.h>
+#include "ScopedDelay.h"
 
 namespace JXV::worksheet::model::tableX {
 
@@ -40,6 +40,13 @@ Rectangle& Rectangle::operator=(const Rectangle& other)
 
 Rectangle::~Rectangle() = default;
 
+Signals::Signal<>& Rectangle::changedSignal() const
+{
+    if (!m_changedSignal)
+        m_changedSignal = std::make_shared<Signals::Signal<>>();
+    return *m_changedSignal;
+}
+
 void Rectangle::setSize(const double& width, const double& height)
 {
     // An equal value stays as stored (0 against -0).
@@ -58,18 +65,23 @@ void Rectangle::setSize(const double& width, const double& height)
 
 void Rectangle::set(const Rectangle& other)
 {
+    set(other.m_origin, other.m_width, other.m_height);
+}
+
+void Rectangle::set(const Coords& origin, double width, double height)
+{
     // A NaN coordinate fails the tolerance test and so counts as a move.
     bool changed = false;
-    if (!(m_origin == other.m_origin)) {
-        m_origin = other.m_origin;
+    if (!(m_origin == origin)) {
+        m_origin = origin;
         changed = true;
     }
-    if (lengthDiffers(m_width, other.m_width)) {
-        m_width = other.m_width;
+    if (lengthDiffers(m_width, width)) {
+        m_width = width;
         changed = true;
     }
-    if (lengthDiffers(m_height, other.m_height)) {
-        m_height = other.m_height;
+    if (lengthDiffers(m_height, height)) {
+        m_height = height;
         changed = true;
     }
     // One emission, after every value is taken.
@@ -79,10 +91,13 @@ void Rectangle::set(const Rectangle& other)
 
 void Rectangle::emitChanged()
 {
+    // Nobody asked for the signal, so nobody listens.
+    if (!m_changedSignal)
+        return;
     // Let go as a held-back emission: every listener hears of the change even when one throws, and
     // a failure is logged instead of breaking off the edit that made the change.
-    const auto delayer = Signals::SignalDelayer::create(m_changedSignal.get());
-    m_changedSignal.emit();
+    const ScopedDelay delay(*m_changedSignal);
+    m_changedSignal->emit();
 }
 
 } // namespace JXV::worksheet::model::tableX

@@ -53,7 +53,30 @@ void TableXAbstractContent::setShape(const Shape& shape, HAlignment, VAlignment)
     invalidateIdealHeight();
     invalidateIdealWidth();
     invalidateMinWidth();
+    if (m_owner)
+        m_owner->contentShapeChanged();
     m_shapeChangedSignal.emit();
+}
+
+void TableXAbstractContent::notifyIdealHeightExceeded()
+{
+    if (m_owner)
+        m_owner->contentIdealHeightExceeded();
+    m_idealHeightExceededSignal.emit();
+}
+
+void TableXAbstractContent::notifyMinWidthExceeded()
+{
+    if (m_owner)
+        m_owner->contentMinWidthExceeded();
+    m_minWidthExceededSignal.emit();
+}
+
+void TableXAbstractContent::notifyShapeUpdateRequested()
+{
+    if (m_owner)
+        m_owner->contentShapeUpdateRequested();
+    m_shapeUpdateRequestedSignal.emit();
 }
 
 double TableXAbstractContent::idealHeight()

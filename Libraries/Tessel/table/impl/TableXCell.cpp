@@ -75,18 +75,13 @@ std::shared_ptr<ITableXCell> TableXCell::create(const TextFactory& factory, cons
 
 TableXCell::TableXCell()
 {
-    m_alignmentConnection = m_format.alignmentChangedSignal().connect([this] {
-        updateContentShape();
-        m_changedSignal.emit();
-    });
-    m_paddingConnection = m_format.paddingChangedSignal().connect([this] {
-        ensureContentFits();
-        updateContentShape();
-        m_changedSignal.emit();
-    });
+    m_format.setListener(this);
 }
 
-TableXCell::~TableXCell() = default;
+TableXCell::~TableXCell()
+{
+    takeContent(nullptr);
+}
 
 const std::string& TableXCell::objectTypeID() const
 {
@@ -137,8 +132,7 @@ void TableXCell::setTableOrigin(const Coords& origin)
     if (m_tableOrigin == origin)
         return;
     m_tableOrigin = origin;
-    const Coords& grid = m_gridRectangle.origin();
-    m_shape.set(Rectangle({origin.x + grid.x, origin.y + grid.y}, m_shape.width(), m_shape.height()));
+    m_shape.set({origin.x + m_gridOrigin.x, origin.y + m_gridOrigin.y}, m_shape.width(), m_shape.height());
     updateShape();
 }
 
@@ -148,11 +142,15 @@ void TableXCell::updateShape()
         return;
     const double width = m_bottomRight->x() - m_topLeft->x();
     const double height = m_bottomRight->y() - m_topLeft->y();
-    m_gridRectangle.setSize(width, height);
-    m_gridRectangle.set(Rectangle({m_topLeft->x(), m_topLeft->y()}, width, height));
-    const Coords& grid = m_gridRectangle.origin();
-    m_shape.set(Rectangle({grid.x + m_tableOrigin.x, grid.y + m_tableOrigin.y}, m_gridRectangle.width(),
-                          m_gridRectangle.height()));
+    // As a rectangle takes values: an origin within 1e-8 stays, an equal size too (0 against -0).
+    if (!(m_gridWidth == width))
+        m_gridWidth = width;
+    if (!(m_gridHeight == height))
+        m_gridHeight = height;
+    const Coords gridOrigin{m_topLeft->x(), m_topLeft->y()};
+    if (!(m_gridOrigin == gridOrigin))
+        m_gridOrigin = gridOrigin;
+    m_shape.set({m_gridOrigin.x + m_tableOrigin.x, m_gridOrigin.y + m_tableOrigin.y}, m_gridWidth, m_gridHeight);
     updateContentShape();
 }
 
@@ -285,9 +283,9 @@ void TableXCell::ensureContentFits()
     if (!m_content)
         return;
     if (minWidth() > width())
-        m_widthUpdateRequestedSignal->emit(false);
+        requestWidth(false);
     if (minHeight() > height())
-        m_heightUpdateRequestedSignal->emit(false);
+        requestHeight(false);
 }
 
 // Corners -------------------------------------------------------------------------------------
@@ -406,7 +404,7 @@ void TableXCell::updateContentShape()
     double y = origin.y + top;
     double w = m_shape.width() - left - right;
     double h = m_shape.height() - top - bottom;
-    const double rotation = m_content->shape().rotation;
+    const double rotation = m_textContent ? m_textContent->rotation() : m_content->shape().rotation;
     if (isQuarterTurnSideways(rotation)) {
         // Turned about its centre.
         x = x + w / 2 - h / 2;
@@ -438,7 +436,7 @@ void TableXCell::setContent(const std::shared_ptr<ITableXContent>& content)
 {
     if (content == m_content)
         return;
-    m_content = content;
+    takeContent(content);
     initContentConnections();
     if (m_content)
         updateContentShape();
@@ -463,6 +461,15 @@ std::shared_ptr<ITableXContent> TableXCell::content() const
     return m_content;
 }
 
+void TableXCell::takeContent(const std::shared_ptr<ITableXContent>& content)
+{
+    if (m_ownedContent && m_ownedContent->owner() == this)
+        m_ownedContent->setOwner(nullptr);
+    m_ownedContent = nullptr;
+    m_content = content;
+    m_textContent = dynamic_cast<const TableXTextContent*>(m_content.get());
+}
+
 void TableXCell::initContentConnections()
 {
     m_contentShapeConnection.disconnect();
@@ -471,15 +478,58 @@ void TableXCell::initContentConnections()
     m_shapeUpdateConnection.disconnect();
     if (!m_content)
         return;
+    if (!m_ownedContent) {
+        auto* own = dynamic_cast<TableXAbstractContent*>(m_content.get());
+        if (own && !own->owner()) {
+            own->setOwner(this);
+            m_ownedContent = own;
+        }
+    }
+    if (m_ownedContent)
+        return;
     m_contentShapeConnection = m_content->shapeChangedSignal().connect([this] { m_changedSignal.emit(); });
     m_idealHeightConnection =
-        m_content->idealHeightExceededSignal().connect([this] { m_heightUpdateRequestedSignal->emit(true); });
+        m_content->idealHeightExceededSignal().connect([this] { requestHeight(true); });
     m_minWidthConnection =
-        m_content->minWidthExceededSignal().connect([this] { m_widthUpdateRequestedSignal->emit(true); });
+        m_content->minWidthExceededSignal().connect([this] { requestWidth(true); });
     m_shapeUpdateConnection = m_content->shapeUpdateRequestedSignal().connect([this] {
         updateContentShape();
         m_changedSignal.emit();
     });
+}
+
+void TableXCell::formatAlignmentChanged()
+{
+    updateContentShape();
+    m_changedSignal.emit();
+}
+
+void TableXCell::formatPaddingChanged()
+{
+    ensureContentFits();
+    updateContentShape();
+    m_changedSignal.emit();
+}
+
+void TableXCell::contentShapeChanged()
+{
+    m_changedSignal.emit();
+}
+
+void TableXCell::contentIdealHeightExceeded()
+{
+    requestHeight(true);
+}
+
+void TableXCell::contentMinWidthExceeded()
+{
+    requestWidth(true);
+}
+
+void TableXCell::contentShapeUpdateRequested()
+{
+    updateContentShape();
+    m_changedSignal.emit();
 }
 
 const CellFormat& TableXCell::format() const
@@ -538,12 +588,28 @@ Signals::Signal<>& TableXCell::changedSignal()
 
 Signals::Signal<bool>& TableXCell::heightUpdateRequestedSignal()
 {
-    return *m_heightUpdateRequestedSignal;
+    return m_heightUpdateRequestedSignal.get();
 }
 
 Signals::Signal<bool>& TableXCell::widthUpdateRequestedSignal()
 {
-    return *m_widthUpdateRequestedSignal;
+    return m_widthUpdateRequestedSignal.get();
+}
+
+void TableXCell::requestHeight(bool grown)
+{
+    if (m_roomListener)
+        if (const auto self = weak_from_this().lock())
+            m_roomListener->cellHeightRequested(self, grown);
+    m_heightUpdateRequestedSignal.emit(grown);
+}
+
+void TableXCell::requestWidth(bool grown)
+{
+    if (m_roomListener)
+        if (const auto self = weak_from_this().lock())
+            m_roomListener->cellWidthRequested(self, grown);
+    m_widthUpdateRequestedSignal.emit(grown);
 }
 
 } // namespace JXV::worksheet::model::tableX

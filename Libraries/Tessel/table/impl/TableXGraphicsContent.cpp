@@ -230,14 +230,14 @@ void TableXGraphicsContent::initConnections()
     if (!m_baseItem)
         return;
     m_keepProportionsConnection = m_baseItem->keepProportionsChangedSignal().connect(
-        [this] { shapeUpdateRequestedSignal().emit(); });
+        [this] { notifyShapeUpdateRequested(); });
     if (const auto pipeline = m_baseItem->effectsPipeline())
-        m_cropConnection = pipeline->cropEffectChangedSignal().connect([this] { shapeUpdateRequestedSignal().emit(); });
+        m_cropConnection = pipeline->cropEffectChangedSignal().connect([this] { notifyShapeUpdateRequested(); });
     else
         m_cropConnection.disconnect();
     if (const auto wrapper = m_baseItem->contentWrapper())
         m_baseContentConnection = wrapper->connectBaseContentChanged(
-            [this](const std::shared_ptr<content::IBasicContent>&) { shapeUpdateRequestedSignal().emit(); });
+            [this](const std::shared_ptr<content::IBasicContent>&) { notifyShapeUpdateRequested(); });
     else
         m_baseContentConnection.disconnect();
 }

@@ -98,7 +98,10 @@ TableXItem::TableXItem()
     m_shapeConnection = m_shape.changedSignal().connect([this] { onShapeChanged(); });
 }
 
-TableXItem::~TableXItem() = default;
+TableXItem::~TableXItem()
+{
+    releaseRoomListeners();
+}
 
 const QString& TableXItem::type() const
 {
@@ -559,6 +562,15 @@ void TableXItem::connectCellSignals(const Cells& cells)
     // reach the cell through the key, which a map never moves, and the connections end before the
     // key goes. The flag says whether the growth is bracketed by the transformation signals.
     for (const CellPtr& cell : cells) {
+        // A cell of this model that no other table listens to asks this one directly.
+        if (auto* own = dynamic_cast<TableXCell*>(cell.get())) {
+            if (own->roomListener() == this)
+                continue;
+            if (!own->roomListener() && !own->weak_from_this().expired()) {
+                own->setRoomListener(this);
+                continue;
+            }
+        }
         const auto entry = m_cellConnections.try_emplace(cell).first;
         const CellPtr* held = &entry->first;
         entry->second.height = cell->heightUpdateRequestedSignal().connect(
@@ -571,7 +583,27 @@ void TableXItem::connectCellSignals(const Cells& cells)
 void TableXItem::removeCellSignals(const std::shared_ptr<const ITableXCell>& cell)
 {
     const auto key = std::const_pointer_cast<ITableXCell>(cell);
-    m_cellConnections.erase(key);
+    if (auto* own = dynamic_cast<TableXCell*>(key.get()); own && own->roomListener() == this)
+        own->setRoomListener(nullptr);
+    else
+        m_cellConnections.erase(key);
+}
+
+void TableXItem::cellHeightRequested(const std::shared_ptr<ITableXCell>& cell, bool grown)
+{
+    updateCellHeightsByIdealHeights({cell}, true, grown);
+}
+
+void TableXItem::cellWidthRequested(const std::shared_ptr<ITableXCell>& cell, bool grown)
+{
+    updateCellWidthsByMinWidths({cell}, grown);
+}
+
+void TableXItem::releaseRoomListeners()
+{
+    for (const CellPtr& cell : m_cells)
+        if (auto* own = dynamic_cast<TableXCell*>(cell.get()); own && own->roomListener() == this)
+            own->setRoomListener(nullptr);
 }
 
 void TableXItem::removeCell(const CellPtr& cell)
@@ -611,6 +643,7 @@ void TableXItem::clearCells()
 
 void TableXItem::dropCells()
 {
+    releaseRoomListeners();
     m_cellConnections.clear();
     m_cells.clear();
     m_visibleEdges.clear();

@@ -396,7 +396,11 @@ void TableXItem::updateOuterFrame() const
     const Anchor* lastX = m_xAxis.empty() ? nullptr : m_xAxis.back().get();
     const Anchor* firstY = m_yAxis.empty() ? nullptr : m_yAxis.front().get();
     const Anchor* lastY = m_yAxis.empty() ? nullptr : m_yAxis.back().get();
-    for (const EdgePtr& edge : visibleEdges()) {
+    // Only frame applications frame a visible edge: without any, the edges need not be made for the
+    // outer frame, and are made when they are asked for.
+    static const Edges noEdges;
+    const Edges& edges = m_frameStack.isTrivial() ? noEdges : visibleEdges();
+    for (const EdgePtr& edge : edges) {
         if (!edge->isFramed())
             continue;
         const AnchorCoords& from = edge->first()->coords();
@@ -429,8 +433,8 @@ void TableXItem::updateOuterFrame() const
         if (onRight)
             right = std::max(right, high);
     }
-    m_outerFrame.set(Rectangle(Coords{m_shape.origin().x + left, m_shape.origin().y + top},
-                               m_shape.width() - left + right, m_shape.height() - top + bottom));
+    m_outerFrame.set(Coords{m_shape.origin().x + left, m_shape.origin().y + top}, m_shape.width() - left + right,
+                     m_shape.height() - top + bottom);
 }
 
 } // namespace JXV::worksheet::model::tableX

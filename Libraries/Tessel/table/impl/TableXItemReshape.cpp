@@ -5,10 +5,10 @@
 #include <Tessel/table/TableXItem.h>
 
 #include "CellsByLine.h"
+#include "ScopedDelay.h"
 #include "TableAxisTraits.h"
 
 #include <Core/Signals/SignalBlocker.h>
-#include <Core/Signals/SignalDelayer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -473,14 +473,30 @@ void TableXItem::onShapeChanged()
     updateOuterFrame();
 }
 
+namespace {
+
+template <class A>
+bool scalable(const std::vector<std::shared_ptr<A>>& axis, double wanted);
+
+// Whether fitting the axis to the wanted extent moves any of its lines.
+template <class A>
+bool needsFitting(const std::vector<std::shared_ptr<A>>& axis, double wanted)
+{
+    return scalable(axis, wanted) && wanted / axisExtent(axis) != 1.0;
+}
+
+} // namespace
+
 void TableXItem::matchGridToShape()
 {
     {
-        // Each vertex reports its move once, after the fitting.
-        std::vector<std::shared_ptr<Signals::SignalDelayer>> delayers;
-        delayers.reserve(m_vertices.size());
-        for (const VertexPtr& vertex : m_vertices)
-            delayers.push_back(Signals::SignalDelayer::create(vertex->changedSignal()));
+        // Each vertex reports its move once, after the fitting, in the order of the list. A grid that
+        // already has the shape's size moves no line, so there is nothing to hold back.
+        const bool fitting = needsFitting(m_xAxis, m_shape.width()) || needsFitting(m_yAxis, m_shape.height());
+        ScopedDelays delays(fitting ? m_vertices.size() : 0);
+        if (fitting)
+            for (const VertexPtr& vertex : m_vertices)
+                delays.hold(vertex->changedSignal());
         matchColumnsToTableWidth();
         matchRowsToTableHeight();
         const double gridWidth = axisExtent(m_xAxis);

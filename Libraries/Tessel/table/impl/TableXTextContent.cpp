@@ -131,9 +131,9 @@ void TableXTextContent::textChanged()
     if (contentType() != "TEXT")
         return;
     if (minWidth() > box().width())
-        minWidthExceededSignal().emit();
+        notifyMinWidthExceeded();
     if (idealHeight() > box().height())
-        idealHeightExceededSignal().emit();
+        notifyIdealHeightExceeded();
 }
 
 } // namespace JXV::worksheet::model::tableX

@@ -16,21 +16,39 @@ const Rectangle& emptyBox()
     return empty;
 }
 
+// The vertex's connection to one of its lines: ended for no line.
+template <class A>
+void followLine(const std::shared_ptr<A>& line, nod::scoped_connection& connection, Signals::Signal<>& changed)
+{
+    if (!line) {
+        connection.disconnect();
+        return;
+    }
+    connection = line->positionChangedSignal().connect([&changed](double) { changed.emit(); });
+}
+
 } // namespace
 
 TableXVertex::TableXVertex(const AnchorCoords& coords)
     : m_changedSignal(std::make_shared<Signals::Signal<>>()), m_coords(coords.x(), coords.y())
 {
-    setCoords(coords);
+    followLine(m_coords.x(), m_xConnection, *m_changedSignal);
+    followLine(m_coords.y(), m_yConnection, *m_changedSignal);
 }
 
 TableXVertex::~TableXVertex() = default;
 
 void TableXVertex::setCoords(const AnchorCoords& coords)
 {
-    m_coords.setX(coords.x());
-    m_coords.setY(coords.y());
-    m_coordsConnection = m_coords.changedSignal().connect([this] { m_changedSignal->emit(); });
+    // A line the vertex already lies on keeps its connection.
+    if (coords.x() != m_coords.x()) {
+        m_coords.setX(coords.x());
+        followLine(m_coords.x(), m_xConnection, *m_changedSignal);
+    }
+    if (coords.y() != m_coords.y()) {
+        m_coords.setY(coords.y());
+        followLine(m_coords.y(), m_yConnection, *m_changedSignal);
+    }
 }
 
 TableXVertex::EdgePtr TableXVertex::edge(Side side) const
