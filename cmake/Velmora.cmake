@@ -36,6 +36,11 @@ function(velmora_library name)
     target_compile_options(${name} PRIVATE -O1)
   endif()
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINK} PRIVATE ${ARG_PRIVATE_LINK})
+  # A library calls its own copies of the functions it defines, templates included: otherwise the
+  # copies of a program that links it stand in for them, and a test binary's copies are unoptimised
+  # (a third of an instrumented test's time went to them). Data (static locals, vtables) stays one
+  # object per process. The start needs fewer symbol look-ups, too.
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
   set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${name})
   set_property(TARGET ${name} PROPERTY VELMORA_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()

@@ -23,6 +23,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace JXV::generator::test {
 
@@ -101,10 +102,10 @@ inline serialization::Json readGolden(const std::string& name)
 
 // Reads a document's root object as a reader does: through the factories of the process.
 template <class T>
-std::shared_ptr<T> readThroughFactory(const serialization::Json& json)
+std::shared_ptr<T> readThroughFactory(serialization::Json json)
 {
     static const auto manager = std::make_shared<serialization::SerializationFactoryManager>(nullptr);
-    serialization::DeSerializer deserializer(manager, json);
+    serialization::DeSerializer deserializer(manager, std::move(json));
     return deserializer.deserializeObject<T>(serialization::JsonPointer());
 }
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace JXV::Kinetra::Testing {
 
@@ -30,14 +31,16 @@ inline std::string jsonErrorText(const JsonRefusal& refusal)
 
 // The array that the text "[" item "," item "," … last "]" of at least `bytes` characters parses to,
 // built without the text: parsing ten megabytes in the unoptimised test code took most of a test's time.
+// The items are laid out at once: growing the array item by item moved millions of values.
 inline Json arrayOfText(std::size_t bytes, const std::string& item, const std::string& last)
 {
-    const Json element = Json::parse(item);
-    Json array = Json::array();
-    for (std::size_t size = 1; size < bytes; size += item.size() + 1)
-        array.push_back(element);
-    array.push_back(Json::parse(last));
-    return array;
+    const std::size_t step = item.size() + 1;
+    const std::size_t count = bytes > 1 ? (bytes - 2) / step + 1 : 0;
+    Json::array_t items;
+    items.reserve(count + 1);
+    items.assign(count, Json::parse(item));
+    items.push_back(Json::parse(last));
+    return Json(std::move(items));
 }
 
 // Reads the JSON into a value holding `initial`; the read must fail as given and leave it unchanged.

@@ -17,6 +17,7 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 
 using namespace richmark_test;
 
@@ -54,14 +55,17 @@ Outcome convertExactly(const std::string& rtf, std::string* html = nullptr)
             outcome = Outcome::Other;
         return outcome;
     }
-    const std::string endTag = "</html>";
-    const auto found = std::search(out.begin(), out.end(), endTag.begin(), endTag.end());
-    const auto written = found == out.end() ? std::find(out.begin(), out.end(), '\0') : found + 7;
-    if (found == out.end() || *written != '\0')
+    // Searched through the string view's character functions: the buffer is 16 MB, and a search
+    // through its iterators ran unoptimised in this file.
+    const std::string_view buffer(out.data(), out.size());
+    const std::size_t found = buffer.find("</html>");
+    const std::size_t written = found == std::string_view::npos ? buffer.find('\0') : found + 7;
+    if (found == std::string_view::npos || written >= buffer.size() || out[written] != '\0')
         outcome = Outcome::Other;
+    const std::size_t end = std::min(written, buffer.size());
     if (html)
-        html->assign(out.begin(), written);
-    std::fill(out.begin(), written, '\0');
+        html->assign(out.data(), end);
+    std::fill(out.data(), out.data() + end, '\0');
     return outcome;
 }
 

@@ -1,6 +1,8 @@
 #include <Vistrel/impl/WordWrapLabel.h>
 
 #include <QResizeEvent>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <cmath>
@@ -43,7 +45,13 @@ void WordWrapLabel::initStyleSheet(const QString& extra)
 void WordWrapLabel::setText(const QString& text)
 {
     QTextEdit::setText(text);
-    QTextEdit::setAlignment(m_alignment);
+    // The alignment as QTextEdit::setAlignment sets it, without its scroll to the cursor: that lays
+    // the new text out once more, at a width the height below does not use.
+    QTextBlockFormat format;
+    format.setAlignment(m_alignment);
+    QTextCursor cursor = textCursor();
+    cursor.mergeBlockFormat(format);
+    setTextCursor(cursor);
     if (!m_fixedWidthSet)
         document()->adjustSize();
     setFixedHeight(fixedHeight());

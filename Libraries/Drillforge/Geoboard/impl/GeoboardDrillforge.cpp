@@ -245,14 +245,10 @@ bool GeoboardDrillforge::validateValues(const IExercise& exercise) const
     switch (config.exerciseType()) {
     case ExerciseType::CompleteMirrorImage:
         return bands.size() == 2 * m && contains(GeoboardExercise::symmetryAxes(bands, width, height), config.mirrorAxis());
-    case ExerciseType::FindMirrorAxis: {
-        if (bands.size() != m)
-            return false;
-        for (const MirrorAxis axis : GeoboardExercise::symmetryAxes(bands, width, height))
-            if (!GeoboardExercise::haveSameShapes(GeoboardExercise::mirroredBands(bands, axis, width, height), bands))
-                return false;
-        return true;
-    }
+    case ExerciseType::FindMirrorAxis:
+        // The bands are symmetric about every axis symmetryAxes names, by its making; that the axes
+        // shown are those is the visibility's check.
+        return bands.size() == m;
     case ExerciseType::RotateShapes: {
         const std::uint64_t images = config.numRotationImages();
         // Compared by division first: a stored count may be any 64-bit number.

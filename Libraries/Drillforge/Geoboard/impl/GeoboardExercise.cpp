@@ -15,24 +15,25 @@ namespace {
 const serialization::SerializationFactoryRegistrator<GeoboardExercise> GeoboardExerciseSerializationFactoryRegistrator(
     "GeoboardExercise");
 
-// Whether pattern occurs in the ring text read from some knot on (Knuth-Morris-Pratt over the ring
-// read twice), so that long bands are compared in linear time.
-bool occursInRing(const std::vector<Point>& ring, const std::vector<Point>& pattern)
+// Whether the n knots knot(0), ..., knot(n - 1) occur in the ring of n knots read from some knot on
+// (Knuth-Morris-Pratt over the ring read twice), so that long bands are compared in linear time.
+template <typename Knot>
+bool occursInRing(const std::vector<Point>& ring, std::size_t n, const Knot& knot)
 {
-    const std::size_t n = pattern.size();
     std::vector<std::size_t> border(n, 0);
     for (std::size_t i = 1, k = 0; i < n; ++i) {
-        while (k > 0 && pattern[i] != pattern[k])
+        while (k > 0 && knot(i) != knot(k))
             k = border[k - 1];
-        if (pattern[i] == pattern[k])
+        if (knot(i) == knot(k))
             ++k;
         border[i] = k;
     }
-    for (std::size_t i = 0, k = 0; i + 1 < 2 * n; ++i) {
-        const Point& knot = ring[i % n];
-        while (k > 0 && knot != pattern[k])
+    for (std::size_t i = 0, k = 0, at = 0; i + 1 < 2 * n; ++i) {
+        const Point& next = ring[at];
+        at = at + 1 == n ? 0 : at + 1;
+        while (k > 0 && next != knot(k))
             k = border[k - 1];
-        if (knot == pattern[k])
+        if (next == knot(k))
             ++k;
         if (k == n)
             return true;
@@ -45,7 +46,9 @@ bool sameRing(const std::vector<Point>& a, const std::vector<Point>& b)
 {
     if (a.size() != b.size() || a.empty())
         return false;
-    return occursInRing(a, b) || occursInRing(a, std::vector<Point>(b.rbegin(), b.rend()));
+    const std::size_t n = b.size();
+    return occursInRing(a, n, [&b](std::size_t i) -> const Point& { return b[i]; }) ||
+           occursInRing(a, n, [&b, n](std::size_t i) -> const Point& { return b[n - 1 - i]; });
 }
 } // namespace
 

@@ -79,10 +79,9 @@ TEST(GeoboardHostileTests, HostileDocumentsFailCleanlyOrGiveTheDefinedResult)
                                           type == "\"RotateShapes\"";
                 if (!everyBoard && (width != "5" || height != "5" || !transforming))
                     continue;
-                const Json document = exerciseDocument(type, width, height, bands);
                 std::shared_ptr<GeoboardExercise> exercise;
                 try {
-                    exercise = readThroughFactory<GeoboardExercise>(document);
+                    exercise = readThroughFactory<GeoboardExercise>(exerciseDocument(type, width, height, bands));
                 } catch (const BaseException&) {
                     ++refused;
                     continue;
