@@ -165,13 +165,13 @@ private:
     {
         if (m_groups.empty())
             return;
-        m_options = m_groups.back();
+        m_options = std::move(m_groups.back());
         m_groups.pop_back();
     }
 
     void controlWord()
     {
-        const rtf_keyword word(m_position, end());
+        const rtf_keyword::reading word = rtf_keyword::read(m_position, end());
         if (word.is_control_symbol) {
             controlSymbol(word.ctrl_char);
             return;
@@ -206,7 +206,7 @@ private:
         }
     }
 
-    void applyWord(const rtf_keyword& word)
+    void applyWord(const rtf_keyword::reading& word)
     {
         const int32_t n = word.param;
         formatting_options& o = m_options;
@@ -386,7 +386,7 @@ private:
         }
     }
 
-    void tableWord(const rtf_keyword& word)
+    void tableWord(const rtf_keyword::reading& word)
     {
         const int32_t n = word.param;
         switch (word.type) {
@@ -526,7 +526,7 @@ private:
         if (empty.empty()) {
             target->append(paragraphOpening()).append(text);
             for (size_t open = m_paragraph.fmt.open_spans.size(); open > 0; --open)
-                target->append("</span>");
+                target->append(std::string_view("</span>"));
             target->append(m_options.get_par_str_closing_token());
         } else {
             target->append(empty);
@@ -568,8 +568,7 @@ private:
         // A Unicode character right behind stands for the same character.
         if (m_position != end() && m_position + 1 != end()) {
             rtf_position ahead = m_position + 1;
-            const rtf_keyword next(ahead, end());
-            if (next.type == rtf_keyword::kw_u)
+            if (rtf_keyword::read(ahead, end()).type == rtf_keyword::kw_u)
                 return;
         }
         if (text == "\x95") {
@@ -578,7 +577,7 @@ private:
             // A middle dot before the tab of a list text: both are dropped.
             if (m_position != end()) {
                 ++m_position;
-                const rtf_keyword dropped(m_position, end());
+                rtf_keyword::read(m_position, end());
             }
         } else if (text != std::string(1, '\0')) {
             m_paragraph.write(text);
@@ -603,8 +602,8 @@ private:
             m_options.list_type = listType;
     }
 
-    // Written only once the whole input has been read; the body holds no zero byte (they are
-    // dropped from text), so it is written whole.
+    // Written only once the whole input has been read. The body holds no zero byte (text drops
+    // them, "\'00" writes nothing, and markup and class names have none), so it is written whole.
     void writeDocument(std::ostream& output) const
     {
         std::string head =
@@ -617,7 +616,7 @@ private:
         head += formatting_options::get_styles();
         head += "</STYLE>\n<title>" + escapedMarkup(upToFirstZero(m_title)) + "</title>\n</head>\n<body>\n";
         output.write(head.data(), std::streamsize(head.size()));
-        output.write(m_body.data(), std::streamsize(std::min(m_body.size(), std::strlen(m_body.c_str()))));
+        output.write(m_body.data(), std::streamsize(m_body.size()));
         const std::string tail = "</body>\n</html>";
         output.write(tail.data(), std::streamsize(tail.size()));
     }

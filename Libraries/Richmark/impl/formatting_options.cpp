@@ -56,7 +56,7 @@ std::string formatting_options::get_par_str() const
         + "\">";
 }
 
-std::string formatting_options::get_par_str_closing_token() const
+std::string_view formatting_options::get_par_str_closing_token() const
 {
     return list_item ? "</li>\n" : "</p>\n";
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 enum class ListType : int32_t
 {
@@ -60,7 +61,7 @@ public:
     bool operator==(const formatting_options& other) const;
 
     std::string get_par_str() const;
-    std::string get_par_str_closing_token() const;
+    std::string_view get_par_str_closing_token() const;
 
     // The process-wide style classes: numbered in the order of registration, listed by style text.
     static const std::string& get_style_id(const std::string& style);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -51,38 +50,53 @@ private:
     int64_t m_magnitude = 0;
 };
 
-// The table again, by first letter and length: every backslash of the input looks a word up, and
-// each such bucket holds at most a few words.
+// The table again, by first letter and length, each name packed into two words: every backslash of
+// the input looks a word up, and each such bucket holds at most a few words.
 class KeywordBuckets
 {
 public:
+    static constexpr size_t s_lengths = 16;
+
+    // Up to the table's longest names, zero-padded.
+    struct packed_name
+    {
+        uint64_t low = 0;
+        uint64_t high = 0;
+
+        void add(size_t index, char c)
+        {
+            (index < 8 ? low : high) |= uint64_t(static_cast<unsigned char>(c)) << (8 * (index % 8));
+        }
+        bool operator==(const packed_name& other) const = default;
+    };
+
     KeywordBuckets()
     {
-        for (const auto& [name, type] : rtf_keyword::keymap)
-            if (const auto bucket = indexOf(name))
-                m_buckets[*bucket].emplace_back(name, type);
+        for (const auto& [name, type] : rtf_keyword::keymap) {
+            if (name.empty() || name.size() >= s_lengths || name[0] < 'a' || name[0] > 'z')
+                continue;
+            packed_name packed;
+            for (size_t index = 0; index < name.size(); ++index)
+                packed.add(index, name[index]);
+            m_buckets[indexOf(name[0], name.size())].emplace_back(packed, type);
+        }
     }
 
-    rtf_keyword::keyword_type find(std::string_view name) const
+    // The type of the word of length letters whose first letter is first.
+    rtf_keyword::keyword_type find(char first, size_t length, const packed_name& packed) const
     {
-        if (const auto bucket = indexOf(name))
-            for (const auto& [word, type] : m_buckets[*bucket])
-                if (word == name)
-                    return type;
+        if (length >= s_lengths || first < 'a' || first > 'z')
+            return rtf_keyword::kw_unknown;
+        for (const auto& [word, type] : m_buckets[indexOf(first, length)])
+            if (word == packed)
+                return type;
         return rtf_keyword::kw_unknown;
     }
 
 private:
-    static constexpr size_t s_lengths = 16;
+    static size_t indexOf(char first, size_t length) { return size_t(first - 'a') * s_lengths + length; }
 
-    static std::optional<size_t> indexOf(std::string_view name)
-    {
-        if (name.empty() || name.size() >= s_lengths || name[0] < 'a' || name[0] > 'z')
-            return std::nullopt;
-        return size_t(name[0] - 'a') * s_lengths + name.size();
-    }
-
-    std::vector<std::pair<std::string_view, rtf_keyword::keyword_type>> m_buckets[26 * s_lengths];
+    std::vector<std::pair<packed_name, rtf_keyword::keyword_type>> m_buckets[26 * s_lengths];
 };
 
 const KeywordBuckets& keywordBuckets()
@@ -130,29 +144,43 @@ const rtf_keyword::keyword_map rtf_keyword::keymap;
 
 rtf_keyword::rtf_keyword(rtf_position& p, rtf_position end)
 {
+    const reading word = read(p, end);
+    name = word.name;
+    type = word.type;
+    param = word.param;
+    ctrl_char = word.ctrl_char;
+    is_control_symbol = word.is_control_symbol;
+}
+
+rtf_keyword::reading rtf_keyword::read(rtf_position& p, rtf_position end)
+{
+    reading word;
     if (p == end) {
         // A backslash as the input's last byte: a control symbol without a character.
-        is_control_symbol = true;
-        return;
+        word.is_control_symbol = true;
+        return word;
     }
     if (!isAsciiLetter(*p)) {
-        is_control_symbol = true;
-        ctrl_char = *p;
+        word.is_control_symbol = true;
+        word.ctrl_char = *p;
         ++p;
-        return;
+        return word;
     }
     const rtf_position letters = p;
-    while (p != end && isAsciiLetter(*p))
-        ++p;
-    name.assign(letters, p);
+    KeywordBuckets::packed_name packed;
+    for (size_t index = 0; p != end && isAsciiLetter(*p); ++p, ++index)
+        if (index < KeywordBuckets::s_lengths)
+            packed.add(index, *p);
+    word.name = std::string_view(&*letters, size_t(p - letters));
     ParameterReader parameter;
     while (p != end && (*p == '-' || isDecimalDigit(*p)))
         parameter.take(*p++);
     if (!parameter.empty())
-        param = parameter.value();
+        word.param = parameter.value();
     if (p != end && *p == ' ')
         ++p;
-    type = keywordBuckets().find(name);
+    word.type = keywordBuckets().find(word.name[0], word.name.size(), packed);
+    return word;
 }
 
 std::string char_by_code(rtf_position& p, rtf_position end)
