@@ -1,5 +1,7 @@
 #include "html_text.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr std::string_view spanEnd = "</span>";
@@ -175,24 +177,25 @@ const std::string& formatter::styleId(const formatting_options& outer, const for
     }
     // Paragraphs open their spans in the same order: the search starts behind the last one found.
     // The style text also depends on how sizes are written, which equality leaves out.
-    for (size_t step = 1; step <= m_opened.size(); ++step) {
-        const size_t index = (m_lastOpened + step) % m_opened.size();
+    for (size_t step = 0, index = m_lastOpened; step < m_opened.size(); ++step) {
+        if (++index == m_opened.size())
+            index = 0;
         const opened_span& opened = m_opened[index];
         if (continuesSpan(opened.span, options, fontSize) && opened.outer == outer
             && opened.span.keep_font_size == options.keep_font_size) {
             m_lastOpened = index;
-            return *opened.id;
+            return opened.id;
         }
     }
-    opened_span opened{outer, spanOptions(options), nullptr};
-    opened.id = &formatting_options::get_style_id(styleDifferences(opened.span, outer));
+    opened_span opened{outer, spanOptions(options), {}};
+    opened.id = formatting_options::get_style_id(styleDifferences(opened.span, outer));
     m_registrySize = formatting_options::styles.size();
     m_lastOpened = m_opened.size() < s_openedKept ? m_opened.size() : (m_lastOpened + 1) % s_openedKept;
     if (m_lastOpened == m_opened.size())
         m_opened.push_back(std::move(opened));
     else
         m_opened[m_lastOpened] = std::move(opened);
-    return *m_opened[m_lastOpened].id;
+    return m_opened[m_lastOpened].id;
 }
 
 int64_t formatter::depthOf(const formatting_options& options, int32_t fontSize) const
@@ -201,9 +204,13 @@ int64_t formatter::depthOf(const formatting_options& options, int32_t fontSize) 
         const auto open = m_depths.find(spanOptions(options));
         return open == m_depths.end() ? -1 : int64_t(open->second);
     }
-    for (size_t index = open_spans.size(); index-- > 0;)
-        if (continuesSpan(open_spans[index], options, fontSize))
-            return int64_t(index);
+    // The innermost span was asked already.
+    if (open_spans.size() < 2)
+        return -1;
+    int64_t depth = int64_t(open_spans.size()) - 2;
+    for (auto span = std::next(open_spans.rbegin()); span != open_spans.rend(); ++span, --depth)
+        if (continuesSpan(*span, options, fontSize))
+            return depth;
     return -1;
 }
 

@@ -33,8 +33,8 @@ private:
     void push(formatting_options&& options);
     void pop();
 
-    // The depth of the open span that text with these options goes on in, fontSize being the size
-    // its span holds; -1 when there is none.
+    // The depth of an open span outside the innermost one that text with these options goes on in,
+    // fontSize being the size its span holds; -1 when there is none.
     int64_t depthOf(const formatting_options& options, int32_t fontSize) const;
 
     // The options a span opened for text with these options holds: sub- and superscript at their
@@ -52,13 +52,13 @@ private:
     bool m_indexed = false;
     std::unordered_map<formatting_options, size_t, span_options_hash> m_depths;
 
-    // The spans opened last with their classes, which stay in the registry. Kept while the registry
-    // keeps its size: a class registered elsewhere or a registry emptied from outside drops them.
+    // The spans opened last with their classes. Kept while the registry keeps its size: a class
+    // registered elsewhere, or entries removed from outside, drop them.
     struct opened_span
     {
         formatting_options outer;
         formatting_options span;
-        const std::string* id;
+        std::string id;
     };
     static constexpr size_t s_openedKept = 16;
     std::vector<opened_span> m_opened;

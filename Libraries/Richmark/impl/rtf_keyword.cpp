@@ -171,7 +171,7 @@ rtf_keyword::reading rtf_keyword::read(rtf_position& p, rtf_position end)
     for (size_t index = 0; p != end && isAsciiLetter(*p); ++p, ++index)
         if (index < KeywordBuckets::s_lengths)
             packed.add(index, *p);
-    word.name = std::string_view(&*letters, size_t(p - letters));
+    word.name = std::string_view(letters, size_t(p - letters));
     ParameterReader parameter;
     while (p != end && (*p == '-' || isDecimalDigit(*p)))
         parameter.take(*p++);

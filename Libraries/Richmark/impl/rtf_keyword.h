@@ -8,7 +8,7 @@
 #include <string_view>
 
 // A read position into the converter's input; every reader also gets the input's end.
-using rtf_position = std::string::const_iterator;
+using rtf_position = const char*;
 
 // One control word (letters and an optional number) or control symbol read behind a backslash.
 class RICHMARK_EXPORT rtf_keyword
