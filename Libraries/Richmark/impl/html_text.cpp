@@ -156,7 +156,7 @@ void formatter::format_into(std::string& result, const formatting_options& optio
     }
 
     const std::string& id = styleId(*outer, options, fontSize);
-    push(spanOptions(options));
+    push(options, fontSize);
     result.append(std::string_view("<span class=\"")).append(id).append(std::string_view("\">"));
 }
 
@@ -214,16 +214,17 @@ int64_t formatter::depthOf(const formatting_options& options, int32_t fontSize) 
     return -1;
 }
 
-void formatter::push(formatting_options&& options)
+void formatter::push(const formatting_options& options, int32_t fontSize)
 {
     if (!m_indexed && open_spans.size() == s_indexFrom) {
         for (size_t index = 0; index < open_spans.size(); ++index)
             m_depths.emplace(open_spans[index], index);
         m_indexed = true;
     }
+    open_spans.push_back(options);
+    open_spans.back().font_size = fontSize;
     if (m_indexed)
-        m_depths.emplace(options, open_spans.size());
-    open_spans.push_back(std::move(options));
+        m_depths.emplace(open_spans.back(), open_spans.size() - 1);
 }
 
 void formatter::pop()

@@ -30,7 +30,9 @@ public:
     std::deque<formatting_options> open_spans; // outermost first
 
 private:
-    void push(formatting_options&& options);
+    // Opens a span for text with these options, holding fontSize (the reduced size of sub- and
+    // superscript text).
+    void push(const formatting_options& options, int32_t fontSize);
     void pop();
 
     // The depth of an open span outside the innermost one that text with these options goes on in,

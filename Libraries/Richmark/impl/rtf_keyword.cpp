@@ -50,53 +50,76 @@ private:
     int64_t m_magnitude = 0;
 };
 
-// The table again, by first letter and length, each name packed into two words: every backslash of
-// the input looks a word up, and each such bucket holds at most a few words.
+// The table again, by first letter and length, each name packed into two words and the words of
+// one bucket side by side: every backslash of the input looks a word up, and each bucket holds at
+// most a few words.
 class KeywordBuckets
 {
 public:
-    static constexpr size_t s_lengths = 16;
+    KeywordBuckets()
+    {
+        std::vector<entry> byBucket[s_buckets];
+        for (const auto& [name, type] : rtf_keyword::keymap)
+            if (const size_t bucket = indexOf(name); bucket < s_buckets)
+                byBucket[bucket].push_back({packed(name), type});
+        for (size_t bucket = 0; bucket < s_buckets; ++bucket) {
+            m_first[bucket] = uint16_t(m_entries.size());
+            m_entries.insert(m_entries.end(), byBucket[bucket].begin(), byBucket[bucket].end());
+        }
+        m_first[s_buckets] = uint16_t(m_entries.size());
+    }
 
-    // Up to the table's longest names, zero-padded.
+    rtf_keyword::keyword_type find(std::string_view name) const
+    {
+        const size_t bucket = indexOf(name);
+        if (bucket >= s_buckets || m_first[bucket] == m_first[bucket + 1])
+            return rtf_keyword::kw_unknown;
+        const packed_name key = packed(name);
+        for (size_t index = m_first[bucket]; index < m_first[bucket + 1]; ++index)
+            if (m_entries[index].name == key)
+                return m_entries[index].type;
+        return rtf_keyword::kw_unknown;
+    }
+
+private:
+    static constexpr size_t s_lengths = 16;
+    static constexpr size_t s_buckets = 26 * s_lengths;
+
+    // A name shorter than s_lengths, zero-padded.
     struct packed_name
     {
         uint64_t low = 0;
         uint64_t high = 0;
 
-        void add(size_t index, char c)
-        {
-            (index < 8 ? low : high) |= uint64_t(static_cast<unsigned char>(c)) << (8 * (index % 8));
-        }
         bool operator==(const packed_name& other) const = default;
     };
 
-    KeywordBuckets()
+    struct entry
     {
-        for (const auto& [name, type] : rtf_keyword::keymap) {
-            if (name.empty() || name.size() >= s_lengths || name[0] < 'a' || name[0] > 'z')
-                continue;
-            packed_name packed;
-            for (size_t index = 0; index < name.size(); ++index)
-                packed.add(index, name[index]);
-            m_buckets[indexOf(name[0], name.size())].emplace_back(packed, type);
-        }
+        packed_name name;
+        rtf_keyword::keyword_type type;
+    };
+
+    // s_buckets for a name no bucket holds.
+    static size_t indexOf(std::string_view name)
+    {
+        if (name.empty() || name.size() >= s_lengths || name[0] < 'a' || name[0] > 'z')
+            return s_buckets;
+        return size_t(name[0] - 'a') * s_lengths + name.size();
     }
 
-    // The type of the word of length letters whose first letter is first.
-    rtf_keyword::keyword_type find(char first, size_t length, const packed_name& packed) const
+    static packed_name packed(std::string_view name)
     {
-        if (length >= s_lengths || first < 'a' || first > 'z')
-            return rtf_keyword::kw_unknown;
-        for (const auto& [word, type] : m_buckets[indexOf(first, length)])
-            if (word == packed)
-                return type;
-        return rtf_keyword::kw_unknown;
+        packed_name result;
+        for (size_t index = 0; index < name.size() && index < 8; ++index)
+            result.low |= uint64_t(static_cast<unsigned char>(name[index])) << (8 * index);
+        for (size_t index = 8; index < name.size(); ++index)
+            result.high |= uint64_t(static_cast<unsigned char>(name[index])) << (8 * (index - 8));
+        return result;
     }
 
-private:
-    static size_t indexOf(char first, size_t length) { return size_t(first - 'a') * s_lengths + length; }
-
-    std::vector<std::pair<packed_name, rtf_keyword::keyword_type>> m_buckets[26 * s_lengths];
+    std::vector<entry> m_entries;
+    uint16_t m_first[s_buckets + 1] = {};
 };
 
 const KeywordBuckets& keywordBuckets()
@@ -167,10 +190,8 @@ rtf_keyword::reading rtf_keyword::read(rtf_position& p, rtf_position end)
         return word;
     }
     const rtf_position letters = p;
-    KeywordBuckets::packed_name packed;
-    for (size_t index = 0; p != end && isAsciiLetter(*p); ++p, ++index)
-        if (index < KeywordBuckets::s_lengths)
-            packed.add(index, *p);
+    while (p != end && isAsciiLetter(*p))
+        ++p;
     word.name = std::string_view(letters, size_t(p - letters));
     ParameterReader parameter;
     while (p != end && (*p == '-' || isDecimalDigit(*p)))
@@ -179,7 +200,7 @@ rtf_keyword::reading rtf_keyword::read(rtf_position& p, rtf_position end)
         word.param = parameter.value();
     if (p != end && *p == ' ')
         ++p;
-    word.type = keywordBuckets().find(word.name[0], word.name.size(), packed);
+    word.type = keywordBuckets().find(word.name);
     return word;
 }
 
