@@ -155,9 +155,9 @@ void formatter::format_into(std::string& result, const formatting_options& optio
         outer = open_spans.empty() ? &none : &open_spans.back();
     }
 
-    const std::string& id = styleId(*outer, options, fontSize);
+    const std::string& opening = spanOpening(*outer, options, fontSize);
     push(options, fontSize);
-    result.append(std::string_view("<span class=\"")).append(id).append(std::string_view("\">"));
+    result.append(opening);
 }
 
 formatting_options formatter::spanOptions(const formatting_options& options)
@@ -168,8 +168,8 @@ formatting_options formatter::spanOptions(const formatting_options& options)
     return span;
 }
 
-const std::string& formatter::styleId(const formatting_options& outer, const formatting_options& options,
-                                      int32_t fontSize)
+const std::string& formatter::spanOpening(const formatting_options& outer, const formatting_options& options,
+                                          int32_t fontSize)
 {
     if (formatting_options::styles.size() != m_registrySize) {
         m_opened.clear();
@@ -184,18 +184,20 @@ const std::string& formatter::styleId(const formatting_options& outer, const for
         if (continuesSpan(opened.span, options, fontSize) && opened.outer == outer
             && opened.span.keep_font_size == options.keep_font_size) {
             m_lastOpened = index;
-            return opened.id;
+            return opened.opening;
         }
     }
     opened_span opened{outer, spanOptions(options), {}};
-    opened.id = formatting_options::get_style_id(styleDifferences(opened.span, outer));
+    opened.opening.append(std::string_view("<span class=\""))
+        .append(formatting_options::get_style_id(styleDifferences(opened.span, outer)))
+        .append(std::string_view("\">"));
     m_registrySize = formatting_options::styles.size();
     m_lastOpened = m_opened.size() < s_openedKept ? m_opened.size() : (m_lastOpened + 1) % s_openedKept;
     if (m_lastOpened == m_opened.size())
         m_opened.push_back(std::move(opened));
     else
         m_opened[m_lastOpened] = std::move(opened);
-    return m_opened[m_lastOpened].id;
+    return m_opened[m_lastOpened].opening;
 }
 
 int64_t formatter::depthOf(const formatting_options& options, int32_t fontSize) const

@@ -43,9 +43,11 @@ private:
     // reduced size.
     static formatting_options spanOptions(const formatting_options& options);
 
-    // The class of a span opened inside outer for text with these options: from the spans opened
-    // before where it can be, since the paragraphs of a document mostly open the same spans again.
-    const std::string& styleId(const formatting_options& outer, const formatting_options& options, int32_t fontSize);
+    // The opening tag, with its class, of a span opened inside outer for text with these options:
+    // from the spans opened before where it can be, since the paragraphs of a document mostly open
+    // the same spans again.
+    const std::string& spanOpening(const formatting_options& outer, const formatting_options& options,
+                                   int32_t fontSize);
 
     // Where each open span's options stand in open_spans, kept once spans nest deeper than a few
     // levels: finding the span to return to then takes the same time however deep they are. An
@@ -54,13 +56,13 @@ private:
     bool m_indexed = false;
     std::unordered_map<formatting_options, size_t, span_options_hash> m_depths;
 
-    // The spans opened last with their classes. Kept while the registry keeps its size: a class
-    // registered elsewhere, or entries removed from outside, drop them.
+    // The spans opened last with their opening tags. Kept while the registry keeps its size: a
+    // class registered elsewhere, or entries removed from outside, drop them.
     struct opened_span
     {
         formatting_options outer;
         formatting_options span;
-        std::string id;
+        std::string opening;
     };
     static constexpr size_t s_openedKept = 16;
     std::vector<opened_span> m_opened;
