@@ -205,8 +205,14 @@ void conversions()
 
 int main(int argc, char** argv)
 {
+    // The repetitions of all benchmarks are interleaved: both sides of a ratio are measured across the
+    // same stretch of the machine's other work, not one in a quiet and the other in a busy minute.
+    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.begin() + 1, interleaved);
+    int count = int(arguments.size());
     return bench::runOnWarmHeap(
-        argc, argv,
+        count, arguments.data(),
         [] {
             bench::output(); // the output buffer's pages are touched before the timing starts
             std::fill(bench::output().begin(), bench::output().end(), 1);
@@ -228,7 +234,7 @@ int main(int argc, char** argv)
             const double refusedMs = refusing.milliseconds();
             std::printf("\nThe deepest nesting accepted, %d groups: %.2f ms median CPU time, peak heap growth %.1f KiB; "
                         "4,000,000 open braces refused in %.1f ms CPU, peak heap growth %.1f KiB (both with the "
-                        "converter's copy of the input)\n",
+                        "room the converter reserves for the body, twice the input's size)\n",
                         RichmarkMaxGroupDepth, reporter.median("RichmarkDeepestNesting"),
                         bench::peakHeapGrowth(bench::deepestNesting()) / 1024.0, refusedMs, refusedPeak / 1024.0);
 

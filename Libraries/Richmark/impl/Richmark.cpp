@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cstring>
 #include <deque>
@@ -19,6 +20,7 @@
 #include <stdexcept>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -80,8 +82,9 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 class RtfConverter
 {
 public:
-    RtfConverter(std::string input, bool keepFontSize, RichmarkVertAlign& vertAlign)
-        : m_input(std::move(input))
+    // The input is read where the caller keeps it: every reader stops at its end.
+    RtfConverter(std::string_view input, bool keepFontSize, RichmarkVertAlign& vertAlign)
+        : m_input(input)
         , m_vertAlign(vertAlign)
         , m_paragraph(&m_options)
     {
@@ -93,8 +96,8 @@ public:
 
     void convert(std::ostream& output)
     {
-        m_position = m_input.cbegin();
-        const rtf_position end = m_input.cend();
+        m_position = m_input.data();
+        const rtf_position end = m_input.data() + m_input.size();
         while (m_position != end) {
             const char c = *m_position++;
             switch (c) {
@@ -128,7 +131,7 @@ public:
     }
 
 private:
-    rtf_position end() const { return m_input.cend(); }
+    rtf_position end() const { return m_input.data() + m_input.size(); }
 
     static bool isPlainText(char c)
     {
@@ -145,9 +148,12 @@ private:
     // A run of ordinary bytes has one formatting: written in one piece.
     void writeText(rtf_position begin)
     {
-        while (m_position != end() && isPlainText(*m_position))
-            ++m_position;
-        m_paragraph.write(std::string_view(&*begin, size_t(m_position - begin)));
+        rtf_position position = m_position;
+        const rtf_position last = end();
+        while (position != last && isPlainText(*position))
+            ++position;
+        m_position = position;
+        m_paragraph.write(std::string_view(begin, size_t(position - begin)));
     }
 
     // Each open group keeps a copy of the formatting: nesting far deeper than any document's is
@@ -165,13 +171,13 @@ private:
     {
         if (m_groups.empty())
             return;
-        m_options = m_groups.back();
+        m_options = std::move(m_groups.back());
         m_groups.pop_back();
     }
 
     void controlWord()
     {
-        const rtf_keyword word(m_position, end());
+        const rtf_keyword::reading word = rtf_keyword::read(m_position, end());
         if (word.is_control_symbol) {
             controlSymbol(word.ctrl_char);
             return;
@@ -206,7 +212,7 @@ private:
         }
     }
 
-    void applyWord(const rtf_keyword& word)
+    void applyWord(const rtf_keyword::reading& word)
     {
         const int32_t n = word.param;
         formatting_options& o = m_options;
@@ -386,7 +392,7 @@ private:
         }
     }
 
-    void tableWord(const rtf_keyword& word)
+    void tableWord(const rtf_keyword::reading& word)
     {
         const int32_t n = word.param;
         switch (word.type) {
@@ -526,7 +532,7 @@ private:
         if (empty.empty()) {
             target->append(paragraphOpening()).append(text);
             for (size_t open = m_paragraph.fmt.open_spans.size(); open > 0; --open)
-                target->append("</span>");
+                target->append(std::string_view("</span>"));
             target->append(m_options.get_par_str_closing_token());
         } else {
             target->append(empty);
@@ -568,8 +574,7 @@ private:
         // A Unicode character right behind stands for the same character.
         if (m_position != end() && m_position + 1 != end()) {
             rtf_position ahead = m_position + 1;
-            const rtf_keyword next(ahead, end());
-            if (next.type == rtf_keyword::kw_u)
+            if (rtf_keyword::read(ahead, end()).type == rtf_keyword::kw_u)
                 return;
         }
         if (text == "\x95") {
@@ -578,7 +583,7 @@ private:
             // A middle dot before the tab of a list text: both are dropped.
             if (m_position != end()) {
                 ++m_position;
-                const rtf_keyword dropped(m_position, end());
+                rtf_keyword::read(m_position, end());
             }
         } else if (text != std::string(1, '\0')) {
             m_paragraph.write(text);
@@ -587,7 +592,10 @@ private:
 
     void unicodeCharacter(int32_t n)
     {
-        m_paragraph.write("&#" + std::to_string(n) + ";");
+        char text[16] = {'&', '#'};
+        char* const digitsEnd = std::to_chars(text + 2, text + sizeof text - 1, n).ptr;
+        *digitsEnd = ';';
+        m_paragraph.write(std::string_view(text, size_t(digitsEnd + 1 - text)));
         // A "\'hh" fallback right behind is dropped; any other fallback stays as text.
         if (end() - m_position >= 2 && *(m_position + 1) == '\'')
             m_position += std::min<int64_t>(4, end() - m_position);
@@ -603,8 +611,8 @@ private:
             m_options.list_type = listType;
     }
 
-    // Written only once the whole input has been read; the body holds no zero byte (they are
-    // dropped from text), so it is written whole.
+    // Written only once the whole input has been read. The body holds no zero byte (text drops
+    // them, "\'00" writes nothing, and markup and class names have none), so it is written whole.
     void writeDocument(std::ostream& output) const
     {
         std::string head =
@@ -617,12 +625,12 @@ private:
         head += formatting_options::get_styles();
         head += "</STYLE>\n<title>" + escapedMarkup(upToFirstZero(m_title)) + "</title>\n</head>\n<body>\n";
         output.write(head.data(), std::streamsize(head.size()));
-        output.write(m_body.data(), std::streamsize(std::min(m_body.size(), std::strlen(m_body.c_str()))));
+        output.write(m_body.data(), std::streamsize(m_body.size()));
         const std::string tail = "</body>\n</html>";
         output.write(tail.data(), std::streamsize(tail.size()));
     }
 
-    const std::string m_input;
+    const std::string_view m_input;
     rtf_position m_position;
     RichmarkVertAlign& m_vertAlign;
 
@@ -661,10 +669,10 @@ int Richmark(char* rtf, int length, char* out, int outSize, bool keepFontSize, R
         throw std::invalid_argument("Richmark: negative input length");
     std::lock_guard<std::mutex> lock(s_conversionMutex);
 
-    std::string input = length == 0 ? std::string(rtf) : std::string(rtf, size_t(length));
+    const std::string_view input(rtf, length == 0 ? std::strlen(rtf) : size_t(length));
     BoundedBuffer buffer(out, size_t(std::max(outSize, 0)));
     std::ostream output(&buffer);
     output.exceptions(std::ios_base::badbit);
-    RtfConverter(std::move(input), keepFontSize, vertAlign).convert(output);
+    RtfConverter(input, keepFontSize, vertAlign).convert(output);
     return 0;
 }

@@ -5,16 +5,6 @@
 
 std::map<std::string, std::string> formatting_options::styles;
 
-bool formatting_options::operator==(const formatting_options& other) const
-{
-    return bold == other.bold && all_caps == other.all_caps && italic == other.italic
-        && underline == other.underline && vert_align == other.vert_align
-        && font_size == other.font_size && fore_color == other.fore_color
-        && back_color == other.back_color && highlight == other.highlight && font == other.font
-        && list_item == other.list_item && vert_offset == other.vert_offset
-        && list_type == other.list_type;
-}
-
 std::string formatting_options::get_par_str() const
 {
     std::string style;
@@ -56,7 +46,7 @@ std::string formatting_options::get_par_str() const
         + "\">";
 }
 
-std::string formatting_options::get_par_str_closing_token() const
+std::string_view formatting_options::get_par_str_closing_token() const
 {
     return list_item ? "</li>\n" : "</p>\n";
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 enum class ListType : int32_t
 {
@@ -57,10 +58,17 @@ public:
     ListType list_type = ListType::bullet;
 
     // Character formatting and list membership only: paragraph geometry never changes a span.
-    bool operator==(const formatting_options& other) const;
+    bool operator==(const formatting_options& other) const
+    {
+        return bold == other.bold && all_caps == other.all_caps && italic == other.italic
+            && underline == other.underline && vert_align == other.vert_align && font_size == other.font_size
+            && fore_color == other.fore_color && back_color == other.back_color && highlight == other.highlight
+            && font == other.font && list_item == other.list_item && vert_offset == other.vert_offset
+            && list_type == other.list_type;
+    }
 
     std::string get_par_str() const;
-    std::string get_par_str_closing_token() const;
+    std::string_view get_par_str_closing_token() const;
 
     // The process-wide style classes: numbered in the order of registration, listed by style text.
     static const std::string& get_style_id(const std::string& style);

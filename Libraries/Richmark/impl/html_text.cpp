@@ -1,6 +1,10 @@
 #include "html_text.h"
 
+#include <iterator>
+
 namespace {
+
+constexpr std::string_view spanEnd = "</span>";
 
 const char* highlightName(int32_t index)
 {
@@ -93,11 +97,18 @@ size_t span_options_hash::operator()(const formatting_options& o) const
     return size_t(bits ^ bits >> 29);
 }
 
-// Whether text with these options goes on in the span: its equality, with the size a sub- or
-// superscript span holds.
-bool continuesSpan(const formatting_options& span, const formatting_options& options)
+namespace {
+
+// The size a span opened for text with these options holds.
+int32_t spanFontSize(const formatting_options& options)
 {
-    const int32_t fontSize = options.vert_align != 0 ? reducedFontSize(options.font_size) : options.font_size;
+    return options.vert_align != 0 ? reducedFontSize(options.font_size) : options.font_size;
+}
+
+// Whether text with these options goes on in the span: its equality, with the size a sub- or
+// superscript span holds (fontSize, from spanFontSize).
+bool continuesSpan(const formatting_options& span, const formatting_options& options, int32_t fontSize)
+{
     return span.font_size == fontSize && span.bold == options.bold && span.all_caps == options.all_caps
         && span.italic == options.italic && span.underline == options.underline
         && span.vert_align == options.vert_align && span.fore_color == options.fore_color
@@ -105,6 +116,8 @@ bool continuesSpan(const formatting_options& span, const formatting_options& opt
         && span.list_item == options.list_item && span.vert_offset == options.vert_offset
         && span.list_type == options.list_type && span.font == options.font;
 }
+
+} // namespace
 
 std::string formatter::format(const formatting_options& options)
 {
@@ -116,19 +129,16 @@ std::string formatter::format(const formatting_options& options)
 void formatter::format_into(std::string& result, const formatting_options& options)
 {
     // Most text goes on in the innermost span: settled without a copy.
-    if (!open_spans.empty() && continuesSpan(open_spans.back(), options))
+    const int32_t fontSize = spanFontSize(options);
+    if (!open_spans.empty() && continuesSpan(open_spans.back(), options, fontSize))
         return;
 
-    // The size reduction comes first, so a run of sub- or superscript text finds its own span
-    // again instead of nesting one more per character.
-    formatting_options wanted = options;
-    if (wanted.vert_align != 0)
-        wanted.font_size = reducedFontSize(wanted.font_size);
-
-    // Back to an open span: close the ones inside it.
-    if (const int64_t depth = depthOf(wanted); depth >= 0) {
+    // Back to an open span: close the ones inside it. Spans hold the reduced size of sub- and
+    // superscript text, so a run of it finds its own span again instead of nesting one more per
+    // character.
+    if (const int64_t depth = depthOf(options, fontSize); depth >= 0) {
         while (open_spans.size() > size_t(depth) + 1) {
-            result += "</span>";
+            result.append(spanEnd);
             pop();
         }
         return;
@@ -137,41 +147,86 @@ void formatter::format_into(std::string& result, const formatting_options& optio
     const formatting_options* outer = open_spans.empty() ? &none : &open_spans.back();
 
     // Leaving sub- or superscript closes every raised or lowered span first.
-    if (outer->vert_align != 0 && outer->vert_align != wanted.vert_align) {
+    if (outer->vert_align != 0 && outer->vert_align != options.vert_align) {
         while (!open_spans.empty() && open_spans.back().vert_align != 0) {
-            result += "</span>";
+            result.append(spanEnd);
             pop();
         }
         outer = open_spans.empty() ? &none : &open_spans.back();
     }
 
-    const std::string style = styleDifferences(wanted, *outer);
-    push(std::move(wanted));
-    result.append("<span class=\"").append(formatting_options::get_style_id(style)).append("\">");
+    const std::string& opening = spanOpening(*outer, options, fontSize);
+    push(options, fontSize);
+    result.append(opening);
 }
 
-int64_t formatter::depthOf(const formatting_options& options) const
+formatting_options formatter::spanOptions(const formatting_options& options)
+{
+    formatting_options span = options;
+    if (span.vert_align != 0)
+        span.font_size = reducedFontSize(span.font_size);
+    return span;
+}
+
+const std::string& formatter::spanOpening(const formatting_options& outer, const formatting_options& options,
+                                          int32_t fontSize)
+{
+    if (formatting_options::styles.size() != m_registrySize) {
+        m_opened.clear();
+        m_lastOpened = 0;
+    }
+    // Paragraphs open their spans in the same order: the search starts behind the last one found.
+    // The style text also depends on how sizes are written, which equality leaves out.
+    for (size_t step = 0, index = m_lastOpened; step < m_opened.size(); ++step) {
+        if (++index == m_opened.size())
+            index = 0;
+        const opened_span& opened = m_opened[index];
+        if (continuesSpan(opened.span, options, fontSize) && opened.outer == outer
+            && opened.span.keep_font_size == options.keep_font_size) {
+            m_lastOpened = index;
+            return opened.opening;
+        }
+    }
+    opened_span opened{outer, spanOptions(options), {}};
+    opened.opening.append(std::string_view("<span class=\""))
+        .append(formatting_options::get_style_id(styleDifferences(opened.span, outer)))
+        .append(std::string_view("\">"));
+    m_registrySize = formatting_options::styles.size();
+    m_lastOpened = m_opened.size() < s_openedKept ? m_opened.size() : (m_lastOpened + 1) % s_openedKept;
+    if (m_lastOpened == m_opened.size())
+        m_opened.push_back(std::move(opened));
+    else
+        m_opened[m_lastOpened] = std::move(opened);
+    return m_opened[m_lastOpened].opening;
+}
+
+int64_t formatter::depthOf(const formatting_options& options, int32_t fontSize) const
 {
     if (m_indexed) {
-        const auto open = m_depths.find(options);
+        const auto open = m_depths.find(spanOptions(options));
         return open == m_depths.end() ? -1 : int64_t(open->second);
     }
-    for (size_t index = open_spans.size(); index-- > 0;)
-        if (open_spans[index] == options)
-            return int64_t(index);
+    // The innermost span was asked already.
+    if (open_spans.size() < 2)
+        return -1;
+    int64_t depth = int64_t(open_spans.size()) - 2;
+    for (auto span = std::next(open_spans.rbegin()); span != open_spans.rend(); ++span, --depth)
+        if (continuesSpan(*span, options, fontSize))
+            return depth;
     return -1;
 }
 
-void formatter::push(formatting_options&& options)
+void formatter::push(const formatting_options& options, int32_t fontSize)
 {
     if (!m_indexed && open_spans.size() == s_indexFrom) {
         for (size_t index = 0; index < open_spans.size(); ++index)
             m_depths.emplace(open_spans[index], index);
         m_indexed = true;
     }
+    open_spans.push_back(options);
+    open_spans.back().font_size = fontSize;
     if (m_indexed)
-        m_depths.emplace(options, open_spans.size());
-    open_spans.push_back(std::move(options));
+        m_depths.emplace(open_spans.back(), open_spans.size() - 1);
 }
 
 void formatter::pop()
@@ -186,7 +241,7 @@ std::string formatter::close() const
     std::string result;
     result.reserve(open_spans.size() * 7);
     for (size_t index = 0; index < open_spans.size(); ++index)
-        result += "</span>";
+        result.append(spanEnd);
     return result;
 }
 
@@ -201,18 +256,6 @@ void html_text::write(char c)
 {
     fmt.format_into(str, *opts);
     str += c;
-}
-
-void html_text::write(const char* text)
-{
-    fmt.format_into(str, *opts);
-    str += text;
-}
-
-void html_text::write(const std::string& text)
-{
-    fmt.format_into(str, *opts);
-    str += text;
 }
 
 void html_text::write(std::string_view text)

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 // Hashes what formatting_options::operator== compares.
 struct RICHMARK_EXPORT span_options_hash
@@ -29,11 +30,24 @@ public:
     std::deque<formatting_options> open_spans; // outermost first
 
 private:
-    void push(formatting_options&& options);
+    // Opens a span for text with these options, holding fontSize (the reduced size of sub- and
+    // superscript text).
+    void push(const formatting_options& options, int32_t fontSize);
     void pop();
 
-    // The depth of the open span equal to options; -1 when none is.
-    int64_t depthOf(const formatting_options& options) const;
+    // The depth of an open span outside the innermost one that text with these options goes on in,
+    // fontSize being the size its span holds; -1 when there is none.
+    int64_t depthOf(const formatting_options& options, int32_t fontSize) const;
+
+    // The options a span opened for text with these options holds: sub- and superscript at their
+    // reduced size.
+    static formatting_options spanOptions(const formatting_options& options);
+
+    // The opening tag, with its class, of a span opened inside outer for text with these options:
+    // from the spans opened before where it can be, since the paragraphs of a document mostly open
+    // the same spans again.
+    const std::string& spanOpening(const formatting_options& outer, const formatting_options& options,
+                                   int32_t fontSize);
 
     // Where each open span's options stand in open_spans, kept once spans nest deeper than a few
     // levels: finding the span to return to then takes the same time however deep they are. An
@@ -41,6 +55,19 @@ private:
     static constexpr size_t s_indexFrom = 16;
     bool m_indexed = false;
     std::unordered_map<formatting_options, size_t, span_options_hash> m_depths;
+
+    // The spans opened last with their opening tags. Kept while the registry keeps its size: a
+    // class registered elsewhere, or entries removed from outside, drop them.
+    struct opened_span
+    {
+        formatting_options outer;
+        formatting_options span;
+        std::string opening;
+    };
+    static constexpr size_t s_openedKept = 16;
+    std::vector<opened_span> m_opened;
+    size_t m_lastOpened = 0;
+    size_t m_registrySize = 0;
 };
 
 // The HTML of the paragraph being read, formatted with the options opts points to.
@@ -50,8 +77,8 @@ public:
     explicit html_text(const formatting_options* options) : opts(options) {}
 
     void write(char c);
-    void write(const char* text);
-    void write(const std::string& text);
+    void write(const char* text) { write(std::string_view(text)); }
+    void write(const std::string& text) { write(std::string_view(text)); }
     void write(std::string_view text);
     void clear();
 

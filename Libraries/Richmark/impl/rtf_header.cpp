@@ -23,7 +23,7 @@ bool skip_group(rtf_position& p, rtf_position end, ListType* list_type)
             if (--depth == 0)
                 return true;
         } else if (c == '\\') {
-            const rtf_keyword word(p, end);
+            const rtf_keyword::reading word = rtf_keyword::read(p, end);
             if (word.type == rtf_keyword::kw_bin && word.param > 0)
                 p += std::min<int64_t>(word.param, end - p);
             else if (list_type && word.type == rtf_keyword::kw_pnlvlblt)
@@ -59,7 +59,7 @@ bool read_font_table(rtf_position& p, rtf_position end, std::map<int32_t, font>&
         } else if (c == ';') {
             nameComplete = true;
         } else if (c == '\\') {
-            const rtf_keyword word(p, end);
+            const rtf_keyword::reading word = rtf_keyword::read(p, end);
             if (word.is_control_symbol && word.ctrl_char == '*') {
                 skip_group(p, end, nullptr);
                 continue;
@@ -104,7 +104,7 @@ void read_color_table(rtf_position& p, rtf_position end, std::vector<color>& col
         if (c == ';') {
             colors.push_back(current);
         } else if (c == '\\') {
-            const rtf_keyword word(p, end);
+            const rtf_keyword::reading word = rtf_keyword::read(p, end);
             if (word.type == rtf_keyword::kw_red)
                 current.r = word.param;
             else if (word.type == rtf_keyword::kw_green)
@@ -128,7 +128,7 @@ bool read_info(rtf_position& p, rtf_position end, std::string& title)
         } else if (c == '{') {
             ++depth;
         } else if (c == '\\') {
-            const rtf_keyword word(p, end);
+            const rtf_keyword::reading word = rtf_keyword::read(p, end);
             if (inTitle && word.is_control_symbol && word.ctrl_char == '\'') {
                 const std::string decoded = char_by_code(p, end);
                 if (decoded != std::string(1, '\0'))

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -51,38 +50,76 @@ private:
     int64_t m_magnitude = 0;
 };
 
-// The table again, by first letter and length: every backslash of the input looks a word up, and
-// each such bucket holds at most a few words.
+// The table again, by first letter and length, each name packed into two words and the words of
+// one bucket side by side: every backslash of the input looks a word up, and each bucket holds at
+// most a few words.
 class KeywordBuckets
 {
 public:
     KeywordBuckets()
     {
+        std::vector<entry> byBucket[s_buckets];
         for (const auto& [name, type] : rtf_keyword::keymap)
-            if (const auto bucket = indexOf(name))
-                m_buckets[*bucket].emplace_back(name, type);
+            if (const size_t bucket = indexOf(name); bucket < s_buckets)
+                byBucket[bucket].push_back({packed(name), type});
+        for (size_t bucket = 0; bucket < s_buckets; ++bucket) {
+            m_first[bucket] = uint16_t(m_entries.size());
+            m_entries.insert(m_entries.end(), byBucket[bucket].begin(), byBucket[bucket].end());
+        }
+        m_first[s_buckets] = uint16_t(m_entries.size());
     }
 
     rtf_keyword::keyword_type find(std::string_view name) const
     {
-        if (const auto bucket = indexOf(name))
-            for (const auto& [word, type] : m_buckets[*bucket])
-                if (word == name)
-                    return type;
+        const size_t bucket = indexOf(name);
+        if (bucket >= s_buckets || m_first[bucket] == m_first[bucket + 1])
+            return rtf_keyword::kw_unknown;
+        const packed_name key = packed(name);
+        for (size_t index = m_first[bucket]; index < m_first[bucket + 1]; ++index)
+            if (m_entries[index].name == key)
+                return m_entries[index].type;
         return rtf_keyword::kw_unknown;
     }
 
 private:
     static constexpr size_t s_lengths = 16;
+    static constexpr size_t s_buckets = 26 * s_lengths;
 
-    static std::optional<size_t> indexOf(std::string_view name)
+    // A name shorter than s_lengths, zero-padded.
+    struct packed_name
+    {
+        uint64_t low = 0;
+        uint64_t high = 0;
+
+        bool operator==(const packed_name& other) const = default;
+    };
+
+    struct entry
+    {
+        packed_name name;
+        rtf_keyword::keyword_type type;
+    };
+
+    // s_buckets for a name no bucket holds.
+    static size_t indexOf(std::string_view name)
     {
         if (name.empty() || name.size() >= s_lengths || name[0] < 'a' || name[0] > 'z')
-            return std::nullopt;
+            return s_buckets;
         return size_t(name[0] - 'a') * s_lengths + name.size();
     }
 
-    std::vector<std::pair<std::string_view, rtf_keyword::keyword_type>> m_buckets[26 * s_lengths];
+    static packed_name packed(std::string_view name)
+    {
+        packed_name result;
+        for (size_t index = 0; index < name.size() && index < 8; ++index)
+            result.low |= uint64_t(static_cast<unsigned char>(name[index])) << (8 * index);
+        for (size_t index = 8; index < name.size(); ++index)
+            result.high |= uint64_t(static_cast<unsigned char>(name[index])) << (8 * (index - 8));
+        return result;
+    }
+
+    std::vector<entry> m_entries;
+    uint16_t m_first[s_buckets + 1] = {};
 };
 
 const KeywordBuckets& keywordBuckets()
@@ -130,29 +167,41 @@ const rtf_keyword::keyword_map rtf_keyword::keymap;
 
 rtf_keyword::rtf_keyword(rtf_position& p, rtf_position end)
 {
+    const reading word = read(p, end);
+    name = word.name;
+    type = word.type;
+    param = word.param;
+    ctrl_char = word.ctrl_char;
+    is_control_symbol = word.is_control_symbol;
+}
+
+rtf_keyword::reading rtf_keyword::read(rtf_position& p, rtf_position end)
+{
+    reading word;
     if (p == end) {
         // A backslash as the input's last byte: a control symbol without a character.
-        is_control_symbol = true;
-        return;
+        word.is_control_symbol = true;
+        return word;
     }
     if (!isAsciiLetter(*p)) {
-        is_control_symbol = true;
-        ctrl_char = *p;
+        word.is_control_symbol = true;
+        word.ctrl_char = *p;
         ++p;
-        return;
+        return word;
     }
     const rtf_position letters = p;
     while (p != end && isAsciiLetter(*p))
         ++p;
-    name.assign(letters, p);
+    word.name = std::string_view(letters, size_t(p - letters));
     ParameterReader parameter;
     while (p != end && (*p == '-' || isDecimalDigit(*p)))
         parameter.take(*p++);
     if (!parameter.empty())
-        param = parameter.value();
+        word.param = parameter.value();
     if (p != end && *p == ' ')
         ++p;
-    type = keywordBuckets().find(name);
+    word.type = keywordBuckets().find(word.name);
+    return word;
 }
 
 std::string char_by_code(rtf_position& p, rtf_position end)

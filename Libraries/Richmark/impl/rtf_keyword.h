@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 // A read position into the converter's input; every reader also gets the input's end.
-using rtf_position = std::string::const_iterator;
+using rtf_position = const char*;
 
 // One control word (letters and an optional number) or control symbol read behind a backslash.
 class RICHMARK_EXPORT rtf_keyword
@@ -39,9 +40,21 @@ public:
 
     static const keyword_map keymap;
 
+    // What a word reads as, its name left in the input: the converter reads one behind every
+    // backslash and wants no copy of the name.
+    struct reading
+    {
+        std::string_view name;
+        keyword_type type = kw_unknown;
+        int32_t param = -1;
+        char ctrl_char = 0;
+        bool is_control_symbol = false;
+    };
+
     // Reads behind the backslash at p and leaves p on the first byte of what follows. Never reads
     // at or past end.
     rtf_keyword(rtf_position& p, rtf_position end);
+    static reading read(rtf_position& p, rtf_position end);
 
     std::string name;
     keyword_type type = kw_unknown;

@@ -196,6 +196,41 @@ TEST(Formatter, SubAndSuperscriptRunsKeepOneSpan)
     EXPECT_EQ(g.format(plainSuper), span("font-size:7pt;vertical-align:super;"));
 }
 
+TEST(Formatter, SpansOpenedAgainKeepTheirOwnClasses)
+{
+    // One formatter opens the same spans paragraph after paragraph; spans that differ only in how
+    // sizes are written, or in the span they open inside, still get their own class, and so do more
+    // kinds of spans than a paragraph holds.
+    formatting_options large;
+    large.font_size = 24;
+    formatting_options kept = large;
+    kept.keep_font_size = true;
+    formatting_options boldLarge = large;
+    boldLarge.bold = true;
+    formatting_options raised = kept;
+    raised.vert_align = 2;
+    formatter f;
+    for (int paragraph = 0; paragraph < 3; ++paragraph) {
+        SCOPED_TRACE(paragraph);
+        EXPECT_EQ(f.format(large), span("font-size:11pt;"));
+        EXPECT_EQ(f.format(boldLarge), span("font-weight:bold;"));
+        f.clear();
+        EXPECT_EQ(f.format(boldLarge), span("font-weight:bold;font-size:11pt;"));
+        f.clear();
+        EXPECT_EQ(f.format(kept), span("font-size:12pt;"));
+        EXPECT_EQ(f.format(raised), span("font-size:8pt;vertical-align:super;"));
+        f.clear();
+        EXPECT_EQ(f.format(raised), span("font-size:8pt;vertical-align:super;"));
+        f.clear();
+        for (int size = 1; size <= 40; ++size) {
+            formatting_options options;
+            options.font_size = 2 * size + 2;
+            EXPECT_EQ(f.format(options), span("font-size:" + std::to_string(size) + "pt;"));
+            f.clear();
+        }
+    }
+}
+
 TEST(HtmlText, PutsTheSpanForTheCurrentOptionsBeforeTheText)
 {
     formatting_options options;

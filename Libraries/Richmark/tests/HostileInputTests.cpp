@@ -209,8 +209,8 @@ TEST(RichmarkHeaderReaders, StopAtTheEndTheyAreGiven)
     for (const auto& [text, read] : cases) {
         SCOPED_TRACE(text);
         const std::string input = text + tail;
-        rtf_position p = input.cbegin();
-        const rtf_position end = input.cbegin() + text.size();
+        rtf_position p = input.data();
+        const rtf_position end = input.data() + text.size();
         EXPECT_FALSE(read(p, end));
         EXPECT_EQ(p, end);
     }
@@ -231,11 +231,11 @@ TEST(RichmarkHeaderReaders, SkippedGroupsNoteListTypesAndJumpOverBinaryData)
     };
     for (const auto& [text, expected, rest] : cases) {
         SCOPED_TRACE(text);
-        rtf_position p = text.cbegin();
+        rtf_position p = text.data();
         ListType noted = ListType(0);
-        EXPECT_TRUE(skip_group(p, text.cend(), &noted));
+        EXPECT_TRUE(skip_group(p, text.data() + text.size(), &noted));
         EXPECT_EQ(noted, expected);
-        EXPECT_EQ(std::string(p, text.cend()), rest);
+        EXPECT_EQ(std::string(p, text.data() + text.size()), rest);
     }
 }
 
@@ -243,26 +243,26 @@ TEST(RichmarkHeaderReaders, FontAndColourTables)
 {
     const std::string fonts = "{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman Times New Roman;}{\\f2\\fmodern\\fprq1 A;}"
                               "{\\fscript B;}{\\f3\\fdecor C;}{\\f4\\fnil\\ftech D;}{\\f1 Dup;}}rest";
-    rtf_position p = fonts.cbegin();
+    rtf_position p = fonts.data();
     std::map<int32_t, font> table;
-    EXPECT_TRUE(read_font_table(p, fonts.cend(), table));
-    EXPECT_EQ(std::string(p, fonts.cend()), "rest");
+    EXPECT_TRUE(read_font_table(p, fonts.data() + fonts.size(), table));
+    EXPECT_EQ(std::string(p, fonts.data() + fonts.size()), "rest");
     const std::map<int32_t, font> expected = {
         {0, {2, "Arial"}}, {1, {1, "Times New Roman"}}, {2, {5, "A"}}, {3, {4, "C"}}, {4, {0, "D"}}};
     EXPECT_EQ(table, expected); // the entry without a number kept number 2, which was taken
 
     const std::string empty = "}rest";
-    p = empty.cbegin();
+    p = empty.data();
     table.clear();
-    EXPECT_TRUE(read_font_table(p, empty.cend(), table));
+    EXPECT_TRUE(read_font_table(p, empty.data() + empty.size(), table));
     EXPECT_TRUE(table.empty());
-    EXPECT_EQ(std::string(p, empty.cend()), "rest");
+    EXPECT_EQ(std::string(p, empty.data() + empty.size()), "rest");
 
     const std::string colors = ";\\red255\\green0\\blue0;;\\blue255 ;}rest";
-    p = colors.cbegin();
+    p = colors.data();
     std::vector<color> entries;
-    read_color_table(p, colors.cend(), entries);
-    EXPECT_EQ(std::string(p, colors.cend()), "}rest");
+    read_color_table(p, colors.data() + colors.size(), entries);
+    EXPECT_EQ(std::string(p, colors.data() + colors.size()), "}rest");
     const std::vector<color> expectedColors = {{-1, -1, -1}, {255, 0, 0}, {255, 0, 0}, {255, 0, 255}};
     EXPECT_EQ(entries, expectedColors);
 }

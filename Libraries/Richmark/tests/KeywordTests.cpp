@@ -15,9 +15,9 @@ struct ReadWord
 // Reads one word from text (the bytes behind a backslash) and returns what is left.
 ReadWord readWord(const std::string& text)
 {
-    rtf_position p = text.cbegin();
-    rtf_keyword word(p, text.cend());
-    return {word, std::string(p, text.cend())};
+    rtf_position p = text.data();
+    rtf_keyword word(p, text.data() + text.size());
+    return {word, std::string(p, text.data() + text.size())};
 }
 
 } // namespace
@@ -82,9 +82,9 @@ TEST(RtfKeyword, StopsAtTheEndOfTheInput)
     const std::string text = "fs24";
     // The reader may see only the first bytes: it must not look at the rest.
     for (size_t length = 0; length <= text.size(); ++length) {
-        rtf_position p = text.cbegin();
-        const rtf_keyword word(p, text.cbegin() + length);
-        EXPECT_EQ(p, text.cbegin() + length);
+        rtf_position p = text.data();
+        const rtf_keyword word(p, text.data() + length);
+        EXPECT_EQ(p, text.data() + length);
         EXPECT_EQ(word.is_control_symbol, length == 0);
     }
 }
@@ -126,8 +126,8 @@ TEST(CharByCode, DecodesTwoHexDigitsLikeStrtol)
     };
     for (const auto& [text, decoded, consumed] : cases) {
         SCOPED_TRACE(text);
-        rtf_position p = text.cbegin();
-        EXPECT_EQ(char_by_code(p, text.cend()), decoded);
-        EXPECT_EQ(size_t(p - text.cbegin()), consumed);
+        rtf_position p = text.data();
+        EXPECT_EQ(char_by_code(p, text.data() + text.size()), decoded);
+        EXPECT_EQ(size_t(p - text.data()), consumed);
     }
 }
