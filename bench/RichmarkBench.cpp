@@ -205,14 +205,8 @@ void conversions()
 
 int main(int argc, char** argv)
 {
-    // The repetitions of all benchmarks are interleaved: both sides of a ratio are measured across the
-    // same stretch of the machine's other work, not one in a quiet and the other in a busy minute.
-    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> arguments(argv, argv + argc);
-    arguments.insert(arguments.begin() + 1, interleaved);
-    int count = int(arguments.size());
     return bench::runOnWarmHeap(
-        count, arguments.data(),
+        argc, argv,
         [] {
             bench::output(); // the output buffer's pages are touched before the timing starts
             std::fill(bench::output().begin(), bench::output().end(), 1);
