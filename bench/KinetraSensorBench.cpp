@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace bench {
 namespace {
@@ -39,6 +40,10 @@ using namespace JXV::Kinetra;
 
 constexpr int kSteps = 1000;
 constexpr int kRounds = 10;
+// Fifteen repetitions instead of five, interleaved at random with those of the other benchmarks
+// (main): the rounds are short and the machine shared, so each side meets the same passing load and
+// the medians need more runs to settle.
+constexpr int kRepetitions = 15;
 constexpr int kColumns = 50;
 constexpr double kCell = 20.0;
 
@@ -171,13 +176,13 @@ void runSteps(benchmark::State& state, ItemGraph kind)
 }
 
 void SensorSteps(benchmark::State& state) { runSteps(state, ItemGraph::Sensor); }
-BENCHMARK(SensorSteps)->Arg(1000)->Arg(2000)->Iterations(kRounds)->Apply(measure);
+BENCHMARK(SensorSteps)->Arg(1000)->Arg(2000)->Iterations(kRounds)->Apply(measure)->Repetitions(kRepetitions);
 
 void NoSensorSteps(benchmark::State& state) { runSteps(state, ItemGraph::Direct); }
-BENCHMARK(NoSensorSteps)->Arg(1000)->Iterations(kRounds)->Apply(measure);
+BENCHMARK(NoSensorSteps)->Arg(1000)->Iterations(kRounds)->Apply(measure)->Repetitions(kRepetitions);
 
 void SensorInputSteps(benchmark::State& state) { runSteps(state, ItemGraph::SensorInputs); }
-BENCHMARK(SensorInputSteps)->Arg(1000)->Iterations(kRounds)->Apply(measure);
+BENCHMARK(SensorInputSteps)->Arg(1000)->Iterations(kRounds)->Apply(measure)->Repetitions(kRepetitions);
 
 void BuildSensorGraph(benchmark::State& state)
 {
@@ -203,8 +208,13 @@ BENCHMARK(BuildSensorGraph)->Arg(1000)->Arg(2000)->Iterations(1)->Apply(measure)
 
 int main(int argc, char** argv)
 {
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + (argc > 0 ? 1 : 0), interleaved);
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
     return bench::runOnWarmHeap(
-        argc, argv,
+        count, arguments.data(),
         [] {
             std::printf("Rounds of 1,000 steps, one click each (the time of one round, %d rounds on each graph), "
                         "on a grid of items with click sensors, beside the same graph without sensors and beside "
