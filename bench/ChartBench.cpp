@@ -1,13 +1,15 @@
 // Bar charts of 5, 50 and 500 rows laid out and painted into a 1000 x 700 image with the host's Qt
 // font metrics, beside measuring the same texts once through the provider and beside the same job
-// painted by hand with QPainter (the texts measured, the image filled, bars, lines and texts drawn); the worst tick search;
-// a repeat render; row values read by the byte filter beside the same reading through std::regex.
+// painted by hand with QPainter (the texts measured, the image filled, the layout's own lines, bars
+// and texts drawn); the worst tick search; a repeat render; row values read by the byte filter beside
+// the same reading through std::regex.
 
 #include <Host/ImagePainter.h>
 #include <Host/HostFontFactor.h>
 #include <Vistrel/impl/ViewFontMetricsProvider.h>
 
 #include <Tessel/diagram/DiagramAxisLayout.h>
+#include <Tessel/diagram/DiagramChartLayouts.h>
 #include <Tessel/diagram/DiagramData.h>
 #include <Tessel/diagram/DiagramGraphRenderer.h>
 #include <Tessel/diagram/impl/DiagramGraph.h>
@@ -138,19 +140,53 @@ void MeasureTexts(benchmark::State& state)
 }
 BENCHMARK(MeasureTexts)->Arg(5)->Arg(50)->Arg(500)->Apply(measure);
 
-// The same job painted by hand: the texts one layout measures, measured once each, then the same
-// 1000 x 700 image filled and painted with QPainter (a bar per row, ten grid lines, every text
-// drawn once). At 5 rows the image fill dominates both sides; measuring the texts alone does not
-// show it.
+// The same job painted by hand: the texts one layout measures, measured once each, then the lines,
+// bars and texts of the chart's own layout painted with QPainter into the same 1000 x 700 image, with
+// the pens, brushes and fonts the renderer uses. What the measured side adds is the layout and the
+// renderer's road to the painter.
 void BareChart(benchmark::State& state)
 {
-    const int rows = int(state.range(0));
-    BenchChart& chart = chartOf(rows);
+    BenchChart& chart = chartOf(int(state.range(0)));
     chart.provider->record(true);
     chart.layoutAndRender();
     chart.provider->record(false);
     const auto texts = chart.provider->measured();
+    const auto layout = std::dynamic_pointer_cast<const BarColumnChartLayout>(chart.graph->layout());
+    if (!layout) {
+        state.SkipWithError("the chart has no bar layout");
+        return;
+    }
     const auto provider = qtProvider();
+    const auto point = [](const exercise::Point& p) { return QPointF(p.x, p.y); };
+    const auto rect = [](const exercise::Rectangle& r) {
+        return QRect(r.topLeft.x, r.topLeft.y, r.width, r.height);
+    };
+    const auto colorOf = [](const Color& color) { return color.isValid() ? color.toQColor() : QColor(Qt::black); };
+    const QFont chartFont = uibase::toQFont(chart.graph->font());
+    const QFont axisFont = uibase::toQFont(chart.graph->axisFont());
+    const QColor textColor = colorOf(chart.graph->fontColor());
+    const QColor gridColor(211, 211, 211);
+    std::vector<QBrush> barBrushes;
+    std::vector<QColor> valueColors;
+    for (std::size_t i = 0; i < layout->bars.size(); ++i) {
+        barBrushes.emplace_back(QColor(QString::fromLatin1(chart.data->getColorName(i).c_str())), Qt::SolidPattern);
+        valueColors.push_back(colorOf(chart.graph->valueTextColor(i)));
+    }
+    const auto drawLabel = [](QPainter& painter, const DiagramAxisLabel& label) {
+        const exercise::Rectangle& r = label.rect;
+        const QString text = QString::fromStdString(label.text.toUtf8StdString());
+        painter.save();
+        if (label.orientation == Orientation::BottomToTop || label.orientation == Orientation::TopToBottom) {
+            const bool up = label.orientation == Orientation::BottomToTop;
+            painter.translate(up ? QPointF(r.topLeft.x, double(r.topLeft.y) + r.height)
+                                 : QPointF(double(r.topLeft.x) + r.width, r.topLeft.y));
+            painter.rotate(up ? -90.0 : 90.0);
+            painter.drawText(QRect(0, 0, r.height, r.width), 0, text);
+        } else {
+            painter.drawText(QRect(r.topLeft.x, r.topLeft.y, r.width, r.height), 0, text);
+        }
+        painter.restore();
+    };
     for (auto _ : state) {
         for (const auto& [font, text] : texts)
             benchmark::DoNotOptimize(provider->boundingRect(font, text));
@@ -160,17 +196,42 @@ void BareChart(benchmark::State& state)
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         painter.scale(0.1, 0.1);
-        painter.setPen(QPen(QBrush(Qt::black), 20));
-        for (int line = 0; line < 10; ++line)
-            painter.drawLine(QLineF(1000, 500 + line * 600, 9500, 500 + line * 600));
-        const double band = 6000.0 / rows;
-        for (int row = 0; row < rows; ++row)
-            painter.fillRect(QRectF(1000, 500 + row * band, 100.0 * (row * 37 % 101), band * 0.8), Qt::darkCyan);
-        double y = 200;
-        for (const auto& [font, text] : texts) {
-            painter.setFont(uibase::toQFont(font));
-            painter.drawText(QPointF(200, y), QString::fromStdString(text.toUtf8StdString()));
-            y = y > 6800 ? 200 : y + 50;
+        painter.setPen(QPen(QBrush(Qt::black), 20, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.setFont(chartFont);
+        painter.translate(point(layout->area.topLeft));
+        painter.save();
+        painter.translate(point(layout->chartArea.topLeft));
+        painter.setPen(QPen(QBrush(gridColor), 20, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        for (const exercise::Line& line : layout->gridLines)
+            painter.drawLine(point(line.start), point(line.end));
+        painter.restore();
+        painter.save();
+        painter.translate(point(layout->chartArea.topLeft));
+        for (std::size_t i = 0; i < layout->bars.size(); ++i) {
+            painter.setBrush(barBrushes[i]);
+            painter.drawRect(rect(layout->bars[i]));
+            if (i < layout->valueLabels.size()) {
+                painter.setPen(QPen(QBrush(valueColors[i]), 20, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+                drawLabel(painter, layout->valueLabels[i]);
+                painter.setPen(QPen(QBrush(Qt::black), 20, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            }
+        }
+        painter.restore();
+        for (const auto* axis : {&layout->xAxis, &layout->yAxis}) {
+            if (!*axis)
+                continue;
+            painter.save();
+            painter.translate(point((*axis)->renderPosition()));
+            painter.drawLine(point((*axis)->lineStart()), point((*axis)->lineEnd()));
+            for (const DiagramAxisTickMark& mark : (*axis)->tickMarks())
+                painter.drawLine(point(mark.start), point(mark.end));
+            painter.setFont(axisFont);
+            painter.setPen(QPen(QBrush(textColor), 20, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            if ((*axis)->axisLabel())
+                drawLabel(painter, *(*axis)->axisLabel());
+            for (const DiagramAxisLabel& label : (*axis)->tickLabels())
+                drawLabel(painter, label);
+            painter.restore();
         }
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
@@ -272,7 +333,8 @@ int main(int argc, char** argv)
                                         {"LayoutAndRender/50", "MeasureTexts/50"},
                                         {"LayoutAndRender/500", "MeasureTexts/500"}});
             reporter.printMedianRatios("Layout and render over the same job painted by hand (texts measured, image "
-                                       "filled, bars, lines and texts drawn), median CPU time (target: within 3x):",
+                                       "filled, the chart's own lines, bars and texts drawn), median CPU time "
+                                       "(target: within 3x):",
                                        {{"LayoutAndRender/5", "BareChart/5"},
                                         {"LayoutAndRender/50", "BareChart/50"},
                                         {"LayoutAndRender/500", "BareChart/500"}});
