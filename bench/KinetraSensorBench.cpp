@@ -30,7 +30,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace bench {
 namespace {
@@ -40,9 +39,8 @@ using namespace JXV::Kinetra;
 
 constexpr int kSteps = 1000;
 constexpr int kRounds = 10;
-// Fifteen repetitions instead of five, interleaved at random with those of the other benchmarks
-// (main): the rounds are short and the machine shared, so each side meets the same passing load and
-// the medians need more runs to settle.
+// Fifteen repetitions instead of five: the rounds are short and the machine shared, so the medians
+// need more runs to settle (the repetitions of all benchmarks take random turns, BenchSupport.h).
 constexpr int kRepetitions = 15;
 constexpr int kColumns = 50;
 constexpr double kCell = 20.0;
@@ -208,13 +206,8 @@ BENCHMARK(BuildSensorGraph)->Arg(1000)->Arg(2000)->Iterations(1)->Apply(measure)
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> arguments(argv, argv + argc);
-    char interleaved[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + (argc > 0 ? 1 : 0), interleaved);
-    int count = static_cast<int>(arguments.size());
-    arguments.push_back(nullptr);
     return bench::runOnWarmHeap(
-        count, arguments.data(),
+        argc, argv,
         [] {
             std::printf("Rounds of 1,000 steps, one click each (the time of one round, %d rounds on each graph), "
                         "on a grid of items with click sensors, beside the same graph without sensors and beside "
