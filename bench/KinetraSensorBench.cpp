@@ -1,6 +1,9 @@
 // Click sensors in simulated behaviour graphs: a page of 1,000 items in a grid, each with a click
 // sensor active while its item is visible and feeding a multiplexer, built through the graph builder
-// and stepped 1,000 times with one click per step (on the items in turn). Beside it, in the same run:
+// and stepped in rounds of 1,000 steps with one click per step (on the items in turn). Each repetition
+// builds its graph once and times ten rounds on it, the first step included, and reports the time
+// of one round: a single round was too short to hold steady against the first step's share. Beside it,
+// in the same run and with the same rounds:
 // - the same graph with the sensors left out (the items feed the multiplexers themselves) gets the same
 //   clicks, ratio printed beside its target (within 3x). That graph does far less per item than a
 //   sensor, which reads its item's bounds, z and visibility every step;
@@ -35,6 +38,10 @@ using namespace JXV;
 using namespace JXV::Kinetra;
 
 constexpr int kSteps = 1000;
+constexpr int kRounds = 10;
+// Fifteen repetitions instead of five: the rounds are short and the machine shared, so the medians
+// need more runs to settle (the repetitions of all benchmarks take random turns, BenchSupport.h).
+constexpr int kRepetitions = 15;
 constexpr int kColumns = 50;
 constexpr double kCell = 20.0;
 
@@ -167,13 +174,13 @@ void runSteps(benchmark::State& state, ItemGraph kind)
 }
 
 void SensorSteps(benchmark::State& state) { runSteps(state, ItemGraph::Sensor); }
-BENCHMARK(SensorSteps)->Arg(1000)->Arg(2000)->Iterations(1)->Apply(measure);
+BENCHMARK(SensorSteps)->Arg(1000)->Arg(2000)->Iterations(kRounds)->Apply(measure)->Repetitions(kRepetitions);
 
 void NoSensorSteps(benchmark::State& state) { runSteps(state, ItemGraph::Direct); }
-BENCHMARK(NoSensorSteps)->Arg(1000)->Iterations(1)->Apply(measure);
+BENCHMARK(NoSensorSteps)->Arg(1000)->Iterations(kRounds)->Apply(measure)->Repetitions(kRepetitions);
 
 void SensorInputSteps(benchmark::State& state) { runSteps(state, ItemGraph::SensorInputs); }
-BENCHMARK(SensorInputSteps)->Arg(1000)->Iterations(1)->Apply(measure);
+BENCHMARK(SensorInputSteps)->Arg(1000)->Iterations(kRounds)->Apply(measure)->Repetitions(kRepetitions);
 
 void BuildSensorGraph(benchmark::State& state)
 {
@@ -202,9 +209,11 @@ int main(int argc, char** argv)
     return bench::runOnWarmHeap(
         argc, argv,
         [] {
-            std::printf("1,000 steps, one click each, on a grid of items with click sensors, beside the same graph "
-                        "without sensors and beside the items' bounds, z and visibility read into plain nodes; "
-                        "graph builds of 1,000 and 2,000 sensors\n");
+            std::printf("Rounds of 1,000 steps, one click each (the time of one round, %d rounds on each graph), "
+                        "on a grid of items with click sensors, beside the same graph without sensors and beside "
+                        "the items' bounds, z and visibility read into plain nodes; graph builds of 1,000 and 2,000 "
+                        "sensors\n",
+                        bench::kRounds);
         },
         [](const bench::RatioReporter& reporter) {
             reporter.printMedianRatios("Step time with sensors over without (target within 3x):",

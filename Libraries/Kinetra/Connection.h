@@ -14,7 +14,9 @@ namespace JXV::Kinetra {
 class Connection : public std::enable_shared_from_this<Connection>
 {
 public:
-    void addSourceNode(const std::shared_ptr<INode>& node, const SlotPath& path);
+    // slot: the node's output at path, when the caller holds it; remembered if the node keeps it.
+    void addSourceNode(const std::shared_ptr<INode>& node, const SlotPath& path,
+                       const std::shared_ptr<IOutputSlot>& slot = nullptr);
     void addTargetNode(const std::shared_ptr<INode>& node, const std::string& slotName);
 
     // The innermost nodes and slots; each fails when its chain is empty or its node gone.

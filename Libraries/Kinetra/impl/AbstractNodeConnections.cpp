@@ -22,7 +22,8 @@ void AbstractNode::connect(const std::shared_ptr<Connection>& connection, const 
     const std::shared_ptr<IOutputSlot> slot = outputSlot(outputSlotPath);
     slot->addConnection(connection);
     addOutgoingConnection(connection);
-    connection->addSourceNode(shared_from_this(), outputSlotPath);
+    // The slot found here is the one the first read would look up again, if this node stays innermost.
+    connection->addSourceNode(shared_from_this(), outputSlotPath, slot);
 }
 
 void AbstractNode::disconnectOutgoing(const std::shared_ptr<Connection>& connection)

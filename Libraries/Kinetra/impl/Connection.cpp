@@ -21,11 +21,17 @@ std::vector<std::shared_ptr<INode>> locked(const std::vector<std::weak_ptr<INode
 
 } // namespace
 
-void Connection::addSourceNode(const std::shared_ptr<INode>& node, const SlotPath& path)
+void Connection::addSourceNode(const std::shared_ptr<INode>& node, const SlotPath& path,
+                               const std::shared_ptr<IOutputSlot>& slot)
 {
     m_sourceNodes.push_back(node);
     m_sourcePaths.push_back(path);
+    // The same test as rememberSourceSlot's: a slot only the caller holds is not the node's.
     m_rememberedSlot.reset();
+    if (slot && slot.use_count() > 1) {
+        m_rememberedSlot = slot;
+        m_rememberedSlotAddress = slot.get();
+    }
     SourcesGeneration::advance();
 }
 

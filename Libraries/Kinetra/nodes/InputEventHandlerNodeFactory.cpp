@@ -5,12 +5,10 @@
 #include <Kinetra/nodes/NodeFactoryHelpers.h>
 
 #include <algorithm>
-#include <bit>
+#include <cmath>
+#include <iterator>
+#include <limits>
 #include <utility>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace JXV::Kinetra {
 
@@ -170,28 +168,27 @@ std::optional<std::size_t> InputEventHandlerNode::hitTest(const Vec2& position, 
     std::int32_t bestZ = 0;
     std::optional<SensorDescription> scratch;
     const Vec2 point = position;
-    for (std::size_t from = 0; from < m_kept.size(); from += 64) {
-        for (std::uint64_t holding = holdingExtents(from, point); holding != 0; holding &= holding - 1) {
-            const std::size_t index = from + static_cast<std::size_t>(std::countr_zero(holding));
-            const KeptSensor& kept = m_kept[index];
-            const SensorDescription* description = nullptr;
-            if (kept.kept == Kept::Unkept) {
-                description = m_sensorOrder[index].slot->valuePointer(scratch);
-                if (!description || description->type != type)
-                    continue;
-            } else if (kept.kept != wanted) {
+    for (const std::uint32_t index : candidates(point)) {
+        if (!Rectangle::Extent{m_minX[index], m_maxX[index], m_minY[index], m_maxY[index]}.holds(point))
+            continue;
+        const KeptSensor& kept = m_kept[index];
+        const SensorDescription* description = nullptr;
+        if (kept.kept == Kept::Unkept) {
+            description = m_sensorOrder[index].slot->valuePointer(scratch);
+            if (!description || description->type != type)
                 continue;
-            }
-            const std::int32_t z = description ? description->z : kept.z;
-            // Only a strictly higher z replaces an earlier hit.
-            if (best && z <= bestZ)
-                continue;
-            if (!description)
-                description = &m_keptDescriptions[index];
-            if (description->bounds.contains(point)) {
-                best = index;
-                bestZ = z;
-            }
+        } else if (kept.kept != wanted) {
+            continue;
+        }
+        const std::int32_t z = description ? description->z : kept.z;
+        // Only a strictly higher z replaces an earlier hit.
+        if (best && z <= bestZ)
+            continue;
+        if (!description)
+            description = &m_keptDescriptions[index];
+        if (description->bounds.contains(point)) {
+            best = index;
+            bestZ = z;
         }
     }
     return best;
@@ -203,30 +200,119 @@ void InputEventHandlerNode::keepExtent(std::size_t sensor, const Rectangle::Exte
     m_maxX[sensor] = extent.maxX;
     m_minY[sensor] = extent.minY;
     m_maxY[sensor] = extent.maxY;
+    m_gridStale = true;
 }
 
-// Rectangle::Extent::holds for each entry, two at a time where the processor compares pairs.
-std::uint64_t InputEventHandlerNode::holdingExtents(std::size_t from, const Vec2& point) const
+namespace {
+
+// The cell of a coordinate inside the grid's span; rounding keeps it monotonic, so a point within an
+// extent lies in one of the cells the extent was entered in.
+std::size_t cellOf(double coordinate, double start, double size, std::size_t count)
 {
-    const std::size_t end = std::min(from + 64, m_kept.size());
-    std::uint64_t holding = 0;
-    std::size_t index = from;
-#if defined(__SSE2__)
-    const __m128d x = _mm_set1_pd(point.x);
-    const __m128d y = _mm_set1_pd(point.y);
-    for (; index + 2 <= end; index += 2) {
-        const __m128d alongX = _mm_and_pd(_mm_cmpge_pd(x, _mm_loadu_pd(&m_minX[index])),
-                                          _mm_cmple_pd(x, _mm_loadu_pd(&m_maxX[index])));
-        const __m128d alongY = _mm_and_pd(_mm_cmpge_pd(y, _mm_loadu_pd(&m_minY[index])),
-                                          _mm_cmple_pd(y, _mm_loadu_pd(&m_maxY[index])));
-        holding |= static_cast<std::uint64_t>(_mm_movemask_pd(_mm_and_pd(alongX, alongY))) << (index - from);
+    if (count == 1)
+        return 0;
+    const double cell = std::floor((coordinate - start) / size);
+    if (!(cell > 0))
+        return 0;
+    return cell >= double(count - 1) ? count - 1 : static_cast<std::size_t>(cell);
+}
+
+} // namespace
+
+// About as many cells as extents, each extent entered in every cell it meets; one meeting more than
+// a few cells is tried everywhere instead, so the grid stays linear in the number of sensors.
+void InputEventHandlerNode::buildGrid()
+{
+    constexpr std::size_t maxCellsPerExtent = 16;
+    ExtentGrid& grid = m_grid;
+    grid.everywhere.clear();
+    grid.entries.clear();
+    std::vector<std::uint32_t> finite;
+    for (std::uint32_t index = 0; index < m_kept.size(); ++index) {
+        const bool inGrid = std::isfinite(m_minX[index]) && std::isfinite(m_maxX[index]) &&
+                            std::isfinite(m_minY[index]) && std::isfinite(m_maxY[index]) &&
+                            m_minX[index] <= m_maxX[index] && m_minY[index] <= m_maxY[index];
+        (inGrid ? finite : grid.everywhere).push_back(index);
     }
-#endif
-    for (; index < end; ++index) {
-        const Rectangle::Extent extent{m_minX[index], m_maxX[index], m_minY[index], m_maxY[index]};
-        holding |= static_cast<std::uint64_t>(extent.holds(point)) << (index - from);
+    grid.columns = grid.rows = 0;
+    m_gridStale = false;
+    if (finite.empty())
+        return;
+    grid.left = grid.top = std::numeric_limits<double>::infinity();
+    grid.right = grid.bottom = -std::numeric_limits<double>::infinity();
+    for (const std::uint32_t index : finite) {
+        grid.left = std::min(grid.left, m_minX[index]);
+        grid.right = std::max(grid.right, m_maxX[index]);
+        grid.top = std::min(grid.top, m_minY[index]);
+        grid.bottom = std::max(grid.bottom, m_maxY[index]);
     }
-    return holding;
+    const auto side = std::min<std::size_t>(1024, static_cast<std::size_t>(std::ceil(std::sqrt(double(finite.size())))));
+    // A span of one point (or too wide to divide) is one cell along that axis.
+    const auto cellsAlong = [side](double start, double end) {
+        const double span = end - start;
+        return span > 0 && std::isfinite(span) ? side : std::size_t(1);
+    };
+    grid.columns = cellsAlong(grid.left, grid.right);
+    grid.rows = cellsAlong(grid.top, grid.bottom);
+    grid.cellWidth = (grid.right - grid.left) / double(grid.columns);
+    grid.cellHeight = (grid.bottom - grid.top) / double(grid.rows);
+
+    // The cells of each extent as column and row ranges; counted, then filled in sensor order.
+    struct Span
+    {
+        std::uint32_t index;
+        std::size_t column0, column1, row0, row1;
+    };
+    std::vector<Span> spans;
+    spans.reserve(finite.size());
+    grid.cellStart.assign(grid.columns * grid.rows + 1, 0);
+    for (const std::uint32_t index : finite) {
+        const Span span{index, cellOf(m_minX[index], grid.left, grid.cellWidth, grid.columns),
+                        cellOf(m_maxX[index], grid.left, grid.cellWidth, grid.columns),
+                        cellOf(m_minY[index], grid.top, grid.cellHeight, grid.rows),
+                        cellOf(m_maxY[index], grid.top, grid.cellHeight, grid.rows)};
+        if ((span.column1 - span.column0 + 1) * (span.row1 - span.row0 + 1) > maxCellsPerExtent) {
+            grid.everywhere.push_back(index);
+            continue;
+        }
+        spans.push_back(span);
+        for (std::size_t row = span.row0; row <= span.row1; ++row) {
+            for (std::size_t column = span.column0; column <= span.column1; ++column)
+                ++grid.cellStart[row * grid.columns + column + 1];
+        }
+    }
+    std::sort(grid.everywhere.begin(), grid.everywhere.end());
+    for (std::size_t cell = 1; cell < grid.cellStart.size(); ++cell)
+        grid.cellStart[cell] += grid.cellStart[cell - 1];
+    grid.entries.resize(grid.cellStart.back());
+    std::vector<std::uint32_t> filled(grid.cellStart.begin(), grid.cellStart.end() - 1);
+    for (const Span& span : spans) {
+        for (std::size_t row = span.row0; row <= span.row1; ++row) {
+            for (std::size_t column = span.column0; column <= span.column1; ++column)
+                grid.entries[filled[row * grid.columns + column]++] = span.index;
+        }
+    }
+}
+
+const std::vector<std::uint32_t>& InputEventHandlerNode::candidates(const Vec2& point)
+{
+    if (m_gridStale)
+        buildGrid();
+    const ExtentGrid& grid = m_grid;
+    m_candidates.clear();
+    // No finite extent holds a point outside the span of them all (nor one that is not a number).
+    const bool inSpan = grid.columns > 0 && point.x >= grid.left && point.x <= grid.right && point.y >= grid.top &&
+                        point.y <= grid.bottom;
+    if (!inSpan) {
+        m_candidates = grid.everywhere;
+        return m_candidates;
+    }
+    const std::size_t cell = cellOf(point.y, grid.top, grid.cellHeight, grid.rows) * grid.columns +
+                             cellOf(point.x, grid.left, grid.cellWidth, grid.columns);
+    const auto first = grid.entries.begin() + grid.cellStart[cell];
+    const auto last = grid.entries.begin() + grid.cellStart[cell + 1];
+    std::merge(first, last, grid.everywhere.begin(), grid.everywhere.end(), std::back_inserter(m_candidates));
+    return m_candidates;
 }
 
 std::string InputEventHandlerNode::outputName(std::size_t sensor, SensorType type) const

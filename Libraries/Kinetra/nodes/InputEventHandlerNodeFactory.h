@@ -97,9 +97,10 @@ private:
         std::int32_t z = 0;
         Kept kept = Kept::Unkept;
     };
-    // The entries from one on (at most 64) whose extents hold the point, as bits.
-    std::uint64_t holdingExtents(std::size_t from, const Vec2& point) const;
     void keepExtent(std::size_t sensor, const Rectangle::Extent& extent);
+    // The sensors whose kept extent may hold the point, in name order.
+    const std::vector<std::uint32_t>& candidates(const Vec2& point);
+    void buildGrid();
     std::vector<Sensor> m_sensorOrder;
     std::vector<KeptSensor> m_kept;
     // The kept extents by sensor, one array per bound, so a walk compares several at once; an
@@ -109,6 +110,27 @@ private:
     std::vector<double> m_minY;
     std::vector<double> m_maxY;
     std::vector<SensorDescription> m_keptDescriptions;
+    // The finite kept extents by the cells of a grid over all of them, so that a hit test tries the
+    // sensors of the point's cell only; the others (read afresh, or too large for a few cells) are
+    // tried at every point. Made again after any extent changed.
+    struct ExtentGrid
+    {
+        double left = 0;
+        double top = 0;
+        double right = 0;
+        double bottom = 0;
+        double cellWidth = 0;
+        double cellHeight = 0;
+        std::size_t columns = 0;
+        std::size_t rows = 0;
+        // Cell c holds entries[cellStart[c]] up to entries[cellStart[c + 1]], by sensor position.
+        std::vector<std::uint32_t> cellStart;
+        std::vector<std::uint32_t> entries;
+        std::vector<std::uint32_t> everywhere;
+    };
+    ExtentGrid m_grid;
+    bool m_gridStale = true;
+    std::vector<std::uint32_t> m_candidates;
     bool m_sensorOrderStale = false;
     std::uint64_t m_sensorOrderGeneration = 0;
     // The settings count of description outputs at the last refresh: while it stays, none changed.

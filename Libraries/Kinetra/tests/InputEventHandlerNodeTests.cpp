@@ -7,6 +7,10 @@
 
 #include <climits>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -339,6 +343,86 @@ TEST(InputEventHandlerNodeTest, KeptDescriptionsFollowEveryChangeOfWhatFeedsThem
     // An output given a value between steps holds none after the next one.
     handler->INode::outputSlot<bool>({"clicked_2"})->setValue(true);
     EXPECT_EQ(step(*handler, {}), Outputs{});
+}
+
+// Many sensors, most fed by description outputs, some by defaults alone: crowded, overlapping, turned,
+// reduced to a point, covering everything, moving between clicks. Each click hits what the rule gives
+// when read over every sensor in name order.
+TEST(InputEventHandlerNodeTest, ManySensorsHitWhatTheRuleOverAllOfThemGives)
+{
+    std::minstd_rand random(7);
+    const auto uniform = [&random](double low, double high) {
+        return low + (high - low) * (double(random()) / double(std::minstd_rand::max()));
+    };
+    const auto someSensor = [&](std::size_t number) {
+        const double size = number % 17 == 0 ? 0.0 : uniform(1, 40);
+        const Vec2 corner{uniform(0, 200), uniform(0, 200)};
+        Rectangle bounds = box(corner.x, corner.y, size, size * 0.7);
+        if (number % 5 == 0) // turned by a quarter of a right angle, or more
+            bounds = Rectangle(corner, corner + Vec2{-size, size}, corner + Vec2{0, 2 * size}, corner + Vec2{size, size});
+        if (number % 61 == 0)
+            bounds = box(-1000, -1000, 3000, 3000);
+        const SensorType type = number % 4 == 0 ? SensorType::DragSensor : SensorType::ClickSensor;
+        return SensorDescription{type, bounds, static_cast<int>(random() % 5)};
+    };
+
+    StepHarness harness;
+    auto handler = std::make_shared<InputEventHandlerNode>();
+    constexpr std::size_t count = 300;
+    std::vector<std::shared_ptr<StepSourceNode<SensorDescription>>> sources;
+    std::map<std::string, std::optional<SensorDescription>> described; // by input name, in byte order
+    for (std::size_t number = 0; number < count; ++number) {
+        const std::string suffix = std::to_string(number);
+        const SensorDescription description = someSensor(number);
+        if (number % 9 == 0) {
+            describe(*handler, {suffix, description.type, description.bounds, description.z});
+        } else {
+            sources.push_back(harness.source<SensorDescription>("s" + suffix));
+            attach(sources.back(), {"value"}, handler, "sensor_" + suffix);
+            sources.back()->offer(number % 13 == 0 ? std::nullopt : std::optional<SensorDescription>(description));
+            sources.back()->process();
+        }
+        described["sensor_" + suffix] = number % 9 != 0 && number % 13 == 0 ? std::nullopt : std::optional(description);
+    }
+    const auto expectedHit = [&described](const Vec2& point) {
+        std::optional<std::string> best;
+        int bestZ = 0;
+        for (const auto& [name, description] : described) {
+            if (!description || description->type != SensorType::ClickSensor || (best && description->z <= bestZ))
+                continue;
+            if (description->bounds.contains(point)) {
+                best = "clicked_" + name.substr(7);
+                bestZ = description->z;
+            }
+        }
+        return best ? Outputs{*best} : Outputs{};
+    };
+
+    std::size_t hits = 0;
+    for (int round = 0; round < 4; ++round) {
+        for (int clicks = 0; clicks < 150; ++clicks) {
+            // Corners of sensors as well as points anywhere, a few outside them all.
+            Vec2 point{uniform(-10, 250), uniform(-10, 250)};
+            if (clicks % 3 == 0) {
+                const auto& description = std::next(described.begin(), random() % count)->second;
+                if (description)
+                    point = description->bounds.a();
+            }
+            const Outputs expected = expectedHit(point);
+            hits += expected.size();
+            EXPECT_EQ(step(*handler, {click(point.x, point.y)}), expected)
+                << "round " << round << " at " << point.x << "," << point.y;
+        }
+        // Some sensors move, some lose their description, some get one back.
+        for (std::size_t index = round; index < sources.size(); index += 7) {
+            const std::string name = "sensor_" + sources[index]->name().value_or("").substr(1);
+            const auto moved = index % 3 == 0 ? std::nullopt : std::optional(someSensor(index));
+            sources[index]->offer(moved);
+            sources[index]->process();
+            described[name] = moved;
+        }
+    }
+    EXPECT_GT(hits, 100u) << "the clicks should mostly land on sensors";
 }
 
 TEST(InputEventHandlerNodeTest, FoldsOnlyWhileNoSensorHasTakenANumber)

@@ -80,6 +80,10 @@ private:
     void syncProperty(Property property, DrivingSlot& driving, SceneEventList& events);
     std::int32_t flattenedIndexAsZ() const;
 
+    // Every step's sync reads these two of every item, so they come first, near the object's start.
+    // The references in ascending property order, one entry per property.
+    std::vector<std::pair<Property, DrivingSlot>> m_nodeReferences;
+    std::vector<std::shared_ptr<IItem>> m_children;
     std::optional<std::string> m_name;
     std::optional<Rectangle> m_relBounds;
     std::optional<Mat44> m_relTrafo;
@@ -88,12 +92,9 @@ private:
     std::optional<std::uint64_t> m_imageContentIndex;
     std::weak_ptr<IItem> m_parentItem;
     std::weak_ptr<IPage> m_parentPage;
-    std::vector<std::shared_ptr<IItem>> m_children;
     ItemPath m_path;
     std::vector<std::shared_ptr<IBehavior>> m_behaviors;
     bool m_variableZValue = false;
-    // In ascending property order, one entry per property; kept in one block, as sync reads them all.
-    std::vector<std::pair<Property, DrivingSlot>> m_nodeReferences;
 };
 
 } // namespace JXV::Kinetra

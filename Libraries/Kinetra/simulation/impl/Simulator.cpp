@@ -119,6 +119,11 @@ void Simulator::determineProcessOrder(BehaviorGraph& graph)
 
     using Visit = std::pair<std::size_t, std::size_t>; // pass, position
     std::priority_queue<Visit, std::vector<Visit>, std::greater<>> ready;
+    // Each breaker as (source position in the order, target's place in pending), the target's
+    // position being known only once it is ordered.
+    std::vector<std::pair<std::uint32_t, std::size_t>> breakers;
+    std::vector<std::uint32_t> orderedAt(pending.size(), 0);
+    AbstractNodeCasts cast;
     for (std::size_t position = 0; position < pending.size(); ++position)
     {
         if (pending[position].count == 0)
@@ -131,10 +136,16 @@ void Simulator::determineProcessOrder(BehaviorGraph& graph)
         ready.pop();
         Pending& entry = pending[position];
         bool breaker = false;
+        const auto at = static_cast<std::uint32_t>(m_processOrder.size());
         for (const auto& connection : entry.node->outgoingConnections())
         {
             if (connection && connection->ignoreDuringNodeSequenceCalculation())
+            {
                 breaker = true;
+                const auto found = positions.find(connection->innermostTargetNode().get());
+                if (found != positions.end())
+                    breakers.emplace_back(at, found->second);
+            }
             if (!connection || connection->ignoreDuringNodeSequenceCalculation())
                 continue;
             const std::shared_ptr<INode> target = connection->targetNode();
@@ -149,7 +160,17 @@ void Simulator::determineProcessOrder(BehaviorGraph& graph)
         }
         m_processOrder.push_back(entry.node);
         m_feedsThroughBreaker.push_back(breaker);
+        // A node listed twice keeps its first position.
+        m_positions.emplace(entry.node.get(), at);
+        m_scheduledNodes.push_back(entry.node.get());
+        m_abstractNodes.push_back(cast(entry.node.get()));
+        orderedAt[position] = at;
         entry.pending = false;
+    }
+    for (const auto& [source, target] : breakers)
+    {
+        if (!pending[target].pending)
+            m_breakerTargets.emplace_back(source, orderedAt[target]);
     }
 
     std::vector<std::shared_ptr<INode>> remaining;
@@ -203,8 +224,8 @@ void Simulator::step()
                 // With every node due, only a breaker or another node's slot can reach a node passed.
                 if (m_changed.empty())
                     continue;
-                if (allDue && !m_feedsThroughBreaker[position] && changedOwnSlotsOnly(position))
-                    m_changed.clear();
+                if (allDue && changedOwnSlotsOnly(position))
+                    markBreakerTargets(position);
                 else
                     markDependents(position);
             }
@@ -258,32 +279,32 @@ bool Simulator::prepareSchedule()
     return generation == m_orderGeneration && m_feedsThroughBreaker.size() == m_scheduledNodes.size();
 }
 
+// The nodes' places in the order and their casts stay as ordering made them; what they feed is
+// asked afresh, as connections may have changed.
 void Simulator::findDependents()
 {
-    m_positions.clear();
-    m_positions.reserve(m_processOrder.size());
-    m_scheduledNodes.clear();
-    m_abstractNodes.clear();
-    AbstractNodeCasts cast;
-    for (const auto& node : m_processOrder)
-    {
-        m_positions.emplace_back(node.get(), static_cast<std::uint32_t>(m_scheduledNodes.size()));
-        m_scheduledNodes.push_back(node.get());
-        m_abstractNodes.push_back(cast(node.get()));
-    }
-    // A node listed twice keeps its first position.
-    std::stable_sort(m_positions.begin(), m_positions.end(),
-                     [](const auto& left, const auto& right) { return left.first < right.first; });
     const std::size_t words = (m_scheduledNodes.size() + 63) / 64;
     m_always.assign(words, 0);
     m_due.assign(words, 0);
-    m_dependents.assign(m_scheduledNodes.size(), {});
+    m_dependentsAt.assign(m_scheduledNodes.size(), 0);
+    m_dependentsPool.clear();
+}
+
+Simulator::Dependents& Simulator::entryOf(std::size_t position)
+{
+    std::uint32_t& at = m_dependentsAt[position];
+    if (at == 0)
+    {
+        m_dependentsPool.emplace_back();
+        at = static_cast<std::uint32_t>(m_dependentsPool.size());
+    }
+    return m_dependentsPool[at - 1];
 }
 
 // Breakers count too: a node they feed runs earlier in the order, so it is due in the next step.
 Simulator::Dependents& Simulator::dependentsOf(std::size_t position)
 {
-    Dependents& dependents = m_dependents[position];
+    Dependents& dependents = entryOf(position);
     if (dependents.found)
         return dependents;
     dependents.found = true;
@@ -294,10 +315,8 @@ Simulator::Dependents& Simulator::dependentsOf(std::size_t position)
         if (!connection)
             continue;
         const std::shared_ptr<INode> target = connection->innermostTargetNode();
-        const auto found = std::lower_bound(
-            m_positions.begin(), m_positions.end(), static_cast<const INode*>(target.get()),
-            [](const std::pair<const INode*, std::uint32_t>& entry, const INode* node) { return entry.first < node; });
-        if (!target || found == m_positions.end() || found->first != target.get())
+        const auto found = m_positions.find(target.get());
+        if (!target || found == m_positions.end())
             continue;
         dependents.all.push_back(found->second);
         // The slot the chain starts from at its innermost node, looked up without making one. That
@@ -325,7 +344,13 @@ bool Simulator::ownsSlot(std::size_t position, const IOutputSlot* slot)
     const AbstractNode* node = m_abstractNodes[position];
     if (!node)
         return false;
-    std::vector<const IOutputSlot*>& own = m_dependents[position].ownSlots;
+    // Most nodes have a few outputs: their map is read as it is, without a sorted copy.
+    if (node->outputSlotMap().size() <= 4)
+    {
+        return std::any_of(node->outputSlotMap().begin(), node->outputSlotMap().end(),
+                           [slot](const auto& entry) { return entry.second.get() == slot; });
+    }
+    std::vector<const IOutputSlot*>& own = entryOf(position).ownSlots;
     if (own.size() != node->outputSlotMap().size())
     {
         own.clear();
@@ -340,6 +365,19 @@ bool Simulator::changedOwnSlotsOnly(std::size_t position)
 {
     return std::all_of(m_changed.begin(), m_changed.end(),
                        [&](const IOutputSlot* slot) { return !slot || ownsSlot(position, slot); });
+}
+
+// With every node due, a node that changed only its own slots can reach a node already passed only
+// through a breaker: those it feeds are due in the next step, whatever slot they read.
+void Simulator::markBreakerTargets(std::size_t position)
+{
+    m_changed.clear();
+    if (!m_feedsThroughBreaker[position])
+        return;
+    const auto source = static_cast<std::uint32_t>(position);
+    auto target = std::lower_bound(m_breakerTargets.begin(), m_breakerTargets.end(), std::make_pair(source, std::uint32_t(0)));
+    for (; target != m_breakerTargets.end() && target->first == source; ++target)
+        markDue(target->second);
 }
 
 // A change of something other than an output slot (a setting, a default) or a slot nothing is known to

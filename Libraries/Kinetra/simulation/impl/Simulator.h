@@ -7,8 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace JXV::Kinetra {
@@ -47,6 +49,7 @@ private:
     bool prepareSchedule();
     void findDependents();
     void markDependents(std::size_t position);
+    void markBreakerTargets(std::size_t position);
     void markDue(std::size_t position) { m_due[position / 64] |= std::uint64_t(1) << (position % 64); }
 
     std::shared_ptr<IDocument> m_document;
@@ -60,13 +63,15 @@ private:
     // By position in the process order: whether the node feeds a breaker, seen while ordering under
     // the sources generation m_orderGeneration.
     std::vector<bool> m_feedsThroughBreaker;
+    // The breakers seen then, as (source position, target position), in source order.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_breakerTargets;
     std::uint64_t m_orderGeneration = 0;
 
     // A step passes by a node that gives the same result again (repeatsItsResult) while nothing it
     // reads changed: the nodes its process left unchanged need not run. Kept as bit sets over the
     // positions in the process order, so a step finds the nodes to run a word at a time.
     std::vector<INode*> m_scheduledNodes;
-    // The same as the runtime's node class, or null: cast once when the schedule is made.
+    // The same as the runtime's node class, or null: cast once when the node is ordered.
     std::vector<const AbstractNode*> m_abstractNodes;
     // The nodes that run in every step.
     std::vector<std::uint64_t> m_always;
@@ -91,9 +96,13 @@ private:
     Dependents& dependentsOf(std::size_t position);
     bool ownsSlot(std::size_t position, const IOutputSlot* slot);
     bool changedOwnSlotsOnly(std::size_t position);
-    std::vector<Dependents> m_dependents;
-    // The nodes' positions, sorted by node.
-    std::vector<std::pair<const INode*, std::uint32_t>> m_positions;
+    // Made on a node's first need: one past the entry's index in the pool, 0 for none. The pool
+    // keeps its entries in place as it grows.
+    Dependents& entryOf(std::size_t position);
+    std::vector<std::uint32_t> m_dependentsAt;
+    std::deque<Dependents> m_dependentsPool;
+    // The nodes' positions in the order.
+    std::unordered_map<const INode*, std::uint32_t> m_positions;
     // What the node being processed changed.
     ValueChanges::Log m_changed;
     // The sources generation the dependents were found under; 0 before the first step.
