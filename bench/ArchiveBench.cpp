@@ -180,8 +180,9 @@ void timeReads(benchmark::State& state, QByteArray bytes, Container& read, ReadA
         state.PauseTiming();
         read.clear();
         // The C library holds the small chunks just freed back unmerged and merges them all at the
-        // next large request (here the archive's growing load table, never the plain reads): setting
-        // the heap's options again merges them now, so no side pays in its timed part for the drop.
+        // next large request (here the archive's growing load table; the plain reads make none):
+        // setting the heap's options again merges them now, so no side pays in its timed part for
+        // the drop.
         warmHeap();
         state.ResumeTiming();
     }
