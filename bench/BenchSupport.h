@@ -138,13 +138,37 @@ private:
     std::set<std::string> m_realTimed;
 };
 
+// Reads the command line. Repetitions of all benchmarks run in random turns unless the command line
+// says otherwise: a measured case and its baseline then share whatever the machine's other work does
+// to the caches and the clock during the run, instead of one of them meeting it alone.
+inline void initialize(int* argc, char** argv)
+{
+    static std::vector<char*> arguments;
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    arguments.assign(argv, argv + *argc);
+    const bool chosen = std::any_of(arguments.begin(), arguments.end(), [](const char* argument) {
+        return std::string(argument).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+    });
+    if (!chosen && !arguments.empty())
+        arguments.insert(arguments.begin() + 1, interleaving);
+    int count = int(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
+    // What the library did not take stays for the caller's check, in the caller's own array.
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+        if (arguments[std::size_t(i)] != interleaving)
+            argv[kept++] = arguments[std::size_t(i)];
+    *argc = kept;
+}
+
 // Runs the benchmarks the command line selects on a warm heap: intro prints what is measured,
 // report the figures after the runs.
 template <class Intro, class Report>
 int runOnWarmHeap(int argc, char** argv, Intro&& intro, Report&& report)
 {
     warmHeap();
-    benchmark::Initialize(&argc, argv);
+    initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     intro();

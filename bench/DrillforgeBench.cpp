@@ -160,7 +160,7 @@ BENCHMARK(Stats_Cached)->Apply(bench::measure)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    bench::initialize(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios("Draw time per engine output over the raw engine's (target <= 2x):",

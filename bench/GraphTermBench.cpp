@@ -168,7 +168,7 @@ void reportCallTimes(const bench::RatioReporter& reporter)
 int main(int argc, char** argv)
 {
     bench::warmHeap();
-    benchmark::Initialize(&argc, argv);
+    bench::initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     bench::RatioReporter reporter;

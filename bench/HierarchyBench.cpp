@@ -62,7 +62,7 @@ int main(int argc, char** argv)
 {
     // Otherwise freeing a narrow tree hands its pages back and the next one faults them in again.
     bench::warmHeap();
-    benchmark::Initialize(&argc, argv);
+    bench::initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     bench::RatioReporter reporter;

@@ -197,7 +197,7 @@ BENCHMARK(GridCopyAssign)->Apply(measure);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    bench::initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     std::printf("Grid: %d x %d characters, %zu bytes of JSON\n", bench::kGridSide, bench::kGridSide,

@@ -172,7 +172,7 @@ BENCHMARK(TopicReload)->Apply(measure);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    bench::initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     QResource::registerResource(QStringLiteral(VELMORA_DICTIONARIES));

@@ -23,6 +23,7 @@ DictionarySearch::DictionarySearch(const std::vector<UniString>& words)
     lowered.reserve(words.size());
     for (const UniString& word : words) {
         std::string text = word.lower().toUtf8StdString();
+        m_longest = std::max(m_longest, text.size());
         if (!text.empty())
             lowered.push_back(std::move(text));
     }

@@ -4,6 +4,7 @@
 
 #include <Lexica/UniString.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,9 +29,18 @@ public:
     template <class Stop, class Accept>
     bool anyMatch(std::string_view text, Stop&& stop, Accept&& accept) const
     {
+        return anyMatch(text, [](std::size_t) {}, stop, accept);
+    }
+
+    // The same for a text written while it is searched: reach(end) comes before any byte below end
+    // is read, with end never falling, so a search that stops early leaves the rest unwritten.
+    template <class Reach, class Stop, class Accept>
+    bool anyMatch(std::string_view text, Reach&& reach, Stop&& stop, Accept&& accept) const
+    {
         if (m_terminal.empty())
             return false;
         for (std::size_t begin = 0; begin < text.size(); ++begin) {
+            reach(std::min(text.size(), begin + m_longest));
             std::uint32_t node = 0;
             for (std::size_t end = begin; end < text.size() && !stop(end); ++end) {
                 node = child(node, static_cast<std::uint8_t>(text[end]));
@@ -55,6 +65,8 @@ private:
     std::vector<std::uint8_t> m_labels;
     std::vector<std::uint32_t> m_children;
     std::vector<bool> m_terminal;
+    // The longest word's bytes: no walk reads further from its start.
+    std::size_t m_longest = 0;
 };
 
 } // namespace JXV::generator

@@ -1,6 +1,7 @@
 #include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleDrillforge.h>
 
 #include <Drillforge/MathUtils.h>
+#include <Drillforge/WordSearchPuzzle/impl/PlacementBoard.h>
 #include <Drillforge/WordSearchPuzzle/impl/PuzzleQuickLookup.h>
 
 #include <Core/Signals/SignalBlocker.h>
@@ -20,34 +21,9 @@ using Umlauts = exercise::WordSearchPuzzleExerciseConfig::UmlautBehaviorOption;
 using Status = IWordSearchPuzzleExercise::ResultComputationStatus;
 using Config = exercise::WordSearchPuzzleExerciseConfig;
 
-struct Step
-{
-    int dx;
-    int dy;
-};
-
-Step stepOf(PlacementMethod method)
-{
-    switch (method) {
-    case PlacementMethod::HorizontalReversed: return {-1, 0};
-    case PlacementMethod::Vertical: return {0, 1};
-    case PlacementMethod::VerticalReversed: return {0, -1};
-    case PlacementMethod::DiagonalUlLr: return {1, 1};
-    case PlacementMethod::DiagonalUlLrReversed: return {-1, -1};
-    case PlacementMethod::DiagonalLlUr: return {1, -1};
-    case PlacementMethod::DiagonalLlUrReversed: return {-1, 1};
-    default: return {1, 0};
-    }
-}
-
 int valueOf(PlacementMethod method)
 {
     return static_cast<int>(method);
-}
-
-bool isDiagonal(PlacementMethod method)
-{
-    return valueOf(method) >= 5 && valueOf(method) <= 8;
 }
 
 bool isReversed(PlacementMethod method)
@@ -80,25 +56,6 @@ int effectiveOptions(int options)
 Spelling effectiveSpelling(Spelling spelling)
 {
     return spelling == Spelling::UpperCase || spelling == Spelling::LowerCase ? spelling : Spelling::AsWritten;
-}
-
-// Letters compare by the collator; equal bytes are equal and two different ASCII letters are not,
-// which settles the comparisons of the placement loop without the collator.
-bool sameLetter(const UniSymbol& a, const std::string& aText, const UniSymbol& b, const std::string& bText)
-{
-    if (aText == bText)
-        return true;
-    const auto ascii = [](const std::string& text) {
-        return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    };
-    if (ascii(aText) && ascii(bText))
-        return false;
-    return a == b;
-}
-
-bool isPlacedEnd(const exercise::IWordSearchPuzzleCell* cell)
-{
-    return cell && cell->isPartOfSolution() && cell->isFirstOrLastLetterInWord();
 }
 
 // The seed sequence of the seed text's bytes, each a signed 8-bit value widened to 32 bits.
@@ -270,12 +227,12 @@ bool WordSearchPuzzleDrillforge::placeAllWordsInCurrentGrid(IWordSearchPuzzleExe
     const int options = effectiveOptions(config->difficultyOptions());
     const Spelling spelling = config->spellingOption();
     std::vector<PlacementMethod> used;
-    WordEnds ends(exercise.getElementCount(), false);
+    PlacementBoard board(exercise, config->gridSize());
     for (const UniString& word : config->placedWords()) {
         const Letters letters = spelledLetters(word, spelling);
         const PlacementMethod first = randomPlacementMethod(used, options);
         PlacementMethod method = first;
-        while (!placeLetters(exercise, letters, method, ends)) {
+        while (!placeLetters(exercise, board, letters, method)) {
             method = nextPlacementMethod(method, options);
             if (method == first)
                 return false;
@@ -293,7 +250,7 @@ bool WordSearchPuzzleDrillforge::isPlacementMethodSupported(PlacementMethod meth
         return false;
     if ((method == P::Vertical || method == P::VerticalReversed) && !(options & Config::AllowVertical))
         return false;
-    if (isDiagonal(method) && !(options & Config::AllowDiagonal))
+    if (isDiagonalPlacement(method) && !(options & Config::AllowDiagonal))
         return false;
     if (isReversed(method) && !(options & Config::AllowReversed))
         return false;
@@ -323,12 +280,12 @@ PlacementMethod WordSearchPuzzleDrillforge::randomPlacementMethod(const std::vec
     const bool horizontal = usedAny([](PlacementMethod m) { return m == PlacementMethod::Horizontal; });
     const bool vertical = usedAny([](PlacementMethod m) { return m == PlacementMethod::Vertical; });
     const bool reversed = usedAny([](PlacementMethod m) { return isReversed(m); });
-    const bool diagonal = usedAny([](PlacementMethod m) { return isDiagonal(m); });
+    const bool diagonal = usedAny([](PlacementMethod m) { return isDiagonalPlacement(m); });
     std::vector<PlacementMethod> pool;
     for (const PlacementMethod method : candidates) {
         if ((horizontal && method == PlacementMethod::Horizontal) ||
             (vertical && method == PlacementMethod::Vertical) || (reversed && isReversed(method)) ||
-            (diagonal && isDiagonal(method)))
+            (diagonal && isDiagonalPlacement(method)))
             continue;
         pool.push_back(method);
     }
@@ -353,143 +310,52 @@ PlacementMethod WordSearchPuzzleDrillforge::randomPlacementMethod(const std::vec
 bool WordSearchPuzzleDrillforge::placeWordInPuzzle(IWordSearchPuzzleExercise& exercise, const UniString& word,
                                                    PlacementMethod method) const
 {
-    WordEnds ends = wordEndsShown(exercise);
-    return placeLetters(exercise, spelledLetters(word, exercise.actualConfig()->spellingOption()), method, ends);
+    const auto config = exercise.actualConfig();
+    PlacementBoard board(exercise, config->gridSize());
+    return placeLetters(exercise, board, spelledLetters(word, config->spellingOption()), method);
 }
 
-bool WordSearchPuzzleDrillforge::placeLetters(IWordSearchPuzzleExercise& exercise, const Letters& letters,
-                                              PlacementMethod method, WordEnds& ends) const
+bool WordSearchPuzzleDrillforge::placeLetters(IWordSearchPuzzleExercise& exercise, PlacementBoard& board,
+                                              const Letters& letters, PlacementMethod method) const
 {
-    const GridSize size = exercise.actualConfig()->gridSize();
+    const GridSize size = board.size();
     if (size.height <= 0 || size.width <= 0)
         return false;
+    board.prepare(letters, method);
     std::vector<DiscretePoint> candidates;
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x)
-            if (fits(exercise, size, letters, DiscretePoint{x, y}, method, ends))
+            if (board.fits(DiscretePoint{x, y}))
                 candidates.push_back(DiscretePoint{x, y});
     if (candidates.empty())
         return false;
     const std::size_t pick = candidates.size() == 1 ? 0 : static_cast<std::size_t>(draw(0, static_cast<int>(candidates.size()) - 1));
-    writeLetters(exercise, letters, candidates[pick], method);
-    markWordEnds(size, letters.size(), candidates[pick], method, ends);
+    writeLetters(exercise, &board, letters, candidates[pick], method);
+    board.markEnds(letters.size(), candidates[pick], method);
     return true;
-}
-
-void WordSearchPuzzleDrillforge::markWordEnds(GridSize size, std::size_t length, DiscretePoint start,
-                                              PlacementMethod method, WordEnds& ends)
-{
-    if (length == 0)
-        return;
-    const Step step = stepOf(method);
-    const int n = static_cast<int>(length);
-    for (const DiscretePoint end : {DiscretePoint{start.x - step.dx, start.y - step.dy},
-                                    DiscretePoint{start.x + n * step.dx, start.y + n * step.dy}}) {
-        const auto index = static_cast<std::size_t>(cellIdx(size, end));
-        if (isCellPosInPuzzle(end, size) && index < ends.size())
-            ends[index] = true;
-    }
-}
-
-// A crossing word takes over the flags of the cells it shares, so the grid shows only the ends that
-// no later word crossed; the placement loop keeps its own list for that reason.
-WordSearchPuzzleDrillforge::WordEnds WordSearchPuzzleDrillforge::wordEndsShown(const IWordSearchPuzzleExercise& exercise)
-{
-    const GridSize size = exercise.actualConfig()->gridSize();
-    WordEnds ends(exercise.getElementCount(), false);
-    for (std::size_t i = 0; i < exercise.getElementCount(); ++i) {
-        const exercise::IWordSearchPuzzleCell* cell = exercise.cell(i);
-        if (!isPlacedEnd(cell) || !cell->placementMethod() || size.width <= 0)
-            continue;
-        const Step step = stepOf(*cell->placementMethod());
-        const int x = static_cast<int>(i % static_cast<std::size_t>(size.width));
-        const int y = static_cast<int>(i / static_cast<std::size_t>(size.width));
-        const DiscretePoint end = cell->isInitialLetter() ? DiscretePoint{x - step.dx, y - step.dy}
-                                                          : DiscretePoint{x + step.dx, y + step.dy};
-        const auto index = static_cast<std::size_t>(cellIdx(size, end));
-        if (isCellPosInPuzzle(end, size) && index < ends.size())
-            ends[index] = true;
-    }
-    return ends;
 }
 
 bool WordSearchPuzzleDrillforge::doesWordFitIntoPuzzle(const IWordSearchPuzzleExercise& exercise, const UniString& word,
                                                        DiscretePoint start, PlacementMethod method) const
 {
     const auto config = exercise.actualConfig();
-    return fits(exercise, config->gridSize(), spelledLetters(word, config->spellingOption()), start, method,
-                wordEndsShown(exercise));
-}
-
-bool WordSearchPuzzleDrillforge::fits(const IWordSearchPuzzleExercise& exercise, GridSize size, const Letters& letters,
-                                      DiscretePoint start, PlacementMethod method, const WordEnds& ends) const
-{
-    const Step step = stepOf(method);
-    const int n = static_cast<int>(letters.size());
-    const auto at = [&](int i) { return DiscretePoint{start.x + i * step.dx, start.y + i * step.dy}; };
-    const auto cellAt = [&](DiscretePoint p) { return exercise.cell(static_cast<std::size_t>(cellIdx(size, p))); };
-    if (!isCellPosInPuzzle(at(n - 1), size))
-        return false;
-    if (n > 0 && !isCellPosInPuzzle(start, size))
-        return false;
-    int crossings = 0;
-    const auto isSolution = [&](DiscretePoint p) {
-        const exercise::IWordSearchPuzzleCell* cell = isCellPosInPuzzle(p, size) ? cellAt(p) : nullptr;
-        return cell && cell->isPartOfSolution();
-    };
-    for (int i = 0; i < n; ++i) {
-        const DiscretePoint p = at(i);
-        // No letter right before or after a placed word, crossing or not.
-        const auto index = static_cast<std::size_t>(cellIdx(size, p));
-        if (index < ends.size() && ends[index])
-            return false;
-        const exercise::IWordSearchPuzzleCell* cell = cellAt(p);
-        if (cell && cell->letter()) {
-            const std::string own = cell->letter()->toUtf8StdString();
-            if (!sameLetter(*cell->letter(), own, letters[i], letters[i].toUtf8StdString()))
-                return false;
-            ++crossings;
-        } else {
-            const Neighbours neighbours = neighboursOf(size, p, GridSize{step.dx, step.dy}, method);
-            for (std::size_t k = 0; k < neighbours.count; ++k) {
-                const DiscretePoint neighbour = neighbours.cells[k];
-                const exercise::IWordSearchPuzzleCell* beside = cellAt(neighbour);
-                if (isPlacedEnd(beside) && beside->placementMethod() &&
-                    directionForPlacementMethod(*beside->placementMethod()) != directionForPlacementMethod(method))
-                    return false;
-                if (isDiagonal(method))
-                    continue;
-                for (const int sign : {1, -1}) {
-                    const DiscretePoint further{neighbour.x + sign * step.dx, neighbour.y + sign * step.dy};
-                    if (!isCellPosInPuzzle(further, size))
-                        continue;
-                    const exercise::IWordSearchPuzzleCell* diagonal = cellAt(further);
-                    if (isPlacedEnd(diagonal) && diagonal->placementMethod() && isDiagonal(*diagonal->placementMethod()))
-                        return false;
-                }
-            }
-        }
-    }
-    // Nothing of a placed word right before the first or after the last letter (a one-letter word
-    // too: its letter is both).
-    if (n > 0 && (isSolution(at(-1)) || isSolution(at(n))))
-        return false;
-    // A word made only of crossings would hide inside other words.
-    return n == 0 || crossings < n;
+    PlacementBoard board(exercise, config->gridSize());
+    board.prepare(spelledLetters(word, config->spellingOption()), method);
+    return board.fits(start);
 }
 
 bool WordSearchPuzzleDrillforge::placeWordAtCell(IWordSearchPuzzleExercise& exercise, const UniString& word,
                                                  DiscretePoint start, PlacementMethod method) const
 {
-    writeLetters(exercise, spelledLetters(word, exercise.actualConfig()->spellingOption()), start, method);
+    writeLetters(exercise, nullptr, spelledLetters(word, exercise.actualConfig()->spellingOption()), start, method);
     return true;
 }
 
-void WordSearchPuzzleDrillforge::writeLetters(IWordSearchPuzzleExercise& exercise, const Letters& letters,
-                                              DiscretePoint start, PlacementMethod method) const
+void WordSearchPuzzleDrillforge::writeLetters(IWordSearchPuzzleExercise& exercise, PlacementBoard* board,
+                                              const Letters& letters, DiscretePoint start, PlacementMethod method) const
 {
     const GridSize size = exercise.actualConfig()->gridSize();
-    const Step step = stepOf(method);
+    const PlacementStep step = placementStep(method);
     const std::size_t n = letters.size();
     for (std::size_t i = 0; i < n; ++i) {
         const DiscretePoint p{start.x + static_cast<int>(i) * step.dx, start.y + static_cast<int>(i) * step.dy};
@@ -501,6 +367,8 @@ void WordSearchPuzzleDrillforge::writeLetters(IWordSearchPuzzleExercise& exercis
         cell->setIsInitialLetter(i == 0);
         cell->setIsFirstOrLastLetterInWord(i == 0 || i + 1 == n);
         cell->setPlacementMethod(method);
+        if (board)
+            board->take(static_cast<std::size_t>(cellIdx(size, p)), cell);
     }
 }
 
@@ -523,7 +391,7 @@ WordSearchPuzzleDrillforge::Neighbours WordSearchPuzzleDrillforge::neighboursOf(
                                                   DiscretePoint{cell.x, cell.y + 1},
                                                   DiscretePoint{cell.x, cell.y - 1}};
     Neighbours inside;
-    const std::size_t considered = isDiagonal(method) ? 6 : 2;
+    const std::size_t considered = isDiagonalPlacement(method) ? 6 : 2;
     for (std::size_t i = 0; i < considered; ++i)
         if (isCellPosInPuzzle(candidates[i], size))
             inside.cells[inside.count++] = candidates[i];
@@ -543,15 +411,7 @@ UniSymbol WordSearchPuzzleDrillforge::applySpellingOptionToLetter(const UniSymbo
 
 int WordSearchPuzzleDrillforge::directionForPlacementMethod(PlacementMethod method)
 {
-    switch (method) {
-    case PlacementMethod::Vertical:
-    case PlacementMethod::VerticalReversed: return 2;
-    case PlacementMethod::DiagonalUlLr:
-    case PlacementMethod::DiagonalUlLrReversed: return 3;
-    case PlacementMethod::DiagonalLlUr:
-    case PlacementMethod::DiagonalLlUrReversed: return 4;
-    default: return 1;
-    }
+    return placementLine(method);
 }
 
 std::vector<UniSymbol> WordSearchPuzzleDrillforge::fillAlphabet(Config::SpellingOption option)
@@ -614,9 +474,22 @@ void WordSearchPuzzleDrillforge::fillEmptyCells(IWordSearchPuzzleExercise& exerc
             byteOwner[k] = fillOrdinal[index] >= 0 ? fillOrdinal[index] : kSolution;
     }
     const DictionarySearch& search = dictionarySearch(exercise.actualConfig()->languageCode());
+    std::vector<std::size_t> drawn(fillCells.size(), 0);
+    // A fill's letters go into the text only as far as the search reads it: most fills spell a
+    // word near the text's start.
+    std::size_t written = 0;
+    const auto writeUpTo = [&](std::size_t end) {
+        if (end <= written)
+            return;
+        end = std::min(text.size(), std::max(end, written + 1024));
+        for (std::size_t k = written; k < end; ++k)
+            if (byteOwner[k] >= 0)
+                text[k] = lowered[drawn[static_cast<std::size_t>(byteOwner[k])]];
+        written = end;
+    };
     const auto spellsWord = [&] {
         return search.anyMatch(
-            text, [&bytes](std::size_t index) { return !bytes[index].isValid(); },
+            text, writeUpTo, [&bytes](std::size_t index) { return !bytes[index].isValid(); },
             [&byteOwner](std::size_t begin, std::size_t end) {
                 bool fill = false;
                 for (std::size_t k = begin; k < end; ++k) {
@@ -628,14 +501,11 @@ void WordSearchPuzzleDrillforge::fillEmptyCells(IWordSearchPuzzleExercise& exerc
             });
     };
 
-    std::vector<std::size_t> drawn(fillCells.size(), 0);
     const int last = static_cast<int>(alphabet.size()) - 1;
     for (int fill = 1; fill <= kMaxFills; ++fill) {
         for (std::size_t& letter : drawn)
             letter = static_cast<std::size_t>(draw(0, last));
-        for (std::size_t k = 0; k < text.size(); ++k)
-            if (byteOwner[k] >= 0)
-                text[k] = lowered[drawn[static_cast<std::size_t>(byteOwner[k])]];
+        written = 0;
         if (!spellsWord())
             break;
         ++m_refillCount;
@@ -690,7 +560,7 @@ bool WordSearchPuzzleDrillforge::isWordInFillLettersAtCell(const IWordSearchPuzz
     for (const UniString& symbol : word.split(UniString()))
         letters.push_back(symbol.lower().toUtf8StdString());
     for (const PlacementMethod method : exercise::WordSearchPuzzle::allPlacementMethods) {
-        const Step step = stepOf(method);
+        const PlacementStep step = placementStep(method);
         bool walked = true;
         bool throughFill = false;
         for (std::size_t i = 0; i < letters.size() && walked; ++i) {

@@ -23,6 +23,8 @@
 
 namespace JXV::generator {
 
+class PlacementBoard;
+
 using exercise::DiscretePoint;
 using exercise::GridSize;
 using exercise::IWordSearchPuzzleExercise;
@@ -100,9 +102,6 @@ public:
 
 private:
     using Letters = std::vector<UniSymbol>;
-    // By cell index: the cells just before the first and just after the last letter of the words
-    // placed so far, where no later word may put a letter.
-    using WordEnds = std::vector<bool>;
     // Up to six cells inside the grid, without allocating.
     struct Neighbours
     {
@@ -113,15 +112,10 @@ private:
     static Neighbours neighboursOf(GridSize size, DiscretePoint cell, GridSize step, PlacementMethod method);
 
     Letters spelledLetters(const UniString& word, Config::SpellingOption option) const;
-    bool fits(const IWordSearchPuzzleExercise& exercise, GridSize size, const Letters& letters, DiscretePoint start,
-              PlacementMethod method, const WordEnds& ends) const;
-    bool placeLetters(IWordSearchPuzzleExercise& exercise, const Letters& letters, PlacementMethod method,
-                      WordEnds& ends) const;
-    static void markWordEnds(GridSize size, std::size_t length, DiscretePoint start, PlacementMethod method,
-                             WordEnds& ends);
-    static WordEnds wordEndsShown(const IWordSearchPuzzleExercise& exercise);
-    void writeLetters(IWordSearchPuzzleExercise& exercise, const Letters& letters, DiscretePoint start,
+    bool placeLetters(IWordSearchPuzzleExercise& exercise, PlacementBoard& board, const Letters& letters,
                       PlacementMethod method) const;
+    void writeLetters(IWordSearchPuzzleExercise& exercise, PlacementBoard* board, const Letters& letters,
+                      DiscretePoint start, PlacementMethod method) const;
     int draw(int a, int b) const;
 
     std::weak_ptr<const Wordling::IWordDictionaryModel> m_model;

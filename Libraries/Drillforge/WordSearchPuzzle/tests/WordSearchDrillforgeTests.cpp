@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <optional>
 #include <random>
+#include <set>
 
 namespace JXV::exercise::test {
 namespace {
@@ -337,6 +339,143 @@ TEST(WordSearchDrillforgeTest, DictionaryIsCachedPerLanguageAndALostModelGivesNo
     EXPECT_EQ(drillforge.wordDictionary("en").size(), 1u) << "the cached language stays";
     EXPECT_TRUE(drillforge.wordDictionary("de").empty());
     EXPECT_TRUE(drillforge.wordDictionary("de").empty());
+}
+
+// The fit test read straight off the cells: no letter on a cell before or after a word the cells
+// show, only equal letters crossed, no empty cell beside another line's word end (nor, for a
+// straight word, one step along from a cell beside a diagonal word's end), no placed letter right
+// before or after the word, and not every letter crossed.
+using Cells = std::set<std::pair<int, int>>;
+
+// The cells just before the first and just after the last letter of the words the cells show.
+Cells cellsBeyondShownEnds(const IWordSearchPuzzleExercise& exercise)
+{
+    const GridSize size = exercise.actualConfig()->gridSize();
+    Cells beyond;
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            const IWordSearchPuzzleCell* cell = exercise.cell(static_cast<std::size_t>(y * size.width + x));
+            if (cell->isPartOfSolution() && cell->isFirstOrLastLetterInWord() && cell->placementMethod()) {
+                const auto [dx, dy] = stepOf(*cell->placementMethod());
+                const int sign = cell->isInitialLetter() ? -1 : 1;
+                beyond.insert({x + sign * dx, y + sign * dy});
+            }
+        }
+    return beyond;
+}
+
+bool fitsCellByCell(const IWordSearchPuzzleExercise& exercise, const Cells& beyondEnds,
+                    const std::vector<UniSymbol>& letters, DiscretePoint start, PlacementMethod method)
+{
+    const GridSize size = exercise.actualConfig()->gridSize();
+    const auto inside = [&size](int x, int y) { return x >= 0 && y >= 0 && x < size.width && y < size.height; };
+    const auto cellAt = [&](int x, int y) { return exercise.cell(static_cast<std::size_t>(y * size.width + x)); };
+    const auto shownEnd = [&](int x, int y) -> std::optional<PlacementMethod> {
+        const IWordSearchPuzzleCell* cell = inside(x, y) ? cellAt(x, y) : nullptr;
+        if (cell && cell->isPartOfSolution() && cell->isFirstOrLastLetterInWord() && cell->placementMethod())
+            return cell->placementMethod();
+        return std::nullopt;
+    };
+    const auto isDiagonal = [](PlacementMethod m) { return static_cast<int>(m) >= 5; };
+    const auto [dx, dy] = stepOf(method);
+    const int n = static_cast<int>(letters.size());
+    if (!inside(start.x + (n - 1) * dx, start.y + (n - 1) * dy) || !inside(start.x, start.y))
+        return false;
+    int crossings = 0;
+    for (int i = 0; i < n; ++i) {
+        const int x = start.x + i * dx;
+        const int y = start.y + i * dy;
+        if (beyondEnds.count({x, y}))
+            return false;
+        if (const auto& letter = cellAt(x, y)->letter()) {
+            if (!(*letter == letters[static_cast<std::size_t>(i)]))
+                return false;
+            ++crossings;
+            continue;
+        }
+        std::vector<std::pair<int, int>> beside{{x + dy, y - dx}, {x - dy, y + dx}};
+        if (isDiagonal(method))
+            beside.insert(beside.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+        for (const auto& [bx, by] : beside) {
+            if (!inside(bx, by))
+                continue;
+            const auto end = shownEnd(bx, by);
+            if (end && WordSearchPuzzleDrillforge::directionForPlacementMethod(*end) !=
+                           WordSearchPuzzleDrillforge::directionForPlacementMethod(method))
+                return false;
+            if (isDiagonal(method))
+                continue;
+            for (const int sign : {1, -1}) {
+                const auto further = shownEnd(bx + sign * dx, by + sign * dy);
+                if (further && isDiagonal(*further))
+                    return false;
+            }
+        }
+    }
+    if (isSolutionAt(exercise, start.x - dx, start.y - dy) || isSolutionAt(exercise, start.x + n * dx, start.y + n * dy))
+        return false;
+    return crossings < n;
+}
+
+TEST(WordSearchDrillforgeTest, FitTestAgreesWithTheRulesReadOffTheCells)
+{
+    WordSearchServices services;
+    const auto& drillforge = services.drillforge();
+    std::mt19937 random(103);
+    const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    // Few letters, so that words cross and clash often; Ä is compared by the collator.
+    const std::vector<UniSymbol> alphabet{UniSymbol("A"), UniSymbol("B"), UniSymbol("Ä")};
+    const auto randomWord = [&](int length) {
+        std::vector<UniSymbol> letters;
+        for (int i = 0; i < length; ++i)
+            letters.push_back(alphabet[static_cast<std::size_t>(pick(0, 2))]);
+        return letters;
+    };
+    const auto textOf = [](const std::vector<UniSymbol>& letters) {
+        std::string text;
+        for (const UniSymbol& letter : letters)
+            text += letter.toUtf8StdString();
+        return text;
+    };
+    int fitting = 0;
+    int tested = 0;
+    for (int grid = 0; grid < 80; ++grid) {
+        const GridSize size{pick(2, 8), pick(2, 8)};
+        const auto exercise = puzzle({}, size, 15);
+        exercise->actualConfig()->setSpellingOption(Config::SpellingOption::AsWritten);
+        exercise->resetAllCells();
+        for (int placed = pick(0, 6); placed > 0; --placed) {
+            const auto method = static_cast<PlacementMethod>(pick(1, 8));
+            const auto [dx, dy] = stepOf(method);
+            const auto letters = randomWord(pick(1, 5));
+            const int n = static_cast<int>(letters.size());
+            const DiscretePoint start{pick(0, size.width - 1), pick(0, size.height - 1)};
+            const int lastX = start.x + (n - 1) * dx;
+            const int lastY = start.y + (n - 1) * dy;
+            if (lastX >= 0 && lastY >= 0 && lastX < size.width && lastY < size.height)
+                drillforge.placeWordAtCell(*exercise, UniString(textOf(letters).c_str()), start, method);
+        }
+        for (std::size_t i = 0; i < exercise->getElementCount(); ++i)
+            if (!exercise->cell(i)->letter() && pick(0, 5) == 0)
+                exercise->cell(i)->setLetter(alphabet[static_cast<std::size_t>(pick(0, 2))]);
+        const Cells beyondEnds = cellsBeyondShownEnds(*exercise);
+        for (int word = 0; word < 2; ++word) {
+            const auto letters = randomWord(pick(1, 4));
+            const UniString text(textOf(letters).c_str());
+            for (const PlacementMethod method : WordSearchPuzzle::allPlacementMethods)
+                for (int y = -1; y <= size.height; ++y)
+                    for (int x = -1; x <= size.width; ++x) {
+                        const bool expected = fitsCellByCell(*exercise, beyondEnds, letters, {x, y}, method);
+                        ASSERT_EQ(drillforge.doesWordFitIntoPuzzle(*exercise, text, {x, y}, method), expected)
+                            << textOf(letters) << " at " << x << "," << y << " method " << static_cast<int>(method)
+                            << " in " << gridText(*exercise);
+                        fitting += expected ? 1 : 0;
+                        ++tested;
+                    }
+        }
+    }
+    EXPECT_GT(fitting, tested / 20) << "the grids leave room to fit";
+    EXPECT_LT(fitting, tested / 2) << "the grids refuse often";
 }
 
 TEST(WordSearchDrillforgeTest, IsWordInFillLettersAtCellWalksEveryDirection)
