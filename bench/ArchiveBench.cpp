@@ -167,7 +167,8 @@ void RawDataStreamWrite(benchmark::State& state)
 }
 BENCHMARK(RawDataStreamWrite)->Apply(measure);
 
-// Reads all objects from bytes into read once per round; dropping them again is not counted.
+// Reads all objects from bytes into read once per round; dropping them again is not counted, nor is
+// the C library's merging of what the drop freed.
 template <class Container, class ReadAll>
 void timeReads(benchmark::State& state, QByteArray bytes, Container& read, ReadAll&& readAll)
 {
@@ -178,6 +179,11 @@ void timeReads(benchmark::State& state, QByteArray bytes, Container& read, ReadA
         readAll(device);
         state.PauseTiming();
         read.clear();
+        // The C library holds the small chunks just freed back unmerged and merges them all at the
+        // next large request (here the archive's growing load table; the plain reads make none):
+        // setting the heap's options again merges them now, so no side pays in its timed part for
+        // the drop.
+        warmHeap();
         state.ResumeTiming();
     }
     setObjectsCounter(state);

@@ -108,7 +108,8 @@ inline const char* CBinaryArchive::takeFromBuffer(int size)
     if (!(mode & QIODevice::ReadOnly) || (mode & QIODevice::Text) || buffer->isTransactionStarted())
         return nullptr;
     const QByteArray& bytes = buffer->data();
-    const qint64 position = buffer->pos();
+    // A plain buffer's position is its base's, asked for without the virtual call.
+    const qint64 position = buffer->QIODevice::pos();
     if (position < 0 || position > bytes.size() - size)
         return nullptr;
     // Within the data the buffer's own seek does no more than its base's.
@@ -310,9 +311,9 @@ inline QObject* CBinaryArchive::createRawObject(const QMetaObject& metaObject)
     return m_pConstructor ? m_pConstructor() : nullptr;
 }
 
-inline CSerializableObject* CBinaryArchive::serializableOrFail(QObject* created, const QString& requestedClassName)
+inline CSerializableObject* CBinaryArchive::serializableOrFail(QObject* created, const QMetaObject* createdClass,
+                                                                const QString& requestedClassName)
 {
-    const QMetaObject* createdClass = created ? created->metaObject() : nullptr;
     if (createdClass && createdClass != m_pSerializableClass) {
         if (!createdClass->inherits(&CSerializableObject::staticMetaObject))
             created = nullptr;
@@ -325,9 +326,9 @@ inline CSerializableObject* CBinaryArchive::serializableOrFail(QObject* created,
 }
 
 // An object of the class its class entry names shares that entry's record.
-inline std::size_t CBinaryArchive::enterNewObject(CSerializableObject& object, EntryKind kind)
+inline std::size_t CBinaryArchive::enterNewObject(CSerializableObject& object, const QMetaObject* objectClass,
+                                                   EntryKind kind)
 {
-    const QMetaObject* objectClass = object.metaObject();
     quint32 record = m_nReadClassRecord;
     if (m_loadClasses[record].metaObject != objectClass) {
         record = static_cast<quint32>(m_loadClasses.size());
@@ -452,9 +453,12 @@ CSerializableObject* CBinaryArchive::readObject(const QString& requestedClassNam
     if (const QMetaObject* metaObject = readTagClass(schema, tag)) {
         checkNestingBeforeNewObject(requestedClassName);
         std::unique_ptr<QObject> created(createRawObject(*metaObject));
-        std::unique_ptr<CSerializableObject> object(serializableOrFail(created.get(), requestedClassName));
+        // The made object's class, asked for once.
+        const QMetaObject* createdClass = created ? created->metaObject() : nullptr;
+        std::unique_ptr<CSerializableObject> object(
+            serializableOrFail(created.get(), createdClass, requestedClassName));
         created.release();
-        readNewObject(enterNewObject(*object, EntryKind::Object), schema, requestedClassName);
+        readNewObject(enterNewObject(*object, createdClass, EntryKind::Object), schema, requestedClassName);
         return object.release();
     }
     const LoadEntry entry = referencedEntry(tag, requestedClassName);
@@ -471,8 +475,10 @@ std::shared_ptr<CSerializableObject> CBinaryArchive::ReadObject(const QString& r
     if (const QMetaObject* metaObject = readTagClass(schema, tag)) {
         checkNestingBeforeNewObject(requestedClassName);
         const std::shared_ptr<QObject> created = CObjectFactory::CreateObject(classNameOf(*metaObject));
-        std::shared_ptr<CSerializableObject> object(created, serializableOrFail(created.get(), requestedClassName));
-        const std::size_t entry = enterNewObject(*object, EntryKind::SharedObject);
+        const QMetaObject* createdClass = created ? created->metaObject() : nullptr;
+        std::shared_ptr<CSerializableObject> object(
+            created, serializableOrFail(created.get(), createdClass, requestedClassName));
+        const std::size_t entry = enterNewObject(*object, createdClass, EntryKind::SharedObject);
         m_sharedObjects.emplace(static_cast<quint32>(entry), object);
         readNewObject(entry, schema, requestedClassName);
         return object;

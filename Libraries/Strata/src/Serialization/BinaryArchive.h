@@ -159,8 +159,9 @@ private:
     [[noreturn]] void failTruncated(const char* field);
     void checkNestingBeforeNewObject(const QString& requestedClassName) const;
     QObject* createRawObject(const QMetaObject& metaObject);
-    CSerializableObject* serializableOrFail(QObject* created, const QString& requestedClassName);
-    std::size_t enterNewObject(CSerializableObject& object, EntryKind kind);
+    CSerializableObject* serializableOrFail(QObject* created, const QMetaObject* createdClass,
+                                            const QString& requestedClassName);
+    std::size_t enterNewObject(CSerializableObject& object, const QMetaObject* objectClass, EntryKind kind);
     void readNewObject(std::size_t entry, quint16 schema, const QString& requestedClassName);
     LoadEntry referencedEntry(quint32 number, const QString& requestedClassName) const;
     LoadEntry loadEntry(std::size_t entry) const
