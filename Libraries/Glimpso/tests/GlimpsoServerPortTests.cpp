@@ -48,10 +48,18 @@ TEST(GlimpsoServerPortTest, APortTakenOnOneHostIsSkipped)
         ASSERT_TRUE(held.held());
         auto server = makeServer();
         server->start();
-        EXPECT_EQ(server->getPort(), next);
-        EXPECT_EQ(get("127.0.0.1", *next, "/ping")->status, 200);
+        // Other servers of the machine may take or free ports of the range meanwhile: whatever the server
+        // picks, it is not the port held on one host, and it answers on both.
+        const auto port = server->getPort();
+        ASSERT_TRUE(port);
+        EXPECT_NE(*port, *taken);
+        const auto ping = get("127.0.0.1", *port, "/ping");
+        ASSERT_TRUE(ping) << "no answer on 127.0.0.1:" << *port;
+        EXPECT_EQ(ping->status, 200);
         if (ipv6) {
-            EXPECT_EQ(get("::1", *next, "/download-finished")->status, 200);
+            const auto finished = get("::1", *port, "/download-finished");
+            ASSERT_TRUE(finished) << "no answer on [::1]:" << *port;
+            EXPECT_EQ(finished->status, 200);
         }
     }
 }
