@@ -120,27 +120,29 @@ private:
     mutable std::shared_ptr<Signals::Signal<>> m_paddingChangedSignal;
     mutable std::shared_ptr<Signals::Signal<>> m_alignmentChangedSignal;
 
+    // What a cell's layout looks up, together: a large table's edits touch few cache lines per cell.
+    std::array<std::optional<double>, sideCount> m_padding;
+    std::optional<HAlignment> m_hAlignment;
+    std::optional<VAlignment> m_vAlignment;
+    CellFormatStack m_fallback;
+
     // Made when a side gets a frame of its own: most cells take every frame from their fallback, and
     // a table's many cells stay small.
     std::unique_ptr<Frames> m_frame;
     serialization::SerializationPropertyArray<FrameFormat, sideCount> m_frameProperty{
         this, "frame", [this](std::size_t index) -> const std::optional<FrameFormat>& { return frameAt(index); },
         [this](std::size_t index, const std::optional<FrameFormat>& frame) { storeFrame(index, frame); }};
-    std::array<std::optional<double>, sideCount> m_padding;
     serialization::SerializationPropertyArray<double, sideCount> m_paddingProperty{
         this, "padding", [this](std::size_t index) -> const std::optional<double>& { return m_padding.at(index); },
         [this](std::size_t index, const std::optional<double>& padding) { m_padding.at(index) = padding; }};
-    std::optional<HAlignment> m_hAlignment;
     serialization::SerializationProperty<std::optional<HAlignment>,
                                          serialization::FieldAccess<std::optional<HAlignment>>>
         m_hAlignmentProperty{this, "hAlignment", serialization::FieldAccess<std::optional<HAlignment>>(m_hAlignment)};
-    std::optional<VAlignment> m_vAlignment;
     serialization::SerializationProperty<std::optional<VAlignment>,
                                          serialization::FieldAccess<std::optional<VAlignment>>>
         m_vAlignmentProperty{this, "vAlignment", serialization::FieldAccess<std::optional<VAlignment>>(m_vAlignment)};
     OptionalColor m_backgroundColor;
     OptionalSharedObjectProperty<AbstractColor> m_backgroundColorProperty{this, "backgroundColor", m_backgroundColor};
-    CellFormatStack m_fallback;
 };
 
 } // namespace JXV::worksheet::model::tableX

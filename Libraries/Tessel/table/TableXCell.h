@@ -6,6 +6,7 @@
 #include <Tessel/table/ITableXCell.h>
 #include <Tessel/table/TableXAbstractContent.h>
 #include <Tessel/table/TableXTextSerializationFactory.h>
+#include <Tessel/table/TableXVertex.h>
 
 #include <Serialization/AbstractSerializationPropContainer.h>
 #include <Serialization/SerializationProperty.h>
@@ -26,7 +27,8 @@ class JXV_TESSEL_EXPORT TableXCell : public virtual ITableXCell,
                                      public serialization::AbstractSerializationPropContainer,
                                      public std::enable_shared_from_this<TableXCell>,
                                      private TableXAbstractContent::Owner,
-                                     private CellFormat::Listener
+                                     private CellFormat::Listener,
+                                     private TableXVertex::Corner
 {
 public:
     static const std::string s_objectTypeID;
@@ -136,6 +138,9 @@ private:
     void contentShapeUpdateRequested() override;
     void formatPaddingChanged() override;
     void formatAlignmentChanged() override;
+    void vertexMoved() override;
+    // Follows the vertex in place of the held one (top-left or bottom-right).
+    void follow(VertexPtr& held, const VertexPtr& vertex);
 
     void requestHeight(bool grown);
     void requestWidth(bool grown);
@@ -147,29 +152,11 @@ private:
     Signals::LazySignal<bool> m_heightUpdateRequestedSignal;
     Signals::LazySignal<bool> m_widthUpdateRequestedSignal;
     RoomListener* m_roomListener = nullptr;
-    VertexPtr m_topLeft;
-    VertexPtr m_topRight;
-    VertexPtr m_bottomLeft;
-    VertexPtr m_bottomRight;
-    nod::scoped_connection m_topLeftConnection;
-    nod::scoped_connection m_bottomRightConnection;
-    Coords m_tableOrigin;
-    // The cell's place in the grid, kept as a rectangle keeps its values.
-    Coords m_gridOrigin;
-    double m_gridWidth = 0.0;
-    double m_gridHeight = 0.0;
-    Rectangle m_shape;
     CellFormat m_format;
     FieldProperty<CellFormat> m_formatProperty{this, "format", m_format};
-    std::shared_ptr<ITableXContent> m_content;
     serialization::SerializationProperty<std::shared_ptr<ITableXContent>> m_contentProperty{
         this, "content", [this] { return m_content; },
         [this](const std::shared_ptr<ITableXContent>& content) { takeContent(content); }};
-    // The held content when this cell is its owner; otherwise the cell listens to its signals.
-    TableXAbstractContent* m_ownedContent = nullptr;
-    // The held content when it is a text, whose shape is its own box: its rotation is read without a
-    // copy of the box.
-    const TableXTextContent* m_textContent = nullptr;
     bool m_contentLocked = false;
     FieldProperty<bool> m_contentLockedProperty{this, "contentLocked", m_contentLocked};
     nod::scoped_connection m_contentShapeConnection;
@@ -177,6 +164,25 @@ private:
     nod::scoped_connection m_minWidthConnection;
     nod::scoped_connection m_shapeUpdateConnection;
     TextFactory m_textSerializationFactory;
+
+    // What a move of a corner and the table's walks over its cells read, together at the end of the
+    // cell, beside the table's view of it: a large table's edits touch few cache lines per cell.
+    Rectangle m_shape;
+    // The cell's place in the grid, kept as a rectangle keeps its values.
+    Coords m_gridOrigin;
+    double m_gridWidth = 0.0;
+    double m_gridHeight = 0.0;
+    std::shared_ptr<ITableXContent> m_content;
+    // The held content when this cell is its owner; otherwise the cell listens to its signals.
+    TableXAbstractContent* m_ownedContent = nullptr;
+    // The held content when it is a text, whose shape is its own box: its rotation is read without a
+    // copy of the box.
+    const TableXTextContent* m_textContent = nullptr;
+    VertexPtr m_topLeft;
+    VertexPtr m_topRight;
+    VertexPtr m_bottomLeft;
+    VertexPtr m_bottomRight;
+    Coords m_tableOrigin;
 };
 
 } // namespace JXV::worksheet::model::tableX

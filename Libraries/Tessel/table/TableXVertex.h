@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -81,7 +82,27 @@ public:
     double x() const { return m_coords.x()->position(); }
     double y() const { return m_coords.y()->position(); }
 
-    Signals::Signal<>& changedSignal() const { return *m_changedSignal; }
+    // Made at the first ask; the corners that follow the vertex hear of a move without it.
+    Signals::Signal<>& changedSignal() const;
+
+    // A cell that follows the vertex as one of its corners. It hears of a move before the signal's
+    // listeners do, through this direct link: a table would otherwise pay a signal and a
+    // connection per corner on every move of a line.
+    class Corner
+    {
+    public:
+        virtual void vertexMoved() = 0;
+
+    protected:
+        ~Corner() = default;
+    };
+    // A corner added twice hears twice, until it is removed twice.
+    void addCorner(Corner* corner);
+    void removeCorner(Corner* corner);
+
+    // While held, a move is kept back; when the last hold ends it is reported once.
+    void holdReports() { ++m_holds; }
+    void releaseReports();
 
     // The visible edge ending here on that side; null when there is none or it is gone.
     EdgePtr edge(Side side) const;
@@ -107,8 +128,19 @@ public:
     void updateVisiblePoints(SingleHighPrioEdgeHandling handling, VertexRenderMode mode);
 
 private:
-    std::shared_ptr<Signals::Signal<>> m_changedSignal;
+    void lineMoved();
+    void report();
+    void tellCorners() const;
+
+    // Most vertices are corners of two cells at most (the top-left of one, the bottom-right of
+    // another); more live beside them. What a move reads comes first, in one cache line.
+    std::array<Corner*, 2> m_corners{};
+    std::uint32_t m_holds = 0;
+    bool m_heldMove = false;
+    // A move reaches the corners first, then the signal's listeners.
+    mutable std::shared_ptr<Signals::Signal<>> m_changedSignal;
     AnchorCoords m_coords;
+    std::vector<Corner*> m_moreCorners;
     // The vertex follows its two lines itself, so its crossing never needs a signal of its own.
     nod::scoped_connection m_xConnection;
     nod::scoped_connection m_yConnection;

@@ -3,7 +3,9 @@
 #include "TableCellTestSupport.h"
 
 #include <Tessel/table/Rectangle.h>
+#include <Tessel/table/TableXCell.h>
 
+#include <Core/Signals/SignalBlocker.h>
 #include <Core/Signals/SignalDelayer.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace JXV::worksheet::model::test {
@@ -225,6 +228,116 @@ TEST(TableVertex, CoordinatesFollowTheLinesTheyHoldWhenFirstAsked)
     otherX->setPosition(7.0);
     x->setPosition(8.0);
     EXPECT_EQ(counter.count(), 3);
+}
+
+
+// Records what a vertex tells it, into a log shared with the vertex signal's listener.
+class LoggingCorner : public TableXVertex::Corner
+{
+public:
+    explicit LoggingCorner(std::vector<std::string>& log) : m_log(log) {}
+    void vertexMoved() override { m_log.push_back("corner"); }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+TEST(TableVertex, TellsItsCornersFirstAndHoldsTheirReportsWithTheSignals)
+{
+    const auto x = std::make_shared<XAnchor>(1.0);
+    const auto y = std::make_shared<YAnchor>(2.0);
+    TableXVertex vertex(AnchorCoords(x, y));
+    std::vector<std::string> log;
+    LoggingCorner corner(log);
+    vertex.addCorner(&corner);
+    x->setPosition(1.5);
+    EXPECT_EQ(log, (std::vector<std::string>{"corner"})) << "heard before anyone asked for the signal";
+
+    log.clear();
+    const nod::scoped_connection listening = vertex.changedSignal().connect([&] { log.push_back("signal"); });
+    y->setPosition(2.5);
+    EXPECT_EQ(log, (std::vector<std::string>{"corner", "signal"}));
+
+    log.clear();
+    {
+        const auto blocker = Signals::SignalBlocker::create(vertex.changedSignal());
+        x->setPosition(3.0);
+    }
+    EXPECT_TRUE(log.empty()) << "a blocked vertex tells nobody";
+    {
+        const auto delayer = Signals::SignalDelayer::create(vertex.changedSignal());
+        x->setPosition(4.0);
+        y->setPosition(5.0);
+        EXPECT_TRUE(log.empty());
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"corner", "signal"})) << "a delay lets both go once";
+
+    log.clear();
+    vertex.holdReports();
+    vertex.holdReports();
+    x->setPosition(6.0);
+    y->setPosition(7.0);
+    vertex.releaseReports();
+    EXPECT_TRUE(log.empty()) << "held while any hold lasts";
+    vertex.releaseReports();
+    EXPECT_EQ(log, (std::vector<std::string>{"corner", "signal"}));
+    log.clear();
+    vertex.holdReports();
+    vertex.releaseReports();
+    vertex.releaseReports();
+    EXPECT_TRUE(log.empty()) << "a hold without a move reports nothing, an unmatched release does nothing";
+
+    log.clear();
+    LoggingCorner second(log);
+    LoggingCorner third(log);
+    vertex.addCorner(&second);
+    vertex.addCorner(&third);
+    vertex.addCorner(&third);
+    vertex.removeCorner(&corner);
+    x->setPosition(8.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"corner", "corner", "corner", "signal"})) << "one corner gone, one twice";
+    log.clear();
+    vertex.removeCorner(&third);
+    vertex.removeCorner(&third);
+    vertex.removeCorner(&second);
+    x->setPosition(9.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"signal"}));
+}
+
+// A cell follows its top-left and bottom-right vertex, and a cell that is gone or has let a vertex go
+// hears nothing of it any more.
+TEST(TableVertex, CellsFollowTheirTwoCornersWhileTheyHoldThem)
+{
+    const auto x0 = std::make_shared<XAnchor>(0.0);
+    const auto x1 = std::make_shared<XAnchor>(4.0);
+    const auto y0 = std::make_shared<YAnchor>(0.0);
+    const auto y1 = std::make_shared<YAnchor>(2.0);
+    const auto y2 = std::make_shared<YAnchor>(3.0);
+    const auto vertex = [](const auto& x, const auto& y) { return std::make_shared<TableXVertex>(AnchorCoords(x, y)); };
+    const auto topLeft = vertex(x0, y0);
+    const auto topRight = vertex(x1, y0);
+    const auto bottomLeft = vertex(x0, y1);
+    const auto bottomRight = vertex(x1, y1);
+    auto cell = tableX::TableXCell::create(nullptr, bottomRight, topLeft, bottomLeft, topRight);
+    auto below = tableX::TableXCell::create(nullptr, bottomLeft, bottomRight, vertex(x0, y2), vertex(x1, y2));
+    EXPECT_EQ(cell->shape().height(), 2.0);
+
+    y1->setPosition(2.5);
+    EXPECT_EQ(cell->shape().height(), 2.5) << "through the bottom-right vertex";
+    EXPECT_EQ(below->shape().origin().y, 2.5) << "through the top-left vertex";
+    EXPECT_EQ(below->shape().height(), 0.5);
+    x0->setPosition(-1.0);
+    EXPECT_EQ(cell->shape().width(), 5.0);
+
+    const auto x2 = std::make_shared<XAnchor>(10.0);
+    cell->setBottomRight(vertex(x2, y1));
+    EXPECT_EQ(cell->shape().width(), 11.0);
+    cell.reset();
+    // Moving the lines of a gone cell's corners must not reach it.
+    x0->setPosition(-2.0);
+    y1->setPosition(2.75);
+    EXPECT_EQ(below->shape().origin().y, 2.75);
+    EXPECT_EQ(below->shape().width(), 6.0);
 }
 
 } // namespace

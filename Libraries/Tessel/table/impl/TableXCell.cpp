@@ -80,6 +80,10 @@ TableXCell::TableXCell()
 
 TableXCell::~TableXCell()
 {
+    if (m_topLeft)
+        m_topLeft->removeCorner(this);
+    if (m_bottomRight)
+        m_bottomRight->removeCorner(this);
     takeContent(nullptr);
 }
 
@@ -341,12 +345,24 @@ void TableXCell::setVerticesUnordered(const VertexPtr& a, const VertexPtr& b, co
     setVertices(corners[0], corners[1], corners[2], corners[3]);
 }
 
+void TableXCell::follow(VertexPtr& held, const VertexPtr& vertex)
+{
+    if (held)
+        held->removeCorner(this);
+    held = vertex;
+    held->addCorner(this);
+}
+
+void TableXCell::vertexMoved()
+{
+    updateShape();
+}
+
 void TableXCell::setTopLeft(const VertexPtr& vertex)
 {
     if (!vertex)
         return;
-    m_topLeft = vertex;
-    m_topLeftConnection = vertex->changedSignal().connect([this] { updateShape(); });
+    follow(m_topLeft, vertex);
     updateShape();
 }
 
@@ -366,8 +382,7 @@ void TableXCell::setBottomRight(const VertexPtr& vertex)
 {
     if (!vertex)
         return;
-    m_bottomRight = vertex;
-    m_bottomRightConnection = vertex->changedSignal().connect([this] { updateShape(); });
+    follow(m_bottomRight, vertex);
     updateShape();
 }
 

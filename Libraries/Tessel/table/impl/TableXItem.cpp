@@ -491,10 +491,19 @@ void TableXItem::fillWithVertices()
 {
     if (m_xAxis.empty() || m_yAxis.empty())
         return;
-    m_vertices.reserve(m_vertices.size() + m_xAxis.size() * m_yAxis.size());
-    for (const auto& x : m_xAxis)
-        for (const auto& y : m_yAxis)
-            addVertex(std::make_shared<TableXVertex>(AnchorCoords(x, y)));
+    const std::size_t columns = m_xAxis.size();
+    const std::size_t rows = m_yAxis.size();
+    // Made row by row, so that the vertices along one horizontal line lie together in memory (a row
+    // that grows for its text moves them all), and listed column by column.
+    std::vector<VertexPtr> made;
+    made.reserve(columns * rows);
+    for (const auto& y : m_yAxis)
+        for (const auto& x : m_xAxis)
+            made.push_back(std::make_shared<TableXVertex>(AnchorCoords(x, y)));
+    m_vertices.reserve(m_vertices.size() + made.size());
+    for (std::size_t column = 0; column < columns; ++column)
+        for (std::size_t row = 0; row < rows; ++row)
+            addVertex(made[row * columns + column]);
 }
 
 void TableXItem::removeObsoleteVertices()

@@ -159,10 +159,13 @@ std::vector<double> sectionMiddles(const std::vector<std::shared_ptr<A>>& axis, 
     return middles;
 }
 
+// The borders from the two corners that hold all four: the top-left vertex's lines are the left
+// and top border, the bottom-right vertex's the right and bottom border.
 bool insideCell(const ITableXCell& cell, const Coords& point)
 {
-    return cell.left()->position() < point.x && point.x < cell.right()->position() && cell.top()->position() < point.y &&
-           point.y < cell.bottom()->position();
+    const auto topLeft = cell.topLeft();
+    const auto bottomRight = cell.bottomRight();
+    return topLeft->x() < point.x && point.x < bottomRight->x() && topLeft->y() < point.y && point.y < bottomRight->y();
 }
 
 template <class Select>

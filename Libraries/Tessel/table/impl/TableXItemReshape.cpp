@@ -5,9 +5,9 @@
 #include <Tessel/table/TableXItem.h>
 
 #include "CellsByLine.h"
-#include "ScopedDelay.h"
 #include "TableAxisTraits.h"
 
+#include <Core/Signals/ListenerSteps.h>
 #include <Core/Signals/SignalBlocker.h>
 
 #include <algorithm>
@@ -485,6 +485,34 @@ bool needsFitting(const std::vector<std::shared_ptr<A>>& axis, double wanted)
     return scalable(axis, wanted) && wanted / axisExtent(axis) != 1.0;
 }
 
+// Holds back the moves of many vertices for its scope; each held vertex then reports once, in the
+// order given. A listener that fails is logged, and the others still hear.
+class HeldReports
+{
+public:
+    explicit HeldReports(std::vector<std::shared_ptr<TableXVertex>> vertices) : m_vertices(std::move(vertices))
+    {
+        for (const auto& vertex : m_vertices)
+            vertex->holdReports();
+    }
+    HeldReports(const HeldReports&) = delete;
+    HeldReports& operator=(const HeldReports&) = delete;
+    ~HeldReports()
+    {
+        for (const auto& vertex : m_vertices) {
+            try {
+                vertex->releaseReports();
+            } catch (...) {
+                JXV_WARN("A listener of a vertex failed after fitting the grid: " +
+                         Signals::describeFailure(std::current_exception()));
+            }
+        }
+    }
+
+private:
+    std::vector<std::shared_ptr<TableXVertex>> m_vertices;
+};
+
 } // namespace
 
 void TableXItem::matchGridToShape()
@@ -493,10 +521,7 @@ void TableXItem::matchGridToShape()
         // Each vertex reports its move once, after the fitting, in the order of the list. A grid that
         // already has the shape's size moves no line, so there is nothing to hold back.
         const bool fitting = needsFitting(m_xAxis, m_shape.width()) || needsFitting(m_yAxis, m_shape.height());
-        ScopedDelays delays(fitting ? m_vertices.size() : 0);
-        if (fitting)
-            for (const VertexPtr& vertex : m_vertices)
-                delays.hold(vertex->changedSignal());
+        const HeldReports held(fitting ? m_vertices : std::vector<VertexPtr>());
         matchColumnsToTableWidth();
         matchRowsToTableHeight();
         const double gridWidth = axisExtent(m_xAxis);

@@ -18,22 +18,22 @@ const Rectangle& emptyBox()
 
 // The vertex's connection to one of its lines: ended for no line.
 template <class A>
-void followLine(const std::shared_ptr<A>& line, nod::scoped_connection& connection, Signals::Signal<>& changed)
+void followLine(const std::shared_ptr<A>& line, nod::scoped_connection& connection, TableXVertex& vertex,
+                void (TableXVertex::*moved)())
 {
     if (!line) {
         connection.disconnect();
         return;
     }
-    connection = line->positionChangedSignal().connect([&changed](double) { changed.emit(); });
+    connection = line->positionChangedSignal().connect([&vertex, moved](double) { (vertex.*moved)(); });
 }
 
 } // namespace
 
-TableXVertex::TableXVertex(const AnchorCoords& coords)
-    : m_changedSignal(std::make_shared<Signals::Signal<>>()), m_coords(coords.x(), coords.y())
+TableXVertex::TableXVertex(const AnchorCoords& coords) : m_coords(coords.x(), coords.y())
 {
-    followLine(m_coords.x(), m_xConnection, *m_changedSignal);
-    followLine(m_coords.y(), m_yConnection, *m_changedSignal);
+    followLine(m_coords.x(), m_xConnection, *this, &TableXVertex::lineMoved);
+    followLine(m_coords.y(), m_yConnection, *this, &TableXVertex::lineMoved);
 }
 
 TableXVertex::~TableXVertex() = default;
@@ -43,12 +43,87 @@ void TableXVertex::setCoords(const AnchorCoords& coords)
     // A line the vertex already lies on keeps its connection.
     if (coords.x() != m_coords.x()) {
         m_coords.setX(coords.x());
-        followLine(m_coords.x(), m_xConnection, *m_changedSignal);
+        followLine(m_coords.x(), m_xConnection, *this, &TableXVertex::lineMoved);
     }
     if (coords.y() != m_coords.y()) {
         m_coords.setY(coords.y());
-        followLine(m_coords.y(), m_yConnection, *m_changedSignal);
+        followLine(m_coords.y(), m_yConnection, *this, &TableXVertex::lineMoved);
     }
+}
+
+Signals::Signal<>& TableXVertex::changedSignal() const
+{
+    if (!m_changedSignal) {
+        m_changedSignal = std::make_shared<Signals::Signal<>>();
+        // The corners are its first listeners, so a block or a delay holds them back too.
+        m_changedSignal->connect([this] { tellCorners(); });
+    }
+    return *m_changedSignal;
+}
+
+void TableXVertex::addCorner(Corner* corner)
+{
+    if (!corner)
+        return;
+    for (Corner*& slot : m_corners)
+        if (!slot) {
+            slot = corner;
+            return;
+        }
+    m_moreCorners.push_back(corner);
+}
+
+void TableXVertex::removeCorner(Corner* corner)
+{
+    if (!corner)
+        return;
+    for (Corner*& slot : m_corners)
+        if (slot == corner) {
+            slot = nullptr;
+            return;
+        }
+    const auto found = std::find(m_moreCorners.begin(), m_moreCorners.end(), corner);
+    if (found != m_moreCorners.end())
+        m_moreCorners.erase(found);
+}
+
+void TableXVertex::releaseReports()
+{
+    if (m_holds == 0 || --m_holds > 0 || !std::exchange(m_heldMove, false))
+        return;
+    report();
+}
+
+void TableXVertex::lineMoved()
+{
+    if (m_holds > 0) {
+        m_heldMove = true;
+        return;
+    }
+    report();
+}
+
+void TableXVertex::report()
+{
+    if (m_changedSignal)
+        m_changedSignal->emit();
+    else
+        tellCorners();
+}
+
+void TableXVertex::tellCorners() const
+{
+    // A corner that leaves while others hear of the move is not told any more.
+    const std::array<Corner*, 2> first = m_corners;
+    for (Corner* corner : first)
+        if (corner && std::find(m_corners.begin(), m_corners.end(), corner) != m_corners.end())
+            corner->vertexMoved();
+    if (m_moreCorners.empty())
+        return;
+    const std::vector<Corner*> more = m_moreCorners;
+    for (Corner* corner : more)
+        if (std::find(m_moreCorners.begin(), m_moreCorners.end(), corner) != m_moreCorners.end())
+            corner->vertexMoved();
 }
 
 TableXVertex::EdgePtr TableXVertex::edge(Side side) const
