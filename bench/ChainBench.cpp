@@ -1,9 +1,10 @@
 // The operand-chain generator: Execute() for chains of 3, 5, 8 and 10 values over a matrix of
 // settings, beside the raw draws each call makes (the same number of engine outputs); the median of
-// the default chain (target under 0.1 ms) and the slowest single calls (target: none over 100 ms up
-// to 6 values). Then writing and reading 10,000 graph-based configurations against the JSON
-// library's own dump and parse of the same JSON (target within 4x), and copying them per limit set
-// beside a deep copy, the way every copy was made before copies shared their limits.
+// the default chain (target under 0.1 ms) and the slowest single calls in thread CPU time (target:
+// none over 50 ms at any length; none over 100 ms up to 6 values). Then writing and reading 10,000
+// graph-based configurations against the JSON library's own dump and parse of the same JSON (target
+// within 4x), and copying them per limit set beside a deep copy, the way every copy was made before
+// copies shared their limits.
 
 #include "BenchSupport.h"
 
@@ -75,7 +76,7 @@ struct Timing
     std::uint32_t seed;
 };
 
-// Each configuration of the matrix for count values, timed one call at a time.
+// Each configuration of the matrix for count values, timed one call at a time (thread CPU time).
 std::vector<Timing> timeEachCall(int count, int configurations)
 {
     std::vector<Timing> timings;
@@ -83,10 +84,10 @@ std::vector<Timing> timeEachCall(int count, int configurations)
         const auto seed = static_cast<std::uint32_t>(i + 1);
         GenericDrillforge g = chainSetting(count, seed);
         sharedEngine().seed(seed);
-        const auto start = std::chrono::steady_clock::now();
+        // The call's own CPU time: the machine's other work does not count against it.
+        const JXV::ThreadCpuTimer timer;
         benchmark::DoNotOptimize(g.Execute());
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        timings.push_back({took.count(), seed});
+        timings.push_back({timer.milliseconds(), seed});
     }
     return timings;
 }
@@ -268,7 +269,8 @@ void reportCallTimes()
     std::printf("\nDefault chain (3 values in [0, 20]): median %.4f ms per call (target < 0.1 ms)\n",
                 medianOf(defaults));
 
-    std::printf("Slowest single call over the matrix (%d settings each; target <= 100 ms up to 6 values):\n",
+    std::printf("Slowest single call over the matrix, thread CPU time (%d settings each; target: none over 50 ms "
+                "at any length, and the chain's own limit of 100 ms up to 6 values):\n",
                 kConfigurationsPerLength * 5);
     for (const int count : {2, 3, 4, 5, 6, 8, 10}) {
         const auto timings = timeEachCall(count, kConfigurationsPerLength * 5);
