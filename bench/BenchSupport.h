@@ -143,9 +143,8 @@ private:
 // to the caches and the clock during the run, instead of one of them meeting it alone.
 inline void initialize(int* argc, char** argv)
 {
-    static std::vector<char*> arguments;
     static char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    arguments.assign(argv, argv + *argc);
+    std::vector<char*> arguments(argv, argv + *argc);
     const bool chosen = std::any_of(arguments.begin(), arguments.end(), [](const char* argument) {
         return std::string(argument).rfind("--benchmark_enable_random_interleaving", 0) == 0;
     });

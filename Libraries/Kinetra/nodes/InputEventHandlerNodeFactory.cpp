@@ -123,8 +123,7 @@ void InputEventHandlerNode::refreshSensors()
             m_sensorOrder.push_back({&name, sensor.get()});
         m_kept.assign(m_sensorOrder.size(), {});
         m_keptDescriptions.assign(m_sensorOrder.size(), {});
-        for (auto* bounds : {&m_minX, &m_maxX, &m_minY, &m_maxY})
-            bounds->resize(m_sensorOrder.size());
+        m_extents.resize(m_sensorOrder.size());
         m_sensorOrderStale = false;
         m_sensorOrderGeneration = 0;
     }
@@ -169,7 +168,7 @@ std::optional<std::size_t> InputEventHandlerNode::hitTest(const Vec2& position, 
     std::optional<SensorDescription> scratch;
     const Vec2 point = position;
     for (const std::uint32_t index : candidates(point)) {
-        if (!Rectangle::Extent{m_minX[index], m_maxX[index], m_minY[index], m_maxY[index]}.holds(point))
+        if (!m_extents[index].holds(point))
             continue;
         const KeptSensor& kept = m_kept[index];
         const SensorDescription* description = nullptr;
@@ -196,10 +195,7 @@ std::optional<std::size_t> InputEventHandlerNode::hitTest(const Vec2& position, 
 
 void InputEventHandlerNode::keepExtent(std::size_t sensor, const Rectangle::Extent& extent)
 {
-    m_minX[sensor] = extent.minX;
-    m_maxX[sensor] = extent.maxX;
-    m_minY[sensor] = extent.minY;
-    m_maxY[sensor] = extent.maxY;
+    m_extents[sensor] = extent;
     m_gridStale = true;
 }
 
@@ -229,9 +225,9 @@ void InputEventHandlerNode::buildGrid()
     grid.entries.clear();
     std::vector<std::uint32_t> finite;
     for (std::uint32_t index = 0; index < m_kept.size(); ++index) {
-        const bool inGrid = std::isfinite(m_minX[index]) && std::isfinite(m_maxX[index]) &&
-                            std::isfinite(m_minY[index]) && std::isfinite(m_maxY[index]) &&
-                            m_minX[index] <= m_maxX[index] && m_minY[index] <= m_maxY[index];
+        const Rectangle::Extent& e = m_extents[index];
+        const bool inGrid = std::isfinite(e.minX) && std::isfinite(e.maxX) && std::isfinite(e.minY) &&
+                            std::isfinite(e.maxY) && e.minX <= e.maxX && e.minY <= e.maxY;
         (inGrid ? finite : grid.everywhere).push_back(index);
     }
     grid.columns = grid.rows = 0;
@@ -241,10 +237,11 @@ void InputEventHandlerNode::buildGrid()
     grid.left = grid.top = std::numeric_limits<double>::infinity();
     grid.right = grid.bottom = -std::numeric_limits<double>::infinity();
     for (const std::uint32_t index : finite) {
-        grid.left = std::min(grid.left, m_minX[index]);
-        grid.right = std::max(grid.right, m_maxX[index]);
-        grid.top = std::min(grid.top, m_minY[index]);
-        grid.bottom = std::max(grid.bottom, m_maxY[index]);
+        const Rectangle::Extent& e = m_extents[index];
+        grid.left = std::min(grid.left, e.minX);
+        grid.right = std::max(grid.right, e.maxX);
+        grid.top = std::min(grid.top, e.minY);
+        grid.bottom = std::max(grid.bottom, e.maxY);
     }
     const auto side = std::min<std::size_t>(1024, static_cast<std::size_t>(std::ceil(std::sqrt(double(finite.size())))));
     // A span of one point (or too wide to divide) is one cell along that axis.
@@ -267,10 +264,11 @@ void InputEventHandlerNode::buildGrid()
     spans.reserve(finite.size());
     grid.cellStart.assign(grid.columns * grid.rows + 1, 0);
     for (const std::uint32_t index : finite) {
-        const Span span{index, cellOf(m_minX[index], grid.left, grid.cellWidth, grid.columns),
-                        cellOf(m_maxX[index], grid.left, grid.cellWidth, grid.columns),
-                        cellOf(m_minY[index], grid.top, grid.cellHeight, grid.rows),
-                        cellOf(m_maxY[index], grid.top, grid.cellHeight, grid.rows)};
+        const Rectangle::Extent& e = m_extents[index];
+        const Span span{index, cellOf(e.minX, grid.left, grid.cellWidth, grid.columns),
+                        cellOf(e.maxX, grid.left, grid.cellWidth, grid.columns),
+                        cellOf(e.minY, grid.top, grid.cellHeight, grid.rows),
+                        cellOf(e.maxY, grid.top, grid.cellHeight, grid.rows)};
         if ((span.column1 - span.column0 + 1) * (span.row1 - span.row0 + 1) > maxCellsPerExtent) {
             grid.everywhere.push_back(index);
             continue;

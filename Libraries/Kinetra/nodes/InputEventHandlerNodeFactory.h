@@ -103,12 +103,8 @@ private:
     void buildGrid();
     std::vector<Sensor> m_sensorOrder;
     std::vector<KeptSensor> m_kept;
-    // The kept extents by sensor, one array per bound, so a walk compares several at once; an
-    // unkept sensor's is the whole plane.
-    std::vector<double> m_minX;
-    std::vector<double> m_maxX;
-    std::vector<double> m_minY;
-    std::vector<double> m_maxY;
+    // The kept extents by sensor; an unkept sensor's is the whole plane.
+    std::vector<Rectangle::Extent> m_extents;
     std::vector<SensorDescription> m_keptDescriptions;
     // The finite kept extents by the cells of a grid over all of them, so that a hit test tries the
     // sensors of the point's cell only; the others (read afresh, or too large for a few cells) are
