@@ -302,8 +302,12 @@ int main(int argc, char** argv)
     return bench::runOnWarmHeap(
         argc, argv, [] {},
         [](const bench::RatioReporter& reporter) {
+            // The benchmarks are named with their argument.
             reporter.printRatios("Chain calls over the raw engine outputs they take (reported):",
-                                 {{"Chain3", "Raw3"}, {"Chain5", "Raw5"}, {"Chain8", "Raw8"}, {"Chain10", "Raw10"}});
+                                 {{"Chain3/3", "Raw3/3"},
+                                  {"Chain5/5", "Raw5/5"},
+                                  {"Chain8/8", "Raw8/8"},
+                                  {"Chain10/10", "Raw10/10"}});
             reporter.printRatios("Graph-based configurations over raw JSON (target: within 4x):",
                                  {{"ConfigWrite", "RawDump"}, {"ConfigRead", "RawParse"}});
             reportCopies(reporter);

@@ -116,9 +116,52 @@ private:
     mutable long m_candidatesLeft = kCandidateBudget;
     mutable long m_candidatesTried = 0;
 
-    static bool IsLastIndex(int index, const ValueResultSet& set);
+    // The run of operations starting at one sign: its direction and the outermost value it may start
+    // from (see AdjustRangeToFulfillSucceedingOperands).
+    struct RunLimit
+    {
+        bool up = false;
+        long long outermost = 0;
+    };
+    // What the search keeps of the signs of the chain it builds: they stay while the values after the
+    // first are tried (a closed chain's last sign turns only for the last value).
+    struct SignPlan
+    {
+        std::vector<RunLimit> runs;
+        bool multiplicationOnly = false;
+    };
+    mutable SignPlan m_plan;
+
+    // The divisors of the value before one position; every attempt there divides the same value.
+    struct KnownDivisors
+    {
+        int of = 0;
+        std::vector<int> ascending;
+    };
+    mutable std::vector<KnownDivisors> m_divisorsAt;
+
+    static bool IsLastIndex(int index, const ValueResultSet& set)
+    {
+        return index == static_cast<int>(set.values.size()) - 1;
+    }
+    // The search from index on, over values there that are all 0; when it fails they are 0 again and
+    // the signs are as they were (but for the ones drawn at the first position). m_plan holds their runs.
+    bool SearchFrom(int index, ValueResultSet& set) const;
+    // m_plan for the signs of set, in one pass over them.
+    void PlanSigns(const ValueResultSet& set) const;
+    // Fails for an index outside the signs.
+    bool RunLimitAt(int index, const ValueResultSet& set, RunLimit& limit) const;
+    // The limit at the run's last sign before its steps are walked back; breaker follows the run.
+    RunLimit RunEnd(OperandSign lastOfRun, OperandSign breaker) const;
+    // The outermost start one sign earlier in the run, with its smallest step.
+    long long StepBack(OperandSign sign, long long outermost) const;
+    // One step of the search; plan is m_plan during a search, null for a caller's set.
+    bool ValueAtIndex(int index, ValueResultSet& set, bool lastAttempt, const SignPlan* plan) const;
+    bool FollowerValue(int index, ValueResultSet& set, int& value, bool lastAttempt, const SignPlan* plan) const;
+    bool FollowerRange(int index, ValueResultSet& set, bool lastAttempt, const SignPlan* plan, ValueRange& range) const;
+    // Every divisor of value > 0, ascending, kept per position while the value there stays.
+    const std::vector<int>& DivisorsAt(int index, int value) const;
     bool AllowsSign(OperandSign sign) const;
-    bool FollowerRange(int index, ValueResultSet& set, bool lastAttempt, ValueRange& range) const;
 };
 
 } // namespace JXV::generator

@@ -2,8 +2,10 @@
 
 #include <Drillforge/MathUtils.h>
 #include <Drillforge/impl/Decimal.h>
+#include <Drillforge/impl/Divisors.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +24,8 @@ namespace {
 
 using Int64 = std::int64_t;
 using OperandSign = exercise::OperandSign;
+using divisors::DivisorsLeadingInto;
+using divisors::divisorsOf;
 
 int code(OperandSign sign)
 {
@@ -64,7 +68,7 @@ bool divides(Int64 a, Int64 b)
 
 bool isMultipleOf(Int64 value, Int64 multiple)
 {
-    return multiple > 0 && value % multiple == 0;
+    return multiple == 1 || (multiple > 0 && value % multiple == 0);
 }
 
 Int64 roundedToEven(Int64 value)
@@ -83,35 +87,16 @@ int integerRoot(int total, int count)
     return static_cast<int>(k);
 }
 
-// Every i with range.min <= p / i <= range.max that divides p, with a quotient that is a multiple
-// of valueMultiple, ascending. p and range.min are positive.
-std::vector<int> divisorsLeadingInto(Int64 p, const ValueRange& range, Int64 valueMultiple)
+// The part of range from which a run going up or down from outermost still fits; fails when none
+// is left.
+bool fitRun(bool up, Int64 outermost, const ValueRange& range, ValueRange& adjusted)
 {
-    const Int64 lowest = std::max<Int64>(1, ceilDiv(p, range.max));
-    const Int64 highest = p / range.min;
-    std::vector<int> divisors;
-    const auto consider = [&](Int64 i) {
-        if (i >= lowest && i <= highest && p % i == 0 && isMultipleOf(p / i, valueMultiple))
-            divisors.push_back(static_cast<int>(i));
-    };
-    if (lowest > highest)
-        return divisors;
-    // Walk the narrower of the candidate span and the divisor pairs up to the square root.
-    const auto root = static_cast<Int64>(std::sqrt(static_cast<double>(p))) + 1;
-    if (highest - lowest <= root) {
-        for (Int64 i = lowest; i <= highest; ++i)
-            consider(i);
-        return divisors;
-    }
-    for (Int64 d = 1; d <= root && d * d <= p; ++d) {
-        if (p % d != 0)
-            continue;
-        consider(d);
-        if (d != p / d)
-            consider(p / d);
-    }
-    std::sort(divisors.begin(), divisors.end());
-    return divisors;
+    const Int64 lower = up ? range.min : std::max<Int64>(outermost, range.min);
+    const Int64 upper = up ? std::min<Int64>(outermost, range.max) : range.max;
+    if (upper < lower)
+        return false;
+    adjusted = {static_cast<int>(lower), static_cast<int>(upper)};
+    return true;
 }
 
 } // namespace
@@ -279,36 +264,80 @@ bool GenericDrillforge::RecursiveComputeValues(int index, ValueResultSet& set) c
 {
     if (index < 0 || index >= static_cast<int>(set.values.size()))
         return false;
-    // The search works on set itself and puts back what it changed when it fails; only the values
-    // and the signs change (the operands are filled afterwards), so copying those is enough.
     m_workingSet.values = set.values;
     m_workingSet.operandSigns = set.operandSigns;
-    const std::vector<int> values = set.values;
-    const std::vector<OperandSign> signs = set.operandSigns;
-    const auto fail = [&] {
-        set.values = values;
-        set.operandSigns = signs;
-        return false;
-    };
     if (index == 0)
         m_candidatesLeft = kCandidateBudget;
+    else
+        PlanSigns(set);
+    // The search writes every value from index on before it succeeds and reads none of them before,
+    // so it starts them at 0 and puts a caller's values back only when it fails.
+    const auto tail = set.values.begin() + index;
+    const std::vector<int> values(tail, set.values.end());
+    const std::vector<OperandSign> signs = set.operandSigns;
+    std::fill(tail, set.values.end(), 0);
+    if (SearchFrom(index, set))
+        return true;
+    std::copy(values.begin(), values.end(), set.values.begin() + index);
+    set.operandSigns = signs;
+    return false;
+}
+
+bool GenericDrillforge::SearchFrom(int index, ValueResultSet& set) const
+{
+    const auto at = static_cast<std::size_t>(index);
+    const bool last = IsLastIndex(index, set);
+    // Only the last value may turn the sign leading to it.
+    const bool turns = last && index > 0 && at - 1 < set.operandSigns.size();
+    const OperandSign leading = turns ? set.operandSigns[at - 1] : OperandSign::Undefined;
     for (int attempt = 0; attempt < m_iterationsPerStep; ++attempt) {
         const bool lastAttempt = attempt == m_iterationsPerStep - 1;
         // Five candidates per position grow as 5^n: a long chain without a way through stops here.
         if (m_candidatesLeft-- <= 0)
-            return fail();
+            break;
         ++m_candidatesTried;
         // A follower that cannot be placed ends this position at once.
-        if (!ComputeValueAtIndex(index, set, lastAttempt))
-            return fail();
-        if (IsLastIndex(index, set) || RecursiveComputeValues(index + 1, set))
+        if (!ValueAtIndex(index, set, lastAttempt, &m_plan)) {
+            if (turns)
+                set.operandSigns[at - 1] = leading;
+            return false;
+        }
+        if (last)
             return true;
-        std::fill(set.values.begin() + index, set.values.end(), 0);
+        if (index == 0)
+            PlanSigns(set);
+        m_workingSet.values = set.values;
+        m_workingSet.operandSigns = set.operandSigns;
+        if (SearchFrom(index + 1, set))
+            return true;
+        set.values[at] = 0;
     }
-    return fail();
+    return false;
+}
+
+void GenericDrillforge::PlanSigns(const ValueResultSet& set) const
+{
+    // Walked backward in one pass: a run from one sign goes on as the run from the next one, unless
+    // that sign turns the direction.
+    const auto& signs = set.operandSigns;
+    auto& runs = m_plan.runs;
+    runs.resize(signs.size());
+    for (std::size_t i = signs.size(); i-- > 0;) {
+        const bool goesOn = i + 1 < signs.size() && code(signs[i + 1]) * code(signs[i]) >= 0;
+        RunLimit limit = goesOn ? runs[i + 1]
+                                : RunEnd(signs[i], i + 1 < signs.size() ? signs[i + 1] : OperandSign::Undefined);
+        limit.outermost = StepBack(signs[i], limit.outermost);
+        runs[i] = limit;
+    }
+    m_plan.multiplicationOnly = IsMultiplicationOnly(set);
 }
 
 bool GenericDrillforge::ComputeValueAtIndex(int index, ValueResultSet& set, bool lastAttempt) const
+{
+    return ValueAtIndex(index, set, lastAttempt, nullptr);
+}
+
+bool GenericDrillforge::ValueAtIndex(int index, ValueResultSet& set, bool lastAttempt, const SignPlan* plan) const
 {
     if (index < 0 || index >= static_cast<int>(set.values.size()))
         return false;
@@ -316,7 +345,7 @@ bool GenericDrillforge::ComputeValueAtIndex(int index, ValueResultSet& set, bool
     if (index == 0) {
         CalculateOperandSigns(set);
         candidate = m_firstValueFixed ? m_firstValue : GetFirstValue(set, lastAttempt);
-    } else if (!ComputeFollowerValue(index, set, candidate, lastAttempt)) {
+    } else if (!FollowerValue(index, set, candidate, lastAttempt, plan)) {
         return false;
     }
     set.values[static_cast<std::size_t>(index)] = candidate;
@@ -609,6 +638,12 @@ int GenericDrillforge::GetFirstValue(const ValueResultSet& set, bool lastAttempt
 
 bool GenericDrillforge::ComputeFollowerValue(int index, ValueResultSet& set, int& value, bool lastAttempt) const
 {
+    return FollowerValue(index, set, value, lastAttempt, nullptr);
+}
+
+bool GenericDrillforge::FollowerValue(int index, ValueResultSet& set, int& value, bool lastAttempt,
+                                      const SignPlan* plan) const
+{
     if (index < 1 || index >= static_cast<int>(set.values.size()) || index > static_cast<int>(set.operandSigns.size()))
         return false;
     const auto at = static_cast<std::size_t>(index);
@@ -628,7 +663,7 @@ bool GenericDrillforge::ComputeFollowerValue(int index, ValueResultSet& set, int
         return false;
 
     ValueRange range;
-    if (!FollowerRange(index, set, lastAttempt, range))
+    if (!FollowerRange(index, set, lastAttempt, plan, range))
         return false;
     int candidate = 0;
     const bool found = lastAttempt && !IsLastIndex(index, set) ? GetSafestValueForNumber(index, set, range, candidate)
@@ -639,7 +674,8 @@ bool GenericDrillforge::ComputeFollowerValue(int index, ValueResultSet& set, int
     return true;
 }
 
-bool GenericDrillforge::FollowerRange(int index, ValueResultSet& set, bool lastAttempt, ValueRange& range) const
+bool GenericDrillforge::FollowerRange(int index, ValueResultSet& set, bool lastAttempt, const SignPlan* plan,
+                                      ValueRange& range) const
 {
     const auto at = static_cast<std::size_t>(index);
     const Int64 previous = set.values[at - 1];
@@ -680,12 +716,18 @@ bool GenericDrillforge::FollowerRange(int index, ValueResultSet& set, bool lastA
         if (hi < lo)
             return false;
         ValueRange adjusted;
-        if (!AdjustRangeToFulfillSucceedingOperands(index, set, {static_cast<int>(lo), static_cast<int>(hi)}, adjusted))
+        RunLimit limit;
+        if (plan ? at >= plan->runs.size() : !RunLimitAt(index, set, limit))
+            return false;
+        if (plan)
+            limit = plan->runs[at];
+        if (!fitRun(limit.up, limit.outermost, {static_cast<int>(lo), static_cast<int>(hi)}, adjusted))
             return false;
         lo = adjusted.min;
         hi = adjusted.max;
         // Small steps first; the last attempt takes the whole range.
-        if (!lastAttempt && (isAddOrSubtract(sign) || (IsMultiplicationOnly(set) && maxValue - minValue >= 100))) {
+        const bool multiplicationOnly = plan ? plan->multiplicationOnly : IsMultiplicationOnly(set);
+        if (!lastAttempt && (isAddOrSubtract(sign) || (multiplicationOnly && maxValue - minValue >= 100))) {
             if (code(sign) > 0)
                 hi = lo + (hi - lo) / 2;
             else
@@ -709,6 +751,12 @@ bool GenericDrillforge::IsMultiplicationOnly(const ValueResultSet& set) const
 bool GenericDrillforge::AdjustRangeToFulfillSucceedingOperands(int index, const ValueResultSet& set,
                                                                const ValueRange& range, ValueRange& adjusted) const
 {
+    RunLimit limit;
+    return RunLimitAt(index, set, limit) && fitRun(limit.up, limit.outermost, range, adjusted);
+}
+
+bool GenericDrillforge::RunLimitAt(int index, const ValueResultSet& set, RunLimit& limit) const
+{
     const auto& signs = set.operandSigns;
     if (index < 0 || index >= static_cast<int>(signs.size()))
         return false;
@@ -717,42 +765,44 @@ bool GenericDrillforge::AdjustRangeToFulfillSucceedingOperands(int index, const 
     std::size_t end = static_cast<std::size_t>(index) + 1;
     while (end < signs.size() && code(signs[end]) * code(signs[end - 1]) >= 0)
         ++end;
-    const OperandSign lastOfRun = signs[end - 1];
-    const OperandSign breaker = end < signs.size() ? signs[end] : OperandSign::Undefined;
-    const bool up = code(lastOfRun) > 0;
+    limit = RunEnd(signs[end - 1], end < signs.size() ? signs[end] : OperandSign::Undefined);
+    for (std::size_t i = end; i-- > static_cast<std::size_t>(index);)
+        limit.outermost = StepBack(signs[i], limit.outermost);
+    return true;
+}
 
+GenericDrillforge::RunLimit GenericDrillforge::RunEnd(OperandSign lastOfRun, OperandSign breaker) const
+{
+    // The run's direction is that of its last sign.
+    const bool up = code(lastOfRun) > 0;
     Int64 outermost = up ? m_maxValue : m_minValue;
     if (!up && (lastOfRun == OperandSign::Divide || isMultiplyOrDivide(breaker)) && outermost < 2)
         outermost = std::max<Int64>(outermost, 1);
-    // Walk the run backward with the smallest steps; halving and doubling stay far inside 64 bits
-    // only while the value does, so the doubling saturates.
-    constexpr Int64 kBound = Int64(1) << 40;
-    for (std::size_t i = end; i-- > static_cast<std::size_t>(index);) {
-        switch (signs[i]) {
-        case OperandSign::Add:
-            outermost -= m_operandMultipleOf;
-            break;
-        case OperandSign::Multiply:
-            outermost /= 2;
-            break;
-        case OperandSign::Divide:
-            outermost = std::clamp<Int64>(outermost * 2, -kBound, kBound);
-            break;
-        case OperandSign::Subtract:
-            outermost += m_operandMultipleOf;
-            break;
-        default:
-            break;
-        }
-        outermost = std::clamp<Int64>(outermost, -kBound, kBound);
-    }
+    return {up, outermost};
+}
 
-    const Int64 lower = up ? range.min : std::max<Int64>(outermost, range.min);
-    const Int64 upper = up ? std::min<Int64>(outermost, range.max) : range.max;
-    if (upper < lower)
-        return false;
-    adjusted = {static_cast<int>(lower), static_cast<int>(upper)};
-    return true;
+long long GenericDrillforge::StepBack(OperandSign sign, long long outermost) const
+{
+    // Halving and doubling stay far inside 64 bits only while the value does, so the doubling
+    // saturates.
+    constexpr Int64 kBound = Int64(1) << 40;
+    switch (sign) {
+    case OperandSign::Add:
+        outermost -= m_operandMultipleOf;
+        break;
+    case OperandSign::Multiply:
+        outermost /= 2;
+        break;
+    case OperandSign::Divide:
+        outermost = std::clamp<Int64>(outermost * 2, -kBound, kBound);
+        break;
+    case OperandSign::Subtract:
+        outermost += m_operandMultipleOf;
+        break;
+    default:
+        break;
+    }
+    return std::clamp<Int64>(outermost, -kBound, kBound);
 }
 
 bool GenericDrillforge::GetSafestRange(const ValueRange& range, OperandSign sign, ValueRange& safest) const
@@ -798,7 +848,7 @@ bool GenericDrillforge::GetSafestValueForNumber(int index, const ValueResultSet&
     const Int64 previous = set.values[static_cast<std::size_t>(index) - 1];
     const OperandSign sign = set.operandSigns[static_cast<std::size_t>(index) - 1];
 
-    std::vector<Int64> candidates;
+    std::array<Int64, 2> candidates{};
     switch (sign) {
     case OperandSign::Add:
     case OperandSign::Subtract:
@@ -812,12 +862,16 @@ bool GenericDrillforge::GetSafestValueForNumber(int index, const ValueResultSet&
     case OperandSign::Divide: {
         if (previous <= 0 || range.min <= 0)
             return false;
-        std::vector<Int64> even;
-        std::vector<Int64> odd;
-        for (const int divisor : divisorsLeadingInto(previous, range, m_valueMultipleOf))
-            (previous / divisor % 2 == 0 ? even : odd).push_back(previous / divisor);
-        candidates = even.empty() ? odd : even;
-        break;
+        // The largest quotient, an even one when there is one: the smallest divisor giving it.
+        const DivisorsLeadingInto divisors(DivisorsAt(index, static_cast<int>(previous)), previous, range,
+                                           m_valueMultipleOf);
+        int divisor = divisors.firstWithQuotient(true);
+        if (divisor == 0)
+            divisor = divisors.firstWithQuotient(false);
+        if (divisor == 0)
+            return false;
+        value = static_cast<int>(previous / divisor);
+        return true;
     }
     default:
         return false;
@@ -838,13 +892,16 @@ bool GenericDrillforge::GetSafestValueForNumber(int index, const ValueResultSet&
                 align(x, (x - previous) % m_operandMultipleOf, m_operandMultipleOf);
         }
     }
-    std::erase_if(candidates, [](Int64 x) { return !fitsInt(x); });
-    if (candidates.empty())
-        return false;
     const bool smallest = sign == OperandSign::Add || sign == OperandSign::Multiply;
-    value = static_cast<int>(smallest ? *std::min_element(candidates.begin(), candidates.end())
-                                      : *std::max_element(candidates.begin(), candidates.end()));
-    return true;
+    bool found = false;
+    for (const Int64 x : candidates) {
+        if (!fitsInt(x))
+            continue;
+        if (!found || (smallest ? x < value : x > value))
+            value = static_cast<int>(x);
+        found = true;
+    }
+    return found;
 }
 
 bool GenericDrillforge::GetRandomValueForNumber(int index, const ValueResultSet& set, const ValueRange& range,
@@ -918,11 +975,11 @@ bool GenericDrillforge::GetRandomValueForNumber(int index, const ValueResultSet&
     case OperandSign::Divide: {
         if (previous <= 0 || range.min <= 0)
             return false;
-        const std::vector<int> divisors = divisorsLeadingInto(previous, range, valueStep);
-        if (divisors.empty())
+        const DivisorsLeadingInto divisors(DivisorsAt(index, static_cast<int>(previous)), previous, range, valueStep);
+        const int count = divisors.count();
+        if (count == 0)
             return false;
-        const int drawn = MathUtils::randomValue(0, static_cast<int>(divisors.size()) - 1);
-        value = static_cast<int>(previous / divisors[static_cast<std::size_t>(drawn)]);
+        value = static_cast<int>(previous / divisors.at(MathUtils::randomValue(0, count - 1)));
         return true;
     }
     default:
@@ -948,9 +1005,17 @@ bool GenericDrillforge::IsFirstMultipleOfConfigurationValid() const
     return first == 1 || value == 1 || divides(value, first) || divides(first, value);
 }
 
-bool GenericDrillforge::IsLastIndex(int index, const ValueResultSet& set)
+const std::vector<int>& GenericDrillforge::DivisorsAt(int index, int value) const
 {
-    return index == static_cast<int>(set.values.size()) - 1;
+    const auto at = static_cast<std::size_t>(index);
+    if (m_divisorsAt.size() <= at)
+        m_divisorsAt.resize(at + 1);
+    KnownDivisors& known = m_divisorsAt[at];
+    if (known.of != value) {
+        divisorsOf(static_cast<std::uint32_t>(value), known.ascending);
+        known.of = value;
+    }
+    return known.ascending;
 }
 
 bool GenericDrillforge::AllowsSign(OperandSign sign) const

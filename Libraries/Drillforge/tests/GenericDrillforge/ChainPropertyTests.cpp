@@ -103,5 +103,31 @@ TEST(ChainPropertyTests, EveryChainKeepsTheRules)
     EXPECT_GT(spreads, 100);
 }
 
+// The same seed and settings make the same chain with the same draws: 3,000 seeds of the matrix, each
+// folded with its result, its candidates, its values and operands and the engine's next output, are
+// pinned by one digest. A faster search that draws in another order, or tries other candidates,
+// changes it.
+TEST(ChainPropertyTests, SeededChainsReplayAPinnedDigest)
+{
+    const SeededEngine restore(1);
+    std::uint64_t digest = 14695981039346656037u;
+    const auto fold = [&digest](std::int64_t value) {
+        digest = (digest ^ static_cast<std::uint64_t>(value)) * 1099511628211u;
+    };
+    for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
+        GenericDrillforge generator;
+        configure(generator, seed);
+        sharedEngine().seed(seed);
+        fold(generator.Execute());
+        fold(generator.candidatesTried());
+        for (const int value : generator.m_result.values)
+            fold(value);
+        for (const auto& operand : generator.m_result.operands)
+            fold(operand.absoluteValue * 4 + static_cast<int>(operand.sign));
+        fold(sharedEngine()());
+    }
+    EXPECT_EQ(digest, 0x3cc2a12acda1a943u);
+}
+
 } // namespace
 } // namespace JXV::generator::test
