@@ -97,7 +97,7 @@ bool CBinaryArchive::close() { return true; }
 class CBinaryArchive::UnreadBytes
 {
 public:
-    explicit UnreadBytes(QIODevice* device)
+    [[gnu::always_inline]] explicit UnreadBytes(QIODevice* device)
     {
         if (!device || typeid(*device) != typeid(QBuffer))
             return;
