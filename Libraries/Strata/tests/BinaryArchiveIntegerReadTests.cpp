@@ -109,6 +109,21 @@ const std::vector<DeviceState>& deviceStates()
          QDataStream::LittleEndian, QDataStream::ReadPastEnd},
         {"after a failed read", [](QBuffer& device) { device.open(QIODevice::ReadOnly); }, QDataStream::LittleEndian,
          QDataStream::ReadPastEnd},
+        // The device itself is then ahead of the position.
+        {"after a peek",
+         [](QBuffer& device) {
+             device.open(QIODevice::ReadOnly);
+             char peeked[3];
+             device.peek(peeked, sizeof peeked);
+         }},
+        // The byte is then held in the device's own buffer.
+        {"with a byte put back",
+         [](QBuffer& device) {
+             device.open(QIODevice::ReadOnly);
+             char first = 0;
+             if (device.getChar(&first))
+                 device.ungetChar(first);
+         }},
         {"derived buffer", [](QBuffer& device) { device.open(QIODevice::ReadOnly); }, QDataStream::LittleEndian,
          QDataStream::Ok, true},
     };

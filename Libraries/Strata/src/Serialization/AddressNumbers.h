@@ -29,7 +29,7 @@ public:
     {
         for (std::size_t slot = slotOf(address);; slot = (slot + 1) & mask()) {
             const Slot& entry = m_slots[slot];
-            if (entry.number == NONE || entry.address == address)
+            if (entry.number == NONE || entry.address() == address)
                 return {entry.number, slot, m_nCount};
         }
     }
@@ -45,7 +45,7 @@ public:
             insert(address, number);
             return;
         }
-        m_slots[found.slot] = {address, number};
+        m_slots[found.slot] = Slot(address, number);
         ++m_nCount;
     }
 
@@ -61,11 +61,34 @@ public:
     std::size_t size() const { return m_nCount; }
 
 private:
+    // 12 bytes without padding: the table is mostly looked up at random, and a smaller one misses
+    // the cache less.
     struct Slot
     {
-        const void* address = nullptr;
+        Slot() = default;
+        Slot(const void* address, quint32 entryNumber) : number(entryNumber)
+        {
+            const std::uint64_t bits = bitsOf(address);
+            low = static_cast<quint32>(bits);
+            high = static_cast<quint32>(bits >> 32);
+        }
+
+        const void* address() const
+        {
+            const std::uint64_t bits = (static_cast<std::uint64_t>(high) << 32) | low;
+            return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bits));
+        }
+
         quint32 number = NONE;
+        quint32 low = 0;
+        quint32 high = 0;
     };
+    static_assert(sizeof(Slot) == 12);
+
+    static std::uint64_t bitsOf(const void* address)
+    {
+        return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address));
+    }
 
     static constexpr std::size_t MIN_SLOTS = 64;
 
@@ -77,7 +100,7 @@ private:
     // the cache at every one. Objects sharing a block take the next free slots.
     std::size_t slotOf(const void* address) const
     {
-        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address));
+        const std::uint64_t bits = bitsOf(address);
         const auto page = static_cast<std::size_t>(((bits >> 12) * 0x9E3779B97F4A7C15ull) >> 32);
         return (page + static_cast<std::size_t>((bits >> 6) & 63)) & mask();
     }
@@ -87,7 +110,7 @@ private:
         std::size_t slot = slotOf(address);
         while (m_slots[slot].number != NONE)
             slot = (slot + 1) & mask();
-        m_slots[slot] = {address, number};
+        m_slots[slot] = Slot(address, number);
     }
 
     void grow()
@@ -96,7 +119,7 @@ private:
         old.swap(m_slots);
         for (const Slot& entry : old)
             if (entry.number != NONE)
-                place(entry.address, entry.number);
+                place(entry.address(), entry.number);
     }
 
     std::vector<Slot> m_slots;

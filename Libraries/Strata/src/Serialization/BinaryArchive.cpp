@@ -7,6 +7,7 @@
 #include <Core/Logger.h>
 
 #include <QtEndian>
+#include <QtCore/private/qiodevice_p.h>
 
 #include <cstring>
 #include <string>
@@ -88,46 +89,67 @@ bool CBinaryArchive::openForReading() { return true; }
 
 bool CBinaryArchive::close() { return true; }
 
-// Whole values only, from a plain buffer (the class itself: a derived one may read its bytes otherwise)
-// open for reading without text conversion or transaction: then the device would copy the same bytes
-// and move to the same place. Null for a short read and every other device, which go the stream's
-// way, which also marks the stream. The bytes stay valid until the buffer's data is changed.
-inline const char* CBinaryArchive::takeFromBuffer(int size)
+// The unread bytes of a plain buffer (the class itself: a derived one may read its bytes otherwise) open
+// for reading without text conversion or transaction, with nothing held back in the device's own buffer
+// and the device where its position says (a peek leaves it ahead). There a read copies the bytes at the
+// position and moves both of the device's positions past them, which is all take does. None for every
+// other device, whose reads go the stream's way. Valid until other code uses the device or its data.
+class CBinaryArchive::UnreadBytes
 {
-    QIODevice* current = device();
-    if (!current)
-        return nullptr;
-    if (current != m_pCheckedDevice.data()) {
-        m_pCheckedDevice = current;
-        m_bPlainBuffer = typeid(*current) == typeid(QBuffer);
+public:
+    [[gnu::always_inline]] explicit UnreadBytes(QIODevice* device)
+    {
+        if (!device || typeid(*device) != typeid(QBuffer))
+            return;
+        auto* state = static_cast<QIODevicePrivate*>(QObjectPrivate::get(device));
+        const QIODevice::OpenMode mode = state->openMode;
+        const qint64 position = state->pos;
+        if (!(mode & QIODevice::ReadOnly) || (mode & QIODevice::Text) || state->transactionStarted ||
+            position != state->devicePos || !state->buffer.isEmpty())
+            return;
+        const QByteArray& bytes = static_cast<QBuffer*>(device)->data();
+        if (position < 0 || position > bytes.size())
+            return;
+        m_pState = state;
+        m_pBytes = bytes.constData() + position;
+        m_nAvailable = bytes.size() - position;
     }
-    if (!m_bPlainBuffer)
-        return nullptr;
-    auto* buffer = static_cast<QBuffer*>(current);
-    const QIODevice::OpenMode mode = buffer->openMode();
-    if (!(mode & QIODevice::ReadOnly) || (mode & QIODevice::Text) || buffer->isTransactionStarted())
-        return nullptr;
-    const QByteArray& bytes = buffer->data();
-    // A plain buffer's position is its base's, asked for without the virtual call.
-    const qint64 position = buffer->QIODevice::pos();
-    if (position < 0 || position > bytes.size() - size)
-        return nullptr;
-    // Within the data the buffer's own seek does no more than its base's.
-    if (!buffer->QIODevice::seek(position + size))
-        return nullptr;
-    return bytes.constData() + position;
+
+    bool holds(std::size_t size) const { return m_nAvailable >= static_cast<qint64>(size); }
+
+    // Only a value it holds.
+    template <class T>
+    T take(QDataStream::ByteOrder order)
+    {
+        const char* bytes = m_pBytes;
+        m_pBytes += sizeof(T);
+        m_nAvailable -= static_cast<qint64>(sizeof(T));
+        m_pState->pos = m_pState->devicePos = m_pState->pos + static_cast<qint64>(sizeof(T));
+        return order == QDataStream::LittleEndian ? qFromLittleEndian<T>(bytes) : qFromBigEndian<T>(bytes);
+    }
+
+private:
+    QIODevicePrivate* m_pState = nullptr;
+    const char* m_pBytes = nullptr;
+    qint64 m_nAvailable = 0;
+};
+
+// A short read goes the stream's way too, which marks the stream.
+template <class T>
+[[gnu::always_inline]] inline CBinaryArchive& CBinaryArchive::readInteger(UnreadBytes& unread, T& value)
+{
+    if (unread.holds(sizeof(T)))
+        value = unread.take<T>(byteOrder());
+    else
+        QDataStream::operator>>(value);
+    return *this;
 }
 
 template <class T>
 CBinaryArchive& CBinaryArchive::readInteger(T& value)
 {
-    const char* bytes = takeFromBuffer(static_cast<int>(sizeof(T)));
-    if (!bytes) {
-        QDataStream::operator>>(value);
-        return *this;
-    }
-    value = byteOrder() == QDataStream::LittleEndian ? qFromLittleEndian<T>(bytes) : qFromBigEndian<T>(bytes);
-    return *this;
+    UnreadBytes unread(device());
+    return readInteger(unread, value);
 }
 
 CBinaryArchive& CBinaryArchive::operator>>(qint8& value) { return readInteger(value); }
@@ -211,10 +233,10 @@ void CBinaryArchive::writeClass(const QMetaObject& metaObject)
 }
 
 template <class T>
-T CBinaryArchive::readField(const char* field)
+[[gnu::always_inline]] inline T CBinaryArchive::readField(UnreadBytes& unread, const char* field)
 {
     T value{};
-    readInteger(value);
+    readInteger(unread, value);
     if (status() != QDataStream::Ok)
         failTruncated(field);
     return value;
@@ -228,31 +250,32 @@ void CBinaryArchive::failTruncated(const char* field)
 
 const QMetaObject* CBinaryArchive::readClass(quint16& schema, quint32& tag) { return readTagClass(schema, tag); }
 
-// Most tags name an object or a class read before; an escaped number and a new class are read apart.
-inline const QMetaObject* CBinaryArchive::readTagClass(quint16& schema, quint32& tag)
+// Most tags name an object or a class read before; a new class is read apart. The tag and the fields
+// after it come from the buffer's bytes at once where it holds them.
+[[gnu::always_inline]] inline const QMetaObject* CBinaryArchive::readTagClass(quint16& schema, quint32& tag)
 {
-    const auto word = readField<quint16>("a class or object tag");
+    UnreadBytes unread(device());
+    const auto word = readField<quint16>(unread, "a class or object tag");
     if (word < ESCAPE_TAG) {
         tag = word;
         return nullptr;
     }
-    if (word == ESCAPE_TAG || word == NEW_CLASS_TAG)
-        return escapedOrNewClass(word, schema, tag);
-    return knownClass(CLASS_NUMBER_BIT | (word & 0x7FFFu), schema, tag);
+    if (word == NEW_CLASS_TAG)
+        return newClass(unread, schema, tag);
+    if (word != ESCAPE_TAG)
+        return knownClass(CLASS_NUMBER_BIT | (word & 0x7FFFu), schema, tag);
+    const auto value = readField<quint32>(unread, "a 32-bit class or object number");
+    if (!(value & CLASS_NUMBER_BIT)) {
+        tag = value;
+        return nullptr;
+    }
+    return knownClass(value, schema, tag);
 }
 
-const QMetaObject* CBinaryArchive::escapedOrNewClass(quint16 word, quint16& schema, quint32& tag)
+const QMetaObject* CBinaryArchive::newClass(UnreadBytes& unread, quint16& schema, quint32& tag)
 {
-    if (word == ESCAPE_TAG) {
-        const auto value = readField<quint32>("a 32-bit class or object number");
-        if (!(value & CLASS_NUMBER_BIT)) {
-            tag = value;
-            return nullptr;
-        }
-        return knownClass(value, schema, tag);
-    }
-    schema = readField<quint16>("a class schema");
-    const auto length = readField<quint16>("a class name length");
+    schema = readField<quint16>(unread, "a class schema");
+    const auto length = readField<quint16>(unread, "a class name length");
     // The length is checked before anything is read for it.
     if (length > MAX_CLASS_NAME_LENGTH)
         JXV_THROW(JXV::BaseException, "Trying to read a class name of " + std::to_string(length) +

@@ -9,7 +9,6 @@
 #include <QList>
 #include <QMap>
 #include <QMetaObject>
-#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -144,18 +143,20 @@ private:
 
     class NestingScope;
     class NewObjectScope;
+    class UnreadBytes;
 
     template <class T>
     CBinaryArchive& readInteger(T& value);
-    const char* takeFromBuffer(int size);
+    template <class T>
+    CBinaryArchive& readInteger(UnreadBytes& unread, T& value);
 
     const QMetaObject* readTagClass(quint16& schema, quint32& tag);
-    const QMetaObject* escapedOrNewClass(quint16 word, quint16& schema, quint32& tag);
+    const QMetaObject* newClass(UnreadBytes& unread, quint16& schema, quint32& tag);
     const QMetaObject* knownClass(quint32 value, quint16& schema, quint32& tag);
 
     void writeNumber(quint32 number, quint32 classBit);
     template <class T>
-    T readField(const char* field);
+    T readField(UnreadBytes& unread, const char* field);
     [[noreturn]] void failTruncated(const char* field);
     void checkNestingBeforeNewObject(const QString& requestedClassName) const;
     QObject* createRawObject(const QMetaObject& metaObject);
@@ -178,9 +179,6 @@ private:
     void requireKindOfRequested(const QMetaObject& objectClass, const QString& requestedClassName) const;
     void clearEntriesFrom(std::size_t entry);
 
-    // The device last seen under the stream, and whether it is a plain QBuffer read as raw bytes.
-    QPointer<QIODevice> m_pCheckedDevice;
-    bool m_bPlainBuffer = false;
     OperationMode m_nOperationMode;
     qint32 m_nCurrentObjectSchema = -1;
     qint64 m_nMagicNumber;
