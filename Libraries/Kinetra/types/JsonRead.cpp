@@ -124,11 +124,9 @@ const Json& readJsonKey(const Json& object, const std::string& key)
     throw Json::out_of_range::create(403, "key '" + key + "' not found", nullptr);
 }
 
-Json writeJsonNumber(double value, const std::string& name)
+void failNonFiniteNumber(double value, const char* name)
 {
-    if (!std::isfinite(value))
-        JXV_THROW(KinetraException, "Cannot write the non-finite number '" + numberText(value) + "' of '" + name + "'");
-    return Json(value);
+    JXV_THROW(KinetraException, "Cannot write the non-finite number '" + numberText(value) + "' of '" + name + "'");
 }
 
 } // namespace JXV::Kinetra

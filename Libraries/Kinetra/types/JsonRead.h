@@ -2,6 +2,7 @@
 
 #include <Kinetra/ISlot.h>
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -38,6 +39,13 @@ const Json* findJsonKey(const Json& object, const std::string& key);
 
 // A number about to be written: NaN and the infinities would be written as null, which no reader
 // takes back, so they fail with a KinetraException naming what was written.
-Json writeJsonNumber(double value, const std::string& name);
+[[noreturn]] void failNonFiniteNumber(double value, const char* name);
+inline Json writeJsonNumber(double value, const char* name)
+{
+    // Inline: placements and bounds write several numbers each, thousands at a time.
+    if (!std::isfinite(value))
+        failNonFiniteNumber(value, name);
+    return Json(value);
+}
 
 } // namespace JXV::Kinetra

@@ -73,9 +73,11 @@ void to_json(Json& json, const Mat44& placement)
     // Built apart and handed over whole: a number that fails leaves the target untouched, even when it
     // is a JSON value still being constructed from the placement.
     Json written = Json::object();
-    written["trans"] = placement.trans;
+    auto& members = written.get_ref<Json::object_t&>();
+    members.reserve(placement.rot != 0.0 ? 2 : 1);
+    members.emplace_back("trans", placement.trans);
     if (placement.rot != 0.0)
-        written["rot"] = writeJsonNumber(placement.rot, "rot");
+        members.emplace_back("rot", writeJsonNumber(placement.rot, "rot"));
     json = std::move(written);
 }
 

@@ -35,7 +35,12 @@ struct Vec2
 // [x, y], both written as floating-point numbers; a non-finite coordinate fails instead of becoming null.
 inline void to_json(Json& json, const Vec2& vector)
 {
-    json = Json::array({writeJsonNumber(vector.x, "x"), writeJsonNumber(vector.y, "y")});
+    Json written(Json::value_t::array);
+    auto& elements = written.get_ref<Json::array_t&>();
+    elements.reserve(2);
+    elements.push_back(writeJsonNumber(vector.x, "x"));
+    elements.push_back(writeJsonNumber(vector.y, "y"));
+    json = std::move(written);
 }
 
 // Elements after the second are ignored; nothing is stored unless both coordinates read.
