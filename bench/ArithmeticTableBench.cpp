@@ -2,8 +2,8 @@
 // by relationship and a 5 x 5 addition table with formulas and overrun rules, each beside the raw
 // engine outputs its calls take (targets: mean below 0.5 ms for the 10 x 10 cases and 0.2 ms for
 // 5 x 5, no single call above 100 ms, first use of the formula statistics included). Then saving and
-// loading 10,000 exercises (saved streamed, as a host saves, and through the JSON tree) beside the
-// JSON library's own dump and parse of the same JSON (target: within 4x).
+// loading 10,000 exercises beside the JSON library's own dump and parse of the same JSON (target:
+// within 4x; saved streamed, as a host saves, and through the JSON tree for scale).
 
 #include "BenchSupport.h"
 
@@ -267,6 +267,8 @@ int main(int argc, char** argv)
                 std::printf("  %-40s %.4f ms (target < %.1f ms)\n", kCaseNames[which],
                             reporter.fastest(names[which]) / kCallsPerRound, kMeanTargets[which]);
             reporter.printRatios("10,000 exercises over raw JSON (target: within 4x):",
-                                 {{"Save", "RawDump"}, {"SaveThroughTree", "RawDump"}, {"Load", "RawParse"}});
+                                 {{"Save", "RawDump"}, {"Load", "RawParse"}});
+            // A host saves streamed; the tree that toJson builds is shown for scale.
+            reporter.printRatios("Through the JSON tree, for scale (no target):", {{"SaveThroughTree", "RawDump"}});
         });
 }

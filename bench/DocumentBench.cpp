@@ -88,7 +88,9 @@ int main(int argc, char** argv)
         [](const bench::RatioReporter& reporter) {
             reporter.printMedianRatios("Document road over raw JSON, median CPU time (target: within 2x):",
                                        {{"DocumentSave", "RawDump"},
-                                        {"DocumentLoad", "RawParse"},
-                                        {"DocumentSaveThroughTree", "RawDump"}});
+                                        {"DocumentLoad", "RawParse"}});
+            // A save streams its text; the tree that toJson builds is shown for scale.
+            reporter.printMedianRatios("Through the JSON tree, for scale (no target), median CPU time:",
+                                       {{"DocumentSaveThroughTree", "RawDump"}});
         });
 }

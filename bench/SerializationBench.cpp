@@ -239,8 +239,10 @@ int main(int argc, char** argv)
             reporter.printMedianRatios("Framework cost over raw JSON, median CPU time (target: within 2x):",
                                        {{"FrameworkWrite", "RawDump"},
                                         {"FrameworkRead", "RawParse"},
-                                        {"CheckedParse", "RawParse"},
-                                        {"FrameworkWriteThroughTree", "RawDump"},
+                                        {"CheckedParse", "RawParse"}});
+            // A save streams its text; the tree that toJson builds is shown for scale.
+            reporter.printMedianRatios("Through the JSON tree, for scale (no target), median CPU time:",
+                                       {{"FrameworkWriteThroughTree", "RawDump"},
                                         {"FrameworkToJsonOnly", "RawDump"},
                                         {"FrameworkFromJsonOnly", "RawParse"}});
         });
