@@ -426,7 +426,13 @@ void TableXCell::updateContentShape()
         y = y + h / 2 - w / 2;
         std::swap(w, h);
     }
-    m_content->setShape(Shape{Rectangle({x, y}, w, h), rotation}, hAlignment, vAlignment);
+    // An owned content is reached through its own class, whose interface lies at its start, beside
+    // the box: a large table's edits touch few cache lines per content.
+    const Shape shape{Rectangle({x, y}, w, h), rotation};
+    if (m_ownedContent)
+        m_ownedContent->setShape(shape, hAlignment, vAlignment);
+    else
+        m_content->setShape(shape, hAlignment, vAlignment);
 }
 
 void TableXCell::rotateContent(double angle)
