@@ -239,12 +239,25 @@ const std::string& FormattedText::text() const
 
 void FormattedText::setText(const std::string& text)
 {
-    setAndSignal(m_text, text, m_textChangedSignal);
+    if (m_text == text)
+        return;
+    m_text = text;
+    if (m_textChangedSignal)
+        m_textChangedSignal->emit();
+    else if (m_textListener)
+        m_textListener->formattedTextChanged();
 }
 
 Signals::Signal<>& FormattedText::textChangedSignal()
 {
-    return m_textChangedSignal.get();
+    if (!m_textChangedSignal) {
+        m_textChangedSignal = std::make_shared<Signals::Signal<>>();
+        m_textListenerConnection = m_textChangedSignal->connect([this] {
+            if (m_textListener)
+                m_textListener->formattedTextChanged();
+        });
+    }
+    return *m_textChangedSignal;
 }
 
 const Font& FormattedText::defaultFont() const

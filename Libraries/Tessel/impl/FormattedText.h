@@ -9,6 +9,8 @@
 
 #include <Core/Signals/LazySignal.h>
 
+#include <nod/nod.hpp>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,8 +60,24 @@ public:
     // replaced by "$1$2" removes it, in linear time and without recursion.
     static std::string withoutFullLineHeight(const std::string& text);
 
+    // The one owner told of text changes before the signal's listeners are, through the signal's
+    // first slot once the signal is made, so that a block or a delay holds it back too: a table
+    // cell's text would otherwise pay a signal and a connection of its own. Copies have none.
+    class TextListener
+    {
+    public:
+        virtual void formattedTextChanged() = 0;
+
+    protected:
+        ~TextListener() = default;
+    };
+    TextListener* textListener() const { return m_textListener; }
+    void setTextListener(TextListener* listener) { m_textListener = listener; }
+
 private:
-    Signals::LazySignal<> m_textChangedSignal;
+    TextListener* m_textListener = nullptr;
+    std::shared_ptr<Signals::Signal<>> m_textChangedSignal;
+    nod::scoped_connection m_textListenerConnection;
     Signals::LazySignal<> m_defaultFontChangedSignal;
     Signals::LazySignal<> m_alignmentChangedSignal;
     Signals::LazySignal<> m_lineSpacingChangedSignal;

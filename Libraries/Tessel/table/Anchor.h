@@ -4,9 +4,15 @@
 
 #include <Core/Signals/Signal.h>
 
+#include <nod/nod.hpp>
+
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace JXV::worksheet::model::tableX {
+
+class TableXVertex;
 
 // A grid line of a table at a position, shared by the axis, the vertices and the cells on it. Two
 // anchors are the same line only when they are the same object.
@@ -26,8 +32,23 @@ protected:
     explicit Anchor(const double& position);
 
 private:
+    // The vertices on the line hear of a move through one slot of its signal, taken when the first
+    // arrives, so that a block or a delay holds them back too: a table would otherwise pay a
+    // connection per vertex and line. A vertex's place in the list is its key.
+    friend class TableXVertex;
+    std::uint32_t addFollower(TableXVertex* vertex);
+    void removeFollower(std::uint32_t index);
+    void tellFollowers();
+    void compactFollowers();
+
     std::shared_ptr<Signals::Signal<double>> m_positionChangedSignal;
     double m_position;
+    // Left places are emptied, and closed up once they are the most and no move is being told.
+    std::vector<TableXVertex*> m_followers;
+    std::uint32_t m_leftFollowers = 0;
+    std::uint32_t m_telling = 0;
+    bool m_followed = false;
+    nod::scoped_connection m_followersConnection;
 };
 
 // The signal an anchor of type A would give when another anchor takes its place.

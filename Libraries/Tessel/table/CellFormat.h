@@ -112,6 +112,13 @@ private:
     void paddingChanged();
     void alignmentChanged();
 
+    // What a cell's layout looks up, first and together: a large table's edits touch few cache lines
+    // per cell.
+    std::array<std::optional<double>, sideCount> m_padding;
+    std::optional<HAlignment> m_hAlignment;
+    std::optional<VAlignment> m_vAlignment;
+    CellFormatStack m_fallback;
+
     Listener* m_listener = nullptr;
     // While all four paddings are set, the listener hears once at the end.
     bool m_settingAllPaddings = false;
@@ -119,12 +126,6 @@ private:
 
     mutable std::shared_ptr<Signals::Signal<>> m_paddingChangedSignal;
     mutable std::shared_ptr<Signals::Signal<>> m_alignmentChangedSignal;
-
-    // What a cell's layout looks up, together: a large table's edits touch few cache lines per cell.
-    std::array<std::optional<double>, sideCount> m_padding;
-    std::optional<HAlignment> m_hAlignment;
-    std::optional<VAlignment> m_vAlignment;
-    CellFormatStack m_fallback;
 
     // Made when a side gets a frame of its own: most cells take every frame from their fallback, and
     // a table's many cells stay small.

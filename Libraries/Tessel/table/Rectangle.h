@@ -43,12 +43,14 @@ public:
 private:
     void emitChanged();
 
-    mutable std::shared_ptr<Signals::Signal<>> m_changedSignal;
+    // The values together, ahead of their properties: a table's many cells are read in few cache
+    // lines.
     Coords m_origin;
-    FieldProperty<Coords> m_originProperty{this, "origin", m_origin};
     double m_width = 0.0;
-    FieldProperty<double> m_widthProperty{this, "width", m_width};
     double m_height = 0.0;
+    mutable std::shared_ptr<Signals::Signal<>> m_changedSignal;
+    FieldProperty<Coords> m_originProperty{this, "origin", m_origin};
+    FieldProperty<double> m_widthProperty{this, "width", m_width};
     FieldProperty<double> m_heightProperty{this, "height", m_height};
 };
 

@@ -82,17 +82,19 @@ protected:
     void notifyShapeUpdateRequested();
 
 private:
-    Rectangle m_box;
+    // What a new layout of the box reads and writes, first and together: a large table's edits touch
+    // few cache lines per content.
+    Owner* m_owner = nullptr;
     double m_rotation = 0.0;
     std::optional<double> m_idealHeight;
     std::optional<double> m_idealWidth;
     std::optional<double> m_minWidth;
     Signals::LazySignal<> m_shapeChangedSignal;
+    Rectangle m_box;
     Signals::LazySignal<> m_idealHeightExceededSignal;
     Signals::LazySignal<> m_idealWidthExceededSignal;
     Signals::LazySignal<> m_minWidthExceededSignal;
     Signals::LazySignal<> m_shapeUpdateRequestedSignal;
-    Owner* m_owner = nullptr;
 };
 
 } // namespace JXV::worksheet::model::tableX

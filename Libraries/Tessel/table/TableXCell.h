@@ -148,26 +148,13 @@ private:
     // A new text content from the factory, without the fit check.
     void resetContentObject();
 
+    // What a move of a corner reads, first and together beside the links the vertices and the
+    // content call the cell through: a large table's edits touch few cache lines per cell.
     Signals::LazySignal<> m_changedSignal;
-    Signals::LazySignal<bool> m_heightUpdateRequestedSignal;
-    Signals::LazySignal<bool> m_widthUpdateRequestedSignal;
-    RoomListener* m_roomListener = nullptr;
-    CellFormat m_format;
-    FieldProperty<CellFormat> m_formatProperty{this, "format", m_format};
-    serialization::SerializationProperty<std::shared_ptr<ITableXContent>> m_contentProperty{
-        this, "content", [this] { return m_content; },
-        [this](const std::shared_ptr<ITableXContent>& content) { takeContent(content); }};
-    bool m_contentLocked = false;
-    FieldProperty<bool> m_contentLockedProperty{this, "contentLocked", m_contentLocked};
-    nod::scoped_connection m_contentShapeConnection;
-    nod::scoped_connection m_idealHeightConnection;
-    nod::scoped_connection m_minWidthConnection;
-    nod::scoped_connection m_shapeUpdateConnection;
-    TextFactory m_textSerializationFactory;
-
-    // What a move of a corner and the table's walks over its cells read, together at the end of the
-    // cell, beside the table's view of it: a large table's edits touch few cache lines per cell.
-    Rectangle m_shape;
+    VertexPtr m_topLeft;
+    VertexPtr m_topRight;
+    VertexPtr m_bottomLeft;
+    VertexPtr m_bottomRight;
     // The cell's place in the grid, kept as a rectangle keeps its values.
     Coords m_gridOrigin;
     double m_gridWidth = 0.0;
@@ -178,10 +165,29 @@ private:
     // The held content when it is a text, whose shape is its own box: its rotation is read without a
     // copy of the box.
     const TableXTextContent* m_textContent = nullptr;
-    VertexPtr m_topLeft;
-    VertexPtr m_topRight;
-    VertexPtr m_bottomLeft;
-    VertexPtr m_bottomRight;
+    Rectangle m_shape;
+    CellFormat m_format;
+
+    FieldProperty<CellFormat> m_formatProperty{this, "format", m_format};
+    serialization::SerializationProperty<std::shared_ptr<ITableXContent>> m_contentProperty{
+        this, "content", [this] { return m_content; },
+        [this](const std::shared_ptr<ITableXContent>& content) { takeContent(content); }};
+    bool m_contentLocked = false;
+    FieldProperty<bool> m_contentLockedProperty{this, "contentLocked", m_contentLocked};
+    Signals::LazySignal<bool> m_heightUpdateRequestedSignal;
+    Signals::LazySignal<bool> m_widthUpdateRequestedSignal;
+    RoomListener* m_roomListener = nullptr;
+    // The connections to a content the cell does not own (most cells own theirs), made only then.
+    struct ContentConnections
+    {
+        nod::scoped_connection shape;
+        nod::scoped_connection idealHeight;
+        nod::scoped_connection minWidth;
+        nod::scoped_connection shapeUpdate;
+    };
+    std::unique_ptr<ContentConnections> m_contentConnections;
+    TextFactory m_textSerializationFactory;
+    // Last, beside the interface the table's walks over its cells call through.
     Coords m_tableOrigin;
 };
 

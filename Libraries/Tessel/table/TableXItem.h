@@ -199,6 +199,7 @@ public:
     void addCells(const CellPtr& cell);
     void addCells(const Cells& cells);
     void connectCellSignals(const Cells& cells);
+    void connectCellSignals(const CellPtr& cell);
     void removeCellSignals(const std::shared_ptr<const ITableXCell>& cell);
     void removeCell(const CellPtr& cell);
     // The same for each cell given, in one pass over the list and with one change notification.
@@ -239,6 +240,8 @@ public:
 
     // Cell lookup.
     std::optional<VertexRectangle> movableEdges(const Cells& cells) const;
+    // The cell whose interior holds the point, tried first at that place of the list.
+    CellPtr cellAt(const Coords& point, std::size_t guess) const;
     Cells cellsCoveredByRectangle(const VertexRectangle& rectangle);
     Cells cellsWithTopAnchor(const std::shared_ptr<YAnchor>& anchor);
     Cells cellsWithRightAnchor(const std::shared_ptr<XAnchor>& anchor);
@@ -279,6 +282,12 @@ private:
         TableXItem& m_item;
     };
 
+    // One new vertex per crossing, added as fillWithVertices adds them; the vertices row by row.
+    std::vector<VertexPtr> madeVertices();
+    // One new cell per grid box, on the vertices vertexAt(column, row) gives for each crossing.
+    template <class VertexAt>
+    void fillWithCells(VertexAt&& vertexAt);
+    void addCell(const CellPtr& cell);
     // Where the grid changes without a user edit; writing and reading the item's JSON.
     void buildAxes(const std::vector<double>& columnWidths, const std::vector<double>& rowHeights);
     void onShapeChanged();

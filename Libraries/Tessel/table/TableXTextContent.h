@@ -18,7 +18,8 @@ namespace JXV::worksheet::model::tableX {
 // pointer: it hands itself to the calculator. A clone shares its formatted text with the source, so a
 // text change made through either reaches both.
 class JXV_TESSEL_EXPORT TableXTextContent : public TableXAbstractContent,
-                                            public std::enable_shared_from_this<TableXTextContent>
+                                            public std::enable_shared_from_this<TableXTextContent>,
+                                            private FormattedText::TextListener
 {
 public:
     static const std::string s_objectTypeID;
@@ -52,7 +53,8 @@ public:
 
     // The height at that width, asked each time; without a calculator the box height.
     double heightForWidth(double width);
-    // Listens to the present formatted text's text changes.
+    // Listens to the present formatted text's text changes: as its one direct listener, or through its
+    // signal when another content (a clone) already is.
     void connectSignals();
     void initAfterDeserialization() override;
 
@@ -61,12 +63,14 @@ private:
 
     std::shared_ptr<const ITableXTextSizeCalculator> calculator() const;
     void setFormattedText(const std::shared_ptr<FormattedText>& text);
+    void formattedTextChanged() override;
     void textChanged();
+    // Lets go of the text it hears directly.
+    void releaseText();
 
     std::shared_ptr<FormattedText> m_formattedText = std::make_shared<FormattedText>();
-    serialization::SerializationProperty<std::shared_ptr<FormattedText>> m_formattedTextProperty{
-        this, "formattedText", [this] { return m_formattedText; },
-        [this](const std::shared_ptr<FormattedText>& text) { setFormattedText(text); }};
+    serialization::MemberProperty<&TableXTextContent::m_formattedText, &TableXTextContent::setFormattedText>
+        m_formattedTextProperty{this, "formattedText"};
     std::weak_ptr<const ITableXTextSizeCalculator> m_textSizeCalculator;
     nod::scoped_connection m_textConnection;
 };

@@ -8,8 +8,6 @@
 
 #include <Core/Signals/Signal.h>
 
-#include <nod/nod.hpp>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -113,10 +111,10 @@ public:
 
     // The junction box relative to the vertex point, recomputed first when it is dirty.
     const Rectangle& boundingBox() const;
-    bool boundingBoxDirty() const { return m_boundingBoxDirty; }
-    const std::vector<std::vector<VertexLine>>& joinedLines() const { return m_joinedLines; }
-    const std::vector<LineStop>& stoppedLines() const { return m_stoppedLines; }
-    const std::vector<LineEnd>& lineEnds() const { return m_lineEnds; }
+    bool boundingBoxDirty() const { return !m_joins || m_joins->boundingBoxDirty; }
+    const std::vector<std::vector<VertexLine>>& joinedLines() const;
+    const std::vector<LineStop>& stoppedLines() const;
+    const std::vector<LineEnd>& lineEnds() const;
 
     // The box from the bands of the four framed edges.
     void updateBoundingBox() const;
@@ -128,28 +126,39 @@ public:
     void updateVisiblePoints(SingleHighPrioEdgeHandling handling, VertexRenderMode mode);
 
 private:
+    friend class Anchor;
     void lineMoved();
     void report();
     void tellCorners() const;
+    // Puts the vertex among the followers of its lines; leaves the ones it no longer lies on.
+    void followLines(const Anchor* oldX, const Anchor* oldY);
+
+    // What the frame renderer keeps at the crossing, made when the visible edges first reach it: a
+    // table's many vertices that nobody draws stay small.
+    struct Joins
+    {
+        std::array<std::weak_ptr<TableXEdge>, sideCount> edges;
+        Rectangle boundingBox;
+        bool boundingBoxDirty = true;
+        std::vector<std::vector<VertexLine>> joinedLines;
+        std::vector<LineStop> stoppedLines;
+        std::vector<LineEnd> lineEnds;
+    };
+    Joins& joins() const;
 
     // Most vertices are corners of two cells at most (the top-left of one, the bottom-right of
     // another); more live beside them. What a move reads comes first, in one cache line.
     std::array<Corner*, 2> m_corners{};
     std::uint32_t m_holds = 0;
     bool m_heldMove = false;
+    // The vertex's place among the followers of its x and of its y line.
+    std::uint32_t m_xFollowerIndex = 0;
+    std::uint32_t m_yFollowerIndex = 0;
     // A move reaches the corners first, then the signal's listeners.
     mutable std::shared_ptr<Signals::Signal<>> m_changedSignal;
     AnchorCoords m_coords;
     std::vector<Corner*> m_moreCorners;
-    // The vertex follows its two lines itself, so its crossing never needs a signal of its own.
-    nod::scoped_connection m_xConnection;
-    nod::scoped_connection m_yConnection;
-    mutable std::array<std::weak_ptr<TableXEdge>, sideCount> m_edges;
-    mutable Rectangle m_boundingBox;
-    mutable bool m_boundingBoxDirty = true;
-    mutable std::vector<std::vector<VertexLine>> m_joinedLines;
-    mutable std::vector<LineStop> m_stoppedLines;
-    mutable std::vector<LineEnd> m_lineEnds;
+    mutable std::unique_ptr<Joins> m_joins;
 };
 
 } // namespace JXV::worksheet::model::tableX

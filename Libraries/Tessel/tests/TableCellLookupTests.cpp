@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace JXV::worksheet::model::test {
@@ -66,6 +67,32 @@ TEST(TableCellLookup, FindsAMergedCellFromEveryGridPositionItCovers)
     };
     for (const auto& b : blocks)
         EXPECT_EQ(table->cells(b.from, b.to).size(), b.count) << b.name;
+    expectGridInvariants(*table);
+}
+
+// Whatever order the cell list has come to, a lookup finds the cell a walk over the list finds.
+TEST(TableCellLookup, LookupsAgreeWithAWalkOverTheListInAnyOrder)
+{
+    const auto walked = [](const TableXItem& table, const Coords& p) -> CellPtr {
+        for (const CellPtr& cell : table.cells())
+            if (cell->left()->position() < p.x && p.x < cell->right()->position() && cell->top()->position() < p.y &&
+                p.y < cell->bottom()->position())
+                return cell;
+        return nullptr;
+    };
+    const auto table = tableWithGrid(4, 3);
+    mergeBlock(*table, 1, 1, 2, 1);
+    table->insertRows({table->rows()[0]}, TableXItem::After);
+    table->insertColumns({table->columns()[2]}, TableXItem::Before);
+    for (std::size_t column = 0; column < 5; ++column)
+        for (std::size_t row = 0; row < 4; ++row) {
+            SCOPED_TRACE(std::to_string(column) + "," + std::to_string(row));
+            const double x = (table->xAnchors()[column]->position() + table->xAnchors()[column + 1]->position()) / 2;
+            const double y = (table->yAnchors()[row]->position() + table->yAnchors()[row + 1]->position()) / 2;
+            ASSERT_TRUE(walked(*table, {x, y}));
+            EXPECT_EQ(table->cell(column, row), walked(*table, {x, y}));
+            EXPECT_EQ(table->cell(Coords{x, y}), walked(*table, {x, y}));
+        }
     expectGridInvariants(*table);
 }
 

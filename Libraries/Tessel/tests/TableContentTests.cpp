@@ -4,6 +4,9 @@
 
 #include <Tessel/table/TableXTextContent.h>
 
+#include <Core/Signals/SignalBlocker.h>
+#include <Core/Signals/SignalDelayer.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -192,6 +195,50 @@ TEST(TableTextContent, AClonesSharesItsTextAndBothCheckTheirFit)
     source->formattedText()->setText("new");
     EXPECT_EQ(clone->formattedText()->text(), "new");
     EXPECT_EQ(calculator->calls, (std::vector<std::string>{"minWidth", "height", "minWidth", "height"}));
+}
+
+// The text's first content hears it directly, the clone through its signal: a block or a delay of
+// the signal holds both back, and either hears on when the other is gone or has another text.
+TEST(TableTextContent, BothContentsOfASharedTextFollowItsSignal)
+{
+    const auto calculator = std::make_shared<FakeTextSizeCalculator>();
+    auto source = measuredText(calculator);
+    const auto clone = std::dynamic_pointer_cast<TableXTextContent>(source->clone());
+    ASSERT_TRUE(clone);
+    const auto text = source->formattedText();
+    const auto asked = [&] {
+        const auto calls = calculator->calls.size();
+        calculator->calls.clear();
+        return calls;
+    };
+    calculator->calls.clear();
+    {
+        const auto blocker = Signals::SignalBlocker::create(text->textChangedSignal());
+        text->setText("blocked");
+    }
+    EXPECT_EQ(asked(), 0u) << "a blocked text tells no content";
+    {
+        const auto delayer = Signals::SignalDelayer::create(text->textChangedSignal());
+        text->setText("a");
+        text->setText("b");
+        EXPECT_EQ(asked(), 0u);
+    }
+    EXPECT_EQ(asked(), 4u) << "each content checks its fit once after the delay";
+
+    source.reset();
+    text->setText("c");
+    EXPECT_EQ(asked(), 2u) << "the clone alone";
+
+    // A content given another text hears that one only; the one it left tells nobody.
+    const auto other = measuredText(calculator);
+    const auto left = other->formattedText();
+    other->assignFrom(clone.get());
+    EXPECT_EQ(other->formattedText(), text);
+    calculator->calls.clear();
+    left->setText("left");
+    EXPECT_EQ(asked(), 0u);
+    text->setText("d");
+    EXPECT_EQ(asked(), 4u);
 }
 
 TEST(TableTextContent, EqualityByClassAndByProperties)

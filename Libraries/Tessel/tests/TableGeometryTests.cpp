@@ -192,6 +192,56 @@ TEST(TableVertex, FollowsItsAnchorsAndOnlyThem)
     EXPECT_EQ(vertex->x(), 9.0);
 }
 
+// A line tells each vertex on it once per move, however vertices came, went or changed lines before,
+// and a block or a delay of its signal holds the vertices back too.
+TEST(TableVertex, ALineTellsEachVertexOnItOnce)
+{
+    const auto x = std::make_shared<XAnchor>(1.0);
+    const auto otherX = std::make_shared<XAnchor>(2.0);
+    std::vector<std::shared_ptr<TableXVertex>> vertices;
+    std::vector<int> heard;
+    std::vector<nod::scoped_connection> listening;
+    const auto add = [&] {
+        vertices.push_back(std::make_shared<TableXVertex>(AnchorCoords(x, std::make_shared<YAnchor>(0.0))));
+        heard.push_back(0);
+        const std::size_t index = heard.size() - 1;
+        listening.push_back(vertices.back()->changedSignal().connect([&heard, index] { ++heard[index]; }));
+    };
+    for (int i = 0; i < 10; ++i)
+        add();
+    // Seven leave, so the line closes up its list; then others come and one moves off and back.
+    for (const std::size_t gone : {0u, 2u, 3u, 5u, 6u, 7u, 9u}) {
+        listening[gone].disconnect();
+        vertices[gone].reset();
+    }
+    add();
+    add();
+    vertices[4]->setCoords(AnchorCoords(otherX, vertices[4]->coords().y()));
+    vertices[4]->setCoords(AnchorCoords(x, vertices[4]->coords().y()));
+    vertices[8]->setCoords(AnchorCoords(otherX, vertices[8]->coords().y()));
+
+    x->setPosition(1.5);
+    EXPECT_EQ(heard, (std::vector<int>{0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 1}));
+    otherX->setPosition(2.5);
+    EXPECT_EQ(heard[8], 1);
+    {
+        const auto blocker = Signals::SignalBlocker::create(x->positionChangedSignal());
+        x->setPosition(3.0);
+    }
+    {
+        const auto delayer = Signals::SignalDelayer::create(x->positionChangedSignal());
+        x->setPosition(4.0);
+        x->setPosition(5.0);
+        EXPECT_EQ(heard[1], 1);
+    }
+    EXPECT_EQ(heard, (std::vector<int>{0, 2, 0, 0, 2, 0, 0, 0, 1, 0, 2, 2}));
+
+    // A vertex that goes while the line tells the others is not told any more.
+    const nod::scoped_connection dropping = vertices[1]->changedSignal().connect([&] { vertices[4].reset(); });
+    x->setPosition(6.0);
+    EXPECT_EQ(heard, (std::vector<int>{0, 3, 0, 0, 2, 0, 0, 0, 1, 0, 3, 3}));
+}
+
 TEST(TableVertex, CopiedCoordinatesSignalOnTheirOwn)
 {
     const auto x = std::make_shared<XAnchor>(1.0);

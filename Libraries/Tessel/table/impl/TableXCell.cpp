@@ -426,7 +426,13 @@ void TableXCell::updateContentShape()
         y = y + h / 2 - w / 2;
         std::swap(w, h);
     }
-    m_content->setShape(Shape{Rectangle({x, y}, w, h), rotation}, hAlignment, vAlignment);
+    // An owned content is reached through its own class, whose interface lies at its start, beside
+    // the box: a large table's edits touch few cache lines per content.
+    const Shape shape{Rectangle({x, y}, w, h), rotation};
+    if (m_ownedContent)
+        m_ownedContent->setShape(shape, hAlignment, vAlignment);
+    else
+        m_content->setShape(shape, hAlignment, vAlignment);
 }
 
 void TableXCell::rotateContent(double angle)
@@ -487,10 +493,7 @@ void TableXCell::takeContent(const std::shared_ptr<ITableXContent>& content)
 
 void TableXCell::initContentConnections()
 {
-    m_contentShapeConnection.disconnect();
-    m_idealHeightConnection.disconnect();
-    m_minWidthConnection.disconnect();
-    m_shapeUpdateConnection.disconnect();
+    m_contentConnections.reset();
     if (!m_content)
         return;
     if (!m_ownedContent) {
@@ -502,15 +505,15 @@ void TableXCell::initContentConnections()
     }
     if (m_ownedContent)
         return;
-    m_contentShapeConnection = m_content->shapeChangedSignal().connect([this] { m_changedSignal.emit(); });
-    m_idealHeightConnection =
-        m_content->idealHeightExceededSignal().connect([this] { requestHeight(true); });
-    m_minWidthConnection =
-        m_content->minWidthExceededSignal().connect([this] { requestWidth(true); });
-    m_shapeUpdateConnection = m_content->shapeUpdateRequestedSignal().connect([this] {
+    auto connections = std::make_unique<ContentConnections>();
+    connections->shape = m_content->shapeChangedSignal().connect([this] { m_changedSignal.emit(); });
+    connections->idealHeight = m_content->idealHeightExceededSignal().connect([this] { requestHeight(true); });
+    connections->minWidth = m_content->minWidthExceededSignal().connect([this] { requestWidth(true); });
+    connections->shapeUpdate = m_content->shapeUpdateRequestedSignal().connect([this] {
         updateContentShape();
         m_changedSignal.emit();
     });
+    m_contentConnections = std::move(connections);
 }
 
 void TableXCell::formatAlignmentChanged()

@@ -332,9 +332,13 @@ void TableXItem::setGrid(const std::vector<double>& columnWidths, const std::vec
     const Transformation transformation(*this);
     buildAxes(columnWidths, rowHeights);
     clearVertices();
-    fillWithVertices();
+    const std::vector<VertexPtr> made = madeVertices();
     clearCells();
-    fillWithCells();
+    // The vertices just made, row by row, are the ones the lookup holds for each crossing.
+    const std::size_t columns = m_xAxis.size();
+    fillWithCells([&made, columns](std::size_t column, std::size_t row) -> const VertexPtr& {
+        return made[row * columns + column];
+    });
     m_shape.setSize(axisExtent(m_xAxis), axisExtent(m_yAxis));
 }
 
@@ -489,8 +493,13 @@ void TableXItem::clearVertices()
 
 void TableXItem::fillWithVertices()
 {
+    madeVertices();
+}
+
+std::vector<TableXItem::VertexPtr> TableXItem::madeVertices()
+{
     if (m_xAxis.empty() || m_yAxis.empty())
-        return;
+        return {};
     const std::size_t columns = m_xAxis.size();
     const std::size_t rows = m_yAxis.size();
     // Made row by row, so that the vertices along one horizontal line lie together in memory (a row
@@ -504,6 +513,7 @@ void TableXItem::fillWithVertices()
     for (std::size_t column = 0; column < columns; ++column)
         for (std::size_t row = 0; row < rows; ++row)
             addVertex(made[row * columns + column]);
+    return made;
 }
 
 void TableXItem::removeObsoleteVertices()
@@ -535,19 +545,19 @@ void TableXItem::removeObsoleteAnchors()
 
 void TableXItem::fillWithCells()
 {
+    fillWithCells([this](std::size_t column, std::size_t row) { return getVertex(m_xAxis[column], m_yAxis[row]); });
+}
+
+template <class VertexAt>
+void TableXItem::fillWithCells(VertexAt&& vertexAt)
+{
     if (m_xAxis.size() < 2 || m_yAxis.size() < 2)
         return;
     m_cells.reserve(m_cells.size() + (m_xAxis.size() - 1) * (m_yAxis.size() - 1));
-    for (std::size_t row = 0; row + 1 < m_yAxis.size(); ++row) {
-        for (std::size_t column = 0; column + 1 < m_xAxis.size(); ++column) {
-            const auto& left = m_xAxis[column];
-            const auto& right = m_xAxis[column + 1];
-            const auto& top = m_yAxis[row];
-            const auto& bottom = m_yAxis[row + 1];
-            addCells(TableXCell::create(m_textSerializationFactory, getVertex(left, top), getVertex(right, top),
-                                        getVertex(left, bottom), getVertex(right, bottom)));
-        }
-    }
+    for (std::size_t row = 0; row + 1 < m_yAxis.size(); ++row)
+        for (std::size_t column = 0; column + 1 < m_xAxis.size(); ++column)
+            addCell(TableXCell::create(m_textSerializationFactory, vertexAt(column, row), vertexAt(column + 1, row),
+                                       vertexAt(column, row + 1), vertexAt(column + 1, row + 1)));
     updateCellFormat();
     matchCellsToGrid();
     m_tableChangedSignal->emit();
@@ -555,8 +565,13 @@ void TableXItem::fillWithCells()
 
 void TableXItem::addCells(const CellPtr& cell)
 {
+    addCell(cell);
+}
+
+void TableXItem::addCell(const CellPtr& cell)
+{
     m_cells.push_back(cell);
-    connectCellSignals({cell});
+    connectCellSignals(cell);
 }
 
 void TableXItem::addCells(const Cells& cells)
@@ -567,26 +582,30 @@ void TableXItem::addCells(const Cells& cells)
 
 void TableXItem::connectCellSignals(const Cells& cells)
 {
+    for (const CellPtr& cell : cells)
+        connectCellSignals(cell);
+}
+
+void TableXItem::connectCellSignals(const CellPtr& cell)
+{
+    // A cell of this model that no other table listens to asks this one directly.
+    if (auto* own = dynamic_cast<TableXCell*>(cell.get())) {
+        if (own->roomListener() == this)
+            return;
+        if (!own->roomListener() && !own->weak_from_this().expired()) {
+            own->setRoomListener(this);
+            return;
+        }
+    }
     // The entry's key holds its cell, so a connected cell lives until it is disconnected; the slots
     // reach the cell through the key, which a map never moves, and the connections end before the
     // key goes. The flag says whether the growth is bracketed by the transformation signals.
-    for (const CellPtr& cell : cells) {
-        // A cell of this model that no other table listens to asks this one directly.
-        if (auto* own = dynamic_cast<TableXCell*>(cell.get())) {
-            if (own->roomListener() == this)
-                continue;
-            if (!own->roomListener() && !own->weak_from_this().expired()) {
-                own->setRoomListener(this);
-                continue;
-            }
-        }
-        const auto entry = m_cellConnections.try_emplace(cell).first;
-        const CellPtr* held = &entry->first;
-        entry->second.height = cell->heightUpdateRequestedSignal().connect(
-            [this, held](bool bracket) { updateCellHeightsByIdealHeights({*held}, true, bracket); });
-        entry->second.width = cell->widthUpdateRequestedSignal().connect(
-            [this, held](bool bracket) { updateCellWidthsByMinWidths({*held}, bracket); });
-    }
+    const auto entry = m_cellConnections.try_emplace(cell).first;
+    const CellPtr* held = &entry->first;
+    entry->second.height = cell->heightUpdateRequestedSignal().connect(
+        [this, held](bool bracket) { updateCellHeightsByIdealHeights({*held}, true, bracket); });
+    entry->second.width = cell->widthUpdateRequestedSignal().connect(
+        [this, held](bool bracket) { updateCellWidthsByMinWidths({*held}, bracket); });
 }
 
 void TableXItem::removeCellSignals(const std::shared_ptr<const ITableXCell>& cell)

@@ -297,12 +297,33 @@ TableXItem::CellPtr TableXItem::cell(const GridPosition& position) const
         return nullptr;
     const double x0 = m_xAxis[column]->position();
     const double y0 = m_yAxis[row]->position();
-    return cell(Coords{x0 + (m_xAxis[column + 1]->position() - x0) * 0.5,
-                       y0 + (m_yAxis[row + 1]->position() - y0) * 0.5});
+    return cellAt(Coords{x0 + (m_xAxis[column + 1]->position() - x0) * 0.5,
+                         y0 + (m_yAxis[row + 1]->position() - y0) * 0.5},
+                  row * (m_xAxis.size() - 1) + column);
 }
 
 TableXItem::CellPtr TableXItem::cell(const Coords& point) const
 {
+    // The grid box of the point, where the axes hold it.
+    const auto boxOn = [](const auto& axis, double position) -> std::optional<std::size_t> {
+        const auto beyond = std::upper_bound(axis.begin(), axis.end(), position,
+                                             [](double p, const auto& anchor) { return p < anchor->position(); });
+        if (beyond == axis.begin() || beyond == axis.end())
+            return std::nullopt;
+        return static_cast<std::size_t>(beyond - axis.begin()) - 1;
+    };
+    const auto column = boxOn(m_xAxis, point.x);
+    const auto row = boxOn(m_yAxis, point.y);
+    return cellAt(point, column && row ? *row * (m_xAxis.size() - 1) + *column : m_cells.size());
+}
+
+TableXItem::CellPtr TableXItem::cellAt(const Coords& point, std::size_t guess) const
+{
+    // No two cells overlap, so the first cell in list order that holds the point is the only one. A
+    // list that still runs row by row, as a new grid's does, has it at its grid box's place; other
+    // lists are searched from the start.
+    if (guess < m_cells.size() && insideCell(*m_cells[guess], point))
+        return m_cells[guess];
     const auto found = std::find_if(m_cells.begin(), m_cells.end(),
                                     [&point](const CellPtr& candidate) { return insideCell(*candidate, point); });
     return found == m_cells.end() ? nullptr : *found;

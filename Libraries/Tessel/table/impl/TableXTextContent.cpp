@@ -26,7 +26,16 @@ TableXTextContent::TableXTextContent(const TableXTextContent& other)
     connectSignals();
 }
 
-TableXTextContent::~TableXTextContent() = default;
+TableXTextContent::~TableXTextContent()
+{
+    releaseText();
+}
+
+void TableXTextContent::releaseText()
+{
+    if (m_formattedText && m_formattedText->textListener() == this)
+        m_formattedText->setTextListener(nullptr);
+}
 
 const std::string& TableXTextContent::objectTypeID() const
 {
@@ -106,7 +115,18 @@ double TableXTextContent::heightForWidth(double width)
 void TableXTextContent::connectSignals()
 {
     m_textConnection.disconnect();
+    if (m_formattedText->textListener() == this)
+        return;
+    if (!m_formattedText->textListener()) {
+        m_formattedText->setTextListener(this);
+        return;
+    }
     m_textConnection = m_formattedText->textChangedSignal().connect([this] { textChanged(); });
+}
+
+void TableXTextContent::formattedTextChanged()
+{
+    textChanged();
 }
 
 void TableXTextContent::initAfterDeserialization()
@@ -119,6 +139,7 @@ void TableXTextContent::initAfterDeserialization()
 void TableXTextContent::setFormattedText(const std::shared_ptr<FormattedText>& text)
 {
     // The text is never missing: a null read from a document gives a default text.
+    releaseText();
     m_formattedText = text ? text : std::make_shared<FormattedText>();
 }
 

@@ -16,39 +16,45 @@ const Rectangle& emptyBox()
     return empty;
 }
 
-// The vertex's connection to one of its lines: ended for no line.
-template <class A>
-void followLine(const std::shared_ptr<A>& line, nod::scoped_connection& connection, TableXVertex& vertex,
-                void (TableXVertex::*moved)())
-{
-    if (!line) {
-        connection.disconnect();
-        return;
-    }
-    connection = line->positionChangedSignal().connect([&vertex, moved](double) { (vertex.*moved)(); });
-}
-
 } // namespace
 
 TableXVertex::TableXVertex(const AnchorCoords& coords) : m_coords(coords.x(), coords.y())
 {
-    followLine(m_coords.x(), m_xConnection, *this, &TableXVertex::lineMoved);
-    followLine(m_coords.y(), m_yConnection, *this, &TableXVertex::lineMoved);
+    followLines(nullptr, nullptr);
 }
 
-TableXVertex::~TableXVertex() = default;
+TableXVertex::~TableXVertex()
+{
+    if (m_coords.x())
+        m_coords.x()->removeFollower(m_xFollowerIndex);
+    if (m_coords.y())
+        m_coords.y()->removeFollower(m_yFollowerIndex);
+}
+
+void TableXVertex::followLines(const Anchor* oldX, const Anchor* oldY)
+{
+    if (m_coords.x() && m_coords.x().get() != oldX)
+        m_xFollowerIndex = m_coords.x()->addFollower(this);
+    if (m_coords.y() && m_coords.y().get() != oldY)
+        m_yFollowerIndex = m_coords.y()->addFollower(this);
+}
 
 void TableXVertex::setCoords(const AnchorCoords& coords)
 {
-    // A line the vertex already lies on keeps its connection.
-    if (coords.x() != m_coords.x()) {
+    // A line the vertex already lies on keeps it among its followers.
+    const std::shared_ptr<XAnchor> oldX = m_coords.x();
+    const std::shared_ptr<YAnchor> oldY = m_coords.y();
+    if (coords.x() != oldX) {
+        if (oldX)
+            oldX->removeFollower(m_xFollowerIndex);
         m_coords.setX(coords.x());
-        followLine(m_coords.x(), m_xConnection, *this, &TableXVertex::lineMoved);
     }
-    if (coords.y() != m_coords.y()) {
+    if (coords.y() != oldY) {
+        if (oldY)
+            oldY->removeFollower(m_yFollowerIndex);
         m_coords.setY(coords.y());
-        followLine(m_coords.y(), m_yConnection, *this, &TableXVertex::lineMoved);
     }
+    followLines(oldX.get(), oldY.get());
 }
 
 Signals::Signal<>& TableXVertex::changedSignal() const
@@ -126,10 +132,35 @@ void TableXVertex::tellCorners() const
             corner->vertexMoved();
 }
 
+TableXVertex::Joins& TableXVertex::joins() const
+{
+    if (!m_joins)
+        m_joins = std::make_unique<Joins>();
+    return *m_joins;
+}
+
+const std::vector<std::vector<VertexLine>>& TableXVertex::joinedLines() const
+{
+    static const std::vector<std::vector<VertexLine>> none;
+    return m_joins ? m_joins->joinedLines : none;
+}
+
+const std::vector<LineStop>& TableXVertex::stoppedLines() const
+{
+    static const std::vector<LineStop> none;
+    return m_joins ? m_joins->stoppedLines : none;
+}
+
+const std::vector<LineEnd>& TableXVertex::lineEnds() const
+{
+    static const std::vector<LineEnd> none;
+    return m_joins ? m_joins->lineEnds : none;
+}
+
 TableXVertex::EdgePtr TableXVertex::edge(Side side) const
 {
     const std::size_t index = sideIndex(side);
-    return index < sideCount ? m_edges[index].lock() : nullptr;
+    return index < sideCount && m_joins ? m_joins->edges[index].lock() : nullptr;
 }
 
 void TableXVertex::setEdge(Side side, const EdgePtr& edge)
@@ -137,24 +168,26 @@ void TableXVertex::setEdge(Side side, const EdgePtr& edge)
     const std::size_t index = sideIndex(side);
     if (index >= sideCount)
         return;
-    m_edges[index] = edge;
-    m_boundingBoxDirty = true;
+    joins().edges[index] = edge;
+    joins().boundingBoxDirty = true;
 }
 
 void TableXVertex::resetEdges()
 {
-    for (auto& link : m_edges)
+    if (!m_joins)
+        return;
+    for (auto& link : m_joins->edges)
         link.reset();
-    m_boundingBox = emptyBox();
-    m_joinedLines.clear();
-    m_lineEnds.clear();
+    m_joins->boundingBox = emptyBox();
+    m_joins->joinedLines.clear();
+    m_joins->lineEnds.clear();
 }
 
 const Rectangle& TableXVertex::boundingBox() const
 {
-    if (m_boundingBoxDirty)
+    if (boundingBoxDirty())
         updateBoundingBox();
-    return m_boundingBox;
+    return joins().boundingBox;
 }
 
 namespace {
@@ -183,24 +216,25 @@ void TableXVertex::updateBoundingBox(Side side, const std::shared_ptr<const Tabl
     const auto [l2, h2] = bandOf(this->edge(opposite(side)).get());
     const double low = std::min(l1, l2);
     const double high = std::max(h1, h2);
-    const Coords origin = m_boundingBox.origin();
+    Rectangle& box = joins().boundingBox;
+    const Coords origin = box.origin();
     // Nobody follows a junction box, so its values are taken without a change signal.
     if (side == Side::Right || side == Side::Left)
-        m_boundingBox = Rectangle(Coords{origin.x, low}, m_boundingBox.width(), high - low);
+        box = Rectangle(Coords{origin.x, low}, box.width(), high - low);
     else
-        m_boundingBox = Rectangle(Coords{low, origin.y}, high - low, m_boundingBox.height());
+        box = Rectangle(Coords{low, origin.y}, high - low, box.height());
 }
 
 void TableXVertex::updateBoundingBox() const
 {
-    m_boundingBox = emptyBox();
+    joins().boundingBox = emptyBox();
     for (std::size_t index = 0; index < sideCount; ++index) {
         const Side side = static_cast<Side>(index);
         const EdgePtr sideEdge = edge(side);
         if (hasLines(sideEdge.get()))
             updateBoundingBox(side, sideEdge);
     }
-    m_boundingBoxDirty = false;
+    joins().boundingBoxDirty = false;
 }
 
 namespace {
@@ -353,9 +387,10 @@ constexpr std::array<Side, sideCount> allSides{Side::Top, Side::Right, Side::Bot
 
 void TableXVertex::updateVisiblePoints(SingleHighPrioEdgeHandling handling, VertexRenderMode mode)
 {
-    m_joinedLines.clear();
-    m_stoppedLines.clear();
-    m_lineEnds.clear();
+    Joins& cache = joins();
+    cache.joinedLines.clear();
+    cache.stoppedLines.clear();
+    cache.lineEnds.clear();
 
     const HighPrioEdges highPrio = getHighPrioEdges(handling, mode);
     Junction j;
@@ -381,10 +416,10 @@ void TableXVertex::updateVisiblePoints(SingleHighPrioEdgeHandling handling, Vert
         }
     }
 
-    const auto join = [this](std::vector<VertexLine> lines) { m_joinedLines.push_back(std::move(lines)); };
-    const auto stop = [this](VertexLine line, VertexLine at) { m_stoppedLines.push_back({line, at}); };
-    const auto endAt = [this](VertexLine line, VertexLine at) { m_lineEnds.push_back({line, at}); };
-    const auto endFree = [this](VertexLine line) { m_lineEnds.push_back({line, std::nullopt}); };
+    const auto join = [&cache](std::vector<VertexLine> lines) { cache.joinedLines.push_back(std::move(lines)); };
+    const auto stop = [&cache](VertexLine line, VertexLine at) { cache.stoppedLines.push_back({line, at}); };
+    const auto endAt = [&cache](VertexLine line, VertexLine at) { cache.lineEnds.push_back({line, at}); };
+    const auto endFree = [&cache](VertexLine line) { cache.lineEnds.push_back({line, std::nullopt}); };
     const auto lineZeroOfHighSingles = [&] {
         std::vector<VertexLine> lines;
         for (const Side side : highSingles)
@@ -446,8 +481,8 @@ void TableXVertex::updateVisiblePoints(SingleHighPrioEdgeHandling handling, Vert
             const bool straight = w == opposite(u);
             for (const Side s : highSingles) {
                 if (straight)
-                    m_joinedLines[s == Side::Right || s == Side::Bottom ? m_joinedLines.size() - 1
-                                                                        : m_joinedLines.size() - 2]
+                    cache.joinedLines[s == Side::Right || s == Side::Bottom ? cache.joinedLines.size() - 1
+                                                                            : cache.joinedLines.size() - 2]
                         .push_back({s, 0});
                 else if (next(s) == u)
                     stop({s, 0}, {u, 0});
@@ -468,7 +503,7 @@ void TableXVertex::updateVisiblePoints(SingleHighPrioEdgeHandling handling, Vert
             join({{y, 1}, {z, 0}});
             join({{z, 1}, {x, 0}});
             if (j.HS(m))
-                m_joinedLines.back().push_back({m, 0});
+                cache.joinedLines.back().push_back({m, 0});
             break;
         }
         default:
