@@ -1,5 +1,5 @@
 #pragma once
-// What the benchmarks share: five runs of each, the fastest (real time) and the median (CPU time)
+// What the benchmarks share: nine runs of each, the fastest (real time) and the median (CPU time)
 // kept as its figures, an optional warm heap, and ratios of framework times over the raw library's
 // times printed after the runs. A target is judged by the ratio of the median CPU times; where the
 // work runs on other threads (Qt's thread pool paints large images), both sides are measured with
@@ -35,18 +35,19 @@ inline void warmHeap()
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }
 
-// Five runs; the fastest is the least disturbed one, the median the steadier figure.
+// Nine runs; the fastest is the least disturbed one, the median the steadier figure. Five let a burst
+// of the machine's other work that lands on three runs of one side move a ratio by half.
 inline void measure(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
+        ->Repetitions(9)
         ->ReportAggregatesOnly(true)
         ->ComputeStatistics("min", [](const std::vector<double>& times) {
             return *std::min_element(times.begin(), times.end());
         });
 }
 
-// Five runs, charged with the CPU time of every thread of the process: for work Qt hands to its
+// Nine runs, charged with the CPU time of every thread of the process: for work Qt hands to its
 // thread pool, which the calling thread's time would hide. Give the baseline the same.
 inline void measureAllThreads(benchmark::internal::Benchmark* benchmark)
 {
@@ -54,7 +55,7 @@ inline void measureAllThreads(benchmark::internal::Benchmark* benchmark)
     benchmark->MeasureProcessCPUTime();
 }
 
-// Five runs, judged by real time: for work that waits on a server or another process, whose CPU
+// Nine runs, judged by real time: for work that waits on a server or another process, whose CPU
 // time neither thread shows. Run pinned to one core (taskset), so the real time is the work's.
 inline void measureRealTime(benchmark::internal::Benchmark* benchmark)
 {
