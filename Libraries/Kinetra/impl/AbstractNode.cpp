@@ -197,8 +197,10 @@ void to_json(Json& json, const INode& node)
         if (!isEmptyNodeEntryValue(value))
             written["I:" + name] = std::move(value);
     }
-    if (!json.is_object())
-        json = Json::object();
+    if (!json.is_object() || json.empty()) {
+        json = std::move(written);
+        return;
+    }
     for (auto& [key, value] : written.items())
         json[key] = std::move(value);
 }

@@ -201,6 +201,33 @@ TEST(GraphBuilderBuildTests, APagesResetListHoldsOnlyAtomicNodesNoEarlierPageBro
     EXPECT_EQ(idsOf(page1->nodesForReset()), (std::vector<std::string>{"testForward/(none)"}));
 }
 
+TEST(GraphBuilderBuildTests, NodesALaterPageAddsInsideAnEarlierPagesItemNodeAreThatLaterPagesToReset)
+{
+    auto document = std::make_shared<Document>();
+    const auto builder = GraphBuilder::create(document);
+    const auto page0 = Page::create(document);
+    const Json earlierItem = {{"type", "item"}, {"id", "0:0"}};
+    itemWith(Item::create(page0), nodesJson(Json::array({earlierItem})))->setVisibilityFlag(true);
+    const auto page1 = Page::create(document);
+    // The connection makes the earlier item node's inner visibility node, long after that node was walked.
+    itemWith(Item::create(page1),
+             Json{{"nodes", Json::array({{{"type", "bool"}}, earlierItem})},
+                  {"connections", Json::array({connectionEntry("N:0:value", "N:1:visibilityFlag")})}});
+    const auto page2 = Page::create(document);
+    itemWith(Item::create(page2), nodesJson(Json::array({earlierItem, {{"type", "testSink"}}})));
+
+    const auto graph = builder->buildGraph();
+    const auto itemNode = std::dynamic_pointer_cast<BehaviorGraph>(builder->getNode("item", UniString("0:0")));
+    ASSERT_NE(itemNode, nullptr);
+    ASSERT_EQ(itemNode->nodes().size(), 1u);
+    ASSERT_EQ(graph->nodes().size(), 3u);
+    EXPECT_TRUE(page0->nodesForReset().empty());
+    // In the order of the whole graph's walk: the item node stands first.
+    EXPECT_EQ(page1->nodesForReset(), (NodeList{itemNode->nodes().front(), graph->nodes()[1]}));
+    EXPECT_EQ(page2->nodesForReset(), (NodeList{graph->nodes()[2]}));
+    EXPECT_EQ(graph->allAtomicNodes(), (NodeList{itemNode->nodes().front(), graph->nodes()[1], graph->nodes()[2]}));
+}
+
 TEST(GraphBuilderBuildTests, ABehavioursErrorPassesThroughAndKeepsWhatCameBefore)
 {
     auto document = std::make_shared<Document>();

@@ -71,6 +71,8 @@ Json BehaviorGraphExporter::exportGraph(const std::shared_ptr<BehaviorGraph>& gr
     Json::array_t connections;
     exportGraph(graph, format, nodes, connections);
     Json result = Json::object();
+    // Room for both lists: growing the object would copy the nodes' list.
+    result.get_ref<Json::object_t&>().reserve(2);
     result["nodes"] = std::move(nodes);
     result["connections"] = std::move(connections);
     return result;

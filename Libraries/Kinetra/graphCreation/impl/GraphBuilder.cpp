@@ -13,7 +13,9 @@
 #include <Kinetra/scene/IPage.h>
 
 #include <climits>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 // Failures of one connection entry are reported under the operation's name, wherever they are found.
 #define ADD_CONNECTION_THROW(message) \
@@ -82,6 +84,117 @@ EndPoint readEndPoint(const Json& value, std::string& text)
         ADD_CONNECTION_THROW(kInvalidConnectionJson);
     return endPoint;
 }
+
+// The graph's atomic nodes in the order of allAtomicNodes, for a graph walked again after each page.
+// Ids are compared through the collator once per node: each node with an id is mapped to the first
+// node seen with an equal id, and a walk tests ids by that node's identity. Every list the walk
+// read is kept as it was; while they are all unchanged and the top level has only grown, the walk
+// as it was is its own beginning, so it goes on from where it ended, with the ids it had met.
+class RepeatedAtomicWalk
+{
+public:
+    // Calls visit(node) for the nodes of the graph's allAtomicNodes(), in that order, but for those
+    // that an earlier call on the same graph already visited while nothing it read has changed since.
+    template <class Visit>
+    void forEachNewAtomicNode(BehaviorGraph& graph, Visit visit)
+    {
+        if (!unchangedSinceLastWalk(graph)) {
+            m_top = &graph;
+            m_topRead.clear();
+            m_innerRead.clear();
+            m_seenIds.clear();
+        }
+        std::unordered_set<const BehaviorGraph*> open;
+        std::vector<Level> levels{{&graph.nodes(), m_topRead.size(), nullptr}};
+        while (!levels.empty()) {
+            Level& level = levels.back();
+            if (level.next == level.nodes->size()) {
+                open.erase(level.graph);
+                levels.pop_back();
+                continue;
+            }
+            const std::shared_ptr<INode>& node = (*level.nodes)[level.next++];
+            if (const auto& id = node->id(); id && !m_seenIds.insert(firstWithId(node, *id)).second)
+                continue;
+            if (node->isAtomic()) {
+                visit(node);
+            } else if (auto* inner = dynamic_cast<BehaviorGraph*>(node.get())) {
+                if (open.insert(inner).second) {
+                    levels.push_back(Level{&inner->nodes(), 0, inner});
+                    if (!m_innerRead.contains(inner))
+                        m_innerRead.emplace(inner, Read{node, addresses(inner->nodes())});
+                }
+            }
+        }
+        m_topRead = addresses(graph.nodes());
+    }
+
+private:
+    struct Level
+    {
+        const std::vector<std::shared_ptr<INode>>* nodes;
+        std::size_t next;
+        const BehaviorGraph* graph;
+    };
+
+    // An inner list as the walk read it, with its virtual node held so that its address stays its own.
+    struct Read
+    {
+        std::shared_ptr<INode> owner;
+        std::vector<const INode*> nodes;
+    };
+
+    static std::vector<const INode*> addresses(const std::vector<std::shared_ptr<INode>>& nodes)
+    {
+        std::vector<const INode*> result;
+        result.reserve(nodes.size());
+        for (const auto& node : nodes)
+            result.push_back(node.get());
+        return result;
+    }
+
+    static bool startsWith(const std::vector<std::shared_ptr<INode>>& nodes, const std::vector<const INode*>& read)
+    {
+        if (nodes.size() < read.size())
+            return false;
+        for (std::size_t position = 0; position < read.size(); ++position)
+            if (nodes[position].get() != read[position])
+                return false;
+        return true;
+    }
+
+    bool unchangedSinceLastWalk(BehaviorGraph& graph)
+    {
+        if (&graph != m_top || !startsWith(graph.nodes(), m_topRead))
+            return false;
+        for (const auto& [inner, read] : m_innerRead) {
+            const auto& nodes = inner->nodes();
+            if (nodes.size() != read.nodes.size() || !startsWith(nodes, read.nodes))
+                return false;
+        }
+        return true;
+    }
+
+    const INode* firstWithId(const std::shared_ptr<INode>& node, const UniString& id)
+    {
+        const auto known = m_firstWithId.find(node.get());
+        if (known != m_firstWithId.end())
+            return known->second;
+        const INode* first = m_byId.emplace(id, node.get()).first->second;
+        // Held, so that no other node takes this address while the table names it.
+        m_held.push_back(node);
+        m_firstWithId.emplace(node.get(), first);
+        return first;
+    }
+
+    std::unordered_map<const INode*, const INode*> m_firstWithId;
+    std::map<UniString, const INode*> m_byId;
+    std::vector<std::shared_ptr<INode>> m_held;
+    const BehaviorGraph* m_top = nullptr;
+    std::vector<const INode*> m_topRead;
+    std::unordered_map<BehaviorGraph*, Read> m_innerRead;
+    std::unordered_set<const INode*> m_seenIds;
+};
 
 } // namespace
 
@@ -161,15 +274,16 @@ std::shared_ptr<BehaviorGraph> GraphBuilder::buildGraph()
     camera->setActivePageIdx(static_cast<int>(activePageIdx));
 
     // Each page resets the atomic nodes that its items brought in first.
-    std::set<const INode*> givenToAPage;
+    std::unordered_set<const INode*> givenToAPage;
+    RepeatedAtomicWalk walk;
     for (const std::shared_ptr<IPage>& page : document->pages()) {
         for (const std::shared_ptr<IItem>& item : page->items())
             graph->addGraph(*itemGraph(item));
         std::vector<std::shared_ptr<INode>> nodesForReset;
-        for (std::shared_ptr<INode>& node : graph->allAtomicNodes()) {
+        walk.forEachNewAtomicNode(*graph, [&](const std::shared_ptr<INode>& node) {
             if (givenToAPage.insert(node.get()).second)
-                nodesForReset.push_back(std::move(node));
-        }
+                nodesForReset.push_back(node);
+        });
         page->setNodesForReset(nodesForReset);
     }
 

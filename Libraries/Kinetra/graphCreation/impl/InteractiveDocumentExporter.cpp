@@ -89,7 +89,9 @@ Json InteractiveDocumentExporter::exportDocument(const std::shared_ptr<IDocument
     if (!m_graphExporter)
         throwUninitialized();
     const std::shared_ptr<BehaviorGraph> graph = prepareDocument(document);
-    Json interactiveDocument;
+    Json interactiveDocument = Json::object();
+    // Room for both halves: growing the object would copy the graph's half, key and all.
+    interactiveDocument.get_ref<Json::object_t&>().reserve(2);
     interactiveDocument["behaviors"] = m_graphExporter->exportGraph(graph, IBehaviorGraphExporter::TargetFormat::AtomicNodesOnly);
     Json scene;
     try {
