@@ -3,6 +3,7 @@
 #include <Serialization/DefaultSerializationFactory.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -31,23 +32,47 @@ constexpr std::string_view kFullLineHeight = " line-height:100%;";
 constexpr std::size_t kNone = std::string_view::npos;
 
 // The next occurrence of a needle at or after a position. The matcher asks each finder for rising
-// positions, so an answer still ahead is kept and every finder reads the text about once.
+// positions, so an answer still ahead is kept and every finder reads the text about once. A
+// needle is looked for by one of its characters that markup seldom holds (the anchor), so the
+// spaces that start the needles, frequent in any text, do not each cost a comparison.
 class ForwardFinder
 {
 public:
-    ForwardFinder(std::string_view text, std::string_view needle) : m_text(text), m_needle(needle) {}
+    ForwardFinder(std::string_view text, std::string_view needle, std::size_t anchor = 0)
+        : m_text(text), m_needle(needle), m_anchor(anchor)
+    {
+    }
 
     std::size_t from(std::size_t position)
     {
         if (position < m_asked || (m_found != kNone && m_found < position))
-            m_found = m_text.find(m_needle, position);
+            m_found = find(position);
         m_asked = position;
         return m_found;
     }
 
 private:
+    std::size_t find(std::size_t position) const
+    {
+        if (position > m_text.size() || m_text.size() - position < m_needle.size())
+            return kNone;
+        const char anchor = m_needle[m_anchor];
+        const std::size_t lastStart = m_text.size() - m_needle.size();
+        for (std::size_t at = position + m_anchor; at <= lastStart + m_anchor;) {
+            const void* hit = std::memchr(m_text.data() + at, anchor, lastStart + m_anchor + 1 - at);
+            if (hit == nullptr)
+                return kNone;
+            const std::size_t start = static_cast<const char*>(hit) - m_text.data() - m_anchor;
+            if (std::memcmp(m_text.data() + start, m_needle.data(), m_needle.size()) == 0)
+                return start;
+            at = start + m_anchor + 1;
+        }
+        return kNone;
+    }
+
     std::string_view m_text;
     std::string_view m_needle;
+    std::size_t m_anchor;
     std::size_t m_asked = kNone;
     std::size_t m_found = kNone;
 };
@@ -122,8 +147,8 @@ private:
     ForwardFinder m_tags{m_text, "<"};
     ForwardFinder m_greaters{m_text, ">"};
     ForwardFinder m_quotes{m_text, "\""};
-    ForwardFinder m_openings{m_text, kStyleOpening};
-    ForwardFinder m_declarations{m_text, kFullLineHeight};
+    ForwardFinder m_openings{m_text, kStyleOpening, kStyleOpening.find('=')};
+    ForwardFinder m_declarations{m_text, kFullLineHeight, kFullLineHeight.find('%')};
 };
 
 // The text as the rewrite leaves it, read span by span without building it.
