@@ -9,10 +9,6 @@ namespace JXV::lexica {
 
 namespace {
 
-// Below U+0300 there are no extending, prepended or joining characters: each code unit is one
-// symbol, except that CR LF is one.
-constexpr char16_t kFirstClusterCharacter = 0x0300;
-
 // One spare iterator per thread, so most operations neither create nor clone one.
 thread_local std::unique_ptr<icu::BreakIterator> t_spareIterator;
 
@@ -56,9 +52,7 @@ icu::BreakIterator& SymbolWalker::iterator()
 
 bool SymbolWalker::plainBoundary(int32_t at) const
 {
-    const char16_t before = m_units[at - 1];
-    const char16_t after = m_units[at];
-    return before < kFirstClusterCharacter && after < kFirstClusterCharacter && !(before == u'\r' && after == u'\n');
+    return lexica::plainBoundary(m_units, at);
 }
 
 int32_t SymbolWalker::first()

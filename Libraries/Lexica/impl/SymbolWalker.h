@@ -12,6 +12,18 @@ namespace JXV::lexica {
 // A new root-locale character break iterator; empty when ICU cannot create one.
 std::unique_ptr<icu::BreakIterator> createSymbolIterator();
 
+// Below U+0300 there are no extending, prepended or joining characters: each code unit is one
+// symbol, except that CR LF is one.
+constexpr char16_t kFirstClusterCharacter = 0x0300;
+
+// True where a boundary before units[at] is certain without ICU (0 < at < the text's length).
+inline bool plainBoundary(const char16_t* units, int32_t at)
+{
+    const char16_t before = units[at - 1];
+    const char16_t after = units[at];
+    return before < kFirstClusterCharacter && after < kFirstClusterCharacter && !(before == u'\r' && after == u'\n');
+}
+
 // A character break iterator for the length of one operation: the thread's spare one when it is
 // free, else a new one. Empty when ICU cannot create one.
 class BorrowedIterator

@@ -1,5 +1,6 @@
 #include <Lexica/UniString.h>
 
+#include "HeldIterator.h"
 #include "StringSearch.h"
 #include "SymbolWalker.h"
 
@@ -17,34 +18,6 @@ namespace JXV {
 using lexica::SymbolWalker;
 
 namespace {
-
-// A caller-held iterator reads its own copy of the text (ICU copies share the buffer), so it
-// stays valid when the string it was made for changes or dies. The copy is found again through
-// the shared pointer's deleter, so a symbol is read from it without going through ICU's text
-// interface.
-struct BoundIterator
-{
-    icu::UnicodeString text;
-    std::unique_ptr<icu::BreakIterator> iterator;
-};
-
-struct BoundIteratorDeleter
-{
-    BoundIterator* bound;
-    void operator()(icu::BreakIterator*) const { delete bound; }
-};
-
-std::shared_ptr<icu::BreakIterator> createBoundIterator(const icu::UnicodeString& text)
-{
-    auto bound = std::make_unique<BoundIterator>();
-    bound->iterator = lexica::createSymbolIterator();
-    if (!bound->iterator)
-        throw InvalidStringException("Failed to create break iterator.");
-    bound->text = text;
-    bound->iterator->setText(bound->text);
-    icu::BreakIterator* iterator = bound->iterator.get();
-    return std::shared_ptr<icu::BreakIterator>(iterator, BoundIteratorDeleter{bound.release()});
-}
 
 // The code units [start, end) of the text the iterator walks.
 std::optional<icu::UnicodeString> extractSpan(icu::BreakIterator& iterator, int32_t start, int32_t end)
@@ -177,7 +150,7 @@ std::optional<UniSymbol> UniString::symbolAt(size_t index) const
 std::optional<UniSymbol> UniString::symbolAt(size_t index, std::shared_ptr<icu::BreakIterator>& iterator) const
 {
     if (!iterator) {
-        iterator = createBoundIterator(text());
+        iterator = lexica::HeldIterator::create(text());
         for (size_t walked = 0; walked < index && iterator->next() != icu::BreakIterator::DONE; ++walked) {
         }
     }
@@ -185,8 +158,10 @@ std::optional<UniSymbol> UniString::symbolAt(size_t index, std::shared_ptr<icu::
     const int32_t end = iterator->next();
     if (start == icu::BreakIterator::DONE || end == icu::BreakIterator::DONE)
         return std::nullopt;
-    if (const BoundIteratorDeleter* bound = std::get_deleter<BoundIteratorDeleter>(iterator))
-        return inPlace(icu::UnicodeString(bound->bound->text, start, end - start));
+    if (iterator->getDynamicClassID() == lexica::HeldIterator::getStaticClassID()) {
+        if (const char16_t* units = static_cast<const lexica::HeldIterator&>(*iterator).units())
+            return inPlace(icu::UnicodeString(units + start, end - start));
+    }
     // An iterator the caller made: its text is reached through ICU.
     std::optional<icu::UnicodeString> symbol = extractSpan(*iterator, start, end);
     if (!symbol)

@@ -183,6 +183,47 @@ TEST(LexicaUniString, SequentialSymbolAtContinuesFromTheFirstIndex)
     EXPECT_FALSE(other.symbolAt(0, pastTheEnd));
 }
 
+// The cursor steps over plain text without ICU; used directly, it must still answer as ICU's
+// iterator over the same text, and a text the caller gives it is the one read.
+TEST(LexicaUniString, HeldCursorAnswersAsIcu)
+{
+    const std::string joined = "ab\r\n" + kDecomposedE + "c" + kFamily + "de";
+    const UniString text(joined.c_str());
+    const icu::UnicodeString units = icu::UnicodeString::fromUTF8(joined);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> icu(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    icu->setText(units);
+
+    std::shared_ptr<icu::BreakIterator> cursor;
+    std::vector<int32_t> boundaries{icu->first()};
+    for (int32_t boundary = icu->next(); boundary != icu::BreakIterator::DONE; boundary = icu->next())
+        boundaries.push_back(boundary);
+    for (size_t read = 1; read < boundaries.size(); ++read) {
+        ASSERT_TRUE(text.symbolAt(0, cursor));
+        SCOPED_TRACE(read);
+        ASSERT_EQ(cursor->current(), boundaries[read]);
+        const std::unique_ptr<icu::BreakIterator> copy(cursor->clone());
+        EXPECT_EQ(copy->current(), boundaries[read]);
+        EXPECT_TRUE(*copy == *cursor);
+        EXPECT_EQ(copy->previous(), boundaries[read - 1]);
+        EXPECT_EQ(copy->next(), boundaries[read]);
+        EXPECT_EQ(copy->next(), read + 1 < boundaries.size() ? boundaries[read + 1] : int32_t{icu::BreakIterator::DONE});
+        EXPECT_EQ(copy->following(0), boundaries[1]);
+        EXPECT_EQ(copy->preceding(units.length()), boundaries[boundaries.size() - 2]);
+    }
+    EXPECT_FALSE(text.symbolAt(0, cursor));
+    EXPECT_EQ(cursor->current(), units.length());
+    EXPECT_EQ(cursor->previous(), boundaries[boundaries.size() - 2]);
+    EXPECT_EQ(text.symbolAt(0, cursor)->toUtf8StdString(), "e");
+
+    const icu::UnicodeString other(u"xy");
+    cursor->setText(other);
+    EXPECT_EQ(text.symbolAt(0, cursor)->toUtf8StdString(), "x");
+    EXPECT_EQ(text.symbolAt(0, cursor)->toUtf8StdString(), "y");
+    EXPECT_FALSE(text.symbolAt(0, cursor));
+}
+
 TEST(LexicaUniString, InsertsAndJoins)
 {
     UniString text(kDecomposedE.c_str());

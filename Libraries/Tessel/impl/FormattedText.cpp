@@ -3,6 +3,7 @@
 #include <Serialization/DefaultSerializationFactory.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -30,26 +31,66 @@ constexpr std::string_view kStyleOpening = " style=\"";
 constexpr std::string_view kFullLineHeight = " line-height:100%;";
 constexpr std::size_t kNone = std::string_view::npos;
 
-// The next occurrence of a needle at or after a position. The matcher asks each finder for rising
-// positions, so an answer still ahead is kept and every finder reads the text about once.
+// The next occurrence of a needle at or after a position, among those that start before a limit.
+// The matcher asks each finder for rising positions, so an answer still ahead is kept, and so is
+// how far the text is known to hold none; with a limit a finder reads no further than it, so one
+// whose needle is rare does not run ahead through the whole text. Every finder reads the text
+// about once. A needle is looked for by one of its characters that markup seldom holds (the
+// anchor), so the spaces that start the needles, frequent in any text, do not each cost a
+// comparison.
 class ForwardFinder
 {
 public:
-    ForwardFinder(std::string_view text, std::string_view needle) : m_text(text), m_needle(needle) {}
-
-    std::size_t from(std::size_t position)
+    ForwardFinder(std::string_view text, std::string_view needle, std::size_t anchor = 0)
+        : m_text(text), m_needle(needle), m_anchor(anchor)
     {
-        if (position < m_asked || (m_found != kNone && m_found < position))
-            m_found = m_text.find(m_needle, position);
+    }
+
+    std::size_t from(std::size_t position, std::size_t limit = kNone)
+    {
+        if (position < m_asked || (m_found != kNone && m_found < position)) {
+            m_found = kNone;
+            m_clearUpTo = position;
+        } else if (m_found == kNone) {
+            m_clearUpTo = std::max(m_clearUpTo, position);
+        }
         m_asked = position;
-        return m_found;
+        if (m_found == kNone && m_clearUpTo < limit) {
+            m_found = find(m_clearUpTo, limit);
+            m_clearUpTo = limit;
+        }
+        return m_found < limit ? m_found : kNone;
     }
 
 private:
+    // The first occurrence that starts in [position, limit).
+    std::size_t find(std::size_t position, std::size_t limit) const
+    {
+        if (m_text.size() < m_needle.size())
+            return kNone;
+        const std::size_t lastStart = std::min(m_text.size() - m_needle.size(), limit - 1);
+        if (limit == 0 || position > lastStart)
+            return kNone;
+        const char anchor = m_needle[m_anchor];
+        for (std::size_t at = position + m_anchor; at <= lastStart + m_anchor;) {
+            const void* hit = std::memchr(m_text.data() + at, anchor, lastStart + m_anchor + 1 - at);
+            if (hit == nullptr)
+                return kNone;
+            const std::size_t start = static_cast<const char*>(hit) - m_text.data() - m_anchor;
+            if (std::memcmp(m_text.data() + start, m_needle.data(), m_needle.size()) == 0)
+                return start;
+            at = start + m_anchor + 1;
+        }
+        return kNone;
+    }
+
     std::string_view m_text;
     std::string_view m_needle;
+    std::size_t m_anchor;
     std::size_t m_asked = kNone;
     std::size_t m_found = kNone;
+    // With no occurrence found, none starts in [m_asked, m_clearUpTo).
+    std::size_t m_clearUpTo = 0;
 };
 
 // The declarations the pattern
@@ -94,7 +135,7 @@ private:
     std::optional<Match> lastUsableOpening(std::size_t tag, std::size_t greater)
     {
         std::optional<Match> usable;
-        for (std::size_t a = m_openings.from(tag + 2); a < greater; a = m_openings.from(a + 1)) {
+        for (std::size_t a = m_openings.from(tag + 2, greater); a != kNone; a = m_openings.from(a + 1, greater)) {
             const std::size_t valueStart = a + kStyleOpening.size();
             const std::size_t quote = m_quotes.from(valueStart);
             // A later opening has a later closing quote, with no '>' after it either.
@@ -110,8 +151,8 @@ private:
     std::optional<std::size_t> lastDeclaration(std::size_t begin, std::size_t end)
     {
         std::optional<std::size_t> last;
-        for (std::size_t at = m_declarations.from(begin); at != kNone && at + kFullLineHeight.size() <= end;
-             at = m_declarations.from(at + 1))
+        const std::size_t limit = end + 1 >= kFullLineHeight.size() ? end + 1 - kFullLineHeight.size() : 0;
+        for (std::size_t at = m_declarations.from(begin, limit); at != kNone; at = m_declarations.from(at + 1, limit))
             last = at;
         return last;
     }
@@ -122,8 +163,8 @@ private:
     ForwardFinder m_tags{m_text, "<"};
     ForwardFinder m_greaters{m_text, ">"};
     ForwardFinder m_quotes{m_text, "\""};
-    ForwardFinder m_openings{m_text, kStyleOpening};
-    ForwardFinder m_declarations{m_text, kFullLineHeight};
+    ForwardFinder m_openings{m_text, kStyleOpening, kStyleOpening.find('=')};
+    ForwardFinder m_declarations{m_text, kFullLineHeight, kFullLineHeight.find('%')};
 };
 
 // The text as the rewrite leaves it, read span by span without building it.
