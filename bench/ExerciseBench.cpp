@@ -141,12 +141,8 @@ void RawDump(benchmark::State& state)
 template <const Workload& (*load)()>
 void CellsWrite(benchmark::State& state)
 {
-    for (auto _ : state) {
-        const auto objectManager = std::make_shared<SerializationObjectManager>();
-        JsonWriter writer;
-        load().cells.writeJson(writer, JsonPath(JsonPointer()), objectManager);
-        benchmark::DoNotOptimize(writer.finish(*objectManager));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(writeJsonText(load().cells));
 }
 
 // The JSON tree built through toJson, then dumped.

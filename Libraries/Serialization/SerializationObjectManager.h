@@ -3,11 +3,13 @@
 #include <Serialization/ISerializationObjectManager.h>
 #include <Serialization/SerializationExport.h>
 
+#include <cstdint>
+#include <deque>
+#include <limits>
 #include <map>
 #include <memory>
-#include <memory_resource>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace JXV::serialization {
@@ -36,33 +38,49 @@ public:
     std::optional<std::string_view> writtenText(const ObjectKey& object) override;
 
 private:
+    static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    static constexpr std::size_t kNoText = std::numeric_limits<std::size_t>::max();
+
     // An object's first place: as a pointer where a JSON tree is built, else only as text, kept
     // in one buffer for all objects (the text of a pointer is made when first asked for).
     struct Written
     {
-        JsonPointer path;
-        std::size_t textStart = 0;
-        std::size_t textSize = 0;
-        bool hasText = false;
         std::shared_ptr<const void> keepAlive;
+        std::size_t textStart = kNoText;
+        std::uint32_t textSize = 0;
+        std::uint32_t path = kNone;
     };
     struct ReferencePlaces
     {
         std::vector<JsonPointer> places;
         std::shared_ptr<const void> keepAlive;
     };
+    // A slot of the address table: the object's address and its entry in m_written.
+    struct Slot
+    {
+        const void* address = nullptr;
+        std::uint32_t written = kNone;
+    };
+
+    // The entry of the object, and whether this call added it.
+    std::pair<Written*, bool> findOrAdd(const ObjectKey& object);
+    Written* find(const void* address);
+    void grow();
 
     // The entry of the object; a new object is registered under the path that makePath gives.
     template <class MakePath>
-    std::pair<const Written*, bool> findOrRegister(const ObjectKey& object, MakePath&& makePath);
+    std::pair<const JsonPointer*, bool> findOrRegister(const ObjectKey& object, MakePath&& makePath);
 
-    // Where each object was written first; entries stay where they are while others are added.
     std::string_view textOf(Written& written);
 
-    // Every object of a document is registered: the entries come from one arena, released at once
-    // with the manager, so a pass neither frees them one by one nor scatters them over the heap.
-    std::pmr::monotonic_buffer_resource m_arena;
-    std::pmr::unordered_map<const void*, Written> m_written{&m_arena};
+    // Every object of a document is registered, mostly once and never looked up again: an open
+    // table of addresses (linear probing, at most half full) finds them without a node per object.
+    std::vector<Slot> m_slots;
+    unsigned m_shift = 64;
+    std::vector<Written> m_written;
+    // Where each object was written first, made only for JSON trees; entries stay where they are
+    // while others are added.
+    std::deque<JsonPointer> m_paths;
     std::string m_texts;
     std::map<const void*, ReferencePlaces> m_referencePlaces;
 };

@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace JXV::serialization {
@@ -30,6 +31,40 @@ void dumpWithLibrary(std::string& text, const Json& json)
     serializer.dump(json, false, false, 0);
 }
 
+// Short pieces are gathered on the stack with their separator and appended in one call: a text
+// of many small values is mostly made of such calls.
+constexpr std::size_t kShortText = 64;
+
+class Piece
+{
+public:
+    explicit Piece(bool comma)
+    {
+        if (comma)
+            *m_end++ = ',';
+    }
+    Piece(const Piece&) = delete;
+    Piece& operator=(const Piece&) = delete;
+
+    void add(char c) { *m_end++ = c; }
+    void add(std::string_view text)
+    {
+        if (text.empty())
+            return;
+        std::memcpy(m_end, text.data(), text.size());
+        m_end += text.size();
+    }
+    // Room for what to_chars writes.
+    char* end() { return m_end; }
+    char* limit() { return m_text.data() + m_text.size(); }
+    void setEnd(char* end) { m_end = end; }
+    void appendTo(std::string& out) const { out.append(m_text.data(), static_cast<std::size_t>(m_end - m_text.data())); }
+
+private:
+    std::array<char, kShortText + 8> m_text;
+    char* m_end = m_text.data();
+};
+
 } // namespace
 
 JsonWriter::JsonWriter() = default;
@@ -43,8 +78,10 @@ void JsonWriter::separate()
 
 void JsonWriter::beginObject()
 {
-    separate();
-    m_text += '{';
+    if (m_comma)
+        m_text.append(",{", 2);
+    else
+        m_text += '{';
     m_comma = false;
 }
 
@@ -56,8 +93,10 @@ void JsonWriter::endObject()
 
 void JsonWriter::beginArray()
 {
-    separate();
-    m_text += '[';
+    if (m_comma)
+        m_text.append(",[", 2);
+    else
+        m_text += '[';
     m_comma = false;
 }
 
@@ -69,8 +108,16 @@ void JsonWriter::endArray()
 
 void JsonWriter::key(std::string_view name)
 {
-    value(name);
-    m_text += ':';
+    if (name.size() <= kShortText && isPlain(name)) {
+        Piece piece(m_comma);
+        piece.add('"');
+        piece.add(name);
+        piece.add("\":");
+        piece.appendTo(m_text);
+    } else {
+        value(name);
+        m_text += ':';
+    }
     m_comma = false;
 }
 
@@ -88,18 +135,18 @@ void JsonWriter::value(bool value)
 
 void JsonWriter::value(std::int64_t value)
 {
-    separate();
-    std::array<char, 24> digits;
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    m_text.append(digits.data(), end);
+    Piece piece(m_comma);
+    piece.setEnd(std::to_chars(piece.end(), piece.limit(), value).ptr);
+    piece.appendTo(m_text);
+    m_comma = true;
 }
 
 void JsonWriter::value(std::uint64_t value)
 {
-    separate();
-    std::array<char, 24> digits;
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    m_text.append(digits.data(), end);
+    Piece piece(m_comma);
+    piece.setEnd(std::to_chars(piece.end(), piece.limit(), value).ptr);
+    piece.appendTo(m_text);
+    m_comma = true;
 }
 
 void JsonWriter::value(double value)
@@ -116,6 +163,15 @@ void JsonWriter::value(double value)
 
 void JsonWriter::value(std::string_view text)
 {
+    if (text.size() <= kShortText && isPlain(text)) {
+        Piece piece(m_comma);
+        piece.add('"');
+        piece.add(text);
+        piece.add('"');
+        piece.appendTo(m_text);
+        m_comma = true;
+        return;
+    }
     separate();
     if (isPlain(text)) {
         m_text += '"';
@@ -174,7 +230,8 @@ std::string writeJsonText(const ISerializationObject& top)
     const auto objectManager = std::make_shared<SerializationObjectManager>();
     JsonWriter writer;
     const JsonPointer root;
-    top.writeJson(writer, JsonPath(root), objectManager);
+    // The root's text is known, so the places below it are spelt without asking the pointer.
+    top.writeJson(writer, JsonPath(root, std::string_view()), objectManager);
     return writer.finish(*objectManager);
 }
 

@@ -648,6 +648,34 @@ TEST(ObjectManager, PlacesEachObjectOnceAndKeepsThePlaceForThePass)
     EXPECT_EQ(manager.registerObjectPath(static_cast<const Style*>(nullptr), JsonPointer("/e")), JsonPointer("/null"));
 }
 
+TEST(ObjectManager, FindsStreamedObjectsAtAnySpacingOfTheirAddresses)
+{
+    // Objects side by side, one per page, and far apart: each is found at its own place, and no
+    // spacing makes a lookup cost grow with the number of objects. The addresses are only keys.
+    for (const std::uintptr_t spacing : {std::uintptr_t(16), std::uintptr_t(4096), std::uintptr_t(1) << 20}) {
+        SCOPED_TRACE(spacing);
+        constexpr std::size_t kObjects = 50000;
+        const auto object = [spacing](std::size_t i) { return reinterpret_cast<const char*>(0x100000 + i * spacing); };
+        SerializationObjectManager manager;
+        const JsonPointer root;
+        const JsonPath rootPath(root);
+        const ThreadCpuTimer cpu;
+        for (std::size_t i = 0; i < kObjects; ++i) {
+            const JsonPath at(rootPath, i);
+            ASSERT_FALSE(manager.placeForWriting(object(i), at).has_value());
+        }
+        for (std::size_t i = 0; i < kObjects; i += 997) {
+            EXPECT_EQ(manager.writtenText(object(i)), "/" + std::to_string(i));
+            EXPECT_EQ(manager.placeForWriting(object(i), rootPath), "/" + std::to_string(i));
+        }
+        EXPECT_LT(cpu.milliseconds(), 5000.0);
+        EXPECT_FALSE(manager.writtenText(object(kObjects)).has_value());
+        // A tree written after the stream refers to the streamed place.
+        EXPECT_EQ(manager.placeObject(object(7), JsonPointer("/x")).path, JsonPointer("/7"));
+        EXPECT_EQ(manager.registerObjectPath(object(0), JsonPointer("/y")), JsonPointer("/0"));
+    }
+}
+
 TEST(ObjectManager, KeepsRegisteredObjectsAliveForThePass)
 {
     SerializationObjectManager manager;
