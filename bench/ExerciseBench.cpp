@@ -242,8 +242,10 @@ int main(int argc, char** argv)
                                  {{"IntCellsWrite", "IntRawDump"},
                                   {"IntCellsRead", "IntRawParse"},
                                   {"OperandCellsWrite", "OperandRawDump"},
-                                  {"OperandCellsRead", "OperandRawParse"},
-                                  {"IntCellsWriteThroughTree", "IntRawDump"},
+                                  {"OperandCellsRead", "OperandRawParse"}});
+            // A save streams its text; the tree that toJson builds is shown for scale.
+            reporter.printRatios("Through the JSON tree, for scale (no target):",
+                                 {{"IntCellsWriteThroughTree", "IntRawDump"},
                                   {"OperandCellsWriteThroughTree", "OperandRawDump"}});
             bench::reportSlowestHostileRead();
         });
