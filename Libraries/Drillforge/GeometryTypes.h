@@ -8,6 +8,7 @@
 
 #include <Serialization/Json.h>
 #include <Serialization/JsonValue.h>
+#include <Serialization/JsonWriter.h>
 
 #include <Core/BaseException.h>
 
@@ -146,3 +147,31 @@ struct adl_serializer<JXV::exercise::Rectangle>
 };
 
 } // namespace nlohmann
+
+namespace JXV::serialization {
+
+// A point's JSON value as the JSON adapter above makes it; a streamed write gives the same text
+// without building the value.
+template <>
+struct JsonValue<exercise::Point>
+{
+    static void write(Json& out, const exercise::Point& point, const JsonPath&, const ObjectManagerPtr&)
+    {
+        out = point;
+    }
+    static void stream(JsonWriter& out, const exercise::Point& point, const JsonPath&)
+    {
+        out.beginArray();
+        out.value(static_cast<std::int64_t>(point.x));
+        out.value(static_cast<std::int64_t>(point.y));
+        out.endArray();
+    }
+    static void read(const Json& in, exercise::Point& point, const JsonPath&, DeSerializer*)
+    {
+        point = in.get<exercise::Point>();
+    }
+    static exercise::Point make(const Json& in, const JsonPath&, DeSerializer*) { return in.get<exercise::Point>(); }
+    static bool equal(const exercise::Point& a, const exercise::Point& b) { return a == b; }
+};
+
+} // namespace JXV::serialization

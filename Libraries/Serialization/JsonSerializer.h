@@ -142,6 +142,9 @@ void streamValue(JsonWriter& out, const T& value, const JsonPath& path, const Ob
             value->writeJson(out, path, objectManager);
     } else if constexpr (std::is_class_v<T> && std::is_base_of_v<ISerializationObject, T>) {
         value.writeJson(out, path, objectManager);
+    } else if constexpr (requires { JsonValue<T>::stream(out, value, path); }) {
+        // A small value type that writes its own text, the same as its JSON value's.
+        JsonValue<T>::stream(out, value, path);
     } else {
         Json json;
         JsonValue<T>::write(json, value, path, objectManager);

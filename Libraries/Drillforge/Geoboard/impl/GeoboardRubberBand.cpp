@@ -3,6 +3,7 @@
 #include <Serialization/DefaultSerializationFactory.h>
 #include <Serialization/JsonWriter.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace JXV::exercise {
@@ -62,11 +63,30 @@ serialization::Json GeoboardRubberBand::toJson(
     return json;
 }
 
-// A band holds no sub-objects: its text is the JSON above.
+// The text of the JSON above, written property by property.
 void GeoboardRubberBand::writeJson(serialization::JsonWriter& out, const serialization::JsonPath& path,
                                    const std::shared_ptr<serialization::ISerializationObjectManager>& objectManager) const
 {
-    out.value(toJson(path.pointer(), objectManager));
+    using ListProperty = serialization::BasicSerializationProperty<std::optional<PointList>>;
+    out.beginObject();
+    if (const std::string& typeID = objectTypeID(); !typeID.empty()) {
+        out.key("$(type)");
+        out.value(typeID);
+    }
+    for (const serialization::ISerializationProperty* property : serializationProperties()) {
+        const std::string& name = property->name();
+        if (name == "defaultValue" || name == "correctValue") {
+            const auto* list = dynamic_cast<const ListProperty*>(property);
+            if (const auto points = list ? list->value() : std::nullopt; points && points->empty()) {
+                out.key(name);
+                out.beginArray();
+                out.endArray();
+                continue;
+            }
+        }
+        property->writeJson(out, path, objectManager);
+    }
+    out.endObject();
 }
 
 void GeoboardRubberBand::initialize()
