@@ -1,5 +1,7 @@
 #include <Strata/QrCode.h>
 
+#include "QrMaskChoice.h"
+
 #include <qrcodegen/qrcodegen.hpp>
 
 #include <algorithm>
@@ -14,13 +16,27 @@ bool fitsLatin1(const QString& text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xff; });
 }
 
+// The segments of the library's text encoder; it stops at a zero byte, so such a text goes in as
+// plain bytes, whole.
+std::vector<qrcodegen::QrSegment> qrSegments(const QByteArray& bytes)
+{
+    if (!bytes.contains('\0'))
+        return qrcodegen::QrSegment::makeSegments(bytes.constData());
+    return {qrcodegen::QrSegment::makeBytes(std::vector<std::uint8_t>(bytes.cbegin(), bytes.cend()))};
+}
+
+// The library's own mask choice draws and scores all eight masks; one fixed-mask encoding tells the
+// same choice, and only a different one is encoded again.
 qrcodegen::QrCode encodeBytes(const QByteArray& bytes)
 {
-    constexpr auto level = qrcodegen::QrCode::Ecc::MEDIUM;
-    // The text encoder stops at a zero byte; such a text goes in as plain bytes, whole.
-    if (!bytes.contains('\0'))
-        return qrcodegen::QrCode::encodeText(bytes.constData(), level);
-    return qrcodegen::QrCode::encodeBinary(std::vector<std::uint8_t>(bytes.cbegin(), bytes.cend()), level);
+    using qrcodegen::QrCode;
+    constexpr auto level = QrCode::Ecc::MEDIUM;
+    const std::vector<qrcodegen::QrSegment> segments = qrSegments(bytes);
+    QrCode code = QrCode::encodeSegments(segments, level, QrCode::MIN_VERSION, QrCode::MAX_VERSION, 0);
+    const int mask = qrmask::leastPenaltyMask(code);
+    if (mask == code.getMask())
+        return code;
+    return QrCode::encodeSegments(segments, level, code.getVersion(), code.getVersion(), mask);
 }
 
 // One byte per module, light or dark, turned into the RGB picture at the end: much cheaper than

@@ -6,8 +6,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <qrcodegen/qrcodegen.hpp>
 
+#include <algorithm>
 #include <optional>
+#include <random>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -80,6 +84,75 @@ TEST(QrCodeTest, ModulesAreBlackOrWhiteWithTheFinderPatternInTheCorner)
     EXPECT_EQ(image->pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(image->pixel(1, 1), qRgb(255, 255, 255));
     EXPECT_EQ(image->pixel(3, 3), qRgb(0, 0, 0));
+}
+
+// Texts of every version's length, in each of the library's modes and both byte paths, with random
+// characters so that every mask and every raised level wins somewhere.
+std::vector<QString> textsOfEveryVersion()
+{
+    std::mt19937 engine(7);
+    const auto randomText = [&engine](int length, const QString& alphabet) {
+        std::uniform_int_distribution<int> pick(0, static_cast<int>(alphabet.size()) - 1);
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text.append(alphabet.at(pick(engine)));
+        return text;
+    };
+    const QString digits = QStringLiteral("0123456789");
+    const QString alphanumeric = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:");
+    const QString latin1 = QStringLiteral("abcxyzQ09 .\u00e9\u00fc\u00df\u00ff");
+    const QString withZero = QStringLiteral("ab") + QChar(0);
+    const QString wide = QStringLiteral("a\u20ac\u041f");
+    std::vector<QString> texts;
+    // Level QUARTILE is only reached between the lengths that fit HIGH and those that need MEDIUM.
+    for (int length = 0; length < 13; ++length)
+        texts.push_back(randomText(length, latin1));
+    // No version holds 14 bytes more than the one before it at level MEDIUM.
+    for (int length = 13; length <= 2331; length += 13)
+        texts.push_back(randomText(length, latin1));
+    texts.push_back(randomText(2331, latin1));
+    for (int length = 1; length <= 5596; length += 140)
+        texts.push_back(randomText(length, digits));
+    for (int length = 1; length <= 3391; length += 85)
+        texts.push_back(randomText(length, alphanumeric));
+    for (int length = 1; length <= 2331; length += 233)
+        texts.push_back(randomText(length, withZero));
+    for (int length = 1; length <= 777; length += 111)
+        texts.push_back(randomText(length, wide));
+    texts.push_back(QString(2331, QLatin1Char('q')));
+    return texts;
+}
+
+TEST(QrCodeTest, TheModulesAreTheLibrarysOwnWithItsAutomaticMask)
+{
+    std::set<int> versions;
+    std::set<int> masks;
+    std::set<qrcodegen::QrCode::Ecc> levels;
+    for (const QString& text : textsOfEveryVersion()) {
+        const bool latin1 = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xff; });
+        const QByteArray bytes = latin1 ? text.toLatin1() : text.toUtf8();
+        const qrcodegen::QrCode expected =
+            bytes.contains('\0')
+                ? qrcodegen::QrCode::encodeBinary(std::vector<std::uint8_t>(bytes.cbegin(), bytes.cend()),
+                                                  qrcodegen::QrCode::Ecc::MEDIUM)
+                : qrcodegen::QrCode::encodeText(bytes.constData(), qrcodegen::QrCode::Ecc::MEDIUM);
+        versions.insert(expected.getVersion());
+        masks.insert(expected.getMask());
+        levels.insert(expected.getErrorCorrectionLevel());
+        const std::optional<QImage> image = QrCode().generateQrCodeImageFromText(text);
+        ASSERT_TRUE(image) << text.size();
+        ASSERT_EQ(image->width(), expected.getSize()) << text.size();
+        int wrong = 0;
+        for (int y = 0; y < expected.getSize(); ++y)
+            for (int x = 0; x < expected.getSize(); ++x)
+                wrong += image->pixel(x, y) != (expected.getModule(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        EXPECT_EQ(wrong, 0) << "length " << text.size() << ", version " << expected.getVersion() << ", mask "
+                            << expected.getMask();
+    }
+    // The table is only as strong as what it reaches.
+    EXPECT_EQ(versions.size(), 40u);
+    EXPECT_EQ(masks.size(), 8u);
+    EXPECT_EQ(levels.size(), 3u);
 }
 
 TEST(QrCodeTest, AReaderDecodesTheBytesOfTheText)
