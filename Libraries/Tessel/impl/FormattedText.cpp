@@ -6,7 +6,6 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 namespace JXV::worksheet::model {
 
@@ -260,12 +259,15 @@ bool FormattedText::operator==(const serialization::ISerializationObject& other)
     const auto* text = dynamic_cast<const FormattedText*>(&other);
     if (!text)
         return false;
-    const std::vector<std::string> differing = differingProperties(*text, false);
-    if (differing.empty())
-        return true;
-    if (differing.size() != 1 || differing.front() != "text")
-        return false;
-    return equalWithoutFullLineHeight(m_text, text->m_text);
+    // The text is compared in place and last: the property comparison would copy it first.
+    for (const serialization::ISerializationProperty* property : serializationProperties()) {
+        if (property == &m_textProperty)
+            continue;
+        const serialization::ISerializationProperty* counterpart = text->findProperty(property->name());
+        if (!counterpart || !property->equals(counterpart))
+            return false;
+    }
+    return m_text == text->m_text || equalWithoutFullLineHeight(m_text, text->m_text);
 }
 
 bool FormattedText::operator!=(const serialization::ISerializationObject& other) const

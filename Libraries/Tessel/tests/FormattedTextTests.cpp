@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <regex>
@@ -244,6 +245,40 @@ TEST(FormattedTextTests, EqualityIgnoresAFullLineHeightInsideAStyleAttributeOnly
     FormattedText b = withText(cases.front().b);
     b.setVerticalTextAlignment(VerticalAlignment::Bottom);
     EXPECT_FALSE(a == b);
+}
+
+// Every property but the text decides on its own, whether the texts are the same or differ only
+// in a full line height.
+TEST(FormattedTextTests, EqualityWeighsEveryOtherPropertyBesideTheText)
+{
+    struct Change
+    {
+        const char* name;
+        std::function<void(FormattedText&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"default font", [](FormattedText& t) { t.setDefaultFont(Font("Verdana")); }},
+        {"alignment", [](FormattedText& t) { t.setVerticalTextAlignment(VerticalAlignment::Center); }},
+        {"spacing", [](FormattedText& t) { t.setLineSpacing(1.5f); }},
+        {"bows", [](FormattedText& t) { t.setShowSyllableBows(true); }},
+        {"vowels", [](FormattedText& t) { t.setShowSyllableVowels(true); }},
+    };
+    const std::string with = R"(<p style="margin:0; line-height:100%; color:red">x</p>)";
+    const std::string without = R"(<p style="margin:0; color:red">x</p>)";
+    for (const std::string& second : {with, without}) {
+        SCOPED_TRACE(second);
+        EXPECT_TRUE(withText(with) == withText(second));
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.name);
+            FormattedText a = withText(with);
+            FormattedText b = withText(second);
+            change.apply(b);
+            EXPECT_FALSE(a == b);
+            EXPECT_FALSE(b == a);
+            change.apply(a);
+            EXPECT_TRUE(a == b);
+        }
+    }
 }
 
 // The rewrite gives exactly what the standard library's POSIX matcher gives, on many short texts
