@@ -15,6 +15,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,8 +25,9 @@ namespace JXV::trovia {
 namespace {
 
 constexpr const char* kPostProcessorSource = "Libraries/Trovia/impl/TroviaPostProcessor";
-constexpr const char* kPackageCategoryKey = "Category";
-constexpr const char* kClipartTagContext = "CLIPART_TAG";
+// Static text, so that the key kept on every content and the context of every keyword need no copy.
+QString packageCategoryKey() { return QStringLiteral("Category"); }
+QString clipartTagContext() { return QStringLiteral("CLIPART_TAG"); }
 
 LogStreamPtr warn(int line, const char* function) { return logAt(Logger::warning(), kPostProcessorSource, line, function); }
 
@@ -49,11 +51,15 @@ QString styleFolderOf(const content::IContent& item)
 }
 
 // Pictures as the image factory makes them (by type) or as picture contents; never a variant content.
-bool isImage(const std::shared_ptr<content::IContent>& item)
+bool isImageContent(const std::shared_ptr<content::IContent>& item)
 {
-    if (!item || dynamic_cast<const content::IVariantContent*>(item.get()))
+    if (!item)
         return false;
-    return dynamic_cast<const content::IImageContent*>(item.get()) || item->getType() == content::IMAGE_CONTENT_TYPE;
+    // The type first: it spares the costlier cast for the factory's pictures.
+    const bool typedImage = item->getType() == content::IMAGE_CONTENT_TYPE;
+    if (dynamic_cast<const content::IVariantContent*>(item.get()))
+        return false;
+    return typedImage || dynamic_cast<const content::IImageContent*>(item.get());
 }
 
 void setName(content::IContent& item, const QString& name)
@@ -85,6 +91,19 @@ void setTags(content::IContent& item, const QStringList& tags)
         basic->setTags(tags);
 }
 
+// The name, visibility and keywords of a clipart's content, its kind looked at once.
+void setShownData(content::IContent& item, const QString& name, int visibility, const QStringList& tags)
+{
+    if (auto* basic = dynamic_cast<content::AbstractBasicContent*>(&item)) {
+        basic->setName(name);
+        basic->setVisibility(static_cast<content::ContentVisibility>(visibility));
+        basic->setTags(tags);
+        return;
+    }
+    setName(item, name);
+    setVisibility(item, visibility);
+}
+
 // A whole number attribute; absent or not a decimal number gives the fallback.
 int intAttribute(const QDomElement& element, const QString& name, int fallback)
 {
@@ -108,16 +127,6 @@ std::shared_ptr<QByteArray> readDescription(const std::shared_ptr<FileSystem::IP
 // A name from a category file naming a file beside it: relative, no "..", "\\" or "$(".
 bool isConfinedName(const QString& name) { return name.isEmpty() || FileSystem::isConfinedEntryName(name); }
 
-// Positions in the list by lower-cased file name, in list order.
-QHash<QString, std::vector<std::size_t>> positionsByFileName(const content::ContentList& contents)
-{
-    QHash<QString, std::vector<std::size_t>> positions;
-    for (std::size_t index = 0; index < contents.size(); ++index)
-        if (contents[index])
-            positions[fileNameOf(*contents[index]).toLower()].push_back(index);
-    return positions;
-}
-
 } // namespace
 
 struct TroviaPostProcessor::CreatedKind
@@ -127,6 +136,61 @@ struct TroviaPostProcessor::CreatedKind
     const char* noun;
     bool hasLength;
     const char* function;
+};
+
+// Each content's file name, read once per category file, and the contents sharing a lower-cased file
+// name chained in list order. Contents appended after a look are indexed at the next `extend`.
+class TroviaPostProcessor::FileNameIndex
+{
+public:
+    static constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
+
+    void extend(const content::ContentList& contents)
+    {
+        m_entries.reserve(contents.size());
+        for (std::size_t position = m_entries.size(); position < contents.size(); ++position) {
+            Entry entry;
+            if (const auto& item = contents[position]) {
+                entry.fileName = fileNameOf(*item);
+                entry.image = isImageContent(item);
+                const QString key = entry.fileName.toLower();
+                const auto chain = m_chains.find(key);
+                if (chain == m_chains.end()) {
+                    m_chains.insert(key, Chain{position, position});
+                } else {
+                    m_entries[chain->last].next = position;
+                    chain->last = position;
+                }
+            }
+            m_entries.push_back(std::move(entry));
+        }
+    }
+
+    // The first content whose file name equals the name ignoring case, or npos.
+    std::size_t first(const QString& fileName) const
+    {
+        const auto chain = m_chains.constFind(fileName.toLower());
+        return chain == m_chains.constEnd() ? npos : chain->first;
+    }
+    // The next content after that position with the same file name ignoring case, or npos.
+    std::size_t next(std::size_t position) const { return m_entries[position].next; }
+    const QString& fileName(std::size_t position) const { return m_entries[position].fileName; }
+    bool isImage(std::size_t position) const { return m_entries[position].image; }
+
+private:
+    struct Entry
+    {
+        QString fileName;
+        std::size_t next = npos;
+        bool image = false;
+    };
+    struct Chain
+    {
+        std::size_t first;
+        std::size_t last;
+    };
+    std::vector<Entry> m_entries;
+    QHash<QString, Chain> m_chains;
 };
 
 TroviaPostProcessor::TroviaPostProcessor(std::weak_ptr<content::IContentFactory> audioFactory,
@@ -204,21 +268,31 @@ void TroviaPostProcessor::checkAssetXml(const std::shared_ptr<FileSystem::IPath>
 void TroviaPostProcessor::checkCategoryXml(const std::shared_ptr<FileSystem::IPath>& file,
                                            content::ContentList& contents) const
 {
-    const auto bytes = readDescription(file, "checkCategoryXml");
+    // The file's tree is gone before the grouping, which needs only the index.
+    FileNameIndex index;
+    if (applyCategoryXml(file, contents, index))
+        groupDrawingStyles(contents, index);
+}
+
+bool TroviaPostProcessor::applyCategoryXml(const std::shared_ptr<FileSystem::IPath>& file,
+                                           content::ContentList& contents, FileNameIndex& index) const
+{
+    auto bytes = readDescription(file, "checkCategoryXml");
     if (const QString problem = bytes ? xmlNestingProblem(*bytes) : QString(); !problem.isEmpty()) {
         warn(__LINE__, "checkCategoryXml") << "Refused the category file " << file->toString() << ": " << problem;
-        return;
+        return false;
     }
     QDomDocument document;
     if (!bytes || !document.setContent(*bytes)) {
         warn(__LINE__, "checkCategoryXml") << "Failed to initialize DOM for category.xml file " << file->toString();
-        return;
+        return false;
     }
+    bytes.reset();
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("category")) {
         warn(__LINE__, "checkCategoryXml") << "Failed to get 'category' root node in category.xml file "
                                            << file->toString();
-        return;
+        return false;
     }
     QString category = root.attribute(QStringLiteral("name_en"));
     if (category.isEmpty())
@@ -238,7 +312,7 @@ void TroviaPostProcessor::checkCategoryXml(const std::shared_ptr<FileSystem::IPa
     for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
         const QString tag = node.toElement().tagName();
         if (tag == QLatin1String("cliparts")) {
-            checkCategoryXmlCliparts(node, file, category, localizedCategory, showTransparent, contents);
+            matchCliparts(node, file, category, localizedCategory, showTransparent, contents, index);
             ++clipartSections;
         } else if (tag == QLatin1String("sounds")) {
             checkCategoryXmlSounds(node, holdingFolder(), category, localizedCategory, contents);
@@ -246,16 +320,23 @@ void TroviaPostProcessor::checkCategoryXml(const std::shared_ptr<FileSystem::IPa
             checkCategoryXmlZadozudevs(node, holdingFolder(), category, localizedCategory, contents);
         }
     }
-    if (clipartSections > 0)
-        createDrawingStyleVariants(contents);
+    return clipartSections > 0;
 }
 
 void TroviaPostProcessor::checkCategoryXmlCliparts(const QDomNode& section, const std::shared_ptr<FileSystem::IPath>& file,
                                                    const QString& category, const QString& localizedCategory,
                                                    bool showTransparent, content::ContentList& contents) const
 {
+    FileNameIndex index;
+    matchCliparts(section, file, category, localizedCategory, showTransparent, contents, index);
+}
+
+void TroviaPostProcessor::matchCliparts(const QDomNode& section, const std::shared_ptr<FileSystem::IPath>& file,
+                                        const QString& category, const QString& localizedCategory, bool showTransparent,
+                                        content::ContentList& contents, FileNameIndex& index) const
+{
     const QString style = section.toElement().attribute(QStringLiteral("type"), QStringLiteral("all"));
-    const QHash<QString, std::vector<std::size_t>> positions = positionsByFileName(contents);
+    index.extend(contents);
     int orderNumber = 0;
     for (QDomNode node = section.firstChild(); !node.isNull(); node = node.nextSibling()) {
         const QDomElement clipart = node.toElement();
@@ -282,10 +363,9 @@ void TroviaPostProcessor::checkCategoryXmlCliparts(const QDomNode& section, cons
             description = clipart.attribute(QStringLiteral("description_de"));
         description = translated(category, description);
         QStringList keywords;
-        for (const char* attribute : {"tags_de", "tags_en"})
-            for (const QString& keyword :
-                 clipart.attribute(QLatin1String(attribute)).split(QLatin1Char(','), Qt::SkipEmptyParts))
-                keywords.push_back(translated(QLatin1String(kClipartTagContext), keyword.trimmed()));
+        for (const QString& attribute : {QStringLiteral("tags_de"), QStringLiteral("tags_en")})
+            for (const QString& keyword : clipart.attribute(attribute).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                keywords.push_back(translated(clipartTagContext(), keyword.trimmed()));
         QVariantList anchors;
         for (QDomElement anchor = clipart.firstChildElement(QStringLiteral("anchor")); !anchor.isNull();
              anchor = anchor.nextSiblingElement(QStringLiteral("anchor"))) {
@@ -304,12 +384,10 @@ void TroviaPostProcessor::checkCategoryXmlCliparts(const QDomNode& section, cons
                 << "Failed setting meta data. Filename: " << fileName << ", width: " << width;
             continue;
         }
-        const auto found = positions.constFind(fileName.toLower());
-        if (found == positions.constEnd())
-            continue;
-        for (const std::size_t index : *found) {
-            const auto& item = contents[index];
-            if (fileNameOf(*item) != fileName)
+        for (std::size_t position = index.first(fileName); position != FileNameIndex::npos;
+             position = index.next(position)) {
+            const auto& item = contents[position];
+            if (index.fileName(position) != fileName)
                 warn(__LINE__, "checkCategoryXmlCliparts")
                     << "Problem found in " << file->toString() << " with file " << fileName;
             bool matches = style == QLatin1String("all");
@@ -321,10 +399,8 @@ void TroviaPostProcessor::checkCategoryXmlCliparts(const QDomNode& section, cons
             }
             if (!matches)
                 continue;
-            setName(*item, name);
-            setVisibility(*item, visibility);
-            setTags(*item, keywords);
-            item->setMetaData(QLatin1String(kPackageCategoryKey), localizedCategory);
+            setShownData(*item, name, visibility, keywords);
+            item->setMetaData(packageCategoryKey(), localizedCategory);
             if (!credits.isEmpty())
                 item->setMetaData(QStringLiteral("Credits"), credits);
             if (!description.isEmpty())
@@ -395,7 +471,7 @@ void TroviaPostProcessor::createContents(const QDomNode& section, const std::sha
         }
         const int length = intAttribute(element, QStringLiteral("lengthInMs"), 0);
         extractCommonContentData(element, category, item);
-        item->setMetaData(QLatin1String(kPackageCategoryKey), localizedCategory);
+        item->setMetaData(packageCategoryKey(), localizedCategory);
         if (kind.hasLength)
             item->setMetaData(QStringLiteral("LenghtInMs"), length);
         item->setMetaData(QStringLiteral("Original order number"), orderNumber);
@@ -417,7 +493,7 @@ void TroviaPostProcessor::extractCommonContentData(const QDomElement& element, c
     setVisibility(*item, intAttribute(element, QStringLiteral("visibility"), 2));
     QStringList keywords;
     for (const QString& keyword : element.attribute(QStringLiteral("tagList")).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        keywords.push_back(translated(QLatin1String(kClipartTagContext), keyword.trimmed()));
+        keywords.push_back(translated(clipartTagContext(), keyword.trimmed()));
     setTags(*item, keywords);
     const QString credits = element.attribute(QStringLiteral("credits"));
     if (!credits.isEmpty())
@@ -426,38 +502,40 @@ void TroviaPostProcessor::extractCommonContentData(const QDomElement& element, c
 
 void TroviaPostProcessor::createDrawingStyleVariants(content::ContentList& contents) const
 {
+    FileNameIndex index;
+    groupDrawingStyles(contents, index);
+}
+
+void TroviaPostProcessor::groupDrawingStyles(content::ContentList& contents, FileNameIndex& index) const
+{
     // The walk of the list in place, with removals marked instead of made: each picture absorbs the
-    // later pictures of its file name, found through an index instead of a scan of the rest.
+    // later pictures of its file name, found through the index instead of a scan of the rest.
+    index.extend(contents);
     const std::size_t count = contents.size();
-    std::vector<QString> fileNames(count);
-    std::vector<bool> images(count, false);
-    QHash<QString, std::vector<std::size_t>> positions;
-    for (std::size_t index = 0; index < count; ++index) {
-        if (!contents[index])
-            continue;
-        images[index] = isImage(contents[index]);
-        fileNames[index] = fileNameOf(*contents[index]);
-        positions[fileNames[index].toLower()].push_back(index);
-    }
+    // Every picture's style key, read before any variant is made.
+    std::vector<std::string> styleKeys(count);
+    for (std::size_t position = 0; position < count; ++position)
+        if (index.isImage(position))
+            styleKeys[position] = styleFolderOf(*contents[position]).toStdString();
     std::vector<bool> removed(count, false);
     content::ContentList pending;
-    for (std::size_t index = 0; index < count; ++index) {
-        if (removed[index] || !images[index])
+    for (std::size_t position = 0; position < count; ++position) {
+        if (removed[position] || !index.isImage(position))
             continue;
-        const auto& picture = contents[index];
+        const auto& picture = contents[position];
         std::map<std::string, std::shared_ptr<content::IContent>> styles;
-        styles[styleFolderOf(*picture).toStdString()] = picture;
-        for (const std::size_t later : positions.value(fileNames[index].toLower())) {
-            if (later <= index || removed[later])
+        styles[styleKeys[position]] = picture;
+        for (std::size_t later = index.next(position); later != FileNameIndex::npos; later = index.next(later)) {
+            if (removed[later])
                 continue;
-            if (fileNames[later] != fileNames[index]) {
+            if (index.fileName(later) != index.fileName(position)) {
                 const auto file = fileOf(*contents[later]);
                 warn(__LINE__, "createDrawingStyleVariants")
                     << "Potential naming problem found with file " << (file ? file->toString() : QString());
             }
-            if (!images[later])
+            if (!index.isImage(later))
                 continue;
-            styles[styleFolderOf(*contents[later]).toStdString()] = contents[later];
+            styles[styleKeys[later]] = contents[later];
             removed[later] = true;
         }
         if (styles.size() == 1 && styles.begin()->first == DrawingStyleVariantContent::DEFAULT_STYLE)
@@ -473,13 +551,13 @@ void TroviaPostProcessor::createDrawingStyleVariants(content::ContentList& conte
                                          ? std::string(DrawingStyleVariantContent::DEFAULT_STYLE)
                                          : styles.begin()->first);
         pending.push_back(std::move(variant));
-        removed[index] = true;
+        removed[position] = true;
     }
     content::ContentList kept;
     kept.reserve(count - static_cast<std::size_t>(std::count(removed.begin(), removed.end(), true)) + pending.size());
-    for (std::size_t index = 0; index < count; ++index)
-        if (!removed[index])
-            kept.push_back(std::move(contents[index]));
+    for (std::size_t position = 0; position < count; ++position)
+        if (!removed[position])
+            kept.push_back(std::move(contents[position]));
     for (auto& variant : pending)
         kept.push_back(std::move(variant));
     contents = std::move(kept);

@@ -65,6 +65,14 @@ public:
 
 private:
     struct CreatedKind;
+    class FileNameIndex;
+    // The category file's sections applied in document order; true when one of them was "cliparts".
+    bool applyCategoryXml(const std::shared_ptr<FileSystem::IPath>& file, content::ContentList& contents,
+                          FileNameIndex& index) const;
+    void matchCliparts(const QDomNode& section, const std::shared_ptr<FileSystem::IPath>& file, const QString& category,
+                       const QString& localizedCategory, bool showTransparent, content::ContentList& contents,
+                       FileNameIndex& index) const;
+    void groupDrawingStyles(content::ContentList& contents, FileNameIndex& index) const;
     void createContents(const QDomNode& section, const std::shared_ptr<FileSystem::IPath>& folder,
                         const QString& category, const QString& localizedCategory, content::ContentList& contents,
                         const CreatedKind& kind) const;

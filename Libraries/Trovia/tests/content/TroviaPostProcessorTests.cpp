@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace JXV::trovia::test {
 
 namespace {
@@ -219,6 +221,67 @@ TEST(TroviaPostProcessor, SoundsAndWorksheetsAreMadeFromTheirElements)
             ++refused;
     EXPECT_EQ(refused, 4) << "no files, \"..\", an absolute and a named location";
     EXPECT_TRUE(logged(log.warnings(), "Failed to find worksheet tag in category.xml. Found unknown tag: sound"));
+}
+
+// Contents made by a sounds or worksheets section are matched by the cliparts sections after it, never
+// by those before it, and join the pictures of their names when the styles are grouped at the end.
+TEST(TroviaPostProcessor, MadeContentsMeetOnlyLaterClipartSections)
+{
+    const char* const bell = "<sounds><sound filePath=\"colored/Bell.png\" name=\"Bell\"/></sounds>";
+    const char* const ring = "<cliparts><clipart file=\"bell.png\" width=\"2\" name_en=\"Ring\"/></cliparts>";
+    const char* const sheet = "<worksheets><zadozudev filePath=\"blackwhite/Dog.png\" name=\"Sheet\"/></worksheets>";
+    const char* const dog = "<cliparts><clipart file=\"Dog.png\" width=\"3\" name_en=\"Dog\"/></cliparts>";
+    const QVariant none;
+    using Expected = std::map<QString, std::pair<QString, QVariant>>; // file: name, "Width"
+    const struct
+    {
+        std::vector<const char*> sections;
+        Expected files;
+        bool caseWarning;
+    } cases[] = {
+        {{bell, ring}, {{"colored/Bell.png", {"T:Ring", 2.0f}}, {"colored/Dog.png", {"Dog", none}}}, true},
+        {{ring, bell}, {{"colored/Bell.png", {"T:Bell", none}}, {"colored/Dog.png", {"Dog", none}}}, false},
+        {{sheet, dog}, {{"colored/Dog.png", {"T:Dog", 3.0f}}, {"blackwhite/Dog.png", {"T:Dog", 3.0f}}}, false},
+        {{dog, sheet}, {{"colored/Dog.png", {"T:Dog", 3.0f}}, {"blackwhite/Dog.png", {"T:Sheet", none}}}, false},
+        {{bell, dog, sheet, ring},
+         {{"colored/Bell.png", {"T:Ring", 2.0f}},
+          {"colored/Dog.png", {"T:Dog", 3.0f}},
+          {"blackwhite/Dog.png", {"T:Sheet", none}}},
+         true},
+    };
+    for (const auto& [sections, files, caseWarning] : cases) {
+        Processing run;
+        QByteArray xml = "<category name_en=\"C\">";
+        for (const char* section : sections)
+            xml += section;
+        run.folder.write(QStringLiteral("category.xml"), xml + "</category>");
+        SCOPED_TRACE(xml.toStdString());
+        // Worksheets made as pictures, so that they take part in the grouping.
+        const auto pictures = std::make_shared<MakingContentFactory>(content::IMAGE_CONTENT_TYPE);
+        content::ContentList contents{run.picture(QStringLiteral("colored/Dog.png"))};
+        LogCapture log;
+        TroviaPostProcessor(run.sounds, pictures, run.localization).processContent(run.folder.path(), contents);
+
+        Expected found;
+        std::size_t variants = 0;
+        const auto record = [&](const std::shared_ptr<content::IContent>& item) {
+            const QString file = item->dataPath()->toString().mid(run.folder.file({}).size());
+            found[file] = {item->getName(), meta(item, "Width")};
+        };
+        for (const auto& item : contents) {
+            const auto variant = std::dynamic_pointer_cast<DrawingStyleVariantContent>(item);
+            if (!variant) {
+                record(item);
+                continue;
+            }
+            ++variants;
+            for (const std::string& id : variant->variantIDs())
+                record(variant->variantContent(id));
+        }
+        EXPECT_EQ(found, files);
+        EXPECT_EQ(variants, files.count(QStringLiteral("blackwhite/Dog.png"))) << "the made picture joins the dog";
+        EXPECT_EQ(logged(log.warnings(), "with file bell.png"), caseWarning);
+    }
 }
 
 TEST(TroviaPostProcessor, AnExpiredSoundFactorySkipsSoundsOnly)
