@@ -5,6 +5,7 @@
 
 #include <KZip>
 
+#include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -55,6 +56,37 @@ std::set<QString> allFiles(const QString& folder)
     while (it.hasNext())
         result.insert(it.next());
     return result;
+}
+
+// An archive of empty stored entries, written here because KZip takes time that grows with the square
+// of the entries it writes. Its end record holds the count modulo 65,536, which KZip does not read.
+void writeEmptyEntries(const QString& path, const QStringList& names)
+{
+    QByteArray local;
+    QByteArray central;
+    QDataStream localOut(&local, QIODevice::WriteOnly);
+    QDataStream centralOut(&central, QIODevice::WriteOnly);
+    localOut.setByteOrder(QDataStream::LittleEndian);
+    centralOut.setByteOrder(QDataStream::LittleEndian);
+    const quint16 time = 12 << 11;
+    const quint16 date = (40 << 9) | (1 << 5) | 1;
+    for (const QString& name : names) {
+        const QByteArray bytes = name.toUtf8();
+        const quint32 offset = quint32(local.size());
+        localOut << quint32(0x04034b50) << quint16(20) << quint16(0) << quint16(0) << time << date << quint32(0)
+                 << quint32(0) << quint32(0) << quint16(bytes.size()) << quint16(0);
+        localOut.writeRawData(bytes.constData(), bytes.size());
+        centralOut << quint32(0x02014b50) << quint16(20) << quint16(20) << quint16(0) << quint16(0) << time << date
+                   << quint32(0) << quint32(0) << quint32(0) << quint16(bytes.size()) << quint16(0) << quint16(0)
+                   << quint16(0) << quint16(0) << quint32(0) << offset;
+        centralOut.writeRawData(bytes.constData(), bytes.size());
+    }
+    QByteArray end;
+    QDataStream endOut(&end, QIODevice::WriteOnly);
+    endOut.setByteOrder(QDataStream::LittleEndian);
+    endOut << quint32(0x06054b50) << quint16(0) << quint16(0) << quint16(names.size() & 0xFFFF)
+           << quint16(names.size() & 0xFFFF) << quint32(central.size()) << quint32(local.size()) << quint16(0);
+    writeFile(path, local + central + end);
 }
 
 QStringList namesBelow(const std::shared_ptr<IPath>& archive, const std::vector<std::shared_ptr<IPath>>& paths)
@@ -330,6 +362,54 @@ TEST_F(ArchivePathTest, EntriesOfEverySizeAndNameLengthReadBackWhole)
             EXPECT_EQ(*read, bytes);
         }
         EXPECT_EQ(sized->child("names")->entries(false).size(), 4u);
+    }
+}
+
+// Entries are indexed in whatever order the archive keeps them: a folder still lists by name, and
+// past the entry cap the entries kept are the first by name, on every open.
+TEST_F(ArchivePathTest, ListingsComeByNameAndTheCapKeepsTheFirstNames)
+{
+    const auto nameOf = [](int i) { return QStringLiteral("e%1").arg(i, 6, 10, QLatin1Char('0')); };
+    const struct
+    {
+        const char* archive;
+        int written;
+        int kept;
+    } cases[] = {
+        {"few.jxap", 2000, 2000},
+        {"over.jxap", ArchiveLimits::MAX_ENTRIES + 5, ArchiveLimits::MAX_ENTRIES},
+    };
+    for (const auto& [archiveName, written, kept] : cases) {
+        SCOPED_TRACE(archiveName);
+        const QString path = root + "/" + archiveName;
+        // Written out of order, in folder "f" for the few and at the root for the many.
+        const QString folder = written < ArchiveLimits::MAX_ENTRIES ? QStringLiteral("f/") : QString();
+        QStringList names;
+        for (int i = 0; i < written; ++i)
+            names.push_back(folder + nameOf(int((std::int64_t(i) * 7919) % written)));
+        writeEmptyEntries(path, names);
+        QStringList expected;
+        for (int i = 0; i < kept; ++i)
+            expected.push_back(folder + nameOf(i));
+        for (int open = 0; open < 2; ++open) {
+            SCOPED_TRACE(open);
+            archives->clear();
+            LogCapture log;
+            const auto package = factory.createPath(path);
+            const auto listed = folder.isEmpty() ? package : package->child("f");
+            for (const QStringList& listing :
+                 {namesBelow(package, listed->files()), namesBelow(package, listed->entries(false))}) {
+                ASSERT_EQ(listing.size(), expected.size());
+                EXPECT_TRUE(listing == expected) << "first listed " << listing.front().toStdString() << ", last "
+                                                 << listing.back().toStdString();
+            }
+            EXPECT_EQ(package->child(expected.back())->exists(), true);
+            EXPECT_EQ(package->child(nameOf(kept))->exists(), false);
+            const bool warned = !log.warnings().empty()
+                                && log.warnings().front().find("Skipped " + std::to_string(written - kept))
+                                       != std::string::npos;
+            EXPECT_EQ(warned, written > kept);
+        }
     }
 }
 
