@@ -43,6 +43,50 @@ TEST(GraphBuilderNodeTests, NodesWithAnIdAreMadeOnceAndNodesWithoutOneEveryTime)
     EXPECT_THROW(builder.getNode(Json{{"type", "testSource"}, {"id", 5}}), Json::type_error);
 }
 
+TEST(GraphBuilderNodeTests, IdsTheStringTypeTakesAsEqualReachOneNode)
+{
+    // UTF-8 bytes, each escape closed off so that no letter after it is read as a hex digit.
+    const struct
+    {
+        const char* what;
+        const char* first;
+        const char* second;
+        bool same;
+    } cases[] = {
+        {"composed and decomposed accent", "0:\xc3\xa9", "0:e\xcc\x81", true},
+        {"an ignorable control character", "ab", "a\x01" "b", true},
+        {"a zero-width space", "ab", "a\xe2\x80\x8b" "b", true},
+        {"a soft hyphen", "Ab", "A\xc2\xad" "b", true},
+        {"other case", "node", "Node", false},
+        {"other accent", "e", "\xc3\xa9", false},
+        {"a leading zero", "0:1", "0:01", false},
+        {"a trailing space", "1:2", "1:2 ", false},
+    };
+    for (const auto& [what, first, second, same] : cases) {
+        SCOPED_TRACE(what);
+        const UniString firstId = UniString::fromUtf8(first);
+        const UniString secondId = UniString::fromUtf8(second);
+        ASSERT_EQ(firstId == secondId, same) << "the string type's own equality";
+        BuilderFixture fixture;
+        const auto node = fixture.builder->getNode("testSource", firstId);
+        EXPECT_EQ(fixture.builder->getNode("testSink", secondId) == node, same);
+        EXPECT_EQ(fixture.builder->getNode(Json{{"type", "testSource"}, {"id", second}}) == node, same);
+        if (same)
+            EXPECT_EQ(fixture.builder->getSystemNode(secondId), node);
+    }
+
+    // Many ids: each keeps its own node, found again under an equal id.
+    BuilderFixture fixture;
+    std::vector<std::shared_ptr<INode>> nodes;
+    for (int index = 0; index < 2000; ++index)
+        nodes.push_back(fixture.builder->getNode("testSource", UniString::fromUtf8("0:" + std::to_string(index))));
+    for (int index = 0; index < 2000; ++index) {
+        ASSERT_EQ(fixture.builder->getNode("testSink", UniString::fromUtf8("0:" + std::to_string(index))),
+                  nodes[static_cast<std::size_t>(index)]);
+    }
+    EXPECT_EQ(fixture.builder->getNode("testSource", UniString::fromUtf8("0:1\xc2\xad")), nodes[1]);
+}
+
 TEST(GraphBuilderNodeTests, ASystemNodeIsMadeOnceForAnyType)
 {
     BuilderFixture fixture;

@@ -60,6 +60,8 @@ TEST(GraphEndPointTests, EachFormDesignatesItsNodeAndSlotPath)
         {"Name:first:flag", "Id:0:4:0:all", 0, {"flag"}, 3, "all"},
         {"Id:0:3:flag", "N:3:all", 1, {"flag"}, 3, "all"},
         {"Id:007:out", "N:2:value", 4, {"out"}, 2, "value"},
+        // The string type reads the text up to its first NUL.
+        {std::string("N:0:value\0:more", 15), std::string("N:2:value\0:x", 12), 0, {"value"}, 2, "value"},
     };
     for (const auto& [source, target, sourceNode, sourcePath, targetNode, targetSlot] : cases) {
         SCOPED_TRACE(source + " -> " + target);

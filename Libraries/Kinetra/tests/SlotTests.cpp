@@ -1,5 +1,6 @@
 #include "KinetraTestSupport.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -169,6 +170,66 @@ TEST(SlotTest, ConnectionListHoldsEachConnectionOnce)
     JXV::Kinetra::Testing::expectThrowWithWarning([&] { slot->addConnection(nullptr); }, "invalid node",
                                                    "addConnection");
     EXPECT_EQ(slot->connections().size(), 2u);
+}
+
+TEST(SlotTest, ConnectionListsShortAndLongKeepOrderAndMembership)
+{
+    // Lengths on both sides of where a list starts to be keyed, and one that crosses it while holes remain.
+    for (const std::size_t length : {std::size_t{3}, std::size_t{16}, std::size_t{17}, std::size_t{40}}) {
+        SCOPED_TRACE(length);
+        auto slot = std::make_shared<InputSlot<int>>();
+        std::vector<std::shared_ptr<Connection>> all;
+        for (std::size_t index = 0; index < length; ++index)
+            all.push_back(std::make_shared<Connection>());
+        const auto expectHeldInOrder = [&slot](const std::vector<std::shared_ptr<Connection>>& expected) {
+            EXPECT_EQ(slot->connections(), expected);
+            std::optional<std::uint64_t> previous;
+            for (const auto& connection : expected) {
+                const auto order = slot->attachmentOrder(connection.get());
+                ASSERT_TRUE(order.has_value());
+                if (previous)
+                    EXPECT_LT(*previous, *order);
+                previous = order;
+            }
+        };
+
+        for (const auto& connection : all) {
+            slot->addConnection(connection);
+            slot->addConnection(all.front());
+        }
+        expectHeldInOrder(all);
+
+        // Every third goes; the holes are closed up on the next read.
+        std::vector<std::shared_ptr<Connection>> kept;
+        for (std::size_t index = 0; index < length; ++index) {
+            if (index % 3 == 1)
+                slot->removeConnection(all[index]);
+            else
+                kept.push_back(all[index]);
+        }
+        slot->removeConnection(all[1]);
+        EXPECT_FALSE(slot->attachmentOrder(all[1].get()).has_value());
+        EXPECT_FALSE(slot->attachmentOrder(nullptr).has_value());
+        expectHeldInOrder(kept);
+
+        // Re-attached, a connection comes last; new ones may push a short list past the keyed length.
+        slot->addConnection(all[1]);
+        kept.push_back(all[1]);
+        for (std::size_t index = 0; index < length; ++index) {
+            kept.push_back(std::make_shared<Connection>());
+            slot->addConnection(kept.back());
+        }
+        slot->removeConnection(kept.front());
+        kept.erase(kept.begin());
+        expectHeldInOrder(kept);
+
+        // Emptied, the list starts again.
+        for (const auto& connection : kept)
+            slot->removeConnection(connection);
+        EXPECT_TRUE(slot->connections().empty());
+        slot->addConnection(all.back());
+        expectHeldInOrder({all.back()});
+    }
 }
 
 TEST(SlotTest, EqualityComparesValueTypesAndDefaultsNeverConnections)

@@ -1,5 +1,6 @@
 #include <Kinetra/graphCreation/impl/EndPoint.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace JXV::Kinetra {
@@ -9,6 +10,7 @@ namespace {
 std::vector<std::string> splitAtColons(const std::string& text)
 {
     std::vector<std::string> parts;
+    parts.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), ':')) + 1);
     std::size_t start = 0;
     for (;;) {
         const std::size_t colon = text.find(':', start);

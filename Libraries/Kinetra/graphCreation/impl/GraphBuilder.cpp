@@ -11,10 +11,15 @@
 #include <Kinetra/scene/IDocument.h>
 #include <Kinetra/scene/IItem.h>
 #include <Kinetra/scene/IPage.h>
+#include <Lexica/UniString.h>
 
+#include <algorithm>
 #include <climits>
+#include <map>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // Failures of one connection entry are reported under the operation's name, wherever they are found.
@@ -78,7 +83,13 @@ std::shared_ptr<INode> designatedNode(const EndPoint& endPoint, const std::strin
 // The end point's text read as the string type reads JSON, split; fewer than three parts are refused.
 EndPoint readEndPoint(const Json& value, std::string& text)
 {
-    text = value.get<UniString>().toUtf8StdString();
+    // The string type takes the text up to its first NUL; ASCII comes back from it unchanged, so
+    // only other text makes the trip.
+    const std::string_view read = lexica::jsonText(value).c_str();
+    if (std::all_of(read.begin(), read.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
+        text = read;
+    else
+        text = value.get<UniString>().toUtf8StdString();
     EndPoint endPoint = EndPoint::parse(text);
     if (endPoint.parts.size() < 3)
         ADD_CONNECTION_THROW(kInvalidConnectionJson);
@@ -218,8 +229,8 @@ std::shared_ptr<INode> GraphBuilder::getNode(const Json& entry) const
     if (entry.is_object()) {
         if (const auto id = entry.find("id"); id != entry.end()) {
             wantedId = id->get<UniString>();
-            if (const auto recorded = m_nodeTable.find(*wantedId); recorded != m_nodeTable.end())
-                return recorded->second;
+            if (std::shared_ptr<INode> recorded = m_nodeTable.find(*wantedId))
+                return recorded;
         }
     }
     if (!m_nodeFactory)
@@ -231,15 +242,15 @@ std::shared_ptr<INode> GraphBuilder::getNode(const Json& entry) const
     wantedId = node->id();
     if (!wantedId)
         return node;
-    return m_nodeTable.emplace(*wantedId, node).first->second;
+    return m_nodeTable.emplace(std::move(*wantedId), node);
 }
 
 std::shared_ptr<INode> GraphBuilder::getNode(const std::string& type, const std::optional<UniString>& id) const
 {
     // The table is keyed by id alone: the recorded node's type is not compared.
     if (id) {
-        if (const auto recorded = m_nodeTable.find(*id); recorded != m_nodeTable.end())
-            return recorded->second;
+        if (std::shared_ptr<INode> recorded = m_nodeTable.find(*id))
+            return recorded;
     }
     Json entry = {{"type", type}};
     if (id)
@@ -249,8 +260,8 @@ std::shared_ptr<INode> GraphBuilder::getNode(const std::string& type, const std:
 
 std::shared_ptr<INode> GraphBuilder::getSystemNode(const UniString& type) const
 {
-    if (const auto recorded = m_nodeTable.find(type); recorded != m_nodeTable.end())
-        return recorded->second;
+    if (std::shared_ptr<INode> recorded = m_nodeTable.find(type))
+        return recorded;
     // Reuses a node recorded under its node id, such as the camera asked for by another name.
     std::shared_ptr<INode> node = getNode(Json{{"type", type.toUtf8StdString()}});
     if (node)

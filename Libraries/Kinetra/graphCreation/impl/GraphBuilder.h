@@ -1,8 +1,8 @@
 #pragma once
 
 #include <Kinetra/graphCreation/IGraphBuilder.h>
+#include <Kinetra/graphCreation/impl/NodeTable.h>
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,7 +51,7 @@ private:
     std::shared_ptr<const INodeFactory> m_nodeFactory;
     std::weak_ptr<IDocument> m_document;
     // Lookups fill it; entries are never replaced or removed, also not between builds.
-    mutable std::map<UniString, std::shared_ptr<INode>> m_nodeTable;
+    mutable NodeTable m_nodeTable;
     std::shared_ptr<BehaviorGraph> m_currentGraph;
 };
 

@@ -1,0 +1,69 @@
+#include <Kinetra/graphCreation/impl/NodeTable.h>
+
+#include <Lexica/Collation.h>
+
+#include <unicode/coll.h>
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace JXV::Kinetra {
+
+namespace {
+
+std::size_t hashBytes(const std::uint8_t* bytes, std::size_t count)
+{
+    // FNV-1a, 64 bits.
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (std::size_t index = 0; index < count; ++index) {
+        hash ^= bytes[index];
+        hash *= 1099511628211ULL;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
+} // namespace
+
+std::size_t NodeTable::hash(const UniString& key)
+{
+    // Two texts the collator takes as equal have the same sort key, at the same strength.
+    const icu::Collator* collator = getCollator(true);
+    const auto length = static_cast<std::int32_t>(key.codeUnitCount());
+    std::array<std::uint8_t, 128> buffer;
+    const std::int32_t size =
+        collator->getSortKey(key.data(), length, buffer.data(), static_cast<std::int32_t>(buffer.size()));
+    if (size <= static_cast<std::int32_t>(buffer.size()))
+        return hashBytes(buffer.data(), static_cast<std::size_t>(size));
+    std::vector<std::uint8_t> larger(static_cast<std::size_t>(size));
+    collator->getSortKey(key.data(), length, larger.data(), size);
+    return hashBytes(larger.data(), larger.size());
+}
+
+std::optional<std::size_t> NodeTable::position(const UniString& key, std::size_t keyHash) const
+{
+    const auto [first, last] = m_positions.equal_range(keyHash);
+    for (auto candidate = first; candidate != last; ++candidate)
+        if (m_entries[candidate->second].key == key)
+            return candidate->second;
+    return std::nullopt;
+}
+
+std::shared_ptr<INode> NodeTable::find(const UniString& key) const
+{
+    const std::optional<std::size_t> found = position(key, hash(key));
+    return found ? m_entries[*found].node : nullptr;
+}
+
+std::shared_ptr<INode> NodeTable::emplace(UniString key, const std::shared_ptr<INode>& node)
+{
+    const std::size_t keyHash = hash(key);
+    if (const std::optional<std::size_t> found = position(key, keyHash))
+        return m_entries[*found].node;
+    m_entries.push_back(Entry{std::move(key), node});
+    m_positions.emplace(keyHash, m_entries.size() - 1);
+    return node;
+}
+
+} // namespace JXV::Kinetra
