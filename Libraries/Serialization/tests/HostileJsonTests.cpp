@@ -12,6 +12,8 @@
 
 
 #include <cmath>
+#include <iterator>
+#include <random>
 #include <string>
 
 namespace JXV::serialization::test {
@@ -167,6 +169,47 @@ TEST(ParseJson, ReadsAndRefusesAsTheJsonLibraryDoes)
             EXPECT_TRUE(sameJson(json, expected)) << text << ": " << json.dump() << " for " << expected.dump();
         } catch (const BaseException& error) {
             EXPECT_EQ(error.what(), expectedError) << text;
+        }
+    }
+}
+
+// Texts near valid JSON, mutated at random a few bytes at a time: each is read as the library reads
+// it or refused in its words.
+TEST(ParseJson, MutatedTextsAreReadAndRefusedAsTheJsonLibraryDoes)
+{
+    const std::string seeds[] = {
+        R"J({"a":[1,-2,3.5e-1,true,false,null],"b":{"c":"d\u00e9\n","":[]},"e":-0.0})J",
+        R"J([18446744073709551615,-9223372036854775808,1e308,"\ud83d\ude00",{"k":{"k":[{}]}}])J",
+        "[\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\",0,10,123456789012345678901]",
+    };
+    const std::string alphabet = "{}[],:\"\\/ \t\n0123456789-+.eEtrufalsn\x80\xc3\xa9\xed\xbfu";
+    std::mt19937 engine(20261220);
+    for (int round = 0; round < 8000; ++round) {
+        std::string text = seeds[round % std::size(seeds)];
+        const int edits = 1 + static_cast<int>(engine() % 4);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            const std::size_t at = engine() % text.size();
+            const char c = alphabet[engine() % alphabet.size()];
+            switch (engine() % 3) {
+            case 0: text[at] = c; break;
+            case 1: text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c); break;
+            default: text.erase(at, 1); break;
+            }
+        }
+        std::string expectedError;
+        Json expected;
+        try {
+            expected = Json::parse(text);
+        } catch (const Json::exception& error) {
+            expectedError = std::string("Invalid JSON: ") + error.what();
+        }
+        LogCapture log;
+        try {
+            const Json json = parseJson(text);
+            ASSERT_EQ(expectedError, "") << text;
+            ASSERT_TRUE(sameJson(json, expected)) << text;
+        } catch (const BaseException& error) {
+            ASSERT_EQ(error.what(), expectedError) << text;
         }
     }
 }
