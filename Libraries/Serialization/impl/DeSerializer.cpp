@@ -1,6 +1,7 @@
 #include <Serialization/DeSerializer.h>
 #include <Serialization/ISerializationFactory.h>
 #include <Serialization/ISerializationObject.h>
+#include <Serialization/JsonDiscard.h>
 
 #include <Core/BaseException.h>
 #include <Core/ClassName.h>
@@ -79,7 +80,10 @@ DeSerializer::DeSerializer(std::shared_ptr<const ISerializationFactoryManager> f
 {
 }
 
-DeSerializer::~DeSerializer() = default;
+DeSerializer::~DeSerializer()
+{
+    discardJson(m_root);
+}
 
 bool DeSerializer::holdsReferences()
 {
@@ -91,7 +95,7 @@ bool DeSerializer::holdsReferences()
 void DeSerializer::releaseRead(const JsonPointer& place)
 {
     if (!holdsReferences())
-        m_root.at(place) = nullptr;
+        discardJson(m_root.at(place));
 }
 
 void DeSerializer::recordObject(const JsonPointer& place, const std::shared_ptr<ISerializationObject>& object)

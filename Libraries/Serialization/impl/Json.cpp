@@ -1,4 +1,5 @@
 #include <Serialization/Json.h>
+#include <Serialization/JsonDiscard.h>
 #include <Serialization/JsonValue.h>
 
 #include <Core/BaseException.h>
@@ -6,7 +7,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <unordered_map>
@@ -203,7 +206,8 @@ private:
         return true;
     }
 
-    Json* place(Json&& value)
+    // Inlined into the readers' calls: most values are plain elements of an array.
+    [[gnu::always_inline]] Json* place(Json&& value)
     {
         if (m_open.empty()) {
             m_root = std::move(value);
@@ -215,7 +219,7 @@ private:
         return &member(open, std::move(value));
     }
 
-    Json& member(Open& open, Json&& value)
+    [[gnu::noinline]] Json& member(Open& open, Json&& value)
     {
         // The ordered map's own operator[] takes keys; its elements are reached as the list it is.
         auto& members = static_cast<Json::object_t::Container&>(open.value->get_ref<Json::object_t&>());
@@ -245,7 +249,426 @@ private:
     std::string m_error;
 };
 
+// Reads text into the builder with the events the JSON library's parser gives, without its token
+// buffer and its per-character calls. It takes only what the library takes and yields the same values;
+// at anything else (errors, and numbers beyond the range of their kind, which the library settles in
+// its own way) it gives up, and the library reads the text again to report or settle it.
+class TextReader
+{
+public:
+    TextReader(std::string_view text, DocumentBuilder& builder)
+        : m_at(text.data()), m_end(text.data() + text.size()), m_builder(builder)
+    {
+    }
+
+    bool read()
+    {
+        // The library skips a byte order mark at the start.
+        if (m_end - m_at >= 3 && std::memcmp(m_at, "\xEF\xBB\xBF", 3) == 0)
+            m_at += 3;
+        // The open containers, innermost last: true for an object.
+        std::vector<bool> open;
+        for (;;) {
+            skipSpace();
+            if (m_at == m_end)
+                return false;
+            switch (*m_at) {
+            case '{':
+                ++m_at;
+                m_builder.start_object(0);
+                skipSpace();
+                if (m_at != m_end && *m_at == '}') {
+                    ++m_at;
+                    m_builder.end_object();
+                    break;
+                }
+                open.push_back(true);
+                if (!readKey())
+                    return false;
+                continue;
+            case '[':
+                ++m_at;
+                m_builder.start_array(0);
+                skipSpace();
+                if (m_at != m_end && *m_at == ']') {
+                    ++m_at;
+                    m_builder.end_array();
+                    break;
+                }
+                open.push_back(false);
+                continue;
+            case '"':
+                if (!readString())
+                    return false;
+                m_builder.string(m_string);
+                break;
+            case 't':
+                if (!readWord("true"))
+                    return false;
+                m_builder.boolean(true);
+                break;
+            case 'f':
+                if (!readWord("false"))
+                    return false;
+                m_builder.boolean(false);
+                break;
+            case 'n':
+                if (!readWord("null"))
+                    return false;
+                m_builder.null();
+                break;
+            default:
+                if (!readNumber())
+                    return false;
+                break;
+            }
+            // After a value: close containers until a separator asks for the next value.
+            for (;;) {
+                skipSpace();
+                if (open.empty())
+                    return m_at == m_end;
+                if (m_at == m_end)
+                    return false;
+                const char c = *m_at++;
+                const bool inObject = open.back();
+                if (c == ',') {
+                    if (inObject && !readKey())
+                        return false;
+                    break;
+                }
+                if (c != (inObject ? '}' : ']'))
+                    return false;
+                open.pop_back();
+                if (inObject)
+                    m_builder.end_object();
+                else
+                    m_builder.end_array();
+            }
+        }
+    }
+
+private:
+    void skipSpace()
+    {
+        while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
+            ++m_at;
+    }
+
+    bool readWord(std::string_view word)
+    {
+        if (static_cast<std::size_t>(m_end - m_at) < word.size() || std::string_view(m_at, word.size()) != word)
+            return false;
+        m_at += word.size();
+        return true;
+    }
+
+    // A member's name and its colon.
+    bool readKey()
+    {
+        skipSpace();
+        if (m_at == m_end || *m_at != '"' || !readString())
+            return false;
+        m_builder.key(m_string);
+        skipSpace();
+        if (m_at == m_end || *m_at != ':')
+            return false;
+        ++m_at;
+        return true;
+    }
+
+    static int hexDigit(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    // The four hex digits after "\u"; -1 if they are not there.
+    long readHex4()
+    {
+        if (m_end - m_at < 4)
+            return -1;
+        long value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = hexDigit(m_at[i]);
+            if (digit < 0)
+                return -1;
+            value = value * 16 + digit;
+        }
+        m_at += 4;
+        return value;
+    }
+
+    void appendUtf8(long codePoint)
+    {
+        if (codePoint < 0x80) {
+            m_string.push_back(static_cast<char>(codePoint));
+        } else if (codePoint < 0x800) {
+            m_string.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
+            m_string.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        } else if (codePoint < 0x10000) {
+            m_string.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
+            m_string.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+            m_string.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        } else {
+            m_string.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
+            m_string.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
+            m_string.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+            m_string.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        }
+    }
+
+    bool readEscape()
+    {
+        if (m_at == m_end)
+            return false;
+        switch (*m_at++) {
+        case '"':
+            m_string.push_back('"');
+            return true;
+        case '\\':
+            m_string.push_back('\\');
+            return true;
+        case '/':
+            m_string.push_back('/');
+            return true;
+        case 'b':
+            m_string.push_back('\b');
+            return true;
+        case 'f':
+            m_string.push_back('\f');
+            return true;
+        case 'n':
+            m_string.push_back('\n');
+            return true;
+        case 'r':
+            m_string.push_back('\r');
+            return true;
+        case 't':
+            m_string.push_back('\t');
+            return true;
+        case 'u':
+            break;
+        default:
+            return false;
+        }
+        long codePoint = readHex4();
+        if (codePoint < 0 || (codePoint >= 0xDC00 && codePoint <= 0xDFFF))
+            return false;
+        if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
+            // A high surrogate takes the low one that must follow.
+            if (m_end - m_at < 2 || m_at[0] != '\\' || m_at[1] != 'u')
+                return false;
+            m_at += 2;
+            const long low = readHex4();
+            if (low < 0xDC00 || low > 0xDFFF)
+                return false;
+            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
+        }
+        appendUtf8(codePoint);
+        return true;
+    }
+
+    // One well-formed UTF-8 sequence (no overlong forms, surrogates or code points past U+10FFFF).
+    bool readUtf8()
+    {
+        const auto byte = [this](std::ptrdiff_t i) { return static_cast<unsigned char>(m_at[i]); };
+        const auto within = [](unsigned char c, unsigned char low, unsigned char high) {
+            return c >= low && c <= high;
+        };
+        const unsigned char lead = byte(0);
+        std::ptrdiff_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (within(lead, 0xC2, 0xDF)) {
+            length = 2;
+        } else if (within(lead, 0xE0, 0xEF)) {
+            length = 3;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;
+        } else if (within(lead, 0xF0, 0xF4)) {
+            length = 4;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (m_end - m_at < length || !within(byte(1), low, high))
+            return false;
+        for (std::ptrdiff_t i = 2; i < length; ++i)
+            if (!within(byte(i), 0x80, 0xBF))
+                return false;
+        m_string.append(m_at, static_cast<std::size_t>(length));
+        m_at += length;
+        return true;
+    }
+
+    // A string from its opening quote into m_string.
+    bool readString()
+    {
+        ++m_at;
+        m_string.clear();
+        for (;;) {
+            const char* plain = m_at;
+            while (m_at != m_end) {
+                const auto c = static_cast<unsigned char>(*m_at);
+                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
+                    break;
+                ++m_at;
+            }
+            m_string.append(plain, static_cast<std::size_t>(m_at - plain));
+            if (m_at == m_end)
+                return false;
+            const auto c = static_cast<unsigned char>(*m_at);
+            if (c == '"') {
+                ++m_at;
+                return true;
+            }
+            if (c < 0x20)
+                return false;
+            if (c == '\\') {
+                ++m_at;
+                if (!readEscape())
+                    return false;
+            } else if (!readUtf8()) {
+                return false;
+            }
+        }
+    }
+
+    bool digitAt(const char* at) const { return at != m_end && *at >= '0' && *at <= '9'; }
+
+    const char* skipDigits(const char* at) const
+    {
+        while (digitAt(at))
+            ++at;
+        return at;
+    }
+
+    static bool readWhole(std::from_chars_result result, const char* end)
+    {
+        return result.ec == std::errc() && result.ptr == end;
+    }
+
+    bool readNumber()
+    {
+        const char* const first = m_at;
+        const char* at = first;
+        const bool negative = *at == '-';
+        if (negative)
+            ++at;
+        if (!digitAt(at))
+            return false;
+        at = *at == '0' ? at + 1 : skipDigits(at);
+        bool integral = true;
+        if (at != m_end && *at == '.') {
+            if (!digitAt(++at))
+                return false;
+            at = skipDigits(at);
+            integral = false;
+        }
+        if (at != m_end && (*at == 'e' || *at == 'E')) {
+            ++at;
+            if (at != m_end && (*at == '+' || *at == '-'))
+                ++at;
+            if (!digitAt(at))
+                return false;
+            at = skipDigits(at);
+            integral = false;
+        }
+        m_at = at;
+        const std::ptrdiff_t digits = at - first - (negative ? 1 : 0);
+        if (integral && digits <= 18) {
+            // Too few digits to overflow either kind.
+            number_unsigned value = 0;
+            for (const char* digit = negative ? first + 1 : first; digit != at; ++digit)
+                value = value * 10 + static_cast<number_unsigned>(*digit - '0');
+            if (negative)
+                m_builder.number_integer(-static_cast<number_integer>(value));
+            else
+                m_builder.number_unsigned(value);
+        } else if (integral && negative) {
+            number_integer value = 0;
+            if (!readWhole(std::from_chars(first, at, value), at))
+                return false;
+            m_builder.number_integer(value);
+        } else if (integral) {
+            number_unsigned value = 0;
+            if (!readWhole(std::from_chars(first, at, value), at))
+                return false;
+            m_builder.number_unsigned(value);
+        } else {
+            // Correctly rounded, as the library's strtod; overflow and underflow are left to it.
+            double value = 0;
+            if (!readWhole(std::from_chars(first, at, value), at))
+                return false;
+            m_builder.number_float(value, m_string);
+        }
+        return true;
+    }
+
+    using number_integer = Json::number_integer_t;
+    using number_unsigned = Json::number_unsigned_t;
+
+    const char* m_at;
+    const char* const m_end;
+    DocumentBuilder& m_builder;
+    std::string m_string;
+};
+
 } // namespace
+
+void discardJson(Json& json)
+{
+    const auto filled = [](const Json& value) { return value.is_structured() && !value.empty(); };
+    // Calls visit with each container within container that holds anything.
+    const auto forFilled = [&](Json& container, const auto& visit) {
+        if (container.is_array()) {
+            for (Json& element : container.get_ref<Json::array_t&>())
+                if (filled(element))
+                    visit(element);
+        } else {
+            for (auto& member : container.get_ref<Json::object_t&>())
+                if (filled(member.second))
+                    visit(member.second);
+        }
+    };
+    const auto empty = [](Json& container) {
+        if (container.is_array())
+            container.get_ref<Json::array_t&>().clear();
+        else
+            container.get_ref<Json::object_t&>().clear();
+    };
+    if (!filled(json)) {
+        json = nullptr;
+        return;
+    }
+    bool nested = false;
+    forFilled(json, [&](Json&) { nested = true; });
+    if (nested) {
+        // Every container in pre-order, then each emptied after all that lie within it, so that no
+        // destructor meets a container that still holds anything. Room for a page's containers at
+        // once: no growing through the small sizes.
+        std::vector<Json*> containers;
+        containers.reserve(256);
+        containers.push_back(&json);
+        for (std::size_t i = 0; i < containers.size(); ++i)
+            forFilled(*containers[i], [&](Json& inner) { containers.push_back(&inner); });
+        for (auto it = containers.rbegin(); it != containers.rend(); ++it)
+            empty(**it);
+    } else {
+        empty(json);
+    }
+    json = nullptr;
+}
 
 Json parseJson(std::string_view text, const JsonLimits& limits)
 {
@@ -263,6 +686,11 @@ Json parseJson(std::string_view text, const JsonLimits& limits)
         }
     } trim{sizes};
     checkJsonLimits(text, limits, sizes);
+    {
+        DocumentBuilder builder(sizes);
+        if (TextReader(text, builder).read())
+            return std::move(builder.result());
+    }
     DocumentBuilder builder(sizes);
     if (!Json::sax_parse(text.begin(), text.end(), &builder))
         JXV_THROW(BaseException, "Invalid JSON: " + builder.error());

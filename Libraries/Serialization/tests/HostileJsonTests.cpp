@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <Serialization/JsonDiscard.h>
+
 #include <Core/LogCapture.h>
 #include <Core/testing/CpuTime.h>
 
@@ -10,6 +12,8 @@
 
 
 #include <cmath>
+#include <iterator>
+#include <random>
 #include <string>
 
 namespace JXV::serialization::test {
@@ -101,6 +105,133 @@ TEST(ParseJson, RepeatedKeysKeepTheFirstPlaceAndTheLastValue)
         EXPECT_EQ(json.size(), std::size_t(members)) << members;
         EXPECT_EQ(std::next(json.begin())->get<std::string>(), "again") << members;
     }
+}
+
+// The same value with the same number kinds (unsigned, signed, float), which JSON's equality ignores.
+bool sameJson(const Json& a, const Json& b)
+{
+    if (a.type() != b.type() || a.size() != b.size())
+        return false;
+    if (a.is_array()) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!sameJson(a[i], b[i]))
+                return false;
+        return true;
+    }
+    if (a.is_object()) {
+        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+            if (ia.key() != ib.key() || !sameJson(*ia, *ib))
+                return false;
+        return true;
+    }
+    return a == b || (a.is_number_float() && std::isnan(a.get<double>()) && std::isnan(b.get<double>()));
+}
+
+// Whatever the text, parseJson reads what the JSON library reads, or refuses it in the library's words.
+TEST(ParseJson, ReadsAndRefusesAsTheJsonLibraryDoes)
+{
+    const std::string texts[] = {
+        // Read.
+        " \t\r\n{\"a\" : [1, -1, 0, -0, 7 ] ,\"b\":{}, \"c\":[[],{},[{}]]}\n ",
+        "[1.5, -2.5e-3, 1E5, 1e+2, 0.1, 0e0, -0.0, 2.2250738585072014e-308, 1.7976931348623157e308]",
+        "[18446744073709551615, 18446744073709551616, -9223372036854775808, -9223372036854775809]",
+        "[123456789012345678901234567890, 1e-400, -1e-400]",
+        "[4.9e-324, 5e-324, 1e-320, 2.2250738585072011e-308, 123456789012345678, -123456789012345678]",
+        "[1234567890123456789, -1234567890123456789, 9223372036854775807, 0.30000000000000004, 1e22, 1e23]",
+        "\"\\u00e9\\u20AC\\ud83d\\ude00\\u0000\\\"\\\\\\/\\b\\f\\n\\r\\t\"",
+        "[\"\u00e4\u20ac\U0001F600\x7f\", \"\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xf0\x90\x80\x80\xf4\x8f\xbf\xbf\"]",
+        "\xEF\xBB\xBF[true,false,null]",
+        "\xEF\xBB\xBF 1",
+        "{\"k\":1,\"\":2,\"k\":{\"k\":[3]}}",
+        "\"\"",
+        "-12",
+        // Refused.
+        "", " ", "[1,]", "[1 2]", "{\"a\" 1}", "{\"a\":1,}", "{,}", "{1:2}", "01", "-", "-a", "1.", "1.e1", "1e", "1e+",
+        ".5", "+1", "tru", "nul", "falsey", "\"abc", "\"\\x\"", "\"\\u12\"", "\"\\u12g4\"", "\"\\ud800\"",
+        "\"\\udc00\"", "\"\\ud800\\u0041\"", "\"\\ud800\\n\"", "\"\xc0\x80\"", "\"\xc1\xbf\"",
+        "\"\xe0\x9f\xbf\"", "\"\xed\xa0\x80\"", "\"\xf0\x8f\xbf\xbf\"", "\"\xf4\x90\x80\x80\"",
+        "\"\xf5\x80\x80\x80\"", "\"\xe2\x82\"", "\"\xe2\x82", "\"\x80\"", "\"a\x01\"", "\"a\nb\"", "[1] 2",
+        "[1]]", "\xEF\xBB", "\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF" "1", "{", "[", "]", "}", "1e400", "[-1e400]",
+        "[1,\"a\":2]", "{\"a\":1 \"b\":2}", "[true false]", "nan", "[Infinity]", "/*c*/1", "'a'", "[\"\\",
+    };
+    for (const std::string& text : texts) {
+        std::string expectedError;
+        Json expected;
+        try {
+            expected = Json::parse(text);
+        } catch (const Json::exception& error) {
+            expectedError = std::string("Invalid JSON: ") + error.what();
+        }
+        LogCapture log;
+        try {
+            const Json json = parseJson(text);
+            EXPECT_EQ(expectedError, "") << text;
+            EXPECT_TRUE(sameJson(json, expected)) << text << ": " << json.dump() << " for " << expected.dump();
+        } catch (const BaseException& error) {
+            EXPECT_EQ(error.what(), expectedError) << text;
+        }
+    }
+}
+
+// Texts near valid JSON, mutated at random a few bytes at a time: each is read as the library reads
+// it or refused in its words.
+TEST(ParseJson, MutatedTextsAreReadAndRefusedAsTheJsonLibraryDoes)
+{
+    const std::string seeds[] = {
+        R"J({"a":[1,-2,3.5e-1,true,false,null],"b":{"c":"d\u00e9\n","":[]},"e":-0.0})J",
+        R"J([18446744073709551615,-9223372036854775808,1e308,"\ud83d\ude00",{"k":{"k":[{}]}}])J",
+        "[\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\",0,10,123456789012345678901]",
+    };
+    const std::string alphabet = "{}[],:\"\\/ \t\n0123456789-+.eEtrufalsn\x80\xc3\xa9\xed\xbfu";
+    std::mt19937 engine(20261220);
+    for (int round = 0; round < 8000; ++round) {
+        std::string text = seeds[round % std::size(seeds)];
+        const int edits = 1 + static_cast<int>(engine() % 4);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            const std::size_t at = engine() % text.size();
+            const char c = alphabet[engine() % alphabet.size()];
+            switch (engine() % 3) {
+            case 0: text[at] = c; break;
+            case 1: text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c); break;
+            default: text.erase(at, 1); break;
+            }
+        }
+        std::string expectedError;
+        Json expected;
+        try {
+            expected = Json::parse(text);
+        } catch (const Json::exception& error) {
+            expectedError = std::string("Invalid JSON: ") + error.what();
+        }
+        LogCapture log;
+        try {
+            const Json json = parseJson(text);
+            ASSERT_EQ(expectedError, "") << text;
+            ASSERT_TRUE(sameJson(json, expected)) << text;
+        } catch (const BaseException& error) {
+            ASSERT_EQ(error.what(), expectedError) << text;
+        }
+    }
+}
+
+// A tree dropped through discardJson is freed whole (the sanitizer build reports what is not),
+// however deep it nests.
+TEST(DiscardJson, FreesTreesOfAnyShapeAndLeavesNull)
+{
+    Json deep = Json::object();
+    Json* inner = &deep;
+    for (int level = 0; level < 100000; ++level)
+        inner = inner->is_object() ? &((*inner)["k"] = Json::array()) : &inner->emplace_back(Json::object());
+    *inner = "leaf";
+    Json mixed = parseJson(R"J({"a":[1,"two",[3,{"b":[]}],{}],"c":{"d":{"e":[null,true,4.5]}},"f":"g"})J");
+    Json flat = parseJson(R"J([1,"a long text that is not kept inside its string",{},[],null])J");
+    for (Json* json : {&deep, &mixed, &flat}) {
+        discardJson(*json);
+        EXPECT_TRUE(json->is_null());
+    }
+    Json scalar = "text";
+    discardJson(scalar);
+    EXPECT_TRUE(scalar.is_null());
 }
 
 TEST(ParseJson, ANulByteIsRefused)
