@@ -127,6 +127,30 @@ bool sameJson(const Json& a, const Json& b)
     return a == b || (a.is_number_float() && std::isnan(a.get<double>()) && std::isnan(b.get<double>()));
 }
 
+// parseJson reads text as the JSON library reads it, or refuses it in the library's words.
+::testing::AssertionResult readAsTheLibraryReads(const std::string& text)
+{
+    std::string expectedError;
+    Json expected;
+    try {
+        expected = Json::parse(text);
+    } catch (const Json::exception& error) {
+        expectedError = std::string("Invalid JSON: ") + error.what();
+    }
+    LogCapture log;
+    try {
+        const Json json = parseJson(text);
+        if (!expectedError.empty())
+            return ::testing::AssertionFailure() << text << ": read, where the library says " << expectedError;
+        if (!sameJson(json, expected))
+            return ::testing::AssertionFailure() << text << ": " << json.dump() << " for " << expected.dump();
+    } catch (const BaseException& error) {
+        if (error.what() != expectedError)
+            return ::testing::AssertionFailure() << text << ": " << error.what() << " for " << expectedError;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // Whatever the text, parseJson reads what the JSON library reads, or refuses it in the library's words.
 TEST(ParseJson, ReadsAndRefusesAsTheJsonLibraryDoes)
 {
@@ -154,23 +178,8 @@ TEST(ParseJson, ReadsAndRefusesAsTheJsonLibraryDoes)
         "[1]]", "\xEF\xBB", "\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF" "1", "{", "[", "]", "}", "1e400", "[-1e400]",
         "[1,\"a\":2]", "{\"a\":1 \"b\":2}", "[true false]", "nan", "[Infinity]", "/*c*/1", "'a'", "[\"\\",
     };
-    for (const std::string& text : texts) {
-        std::string expectedError;
-        Json expected;
-        try {
-            expected = Json::parse(text);
-        } catch (const Json::exception& error) {
-            expectedError = std::string("Invalid JSON: ") + error.what();
-        }
-        LogCapture log;
-        try {
-            const Json json = parseJson(text);
-            EXPECT_EQ(expectedError, "") << text;
-            EXPECT_TRUE(sameJson(json, expected)) << text << ": " << json.dump() << " for " << expected.dump();
-        } catch (const BaseException& error) {
-            EXPECT_EQ(error.what(), expectedError) << text;
-        }
-    }
+    for (const std::string& text : texts)
+        EXPECT_TRUE(readAsTheLibraryReads(text));
 }
 
 // Texts near valid JSON, mutated at random a few bytes at a time: each is read as the library reads
@@ -196,21 +205,7 @@ TEST(ParseJson, MutatedTextsAreReadAndRefusedAsTheJsonLibraryDoes)
             default: text.erase(at, 1); break;
             }
         }
-        std::string expectedError;
-        Json expected;
-        try {
-            expected = Json::parse(text);
-        } catch (const Json::exception& error) {
-            expectedError = std::string("Invalid JSON: ") + error.what();
-        }
-        LogCapture log;
-        try {
-            const Json json = parseJson(text);
-            ASSERT_EQ(expectedError, "") << text;
-            ASSERT_TRUE(sameJson(json, expected)) << text;
-        } catch (const BaseException& error) {
-            ASSERT_EQ(error.what(), expectedError) << text;
-        }
+        ASSERT_TRUE(readAsTheLibraryReads(text));
     }
 }
 
