@@ -1,5 +1,5 @@
 #pragma once
-// What the benchmarks share: twenty-five runs of each, the fastest (real time) and the median (CPU time)
+// What the benchmarks share: nine runs of each, the fastest (real time) and the median (CPU time)
 // kept as its figures, an optional warm heap, and ratios of framework times over the raw library's
 // times printed after the runs. A target is judged by the ratio of the median CPU times; where the
 // work runs on other threads (Qt's thread pool paints large images), both sides are measured with
@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <random>
@@ -36,21 +35,19 @@ inline void warmHeap()
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }
 
-// Twenty-five runs (of a tenth of a second each, see initialize); the fastest is the least disturbed
-// one, the median the steadier figure. The host's other work slows it for stretches of seconds: in
-// short turns such a stretch falls on a case and its baseline alike, where in nine half-second turns
-// it could fall on three runs of one side and move a ratio by half.
+// Nine runs; the fastest is the least disturbed one, the median the steadier figure. Five let a burst
+// of the machine's other work that lands on three runs of one side move a ratio by half.
 inline void measure(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Unit(benchmark::kMillisecond)
-        ->Repetitions(25)
+        ->Repetitions(9)
         ->ReportAggregatesOnly(true)
         ->ComputeStatistics("min", [](const std::vector<double>& times) {
             return *std::min_element(times.begin(), times.end());
         });
 }
 
-// The same runs, charged with the CPU time of every thread of the process: for work Qt hands to its
+// Nine runs, charged with the CPU time of every thread of the process: for work Qt hands to its
 // thread pool, which the calling thread's time would hide. Give the baseline the same.
 inline void measureAllThreads(benchmark::internal::Benchmark* benchmark)
 {
@@ -58,7 +55,7 @@ inline void measureAllThreads(benchmark::internal::Benchmark* benchmark)
     benchmark->MeasureProcessCPUTime();
 }
 
-// The same runs, judged by real time: for work that waits on a server or another process, whose CPU
+// Nine runs, judged by real time: for work that waits on a server or another process, whose CPU
 // time neither thread shows. Run pinned to one core (taskset), so the real time is the work's.
 inline void measureRealTime(benchmark::internal::Benchmark* benchmark)
 {
@@ -142,33 +139,25 @@ private:
     std::set<std::string> m_realTimed;
 };
 
-// Reads the command line. Repetitions of all benchmarks run in random turns of a tenth of a second
-// each unless the command line says otherwise: a measured case and its baseline then share whatever
-// the machine's other work does to the caches and the clock during the run, in many short turns,
-// instead of one of them meeting a slow stretch alone.
+// Reads the command line. Repetitions of all benchmarks run in random turns unless the command line
+// says otherwise: a measured case and its baseline then share whatever the machine's other work does
+// to the caches and the clock during the run, instead of one of them meeting it alone.
 inline void initialize(int* argc, char** argv)
 {
     static char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    static char turn[] = "--benchmark_min_time=0.1";
     std::vector<char*> arguments(argv, argv + *argc);
-    std::vector<char*> defaults;
-    for (char* fallback : {interleaving, turn}) {
-        const std::string option(fallback, std::strchr(fallback, '=') + 1);
-        const bool chosen = std::any_of(arguments.begin(), arguments.end(), [&option](const char* argument) {
-            return std::string(argument).rfind(option, 0) == 0;
-        });
-        if (!chosen && !arguments.empty()) {
-            arguments.insert(arguments.begin() + 1, fallback);
-            defaults.push_back(fallback);
-        }
-    }
+    const bool chosen = std::any_of(arguments.begin(), arguments.end(), [](const char* argument) {
+        return std::string(argument).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+    });
+    if (!chosen && !arguments.empty())
+        arguments.insert(arguments.begin() + 1, interleaving);
     int count = int(arguments.size());
     arguments.push_back(nullptr);
     benchmark::Initialize(&count, arguments.data());
     // What the library did not take stays for the caller's check, in the caller's own array.
     int kept = 0;
     for (int i = 0; i < count; ++i)
-        if (std::find(defaults.begin(), defaults.end(), arguments[std::size_t(i)]) == defaults.end())
+        if (arguments[std::size_t(i)] != interleaving)
             argv[kept++] = arguments[std::size_t(i)];
     *argc = kept;
 }
