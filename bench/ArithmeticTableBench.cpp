@@ -236,10 +236,10 @@ void reportCallTimes()
         std::vector<double> times;
         int empty = 0;
         for (int i = 0; i < kTimedCalls; ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = bench::threadMilliseconds();
             const auto exercise = drillforge().generate(config);
-            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-            times.push_back(took.count());
+            const double took = bench::threadMilliseconds() - start;
+            times.push_back(took);
             empty += exercise->getElementCount() == 0 ? 1 : 0;
         }
         const double mean = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());

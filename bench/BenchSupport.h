@@ -246,12 +246,12 @@ inline double rawMilliseconds(long outputs, int calls)
 {
     std::minstd_rand engine(1);
     std::uint64_t sum = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadMilliseconds();
     for (long i = 0; i < outputs; ++i)
         sum += engine();
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    const double took = threadMilliseconds() - start;
     benchmark::DoNotOptimize(sum);
-    return took.count() / calls;
+    return took / calls;
 }
 
 } // namespace bench

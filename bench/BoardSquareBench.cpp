@@ -204,9 +204,9 @@ void reportCallTimes(const char* name, Generate&& generate, int count)
     std::vector<double> times;
     sharedEngine().seed(23);
     for (int i = 0; i < count; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = bench::threadMilliseconds();
         benchmark::DoNotOptimize(generate());
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back((bench::threadMilliseconds() - start));
     }
     std::sort(times.begin(), times.end());
     std::printf("  %s: median %.4f ms, p99 %.4f ms, slowest %.3f ms (target: slowest < 20 ms)\n", name,

@@ -261,10 +261,10 @@ void reportCallTimes()
     for (std::uint32_t seed = 1; seed <= 10000; ++seed) {
         GenericDrillforge g;
         sharedEngine().seed(seed);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = bench::threadMilliseconds();
         benchmark::DoNotOptimize(g.Execute());
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        defaults.push_back({took.count(), seed});
+        const double took = bench::threadMilliseconds() - start;
+        defaults.push_back({took, seed});
     }
     std::printf("\nDefault chain (3 values in [0, 20]): median %.4f ms per call (target < 0.1 ms)\n",
                 medianOf(defaults));

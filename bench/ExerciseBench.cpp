@@ -197,13 +197,13 @@ double readMilliseconds(const std::string& text)
 {
     double best = 1e300;
     for (int run = 0; run < 5; ++run) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = bench::threadMilliseconds();
         try {
             readJson(parseJson(text));
         } catch (const BaseException&) {
         }
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+        const double took = bench::threadMilliseconds() - start;
+        best = std::min(best, took);
     }
     return best;
 }

@@ -121,9 +121,9 @@ BENCHMARK(RawDraws)->Name("RawC")->Arg(2)->Apply(bench::measure);
 
 double millisecondsOf(const std::function<void()>& call)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = bench::threadMilliseconds();
     call();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return (bench::threadMilliseconds() - start);
 }
 
 void reportCallTimes(const bench::RatioReporter& reporter)

@@ -313,9 +313,9 @@ void reportPlainCallTimes()
         times.reserve(kRuns);
         sharedEngine().seed(5);
         for (int i = 0; i < kRuns; ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = bench::threadMilliseconds();
             benchmark::DoNotOptimize(kind.generate());
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            times.push_back((bench::threadMilliseconds() - start));
         }
         std::sort(times.begin(), times.end());
         std::printf("  %-9s median %.4f ms, slowest %.3f ms%s\n", kind.name, times[times.size() / 2], times.back(),

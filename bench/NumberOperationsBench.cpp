@@ -80,9 +80,9 @@ CallTimes timeCalls(const NumberOperationsExerciseConfig& config, int calls)
     sharedEngine().seed(23);
     const std::minstd_rand start = sharedEngine();
     for (int i = 0; i < calls; ++i) {
-        const auto begin = std::chrono::steady_clock::now();
+        const double begin = bench::threadMilliseconds();
         benchmark::DoNotOptimize(sets.generate(config));
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        times.push_back((bench::threadMilliseconds() - begin));
     }
     result.outputs = outputsBetween(start, sharedEngine());
     std::sort(times.begin(), times.end());
@@ -91,11 +91,11 @@ CallTimes timeCalls(const NumberOperationsExerciseConfig& config, int calls)
     result.slowest = times.back();
 
     std::minstd_rand engine(23);
-    const auto begin = std::chrono::steady_clock::now();
+    const double begin = bench::threadMilliseconds();
     for (long i = 0; i < result.outputs; ++i)
         benchmark::DoNotOptimize(engine());
     result.rawPerCall =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count() / calls;
+        (bench::threadMilliseconds() - begin) / calls;
     return result;
 }
 

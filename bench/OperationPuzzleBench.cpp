@@ -254,9 +254,9 @@ void reportFieldCallTimes()
         std::vector<double> times;
         sharedEngine().seed(23);
         for (int i = 0; i < kGenerations; ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = bench::threadMilliseconds();
             benchmark::DoNotOptimize(fields.generate(config));
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            times.push_back((bench::threadMilliseconds() - start));
         }
         std::sort(times.begin(), times.end());
         std::printf("  number space %d, centre %d: median %.4f ms, p99 %.4f ms, slowest %.3f ms\n", space,
