@@ -610,7 +610,7 @@ private:
             double value = 0;
             if (!readWhole(std::from_chars(first, at, value), at))
                 return false;
-            m_builder.number_float(value, m_string);
+            m_builder.number_float(value, {});
         }
         return true;
     }

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,13 +17,7 @@ namespace {
 
 std::size_t hashBytes(const std::uint8_t* bytes, std::size_t count)
 {
-    // FNV-1a, 64 bits.
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (std::size_t index = 0; index < count; ++index) {
-        hash ^= bytes[index];
-        hash *= 1099511628211ULL;
-    }
-    return static_cast<std::size_t>(hash);
+    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes), count));
 }
 
 } // namespace

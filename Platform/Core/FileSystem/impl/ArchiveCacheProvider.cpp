@@ -193,9 +193,7 @@ public:
         bool folder = false;
         std::int64_t size = 0;
         const KZipFileEntry* file = nullptr;
-        // In the archive's order until the folder is first listed, then sorted (under m_listing).
-        mutable QStringList children;
-        mutable bool sorted = false;
+        QStringList children;
     };
 
     ArchiveCache(QString path, FileStamp stamp) : m_path(std::move(path)), m_stamp(stamp), m_file(m_path)
@@ -207,14 +205,7 @@ public:
             return;
         }
         m_items.push_back(Item{QString(), true, 0, nullptr, {}});
-        index(m_zip->directory(), 0, 0, false);
-        if (m_capped) {
-            // Which entries fall past the cap depends on the order: walked again by name, the same
-            // ones are left out every time.
-            m_items.assign(1, Item{QString(), true, 0, nullptr, {}});
-            m_skipped = 0;
-            index(m_zip->directory(), 0, 0, true);
-        }
+        index(m_zip->directory(), 0, 0);
         buildSlots();
         if (m_skipped > 0)
             JXV_WARN("Skipped " + std::to_string(m_skipped) + " entries of the archive '" + m_path.toStdString()
@@ -250,14 +241,8 @@ public:
         const Item* own = item(folder);
         if (!own || !own->folder)
             return {};
-        std::lock_guard<std::mutex> lock(m_listing);
-        if (!recursive) {
-            if (!own->sorted) {
-                own->children.sort();
-                own->sorted = true;
-            }
+        if (!recursive)
             return own->children;
-        }
         QStringList result;
         addBelow(*own, result);
         result.sort();
@@ -318,24 +303,16 @@ private:
         }
     }
 
-    // In the archive's order: an archive within the cap keeps every entry whatever the order, and
-    // most opens never list a folder, so listings are sorted when first asked for. Past the cap the
-    // walk stops, to be done again by name. The folder is given by its place in m_items.
-    void index(const KArchiveDirectory* directory, std::size_t folderItem, int depth, bool byName)
+    // Names in sorted order, so the same entries are skipped past the limit every time, and each
+    // folder's children come out sorted. The folder is given by its place in m_items.
+    void index(const KArchiveDirectory* directory, std::size_t folderItem, int depth)
     {
-        if (m_capped && !byName)
-            return;
         const QString folder = m_items[folderItem].name;
         QStringList names = directory->entries();
-        if (byName)
-            names.sort();
+        names.sort();
         QStringList children;
         children.reserve(names.size());
         for (const QString& name : names) {
-            if (int(m_items.size()) > ArchiveLimits::MAX_ENTRIES && !byName) {
-                m_capped = true;
-                return;
-            }
             const KArchiveEntry* entry = directory->entry(name);
             if (!entry || name.contains(QLatin1Char('/')) || !isConfinedEntryName(name)
                 || !entry->symLinkTarget().isEmpty() || int(m_items.size()) > ArchiveLimits::MAX_ENTRIES) {
@@ -351,7 +328,7 @@ private:
                 }
                 m_items.push_back(Item{full, true, 0, nullptr, {}});
                 children.push_back(full);
-                index(static_cast<const KArchiveDirectory*>(entry), m_items.size() - 1, depth + 1, byName);
+                index(static_cast<const KArchiveDirectory*>(entry), m_items.size() - 1, depth + 1);
             } else if (file) {
                 m_items.push_back(Item{full, false, file->size(), file, {}});
                 children.push_back(full);
@@ -360,7 +337,6 @@ private:
             }
         }
         m_items[folderItem].children = std::move(children);
-        m_items[folderItem].sorted = byName;
     }
 
     // Open addressing over the finished items, at most half full; a later item of the same name
@@ -390,9 +366,7 @@ private:
     // Place in m_items plus one; 0 is free.
     std::vector<int> m_slots;
     std::mutex m_reading;
-    mutable std::mutex m_listing;
     int m_skipped = 0;
-    bool m_capped = false;
 };
 
 ArchiveCacheProvider::ArchiveCacheProvider()
