@@ -2,6 +2,9 @@
 // of a page with one 100 x 100 text grid, each beside nlohmann's own dump and parse of the same
 // JSON; and the equality of two formatted texts of 1 MB that differ only in full line heights,
 // against the same on 100 KB. Prints the ratios and the 1 MB time beside their targets.
+// The growth from 100 KB to 1 MB is timed call by call, the two sizes taking turns: the host
+// slows for stretches of seconds, and in half-second repetitions such a stretch can fall on several
+// repetitions of one size only.
 
 #include "BenchSupport.h"
 #include "DocumentRoadLoops.h"
@@ -17,7 +20,9 @@
 #include <Tessel/impl/FormattedText.h>
 #include <Tessel/impl/UserDataStringMetaData.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -127,6 +132,35 @@ void Equality(benchmark::State& state)
     }
 }
 
+// Median thread CPU time of single equality calls of 100 KB and 1 MB, in rounds of one 1 MB call and
+// ten 100 KB calls, so that both sizes see the same stretches of the host.
+std::pair<double, double> equalityCallMedians(int rounds)
+{
+    const TextPair small(100 * 1024);
+    const TextPair large(1024 * 1024);
+    std::vector<double> smallTimes;
+    std::vector<double> largeTimes;
+    const auto time = [](const TextPair& pair, std::vector<double>* times) {
+        const double start = threadMilliseconds();
+        const bool equal = pair.first == pair.second;
+        const double took = threadMilliseconds() - start;
+        benchmark::DoNotOptimize(equal);
+        if (times)
+            times->push_back(took);
+    };
+    // One untimed round first: the texts' first reads fault their pages in.
+    for (int round = -1; round < rounds; ++round) {
+        time(large, round < 0 ? nullptr : &largeTimes);
+        for (int call = 0; call < 10; ++call)
+            time(small, round < 0 ? nullptr : &smallTimes);
+    }
+    const auto median = [](std::vector<double>& times) {
+        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+        return times[times.size() / 2];
+    };
+    return {median(smallTimes), median(largeTimes)};
+}
+
 BENCHMARK(RawDump)->Name("MixedRawDump")->Arg(1)->Apply(measure);
 BENCHMARK(Save)->Name("MixedSave")->Arg(1)->Apply(measure);
 BENCHMARK(RawParse)->Name("MixedRawParse")->Arg(1)->Apply(measure);
@@ -156,9 +190,11 @@ int main(int argc, char** argv)
                                         {"MixedLoad/1", "MixedRawParse/1"},
                                         {"GridSave/0", "GridRawDump/0"},
                                         {"GridLoad/0", "GridRawParse/0"}});
-            reporter.printMedianRatios("Equality of 1 MB over 100 KB, median CPU time (target: within 12x):",
-                                       {{"Equality1MB/1024", "Equality100KB/100"}});
             std::printf("Equality of two 1 MB texts: %.2f ms median (target: under 100 ms)\n",
                         reporter.median("Equality1MB/1024"));
+            const auto [small, large] = bench::equalityCallMedians(300);
+            std::printf("Equality of 1 MB over 100 KB, call by call in turns, median CPU time per call: %.3f ms / "
+                        "%.3f ms = %.2fx (target: within 12x)\n",
+                        large, small, large / small);
         });
 }
