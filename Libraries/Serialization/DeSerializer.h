@@ -23,7 +23,8 @@ class ISerializationObject;
 // path by the factory of its "$(type)"; "$(ref)" objects resolve to the object made for the path
 // they name, so shared objects come back shared, whichever copy of the document the caller reads
 // from. The context holds an object only while it is being read; afterwards it keeps a weak
-// reference, so what its owners drop is freed as the pass goes on.
+// reference, so what its owners drop is freed as the pass goes on. In a document without a
+// "$(ref)" it keeps nothing: only a reference leads back to a place already read.
 class JXV_SERIALIZATION_EXPORT DeSerializer
 {
 public:

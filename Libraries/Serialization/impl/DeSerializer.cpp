@@ -222,27 +222,33 @@ std::shared_ptr<ISerializationObject> DeSerializer::deserializeObject(const std:
         return nullptr;
     checkObjectShape(*json, *place, referrer, strict);
 
-    const std::pmr::string key(place->to_string(), &m_arena);
-    if (const auto known = m_objectsByPath.find(key); known != m_objectsByPath.end()) {
-        Made& made = known->second;
-        if (made.reading) {
-            // A reference to an object still being read comes from inside it: the ancestor owns
-            // the referrer, so the referrer's pointer does not own the ancestor. An owning one
-            // would close a cycle of shared pointers that is never freed.
-            const std::shared_ptr<ISerializationObject> ancestor =
-                made.factory->extractObject(type, *json, made.object);
-            return std::shared_ptr<ISerializationObject>(std::shared_ptr<void>(), ancestor.get());
+    // Only a "$(ref)" leads back to a place already read, so a document without one keeps no entry
+    // for its objects: each is read once and belongs to its owners alone.
+    const bool reachable = referrer || holdsReferences();
+    std::pmr::string key(&m_arena);
+    if (reachable) {
+        key = place->to_string();
+        if (const auto known = m_objectsByPath.find(key); known != m_objectsByPath.end()) {
+            Made& made = known->second;
+            if (made.reading) {
+                // A reference to an object still being read comes from inside it: the ancestor owns
+                // the referrer, so the referrer's pointer does not own the ancestor. An owning one
+                // would close a cycle of shared pointers that is never freed.
+                const std::shared_ptr<ISerializationObject> ancestor =
+                    made.factory->extractObject(type, *json, made.object);
+                return std::shared_ptr<ISerializationObject>(std::shared_ptr<void>(), ancestor.get());
+            }
+            if (std::shared_ptr<ISerializationObject> object = made.done.lock())
+                return object;
+            // Every owner dropped it: whoever asks again gets it read anew.
+            m_objectsByPath.erase(known);
         }
-        if (std::shared_ptr<ISerializationObject> object = made.done.lock())
-            return object;
-        // Every owner dropped it: whoever asks again gets it read anew.
-        m_objectsByPath.erase(known);
-    }
 
-    if (referrer && m_referencedObjectMaker) {
-        if (std::shared_ptr<ISerializationObject> object = m_referencedObjectMaker(*place)) {
-            record(key, object);
-            return object;
+        if (referrer && m_referencedObjectMaker) {
+            if (std::shared_ptr<ISerializationObject> object = m_referencedObjectMaker(*place)) {
+                record(key, object);
+                return object;
+            }
         }
     }
 
@@ -258,23 +264,30 @@ std::shared_ptr<ISerializationObject> DeSerializer::deserializeObject(const std:
     }
     // Stored before it is read, so that references met while reading it resolve to it. The entry
     // stays where it is while later entries are added, so it is reached again by reference.
-    Made& made = m_objectsByPath[key];
-    made.factory = factory.get();
-    made.object = factory->createDefaultObject(type, *json);
+    Made* made = reachable ? &m_objectsByPath[key] : nullptr;
+    std::any unrecorded;
+    std::any& value = made ? made->object : unrecorded;
+    if (made)
+        made->factory = factory.get();
+    value = factory->createDefaultObject(type, *json);
     std::shared_ptr<ISerializationObject> object;
     try {
-        object = factory->deserialize(type, made.object, *place, *json, this);
+        object = factory->deserialize(type, value, *place, *json, this);
     } catch (...) {
-        m_objectsByPath.erase(key);
+        if (made)
+            m_objectsByPath.erase(key);
         throw;
     }
     if (!object) {
-        m_objectsByPath.erase(key);
+        if (made)
+            m_objectsByPath.erase(key);
         JXV_THROW(BaseException, placeText(*place, referrer) + " could not be made as a " + className(type));
     }
-    made.done = object;
-    made.reading = false;
-    made.object.reset();
+    if (made) {
+        made->done = object;
+        made->reading = false;
+        made->object.reset();
+    }
     return object;
 }
 
