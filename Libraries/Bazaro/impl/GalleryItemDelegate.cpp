@@ -384,6 +384,15 @@ void GalleryListView::paintEvent(QPaintEvent* event)
     QListView::paintEvent(event);
 }
 
+// Settled again on every layout, so that the first frame of a new result set or view mode already
+// leaves the background under the previews unfilled; paintEvent still corrects a change that came
+// without a layout.
+void GalleryListView::updateGeometries()
+{
+    QListView::updateGeometries();
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, paintsOwnBackground());
+}
+
 void GalleryListView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::RightButton) {

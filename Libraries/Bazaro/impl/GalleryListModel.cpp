@@ -8,9 +8,12 @@
 #include <QIcon>
 #include <QListView>
 #include <QPainter>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace JXV::marketplace::ui {
 
@@ -58,6 +61,99 @@ QPixmap devicePixmap(const char* name, QSize size, double scale)
     return pixmap;
 }
 
+// An opaque 32-bit picture scaled unsmoothed into a 32-bit image, sampled as Qt's raster engine
+// samples a stretched picture (16.16 fixed point from the target's pixel centres), so the pixels are
+// those drawing it would give. False, with nothing written, for a picture Qt draws another way, one
+// whose last sample falls outside it, or one scaled so much that Qt's own sampling is faster.
+bool sampleInto(QImage& target, const QImage& image)
+{
+    const int width = target.width();
+    const int height = target.height();
+    if (image.format() != QImage::Format_RGB32 || target.format() != QImage::Format_RGB32 || width > 0x7fff ||
+        height > 0x7fff || width < 1 || height < 1)
+        return false;
+    const qreal sx = image.width() / qreal(width);
+    const qreal sy = image.height() / qreal(height);
+    const int ix = static_cast<int>(0x00010000 * sx);
+    const int iy = static_cast<int>(0x00010000 * sy);
+    const auto basex = static_cast<quint32>(qCeil(qreal(0.5) * sx * 65536) - 1);
+    const auto basey = static_cast<quint32>(qCeil(qreal(0.5) * sy * 65536) - 1);
+    if (static_cast<int>((basex + static_cast<quint32>(ix) * static_cast<quint32>(width - 1)) >> 16) >= image.width() ||
+        static_cast<int>((basey + static_cast<quint32>(iy) * static_cast<quint32>(height - 1)) >> 16) >= image.height())
+        return false;
+    // Target columns in runs that sample consecutive source columns: a picture scaled by little is
+    // copied in a few pieces per row.
+    struct Run
+    {
+        int target;
+        int source;
+        int length;
+    };
+    std::vector<Run> runs;
+    quint32 srcx = basex;
+    for (int x = 0; x < width; ++x, srcx += static_cast<quint32>(ix)) {
+        const int column = static_cast<int>(srcx >> 16);
+        if (!runs.empty() && runs.back().source + runs.back().length == column)
+            ++runs.back().length;
+        else
+            runs.push_back({x, column, 1});
+    }
+    // Short runs copy slower than Qt's own sampling.
+    if (runs.size() * 8 > static_cast<std::size_t>(width))
+        return false;
+    quint32 srcy = basey;
+    for (int y = 0; y < height; ++y, srcy += static_cast<quint32>(iy)) {
+        const auto* source = reinterpret_cast<const quint32*>(image.constScanLine(static_cast<int>(srcy >> 16)));
+        auto* line = reinterpret_cast<quint32*>(target.scanLine(y));
+        for (const Run& run : runs)
+            std::memcpy(line + run.target, source + run.source, static_cast<std::size_t>(run.length) * sizeof(quint32));
+    }
+    return true;
+}
+
+// The frame's outline stroked with the pen, as one rectangle from (0, 0) to (width - 1 - pen,
+// height - 1 - pen). Qt's stroker costs about the same for every scanline, yet every row that is not
+// near the top or bottom edge gets the same runs: an opaque frame is stroked once into a picture of
+// the rows near both edges and one row between, and those runs are filled into the picture.
+void drawFrame(QPainter& painter, QSize size, QColor colour, int pen)
+{
+    const QPen stroke(colour, pen, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    // Rows farther than this from the top and bottom edges are reached by the two sides only.
+    const int edgeRows = 2 * pen + 2;
+    const int sampleRows = 2 * edgeRows + 3;
+    QImage sample;
+    if (colour.alpha() == 255 && size.height() > sampleRows)
+        sample = QImage(size.width(), sampleRows, QImage::Format_ARGB32_Premultiplied);
+    if (sample.isNull()) {
+        painter.setPen(stroke);
+        painter.drawRect(QRect(QPoint(0, 0), QPoint(size.width() - 1 - pen, size.height() - 1 - pen)));
+        return;
+    }
+    sample.fill(Qt::transparent);
+    {
+        QPainter samplePainter(&sample);
+        samplePainter.setPen(stroke);
+        samplePainter.drawRect(QRect(QPoint(0, 0), QPoint(size.width() - 1 - pen, sampleRows - 1 - pen)));
+    }
+    const auto fillRuns = [&](int sampleRow, int top, int height) {
+        const auto* line = reinterpret_cast<const QRgb*>(sample.constScanLine(sampleRow));
+        for (int x = 0; x < size.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            const int start = x;
+            while (x + 1 < size.width() && qAlpha(line[x + 1]) != 0)
+                ++x;
+            painter.fillRect(QRect(start, top, x - start + 1, height), colour);
+        }
+    };
+    const int shift = size.height() - sampleRows;
+    for (int row = 0; row <= edgeRows; ++row)
+        fillRuns(row, row, 1);
+    fillRuns(edgeRows + 1, edgeRows + 1, shift + 1);
+    for (int row = edgeRows + 2; row < sampleRows; ++row)
+        fillRuns(row, row + shift, 1);
+}
+
 } // namespace
 
 GalleryListModel::GalleryListModel(std::shared_ptr<IMarketplaceAL> client, double scale, GalleryWidget* gallery)
@@ -95,15 +191,16 @@ QPixmap GalleryListModel::framedPixmap(const QImage& image, QSize box, QColor fr
     if (scaled.isNull())
         return {};
     const int pen = static_cast<int>(scale);
+    const bool sampled = sampleInto(scaled, image);
     {
         QPainter painter(&scaled);
         // An opaque picture covers the uncleared pixels by itself (the fast path); one with alpha replaces them.
         if (image.hasAlphaChannel())
             painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QRect(QPoint(0, 0), size), image);
+        if (!sampled)
+            painter.drawImage(QRect(QPoint(0, 0), size), image);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.setPen(QPen(frame, pen, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        painter.drawRect(QRect(QPoint(0, 0), QPoint(size.width() - 1 - pen, size.height() - 1 - pen)));
+        drawFrame(painter, size, frame, pen);
     }
     QPixmap pixmap = QPixmap::fromImage(std::move(scaled));
     pixmap.setDevicePixelRatio(scale);

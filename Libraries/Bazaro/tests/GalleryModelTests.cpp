@@ -3,9 +3,11 @@
 #include <Bazaro/GalleryListModel.h>
 
 #include <QAbstractItemModelTester>
+#include <QPainter>
 #include <QSignalSpy>
 
 #include <clocale>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,47 @@ TEST(GalleryModel, PreviewsAreFramedAtTheScale)
     fixture.client->previews[1] = pictureOf(1000, 500);
     fixture.model.setDocuments({fakeDocument(1, QStringLiteral("t"))});
     EXPECT_EQ(fixture.row(0).data(Qt::DecorationRole).value<QPixmap>().size(), QSize(200, 100));
+}
+
+// Framing as its plain steps: the picture scaled unsmoothed as a pixmap, then the outline stroked on
+// it. Pictures of many shapes, at many ratios (pen widths 0 to 4), with every pixel different.
+TEST(GalleryModel, FramingMatchesScalingThenStrokingTheOutlineDpr)
+{
+    const auto patterned = [](int width, int height) {
+        QImage image(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, qRgb((x * 37 + y * 11) & 255, (x * 5) & 255, (y * 3) & 255));
+        return image;
+    };
+    const auto plainlyFramed = [](const QImage& image, QSize device, QColor frame, int pen) {
+        QPixmap pixmap = QPixmap::fromImage(image).scaled(device, Qt::KeepAspectRatio, Qt::FastTransformation);
+        QPainter painter(&pixmap);
+        painter.setPen(QPen(frame, pen, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.drawRect(QRect(QPoint(0, 0), QPoint(pixmap.width() - 1 - pen, pixmap.height() - 1 - pen)));
+        painter.end();
+        return pixmap.toImage();
+    };
+    const QSize pictures[] = {{400, 566}, {400, 564}, {566, 400}, {2000, 2820}, {199, 283}, {7, 9}, {1, 1131}, {1000, 40}};
+    const QSize boxes[] = {{200, 282}, {270, 139}, {270, 180}, {13, 30}};
+    const std::tuple<double, QColor> looks[] = {{0.5, Qt::black},  {1.0, Qt::black},  {1.5, QColor(178, 178, 178)},
+                                                {2.0, Qt::black},  {3.0, Qt::black},  {4.0, QColor(178, 178, 178)},
+                                                {2.0, QColor(255, 0, 0, 128)}};
+    for (const QSize& picture : pictures) {
+        const QImage image = patterned(picture.width(), picture.height());
+        for (const QSize& box : boxes) {
+            for (const auto& [scale, frame] : looks) {
+                const QSize device(static_cast<int>(std::floor(box.width() * scale + 0.5)),
+                                   static_cast<int>(std::floor(box.height() * scale + 0.5)));
+                const QImage expected = plainlyFramed(image, device, frame, static_cast<int>(scale));
+                const QPixmap framed = GalleryListModel::framedPixmap(image, box, frame, scale);
+                EXPECT_DOUBLE_EQ(framed.devicePixelRatio(), scale);
+                EXPECT_EQ(framed.toImage().convertToFormat(expected.format()), expected)
+                    << picture.width() << "x" << picture.height() << " into " << box.width() << "x" << box.height()
+                    << " at " << scale << " in " << frame.name(QColor::HexArgb).toStdString();
+            }
+        }
+    }
 }
 
 TEST(GalleryModel, AFramedPreviewIsKeptUntilThePictureOrTheTargetChanges)

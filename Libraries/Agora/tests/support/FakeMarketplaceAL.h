@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace JXV::marketplace::test {
@@ -54,7 +55,8 @@ public:
     bool searchAnswer = true;
     QString searchText;
     bool busy = false;
-    std::map<unsigned long, QImage> previews;
+    // Hashed, so that a preview's arrival costs the fake the same at any result size.
+    std::unordered_map<unsigned long, QImage> previews;
     std::set<unsigned long> failedPreviews;
     std::map<unsigned long, int> restrictions;
     std::map<unsigned long, QString> refusals;
