@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace JXV::marketplace::ui {
 
@@ -44,6 +45,10 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     MarketplaceDocument documentAtIndex(const QModelIndex& index) const;
+    // The same document without taking a share of it (null where documentAtIndex is empty), and the
+    // title it had when it came, for the sort, which asks for every document many times.
+    const content::IZadozudevContent* documentPointerAt(const QModelIndex& index) const;
+    const QString& titleAt(const QModelIndex& index) const;
     void setDocuments(const MarketplaceDocumentList& documents);
     QModelIndex modelIndexByDocumentId(std::uint64_t id) const;
 
@@ -76,6 +81,8 @@ private:
     std::weak_ptr<IMarketplaceAL> m_client;
     double m_scale;
     MarketplaceDocumentList m_documents;
+    // The documents' titles side by side: a sort reads them without reaching into each document.
+    std::vector<QString> m_titles;
     // The first row of each document id, so a preview's arrival costs the same at any result size.
     std::unordered_map<std::uint64_t, int> m_firstRowById;
     // By document id; a picture the client replaced has another cache key and is framed anew.

@@ -245,6 +245,21 @@ MarketplaceDocument GalleryListModel::documentAtIndex(const QModelIndex& index) 
     return m_documents[static_cast<std::size_t>(index.row())];
 }
 
+const content::IZadozudevContent* GalleryListModel::documentPointerAt(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
+        return nullptr;
+    return m_documents[static_cast<std::size_t>(index.row())].get();
+}
+
+const QString& GalleryListModel::titleAt(const QModelIndex& index) const
+{
+    static const QString none;
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
+        return none;
+    return m_titles[static_cast<std::size_t>(index.row())];
+}
+
 QVariant GalleryListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.column() != 0 || index.model() != this)
@@ -355,6 +370,7 @@ void GalleryListModel::setDocuments(const MarketplaceDocumentList& documents)
     if (!m_documents.empty()) {
         beginResetModel();
         m_documents.clear();
+        m_titles.clear();
         m_firstRowById.clear();
         endResetModel();
     }
@@ -362,9 +378,13 @@ void GalleryListModel::setDocuments(const MarketplaceDocumentList& documents)
         return;
     beginInsertRows(QModelIndex(), 0, static_cast<int>(documents.size()) - 1);
     m_documents = documents;
-    for (std::size_t row = 0; row < m_documents.size(); ++row)
-        if (m_documents[row])
-            m_firstRowById.emplace(m_documents[row]->marketplaceInfo().id, static_cast<int>(row));
+    m_titles.resize(m_documents.size());
+    for (std::size_t row = 0; row < m_documents.size(); ++row) {
+        if (!m_documents[row])
+            continue;
+        m_titles[row] = m_documents[row]->getName();
+        m_firstRowById.emplace(m_documents[row]->marketplaceInfo().id, static_cast<int>(row));
+    }
     endInsertRows();
 }
 
@@ -397,20 +417,24 @@ bool GallerySortProxyModel::lessThan(const QModelIndex& left, const QModelIndex&
     const auto* model = qobject_cast<const GalleryListModel*>(sourceModel());
     if (!model)
         return false;
-    const MarketplaceDocument first = model->documentAtIndex(left);
-    const MarketplaceDocument second = model->documentAtIndex(right);
+    const content::IZadozudevContent* first = model->documentPointerAt(left);
+    const content::IZadozudevContent* second = model->documentPointerAt(right);
     if (!first || !second)
         return false;
-    const auto byTitle = [&] { return QString::localeAwareCompare(first->getName(), second->getName()) < 0; };
-    const content::MarketplaceDocumentInfo a = first->marketplaceInfo();
-    const content::MarketplaceDocumentInfo b = second->marketplaceInfo();
+    const auto byTitle = [&] { return QString::localeAwareCompare(model->titleAt(left), model->titleAt(right)) < 0; };
     switch (m_sortMode) {
     case Alphabetically:
         return byTitle();
-    case CurrentlyPopular:
-        return a.popularity == b.popularity ? byTitle() : a.popularity > b.popularity;
-    case Newest:
-        return a.uploadDate == b.uploadDate ? byTitle() : a.uploadDate > b.uploadDate;
+    case CurrentlyPopular: {
+        const auto a = first->marketplaceInfo().popularity;
+        const auto b = second->marketplaceInfo().popularity;
+        return a == b ? byTitle() : a > b;
+    }
+    case Newest: {
+        const QDate a = first->marketplaceInfo().uploadDate;
+        const QDate b = second->marketplaceInfo().uploadDate;
+        return a == b ? byTitle() : a > b;
+    }
     default:
         return false;
     }

@@ -357,6 +357,25 @@ TEST(GallerySorting, ModesOrderTiesByTitleAndEqualTitlesKeepTheirOrder)
     EXPECT_EQ(proxy.sortMode(), static_cast<SortMode>(-1));
 }
 
+TEST(GallerySorting, ANewResultSetSortsByItsOwnTitles)
+{
+    std::setlocale(LC_ALL, "C.UTF-8");
+    QLocale::setDefault(QLocale::c());
+    ModelFixture fixture;
+    GallerySortProxyModel proxy;
+    proxy.setSourceModel(&fixture.model);
+    proxy.sort(0, Qt::AscendingOrder);
+    fixture.model.setDocuments({fakeDocument(1, QStringLiteral("C")), fakeDocument(2, QStringLiteral("A")),
+                                fakeDocument(3, QStringLiteral("B"))});
+    EXPECT_EQ(sortedTitles(proxy), (std::vector<QString>{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    // Fewer rows, other titles at the same rows: nothing of the first set's titles is left.
+    fixture.model.setDocuments({fakeDocument(4, QStringLiteral("Y")), fakeDocument(5, QStringLiteral("X"))});
+    EXPECT_EQ(sortedTitles(proxy), (std::vector<QString>{QStringLiteral("X"), QStringLiteral("Y")}));
+    fixture.model.setDocuments({fakeDocument(6, QStringLiteral("Q")), fakeDocument(7, QStringLiteral("P")),
+                                fakeDocument(8, QStringLiteral("O"))});
+    EXPECT_EQ(sortedTitles(proxy), (std::vector<QString>{QStringLiteral("O"), QStringLiteral("P"), QStringLiteral("Q")}));
+}
+
 TEST(GallerySorting, TitleOrderIsTheLocaleAwareOrder)
 {
     std::setlocale(LC_ALL, "C.UTF-8");
