@@ -327,14 +327,24 @@ std::vector<QString> sortedTitles(const GallerySortProxyModel& proxy)
     return titles;
 }
 
-TEST(GallerySorting, ModesOrderTiesByTitleAndEqualTitlesKeepTheirOrder)
+// A proxy over a model, with the collation pinned: the C.UTF-8 locale of the process and Qt's
+// default locale.
+struct SortFixture
 {
-    // Pinned collation: the C.UTF-8 locale of the process and Qt's default locale.
-    std::setlocale(LC_ALL, "C.UTF-8");
-    QLocale::setDefault(QLocale::c());
+    SortFixture()
+    {
+        std::setlocale(LC_ALL, "C.UTF-8");
+        QLocale::setDefault(QLocale::c());
+        proxy.setSourceModel(&fixture.model);
+    }
     ModelFixture fixture;
     GallerySortProxyModel proxy;
-    proxy.setSourceModel(&fixture.model);
+};
+
+TEST(GallerySorting, ModesOrderTiesByTitleAndEqualTitlesKeepTheirOrder)
+{
+    SortFixture sorting;
+    auto& [fixture, proxy] = sorting;
     const QDate day(2024, 5, 1);
     auto first = fakeDocument(1, QStringLiteral("Zebra"), 1, day, 5);
     auto second = fakeDocument(2, QStringLiteral("Apfel"), 1, day.addDays(2), 5);
@@ -359,11 +369,8 @@ TEST(GallerySorting, ModesOrderTiesByTitleAndEqualTitlesKeepTheirOrder)
 
 TEST(GallerySorting, ANewResultSetSortsByItsOwnTitles)
 {
-    std::setlocale(LC_ALL, "C.UTF-8");
-    QLocale::setDefault(QLocale::c());
-    ModelFixture fixture;
-    GallerySortProxyModel proxy;
-    proxy.setSourceModel(&fixture.model);
+    SortFixture sorting;
+    auto& [fixture, proxy] = sorting;
     proxy.sort(0, Qt::AscendingOrder);
     fixture.model.setDocuments({fakeDocument(1, QStringLiteral("C")), fakeDocument(2, QStringLiteral("A")),
                                 fakeDocument(3, QStringLiteral("B"))});
@@ -378,11 +385,8 @@ TEST(GallerySorting, ANewResultSetSortsByItsOwnTitles)
 
 TEST(GallerySorting, TitleOrderIsTheLocaleAwareOrder)
 {
-    std::setlocale(LC_ALL, "C.UTF-8");
-    QLocale::setDefault(QLocale::c());
-    ModelFixture fixture;
-    GallerySortProxyModel proxy;
-    proxy.setSourceModel(&fixture.model);
+    SortFixture sorting;
+    auto& [fixture, proxy] = sorting;
     const QStringList titles{QStringLiteral("bär"), QStringLiteral("Zoo"), QStringLiteral("Äpfel"), QStringLiteral("apfel"),
                              QStringLiteral("Apfel"), QStringLiteral("zoo")};
     MarketplaceDocumentList list;
