@@ -20,7 +20,6 @@
 #include <Tessel/impl/FormattedText.h>
 #include <Tessel/impl/UserDataStringMetaData.h>
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,33 +131,23 @@ void Equality(benchmark::State& state)
     }
 }
 
-// Median thread CPU time of single equality calls of 100 KB and 1 MB, in rounds of one 1 MB call and
-// ten 100 KB calls, so that both sizes see the same stretches of the host.
+// Median thread CPU time of an equality call of 100 KB and of 1 MB, in turns of one 1 MB call and ten
+// 100 KB calls, so that both sizes see the same stretches of the host.
 std::pair<double, double> equalityCallMedians(int rounds)
 {
     const TextPair small(100 * 1024);
     const TextPair large(1024 * 1024);
-    std::vector<double> smallTimes;
-    std::vector<double> largeTimes;
-    const auto time = [](const TextPair& pair, std::vector<double>* times) {
-        const double start = threadMilliseconds();
+    const auto compare = [](const TextPair& pair) {
         const bool equal = pair.first == pair.second;
-        const double took = threadMilliseconds() - start;
         benchmark::DoNotOptimize(equal);
-        if (times)
-            times->push_back(took);
     };
-    // One untimed round first: the texts' first reads fault their pages in.
-    for (int round = -1; round < rounds; ++round) {
-        time(large, round < 0 ? nullptr : &largeTimes);
-        for (int call = 0; call < 10; ++call)
-            time(small, round < 0 ? nullptr : &smallTimes);
-    }
-    const auto median = [](std::vector<double>& times) {
-        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-        return times[times.size() / 2];
-    };
-    return {median(smallTimes), median(largeTimes)};
+    const std::vector<double> medians = medianMillisecondsInTurns(
+        rounds, {[&] { compare(large); },
+                 [&] {
+                     for (int call = 0; call < 10; ++call)
+                         compare(small);
+                 }});
+    return {medians[1] / 10, medians[0]};
 }
 
 BENCHMARK(RawDump)->Name("MixedRawDump")->Arg(1)->Apply(measure);
@@ -193,7 +182,7 @@ int main(int argc, char** argv)
             std::printf("Equality of two 1 MB texts: %.2f ms median (target: under 100 ms)\n",
                         reporter.median("Equality1MB/1024"));
             const auto [small, large] = bench::equalityCallMedians(300);
-            std::printf("Equality of 1 MB over 100 KB, call by call in turns, median CPU time per call: %.3f ms / "
+            std::printf("Equality of 1 MB over 100 KB, calls in turns, median CPU time per call: %.3f ms / "
                         "%.3f ms = %.2fx (target: within 12x)\n",
                         large, small, large / small);
         });

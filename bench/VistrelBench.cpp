@@ -1,6 +1,8 @@
 // The base UI's measuring and pixmap sharing: 10,000 bounding rectangles of mixed model fonts through
 // the view font metrics provider beside plain QFontMetrics on the same Qt fonts and texts; the worst
-// single call (a 10,000-character text); a held pixmap's lookup beside loading its file.
+// single call (a 10,000-character text); a held pixmap's lookup beside loading its file. The ratio of
+// the provider over QFontMetrics is taken from passes over the texts in turns, so that both sides see the
+// same stretches of the host.
 
 #include <Vistrel/impl/SharedPixmapProvider.h>
 #include <Vistrel/impl/ViewFontMetricsProvider.h>
@@ -75,21 +77,31 @@ const MeasuredTexts& measuredTexts()
     return texts;
 }
 
-void BoundingRectThroughProvider(benchmark::State& state)
+void measureThroughProvider()
 {
     const MeasuredTexts& texts = measuredTexts();
+    for (int i = 0; i < kTexts; ++i)
+        benchmark::DoNotOptimize(provider()->boundingRect(texts.fonts[i], texts.texts[i]));
+}
+
+void measureWithPlainQt()
+{
+    const MeasuredTexts& texts = measuredTexts();
+    for (int i = 0; i < kTexts; ++i)
+        benchmark::DoNotOptimize(QFontMetrics(texts.qtFonts[i]).boundingRect(QRect(), 0, texts.qtTexts[i]));
+}
+
+void BoundingRectThroughProvider(benchmark::State& state)
+{
     for (auto _ : state)
-        for (int i = 0; i < kTexts; ++i)
-            benchmark::DoNotOptimize(provider()->boundingRect(texts.fonts[i], texts.texts[i]));
+        measureThroughProvider();
 }
 BENCHMARK(BoundingRectThroughProvider)->Apply(measure);
 
 void BoundingRectPlainQt(benchmark::State& state)
 {
-    const MeasuredTexts& texts = measuredTexts();
     for (auto _ : state)
-        for (int i = 0; i < kTexts; ++i)
-            benchmark::DoNotOptimize(QFontMetrics(texts.qtFonts[i]).boundingRect(QRect(), 0, texts.qtTexts[i]));
+        measureWithPlainQt();
 }
 BENCHMARK(BoundingRectPlainQt)->Apply(measure);
 
@@ -177,8 +189,11 @@ int main(int argc, char** argv)
                         "held 256 x 256 pixmap beside 100 loads of its PNG file\n");
         },
         [](const bench::RatioReporter& reporter) {
-            reporter.printMedianRatios("Provider over plain QFontMetrics, median CPU time (target: within 1.3x):",
-                                       {{"BoundingRectThroughProvider", "BoundingRectPlainQt"}});
+            const std::vector<double> passes = bench::medianMillisecondsInTurns(
+                30, {[] { bench::measureThroughProvider(); }, [] { bench::measureWithPlainQt(); }});
+            std::printf("Provider over plain QFontMetrics, the two passes over the texts in turns, median CPU time "
+                        "per pass: %.2f ms / %.2f ms = %.2fx (target: within 1.3x)\n",
+                        passes[0], passes[1], passes[0] / passes[1]);
             std::printf("\nWorst boundingRect call of a 10,000-character text: %.2f ms CPU (target: under 20 ms)\n",
                         bench::worstLongTextCall());
             reporter.printMedianRatios("Loading the file over a held pixmap lookup, median CPU time:",
