@@ -211,31 +211,6 @@ inline double threadMilliseconds()
     return JXV::threadCpuMilliseconds();
 }
 
-// The median thread CPU milliseconds of each call, the calls taking turns for `rounds` rounds (in
-// reverse order every other round) after one untimed round. The host slows for stretches of seconds:
-// in half-second repetitions of one case at a time such a stretch can fall on several repetitions of
-// one side only, in turns it falls on both.
-inline std::vector<double> medianMillisecondsInTurns(int rounds, const std::vector<std::function<void()>>& calls)
-{
-    std::vector<std::vector<double>> times(calls.size());
-    for (int round = -1; round < rounds; ++round) {
-        for (std::size_t turn = 0; turn < calls.size(); ++turn) {
-            const std::size_t call = round % 2 == 0 ? turn : calls.size() - 1 - turn;
-            const double start = threadMilliseconds();
-            calls[call]();
-            const double took = threadMilliseconds() - start;
-            if (round >= 0)
-                times[call].push_back(took);
-        }
-    }
-    std::vector<double> medians;
-    for (std::vector<double>& each : times) {
-        std::nth_element(each.begin(), each.begin() + static_cast<std::ptrdiff_t>(each.size() / 2), each.end());
-        medians.push_back(each[each.size() / 2]);
-    }
-    return medians;
-}
-
 // Milliseconds of each call, and the raw engine outputs all calls took.
 struct CallTimes
 {
@@ -250,6 +225,29 @@ struct CallTimes
     }
     double slowest() const { return *std::max_element(milliseconds.begin(), milliseconds.end()); }
 };
+
+// The median thread CPU milliseconds of each call, the calls taking turns for `rounds` rounds (in
+// reverse order every other round) after one untimed round. The host slows for stretches of seconds:
+// in half-second repetitions of one case at a time such a stretch can fall on several repetitions of
+// one side only, in turns it falls on both.
+inline std::vector<double> medianMillisecondsInTurns(int rounds, const std::vector<std::function<void()>>& calls)
+{
+    std::vector<CallTimes> times(calls.size());
+    for (int round = -1; round < rounds; ++round) {
+        for (std::size_t turn = 0; turn < calls.size(); ++turn) {
+            const std::size_t call = round % 2 == 0 ? turn : calls.size() - 1 - turn;
+            const double start = threadMilliseconds();
+            calls[call]();
+            const double took = threadMilliseconds() - start;
+            if (round >= 0)
+                times[call].milliseconds.push_back(took);
+        }
+    }
+    std::vector<double> medians;
+    for (const CallTimes& each : times)
+        medians.push_back(each.median());
+    return medians;
+}
 
 // Times each call alone, the engine seeded anew before each (1, 2, ...).
 inline CallTimes timeCalls(int calls, std::minstd_rand& engine, const std::function<void()>& call)

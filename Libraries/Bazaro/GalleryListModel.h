@@ -62,6 +62,8 @@ public:
     static constexpr int FRAMED_PREVIEW_KILOBYTES = 64 * 1024;
 
 private:
+    // A valid index whose row is below the count.
+    bool holdsRow(const QModelIndex& index) const;
     int currentTarget() const;
     bool iconMode() const;
     QVariant preview(const MarketplaceDocument& document) const;

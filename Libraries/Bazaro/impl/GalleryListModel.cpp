@@ -238,26 +238,25 @@ int GalleryListModel::currentTarget() const
 
 bool GalleryListModel::iconMode() const { return !m_gallery || m_gallery->viewMode() == QListView::IconMode; }
 
+bool GalleryListModel::holdsRow(const QModelIndex& index) const
+{
+    return index.isValid() && index.row() >= 0 && index.row() < rowCount();
+}
+
 MarketplaceDocument GalleryListModel::documentAtIndex(const QModelIndex& index) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
-        return nullptr;
-    return m_documents[static_cast<std::size_t>(index.row())];
+    return holdsRow(index) ? m_documents[static_cast<std::size_t>(index.row())] : nullptr;
 }
 
 const content::IZadozudevContent* GalleryListModel::documentPointerAt(const QModelIndex& index) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
-        return nullptr;
-    return m_documents[static_cast<std::size_t>(index.row())].get();
+    return holdsRow(index) ? m_documents[static_cast<std::size_t>(index.row())].get() : nullptr;
 }
 
 const QString& GalleryListModel::titleAt(const QModelIndex& index) const
 {
     static const QString none;
-    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
-        return none;
-    return m_titles[static_cast<std::size_t>(index.row())];
+    return holdsRow(index) ? m_titles[static_cast<std::size_t>(index.row())] : none;
 }
 
 QVariant GalleryListModel::data(const QModelIndex& index, int role) const
