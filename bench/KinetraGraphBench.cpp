@@ -240,7 +240,7 @@ int main(int argc, char** argv)
                                         {"ParseGraphText/5000", "ParseGraphText/1250"}});
             // Only beside the benchmarks of both sizes, when the command line chose them.
             if (reporter.median("GetGraph/1250") > 0 && reporter.median("GetGraph/5000") > 0)
-                bench::printPerNodeInTurns(20);
+                bench::printPerNodeInTurns(30);
             reporter.printMedianRatios("Export over dump of its result (median CPU time; target: within 10x):",
                                        {{"ExportAtomic/5000", "DumpExport/5000"}});
             std::printf("\nOptimiser on 5,000 nodes (median CPU time; target: under 1,000 ms): %.1f ms\n",
