@@ -1,11 +1,11 @@
 // Behaviour graphs read from graph JSON: a synthetic graph of 5,000 nodes and 10,000 connections read
 // with GraphBuilder::getGraph, beside ordered_json::parse of the same text. The cost per node at 1,250
-// and 5,000 nodes is printed beside its target (within 1.5x), and the growth beside the older one. The graph of 5,000 nodes read back is then
+// and 5,000 nodes, from reads of both sizes in turns, is printed beside its target (within 1.5x), and
+// the growth beside the older one. The graph of 5,000 nodes read back is then
 // exported in the atomic format, beside a dump of the JSON that the export returns, and folded by the
 // graph optimiser (every node of it is constant, so all of it folds), with its time beside the target.
 
 #include "BenchSupport.h"
-#include "KinetraPerUnit.h"
 
 #include <Kinetra/BehaviorGraph.h>
 #include <Kinetra/graphCreation/impl/BehaviorGraphExporter.h>
@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace bench {
 namespace {
@@ -106,16 +107,43 @@ const std::string& graphText(int nodes)
     return text;
 }
 
+// The graph read by a fresh builder (one that read it before would reuse every node by its id), and
+// both let go.
+void readOnce(const Json& graphJson, const std::shared_ptr<Document>& document)
+{
+    const auto builder = GraphBuilder::create(document);
+    const auto graph = builder->getGraph(graphJson);
+    benchmark::DoNotOptimize(graph.get());
+}
+
 void GetGraph(benchmark::State& state)
 {
     const Json graphJson = Json::parse(graphText(static_cast<int>(state.range(0))));
     const auto document = std::make_shared<Document>();
-    for (auto _ : state) {
-        // A fresh builder: one that read the graph before would reuse every node by its id.
-        const auto builder = GraphBuilder::create(document);
-        const auto graph = builder->getGraph(graphJson);
-        benchmark::DoNotOptimize(graph.get());
-    }
+    for (auto _ : state)
+        readOnce(graphJson, document);
+}
+
+// The CPU time per node at 1,250 and 5,000 nodes from single reads in turns (four of the small graph
+// beside one of the large), so that both sizes meet the same stretches of the host.
+void printPerNodeInTurns(int rounds)
+{
+    const Json small = Json::parse(graphText(1250));
+    const Json large = Json::parse(graphText(5000));
+    const auto document = std::make_shared<Document>();
+    const std::vector<double> medians = medianMillisecondsInTurns(
+        rounds, {[&] {
+                     for (int read = 0; read < 4; ++read)
+                         readOnce(small, document);
+                 },
+                 [&] { readOnce(large, document); }});
+    const double smallPerNode = medians[0] / 4 / 1250 * 1000.0;
+    const double largePerNode = medians[1] / 5000 * 1000.0;
+    std::printf("\ngetGraph, the two sizes read in turns, median CPU time per node:\n"
+                "  GetGraph/1250                %10.4f us per node\n"
+                "  GetGraph/5000                %10.4f us per node\n"
+                "  GetGraph/5000 over GetGraph/1250, per node: %.2fx (target: within 1.5x)\n",
+                smallPerNode, largePerNode, largePerNode / smallPerNode);
 }
 BENCHMARK(GetGraph)->Arg(1250)->Arg(5000)->Unit(benchmark::kMillisecond)->Apply(measure);
 
@@ -210,7 +238,9 @@ int main(int argc, char** argv)
             reporter.printMedianRatios("Growth from 1,250 to 5,000 nodes (target: under 20x):",
                                        {{"GetGraph/5000", "GetGraph/1250"},
                                         {"ParseGraphText/5000", "ParseGraphText/1250"}});
-            bench::printPerUnitCost(reporter, "getGraph", "node", {{"GetGraph/1250", 1250}, {"GetGraph/5000", 5000}});
+            // Only beside the benchmarks of both sizes, when the command line chose them.
+            if (reporter.median("GetGraph/1250") > 0 && reporter.median("GetGraph/5000") > 0)
+                bench::printPerNodeInTurns(30);
             reporter.printMedianRatios("Export over dump of its result (median CPU time; target: within 10x):",
                                        {{"ExportAtomic/5000", "DumpExport/5000"}});
             std::printf("\nOptimiser on 5,000 nodes (median CPU time; target: under 1,000 ms): %.1f ms\n",

@@ -10,6 +10,7 @@
 #include <Core/NotImplementedException.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace JXV::Kinetra {
@@ -49,20 +50,55 @@ std::shared_ptr<Connection> reusableConnection(const IOutputSlot& output, const 
 
 } // namespace
 
+BehaviorGraph::Position& BehaviorGraph::slotOf(const INode* node) const
+{
+    // Fibonacci hashing: the high bits of the product, so that aligned addresses spread.
+    const std::size_t mask = m_positions.size() - 1;
+    std::size_t slot = (std::hash<const INode*>{}(node) * 0x9E3779B97F4A7C15ull) >> m_shift;
+    while (m_positions[slot].node && m_positions[slot].node != node)
+        slot = (slot + 1) & mask;
+    return m_positions[slot];
+}
+
+void BehaviorGraph::indexAllPositions() const
+{
+    // At most half full after every node of the list is in.
+    std::size_t slots = 16;
+    unsigned shift = 60;
+    while (slots < 2 * m_nodes.size()) {
+        slots *= 2;
+        --shift;
+    }
+    m_positions.assign(slots, Position{});
+    m_shift = shift;
+    m_indexed = 0;
+    for (std::size_t position = 0; position < m_nodes.size(); ++position)
+        indexPosition(position);
+}
+
+void BehaviorGraph::indexPosition(std::size_t position) const
+{
+    if (2 * (position + 1) > m_positions.size()) {
+        indexAllPositions();
+        return;
+    }
+    Position& slot = slotOf(m_nodes[position].get());
+    if (!slot.node)
+        slot = Position{m_nodes[position].get(), position};
+    m_indexed = position + 1;
+}
+
 bool BehaviorGraph::holds(const INode* node) const
 {
-    if (m_positions.size() != m_nodes.size()) {
-        m_positions.clear();
-        for (std::size_t position = 0; position < m_nodes.size(); ++position)
-            m_positions.emplace(m_nodes[position].get(), position);
-    }
-    const auto found = m_positions.find(node);
-    if (found == m_positions.end())
+    if (m_indexed != m_nodes.size() || m_positions.empty())
+        indexAllPositions();
+    const Position& found = slotOf(node);
+    if (!found.node)
         return false;
-    if (found->second < m_nodes.size() && m_nodes[found->second].get() == node)
+    if (found.position < m_nodes.size() && m_nodes[found.position].get() == node)
         return true;
     // The list was changed from outside: search it, and index it again next time.
-    m_positions.clear();
+    m_indexed = kStale;
     return std::any_of(m_nodes.begin(), m_nodes.end(), [node](const auto& entry) { return entry.get() == node; });
 }
 
@@ -73,8 +109,8 @@ void BehaviorGraph::addNode(const std::shared_ptr<INode>& node)
     if (holds(node.get()))
         return;
     m_nodes.push_back(node);
-    if (m_positions.size() + 1 == m_nodes.size())
-        m_positions.emplace(node.get(), m_nodes.size() - 1);
+    if (m_indexed != kStale && m_indexed + 1 == m_nodes.size())
+        indexPosition(m_nodes.size() - 1);
     if (node->graph())
         return;
     // Only a graph that a shared pointer owns can be linked to.
@@ -85,7 +121,7 @@ void BehaviorGraph::addNode(const std::shared_ptr<INode>& node)
 void BehaviorGraph::removeNode(const std::shared_ptr<INode>& node)
 {
     if (std::erase(m_nodes, node) > 0) {
-        m_positions.clear();
+        m_indexed = kStale;
         node->setGraph(nullptr);
     }
 }

@@ -3,6 +3,7 @@
 #include <Core/testing/CpuTime.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace JXV;
 using namespace JXV::Kinetra;
@@ -86,6 +87,44 @@ TEST(BehaviorGraphNodeTests, AddingAGraphSharesItsNodes)
     EXPECT_EQ(c->graph(), second);
     first->addGraph(*first);
     EXPECT_EQ(first->nodes().size(), 3u);
+}
+
+// The graph keeps its nodes' positions for membership; a list edited through nodes() still decides.
+TEST(BehaviorGraphNodeTests, MembershipFollowsTheListEditedFromOutside)
+{
+    using Edit = std::function<void(NodeList&, const NodeList& made)>;
+    const std::vector<std::pair<const char*, Edit>> cases = {
+        {"untouched", [](NodeList&, const NodeList&) {}},
+        {"appended", [](NodeList& list, const NodeList& made) { list.push_back(made[40]); }},
+        {"erased", [](NodeList& list, const NodeList&) { list.erase(list.begin() + 3, list.begin() + 20); }},
+        {"last taken", [](NodeList& list, const NodeList&) { list.pop_back(); }},
+        {"cleared", [](NodeList& list, const NodeList&) { list.clear(); }},
+        {"reversed", [](NodeList& list, const NodeList&) { std::reverse(list.begin(), list.end()); }},
+        {"repeated", [](NodeList& list, const NodeList& made) { list.push_back(made[0]); }},
+    };
+    for (const auto& [name, edit] : cases) {
+        SCOPED_TRACE(name);
+        // Forty nodes in the graph (its table of positions grows on the way), two more outside it.
+        NodeList made;
+        for (int i = 0; i < 42; ++i)
+            made.push_back(TestForwardNode::create());
+        const auto graph = graphOf(NodeList(made.begin(), made.begin() + 40));
+        edit(graph->nodes(), made);
+        const NodeList edited = graph->nodes();
+        NodeList expected = edited;
+        for (const auto& node : made) {
+            if (std::find(expected.begin(), expected.end(), node) == expected.end())
+                expected.push_back(node);
+            graph->addNode(node);
+        }
+        EXPECT_EQ(graph->nodes(), expected);
+        // A node of the edited list is a connection end, one outside it is not.
+        const std::shared_ptr<INode> held = edited.empty() ? made[0] : edited.back();
+        EXPECT_NE(graph->addConnection(held, {"out"}, made[1], "in", false), nullptr);
+        const std::shared_ptr<INode> outsider = TestForwardNode::create();
+        expectThrowWithWarning([&] { graph->addConnection(made[1], {"out"}, outsider, "in", false); },
+                               "Target node is not part of this graph.", "addConnection");
+    }
 }
 
 TEST(BehaviorGraphAtomicTests, VirtualNodesAreExpandedDepthFirst)

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace JXV::Kinetra {
@@ -31,13 +30,25 @@ private:
         std::shared_ptr<INode> node;
     };
 
+    // An entry's position under the hash of its key; position 0 marks an empty slot.
+    struct Slot
+    {
+        std::size_t keyHash = 0;
+        std::size_t positionPlusOne = 0;
+    };
+
     static std::size_t hash(const UniString& key);
     std::optional<std::size_t> position(const UniString& key, std::size_t keyHash) const;
+    // The first slot of the hash's probe sequence.
+    std::size_t homeSlot(std::size_t keyHash) const;
+    void grow();
 
     // In the order they were recorded, so that they are also let go in that order.
     std::vector<Entry> m_entries;
-    // Each entry's position, under the hash of its key.
-    std::unordered_multimap<std::size_t, std::size_t> m_positions;
+    // Each entry's position: an open table (linear probing, at most half full, entries never taken
+    // out), one block however many entries, where a node per entry would scatter the lookups.
+    std::vector<Slot> m_slots;
+    unsigned m_shift = 64;
 };
 
 } // namespace JXV::Kinetra
