@@ -116,6 +116,8 @@ public:
     public:
         virtual void cellHeightRequested(const std::shared_ptr<ITableXCell>& cell, bool grown) = 0;
         virtual void cellWidthRequested(const std::shared_ptr<ITableXCell>& cell, bool grown) = 0;
+        // The cell took another table origin.
+        virtual void cellTableOriginChanged() = 0;
 
     protected:
         ~RoomListener() = default;

@@ -353,8 +353,13 @@ private:
     std::vector<VertexPtr> m_vertices;
     VertexLookup m_vertexLookup;
     Cells m_cells;
+    // The origin every listed cell was last given, while no cell has joined or taken another since:
+    // giving it again changes nothing. Known only while every cell asks this table for room directly,
+    // and so tells it of another origin.
+    std::optional<Coords> m_cellsOrigin;
     void cellHeightRequested(const std::shared_ptr<ITableXCell>& cell, bool grown) override;
     void cellWidthRequested(const std::shared_ptr<ITableXCell>& cell, bool grown) override;
+    void cellTableOriginChanged() override;
     // Lets go of the cells that ask this table for room directly.
     void releaseRoomListeners();
     // The table's connections to the requests for room of the cells that cannot ask it directly,

@@ -309,6 +309,43 @@ TEST(TableGridTest, CellsJoinAndLeaveWithTheirConnections)
     EXPECT_EQ(changes, 1);
 }
 
+// Every cell of the table lies at the table's origin plus its grid place, once the table gives its
+// cells the origin again: also a cell that another origin reached since the table last did.
+TEST(TableGridTest, CellsTakeTheTableOriginAgainAfterAnotherReachedOne)
+{
+    struct Case
+    {
+        const char* name;
+        void (*disturb)(const TableServices&, TableXItem& table);
+    };
+    const Case cases[] = {
+        {"a cell given another origin directly",
+         [](const TableServices&, TableXItem& table) { table.cells()[1]->setTableOrigin({-7.0, 9.0}); }},
+        {"a cell of another table joining",
+         [](const TableServices& services, TableXItem& table) { table.addCells(services.table(1, 1)->cells()[0]); }},
+        {"a cell that a second table also lists and places",
+         [](const TableServices& services, TableXItem& table) {
+             const auto other = services.table(1, 1);
+             other->setOrigin({5.0, 5.0});
+             other->addCells(table.cells()[2]);
+             other->matchCellsToGrid();
+             ASSERT_EQ(table.cells()[2]->shape().origin(), (Coords{5.0 + 8.0, 5.0}));
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const TableServices services;
+        const auto table = services.table(3, 2);
+        table->setOrigin({2.0, 3.0});
+        table->matchCellsToGrid();
+        each.disturb(services, *table);
+        table->matchCellsToGrid();
+        for (const auto& cell : table->cells())
+            EXPECT_EQ(cell->shape().origin(),
+                      (Coords{2.0 + cell->left()->position(), 3.0 + cell->top()->position()}));
+    }
+}
+
 TEST(TableGridTest, ASplitWithoutTheNodeFactoryLinkNamesWhatItNeeds)
 {
     const TableServices services;

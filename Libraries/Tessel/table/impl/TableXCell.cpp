@@ -136,6 +136,8 @@ void TableXCell::setTableOrigin(const Coords& origin)
     if (m_tableOrigin == origin)
         return;
     m_tableOrigin = origin;
+    if (m_roomListener)
+        m_roomListener->cellTableOriginChanged();
     m_shape.set({origin.x + m_gridOrigin.x, origin.y + m_gridOrigin.y}, m_shape.width(), m_shape.height());
     updateShape();
 }

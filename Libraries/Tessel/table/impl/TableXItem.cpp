@@ -307,9 +307,15 @@ void TableXItem::matchShapeToGrid()
 
 void TableXItem::matchCellsToGrid()
 {
+    // An edit that keeps the origin (a typing step, a grown row) need not visit every cell of a large
+    // table again; the same origin is the exact same two numbers.
     const Coords tableOrigin = origin();
+    if (m_cellsOrigin && m_cellsOrigin->x == tableOrigin.x && m_cellsOrigin->y == tableOrigin.y)
+        return;
     for (const CellPtr& cell : m_cells)
         cell->setTableOrigin(tableOrigin);
+    if (m_cellConnections.empty())
+        m_cellsOrigin = tableOrigin;
 }
 
 // Grid ----------------------------------------------------------------------------------------------
@@ -570,12 +576,14 @@ void TableXItem::addCells(const CellPtr& cell)
 
 void TableXItem::addCell(const CellPtr& cell)
 {
+    m_cellsOrigin.reset();
     m_cells.push_back(cell);
     connectCellSignals(cell);
 }
 
 void TableXItem::addCells(const Cells& cells)
 {
+    m_cellsOrigin.reset();
     m_cells.insert(m_cells.end(), cells.begin(), cells.end());
     connectCellSignals(cells);
 }
@@ -625,6 +633,11 @@ void TableXItem::cellHeightRequested(const std::shared_ptr<ITableXCell>& cell, b
 void TableXItem::cellWidthRequested(const std::shared_ptr<ITableXCell>& cell, bool grown)
 {
     updateCellWidthsByMinWidths({cell}, grown);
+}
+
+void TableXItem::cellTableOriginChanged()
+{
+    m_cellsOrigin.reset();
 }
 
 void TableXItem::releaseRoomListeners()
