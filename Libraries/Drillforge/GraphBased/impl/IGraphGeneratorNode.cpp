@@ -17,8 +17,10 @@ using exercise::DecadicOverrunStatus;
 
 namespace {
 
-thread_local GraphDrawBudget* t_openBudget = nullptr;
-thread_local long long t_taken = 0;
+// Every node draw reads both, so they are reached without a call into the loader (initial-exec):
+// the library is linked by what uses it, and two words fit the loader's reserve if it is opened late.
+[[gnu::tls_model("initial-exec")]] thread_local GraphDrawBudget* t_openBudget = nullptr;
+[[gnu::tls_model("initial-exec")]] thread_local long long t_taken = 0;
 
 // Formula draws build their digits one by one.
 constexpr long kFormulaDrawCost = 4;
