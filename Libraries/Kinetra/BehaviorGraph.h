@@ -2,6 +2,7 @@
 
 #include <Kinetra/INode.h>
 #include <Kinetra/Json.h>
+#include <Kinetra/impl/PositionTable.h>
 #include <Kinetra/impl/SharedObjectBase.h>
 
 #include <memory>
@@ -42,25 +43,15 @@ public:
     bool equals(const BehaviorGraph& other) const;
 
 private:
-    struct Position
-    {
-        const INode* node = nullptr;
-        std::size_t position = 0;
-    };
-
     bool holds(const INode* node) const;
     // Indexes m_nodes[position] unless its node is indexed already.
     void indexPosition(std::size_t position) const;
     void indexAllPositions() const;
-    Position& slotOf(const INode* node) const;
 
     std::vector<std::shared_ptr<INode>> m_nodes;
-    // Where each node stands in m_nodes, so membership is not a search of the list: an open table of
-    // addresses (linear probing, at most half full), one block however many nodes, where a node per
-    // entry would scatter the lookups over the heap. The list can be changed through nodes(); the
-    // table is made again when it no longer matches.
-    mutable std::vector<Position> m_positions;
-    mutable unsigned m_shift = 60;
+    // Where each node stands in m_nodes, under its address, so membership is not a search of the list.
+    // The list can be changed through nodes(); the table is made again when it no longer matches.
+    mutable PositionTable m_positions;
     // The entries of m_nodes the table holds, counted from the front; kStale when it must be made again.
     mutable std::size_t m_indexed = 0;
     static constexpr std::size_t kStale = static_cast<std::size_t>(-1);

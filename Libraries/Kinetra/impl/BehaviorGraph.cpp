@@ -10,7 +10,8 @@
 #include <Core/NotImplementedException.h>
 
 #include <algorithm>
-#include <functional>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace JXV::Kinetra {
@@ -50,27 +51,21 @@ std::shared_ptr<Connection> reusableConnection(const IOutputSlot& output, const 
 
 } // namespace
 
-BehaviorGraph::Position& BehaviorGraph::slotOf(const INode* node) const
+namespace {
+
+// A node's address is its key in the position table: two nodes share a hash only if they are one.
+std::size_t addressKey(const INode* node)
 {
-    // Fibonacci hashing: the high bits of the product, so that aligned addresses spread.
-    const std::size_t mask = m_positions.size() - 1;
-    std::size_t slot = (std::hash<const INode*>{}(node) * 0x9E3779B97F4A7C15ull) >> m_shift;
-    while (m_positions[slot].node && m_positions[slot].node != node)
-        slot = (slot + 1) & mask;
-    return m_positions[slot];
+    return reinterpret_cast<std::uintptr_t>(node);
 }
+
+constexpr auto anyPosition = [](std::size_t) { return true; };
+
+} // namespace
 
 void BehaviorGraph::indexAllPositions() const
 {
-    // At most half full after every node of the list is in.
-    std::size_t slots = 16;
-    unsigned shift = 60;
-    while (slots < 2 * m_nodes.size()) {
-        slots *= 2;
-        --shift;
-    }
-    m_positions.assign(slots, Position{});
-    m_shift = shift;
+    m_positions.clear();
     m_indexed = 0;
     for (std::size_t position = 0; position < m_nodes.size(); ++position)
         indexPosition(position);
@@ -78,24 +73,20 @@ void BehaviorGraph::indexAllPositions() const
 
 void BehaviorGraph::indexPosition(std::size_t position) const
 {
-    if (2 * (position + 1) > m_positions.size()) {
-        indexAllPositions();
-        return;
-    }
-    Position& slot = slotOf(m_nodes[position].get());
-    if (!slot.node)
-        slot = Position{m_nodes[position].get(), position};
+    const std::size_t key = addressKey(m_nodes[position].get());
+    if (!m_positions.find(key, anyPosition))
+        m_positions.insert(key, position);
     m_indexed = position + 1;
 }
 
 bool BehaviorGraph::holds(const INode* node) const
 {
-    if (m_indexed != m_nodes.size() || m_positions.empty())
+    if (m_indexed != m_nodes.size())
         indexAllPositions();
-    const Position& found = slotOf(node);
-    if (!found.node)
+    const std::optional<std::size_t> found = m_positions.find(addressKey(node), anyPosition);
+    if (!found)
         return false;
-    if (found.position < m_nodes.size() && m_nodes[found.position].get() == node)
+    if (*found < m_nodes.size() && m_nodes[*found].get() == node)
         return true;
     // The list was changed from outside: search it, and index it again next time.
     m_indexed = kStale;

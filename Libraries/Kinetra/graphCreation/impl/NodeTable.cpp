@@ -37,39 +37,9 @@ std::size_t NodeTable::hash(const UniString& key)
     return hashBytes(larger.data(), larger.size());
 }
 
-std::size_t NodeTable::homeSlot(std::size_t keyHash) const
-{
-    // The high bits of the product: the sort key hashes are mixed again over the table's size.
-    return (keyHash * 0x9E3779B97F4A7C15ull) >> m_shift;
-}
-
 std::optional<std::size_t> NodeTable::position(const UniString& key, std::size_t keyHash) const
 {
-    if (m_slots.empty())
-        return std::nullopt;
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = homeSlot(keyHash); m_slots[slot].positionPlusOne != 0; slot = (slot + 1) & mask) {
-        const std::size_t candidate = m_slots[slot].positionPlusOne - 1;
-        if (m_slots[slot].keyHash == keyHash && m_entries[candidate].key == key)
-            return candidate;
-    }
-    return std::nullopt;
-}
-
-void NodeTable::grow()
-{
-    const std::size_t slots = m_slots.empty() ? 16 : 2 * m_slots.size();
-    m_shift = m_slots.empty() ? 60 : m_shift - 1;
-    std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(slots));
-    const std::size_t mask = slots - 1;
-    for (const Slot& entry : old) {
-        if (entry.positionPlusOne == 0)
-            continue;
-        std::size_t slot = homeSlot(entry.keyHash);
-        while (m_slots[slot].positionPlusOne != 0)
-            slot = (slot + 1) & mask;
-        m_slots[slot] = entry;
-    }
+    return m_positions.find(keyHash, [&](std::size_t candidate) { return m_entries[candidate].key == key; });
 }
 
 std::shared_ptr<INode> NodeTable::find(const UniString& key) const
@@ -84,13 +54,7 @@ std::shared_ptr<INode> NodeTable::emplace(UniString key, const std::shared_ptr<I
     if (const std::optional<std::size_t> found = position(key, keyHash))
         return m_entries[*found].node;
     m_entries.push_back(Entry{std::move(key), node});
-    if (2 * m_entries.size() > m_slots.size())
-        grow();
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t slot = homeSlot(keyHash);
-    while (m_slots[slot].positionPlusOne != 0)
-        slot = (slot + 1) & mask;
-    m_slots[slot] = Slot{keyHash, m_entries.size()};
+    m_positions.insert(keyHash, m_entries.size() - 1);
     return node;
 }
 

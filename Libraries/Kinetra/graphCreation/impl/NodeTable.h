@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Kinetra/impl/PositionTable.h>
 #include <Lexica/UniString.h>
 
 #include <cstddef>
@@ -30,25 +31,13 @@ private:
         std::shared_ptr<INode> node;
     };
 
-    // An entry's position under the hash of its key; position 0 marks an empty slot.
-    struct Slot
-    {
-        std::size_t keyHash = 0;
-        std::size_t positionPlusOne = 0;
-    };
-
     static std::size_t hash(const UniString& key);
     std::optional<std::size_t> position(const UniString& key, std::size_t keyHash) const;
-    // The first slot of the hash's probe sequence.
-    std::size_t homeSlot(std::size_t keyHash) const;
-    void grow();
 
     // In the order they were recorded, so that they are also let go in that order.
     std::vector<Entry> m_entries;
-    // Each entry's position: an open table (linear probing, at most half full, entries never taken
-    // out), one block however many entries, where a node per entry would scatter the lookups.
-    std::vector<Slot> m_slots;
-    unsigned m_shift = 64;
+    // Each entry's position under the hash of its key.
+    PositionTable m_positions;
 };
 
 } // namespace JXV::Kinetra
