@@ -1,9 +1,11 @@
 // Click sensors in simulated behaviour graphs: a page of 1,000 items in a grid, each with a click
 // sensor active while its item is visible and feeding a multiplexer, built through the graph builder
 // and stepped in rounds of 1,000 steps with one click per step (on the items in turn). Each repetition
-// builds its graph once and times ten rounds on it, the first step included, and reports the time
-// of one round: a single round was too short to hold steady against the first step's share. Beside it,
-// in the same run and with the same rounds:
+// builds its graph, steps it untimed for its first round and a few more, then times twenty rounds and
+// reports the time of one. The first step processes every node of the graph, and a sensor's nodes and
+// slots come into the caches only once it was clicked a few times: both are timed apart (below), not
+// spread over the steady rounds as a share that depends on how many rounds follow. Beside it, in the
+// same run and with the same rounds:
 // - the same graph with the sensors left out (the items feed the multiplexers themselves) gets the same
 //   clicks, ratio printed beside its target (within 3x). That graph does far less per item than a
 //   sensor, which reads its item's bounds, z and visibility every step;
@@ -11,7 +13,8 @@
 //   page visibility feed plain nodes, and the ratio over it is printed beside the same target;
 // - the growth of the step time from 1,000 to 2,000 sensors (at most 2x), and the cost per sensor and
 //   step at both sizes (within 1.5x).
-// The builds of 1,000 and 2,000 sensors are timed too (target under 1 s each).
+// The first step of a fresh graph is timed on its own, its cost per sensor printed at both sizes
+// (within 1.5x), and the builds of 1,000 and 2,000 sensors are timed too (target under 1 s each).
 
 #include "BenchSupport.h"
 #include "KinetraPerUnit.h"
@@ -27,9 +30,11 @@
 #include <Kinetra/types/Mat44.h>
 #include <Kinetra/types/Rectangle.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace bench {
 namespace {
@@ -38,10 +43,12 @@ using namespace JXV;
 using namespace JXV::Kinetra;
 
 constexpr int kSteps = 1000;
-constexpr int kRounds = 10;
-// Fifteen repetitions instead of five: the rounds are short and the machine shared, so the medians
+constexpr int kRounds = 20;
+// Untimed rounds after the first: the clicked sensors' data settles in the caches over several rounds.
+constexpr int kSettleRounds = 10;
+// Forty-one repetitions instead of nine: the rounds are short and the machine shared, so the medians
 // need more runs to settle (the repetitions of all benchmarks take random turns, BenchSupport.h).
-constexpr int kRepetitions = 15;
+constexpr int kRepetitions = 41;
 constexpr int kColumns = 50;
 constexpr double kCell = 20.0;
 
@@ -165,6 +172,10 @@ struct SimulatedGrid
 void runSteps(benchmark::State& state, ItemGraph kind)
 {
     SimulatedGrid grid(static_cast<int>(state.range(0)), kind);
+    for (int round = 0; round <= kSettleRounds; ++round) {
+        grid.scriptClicks();
+        grid.run();
+    }
     for (auto _ : state) {
         state.PauseTiming();
         grid.scriptClicks();
@@ -181,6 +192,36 @@ BENCHMARK(NoSensorSteps)->Arg(1000)->Iterations(kRounds)->Apply(measure)->Repeti
 
 void SensorInputSteps(benchmark::State& state) { runSteps(state, ItemGraph::SensorInputs); }
 BENCHMARK(SensorInputSteps)->Arg(1000)->Iterations(kRounds)->Apply(measure)->Repetitions(kRepetitions);
+
+// The first step of a fresh graph, where every node is due: its CPU time per sensor at both sizes,
+// from first steps of the two sizes in turns (the builds untimed), so that both meet the same
+// stretches of the host.
+void printFirstStepPerSensor(int rounds)
+{
+    const int sizes[] = {1000, 2000};
+    std::vector<double> milliseconds[2];
+    for (int round = 0; round < rounds; ++round) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const int size = round % 2 == 0 ? turn : 1 - turn;
+            auto grid = std::make_unique<SimulatedGrid>(sizes[size], ItemGraph::Sensor);
+            grid->scriptClicks();
+            const double start = threadMilliseconds();
+            grid->simulator.process(1);
+            milliseconds[size].push_back(threadMilliseconds() - start);
+        }
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    const double small = median(milliseconds[0]) / 1000 * 1000.0;
+    const double large = median(milliseconds[1]) / 2000 * 1000.0;
+    std::printf("\nFirst step of a fresh graph, the two sizes in turns, median CPU time per sensor:\n"
+                "  FirstSensorStep/1000         %10.4f us per sensor\n"
+                "  FirstSensorStep/2000         %10.4f us per sensor\n"
+                "  FirstSensorStep/2000 over FirstSensorStep/1000, per sensor: %.2fx (target: within 1.5x)\n",
+                small, large, large / small);
+}
 
 void BuildSensorGraph(benchmark::State& state)
 {
@@ -209,11 +250,11 @@ int main(int argc, char** argv)
     return bench::runOnWarmHeap(
         argc, argv,
         [] {
-            std::printf("Rounds of 1,000 steps, one click each (the time of one round, %d rounds on each graph), "
-                        "on a grid of items with click sensors, beside the same graph without sensors and beside "
-                        "the items' bounds, z and visibility read into plain nodes; graph builds of 1,000 and 2,000 "
-                        "sensors\n",
-                        bench::kRounds);
+            std::printf("Rounds of 1,000 steps, one click each (the time of one round, %d rounds on each graph "
+                        "after %d untimed), on a grid of items with click sensors, beside the same graph without "
+                        "sensors and beside the items' bounds, z and visibility read into plain nodes; the first "
+                        "step of a fresh graph; graph builds of 1,000 and 2,000 sensors\n",
+                        bench::kRounds, bench::kSettleRounds + 1);
         },
         [](const bench::RatioReporter& reporter) {
             reporter.printMedianRatios("Step time with sensors over without (target within 3x):",
@@ -226,6 +267,7 @@ int main(int argc, char** argv)
             bench::printPerUnitCost(reporter, "Steps with one click each", "sensor and step",
                                     {{"SensorSteps/1000", 1000.0 * bench::kSteps},
                                      {"SensorSteps/2000", 2000.0 * bench::kSteps}});
+            bench::printFirstStepPerSensor(15);
             std::printf("\nBuild of 1,000 sensors: %.1f ms, of 2,000: %.1f ms (target under 1000 ms each)\n",
                         reporter.median("BuildSensorGraph/1000"), reporter.median("BuildSensorGraph/2000"));
         });

@@ -6,6 +6,7 @@
 #include <Kinetra/types/Tree.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace JXV::Kinetra;
@@ -410,6 +411,48 @@ TEST(SceneItemSyncTest, LaterStepsSeeANodeNumberedLaterAndEveryNewValue)
     events.clear();
     scene.a->sync(events);
     EXPECT_EQ(scene.a->relBounds(), Rectangle(9, 9));
+}
+
+// A page passes its items by in sync until one may change there; each way an item comes to drive
+// a property must still reach the document's sync, after any number of syncs with nothing to read.
+TEST(SceneItemSyncTest, ThePageSyncsItsItemsOnceOneOfThemMayChange)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<std::shared_ptr<Item>(SmallScene&, const std::shared_ptr<Page>&)> drivenItem;
+    };
+    const std::vector<Case> cases = {
+        {"a top-level item", [](SmallScene& scene, const std::shared_ptr<Page>&) { return scene.b; }},
+        {"an item two levels down", [](SmallScene& scene, const std::shared_ptr<Page>&) { return scene.a2; }},
+        {"a child made below a driven-free item",
+         [](SmallScene& scene, const std::shared_ptr<Page>&) { return Item::create(scene.a1); }},
+        // Placed as a child from another page: it keeps its own page, but this page's walk reaches it.
+        {"an item of another page placed as a child",
+         [](SmallScene& scene, const std::shared_ptr<Page>& other) {
+             const auto placed = Item::create(other);
+             scene.a1->addChild(placed);
+             return placed;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmallScene scene;
+        const auto otherDocument = std::make_shared<Document>();
+        const auto otherPage = Page::create(otherDocument);
+        const auto item = c.drivenItem(scene, otherPage);
+        SceneEventList events;
+        scene.document->sync(events);
+        scene.document->sync(events);
+        EXPECT_TRUE(events.empty());
+
+        const auto driver = SceneDriverNode::create();
+        driver->setVisible(true);
+        item->addNodeReference(IItem::Property::VisibilityFlag, driver, {"visible"});
+        scene.document->sync(events);
+        EXPECT_EQ(eventTypes(events), std::vector<std::string>{VisibilityFlagItemEvent::EVENT_TYPE_ID});
+        EXPECT_TRUE(item->visibilityFlag());
+    }
 }
 
 TEST(SceneItemSyncTest, AMissingOrMistypedSlotFailsAfterTheEarlierProperties)

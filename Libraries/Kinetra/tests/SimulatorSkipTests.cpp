@@ -140,18 +140,25 @@ TEST(SimulatorSkips, CountersCountWhileWhatMakesThemCountStays)
     EXPECT_EQ(output<int>(still, "value"), std::optional<int>(9));
 }
 
-TEST(SimulatorSkips, ABreakerDeliversAChangeInTheNextStep)
+// The multiplexer runs early: its control comes back through a breaker from a later node. Nodes that
+// nothing changes run before it (idleBefore) and between the two (idleBetween).
+void expectABreakerToDeliverInTheNextStep(std::size_t idleBefore, std::size_t idleBetween)
 {
     SimulatedNodes nodes;
-    // The multiplexer runs first: its control comes back through a breaker from the later node.
+    const auto addIdle = [&nodes](std::size_t count) {
+        for (std::size_t idle = 0; idle < count; ++idle)
+            nodes.add(nodeFromJson({{"type", "equals:int"}}));
+    };
+    addIdle(idleBefore);
     const auto mux = nodes.add(
         nodeFromJson({{"type", "mux:int"}, {"valueInputSlotCount", 2}, {"I:value_0", 10}, {"I:value_1", 20}}));
+    addIdle(idleBetween);
     const auto source = nodes.source<int>();
     const auto equals = nodes.add(nodeFromJson({{"type", "equals:int"}, {"I:right", 7}}));
     nodes.connect(source, "value", equals, "left");
     nodes.connect(equals, "result:int", mux, "control", true);
     nodes.start();
-    ASSERT_EQ(nodes.simulator.processOrder().at(1), mux);
+    ASSERT_EQ(nodes.simulator.processOrder().at(idleBefore + 1), mux);
 
     // (source value, selected after the step): the selection lags the source by one step.
     const std::vector<std::pair<int, std::optional<int>>> rows = {
@@ -160,6 +167,22 @@ TEST(SimulatorSkips, ABreakerDeliversAChangeInTheNextStep)
         source->offer(std::optional<int>(rows[step].first));
         nodes.simulator.process(1);
         EXPECT_EQ(output<int>(mux, "result"), rows[step].second) << "step " << step;
+    }
+}
+
+TEST(SimulatorSkips, ABreakerDeliversAChangeInTheNextStep)
+{
+    expectABreakerToDeliverInTheNextStep(0, 0);
+}
+
+// A step finds the nodes due a word of 64 at a time and passes by words, and blocks of 64 words,
+// without any: the change must still reach a node alone in its word, far before the one that made it.
+TEST(SimulatorSkips, ABreakerDeliversAChangeFromFarLaterInTheOrder)
+{
+    const std::vector<std::pair<std::size_t, std::size_t>> idle = {{70, 70}, {70, 4200}, {4200, 4200}};
+    for (const auto& [before, between] : idle) {
+        SCOPED_TRACE(std::to_string(before) + " before, " + std::to_string(between) + " between");
+        expectABreakerToDeliverInTheNextStep(before, between);
     }
 }
 

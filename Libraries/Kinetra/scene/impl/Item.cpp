@@ -7,6 +7,7 @@
 #include <Kinetra/scene/IPage.h>
 #include <Kinetra/scene/SceneEvents.h>
 #include <Kinetra/scene/UnsetPropertyAccessException.h>
+#include <Kinetra/scene/impl/Page.h>
 #include <Kinetra/types/Tree.h>
 
 #include <algorithm>
@@ -87,6 +88,27 @@ void refuseNestingBelow(const ItemPath& parentPath)
 {
     if (parentPath.size() > ItemMaxNesting)
         KINETRA_THROW("Items nest at most " + std::to_string(ItemMaxNesting) + " levels deep");
+}
+
+// Tells the page at the end of the item's parent chain that the item may change in sync. A page of
+// another kind syncs as it sees fit; an item whose chain is broken is reached by no page.
+void notePageOfItemToSync(IItem& item)
+{
+    std::shared_ptr<IItem> parent;
+    IItem* at = &item;
+    for (;;)
+    {
+        if (const auto page = at->parentPage())
+        {
+            if (auto* own = dynamic_cast<Page*>(page.get()))
+                own->noteItemToSync();
+            return;
+        }
+        parent = at->parentItem();
+        if (!parent)
+            return;
+        at = parent.get();
+    }
 }
 
 } // namespace
@@ -181,6 +203,9 @@ void Item::addChild(const std::shared_ptr<IItem>& child)
         KINETRA_THROW("Invalid item");
     refuseNestingBelow(m_path);
     m_children.push_back(child);
+    const auto* own = dynamic_cast<const Item*>(child.get());
+    if (!own || own->parentItem().get() != this)
+        notePageOfItemToSync(*this);
 }
 
 std::vector<std::shared_ptr<IItem>>& Item::children()
@@ -317,6 +342,7 @@ void Item::addNodeReference(Property property, const std::shared_ptr<const INode
         found->second = std::move(driving);
     else
         m_nodeReferences.emplace(found, property, std::move(driving));
+    notePageOfItemToSync(*this);
 }
 
 std::optional<IItem::ReferencedSlot> Item::nodeReference(Property property) const

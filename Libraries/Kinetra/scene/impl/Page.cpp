@@ -3,6 +3,7 @@
 #include <Kinetra/scene/IDocument.h>
 #include <Kinetra/scene/IItem.h>
 #include <Kinetra/scene/UnsetPropertyAccessException.h>
+#include <Kinetra/scene/impl/Item.h>
 #include <Kinetra/types/Tree.h>
 
 #include <set>
@@ -30,6 +31,9 @@ void Page::addItem(const std::shared_ptr<IItem>& item)
     if (!item)
         KINETRA_THROW("Invalid item");
     m_items.push_back(item);
+    const auto* own = dynamic_cast<const Item*>(item.get());
+    if (!own || own->parentPage().get() != this)
+        m_itemsToSync = true;
 }
 
 std::shared_ptr<IItem> Page::item(ItemPath path) const
@@ -103,8 +107,15 @@ void Page::setNodesForReset(const std::vector<std::shared_ptr<INode>>& nodes)
     m_nodesForReset = nodes;
 }
 
+void Page::noteItemToSync()
+{
+    m_itemsToSync = true;
+}
+
 void Page::sync(SceneEventList& events)
 {
+    if (!m_itemsToSync)
+        return;
     for (const auto& item : m_items)
         item->sync(events);
 }

@@ -32,6 +32,9 @@ public:
     const std::vector<std::shared_ptr<INode>>& nodesForReset() const override;
     void setNodesForReset(const std::vector<std::shared_ptr<INode>>& nodes) override;
     void sync(SceneEventList& events) override;
+    // Tells the page that one of its items may change in sync: it holds a node reference, or it is
+    // of another kind or placed from elsewhere and so cannot be vouched for.
+    void noteItemToSync();
 
 private:
     std::size_t m_pageNo;
@@ -39,6 +42,8 @@ private:
     std::optional<std::size_t> m_thumbnailContentIndex;
     std::vector<std::shared_ptr<IItem>> m_items;
     std::vector<std::shared_ptr<INode>> m_nodesForReset;
+    // Until some item may change in sync, a step's sync has nothing to read on this page.
+    bool m_itemsToSync = false;
 };
 
 } // namespace JXV::Kinetra

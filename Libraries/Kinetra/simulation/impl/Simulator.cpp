@@ -210,24 +210,34 @@ void Simulator::step()
             ~LogScope() { ValueChanges::setLog(nullptr); }
         } logScope(m_changed);
         m_changed.clear();
-        for (std::size_t word = 0; word < m_due.size(); ++word)
+        // A node made due by one later in the order (through a breaker) waits for the next step: the
+        // words and the bits passed stay passed.
+        for (std::size_t group = 0; group < m_pendingWords.size(); ++group)
         {
-            // A node made due by one later in the order (through a breaker) waits for the next step.
-            std::uint64_t passed = 0;
-            while (const std::uint64_t pending = (m_always[word] | m_due[word]) & ~passed)
+            std::uint64_t passedWords = 0;
+            while (const std::uint64_t words = m_pendingWords[group] & ~passedWords)
             {
-                const std::uint64_t bit = pending & (~pending + 1);
-                passed |= bit | (bit - 1);
-                m_due[word] &= ~bit;
-                const std::size_t position = word * 64 + static_cast<std::size_t>(std::countr_zero(bit));
-                m_scheduledNodes[position]->process();
-                // With every node due, only a breaker or another node's slot can reach a node passed.
-                if (m_changed.empty())
-                    continue;
-                if (allDue && changedOwnSlotsOnly(position))
-                    markBreakerTargets(position);
-                else
-                    markDependents(position);
+                const std::uint64_t wordBit = words & (~words + 1);
+                passedWords |= wordBit | (wordBit - 1);
+                const std::size_t word = group * 64 + static_cast<std::size_t>(std::countr_zero(wordBit));
+                std::uint64_t passed = 0;
+                while (const std::uint64_t pending = (m_always[word] | m_due[word]) & ~passed)
+                {
+                    const std::uint64_t bit = pending & (~pending + 1);
+                    passed |= bit | (bit - 1);
+                    m_due[word] &= ~bit;
+                    const std::size_t position = word * 64 + static_cast<std::size_t>(std::countr_zero(bit));
+                    m_scheduledNodes[position]->process();
+                    // With every node due, only a breaker or another node's slot can reach a node passed.
+                    if (m_changed.empty())
+                        continue;
+                    if (allDue && changedOwnSlotsOnly(position))
+                        markBreakerTargets(position);
+                    else
+                        markDependents(position);
+                }
+                if (!(m_always[word] | m_due[word]))
+                    m_pendingWords[group] &= ~wordBit;
             }
         }
     }
@@ -267,14 +277,13 @@ bool Simulator::prepareSchedule()
     if (m_settled && ValueChanges::current() == m_settledChanges)
         return false;
     std::fill(m_always.begin(), m_always.end(), 0);
-    std::fill(m_due.begin(), m_due.end(), 0);
     for (std::size_t position = 0; position < m_scheduledNodes.size(); ++position)
     {
         const AbstractNode* node = m_abstractNodes[position];
         if (!node || !node->repeatsItsResult())
             m_always[position / 64] |= std::uint64_t(1) << (position % 64);
-        markDue(position);
     }
+    markAllDue();
     // The breakers are known from the ordering while no connection changed since.
     return generation == m_orderGeneration && m_feedsThroughBreaker.size() == m_scheduledNodes.size();
 }
@@ -286,6 +295,7 @@ void Simulator::findDependents()
     const std::size_t words = (m_scheduledNodes.size() + 63) / 64;
     m_always.assign(words, 0);
     m_due.assign(words, 0);
+    m_pendingWords.assign((words + 63) / 64, 0);
     m_dependentsAt.assign(m_scheduledNodes.size(), 0);
     m_dependentsPool.clear();
 }
@@ -367,6 +377,16 @@ bool Simulator::changedOwnSlotsOnly(std::size_t position)
                        [&](const IOutputSlot* slot) { return !slot || ownsSlot(position, slot); });
 }
 
+void Simulator::markAllDue()
+{
+    std::fill(m_due.begin(), m_due.end(), ~std::uint64_t(0));
+    if (const std::size_t used = m_scheduledNodes.size() % 64)
+        m_due.back() = (std::uint64_t(1) << used) - 1;
+    std::fill(m_pendingWords.begin(), m_pendingWords.end(), ~std::uint64_t(0));
+    if (const std::size_t used = m_due.size() % 64)
+        m_pendingWords.back() = (std::uint64_t(1) << used) - 1;
+}
+
 // With every node due, a node that changed only its own slots can reach a node already passed only
 // through a breaker: those it feeds are due in the next step, whatever slot they read.
 void Simulator::markBreakerTargets(std::size_t position)
@@ -403,11 +423,7 @@ void Simulator::markDependents(std::size_t position)
                 markDue(reader->second);
         }
         else if (!ownsSlot(position, slot))
-        {
-            std::fill(m_due.begin(), m_due.end(), ~std::uint64_t(0));
-            if (const std::size_t used = m_scheduledNodes.size() % 64)
-                m_due.back() = (std::uint64_t(1) << used) - 1;
-        }
+            markAllDue();
     }
     if (all)
     {

@@ -50,7 +50,13 @@ private:
     void findDependents();
     void markDependents(std::size_t position);
     void markBreakerTargets(std::size_t position);
-    void markDue(std::size_t position) { m_due[position / 64] |= std::uint64_t(1) << (position % 64); }
+    void markDue(std::size_t position)
+    {
+        const std::size_t word = position / 64;
+        m_due[word] |= std::uint64_t(1) << (position % 64);
+        m_pendingWords[word / 64] |= std::uint64_t(1) << (word % 64);
+    }
+    void markAllDue();
 
     std::shared_ptr<IDocument> m_document;
     std::vector<AudioPlayer> m_audioPlayers;
@@ -77,6 +83,9 @@ private:
     std::vector<std::uint64_t> m_always;
     // The nodes something they read changed for since they last ran.
     std::vector<std::uint64_t> m_due;
+    // A bit for each word of the two sets above that may hold a node to run, so that a step of a large
+    // graph with few nodes due does not read every word.
+    std::vector<std::uint64_t> m_pendingWords;
     // Where each node's outgoing connections lead, found on the first change the node makes: most
     // nodes of a large graph change nothing after the first step, so their connections are never read.
     struct Dependents
