@@ -1,11 +1,13 @@
 // Word search items against a fixture dictionary of 30,000 words: createNode of an item beside the
-// generator's value step alone on the same (default) configuration, each call timed alone; loading
+// generator's value step alone on the same (default) configuration, single calls of the two in turns; loading
 // 20 stored items through the factory manager beside reading their 20 exercises the same way, with
 // the slowest item.
 
 #include "BenchSupport.h"
 #include "ModelBenchSupport.h"
 #include "WordListSupport.h"
+
+#include <stdexcept>
 
 #include <Tessel/IWordSearchPuzzleItem.h>
 
@@ -103,9 +105,7 @@ WordItems& wordItems()
     return instance;
 }
 
-// Each call's thread CPU time.
-std::vector<double> g_createNode;
-std::vector<double> g_generatorAlone;
+// Each item load's thread CPU time.
 std::vector<double> g_itemLoads;
 
 double median(std::vector<double> values)
@@ -116,33 +116,49 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// One new item a call, through the generic node factory (its factory already made).
-void CreateNode(benchmark::State& state)
+// One new item a call, through the generic node factory (its factory already made), beside the shared
+// generator's value step (the one an exercise's generation runs) on an exercise of a new default
+// configuration made without a generator, untimed. Single calls of the two take turns (in reverse
+// order every other round), so that both meet the same stretches of the host; the thread CPU time of
+// each call is kept.
+struct CallsInTurns
+{
+    std::vector<double> createNode;
+    std::vector<double> generatorAlone;
+};
+
+CallsInTurns createNodeBesideGenerator(int rounds)
 {
     auto& road = wordItems();
-    if (!road.nodeFactory->createNode(IWordSearchPuzzleItem::NODE_TYPE_ID))
-        state.SkipWithError("no word search made");
-    for (auto _ : state) {
+    CallsInTurns times;
+    const auto createNode = [&] {
         const double start = threadMilliseconds();
         const auto node = road.nodeFactory->createNode(IWordSearchPuzzleItem::NODE_TYPE_ID);
-        g_createNode.push_back(threadMilliseconds() - start);
-        benchmark::DoNotOptimize(node.get());
-    }
-}
-
-// The shared generator's value step, the one an exercise's generation runs, on an exercise of a new
-// default configuration made without a generator.
-void GeneratorAlone(benchmark::State& state)
-{
-    auto& road = wordItems();
-    for (auto _ : state) {
-        auto puzzle = std::make_shared<WordSearchPuzzleExercise>(
-            std::make_shared<WordSearchPuzzleExerciseConfig>(road.database));
+        times.createNode.push_back(threadMilliseconds() - start);
+        if (!node)
+            throw std::runtime_error("no word search made");
+    };
+    const auto generatorAlone = [&] {
+        auto puzzle =
+            std::make_shared<WordSearchPuzzleExercise>(std::make_shared<WordSearchPuzzleExerciseConfig>(road.database));
         const double start = threadMilliseconds();
         road.generator->updateValues(*puzzle);
-        g_generatorAlone.push_back(threadMilliseconds() - start);
-        benchmark::DoNotOptimize(puzzle.get());
+        times.generatorAlone.push_back(threadMilliseconds() - start);
+    };
+    // One untimed round of each first: the factory's and the generator's first calls set things up.
+    createNode();
+    generatorAlone();
+    times = {};
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            createNode();
+            generatorAlone();
+        } else {
+            generatorAlone();
+            createNode();
+        }
     }
+    return times;
 }
 
 // The 20 stored items read as a document reader meets them: through the factory of their "$(type)".
@@ -171,8 +187,6 @@ void ReadTwentyExercises(benchmark::State& state)
         }
 }
 
-BENCHMARK(CreateNode)->Iterations(kCalls)->Apply(measure);
-BENCHMARK(GeneratorAlone)->Iterations(kCalls)->Apply(measure);
 BENCHMARK(LoadTwentyItems)->Iterations(3)->Apply(measure);
 BENCHMARK(ReadTwentyExercises)->Iterations(3)->Apply(measure);
 
@@ -191,12 +205,13 @@ int main(int argc, char** argv)
                         bench::wordItems().items.size());
         },
         [](const bench::RatioReporter& reporter) {
-            const double create = bench::median(bench::g_createNode);
-            const double alone = bench::median(bench::g_generatorAlone);
-            std::printf("\ncreateNode(\"WORDSEARCHPUZZLE_ITEM\"), median of %zu calls: %.3f ms\n",
-                        bench::g_createNode.size(), create);
-            std::printf("The generator alone, same configuration, median of %zu calls: %.3f ms\n",
-                        bench::g_generatorAlone.size(), alone);
+            const bench::CallsInTurns calls = bench::createNodeBesideGenerator(180);
+            const double create = bench::median(calls.createNode);
+            const double alone = bench::median(calls.generatorAlone);
+            std::printf("\ncreateNode(\"WORDSEARCHPUZZLE_ITEM\"), median of %zu calls in turns: %.3f ms\n",
+                        calls.createNode.size(), create);
+            std::printf("The generator alone, same configuration, median of %zu calls in turns: %.3f ms\n",
+                        calls.generatorAlone.size(), alone);
             if (alone > 0)
                 std::printf("createNode / generator alone = %.2fx (target: within 1.5x)\n", create / alone);
             reporter.printMedianRatios("Loading 20 items over reading their 20 exercises, median CPU time "
