@@ -1,6 +1,6 @@
 // The cost of recording network outcomes: adding an event to a bounded event history with one
-// listener, from one thread and from eight at once, beside a bare mutex-guarded vector push of the
-// same events in the same run; and the token replies an authenticator may get, hostile ones beside a
+// listener, from one thread (batches in turns) and from eight at once, beside a bare mutex-guarded
+// vector push of the same events in the same run; and the token replies an authenticator may get, hostile ones beside a
 // good one.
 
 #include "BenchSupport.h"
@@ -81,8 +81,30 @@ void pushEvents(benchmark::State& state)
         vector.push(event);
 }
 
-void AddEventOneThread(benchmark::State& state) { addEvents(state); }
-void VectorPushOneThread(benchmark::State& state) { pushEvents(state); }
+// From one thread, batches of both in turns, so that both meet the same stretches of the host: a call
+// takes tens of nanoseconds, and five repetitions of one side at a time moved the ratio by half.
+constexpr int kBatch = 20000;
+
+void printOneThreadInTurns(int rounds)
+{
+    JXV::EventHistory& events = history();
+    GuardedVector& vector = guardedVector();
+    const JXV::EventHistory::EventPtr event = benchEvent();
+    const std::vector<double> medians = bench::medianMillisecondsInTurns(
+        rounds, {[&] {
+                     for (int call = 0; call < kBatch; ++call)
+                         events.addEvent(event);
+                 },
+                 [&] {
+                     for (int call = 0; call < kBatch; ++call)
+                         vector.push(event);
+                 }});
+    std::printf("\naddEvent over a bare vector push, one thread, batches of %d in turns, median CPU time per call "
+                "(target: within 3x):\n"
+                "AddEventOneThread %.1f ns / VectorPushOneThread %.1f ns = %.2fx\n",
+                kBatch, medians[0] / kBatch * 1e6, medians[1] / kBatch * 1e6, medians[0] / medians[1]);
+}
+
 void AddEventEightThreads(benchmark::State& state) { addEvents(state); }
 void VectorPushEightThreads(benchmark::State& state) { pushEvents(state); }
 
@@ -93,8 +115,6 @@ void configure(benchmark::internal::Benchmark* benchmark)
 
 } // namespace
 
-BENCHMARK(AddEventOneThread)->Apply(configure);
-BENCHMARK(VectorPushOneThread)->Apply(configure);
 BENCHMARK(AddEventEightThreads)->Apply(configure)->Threads(8);
 BENCHMARK(VectorPushEightThreads)->Apply(configure)->Threads(8);
 
@@ -184,9 +204,10 @@ int main(int argc, char** argv)
             hostile::silenceLog();
         },
         [](const bench::RatioReporter& reporter) {
-            reporter.printMedianRatios("addEvent over a bare vector push, median CPU time (target: within 3x):",
-                                       {{"AddEventOneThread", "VectorPushOneThread"},
-                                        {"AddEventEightThreads", "VectorPushEightThreads"}});
+            printOneThreadInTurns(101);
+            reporter.printMedianRatios("addEvent over a bare vector push, eight threads, median CPU time (target: "
+                                       "within 3x):",
+                                       {{"AddEventEightThreads", "VectorPushEightThreads"}});
             hostile::reportSlowestHostileReply(reporter);
         });
 }
