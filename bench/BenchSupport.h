@@ -226,19 +226,18 @@ struct CallTimes
     double slowest() const { return *std::max_element(milliseconds.begin(), milliseconds.end()); }
 };
 
-// The median thread CPU milliseconds of each call, the calls taking turns for `rounds` rounds (in
-// reverse order every other round) after one untimed round. The host slows for stretches of seconds:
-// in half-second repetitions of one case at a time such a stretch can fall on several repetitions of
-// one side only, in turns it falls on both.
-inline std::vector<double> medianMillisecondsInTurns(int rounds, const std::vector<std::function<void()>>& calls)
+// The median of the milliseconds each call reports timing itself, the calls taking turns for
+// `rounds` rounds (in reverse order every other round) after one untimed round. The host slows for
+// stretches of seconds: in half-second repetitions of one case at a time such a stretch can fall on
+// several repetitions of one side only, in turns it falls on both. A call times only its own part,
+// so that what it must set up first (a fresh graph, an exercise) stays outside.
+inline std::vector<double> medianOfTimedInTurns(int rounds, const std::vector<std::function<double()>>& calls)
 {
     std::vector<CallTimes> times(calls.size());
     for (int round = -1; round < rounds; ++round) {
         for (std::size_t turn = 0; turn < calls.size(); ++turn) {
             const std::size_t call = round % 2 == 0 ? turn : calls.size() - 1 - turn;
-            const double start = threadMilliseconds();
-            calls[call]();
-            const double took = threadMilliseconds() - start;
+            const double took = calls[call]();
             if (round >= 0)
                 times[call].milliseconds.push_back(took);
         }
@@ -247,6 +246,19 @@ inline std::vector<double> medianMillisecondsInTurns(int rounds, const std::vect
     for (const CallTimes& each : times)
         medians.push_back(each.median());
     return medians;
+}
+
+// The same for calls timed whole with the thread's CPU time.
+inline std::vector<double> medianMillisecondsInTurns(int rounds, const std::vector<std::function<void()>>& calls)
+{
+    std::vector<std::function<double()>> timed;
+    for (const auto& call : calls)
+        timed.push_back([&call] {
+            const double start = threadMilliseconds();
+            call();
+            return threadMilliseconds() - start;
+        });
+    return medianOfTimedInTurns(rounds, timed);
 }
 
 // Times each call alone, the engine seeded anew before each (1, 2, ...).

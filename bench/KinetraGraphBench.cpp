@@ -6,6 +6,7 @@
 // graph optimiser (every node of it is constant, so all of it folds), with its time beside the target.
 
 #include "BenchSupport.h"
+#include "KinetraPerUnit.h"
 
 #include <Kinetra/BehaviorGraph.h>
 #include <Kinetra/graphCreation/impl/BehaviorGraphExporter.h>
@@ -137,13 +138,8 @@ void printPerNodeInTurns(int rounds)
                          readOnce(small, document);
                  },
                  [&] { readOnce(large, document); }});
-    const double smallPerNode = medians[0] / 4 / 1250 * 1000.0;
-    const double largePerNode = medians[1] / 5000 * 1000.0;
-    std::printf("\ngetGraph, the two sizes read in turns, median CPU time per node:\n"
-                "  GetGraph/1250                %10.4f us per node\n"
-                "  GetGraph/5000                %10.4f us per node\n"
-                "  GetGraph/5000 over GetGraph/1250, per node: %.2fx (target: within 1.5x)\n",
-                smallPerNode, largePerNode, largePerNode / smallPerNode);
+    printPerUnitCost("getGraph, the two sizes read in turns", "node",
+                     {{"GetGraph/1250", medians[0], 4 * 1250}, {"GetGraph/5000", medians[1], 5000}});
 }
 BENCHMARK(GetGraph)->Arg(1250)->Arg(5000)->Unit(benchmark::kMillisecond)->Apply(measure);
 

@@ -30,7 +30,6 @@
 #include <Kinetra/types/Mat44.h>
 #include <Kinetra/types/Rectangle.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -198,29 +197,18 @@ BENCHMARK(SensorInputSteps)->Arg(1000)->Iterations(kRounds)->Apply(measure)->Rep
 // stretches of the host.
 void printFirstStepPerSensor(int rounds)
 {
-    const int sizes[] = {1000, 2000};
-    std::vector<double> milliseconds[2];
-    for (int round = 0; round < rounds; ++round) {
-        for (int turn = 0; turn < 2; ++turn) {
-            const int size = round % 2 == 0 ? turn : 1 - turn;
-            auto grid = std::make_unique<SimulatedGrid>(sizes[size], ItemGraph::Sensor);
-            grid->scriptClicks();
+    const auto firstStep = [](int sensors) {
+        return [sensors] {
+            SimulatedGrid grid(sensors, ItemGraph::Sensor);
+            grid.scriptClicks();
             const double start = threadMilliseconds();
-            grid->simulator.process(1);
-            milliseconds[size].push_back(threadMilliseconds() - start);
-        }
-    }
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
+            grid.simulator.process(1);
+            return threadMilliseconds() - start;
+        };
     };
-    const double small = median(milliseconds[0]) / 1000 * 1000.0;
-    const double large = median(milliseconds[1]) / 2000 * 1000.0;
-    std::printf("\nFirst step of a fresh graph, the two sizes in turns, median CPU time per sensor:\n"
-                "  FirstSensorStep/1000         %10.4f us per sensor\n"
-                "  FirstSensorStep/2000         %10.4f us per sensor\n"
-                "  FirstSensorStep/2000 over FirstSensorStep/1000, per sensor: %.2fx (target: within 1.5x)\n",
-                small, large, large / small);
+    const std::vector<double> medians = medianOfTimedInTurns(rounds, {firstStep(1000), firstStep(2000)});
+    printPerUnitCost("First step of a fresh graph, the two sizes in turns", "sensor",
+                     {{"FirstSensorStep/1000", medians[0], 1000}, {"FirstSensorStep/2000", medians[1], 2000}});
 }
 
 void BuildSensorGraph(benchmark::State& state)

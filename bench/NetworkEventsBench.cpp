@@ -1,7 +1,7 @@
 // The cost of recording network outcomes: adding an event to a bounded event history with one
 // listener, from one thread (batches in turns) and from eight at once, beside a bare mutex-guarded
-// vector push of the same events in the same run; and the token replies an authenticator may get, hostile ones beside a
-// good one.
+// vector push of the same events in the same run; and the token replies an authenticator may get,
+// hostile ones beside a good one.
 
 #include "BenchSupport.h"
 

@@ -108,57 +108,28 @@ WordItems& wordItems()
 // Each item load's thread CPU time.
 std::vector<double> g_itemLoads;
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // One new item a call, through the generic node factory (its factory already made), beside the shared
 // generator's value step (the one an exercise's generation runs) on an exercise of a new default
-// configuration made without a generator, untimed. Single calls of the two take turns (in reverse
-// order every other round), so that both meet the same stretches of the host; the thread CPU time of
-// each call is kept.
-struct CallsInTurns
-{
-    std::vector<double> createNode;
-    std::vector<double> generatorAlone;
-};
-
-CallsInTurns createNodeBesideGenerator(int rounds)
+// configuration made without a generator, untimed: the medians of single calls of the two in turns.
+std::vector<double> createNodeBesideGenerator(int rounds)
 {
     auto& road = wordItems();
-    CallsInTurns times;
-    const auto createNode = [&] {
+    const auto createNode = [&road] {
         const double start = threadMilliseconds();
         const auto node = road.nodeFactory->createNode(IWordSearchPuzzleItem::NODE_TYPE_ID);
-        times.createNode.push_back(threadMilliseconds() - start);
+        const double took = threadMilliseconds() - start;
         if (!node)
             throw std::runtime_error("no word search made");
+        return took;
     };
-    const auto generatorAlone = [&] {
+    const auto generatorAlone = [&road] {
         auto puzzle =
             std::make_shared<WordSearchPuzzleExercise>(std::make_shared<WordSearchPuzzleExerciseConfig>(road.database));
         const double start = threadMilliseconds();
         road.generator->updateValues(*puzzle);
-        times.generatorAlone.push_back(threadMilliseconds() - start);
+        return threadMilliseconds() - start;
     };
-    // One untimed round of each first: the factory's and the generator's first calls set things up.
-    createNode();
-    generatorAlone();
-    times = {};
-    for (int round = 0; round < rounds; ++round) {
-        if (round % 2 == 0) {
-            createNode();
-            generatorAlone();
-        } else {
-            generatorAlone();
-            createNode();
-        }
-    }
-    return times;
+    return medianOfTimedInTurns(rounds, {createNode, generatorAlone});
 }
 
 // The 20 stored items read as a document reader meets them: through the factory of their "$(type)".
@@ -205,13 +176,14 @@ int main(int argc, char** argv)
                         bench::wordItems().items.size());
         },
         [](const bench::RatioReporter& reporter) {
-            const bench::CallsInTurns calls = bench::createNodeBesideGenerator(180);
-            const double create = bench::median(calls.createNode);
-            const double alone = bench::median(calls.generatorAlone);
-            std::printf("\ncreateNode(\"WORDSEARCHPUZZLE_ITEM\"), median of %zu calls in turns: %.3f ms\n",
-                        calls.createNode.size(), create);
-            std::printf("The generator alone, same configuration, median of %zu calls in turns: %.3f ms\n",
-                        calls.generatorAlone.size(), alone);
+            constexpr int calls = 180;
+            const std::vector<double> medians = bench::createNodeBesideGenerator(calls);
+            const double create = medians[0];
+            const double alone = medians[1];
+            std::printf("\ncreateNode(\"WORDSEARCHPUZZLE_ITEM\"), median of %d calls in turns: %.3f ms\n", calls,
+                        create);
+            std::printf("The generator alone, same configuration, median of %d calls in turns: %.3f ms\n", calls,
+                        alone);
             if (alone > 0)
                 std::printf("createNode / generator alone = %.2fx (target: within 1.5x)\n", create / alone);
             reporter.printMedianRatios("Loading 20 items over reading their 20 exercises, median CPU time "
