@@ -108,9 +108,11 @@ void printOneThreadInTurns(int rounds)
 void AddEventEightThreads(benchmark::State& state) { addEvents(state); }
 void VectorPushEightThreads(benchmark::State& state) { pushEvents(state); }
 
+// Fifteen repetitions of each, in random turns: the threads share one core with whatever else the host
+// runs, and a slow stretch of a few seconds moved the median of five by a third.
 void configure(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    benchmark->Unit(benchmark::kNanosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 }
 
 } // namespace

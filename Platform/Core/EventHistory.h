@@ -30,7 +30,7 @@ public:
     EventHistory& operator=(const EventHistory&) = delete;
 
     // Appends event (an empty one is ignored) and emits eventAddedSignal with it.
-    void addEvent(EventPtr event);
+    void addEvent(const EventPtr& event);
     std::vector<EventPtr> events() const;
     bool isBounded() const { return m_bounded; }
 

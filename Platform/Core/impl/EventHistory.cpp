@@ -6,15 +6,19 @@ namespace JXV {
 
 EventHistory::EventHistory(bool bounded) : m_bounded(bounded) {}
 
-void EventHistory::addEvent(EventPtr event)
+void EventHistory::addEvent(const EventPtr& event)
 {
     if (!event)
         return;
+    // Released after the lock: it may be the oldest event's last owner, and threads wait on the lock.
+    EventPtr dropped;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_events.push_back(event);
-        if (m_bounded && m_events.size() > BOUNDED_CAPACITY)
+        if (m_bounded && m_events.size() > BOUNDED_CAPACITY) {
+            dropped = std::move(m_events.front());
             m_events.pop_front();
+        }
     }
     m_eventAdded->emit(event);
 }
