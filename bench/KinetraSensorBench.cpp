@@ -1,11 +1,11 @@
 // Click sensors in simulated behaviour graphs: a page of 1,000 items in a grid, each with a click
 // sensor active while its item is visible and feeding a multiplexer, built through the graph builder
-// and stepped in rounds of 1,000 steps with one click per step (on the items in turn). Each repetition
-// builds its graph, steps it untimed for its first round and a few more, then times twenty rounds and
-// reports the time of one. The first step processes every node of the graph, and a sensor's nodes and
-// slots come into the caches only once it was clicked a few times: both are timed apart (below), not
-// spread over the steady rounds as a share that depends on how many rounds follow. Beside it, in the
-// same run and with the same rounds:
+// and stepped in rounds of 1,000 steps with one click per step (on the items in turn). Each graph is
+// built and stepped untimed for its first round and a few more; then the graphs below take turns, each
+// turn timing a few rounds of one graph, so that all meet the same stretches of the host. The first
+// step processes every node of the graph, and a sensor's nodes and slots come into the caches only once
+// it was clicked a few times: both stay out of the steady rounds, and the first step is timed apart
+// (below). Beside the sensors, in the same run and with the same rounds:
 // - the same graph with the sensors left out (the items feed the multiplexers themselves) gets the same
 //   clicks, ratio printed beside its target (within 3x). That graph does far less per item than a
 //   sensor, which reads its item's bounds, z and visibility every step;
@@ -42,12 +42,8 @@ using namespace JXV;
 using namespace JXV::Kinetra;
 
 constexpr int kSteps = 1000;
-constexpr int kRounds = 20;
 // Untimed rounds after the first: the clicked sensors' data settles in the caches over several rounds.
 constexpr int kSettleRounds = 10;
-// Forty-one repetitions instead of nine: the rounds are short and the machine shared, so the medians
-// need more runs to settle (the repetitions of all benchmarks take random turns, BenchSupport.h).
-constexpr int kRepetitions = 41;
 constexpr int kColumns = 50;
 constexpr double kCell = 20.0;
 
@@ -168,29 +164,67 @@ struct SimulatedGrid
     }
 };
 
-void runSteps(benchmark::State& state, ItemGraph kind)
+// The four graphs' steady rounds in turns. A step of another graph in this process changes values,
+// and a change between a simulator's own steps makes every node of it due once: so each turn steps its
+// graph untimed through that pass and one round after it, then times kTurnRounds rounds.
+constexpr int kTurnRounds = 4;
+
+struct SteadyRounds
 {
-    SimulatedGrid grid(static_cast<int>(state.range(0)), kind);
-    for (int round = 0; round <= kSettleRounds; ++round) {
-        grid.scriptClicks();
-        grid.run();
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        grid.scriptClicks();
-        state.ResumeTiming();
-        grid.run();
-    }
+    double sensors1000;
+    double sensors2000;
+    double direct;
+    double sensorInputs;
+};
+
+SteadyRounds steadyRoundsInTurns(int turns)
+{
+    SimulatedGrid sensors1000(1000, ItemGraph::Sensor);
+    SimulatedGrid sensors2000(2000, ItemGraph::Sensor);
+    SimulatedGrid direct(1000, ItemGraph::Direct);
+    SimulatedGrid sensorInputs(1000, ItemGraph::SensorInputs);
+    const auto roundsOf = [](SimulatedGrid& grid) {
+        for (int round = 0; round <= kSettleRounds; ++round) {
+            grid.scriptClicks();
+            grid.run();
+        }
+        return [&grid] {
+            grid.scriptClicks();
+            grid.run();
+            double took = 0;
+            for (int round = 0; round < kTurnRounds; ++round) {
+                grid.scriptClicks();
+                const double start = threadMilliseconds();
+                grid.run();
+                took += threadMilliseconds() - start;
+            }
+            return took / kTurnRounds;
+        };
+    };
+    const std::vector<double> medians = medianOfTimedInTurns(
+        turns, {roundsOf(sensors1000), roundsOf(sensors2000), roundsOf(direct), roundsOf(sensorInputs)});
+    return {medians[0], medians[1], medians[2], medians[3]};
 }
 
-void SensorSteps(benchmark::State& state) { runSteps(state, ItemGraph::Sensor); }
-BENCHMARK(SensorSteps)->Arg(1000)->Arg(2000)->Iterations(kRounds)->Apply(measure)->Repetitions(kRepetitions);
+void printRatio(const char* title, const char* measured, double a, const char* baseline, double b)
+{
+    std::printf("\n%s\n%-24s / %-24s = %.2fx median CPU time (%.3f ms / %.3f ms a round)\n", title, measured,
+                baseline, a / b, a, b);
+}
 
-void NoSensorSteps(benchmark::State& state) { runSteps(state, ItemGraph::Direct); }
-BENCHMARK(NoSensorSteps)->Arg(1000)->Iterations(kRounds)->Apply(measure)->Repetitions(kRepetitions);
-
-void SensorInputSteps(benchmark::State& state) { runSteps(state, ItemGraph::SensorInputs); }
-BENCHMARK(SensorInputSteps)->Arg(1000)->Iterations(kRounds)->Apply(measure)->Repetitions(kRepetitions);
+void printSteadyRounds(int turns)
+{
+    const SteadyRounds rounds = steadyRoundsInTurns(turns);
+    printRatio("Step time with sensors over without (target within 3x):", "SensorSteps/1000", rounds.sensors1000,
+               "NoSensorSteps/1000", rounds.direct);
+    printRatio("Step time with sensors over the same item values read without sensors (target within 3x):",
+               "SensorSteps/1000", rounds.sensors1000, "SensorInputSteps/1000", rounds.sensorInputs);
+    printRatio("Step time of 2,000 sensors over 1,000 (target at most 2x):", "SensorSteps/2000",
+               rounds.sensors2000, "SensorSteps/1000", rounds.sensors1000);
+    printPerUnitCost("Steps with one click each", "sensor and step",
+                     {{"SensorSteps/1000", rounds.sensors1000, 1000.0 * kSteps},
+                      {"SensorSteps/2000", rounds.sensors2000, 2000.0 * kSteps}});
+}
 
 // The first step of a fresh graph, where every node is due: its CPU time per sensor at both sizes,
 // from first steps of the two sizes in turns (the builds untimed), so that both meet the same
@@ -238,24 +272,16 @@ int main(int argc, char** argv)
     return bench::runOnWarmHeap(
         argc, argv,
         [] {
-            std::printf("Rounds of 1,000 steps, one click each (the time of one round, %d rounds on each graph "
-                        "after %d untimed), on a grid of items with click sensors, beside the same graph without "
-                        "sensors and beside the items' bounds, z and visibility read into plain nodes; the first "
-                        "step of a fresh graph; graph builds of 1,000 and 2,000 sensors\n",
-                        bench::kRounds, bench::kSettleRounds + 1);
+            std::printf("Rounds of 1,000 steps, one click each (the time of one round; the four graphs take turns, "
+                        "each an untimed pass and round, then %d timed rounds; %d untimed rounds first), on a grid "
+                        "of items with click sensors, beside the same graph without sensors and beside the items' "
+                        "bounds, z and visibility read into plain nodes; the first step of a fresh graph; graph "
+                        "builds of 1,000 and 2,000 sensors\n",
+                        bench::kTurnRounds, bench::kSettleRounds + 1);
         },
         [](const bench::RatioReporter& reporter) {
-            reporter.printMedianRatios("Step time with sensors over without (target within 3x):",
-                                       {{"SensorSteps/1000", "NoSensorSteps/1000"}});
-            reporter.printMedianRatios("Step time with sensors over the same item values read without sensors "
-                                       "(target within 3x):",
-                                       {{"SensorSteps/1000", "SensorInputSteps/1000"}});
-            reporter.printMedianRatios("Step time of 2,000 sensors over 1,000 (target at most 2x):",
-                                       {{"SensorSteps/2000", "SensorSteps/1000"}});
-            bench::printPerUnitCost(reporter, "Steps with one click each", "sensor and step",
-                                    {{"SensorSteps/1000", 1000.0 * bench::kSteps},
-                                     {"SensorSteps/2000", 2000.0 * bench::kSteps}});
-            bench::printFirstStepPerSensor(15);
+            bench::printSteadyRounds(101);
+            bench::printFirstStepPerSensor(31);
             std::printf("\nBuild of 1,000 sensors: %.1f ms, of 2,000: %.1f ms (target under 1000 ms each)\n",
                         reporter.median("BuildSensorGraph/1000"), reporter.median("BuildSensorGraph/2000"));
         });
