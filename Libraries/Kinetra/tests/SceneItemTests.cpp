@@ -1,5 +1,7 @@
 #include "SceneTestSupport.h"
 
+#include <Core/testing/CpuTime.h>
+
 #include <Kinetra/behaviors/IBehavior.h>
 #include <Kinetra/scene/SceneEvents.h>
 #include <Kinetra/scene/UnsetPropertyAccessException.h>
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numeric>
 
 using namespace JXV::Kinetra;
 using namespace JXV::Kinetra::Testing;
@@ -100,6 +103,73 @@ TEST(SceneItemTest, ThreeItemsAndAChildAreFlattenedParentFirst)
     to_json(json, tree);
     EXPECT_EQ(json.dump(), R"([0,{"v":1,"c":[2]},3])");
     EXPECT_TRUE(tree == page->zTree());
+}
+
+// The places are kept between questions: each change of the tree, by any road, must show in the next
+// answer, and an item placed from elsewhere (whose changes reach its own page) must still be counted.
+TEST(SceneItemTest, FlattenedIndicesFollowEveryChangeOfTheTree)
+{
+    auto document = std::make_shared<Document>();
+    const auto page = Page::create(document);
+    const auto a = Item::create(page);
+    const auto b = Item::create(page);
+    const auto b0 = Item::create(b);
+    const auto c = Item::create(page);
+    const auto otherPage = Page::create(document);
+    const auto x = Item::create(otherPage);
+    std::shared_ptr<Item> a0;
+    std::shared_ptr<Item> x0;
+
+    const auto indices = [&page](const std::vector<std::shared_ptr<Item>>& items) {
+        std::vector<std::size_t> found;
+        for (const auto& item : items)
+            found.push_back(page->itemIdxInFlattenedPage(item));
+        return found;
+    };
+    EXPECT_EQ(indices({a, b, b0, c}), (std::vector<std::size_t>{0, 1, 2, 3}));
+
+    struct Change
+    {
+        const char* what;
+        std::function<void()> make;
+        std::function<std::vector<std::shared_ptr<Item>>()> expectedOrder;
+    };
+    const std::vector<Change> changes = {
+        {"a child made below the first item", [&] { a0 = Item::create(a); }, [&] { return std::vector{a, a0, b, b0, c}; }},
+        {"the page's list reordered in place", [&] { std::swap(page->items()[0], page->items()[2]); },
+         [&] { return std::vector{c, b, b0, a, a0}; }},
+        {"a child list emptied in place", [&] { b->children().clear(); }, [&] { return std::vector{c, b, a, a0}; }},
+        {"an item of another page placed as a child", [&] { c->addChild(x); }, [&] { return std::vector{c, x, b, a, a0}; }},
+        {"a child made below the placed item", [&] { x0 = Item::create(x); },
+         [&] { return std::vector{c, x, x0, b, a, a0}; }},
+    };
+    for (const Change& change : changes)
+    {
+        change.make();
+        const auto order = change.expectedOrder();
+        std::vector<std::size_t> expected(order.size());
+        std::iota(expected.begin(), expected.end(), std::size_t{0});
+        EXPECT_EQ(indices(order), expected) << change.what;
+    }
+    EXPECT_EQ(messageOf([&] { page->itemIdxInFlattenedPage(b0); }), "The index must always exist!");
+    // An item asks the page it was made on.
+    EXPECT_EQ(x->idxInFlattenedPage(), 0u);
+    EXPECT_EQ(x0->idxInFlattenedPage(), 1u);
+}
+
+// A graph build or an export asks every item its place: the answer must not search the page each time.
+TEST(SceneItemTest, EveryItemAskedItsPlaceCostsInProportionToTheItems)
+{
+    constexpr std::size_t count = 20000;
+    auto document = std::make_shared<Document>();
+    const auto page = Page::create(document);
+    std::vector<std::shared_ptr<Item>> items;
+    for (std::size_t index = 0; index < count; ++index)
+        items.push_back(Item::create(page));
+    const JXV::ThreadCpuTimer timer;
+    for (std::size_t index = 0; index < count; ++index)
+        ASSERT_EQ(items[index]->idxInFlattenedPage(), index);
+    EXPECT_LT(timer.milliseconds(), 500.0) << "CPU ms for " << count << " items";
 }
 
 TEST(SceneItemTest, ChildLookupNamesTheIndicesLeftWhenItFailed)

@@ -90,25 +90,28 @@ void refuseNestingBelow(const ItemPath& parentPath)
         KINETRA_THROW("Items nest at most " + std::to_string(ItemMaxNesting) + " levels deep");
 }
 
-// Tells the page at the end of the item's parent chain that the item may change in sync. A page of
-// another kind syncs as it sees fit; an item whose chain is broken is reached by no page.
-void notePageOfItemToSync(IItem& item)
+// The page at the end of the item's parent chain when it is of this kind: a page of another kind
+// looks after itself, and an item whose chain is broken is reached by no page.
+std::shared_ptr<Page> ownPageOf(IItem& item)
 {
     std::shared_ptr<IItem> parent;
     IItem* at = &item;
     for (;;)
     {
         if (const auto page = at->parentPage())
-        {
-            if (auto* own = dynamic_cast<Page*>(page.get()))
-                own->noteItemToSync();
-            return;
-        }
+            return std::dynamic_pointer_cast<Page>(page);
         parent = at->parentItem();
         if (!parent)
-            return;
+            return nullptr;
         at = parent.get();
     }
+}
+
+// Tells that page that the item may change in sync.
+void notePageOfItemToSync(IItem& item)
+{
+    if (const auto page = ownPageOf(item))
+        page->noteItemToSync();
 }
 
 } // namespace
@@ -203,13 +206,19 @@ void Item::addChild(const std::shared_ptr<IItem>& child)
         KINETRA_THROW("Invalid item");
     refuseNestingBelow(m_path);
     m_children.push_back(child);
+    const auto page = ownPageOf(*this);
+    if (!page)
+        return;
+    page->noteItemsChanged();
     const auto* own = dynamic_cast<const Item*>(child.get());
     if (!own || own->parentItem().get() != this)
-        notePageOfItemToSync(*this);
+        page->noteItemToSync();
 }
 
 std::vector<std::shared_ptr<IItem>>& Item::children()
 {
+    if (const auto page = ownPageOf(*this))
+        page->noteItemsChanged();
     return m_children;
 }
 
@@ -421,6 +430,18 @@ void Item::buildZTree(TreeParentElementBase<int>& parent, int& counter) const
     parent.children.push_back(branch);
     for (const auto& child : m_children)
         child->buildZTree(*branch, counter);
+}
+
+bool Item::indexInFlattenedPage(std::unordered_map<const IItem*, std::size_t>& index, std::size_t& next) const
+{
+    index.emplace(this, next++);
+    for (const auto& child : m_children)
+    {
+        const auto* own = dynamic_cast<const Item*>(child.get());
+        if (!own || own->parentItem().get() != this || !own->indexInFlattenedPage(index, next))
+            return false;
+    }
+    return true;
 }
 
 bool Item::findIndexInFlattenedPage(const std::shared_ptr<const IItem>& target, std::size_t& index) const

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,10 @@ public:
     void sync(SceneEventList& events) override;
     void buildZTree(TreeParentElementBase<int>& parent, int& counter) const override;
     bool findIndexInFlattenedPage(const std::shared_ptr<const IItem>& target, std::size_t& index) const override;
+    // Numbers this item and its descendants from next on, in the order findIndexInFlattenedPage
+    // counts them (an item held twice keeps its first place); false when one of them is of another
+    // kind or held elsewhere than where it was made, so that its changes might not reach the page.
+    bool indexInFlattenedPage(std::unordered_map<const IItem*, std::size_t>& index, std::size_t& next) const;
 
 private:
     Item(const std::shared_ptr<IPage>& page, ItemPath path, const std::optional<std::string>& name);

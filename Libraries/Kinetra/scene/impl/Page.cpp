@@ -31,6 +31,7 @@ void Page::addItem(const std::shared_ptr<IItem>& item)
     if (!item)
         KINETRA_THROW("Invalid item");
     m_items.push_back(item);
+    noteItemsChanged();
     const auto* own = dynamic_cast<const Item*>(item.get());
     if (!own || own->parentPage().get() != this)
         m_itemsToSync = true;
@@ -47,6 +48,7 @@ std::shared_ptr<IItem> Page::item(ItemPath path) const
 
 std::vector<std::shared_ptr<IItem>>& Page::items()
 {
+    noteItemsChanged();
     return m_items;
 }
 
@@ -78,6 +80,17 @@ Tree<int> Page::zTree() const
 
 std::size_t Page::itemIdxInFlattenedPage(const std::shared_ptr<const IItem>& item) const
 {
+    // Asked once per item while a graph is built or exported: a search each time would grow with the
+    // square of the items.
+    if (!m_flattenedIndexMade)
+        indexFlattenedItems();
+    if (m_flattenedIndexHolds)
+    {
+        const auto found = m_flattenedIndex.find(item.get());
+        if (found == m_flattenedIndex.end())
+            KINETRA_THROW("The index must always exist!");
+        return found->second;
+    }
     std::size_t index = 0;
     for (const auto& topLevelItem : m_items)
         if (topLevelItem->findIndexInFlattenedPage(item, index))
@@ -110,6 +123,29 @@ void Page::setNodesForReset(const std::vector<std::shared_ptr<INode>>& nodes)
 void Page::noteItemToSync()
 {
     m_itemsToSync = true;
+}
+
+void Page::noteItemsChanged()
+{
+    m_flattenedIndexMade = false;
+}
+
+void Page::indexFlattenedItems() const
+{
+    m_flattenedIndex.clear();
+    m_flattenedIndexMade = true;
+    m_flattenedIndexHolds = false;
+    std::size_t next = 0;
+    for (const auto& item : m_items)
+    {
+        const auto* own = dynamic_cast<const Item*>(item.get());
+        if (!own || own->parentPage().get() != this || !own->indexInFlattenedPage(m_flattenedIndex, next))
+        {
+            m_flattenedIndex.clear();
+            return;
+        }
+    }
+    m_flattenedIndexHolds = true;
 }
 
 void Page::sync(SceneEventList& events)

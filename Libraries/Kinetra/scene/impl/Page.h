@@ -4,6 +4,7 @@
 #include <Kinetra/types/Rectangle.h>
 
 #include <optional>
+#include <unordered_map>
 
 namespace JXV::Kinetra {
 
@@ -35,8 +36,13 @@ public:
     // Tells the page that one of its items may change in sync: it holds a node reference, or it is
     // of another kind or placed from elsewhere and so cannot be vouched for.
     void noteItemToSync();
+    // Tells the page that its tree of items may have changed (an item or a child added, or a list
+    // handed out for editing): the items' places in the flattened page are found again.
+    void noteItemsChanged();
 
 private:
+    void indexFlattenedItems() const;
+
     std::size_t m_pageNo;
     std::optional<Rectangle> m_bounds;
     std::optional<std::size_t> m_thumbnailContentIndex;
@@ -44,6 +50,12 @@ private:
     std::vector<std::shared_ptr<INode>> m_nodesForReset;
     // Until some item may change in sync, a step's sync has nothing to read on this page.
     bool m_itemsToSync = false;
+    // Each item's place in the page's pre-order, made at the first question after a change of the
+    // tree. It holds only while every item in the tree is of this kind and held where it was made, so
+    // that any change below reaches this page; otherwise each question searches the tree.
+    mutable std::unordered_map<const IItem*, std::size_t> m_flattenedIndex;
+    mutable bool m_flattenedIndexMade = false;
+    mutable bool m_flattenedIndexHolds = false;
 };
 
 } // namespace JXV::Kinetra
