@@ -2,7 +2,7 @@
 // block merged, the table split at the middle, its shape shrunk by 30 % and one typing step that
 // grows a row. Each is set beside setGrid of the same size in the same run: an edit should cost no
 // more than five grids built anew, and stay under 16 ms at 20 x 20; its cost per cell is printed at
-// both sizes. Tables are made and dropped outside the timed part.
+// both sizes, from the two sizes in turns. Tables are made and dropped outside the timed part.
 
 #include <Tessel/table/TableXItem.h>
 #include <Tessel/table/TableXTextContent.h>
@@ -34,13 +34,40 @@ std::shared_ptr<tableX::TableXItem> grid(std::size_t side)
 
 using Edit = std::function<void(tableX::TableXItem&, std::size_t side)>;
 
+// Each edit on a table of the given side; setGrid builds the grid on a table without one.
+const Edit kSetGrid = [](tableX::TableXItem& table, std::size_t side) { table.setGrid(side, side); };
+const Edit kInsertRow = [](tableX::TableXItem& table, std::size_t side) {
+    table.insertRows({table.rows()[side / 2]}, tableX::ITableXItem::After);
+};
+const Edit kMergeBlock = [](tableX::TableXItem& table, std::size_t) { table.mergeCells({5, 5}, {14, 14}); };
+const Edit kSplitTable = [](tableX::TableXItem& table, std::size_t side) {
+    const double middle = table.yAnchors()[side / 2]->position();
+    benchmark::DoNotOptimize(table.splitTable(middle, tableX::ITableXItem::Horizontal));
+};
+const Edit kShrinkShape = [](tableX::TableXItem& table, std::size_t) {
+    const auto& shape = table.shape();
+    table.setSize(shape.width() * 0.7, shape.height() * 0.7);
+};
+// Long enough for the text to need more than the row's height: the cell asks for its ideal height.
+const Edit kTypingStep = [](tableX::TableXItem& table, std::size_t side) {
+    static const std::string text(200, 'x');
+    const auto cell = table.cell(side / 2, side / 2);
+    std::dynamic_pointer_cast<tableX::TableXTextContent>(cell->content())->formattedText()->setText(text);
+};
+
+// The table an edit starts from: a grid of the side, or none for setGrid itself.
+std::shared_ptr<tableX::TableXItem> startOf(const Edit* edit, std::size_t side)
+{
+    return edit == &kSetGrid ? services().table() : grid(side);
+}
+
 // Times the edit alone on a fresh table of the benchmark's size.
 void timeEdit(benchmark::State& state, const Edit& edit)
 {
     const auto side = static_cast<std::size_t>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        auto table = grid(side);
+        auto table = startOf(&edit, side);
         state.ResumeTiming();
         edit(*table, side);
         state.PauseTiming();
@@ -49,63 +76,49 @@ void timeEdit(benchmark::State& state, const Edit& edit)
     }
 }
 
-void SetGrid(benchmark::State& state)
+void SetGrid(benchmark::State& state) { timeEdit(state, kSetGrid); }
+BENCHMARK(SetGrid)->Arg(20)->Arg(50)->Apply(measure);
+void InsertRow(benchmark::State& state) { timeEdit(state, kInsertRow); }
+BENCHMARK(InsertRow)->Arg(20)->Arg(50)->Apply(measure);
+void MergeBlock(benchmark::State& state) { timeEdit(state, kMergeBlock); }
+BENCHMARK(MergeBlock)->Arg(20)->Arg(50)->Apply(measure);
+void SplitTable(benchmark::State& state) { timeEdit(state, kSplitTable); }
+BENCHMARK(SplitTable)->Arg(20)->Arg(50)->Apply(measure);
+void ShrinkShape(benchmark::State& state) { timeEdit(state, kShrinkShape); }
+BENCHMARK(ShrinkShape)->Arg(20)->Arg(50)->Apply(measure);
+void TypingStep(benchmark::State& state) { timeEdit(state, kTypingStep); }
+BENCHMARK(TypingStep)->Arg(20)->Arg(50)->Apply(measure);
+
+// The cost per cell at both sizes, from single edits of the two sizes in turns (each on a fresh table
+// made untimed): edits of about a millisecond, whose medians from repetitions of one size at a time
+// met different stretches of the host and moved the ratio by half between runs.
+void printCostPerCellInTurns(int rounds)
 {
-    const auto side = static_cast<std::size_t>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto table = services().table();
-        state.ResumeTiming();
-        table->setGrid(side, side);
-        state.PauseTiming();
-        table.reset();
-        state.ResumeTiming();
+    std::printf("\nCost per cell, the two sizes in turns (median CPU time; target: 50 x 50 within 1.5x of 20 x 20)\n");
+    const std::vector<std::pair<const char*, const Edit*>> edits = {{"SetGrid", &kSetGrid},
+                                                                     {"InsertRow", &kInsertRow},
+                                                                     {"SplitTable", &kSplitTable},
+                                                                     {"ShrinkShape", &kShrinkShape},
+                                                                     {"TypingStep", &kTypingStep}};
+    for (const auto& [name, edit] : edits) {
+        const auto timed = [edit = edit](std::size_t side) {
+            return [edit, side] {
+                auto table = startOf(edit, side);
+                const double start = threadMilliseconds();
+                (*edit)(*table, side);
+                const double took = threadMilliseconds() - start;
+                table.reset();
+                return took;
+            };
+        };
+        const std::vector<double> medians = medianOfTimedInTurns(rounds, {timed(20), timed(50)});
+        const double small = medians[0] / (20.0 * 20.0);
+        const double large = medians[1] / (50.0 * 50.0);
+        if (small > 0 && large > 0)
+            std::printf("%-12s %7.3f us/cell at 20x20, %7.3f us/cell at 50x50: %.2fx (%s)\n", name, small * 1e3,
+                        large * 1e3, large / small, large / small <= 1.5 ? "met" : "NOT met");
     }
 }
-BENCHMARK(SetGrid)->Arg(20)->Arg(50)->Apply(measure);
-
-void InsertRow(benchmark::State& state)
-{
-    timeEdit(state, [](tableX::TableXItem& table, std::size_t side) {
-        table.insertRows({table.rows()[side / 2]}, tableX::ITableXItem::After);
-    });
-}
-BENCHMARK(InsertRow)->Arg(20)->Arg(50)->Apply(measure);
-
-void MergeBlock(benchmark::State& state)
-{
-    timeEdit(state, [](tableX::TableXItem& table, std::size_t) { table.mergeCells({5, 5}, {14, 14}); });
-}
-BENCHMARK(MergeBlock)->Arg(20)->Arg(50)->Apply(measure);
-
-void SplitTable(benchmark::State& state)
-{
-    timeEdit(state, [](tableX::TableXItem& table, std::size_t side) {
-        const double middle = table.yAnchors()[side / 2]->position();
-        benchmark::DoNotOptimize(table.splitTable(middle, tableX::ITableXItem::Horizontal));
-    });
-}
-BENCHMARK(SplitTable)->Arg(20)->Arg(50)->Apply(measure);
-
-void ShrinkShape(benchmark::State& state)
-{
-    timeEdit(state, [](tableX::TableXItem& table, std::size_t) {
-        const auto& shape = table.shape();
-        table.setSize(shape.width() * 0.7, shape.height() * 0.7);
-    });
-}
-BENCHMARK(ShrinkShape)->Arg(20)->Arg(50)->Apply(measure);
-
-void TypingStep(benchmark::State& state)
-{
-    // Long enough for the text to need more than the row's height: the cell asks for its ideal height.
-    static const std::string text(200, 'x');
-    timeEdit(state, [](tableX::TableXItem& table, std::size_t side) {
-        const auto cell = table.cell(side / 2, side / 2);
-        std::dynamic_pointer_cast<tableX::TableXTextContent>(cell->content())->formattedText()->setText(text);
-    });
-}
-BENCHMARK(TypingStep)->Arg(20)->Arg(50)->Apply(measure);
 
 } // namespace bench
 
@@ -131,14 +144,6 @@ int main(int argc, char** argv)
                                 std::string(side) == "20" ? (fast ? ", under 16 ms: met" : ", under 16 ms: NOT met") : "");
                 }
             }
-            // Cost per cell at both sizes: an edit should grow with the cells, not faster.
-            std::printf("\nCost per cell (median CPU time; target: 50 x 50 within 1.5x of 20 x 20)\n");
-            for (const char* edit : {"SetGrid", "InsertRow", "SplitTable", "ShrinkShape", "TypingStep"}) {
-                const double small = reporter.median(std::string(edit) + "/20") / (20.0 * 20.0);
-                const double large = reporter.median(std::string(edit) + "/50") / (50.0 * 50.0);
-                if (small > 0 && large > 0)
-                    std::printf("%-12s %7.3f us/cell at 20x20, %7.3f us/cell at 50x50: %.2fx (%s)\n", edit, small * 1e3,
-                                large * 1e3, large / small, large / small <= 1.5 ? "met" : "NOT met");
-            }
+            bench::printCostPerCellInTurns(101);
         });
 }
