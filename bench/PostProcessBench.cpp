@@ -1,6 +1,6 @@
 // Package post-processing and legacy document contents: processContent on a generated package of
-// 1,500 and 3,000 cliparts in three drawing styles with a category file, beside a loop that only reads
-// each content's path and file name; and 500 document contents made from 5 MB files (sparse), beside
+// 1,500 and 3,000 cliparts in three drawing styles with a category file (the growth from the two sizes
+// in turns), beside a loop that only reads each content's path and file name; and 500 document contents made from 5 MB files (sparse), beside
 // reading their first 4 KiB.
 
 #include "BenchSupport.h"
@@ -91,6 +91,25 @@ void ProcessContent(benchmark::State& state)
     state.counters["contents"] = static_cast<double>(made);
 }
 
+// The growth from 1,500 to 3,000 cliparts, from single runs of the two sizes in turns (each on
+// contents made untimed, processed and dropped as in ProcessContent): repetitions of one size at a
+// time met different stretches of the host and moved the growth from 1.6x to 3x between runs.
+double growthInTurns(int rounds)
+{
+    trovia::TroviaPostProcessor processor({}, {}, nullptr);
+    const auto timed = [&processor](int cliparts) {
+        return [&processor, cliparts, folder = paths()->createPath(packageFolder(cliparts))] {
+            content::ContentList contents = packageContents(cliparts);
+            const double start = bench::threadMilliseconds();
+            processor.processContent(folder, contents);
+            contents.clear();
+            return bench::threadMilliseconds() - start;
+        };
+    };
+    const std::vector<double> medians = bench::medianOfTimedInTurns(rounds, {timed(1500), timed(3000)});
+    return medians[0] > 0 ? medians[1] / medians[0] : 0.0;
+}
+
 // The least any processing does: each content's file and its name once.
 void ReadPathsAndNames(benchmark::State& state)
 {
@@ -156,8 +175,8 @@ void ReadFirst4KiB(benchmark::State& state)
     }
 }
 
-BENCHMARK(ProcessContent)->Arg(1500)->Arg(3000)->Apply(bench::measure);
-BENCHMARK(ReadPathsAndNames)->Arg(1500)->Arg(3000)->Apply(bench::measure);
+BENCHMARK(ProcessContent)->Arg(3000)->Apply(bench::measure);
+BENCHMARK(ReadPathsAndNames)->Arg(3000)->Apply(bench::measure);
 BENCHMARK(CreateDocumentContents)->Apply(bench::measure);
 BENCHMARK(ReadFirst4KiB)->Apply(bench::measure);
 
@@ -178,14 +197,13 @@ int main(int argc, char** argv)
                         kDocuments);
         },
         [](const bench::RatioReporter& reporter) {
-            const double small = reporter.median("ProcessContent/1500");
             const double large = reporter.median("ProcessContent/3000");
             const double names = reporter.median("ReadPathsAndNames/3000");
             std::printf("\nprocessContent of 3,000 cliparts x 3 styles: %.1f ms median CPU (target under 500 ms)\n", large);
             if (names > 0)
                 std::printf("processContent / path and name loop = %.1fx (same run, median CPU)\n", large / names);
-            if (small > 0)
-                std::printf("growth from 1,500 to 3,000 cliparts = %.2fx (target under 2.5x)\n", large / small);
+            std::printf("growth from 1,500 to 3,000 cliparts, the two sizes in turns = %.2fx (target under 2.5x)\n",
+                        growthInTurns(31));
             const double create = reporter.median("CreateDocumentContents");
             const double read = reporter.median("ReadFirst4KiB");
             if (read > 0)
