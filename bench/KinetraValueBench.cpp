@@ -8,6 +8,8 @@
 #include <Kinetra/types/Mat44.h>
 #include <Kinetra/types/Tree.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -93,109 +95,110 @@ const std::string& treeText()
     return text;
 }
 
-void PlacementsRead(benchmark::State& state)
+// The parsed texts the bare dumps write, made once.
+const Json& placementsJson()
 {
-    const std::string& text = placementsText();
-    for (auto _ : state)
+    static const Json json = Json::parse(placementsText());
+    return json;
+}
+
+const Json& treeJson()
+{
+    static const Json json = Json::parse(treeText());
+    return json;
+}
+
+void placementsRead()
+{
+    const Json json = Json::parse(placementsText());
+    std::vector<Mat44> read;
+    read.reserve(requireJsonArray(json).size());
+    for (const Json& element : json)
+        read.push_back(element.get<Mat44>());
+    benchmark::DoNotOptimize(read.data());
+}
+
+void placementsParse()
+{
+    const Json json = Json::parse(placementsText());
+    benchmark::DoNotOptimize(&json);
+}
+
+void placementsWrite()
+{
+    const std::vector<Mat44>& values = placements();
+    Json array(Json::value_t::array);
+    auto& items = array.get_ref<Json::array_t&>();
+    items.reserve(values.size());
+    for (const Mat44& placement : values)
+        items.emplace_back(placement);
+    const std::string text = array.dump();
+    benchmark::DoNotOptimize(text.data());
+}
+
+void placementsDump()
+{
+    const std::string text = placementsJson().dump();
+    benchmark::DoNotOptimize(text.data());
+}
+
+// One tree is quick: a few hundred per call keep the figures well above the clock's grain.
+constexpr int kTreeRounds = 250;
+
+void treeRead()
+{
+    for (int round = 0; round < kTreeRounds; ++round)
     {
-        const Json json = Json::parse(text);
-        std::vector<Mat44> read;
-        read.reserve(requireJsonArray(json).size());
-        for (const Json& element : json)
-            read.push_back(element.get<Mat44>());
-        benchmark::DoNotOptimize(read.data());
+        const Tree<int> read = Json::parse(treeText()).get<Tree<int>>();
+        benchmark::DoNotOptimize(read.children.data());
     }
 }
-BENCHMARK(PlacementsRead)->Apply(measure);
 
-void PlacementsParse(benchmark::State& state)
+void treeParse()
 {
-    const std::string& text = placementsText();
-    for (auto _ : state)
+    for (int round = 0; round < kTreeRounds; ++round)
     {
-        const Json json = Json::parse(text);
+        const Json json = Json::parse(treeText());
         benchmark::DoNotOptimize(&json);
     }
 }
-BENCHMARK(PlacementsParse)->Apply(measure);
 
-void PlacementsWrite(benchmark::State& state)
+void treeWrite()
 {
-    const std::vector<Mat44>& values = placements();
-    for (auto _ : state)
+    for (int round = 0; round < kTreeRounds; ++round)
     {
-        Json array(Json::value_t::array);
-        auto& items = array.get_ref<Json::array_t&>();
-        items.reserve(values.size());
-        for (const Mat44& placement : values)
-            items.emplace_back(placement);
-        const std::string text = array.dump();
+        const std::string text = Json(tree()).dump();
         benchmark::DoNotOptimize(text.data());
     }
 }
-BENCHMARK(PlacementsWrite)->Apply(measure);
 
-void PlacementsDump(benchmark::State& state)
+void treeDump()
 {
-    const Json json = Json::parse(placementsText());
-    for (auto _ : state)
+    for (int round = 0; round < kTreeRounds; ++round)
     {
-        const std::string text = json.dump();
+        const std::string text = treeJson().dump();
         benchmark::DoNotOptimize(text.data());
     }
 }
-BENCHMARK(PlacementsDump)->Apply(measure);
 
-// One tree is quick: a thousand per iteration keep the figures well above the clock's grain.
-constexpr int kTreeRounds = 1000;
-
-void TreeRead(benchmark::State& state)
+// All eight calls in turns, so that each value and its bare baseline meet the same stretches of the
+// host: repetitions of one call at a time moved the tree write's ratio from 1.8x to 3.3x between runs.
+void printRatiosInTurns(int turns)
 {
-    const std::string& text = treeText();
-    for (auto _ : state)
-        for (int round = 0; round < kTreeRounds; ++round)
-        {
-            const Tree<int> read = Json::parse(text).get<Tree<int>>();
-            benchmark::DoNotOptimize(read.children.data());
-        }
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"PlacementsRead", placementsRead}, {"PlacementsParse", placementsParse},
+        {"PlacementsWrite", placementsWrite}, {"PlacementsDump", placementsDump},
+        {"TreeRead", treeRead}, {"TreeParse", treeParse},
+        {"TreeWrite", treeWrite}, {"TreeDump", treeDump}};
+    std::vector<std::function<void()>> timed;
+    for (const auto& [name, call] : calls)
+        timed.push_back(call);
+    const std::vector<double> medians = medianMillisecondsInTurns(turns, timed);
+    std::printf("\nValues over bare JSON, %d turns of all eight (median CPU time; target: within 3x):\n", turns);
+    for (std::size_t pair = 0; pair + 1 < calls.size(); pair += 2)
+        std::printf("%-24s / %-16s = %.2fx median CPU time (%.2f ms / %.2f ms)\n", calls[pair].first,
+                    calls[pair + 1].first, medians[pair] / medians[pair + 1], medians[pair], medians[pair + 1]);
 }
-BENCHMARK(TreeRead)->Apply(measure);
-
-void TreeParse(benchmark::State& state)
-{
-    const std::string& text = treeText();
-    for (auto _ : state)
-        for (int round = 0; round < kTreeRounds; ++round)
-        {
-            const Json json = Json::parse(text);
-            benchmark::DoNotOptimize(&json);
-        }
-}
-BENCHMARK(TreeParse)->Apply(measure);
-
-void TreeWrite(benchmark::State& state)
-{
-    const Tree<int>& value = tree();
-    for (auto _ : state)
-        for (int round = 0; round < kTreeRounds; ++round)
-        {
-            const std::string text = Json(value).dump();
-            benchmark::DoNotOptimize(text.data());
-        }
-}
-BENCHMARK(TreeWrite)->Apply(measure);
-
-void TreeDump(benchmark::State& state)
-{
-    const Json json = Json::parse(treeText());
-    for (auto _ : state)
-        for (int round = 0; round < kTreeRounds; ++round)
-        {
-            const std::string text = json.dump();
-            benchmark::DoNotOptimize(text.data());
-        }
-}
-BENCHMARK(TreeDump)->Apply(measure);
 
 } // namespace
 } // namespace bench
@@ -206,16 +209,10 @@ int main(int argc, char** argv)
         argc, argv,
         [] {
             std::printf("100,000 placements (%zu bytes of JSON) and a tree of 2,000 elements (%zu bytes, read and "
-                        "written 1,000 times per iteration)\n",
+                        "written 250 times per call)\n",
                         bench::placementsText().size(), bench::treeText().size());
             std::printf("read: parse and the checked readers, beside the parse alone; write: to_json and dump, "
                         "beside the dump alone (both nlohmann ordered_json)\n");
         },
-        [](const bench::RatioReporter& reporter) {
-            reporter.printMedianRatios("Values over bare JSON (median CPU time; target: within 3x):",
-                                       {{"PlacementsRead", "PlacementsParse"},
-                                        {"PlacementsWrite", "PlacementsDump"},
-                                        {"TreeRead", "TreeParse"},
-                                        {"TreeWrite", "TreeDump"}});
-        });
+        [](const bench::RatioReporter&) { bench::printRatiosInTurns(41); });
 }
