@@ -15,9 +15,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,41 +60,46 @@ long outputsOf(DrawRange range)
     return outputs;
 }
 
-void drawLoop(benchmark::State& state, DrawRange range)
+// kDraws draws over range from the shared engine, seeded as every run starts.
+void drawOnce(DrawRange range)
 {
     sharedEngine().seed(kSeed);
-    for (auto _ : state) {
-        std::int64_t sum = 0;
-        for (int i = 0; i < kDraws; ++i)
-            sum += MathUtils::randomValue(range.lo, range.hi);
-        benchmark::DoNotOptimize(sum);
-        sharedEngine().seed(kSeed);
-    }
+    std::int64_t sum = 0;
+    for (int i = 0; i < kDraws; ++i)
+        sum += MathUtils::randomValue(range.lo, range.hi);
+    benchmark::DoNotOptimize(sum);
 }
 
-void rawLoop(benchmark::State& state, DrawRange range)
+// The raw engine outputs those draws take.
+void rawOnce(long outputs)
 {
-    static std::map<std::int64_t, long> known;
-    const std::int64_t keyOf = (static_cast<std::int64_t>(range.lo) << 32) ^ range.hi;
-    if (!known.count(keyOf))
-        known[keyOf] = outputsOf(range);
-    const long outputs = known[keyOf];
     std::minstd_rand engine(kSeed);
-    for (auto _ : state) {
-        std::uint64_t sum = 0;
-        for (long i = 0; i < outputs; ++i)
-            sum += engine();
-        benchmark::DoNotOptimize(sum);
-    }
-    state.counters["outputs/draw"] = static_cast<double>(outputs) / kDraws;
+    std::uint64_t sum = 0;
+    for (long i = 0; i < outputs; ++i)
+        sum += engine();
+    benchmark::DoNotOptimize(sum);
 }
 
-void Draw_Die(benchmark::State& state) { drawLoop(state, kDie); }
-void Raw_Die(benchmark::State& state) { rawLoop(state, kDie); }
-void Draw_Percent(benchmark::State& state) { drawLoop(state, kPercent); }
-void Raw_Percent(benchmark::State& state) { rawLoop(state, kPercent); }
-void Draw_FullInt32(benchmark::State& state) { drawLoop(state, kFull); }
-void Raw_FullInt32(benchmark::State& state) { rawLoop(state, kFull); }
+// Each range's draws and its raw outputs, all six in turns: a draw takes a few nanoseconds, and the
+// ratios of repetitions of one at a time moved by a fifth between runs.
+void printDrawRatiosInTurns(int rounds)
+{
+    const std::vector<std::pair<const char*, DrawRange>> ranges = {
+        {"Die", kDie}, {"Percent", kPercent}, {"FullInt32", kFull}};
+    std::vector<std::function<void()>> calls;
+    for (const auto& [name, range] : ranges) {
+        calls.push_back([range = range] { drawOnce(range); });
+        calls.push_back([outputs = outputsOf(range)] { rawOnce(outputs); });
+    }
+    const std::vector<double> medians = bench::medianMillisecondsInTurns(rounds, calls);
+    std::printf("\nDraw time per engine output over the raw engine's, %d rounds in turns (target <= 2x):\n", rounds);
+    for (std::size_t index = 0; index < ranges.size(); ++index) {
+        const std::string draw = std::string("Draw_") + ranges[index].first;
+        const std::string raw = std::string("Raw_") + ranges[index].first;
+        std::printf("%-24s / %-16s = %.2fx median CPU time (%.2f ms / %.2f ms)\n", draw.c_str(), raw.c_str(),
+                    medians[2 * index] / medians[2 * index + 1], medians[2 * index], medians[2 * index + 1]);
+    }
+}
 
 void Formula_x5x(benchmark::State& state)
 {
@@ -146,12 +155,6 @@ void printHardSettings()
                 termTimes.median(), termTimes.slowest());
 }
 
-BENCHMARK(Draw_Die)->Apply(bench::measure);
-BENCHMARK(Raw_Die)->Apply(bench::measure);
-BENCHMARK(Draw_Percent)->Apply(bench::measure);
-BENCHMARK(Raw_Percent)->Apply(bench::measure);
-BENCHMARK(Draw_FullInt32)->Apply(bench::measure);
-BENCHMARK(Raw_FullInt32)->Apply(bench::measure);
 BENCHMARK(Formula_x5x)->Apply(bench::measure);
 BENCHMARK(Stats_First)->Apply(bench::measure)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Stats_Cached)->Apply(bench::measure)->Unit(benchmark::kMicrosecond);
@@ -163,8 +166,7 @@ int main(int argc, char** argv)
     bench::initialize(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios("Draw time per engine output over the raw engine's (target <= 2x):",
-                         {{"Draw_Die", "Raw_Die"}, {"Draw_Percent", "Raw_Percent"}, {"Draw_FullInt32", "Raw_FullInt32"}});
+    printDrawRatiosInTurns(101);
     std::printf("\nFormulaBasedNumber::randomValue() of \"x5x\": %.1f ns per draw\n",
                 reporter.fastest("Formula_x5x") * 1e6 / (kDraws / 10));
     std::printf("First statistics of a 10-character formula: %.1f us (limit 1000 us), cached: %.3f us\n",

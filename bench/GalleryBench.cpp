@@ -1,5 +1,5 @@
 // The marketplace gallery: a result set handed to the model and sorted by title, beside std::sort of
-// the same titles with QString::localeAwareCompare (same run, same repetitions); a viewport of 20
+// the same titles with QString::localeAwareCompare (in turns); a viewport of 20
 // tiles painted at device pixel ratios 1 and 2; and the arrival of every document's preview, whose
 // cost per signal must not grow with the size of the result set.
 
@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -44,35 +46,69 @@ MarketplaceDocumentList makeDocuments(int count)
     return documents;
 }
 
-void SetDocumentsAndSort(benchmark::State& state)
+// A result set handed to the model behind its title-sorting proxy, again on every call.
+class SortedModel
 {
-    const auto documents = makeDocuments(static_cast<int>(state.range(0)));
-    auto client = std::make_shared<FakeMarketplaceAL>();
-    ui::GalleryListModel model(client, 1.0, nullptr);
-    ui::GallerySortProxyModel proxy;
-    proxy.setSourceModel(&model);
-    proxy.sort(0, Qt::AscendingOrder);
-    for (auto _ : state) {
-        model.setDocuments(documents);
-        benchmark::DoNotOptimize(proxy.index(0, 0));
+public:
+    explicit SortedModel(int count) : m_documents(makeDocuments(count))
+    {
+        m_proxy.setSourceModel(&m_model);
+        m_proxy.sort(0, Qt::AscendingOrder);
     }
-}
-BENCHMARK(SetDocumentsAndSort)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Apply(bench::measure);
 
-void StdSortTitles(benchmark::State& state)
+    void setDocuments()
+    {
+        m_model.setDocuments(m_documents);
+        benchmark::DoNotOptimize(m_proxy.index(0, 0));
+    }
+
+private:
+    MarketplaceDocumentList m_documents;
+    ui::GalleryListModel m_model{std::make_shared<FakeMarketplaceAL>(), 1.0, nullptr};
+    ui::GallerySortProxyModel m_proxy;
+};
+
+// The same titles sorted with std::sort and localeAwareCompare, a fresh copy on every call.
+class SortedTitles
 {
-    const auto documents = makeDocuments(static_cast<int>(state.range(0)));
-    QStringList titles;
-    for (const auto& document : documents)
-        titles << document->getName();
-    for (auto _ : state) {
-        QStringList copy = titles;
+public:
+    explicit SortedTitles(int count)
+    {
+        for (const auto& document : makeDocuments(count))
+            m_titles << document->getName();
+    }
+
+    void sort() const
+    {
+        QStringList copy = m_titles;
         std::sort(copy.begin(), copy.end(),
                   [](const QString& left, const QString& right) { return QString::localeAwareCompare(left, right) < 0; });
         benchmark::DoNotOptimize(copy.front());
     }
+
+private:
+    QStringList m_titles;
+};
+
+// Both sizes' model and plain sorts in turns: calls of 1 to 14 ms, whose repetitions one at a time met
+// different stretches of the host and moved the ratio from 1.8x to 2.8x between runs.
+void printSortRatiosInTurns(int rounds)
+{
+    SortedModel model2000(2000);
+    SortedModel model10000(10000);
+    const SortedTitles titles2000(2000);
+    const SortedTitles titles10000(10000);
+    const std::vector<double> medians = bench::medianMillisecondsInTurns(
+        rounds, {[&] { model2000.setDocuments(); }, [&] { titles2000.sort(); }, [&] { model10000.setDocuments(); },
+                 [&] { titles10000.sort(); }});
+    std::printf("\nModel and sort over std::sort of the titles, %d rounds in turns, median CPU time (target: within "
+                "3x):\n",
+                rounds);
+    std::printf("SetDocumentsAndSort/2000 / StdSortTitles/2000 = %.2fx median CPU time (%.2f ms / %.2f ms)\n",
+                medians[0] / medians[1], medians[0], medians[1]);
+    std::printf("SetDocumentsAndSort/10000 / StdSortTitles/10000 = %.2fx median CPU time (%.2f ms / %.2f ms)\n",
+                medians[2] / medians[3], medians[2], medians[3]);
 }
-BENCHMARK(StdSortTitles)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Apply(bench::measure);
 
 QImage previewPicture()
 {
@@ -206,9 +242,7 @@ int main(int argc, char** argv)
                         "500, 2,000 and 10,000 worksheets arriving\n");
         },
         [](const bench::RatioReporter& reporter) {
-            reporter.printMedianRatios("Model and sort over std::sort of the titles, median CPU time (target: within 3x):",
-                                       {{"SetDocumentsAndSort/2000", "StdSortTitles/2000"},
-                                        {"SetDocumentsAndSort/10000", "StdSortTitles/10000"}});
+            printSortRatiosInTurns(101);
             std::printf("\n20-tile viewport, median CPU ms per frame (target: under 16 ms): steady DPR 1 %.2f, "
                         "DPR 2 %.2f; first frame DPR 1 %.2f, DPR 2 %.2f\n",
                         reporter.median("PaintViewport/1"), reporter.median("PaintViewport/2"),
