@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace JXV {
 
@@ -45,6 +46,9 @@ public:
     size_t codeUnitCount() const;
     // NUL-terminated UTF-16, valid until the next change of the text.
     const char16_t* data() const;
+    // The UTF-16 code units without touching the text (data() may write its terminator), valid until
+    // the next change of the text.
+    std::u16string_view codeUnits() const;
     std::string toUtf8StdString() const;
 
     // -1, 0 or 1 by the root collator of that strength.

@@ -175,6 +175,13 @@ const char16_t* UniStringBase::data() const
     return m_text ? m_text->getTerminatedBuffer() : u"";
 }
 
+std::u16string_view UniStringBase::codeUnits() const
+{
+    if (!m_text)
+        return {};
+    return {m_text->getBuffer(), static_cast<std::size_t>(m_text->length())};
+}
+
 std::string UniStringBase::toUtf8StdString() const
 {
     std::string utf8;

@@ -119,6 +119,12 @@ TEST(LexicaUniStringBase, KeepsTextAcrossEncodings)
     EXPECT_EQ(withNul.toUtf8StdString(), std::string("a\0b", 3));
     EXPECT_EQ(withNul.data()[3], u'\0');
 
+    // The code units as they are, a NUL inside and a surrogate pair included; none for an empty text.
+    EXPECT_EQ(withNul.codeUnits(), std::u16string_view(u"a\0b", 3));
+    EXPECT_EQ(emoji.codeUnits(), u"\U0001F600");
+    EXPECT_EQ(fromChar8.codeUnits().size(), fromChar8.codeUnitCount());
+    EXPECT_TRUE(UniStringBase().codeUnits().empty());
+
     std::ostringstream stream;
     stream << fromChar8;
     EXPECT_EQ(stream.str(), fromChar8.toUtf8StdString());

@@ -75,7 +75,10 @@ exercise::Rectangle ViewFontMetricsProvider::boundingRect(const QFont& font, con
 {
     if (!canMeasure())
         return {};
-    const QRect r = QFontMetrics(font).boundingRect(QRect(), 0, QString::fromStdString(text.toUtf8StdString()));
+    // The text's own UTF-16 code units, copied once: no round trip through UTF-8.
+    const std::u16string_view units = text.codeUnits();
+    const QString qtText(reinterpret_cast<const QChar*>(units.data()), static_cast<int>(units.size()));
+    const QRect r = QFontMetrics(font).boundingRect(QRect(), 0, qtText);
     return {{r.x(), r.y()}, r.width(), r.height()};
 }
 
