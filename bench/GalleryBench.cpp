@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -214,19 +215,44 @@ void PaintFirstFrame(benchmark::State& state)
 }
 BENCHMARK(PaintFirstFrame)->Arg(1)->Arg(2)->Iterations(20)->Unit(benchmark::kMillisecond)->Apply(bench::measure);
 
-// Every document's preview arrives once; the view is not attached, so this is the model's own cost.
-void PreviewArrival(benchmark::State& state)
+// Every document's preview arriving, the view not attached, so this is the model's own cost.
+class ArrivingPreviews
 {
-    const int count = static_cast<int>(state.range(0));
-    auto client = std::make_shared<FakeMarketplaceAL>();
-    ui::GalleryListModel model(client, 1.0, nullptr);
-    model.setDocuments(makeDocuments(count));
-    const QImage picture(8, 8, QImage::Format_RGB32);
-    for (auto _ : state)
-        for (int id = 1; id <= count; ++id)
-            client->emitGalleryPreviewLoaded(static_cast<unsigned long>(id), picture);
+public:
+    explicit ArrivingPreviews(int count) : m_count(count) { m_model.setDocuments(makeDocuments(count)); }
+
+    void arrive(int times)
+    {
+        for (int time = 0; time < times; ++time)
+            for (int id = 1; id <= m_count; ++id)
+                m_client->emitGalleryPreviewLoaded(static_cast<unsigned long>(id), m_picture);
+    }
+
+private:
+    int m_count;
+    std::shared_ptr<FakeMarketplaceAL> m_client = std::make_shared<FakeMarketplaceAL>();
+    ui::GalleryListModel m_model{m_client, 1.0, nullptr};
+    QImage m_picture{8, 8, QImage::Format_RGB32};
+};
+
+// The three sizes in turns, each call 10,000 arrivals (the smaller sets several times over): calls of
+// about a millisecond, whose repetitions of one size at a time moved the growth by half between runs.
+void printPreviewArrivalInTurns(int rounds)
+{
+    constexpr int kArrivals = 10000;
+    const std::vector<int> counts = {500, 2000, 10000};
+    std::vector<std::unique_ptr<ArrivingPreviews>> sets;
+    std::vector<std::function<void()>> calls;
+    for (const int count : counts) {
+        sets.push_back(std::make_unique<ArrivingPreviews>(count));
+        calls.push_back([set = sets.back().get(), times = kArrivals / count] { set->arrive(times); });
+    }
+    const std::vector<double> medians = bench::medianMillisecondsInTurns(rounds, calls);
+    const auto perSignal = [&](std::size_t index) { return medians[index] / kArrivals * 1000; };
+    std::printf("Preview arrival, the three sizes in turns, median CPU us per signal: 500 documents %.3f, 2,000 %.3f, "
+                "10,000 %.3f (target: no growth with N; 10,000 over 500 = %.2fx)\n",
+                perSignal(0), perSignal(1), perSignal(2), perSignal(2) / perSignal(0));
 }
-BENCHMARK(PreviewArrival)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Apply(bench::measure);
 
 } // namespace
 
@@ -247,10 +273,6 @@ int main(int argc, char** argv)
                         "DPR 2 %.2f; first frame DPR 1 %.2f, DPR 2 %.2f\n",
                         reporter.median("PaintViewport/1"), reporter.median("PaintViewport/2"),
                         reporter.median("PaintFirstFrame/1"), reporter.median("PaintFirstFrame/2"));
-            const double small = reporter.median("PreviewArrival/500") / 500;
-            const double large = reporter.median("PreviewArrival/10000") / 10000;
-            std::printf("Preview arrival, median CPU us per signal: 500 documents %.3f, 2,000 %.3f, 10,000 %.3f "
-                        "(target: no growth with N; 10,000 over 500 = %.2fx)\n",
-                        small * 1000, reporter.median("PreviewArrival/2000") / 2000 * 1000, large * 1000, large / small);
+            printPreviewArrivalInTurns(101);
         });
 }
