@@ -172,6 +172,25 @@ TEST(SceneItemTest, EveryItemAskedItsPlaceCostsInProportionToTheItems)
     EXPECT_LT(timer.milliseconds(), 500.0) << "CPU ms for " << count << " items";
 }
 
+// A build looks nested items up by path between the questions: a lookup only reads the tree, so it
+// must not make the next question number the page again.
+TEST(SceneItemTest, LookingUpNestedItemsKeepsThePlaces)
+{
+    constexpr std::size_t count = 10000;
+    auto document = std::make_shared<Document>();
+    const auto page = Page::create(document);
+    std::vector<std::shared_ptr<Item>> grandChildren;
+    for (std::size_t index = 0; index < count; ++index)
+        grandChildren.push_back(Item::create(Item::create(Item::create(page))));
+    const JXV::ThreadCpuTimer timer;
+    for (std::size_t index = 0; index < count; ++index)
+    {
+        ASSERT_EQ(document->item(grandChildren[index]->path()), grandChildren[index]);
+        ASSERT_EQ(grandChildren[index]->idxInFlattenedPage(), 3 * index + 2);
+    }
+    EXPECT_LT(timer.milliseconds(), 2000.0) << "CPU ms for " << count << " lookups and questions";
+}
+
 TEST(SceneItemTest, ChildLookupNamesTheIndicesLeftWhenItFailed)
 {
     SmallScene scene;

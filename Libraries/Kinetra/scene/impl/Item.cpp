@@ -161,7 +161,10 @@ std::shared_ptr<IItem> Item::item(ItemPath path) const
     path.pop_front();
     while (!path.empty())
     {
-        const std::vector<std::shared_ptr<IItem>>& children = found->children();
+        // Our own items' lists are read in place: handing one out for editing would mark the page's
+        // places stale on every lookup.
+        const auto* own = dynamic_cast<const Item*>(found.get());
+        const std::vector<std::shared_ptr<IItem>>& children = own ? own->m_children : found->children();
         if (path.front() >= children.size())
             KINETRA_THROW_BUILT(InvalidItemPathException(path));
         std::shared_ptr<IItem> child = children[path.front()];
