@@ -248,6 +248,13 @@ inline std::vector<double> medianOfTimedInTurns(int rounds, const std::vector<st
     return medians;
 }
 
+// One ratio of two medians from calls in turns, in the reporter's form, with both medians.
+inline void printRatioOfMedians(const std::string& measured, double a, const std::string& baseline, double b)
+{
+    std::printf("%-24s / %-16s = %.2fx median CPU time (%.3f ms / %.3f ms)\n", measured.c_str(), baseline.c_str(),
+                a / b, a, b);
+}
+
 // The same for calls timed whole with the thread's CPU time.
 inline std::vector<double> medianMillisecondsInTurns(int rounds, const std::vector<std::function<void()>>& calls)
 {

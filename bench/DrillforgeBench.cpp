@@ -96,8 +96,7 @@ void printDrawRatiosInTurns(int rounds)
     for (std::size_t index = 0; index < ranges.size(); ++index) {
         const std::string draw = std::string("Draw_") + ranges[index].first;
         const std::string raw = std::string("Raw_") + ranges[index].first;
-        std::printf("%-24s / %-16s = %.2fx median CPU time (%.2f ms / %.2f ms)\n", draw.c_str(), raw.c_str(),
-                    medians[2 * index] / medians[2 * index + 1], medians[2 * index], medians[2 * index + 1]);
+        bench::printRatioOfMedians(draw, medians[2 * index], raw, medians[2 * index + 1]);
     }
 }
 

@@ -105,10 +105,8 @@ void printSortRatiosInTurns(int rounds)
     std::printf("\nModel and sort over std::sort of the titles, %d rounds in turns, median CPU time (target: within "
                 "3x):\n",
                 rounds);
-    std::printf("SetDocumentsAndSort/2000 / StdSortTitles/2000 = %.2fx median CPU time (%.2f ms / %.2f ms)\n",
-                medians[0] / medians[1], medians[0], medians[1]);
-    std::printf("SetDocumentsAndSort/10000 / StdSortTitles/10000 = %.2fx median CPU time (%.2f ms / %.2f ms)\n",
-                medians[2] / medians[3], medians[2], medians[3]);
+    bench::printRatioOfMedians("SetDocumentsAndSort/2000", medians[0], "StdSortTitles/2000", medians[1]);
+    bench::printRatioOfMedians("SetDocumentsAndSort/10000", medians[2], "StdSortTitles/10000", medians[3]);
 }
 
 QImage previewPicture()

@@ -208,8 +208,8 @@ SteadyRounds steadyRoundsInTurns(int turns)
 
 void printRatio(const char* title, const char* measured, double a, const char* baseline, double b)
 {
-    std::printf("\n%s\n%-24s / %-24s = %.2fx median CPU time (%.3f ms / %.3f ms a round)\n", title, measured,
-                baseline, a / b, a, b);
+    std::printf("\n%s\n", title);
+    printRatioOfMedians(measured, a, baseline, b);
 }
 
 void printSteadyRounds(int turns)

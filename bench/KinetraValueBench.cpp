@@ -196,8 +196,7 @@ void printRatiosInTurns(int turns)
     const std::vector<double> medians = medianMillisecondsInTurns(turns, timed);
     std::printf("\nValues over bare JSON, %d turns of all eight (median CPU time; target: within 3x):\n", turns);
     for (std::size_t pair = 0; pair + 1 < calls.size(); pair += 2)
-        std::printf("%-24s / %-16s = %.2fx median CPU time (%.2f ms / %.2f ms)\n", calls[pair].first,
-                    calls[pair + 1].first, medians[pair] / medians[pair + 1], medians[pair], medians[pair + 1]);
+        printRatioOfMedians(calls[pair].first, medians[pair], calls[pair + 1].first, medians[pair + 1]);
 }
 
 } // namespace
