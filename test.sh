@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
 velmora_install_packages "${VELMORA_TEST_PACKAGES[@]}"
+velmora_check_tools
 
 build=build/sanitize
 # clang compiles the instrumented tests in half GCC's time, and its checks of undefined behaviour

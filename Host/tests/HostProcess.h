@@ -2,6 +2,10 @@
 
 // The host program run as a process, with the user's folders in a temporary place.
 
+#include <Core/testing/SanitizerLog.h>
+
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -32,19 +36,20 @@ inline HostRun runHostIn(const QString& home, const QStringList& arguments,
     // A session's own runtime folder (private to the user, as the home folder a temporary folder
     // makes), so that Qt has nothing to say about it.
     environment.insert("XDG_RUNTIME_DIR", home);
-    // Standard error holds only what the host says: the leak checker keeps the list of the known
-    // leaks it suppressed to itself.
-    const QString leaks = environment.value("LSAN_OPTIONS");
-    environment.insert("LSAN_OPTIONS", (leaks.isEmpty() ? QString() : leaks + ":") + "print_suppressions=0");
     for (const auto& [name, value] : variables)
         environment.insert(name, value);
+    // Standard error holds only what the host says; a sanitizer report fails the test all the same.
+    const SanitizerLog sanitizerLog;
+    sanitizerLog.direct(environment);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(VELMORA_HOST_PROGRAM), arguments);
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
-        return {-1, process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
+    const bool ended = process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit;
+    HostRun run{ended ? process.exitCode() : -1, process.readAllStandardOutput().toStdString(),
+                process.readAllStandardError().toStdString()};
+    if (const std::string reports = sanitizerLog.reports(); !reports.empty())
+        ADD_FAILURE() << "velmora-host " << arguments.join(' ').toStdString() << ":\n" << reports;
+    return run;
 }
 
 inline HostRun runHost(const QStringList& arguments)

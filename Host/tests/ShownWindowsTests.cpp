@@ -38,6 +38,7 @@ struct ShowRun
         environment.insert("HOME", home.path());
         environment.insert("XDG_CONFIG_HOME", home.path() + "/.config");
         environment.insert("XDG_DATA_HOME", home.path() + "/.local/share");
+        sanitizerLog.direct(environment);
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(VELMORA_HOST_PROGRAM), {"-show", name, "-screen", screen, "-screenshot", file});
     }
@@ -45,6 +46,7 @@ struct ShowRun
     QString name;
     QString file;
     QTemporaryDir home;
+    SanitizerLog sanitizerLog;
     QProcess process;
 };
 
@@ -63,6 +65,7 @@ void expectEveryWindowShownInFull(const QString& screen, const QSize& size)
             SCOPED_TRACE(run->name.toStdString() + " on " + screen.toStdString());
             ASSERT_TRUE(run->process.waitForFinished(-1));
             const std::string err = run->process.readAllStandardError().toStdString();
+            EXPECT_EQ(run->sanitizerLog.reports(), "");
             ASSERT_EQ(run->process.exitStatus(), QProcess::NormalExit) << err;
             ASSERT_EQ(run->process.exitCode(), 0) << err;
             const QImage picture(run->file);

@@ -8,6 +8,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local
 failures=0
+# The sanitizer runtime writes to files of its own, so out.log holds only the converter's words; a
+# report there (an error, a leak) fails the run, a notice of the runtime does not.
+for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do export "$name=${!name:+${!name}:}log_path=$work/sanitizer"; done
 
 fail() { echo "FAIL [$case]: $*"; failures=$((failures + 1)); }
 
@@ -86,5 +89,8 @@ syntax 1.1|in/syntax_1_1.jxvdoc -targetDir out|1||
 unknown encryption id|in/v1_06.jxvdoc -targetDir out -encryptionID Nobody|1||
 TABLE
 
+for log in "$work"/sanitizer.*; do
+    [ -f "$log" ] && grep -qE 'ERROR: |: runtime error: ' "$log" && { case="sanitizer"; fail "$(cat "$log")"; }
+done
 echo "converter cases: $failures failed"
 [ "$failures" -eq 0 ]

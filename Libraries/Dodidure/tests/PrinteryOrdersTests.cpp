@@ -102,8 +102,7 @@ TEST_F(PrintShopTest, PythonsMimeParserReadsTheOrderFormAsSent)
     ASSERT_TRUE(body.open(QIODevice::WriteOnly));
     body.write(captured[0].body.data(), static_cast<qint64>(captured[0].body.size()));
     body.close();
-    if (!QFile::exists(QStringLiteral("/usr/bin/python3")))
-        GTEST_SKIP() << "no python3";
+    ASSERT_TRUE(QFile::exists(QStringLiteral("/usr/bin/python3"))) << "python3 (Debian python3) is needed";
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral(DODIDURE_TEST_DATA_DIR "/check_multipart.py"),

@@ -157,8 +157,8 @@ TEST(QrCodeTest, TheModulesAreTheLibrarysOwnWithItsAutomaticMask)
 
 TEST(QrCodeTest, AReaderDecodesTheBytesOfTheText)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
-        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed: decoding not checked";
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
+        << "zbarimg (Debian zbar-tools) is needed";
     // Texts Latin-1 can hold are written as Latin-1; any other as UTF-8, never as question marks.
     const std::vector<std::tuple<QString, QByteArray>> cases = {
         {QStringLiteral("HELLO worksheet 42"), QByteArray("HELLO worksheet 42")},

@@ -430,8 +430,7 @@ TEST_F(MediaItemsTest, ATooLongTextShowsThePlaceholder)
 // The picture is a code a reader decodes back to the text: Latin-1 texts as written, others as UTF-8.
 TEST_F(MediaItemsTest, TheQrPictureDecodesBackToItsText)
 {
-    if (!zbarAvailable())
-        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed: the pictures are not decoded";
+    ASSERT_TRUE(zbarAvailable()) << "zbarimg (Debian zbar-tools) is needed";
     const auto item = qrCode();
     for (const char* text : {"https://example.org/worksheets/42", "Grüße aus Köln", "Straße 🙂 日本語", "12345"}) {
         SCOPED_TRACE(text);

@@ -55,8 +55,7 @@ TEST_F(DataFile, WritesTheGoldenTextAndReadsItBack)
 TEST_F(DataFile, GoldenTextIsWhatJsonToolSortsItTo)
 {
     const QString python = QStandardPaths::findExecutable("python3");
-    if (python.isEmpty())
-        GTEST_SKIP() << "python3 is not installed";
+    ASSERT_FALSE(python.isEmpty()) << "python3 (Debian python3) is needed";
     QProcess tool;
     tool.start(python, {"-m", "json.tool", "--sort-keys", TOOLTIP_TEST_DATA_DIR "/TwoControls.json"});
     ASSERT_TRUE(tool.waitForFinished(60000));

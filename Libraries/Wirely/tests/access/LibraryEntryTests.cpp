@@ -92,8 +92,8 @@ TEST(WirelyLibraryEntry, TheLibraryExportsItsOwnEntry)
 
     QProcess nm;
     nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), library});
-    if (!nm.waitForFinished(60000) || nm.exitStatus() != QProcess::NormalExit)
-        GTEST_SKIP() << "nm is not available";
+    ASSERT_TRUE(nm.waitForFinished(60000) && nm.exitStatus() == QProcess::NormalExit)
+        << "nm (Debian binutils) is needed";
     const QString symbols = QString::fromLocal8Bit(nm.readAllStandardOutput());
     EXPECT_TRUE(symbols.contains(QStringLiteral(" T registerObject\n"))) << symbols.toStdString();
 }
