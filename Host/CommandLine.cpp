@@ -10,33 +10,68 @@ namespace JXV::Host {
 
 namespace {
 
-// Options that only mean something beside one of the jobs listed with them.
-std::map<std::string, std::vector<std::string>> companionsOf(const ExerciseKinds& kinds)
+// Options that only mean something beside one of the jobs listed with them. -count and the kinds'
+// own options are checked against the kind.
+const std::map<std::string, std::vector<std::string>>& companions()
 {
-    std::map<std::string, std::vector<std::string>> companions = {
-        {"-screenshot", {"-show"}}, {"-scale", {"-show"}},     {"-page", {"-show"}},
-        {"-show", {"-screenshot"}}, {"-origin", {"-serve"}},   {"-ports", {"-serve"}},
-        {"-count", {"-terms"}},     {"-seed", {"-exercise", "-terms"}}, {"-config", {"-exercise"}},
+    static const std::map<std::string, std::vector<std::string>> table = {
+        {"-screenshot", {"-show"}}, {"-scale", {"-show"}},  {"-page", {"-show"}},   {"-screen", {"-show"}},
+        {"-origin", {"-serve"}},    {"-ports", {"-serve"}}, {"-config", {"-exercise"}},
+        {"-seed", {"-exercise", "-terms"}},
     };
-    for (const ExerciseKind& kind : kinds.all())
-        for (const auto& [option, key] : kind.options)
-            companions.try_emplace(option, std::vector<std::string>{"-exercise"});
-    return companions;
+    return table;
 }
 
-std::string alternatives(const std::vector<std::string>& options)
+// The jobs: one a run. -open, -output and -user-content also go with the jobs that read what they name.
+const std::vector<std::string>& jobs()
+{
+    static const std::vector<std::string> list = {
+        "-output", "-open", "-services", "-render", "-exercise", "-terms", "-serve", "-tld", "-printery",
+        "-marketplace", "-show", "-user-content", "-kinetra-export", "-kinetra-simulate", "-kinetra-sensors", "-rtf",
+        "-migrate-user-content", "-content-server", "-search", "-table-previews"};
+    return list;
+}
+
+std::string joined(const std::vector<std::string>& options, const char* last)
 {
     std::string text;
     for (std::size_t i = 0; i < options.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == options.size() ? " or " : ", ") + options[i];
+        text += (i == 0 ? "" : i + 1 == options.size() ? last : ", ") + options[i];
     return text;
+}
+
+std::string alternatives(const std::vector<std::string>& options) { return joined(options, " or "); }
+
+bool takes(const ExerciseKind& kind, const std::string& option)
+{
+    return std::any_of(kind.options.begin(), kind.options.end(), [&option](const auto& own) { return own.first == option; });
+}
+
+// The kinds that take option, as "-exercise A, B or C".
+std::string kindsTaking(const ExerciseKinds& kinds, const std::string& option)
+{
+    std::vector<std::string> names;
+    for (const ExerciseKind& kind : kinds.all())
+        if (takes(kind, option))
+            names.push_back(kind.name);
+    return names.empty() ? std::string() : "-exercise " + alternatives(names);
+}
+
+// What the kind takes besides -seed and -config.
+std::string ownOptions(const ExerciseKind& kind)
+{
+    std::vector<std::string> options = {"-seed", "-config"};
+    for (const auto& [option, key] : kind.options)
+        if (std::find(options.begin(), options.end(), option) == options.end())
+            options.push_back(option);
+    return alternatives(options);
 }
 
 } // namespace
 
 std::optional<std::string> commandLineProblem(const std::vector<std::string>& args, const ExerciseKinds& kinds)
 {
-    const std::set<std::string> flags = {"-help", "-services", "-kinetra-sensors"};
+    const std::set<std::string> flags = {"-help", "-services", "-kinetra-sensors", "-verbose"};
     std::set<std::string> valued = {"-libraries", "-output", "-open", "-render", "-seed", "-config", "-count",
                                     "-table-previews", "-serve", "-origin", "-ports", "-tld",
                                     "-show", "-screenshot", "-scale", "-screen", "-kinetra-export", "-kinetra-simulate",
@@ -49,8 +84,12 @@ std::optional<std::string> commandLineProblem(const std::vector<std::string>& ar
     for (const ExerciseKind& kind : kinds.all())
         for (const auto& [option, key] : kind.options)
             valued.insert(option);
+    const auto isOption = [&](const std::string& arg) {
+        return flags.contains(arg) || valued.contains(arg) || arg == "-exercise" || arg == "-terms";
+    };
 
     std::vector<std::string> given;
+    std::map<std::string, std::string> values;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (flags.contains(arg)) {
@@ -58,17 +97,18 @@ std::optional<std::string> commandLineProblem(const std::vector<std::string>& ar
             continue;
         }
         if (valued.contains(arg)) {
-            if (i + 1 == args.size())
+            // Another option where the value belongs: the value is missing (a negative number is a value).
+            if (i + 1 == args.size() || isOption(args[i + 1]))
                 return "The option " + arg + " needs a value";
             given.push_back(arg);
-            ++i;
+            values[arg] = args[++i];
             continue;
         }
         if (arg == "-exercise" || arg == "-terms") {
             given.push_back(arg);
             // The kind or operation is optional: without one the job says what it knows.
             if (i + 1 < args.size() && !args[i + 1].starts_with('-'))
-                ++i;
+                values[arg] = args[++i];
             continue;
         }
         if (arg.starts_with('-'))
@@ -81,11 +121,44 @@ std::optional<std::string> commandLineProblem(const std::vector<std::string>& ar
     // -help answers whatever else is given.
     if (isGiven("-help"))
         return std::nullopt;
-    const auto companions = companionsOf(kinds);
+
+    // One job: -open goes with -render and -show (the document they work on), -output with -open and
+    // -rtf (where what was read is saved), -user-content with -services and -migrate-user-content.
+    const bool openFeeds = isGiven("-render") || isGiven("-show");
+    const bool outputFeeds = (isGiven("-open") && !openFeeds) || isGiven("-rtf");
+    const bool userContentFeeds = isGiven("-services") || isGiven("-migrate-user-content");
+    std::vector<std::string> chosen;
+    for (const std::string& job : jobs())
+        if (isGiven(job) && !(job == "-open" && openFeeds) && !(job == "-output" && outputFeeds) &&
+            !(job == "-user-content" && userContentFeeds))
+            chosen.push_back(job);
+    if (chosen.size() > 1)
+        return "The options " + joined(chosen, " and ") + " are jobs of their own: give one of them";
+
+    const ExerciseKind* kind = nullptr;
+    if (isGiven("-exercise") && values.contains("-exercise"))
+        kind = kinds.find(values["-exercise"]);
     for (const std::string& option : given) {
-        const auto found = companions.find(option);
-        if (found != companions.end() && std::none_of(found->second.begin(), found->second.end(), isGiven))
-            return "The option " + option + " only works with " + alternatives(found->second);
+        if (const auto found = companions().find(option); found != companions().end()) {
+            if (std::none_of(found->second.begin(), found->second.end(), isGiven))
+                return "The option " + option + " only works with " + alternatives(found->second);
+            if (isGiven("-exercise") && !values.contains("-exercise") && !isGiven("-terms"))
+                return "The option " + option + " needs an exercise kind: -exercise KIND (-exercise alone lists them)";
+            continue;
+        }
+        const std::string takers = kindsTaking(kinds, option);
+        if (takers.empty() && option != "-count")
+            continue;
+        // -count of the terms, or an option of an exercise kind.
+        if (option == "-count" && isGiven("-terms"))
+            continue;
+        if (!isGiven("-exercise"))
+            return "The option " + option + " only works with " +
+                   (option == "-count" ? "-terms" + (takers.empty() ? "" : " or " + takers) : takers);
+        if (!values.contains("-exercise"))
+            return "The option " + option + " needs an exercise kind: " + takers;
+        if (kind && !takes(*kind, option))
+            return "-exercise " + kind->name + " does not take " + option + "; it takes " + ownOptions(*kind);
     }
     return std::nullopt;
 }

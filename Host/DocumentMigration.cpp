@@ -1,5 +1,6 @@
 #include <Host/DocumentMigration.h>
 
+#include <Host/InputFile.h>
 #include <Transfold/LoaderFrom_01_06.h>
 
 #include <Core/FileSystem/IPathFactory.h>
@@ -60,8 +61,9 @@ int migrateOlderDocument(IObjectRegistry& registry, const QString& file, std::os
         out << '\n';
         return 0;
     } catch (const std::exception& error) {
-        err << "Migration of '" << file.toStdString() << "' failed: " << error.what() << '\n';
-        return 1;
+        // What the migration refuses is the file's fault.
+        err << "Cannot migrate " << file.toStdString() << ": " << readFailureCause(error) << '\n';
+        return 2;
     }
 }
 

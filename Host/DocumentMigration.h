@@ -14,7 +14,7 @@ namespace JXV::Host {
 bool isOlderDocument(const QString& file);
 
 // Migrates a copy of an older document with "ZADOZUDEV_MIGRATOR" and prints both versions; the
-// file itself is left as it is. 0 on success, 1 when the migration failed.
+// file itself is left as it is. 0 on success, 2 when the migration refuses the file, 1 when its copy cannot be made.
 int migrateOlderDocument(IObjectRegistry& registry, const QString& file, std::ostream& out, std::ostream& err);
 
 } // namespace JXV::Host

@@ -3,6 +3,7 @@
 #include <Core/BaseException.h>
 #include <Core/IObjectRegistry.h>
 #include <Host/DocumentTree.h>
+#include <Host/InputFile.h>
 #include <Host/OpenDocument.h>
 #include <Host/SampleDocument.h>
 #include <Core/FileSystem/IPathFactory.h>
@@ -219,7 +220,8 @@ void describeDocument(const std::shared_ptr<IObjectRegistry>& registry, const QS
 {
     const Services road = services(*registry);
     restoreContentCopies(*registry, fileName);
-    report(road, OpenDocument(load(road, fileName), road.linkManager), out);
+    const auto open = readInput(fileName, [&] { return std::make_unique<OpenDocument>(load(road, fileName), road.linkManager); });
+    report(road, *open, out);
 }
 
 bool rewriteDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName,
@@ -227,11 +229,11 @@ bool rewriteDocument(const std::shared_ptr<IObjectRegistry>& registry, const QSt
 {
     const Services road = services(*registry);
     restoreContentCopies(*registry, fileName);
-    const OpenDocument open(load(road, fileName), road.linkManager);
-    DocumentTree::save(open.document(), outputName);
-    const bool copied = storeContentCopies(*registry, *open.document(), outputName, err);
+    const auto open = readInput(fileName, [&] { return std::make_unique<OpenDocument>(load(road, fileName), road.linkManager); });
+    DocumentTree::save(open->document(), outputName);
+    const bool copied = storeContentCopies(*registry, *open->document(), outputName, err);
     out << "Saved the document to " << outputName.toStdString() << '\n';
-    report(road, open, out);
+    report(road, *open, out);
     return copied;
 }
 
@@ -239,9 +241,11 @@ std::shared_ptr<INode> loadDocument(const std::shared_ptr<IObjectRegistry>& regi
 {
     const Services road = services(*registry);
     restoreContentCopies(*registry, fileName);
-    std::shared_ptr<INode> root = load(road, fileName);
-    checkDocumentShape(*root);
-    return root;
+    return readInput(fileName, [&] {
+        std::shared_ptr<INode> root = load(road, fileName);
+        checkDocumentShape(*root);
+        return root;
+    });
 }
 
 } // namespace JXV::Host

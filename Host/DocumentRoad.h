@@ -24,17 +24,18 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
                      std::ostream& err);
 
 // Reads and opens a saved document and reports its name, pages, items, links and required version.
+// Throws BadInput (Host/InputFile.h) when the file cannot be read as a document.
 void describeDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName, std::ostream& out);
 
 // Reads and opens a saved document, saves what was read to outputName and reports it as
 // describeDocument does. False, after a line on err, when a content copy could not be written (the
-// descriptions beside outputName list only the copies that were). Throws BaseException on any other
-// failure; outputName is left as it was when the document cannot be read or written.
+// descriptions beside outputName list only the copies that were). Throws BadInput when the file cannot
+// be read as a document, BaseException on any other failure; outputName is left as it was when the document cannot be read or written.
 bool rewriteDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName,
                      const QString& outputName, std::ostream& out, std::ostream& err);
 
 // Reads a saved document (its content copies restored first) and checks its shape; returns its root.
-// Throws BaseException on any failure.
+// Throws BadInput when the file cannot be read as a document.
 std::shared_ptr<worksheet::model::INode> loadDocument(const std::shared_ptr<IObjectRegistry>& registry,
                                                       const QString& fileName);
 

@@ -17,6 +17,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <ostream>
@@ -113,6 +114,14 @@ std::vector<Json> configurationLayers(const ExerciseKind& kind, const CommandLin
         const std::optional<std::string> value = commandLine.value(option);
         if (!value)
             throw BadInput(option + " needs a value");
+        if (const auto allowed = kind.values.find(option);
+            allowed != kind.values.end() &&
+            std::find(allowed->second.begin(), allowed->second.end(), *value) == allowed->second.end()) {
+            std::string list;
+            for (const std::string& name : allowed->second)
+                list += (list.empty() ? "" : ", ") + name;
+            throw BadInput("The option " + option + " of " + kind.name + " takes " + list + ", not '" + *value + "'");
+        }
         options[key] = optionValue(*value);
     }
     if (!options.empty())

@@ -9,6 +9,7 @@
 
 #include <Exercise/IElement.h>
 
+#include <Serialization/EnumNameTable.h>
 #include <Serialization/Json.h>
 
 #include <exception>
@@ -50,7 +51,36 @@ struct ExerciseKind
     std::function<void(const exercise::IExercise&, std::ostream&)> describe;
     // The kind generator's verdict on an exercise, printed after it; may be empty.
     std::function<bool(drillforge::DrillforgeManager&, const exercise::IExercise&)> validate;
+    // The values of the options whose values are a fixed set (an enumeration's stored names or
+    // numbers): the configuration would take any other as its default, so the job refuses it.
+    std::map<std::string, std::vector<std::string>> values;
 };
+
+// The names an enumeration is stored under.
+template <serialization::NamedEnum E>
+std::vector<std::string> storedNames()
+{
+    std::vector<std::string> names;
+    for (const auto& [value, name] : serialization::enumNameTable<E>().rows())
+        names.push_back(name);
+    return names;
+}
+
+// The numbers an enumeration stored as a number takes: first to last.
+inline std::vector<std::string> storedNumbers(int first, int last)
+{
+    std::vector<std::string> numbers;
+    for (int number = first; number <= last; ++number)
+        numbers.push_back(std::to_string(number));
+    return numbers;
+}
+
+// The kind with the values its options take.
+inline ExerciseKind taking(ExerciseKind kind, std::map<std::string, std::vector<std::string>> values)
+{
+    kind.values = std::move(values);
+    return kind;
+}
 
 // Thrown by a kind's build when the settings cannot be used: the kind refuses them, or copying them
 // or making the exercise on them threw. The job reports it as bad input, naming the settings given.

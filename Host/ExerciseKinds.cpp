@@ -27,6 +27,7 @@
 #include <Drillforge/MagicSquare/MagicSquareDrillforge.h>
 #include <Drillforge/Decomposition/DecompositionDrillforge.h>
 #include <Drillforge/NumberChain/NumberChainDrillforge.h>
+#include <Drillforge/Geoboard/GeoboardEnumerations.h>
 
 namespace JXV::Host {
 
@@ -37,30 +38,31 @@ const ExerciseKinds& hostExerciseKinds()
 {
     static const ExerciseKinds kinds = [] {
         ExerciseKinds result;
-        result.add(plainExerciseKind<generator::ArithmeticTableDrillforge, exercise::ArithmeticTableExerciseConfig>("ArithmeticTable", {{"-operation", "arithmeticOperation"}, {"-space", "numberSpace"}}));
-        result.add(boundExerciseKind<NumberHouseDrillforge, NumberHouseExercise, NumberHouseExerciseConfig>("NumberHouse", {{"-levels", "numLevels"}, {"-scheme", "visibilityScheme"}}, numberHouseFigure));
-        result.add(boundExerciseKind<NumberPyramidDrillforge, NumberPyramidExercise, NumberPyramidExerciseConfig>("NumberPyramid", {{"-levels", "numLevels"}, {"-scheme", "visibilityScheme"}}, numberPyramidFigure));
+        const std::vector<std::string> operations = storedNames<exercise::ArithmeticOperation>();
+        result.add(taking(plainExerciseKind<generator::ArithmeticTableDrillforge, exercise::ArithmeticTableExerciseConfig>("ArithmeticTable", {{"-operation", "arithmeticOperation"}, {"-space", "numberSpace"}}), {{"-operation", operations}}));
+        result.add(taking(boundExerciseKind<NumberHouseDrillforge, NumberHouseExercise, NumberHouseExerciseConfig>("NumberHouse", {{"-levels", "numLevels"}, {"-scheme", "visibilityScheme"}}, numberHouseFigure), {{"-scheme", storedNumbers(0, 5)}}));
+        result.add(taking(boundExerciseKind<NumberPyramidDrillforge, NumberPyramidExercise, NumberPyramidExerciseConfig>("NumberPyramid", {{"-levels", "numLevels"}, {"-scheme", "visibilityScheme"}}, numberPyramidFigure), {{"-scheme", storedNumbers(0, 4)}}));
         result.add(plainExerciseKind<generator::ArrowImageDrillforge, exercise::ArrowImageExerciseConfig>("ArrowImage", {{"-space", "numberSpace"}}));
         result.add(plainExerciseKind<generator::NumberComparisonDrillforge, exercise::NumberComparisonExerciseConfig>("NumberComparison", {{"-count", "exerciseCount"}}));
-        result.add(geoboardExerciseKind());
-        result.add(plainExerciseKind<generator::OperatorFieldDrillforge, exercise::OperatorFieldExerciseConfig>(
-            "OperatorField", {{"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}));
-        result.add(plainExerciseKind<generator::VerifiableNumberTableDrillforge,
-                                     exercise::VerifiableNumberTableExerciseConfig>(
-            "VerifiableNumberTable", {{"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}));
-        result.add(plainExerciseKind<NumberRayDrillforge, NumberRayExerciseConfig>("NumberRay", {{"-space", "numberSpace"}, {"-step", "stepSize"}}));
-        result.add(plainExerciseKind<NumberTriangleDrillforge, NumberTriangleExerciseConfig>("NumberTriangle", {{"-operation", "arithmeticOperation"}, {"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}));
-        result.add(plainExerciseKind<NumberWheelDrillforge, NumberWheelExerciseConfig>("NumberWheel", {{"-rings", "numRings"}, {"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}));
-        result.add(plainExerciseKind<generator::WrittenMethodsDrillforge, exercise::WrittenMethodsExerciseConfig>("WrittenMethods", {{"-operation", "arithmeticOperation"}, {"-max", "maxValue"}, {"-count", "numExercises"}}));
+        result.add(taking(geoboardExerciseKind(), {{"-type", storedNames<exercise::geoboard::ExerciseType>()}}));
+        result.add(taking(plainExerciseKind<generator::OperatorFieldDrillforge, exercise::OperatorFieldExerciseConfig>(
+            "OperatorField", {{"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}), {{"-scheme", storedNumbers(0, 3)}}));
+        result.add(taking(plainExerciseKind<generator::VerifiableNumberTableDrillforge,
+                                            exercise::VerifiableNumberTableExerciseConfig>(
+            "VerifiableNumberTable", {{"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}), {{"-scheme", storedNumbers(0, 3)}}));
+        result.add(taking(plainExerciseKind<NumberRayDrillforge, NumberRayExerciseConfig>("NumberRay", {{"-space", "numberSpace"}, {"-step", "stepSize"}}), {{"-step", {"1", "10", "100", "1000"}}}));
+        result.add(taking(plainExerciseKind<NumberTriangleDrillforge, NumberTriangleExerciseConfig>("NumberTriangle", {{"-operation", "arithmeticOperation"}, {"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}), {{"-operation", operations}, {"-scheme", storedNumbers(1, 5)}}));
+        result.add(taking(plainExerciseKind<NumberWheelDrillforge, NumberWheelExerciseConfig>("NumberWheel", {{"-rings", "numRings"}, {"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}), {{"-scheme", storedNumbers(1, 3)}}));
+        result.add(taking(plainExerciseKind<generator::WrittenMethodsDrillforge, exercise::WrittenMethodsExerciseConfig>("WrittenMethods", {{"-operation", "arithmeticOperation"}, {"-max", "maxValue"}, {"-count", "numExercises"}}), {{"-operation", operations}}));
         result.add(plainExerciseKind<generator::PartialWrittenMethodDrillforge, exercise::PartialWrittenMethodExerciseConfig>("PartialWrittenMethod", {{"-count", "exerciseCount"}}));
         result.add(wordSearchExerciseKind());
         result.add(numberOperationsExerciseKind());
-        result.add(plainExerciseKind<generator::HundredNumberDrillforge, exercise::HundredNumberExerciseConfig>("HundredNumber", {{"-cells", "cellVisScheme"}, {"-values", "valueVisScheme"}}));
+        result.add(taking(plainExerciseKind<generator::HundredNumberDrillforge, exercise::HundredNumberExerciseConfig>("HundredNumber", {{"-cells", "cellVisScheme"}, {"-values", "valueVisScheme"}}), {{"-cells", storedNumbers(0, 1)}, {"-values", storedNumbers(0, 5)}}));
         result.add(plainExerciseKind<generator::MagicSquareDrillforge, exercise::MagicSquareExerciseConfig>("MagicSquare", {{"-space", "numberSpace"}}));
         result.add(tenTwentyFrameExerciseKind());
         result.add(clockExerciseKind());
-        result.add(plainExerciseKind<generator::DecompositionDrillforge, exercise::DecompositionExerciseConfig>("Decomposition", {{"-scheme", "visibilityScheme"}}));
-        result.add(plainExerciseKind<generator::NumberChainDrillforge, exercise::NumberChainExerciseConfig>("NumberChain", {{"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}));
+        result.add(taking(plainExerciseKind<generator::DecompositionDrillforge, exercise::DecompositionExerciseConfig>("Decomposition", {{"-scheme", "visibilityScheme"}}), {{"-scheme", storedNumbers(0, 8)}}));
+        result.add(taking(plainExerciseKind<generator::NumberChainDrillforge, exercise::NumberChainExerciseConfig>("NumberChain", {{"-space", "numberSpace"}, {"-scheme", "visibilityScheme"}}), {{"-scheme", storedNumbers(0, 5)}}));
         return result;
     }();
     return kinds;

@@ -1,6 +1,7 @@
 #include "PackageJob.h"
 
 #include <Host/HeldWarnings.h>
+#include <Host/InputFile.h>
 
 #include <Trovia/impl/AssetPackage.h>
 #include <Trovia/impl/QvDocumentContent.h>
@@ -42,7 +43,7 @@ int describePackage(IObjectRegistry& registry, const QString& file, std::ostream
             factory->createContent(paths->createPath(file), nullptr, true, std::string()));
         if (!package) {
             err << "Not an asset package: " << file.toStdString() << withReasons(held.takeReasons()) << '\n';
-            return 1;
+            return 2;
         }
     }
     package->init();
@@ -73,6 +74,7 @@ bool isContentFile(const QString& file)
 
 int describeContents(IObjectRegistry& registry, const QString& file, std::ostream& out, std::ostream& err)
 {
+    requireInputFile(file);
     const auto paths = registry.getObject<FileSystem::IPathFactory>(FileSystem::IPathFactory::ID);
     const auto configuration = registry.getObjectIfAvailable<IApplicationConfiguration>(IApplicationConfiguration::ID);
     const auto path = paths->createPath(file);
@@ -92,7 +94,7 @@ int describeContents(IObjectRegistry& registry, const QString& file, std::ostrea
         }
         if (contents.empty()) {
             err << "No content in " << file.toStdString() << withReasons(reasons) << '\n';
-            return 1;
+            return 2;
         }
         out << "Contents: " << contents.size() << '\n';
         for (const auto& item : contents) {
@@ -110,8 +112,8 @@ int describeContents(IObjectRegistry& registry, const QString& file, std::ostrea
             out << '\n';
         }
     } catch (const FileLoadException& error) {
-        err << error.what() << " (reason " << (error.errors.empty() ? 0 : error.errors.front().second.reason) << ")\n";
-        return 1;
+        err << cannotRead(file, readFailureCause(error)) << '\n';
+        return 2;
     }
     return 0;
 }

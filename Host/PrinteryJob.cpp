@@ -1,6 +1,7 @@
 #include <Host/PrinteryJob.h>
 
 #include <Dodidure/IPrinteryServerFactory.h>
+#include <Host/HeldWarnings.h>
 
 #include <Core/IApplicationConfiguration.h>
 #include <Core/IObjectRegistry.h>
@@ -18,7 +19,11 @@ int runPrinteryJob(const std::shared_ptr<IObjectRegistry>& registry, const QStri
     }
     const auto client = registry->getObject<IPrinteryServerFactory>(IPrinteryServerFactory::ID)->create(-1);
     QString errors;
+    // What the client warns of while it connects is the failure line's cause, not lines of its own.
+    HeldWarnings held;
     const auto result = client->connect(errors);
+    const std::string reasons = held.takeReasons();
+    const std::string warned = reasons.substr(0, reasons.find("; "));
     out << "Print shop " << client->serverBaseUrl().toStdString() << ": "
         << (result == IPrinteryServer::Connected ? "connected" : result == IPrinteryServer::NotAvailable ? "not available" : "failed")
         << '\n';
@@ -35,9 +40,13 @@ int runPrinteryJob(const std::shared_ptr<IObjectRegistry>& registry, const QStri
     out << "Last error: " << client->lastErrorMessage().toStdString() << '\n';
     if (result == IPrinteryServer::Connected)
         return 0;
-    err << "Failed: the print shop at '" << client->serverBaseUrl().toStdString() << "' "
+    // The client keeps no address it refused.
+    const QString address = client->serverBaseUrl().isEmpty() ? url : client->serverBaseUrl();
+    err << "Failed: the print shop at '" << address.toStdString() << "' "
         << (result == IPrinteryServer::NotAvailable ? "is not available" : "could not be connected") << ": "
-        << (client->lastErrorMessage().isEmpty() ? errors.toStdString() : client->lastErrorMessage().toStdString())
+        << (!warned.empty()                        ? warned
+            : client->lastErrorMessage().isEmpty() ? errors.toStdString()
+                                                   : client->lastErrorMessage().toStdString())
         << '\n';
     return 1;
 }

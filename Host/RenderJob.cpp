@@ -2,6 +2,7 @@
 
 #include <Host/DocumentTree.h>
 #include <Host/ImagePainter.h>
+#include <Host/InputFile.h>
 #include <Host/SampleDocument.h>
 #include <Host/HostFontFactor.h>
 
@@ -171,7 +172,9 @@ int runRenderJob(const std::shared_ptr<IObjectRegistry>& registry, const std::op
 {
     std::shared_ptr<INode> document;
     if (documentFile) {
-        document = DocumentTree::load(*documentFile, factoryManagerOf(*registry), nodeFactoryOf(*registry));
+        document = readInput(*documentFile, [&] {
+            return DocumentTree::load(*documentFile, factoryManagerOf(*registry), nodeFactoryOf(*registry));
+        });
     } else {
         document = buildFramedTableDocument(registry, sampleTableFile);
         addSampleChartItems(*nodeFactoryOf(*registry), *document);

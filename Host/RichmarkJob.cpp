@@ -2,6 +2,7 @@
 
 #include <Core/IObjectRegistry.h>
 #include <Host/DocumentTree.h>
+#include <Host/InputFile.h>
 #include <Host/SampleDocument.h>
 #include <Plinth/IGenericNodeFactory.h>
 #include <Plinth/INodeFactory.h>
@@ -51,20 +52,18 @@ QString decodeHtml(const char* bytes, int size)
 
 std::optional<RtfConversion> convertRtfFile(const QString& rtfFile, std::ostream& err)
 {
+    requireInputFile(rtfFile);
     QFile file(rtfFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "Cannot read " << rtfFile.toStdString() << '\n';
-        return std::nullopt;
-    }
-    if (file.size() > maxRtfSize) {
-        err << rtfFile.toStdString() << " is larger than " << maxRtfSize << " bytes\n";
-        return std::nullopt;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        throw BadInput(cannotRead(rtfFile, file.errorString().toStdString()));
+    if (file.size() > maxRtfSize)
+        throw BadInput(cannotRead(rtfFile, "the file is larger than " + std::to_string(maxRtfSize) + " bytes"));
     QByteArray rtf = file.readAll();
-    if (rtf.isEmpty()) {
-        err << rtfFile.toStdString() << " is empty\n";
-        return std::nullopt;
-    }
+    if (rtf.isEmpty())
+        throw BadInput(cannotRead(rtfFile, "the file is empty"));
+    // An RTF document is one group that starts with its version: "{\rtf1".
+    if (!rtf.trimmed().startsWith("{\\rtf"))
+        throw BadInput(cannotRead(rtfFile, "it is not RTF (an RTF document starts with {\\rtf)"));
     // The output buffer grows until the document fits; the document holds no zero byte, so a
     // zero-filled buffer shows where it ends.
     for (qint64 size = 8 * qint64(rtf.size()) + 1024 * 1024; size <= maxHtmlSize; size *= 2) {
@@ -164,7 +163,7 @@ int openRtfInSampleDocument(const std::shared_ptr<IObjectRegistry>& registry, co
     const bool same = DocumentTree::equal(*document, *readBack);
     out << (same ? "The document read back equals the saved one.\n"
                  : "The document read back differs from the saved one!\n");
-    return same ? 0 : 2;
+    return same ? 0 : 1;
 }
 
 } // namespace JXV::Host

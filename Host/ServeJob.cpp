@@ -6,7 +6,11 @@
 
 #include <Core/EventHistory.h>
 
+#include <Host/InputFile.h>
+
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 
 #include <csignal>
 #include <chrono>
@@ -36,7 +40,7 @@ std::optional<std::string> valueOf(const std::vector<std::string>& args, const s
     return std::nullopt;
 }
 
-// "A-B" with both ends numbers.
+// "A-B": two port numbers, the first not above the second.
 std::optional<std::pair<int, int>> parsePorts(const std::string& text)
 {
     const std::size_t dash = text.find('-');
@@ -51,10 +55,21 @@ std::optional<std::pair<int, int>> parsePorts(const std::string& text)
         const int last = std::stoi(rest, &used);
         if (used != rest.size())
             return std::nullopt;
+        if (first < 1 || last > 65535 || first > last)
+            return std::nullopt;
         return std::pair{first, last};
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+// scheme://host[:port] with http or https, nothing after it.
+bool isWebOrigin(const std::string& text)
+{
+    const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")) &&
+           !url.host().isEmpty() && url.userInfo().isEmpty() && url.path().isEmpty() && !url.hasQuery() &&
+           !url.hasFragment();
 }
 
 } // namespace
@@ -67,19 +82,32 @@ int runServeJob(const std::vector<std::string>& args, std::ostream& out, std::os
         err << "-serve needs a file and -origin an origin\n";
         return 2;
     }
+    if (!isWebOrigin(*origin)) {
+        err << "The option -origin needs a web origin such as https://example.org or http://localhost:8080, not '"
+            << *origin << "'\n";
+        return 2;
+    }
     std::pair<int, int> ports{kDefaultFirstPort, kDefaultLastPort};
     if (const auto range = valueOf(args, "-ports")) {
         const auto parsed = parsePorts(*range);
         if (!parsed) {
-            err << "-ports needs a range A-B\n";
+            err << "The option -ports needs a range A-B of ports from 1 to 65535, such as 60100-60120, not '" << *range
+                << "'\n";
             return 2;
         }
         ports = *parsed;
     }
-    QFile input(QString::fromStdString(*file));
+    // An empty file is served as it is.
+    const QString name = QString::fromStdString(*file);
+    if (const auto problem = inputFileProblem(name); problem && !(QFileInfo(name).isFile() && QFileInfo(name).size() == 0)) {
+        err << cannotRead(name, *problem) << '\n';
+        return 2;
+    }
+    QFile input(name);
     if (!input.open(QIODevice::ReadOnly) || input.size() > kMaxContentBytes) {
-        err << "Cannot read " << *file << '\n';
-        return 1;
+        err << cannotRead(name, input.isOpen() ? "the file is larger than 2 GiB" : input.errorString().toStdString())
+            << '\n';
+        return 2;
     }
     const auto content = std::make_shared<QByteArray>(input.readAll());
 

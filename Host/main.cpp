@@ -20,6 +20,7 @@
 #include <Host/DocumentRoad.h>
 #include <Host/ExerciseJob.h>
 #include <Host/HostViews.h>
+#include <Host/InputFile.h>
 #include <Host/KinetraJob.h>
 #include <Host/KinetraSensorsSample.h>
 #include <Host/MarketplaceJob.h>
@@ -42,8 +43,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHostAddress>
 #include <QResource>
 #include <QStringList>
+#include <QUrl>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <iostream>
@@ -55,7 +62,8 @@
 namespace {
 
 const char* const usage =
-    "Usage: velmora-host [-libraries Name,Name,...] [-output FILE | -open FILE [-output OUT] | -services |\n"
+    "Usage: velmora-host [-verbose] [-libraries Name,Name,...] [-output FILE.json | -open FILE [-output OUT.json] |\n"
+    "       -services |\n"
     "       [-open FILE] -render PNG | -exercise ... | -terms ... | -serve ... | -tld HOST | -printery URL |\n"
     "       -marketplace ID |\n"
     "       [-open FILE] -show WIDGET -screenshot PNG [-scale 2] [-screen WxH] [-page N] |\n"
@@ -129,7 +137,11 @@ const char* const usage =
     "-kinetra-sensors: plays one click and one drag on two overlapping items with click and drag\n"
     "    sensors, and prints the sensors' numbers and the outputs each step fired.\n"
     "-rtf FILE.rtf [-output FILE]: converts the RTF into rich-text HTML, writes it to FILE (or prints it)\n"
-    "and reports the vertical alignment (top, center or bottom).\n";
+    "and reports the vertical alignment (top, center or bottom).\n"
+    "One job a run. Results go to standard output; a problem is one line on standard error. The libraries'\n"
+    "warnings are printed only when asked for: -verbose, or the environment variable VELMORA_VERBOSE=1.\n"
+    "Exit codes: 0 done; 1 the work failed (a write, a request, a conversion); 2 bad usage or bad input\n"
+    "(an unknown option or value, a missing, unreadable, empty or wrong-kind file).\n";
 
 QStringList defaultLibraries()
 {
@@ -160,12 +172,14 @@ void initPaths(JXV::IObjectRegistry& registry, const std::optional<QString>& own
 // Lists the entries of a package archive through the path layer, as the libraries see them.
 int listArchive(JXV::IObjectRegistry& registry, const QString& file)
 {
+    JXV::Host::requireInputFile(file);
     const auto factory = registry.getObject<JXV::FileSystem::IPathFactory>(JXV::FileSystem::IPathFactory::ID);
     const auto archive = factory->createPath(file);
     const auto entries = archive->entries(true);
     if (!archive->isFile() || entries.empty()) {
-        std::cerr << "Cannot read the archive " << archive->toString().toStdString() << '\n';
-        return 1;
+        std::cerr << "Cannot read the archive " << archive->toString().toStdString()
+                  << ": it is not a zip archive, or it holds no entries\n";
+        return 2;
     }
     std::cout << "Archive " << archive->toString().toStdString() << ": " << entries.size() << " entries\n";
     const int prefix = archive->toString().size() + 1;
@@ -232,10 +246,6 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::Use
         return JXV::Host::runContentServerJob(*registry, std::cout, std::cerr);
     if (const auto widget = application.commandLineParamValueAsString("-show")) {
         const auto file = application.commandLineParamValueAsString("-screenshot");
-        if (!file) {
-            std::cerr << "-show needs -screenshot PNG\n";
-            return 2;
-        }
         if (const auto size = application.commandLineParamValueAsString("-screen")) {
             const auto parsed = JXV::Host::screenSizeOf(*size);
             if (!parsed || !JXV::setPrimaryScreenSize(*parsed)) {
@@ -267,19 +277,30 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::Use
     }
     const auto output = application.commandLineParamValueAsString("-output");
     if (const auto file = application.commandLineParamValueAsString("-open")) {
+        // Only a worksheet or an RTF file is saved again.
+        const auto refuseOutput = [&output, &file](const char* kind) {
+            if (output)
+                throw JXV::Host::BadInput("The option -output does not work with -open of " + std::string(kind) +
+                                          " (" + *file + "): it saves a worksheet read from a .json file or an RTF file");
+        };
         if (JXV::Host::isRtfFile(QString::fromStdString(*file)))
             return JXV::Host::openRtfInSampleDocument(registry, QString::fromStdString(*file),
                                                       output ? QString::fromStdString(*output) : defaultOutput(*registry),
                                                       std::cout, std::cerr);
-        if (JXV::Host::isOlderDocument(QString::fromStdString(*file)))
+        if (JXV::Host::isOlderDocument(QString::fromStdString(*file))) {
+            refuseOutput("an older document");
             return JXV::Host::migrateOlderDocument(*registry, QString::fromStdString(*file), std::cout, std::cerr);
+        }
         if (JXV::FileSystem::ArchiveCacheProvider::defaultProvider()->isArchive(QString::fromStdString(*file))) {
+            refuseOutput("an archive");
             const int listed = listArchive(*registry, QString::fromStdString(*file));
             return listed != 0 ? listed
                                : JXV::Host::describePackage(*registry, QString::fromStdString(*file), std::cout, std::cerr);
         }
-        if (!output && JXV::Host::isContentFile(QString::fromStdString(*file)))
+        if (JXV::Host::isContentFile(QString::fromStdString(*file))) {
+            refuseOutput("an older worksheet, template or story collection");
             return JXV::Host::describeContents(*registry, QString::fromStdString(*file), std::cout, std::cerr);
+        }
         if (output)
             return JXV::Host::rewriteDocument(registry, QString::fromStdString(*file), QString::fromStdString(*output),
                                               std::cout, std::cerr)
@@ -292,38 +313,95 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::Use
     return JXV::Host::runDocumentRoad(registry, fileName, std::cout, std::cerr) ? 0 : 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The private runtime folder the host makes when the session names none (root in a plain shell, CI),
+// so that Qt has nothing to say about it; removed when the host ends.
+class RuntimeFolder
 {
-    if (const auto problem = JXV::Host::commandLineProblem(std::vector<std::string>(argv + 1, argv + argc),
-                                                           JXV::Host::hostExerciseKinds())) {
-        std::cerr << *problem << " (-help lists the options)\n";
-        return 2;
-    }
-    // The base UI shows widgets: a QApplication, offscreen unless a platform is set, with high-DPI
-    // scaling; -scale sets the scale factor before it exists.
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (const auto scale = std::find(arguments.begin(), arguments.end(), "-scale"); scale != arguments.end()) {
-        const auto factor = JXV::Host::scaleFactorOf(*std::next(scale));
-        if (!factor) {
-            std::cerr << "The option -scale needs a factor from 1 to 4, not '" << *std::next(scale) << "'\n";
-            return 2;
+public:
+    RuntimeFolder()
+    {
+        if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+            return;
+        // mkdtemp makes the folder private to the user, as Qt wants it.
+        std::string pattern = QDir::tempPath().toStdString() + "/velmora-runtime-XXXXXX";
+        if (const char* made = mkdtemp(pattern.data())) {
+            m_folder = QString::fromLocal8Bit(made);
+            qputenv("XDG_RUNTIME_DIR", m_folder.toLocal8Bit());
         }
-        qputenv("QT_SCALE_FACTOR", QByteArray::number(*factor));
     }
-    JXV::useOffscreenPlatformUnlessSet();
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    QApplication qtApplication(argc, argv);
-    JXV::Hostwork::DorvaneApplication application(argc, argv, "Velmora Host", "Velmora", "Velmora");
-    if (application.hasCommandLineParam("-help")) {
-        std::cout << usage;
-        return 0;
+    RuntimeFolder(const RuntimeFolder&) = delete;
+    RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+    ~RuntimeFolder()
+    {
+        if (!m_folder.isEmpty())
+            QDir(m_folder).removeRecursively();
     }
-    JXV::Logger::setSink(JXV::printCommandLineLog);
+
+private:
+    QString m_folder;
+};
+
+QtMessageHandler g_qtMessages = nullptr;
+
+// The offscreen platform's notices of window features it lacks say nothing about the job; debug
+// lines are for -verbose. Everything else of Qt's passes.
+void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    static const char* const lacking[] = {"This plugin does not support propagateSizeHints()",
+                                          "This plugin does not support raise()",
+                                          "This plugin does not support grabbing the keyboard"};
+    if ((type == QtDebugMsg || type == QtInfoMsg) && !JXV::isCommandLineVerbose())
+        return;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        for (const char* notice : lacking)
+            if (message.startsWith(QLatin1String(notice)))
+                return;
+    g_qtMessages(type, context, message);
+}
+
+bool isLoopbackHost(const QString& host)
+{
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+}
+
+// An http or https address with a host.
+bool isWebAddress(const QUrl& url)
+{
+    return url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")) &&
+           !url.host().isEmpty();
+}
+
+// What is wrong with the values the host can check before the libraries load.
+std::optional<std::string> valueProblem(const JXV::Hostwork::DorvaneApplication& application)
+{
+    const auto value = [&application](const char* option) { return application.commandLineParamValueAsString(option); };
+    if (const auto widget = value("-show"); widget && !JXV::Host::showableWidgets().contains(QString::fromStdString(*widget)))
+        return "Unknown widget '" + *widget + "'; known: " +
+               JXV::Host::showableWidgets().join(QStringLiteral(", ")).toStdString();
+    if (value("-show") && !value("-screenshot"))
+        return std::string("The option -show only works with -screenshot");
+    if (const auto folder = value("-user-content"); folder && QFileInfo(QString::fromStdString(*folder)).exists() &&
+                                                    !QFileInfo(QString::fromStdString(*folder)).isDir())
+        return "The option -user-content needs a folder: " + *folder + " is a file";
+    if (const auto server = value("-content-server")) {
+        const QUrl url(QString::fromStdString(*server), QUrl::StrictMode);
+        if (!isWebAddress(url) || (url.scheme() == QLatin1String("http") && !isLoopbackHost(url.host())))
+            return "The option -content-server needs an https address (http only on this machine), such as "
+                   "https://content.example.org/API/api.php, not '" + *server + "'";
+    }
+    if (const auto shop = value("-printery"); shop && !isWebAddress(QUrl(QString::fromStdString(*shop), QUrl::StrictMode)))
+        return "The option -printery needs an address such as https://print.example.org, not '" + *shop + "'";
+    // The host saves worksheets as JSON: a file named for another kind would not be read back as one.
+    const auto output = value("-output");
+    if (output && !value("-rtf") && QFileInfo(QString::fromStdString(*output)).suffix().toLower() != QLatin1String("json"))
+        return "The option -output saves a worksheet as JSON: it needs a .json file, not '" + *output + "'";
+    return std::nullopt;
+}
+
+// The jobs once the command line holds together: the ones that need none of the libraries first.
+int runHost(JXV::Hostwork::DorvaneApplication& application, const std::vector<std::string>& args)
+{
     // The loopback server and the suffix test need none of the libraries' services.
-    const std::vector<std::string> args(argv + 1, argv + argc);
     if (application.hasCommandLineParam("-serve"))
         return JXV::Host::runServeJob(args, std::cout, std::cerr);
     if (application.hasCommandLineParam("-tld"))
@@ -386,10 +464,21 @@ int main(int argc, char** argv)
         std::cerr << "No word dictionaries: " << dictionariesFile().toStdString() << " could not be registered\n";
     int result = 0;
     try {
-        application.initApplication(libraries);
+        try {
+            application.initApplication(libraries);
+        } catch (const JXV::BaseException& e) {
+            // Libraries the user named that are not there, or that cannot serve without the others.
+            if (application.hasCommandLineParam("-libraries"))
+                throw JXV::Host::BadInput(std::string("The option -libraries names libraries that cannot be loaded: ") +
+                                          JXV::Host::readFailureCause(e));
+            throw;
+        }
         progress.reportStartupProgress(1.0);
         JXV::Host::connectObjectFactory(*application.objectRegistry());
         result = runJobs(application, userContent);
+    } catch (const JXV::Host::BadInput& e) {
+        std::cerr << e.what() << '\n';
+        result = 2;
     } catch (const JXV::BaseException& e) {
         std::cerr << "Failed: " << e.what() << '\n';
         result = 1;
@@ -400,4 +489,49 @@ int main(int argc, char** argv)
     application.finalCleanup();
     QResource::unregisterResource(dictionariesFile());
     return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto problem = JXV::Host::commandLineProblem(arguments, JXV::Host::hostExerciseKinds())) {
+        std::cerr << *problem << " (-help lists the options)\n";
+        return 2;
+    }
+    if (std::find(arguments.begin(), arguments.end(), "-verbose") != arguments.end())
+        JXV::setCommandLineVerbose(true);
+    // The base UI shows widgets: a QApplication, offscreen unless a platform is set, with high-DPI
+    // scaling; -scale sets the scale factor before it exists.
+    if (const auto scale = std::find(arguments.begin(), arguments.end(), "-scale"); scale != arguments.end()) {
+        const auto factor = JXV::Host::scaleFactorOf(*std::next(scale));
+        if (!factor) {
+            std::cerr << "The option -scale needs a factor from 1 to 4, not '" << *std::next(scale) << "'\n";
+            return 2;
+        }
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(*factor));
+    }
+    const RuntimeFolder runtimeFolder;
+    g_qtMessages = qInstallMessageHandler(filterQtMessages);
+    JXV::useOffscreenPlatformUnlessSet();
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QApplication qtApplication(argc, argv);
+    JXV::Hostwork::DorvaneApplication application(argc, argv, "Velmora Host", "Velmora", "Velmora");
+    if (application.hasCommandLineParam("-help")) {
+        std::cout << usage;
+        return 0;
+    }
+    if (const auto problem = valueProblem(application)) {
+        std::cerr << *problem << '\n';
+        return 2;
+    }
+    JXV::Logger::setSink(JXV::printCommandLineLog);
+    try {
+        return runHost(application, arguments);
+    } catch (const JXV::Host::BadInput& e) {
+        std::cerr << e.what() << '\n';
+        return 2;
+    }
 }

@@ -4,13 +4,14 @@
 //   jxv-quicklook thumbnail FILE --max 256x256 -o out.png
 //   jxv-quicklook preview FILE [--size 800x600] -o out.png
 //
-// Exit code 0 on success, 1 when the file gives no picture (the error code is printed), 2 for a
-// wrong command line.
+// Exit code 0 on success, 1 when the file gives no picture (one line naming the file and saying why),
+// 2 for a wrong command line.
 
 #include <Glancer/PreviewLogic.h>
 #include <Iconette/ThumbnailLogic.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <iostream>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -71,9 +73,53 @@ std::optional<Arguments> parse(const QStringList& list)
     return arguments;
 }
 
-int failed(const JxvShared::DocumentError& error)
+// Why the file cannot be read at all; empty when it can.
+std::optional<std::string> unreadable(const QString& file)
 {
-    std::cerr << "No picture: " << error.domain.toStdString() << ' ' << error.code << '\n';
+    const QFileInfo info(file);
+    if (!info.exists())
+        return "no such file";
+    if (info.isDir())
+        return "it is a folder, not a file";
+    QFile bytes(file);
+    if (!bytes.open(QIODevice::ReadOnly))
+        return bytes.errorString().toStdString();
+    if (bytes.size() == 0)
+        return "the file is empty";
+    return std::nullopt;
+}
+
+// A reader's error code in words.
+std::string problemOf(const QString& file, const JxvShared::DocumentError& error)
+{
+    using JxvShared::DocumentErrorCode;
+    if (const auto cause = unreadable(file))
+        return *cause;
+    const bool zip = JxvShared::documentTypeFrom(QUrl::fromLocalFile(file)) == JxvShared::DocumentType::jxvdoc;
+    switch (JxvShared::documentErrorCodeFromRawValue(error.code).value_or(DocumentErrorCode::invalidHeader)) {
+    case DocumentErrorCode::noImage:
+        return "it holds no preview picture";
+    case DocumentErrorCode::invalidImage:
+        return "its preview picture cannot be decoded";
+    case DocumentErrorCode::unknowDocument:
+        return "it is not a worksheet (a .jxvdoc or .mvd file)";
+    case DocumentErrorCode::fileNotFound:
+        return "no such file";
+    case DocumentErrorCode::invalidHeader:
+        break;
+    }
+    if (!zip)
+        return "its header is not that of a worksheet";
+    QFile bytes(file);
+    if (!bytes.open(QIODevice::ReadOnly) || !bytes.read(2).startsWith("PK"))
+        return "it is not a zip archive";
+    return "it holds no readable info.json naming its preview";
+}
+
+int failed(const QString& file, const JxvShared::DocumentError& error)
+{
+    std::cerr << "No picture from " << file.toStdString() << ": " << problemOf(file, error) << " (" << error.domain.toStdString()
+              << ' ' << error.code << ")\n";
     return 1;
 }
 
@@ -93,7 +139,7 @@ int thumbnail(const Arguments& arguments)
         {QUrl::fromLocalFile(QFileInfo(arguments.file).absoluteFilePath()), QSizeF(arguments.size)},
         [&](std::optional<Iconette::ThumbnailReply> reply, std::optional<JxvShared::DocumentError> error) {
             if (!reply) {
-                result = failed(*error);
+                result = failed(arguments.file, *error);
                 return;
             }
             const QSize pixels(std::max(1, qRound(reply->contextSize.width())), std::max(1, qRound(reply->contextSize.height())));
@@ -137,7 +183,7 @@ int preview(const Arguments& arguments)
     int result = 1;
     Glancer::PreviewLogic().preparePreview(QUrl::fromLocalFile(QFileInfo(arguments.file).absoluteFilePath()), view,
                                            [&](std::optional<JxvShared::DocumentError> error) {
-                                               result = error ? failed(*error) : save(view.canvas(), arguments.output);
+                                               result = error ? failed(arguments.file, *error) : save(view.canvas(), arguments.output);
                                            });
     return result;
 }

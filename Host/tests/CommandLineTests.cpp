@@ -67,7 +67,15 @@ TEST(HostCommandLine, NamesWhatItDoesNotKnow)
         {{"-libraries", "Core,Tessel", "-output", "x.json"}, std::nullopt},
         {{"-exercise"}, std::nullopt},
         {{"-exercise", "Ray", "-seed", "-5", "-boxes", "4", "-config", "c.json"}, std::nullopt},
-        {{"-exercise", "-seed", "3"}, std::nullopt},
+        {{"-exercise", "-seed", "3"}, "The option -seed needs an exercise kind: -exercise KIND (-exercise alone lists them)"},
+        {{"-output", "-services"}, "The option -output needs a value"},
+        {{"-output", "a.json", "-services"}, "The options -output and -services are jobs of their own: give one of them"},
+        {{"-open", "a.json", "-render", "b.png", "-output", "c.json"},
+         "The options -output and -render are jobs of their own: give one of them"},
+        {{"-user-content", "mine", "-services", "-verbose"}, std::nullopt},
+        {{"-exercise", "Ray", "-count", "3"}, "-exercise Ray does not take -count; it takes -seed, -config or -boxes"},
+        {{"-boxes", "3"}, "The option -boxes only works with -exercise Ray"},
+        {{"-screen", "800x600"}, "The option -screen only works with -show"},
         {{"-bogus"}, "Unknown option '-bogus'"},
         {{"-open"}, "The option -open needs a value"},
         {{"-open", "a.json", "-output", "b.json"}, std::nullopt},
@@ -202,7 +210,7 @@ TEST(HostProgram, AnErrorIsPrintedOnce)
     QTemporaryDir folder;
     const QString missing = folder.filePath("missing.json");
     const HostRun run = runHost({"-open", missing});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 2);
     EXPECT_EQ(occurrences(run.out + run.err, missing.toStdString()), 1u) << run.out << run.err;
 }
 
@@ -256,9 +264,10 @@ TEST(HostProgram, OpeningAPackageArchiveListsItsEntries)
     EXPECT_NE(run.out.find("Filters: 0\nContents: 0\n"), std::string::npos) << run.out;
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("package.json")));
 
-    const HostRun broken = runHost({"-open", folder.filePath("src/package.json").replace(".json", ".jxap")});
-    EXPECT_EQ(broken.status, 1);
-    EXPECT_NE(broken.err.find("Cannot read the archive"), std::string::npos) << broken.err;
+    const QString missing = folder.filePath("src/package.json").replace(".json", ".jxap");
+    const HostRun broken = runHost({"-open", missing});
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_EQ(broken.err, "Cannot read " + missing.toStdString() + ": no such file\n");
 }
 
 // A package of the host's test data: its metadata keys in order, its filters and its contents.
@@ -270,7 +279,8 @@ TEST(HostProgram, OpeningAPackagePrintsItsMetadataFiltersAndContents)
     zip.start("zip", {"-q", "-r", folder.filePath("animals.jxap"), "."});
     ASSERT_TRUE(zip.waitForFinished(-1));
     ASSERT_EQ(zip.exitCode(), 0);
-    const HostRun run = runHost({"-open", folder.filePath("animals.jxap")});
+    // The libraries' warnings, asked for.
+    const HostRun run = runHost({"-verbose", "-open", folder.filePath("animals.jxap")});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string expected = "Package \"Farm animals\" #1024, version 3\n"
                                  "Metadata:\n"
@@ -301,8 +311,8 @@ TEST(HostProgram, OpeningAPackagePrintsItsMetadataFiltersAndContents)
 }
 
 // Description files and story collections nested deep enough to overflow a tree parser's stack: the
-// host says so in one line naming the file and the limit. A package's category file only loses its
-// categories, so the package is still listed (exit 0) beside that one line.
+// host says so in one line naming the file and the limit (exit 2). A package's category file only loses
+// its categories, so the package is still listed (exit 0) beside that one line (a warning, with -verbose).
 TEST(HostProgram, DeeplyNestedXmlIsRefusedInOneLine)
 {
     const auto nested = [](const QByteArray& open, const QByteArray& close) {
@@ -338,10 +348,10 @@ TEST(HostProgram, DeeplyNestedXmlIsRefusedInOneLine)
         int status;
         std::string line;
     } cases[] = {
-        {folder.filePath("asset.jxap"), 1,
+        {folder.filePath("asset.jxap"), 2,
          "Not an asset package: " + folder.filePath("asset.jxap").toStdString() + ": Refused the asset XML file " +
              folder.filePath("asset.jxap/asset.xml").toStdString() + tooDeep},
-        {folder.filePath("stories.xml"), 1,
+        {folder.filePath("stories.xml"), 2,
          "No content in " + folder.filePath("stories.xml").toStdString() + ": Refused the story collection " +
              folder.filePath("stories.xml").toStdString() + tooDeep},
         {folder.filePath("category.jxap"), 0,
@@ -350,7 +360,8 @@ TEST(HostProgram, DeeplyNestedXmlIsRefusedInOneLine)
     };
     for (const auto& [file, status, line] : cases) {
         SCOPED_TRACE(file.toStdString());
-        const HostRun run = runHost({"-open", file});
+        // The category file's warning is one of the libraries': asked for.
+        const HostRun run = runHost({"-verbose", "-open", file});
         EXPECT_EQ(run.status, status) << run.err;
         EXPECT_EQ(occurrences(run.err, "\n"), 1u) << run.err;
         EXPECT_TRUE(run.err.size() >= line.size() && run.err.compare(run.err.size() - line.size(), line.size(), line) == 0)
@@ -368,7 +379,8 @@ TEST(HostProgram, OpeningSkipsBadContentDescriptions)
     ASSERT_TRUE(descriptions.open(QIODevice::WriteOnly));
     descriptions.write(R"({"formatVersion": 1, "contents": [5, {"checksum": "../x", "suffix": "png"}]})");
     descriptions.close();
-    const HostRun run = runHost({"-open", sample});
+    // Warnings the libraries print when asked for.
+    const HostRun run = runHost({"-verbose", "-open", sample});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("Skipped a content description that is not an object"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("\"checksum\" or \"suffix\" is not a plain name"), std::string::npos) << run.err;
@@ -389,7 +401,7 @@ TEST(HostProgram, OpeningWithAnOutputWritesWhatWasRead)
 
     // A file that cannot be read leaves the output alone.
     const HostRun failed = runHost({"-open", folder.filePath("missing.json"), "-output", copy});
-    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.status, 2);
     EXPECT_EQ(fileBytes(copy), fileBytes(sample));
 }
 
@@ -555,6 +567,8 @@ TEST(HostProgram, OpeningOlderWorksheetsAndStoriesListsTheirContents)
         EXPECT_EQ(run.out.substr(start), row.listing);
     }
     const HostRun broken = runHost({"-open", folder + "categories2.mvd"});
-    EXPECT_EQ(broken.status, 1);
-    EXPECT_NE(broken.err.find("File load error:  (reason 2)"), std::string::npos) << broken.err;
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.err.find("Cannot read " + folder.toStdString() + "categories2.mvd: the file is damaged"),
+              std::string::npos)
+        << broken.err;
 }

@@ -92,11 +92,12 @@ TEST(HostContentServer, AFailedRequestIsReportedWithItsCause)
     }
 }
 
-TEST(HostContentServer, SaysWhenNoListArrives)
+TEST(HostContentServer, AnAddressItWouldNotAskIsBadUsage)
 {
     const HostRun run = runHost({"-content-server", "ftp://127.0.0.1/API/api.php"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("no content server configured"), std::string::npos) << run.err;
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "The option -content-server needs an https address (http only on this machine), such as "
+                       "https://content.example.org/API/api.php, not 'ftp://127.0.0.1/API/api.php'\n");
 }
 
 } // namespace

@@ -37,7 +37,7 @@ TEST(HostDocumentMigration, ServicesListTheMigratorAndOpenMigratesACopy)
     const QString broken = dir.path() + "/Broken.jxvdoc";
     ASSERT_TRUE(QFile::copy(QStringLiteral(TRANSFOLD_TEST_DATA "/no_info.jxvdoc"), broken));
     run = runHost({"-open", broken});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("No info.json sourceFile found!"), std::string::npos) << run.err;
 }
 

@@ -49,22 +49,24 @@ TEST(HostRtf, WritesTheHtmlAndReportsTheVerticalAlignment)
     EXPECT_NE(printed.out.find("</html>\nVertical alignment: center\n"), std::string::npos) << printed.out;
 }
 
-TEST(HostRtf, FailuresAreReportedWithExitCodeOne)
+// A conversion that fails exits with 1; a file that cannot be RTF is bad input, 2.
+TEST(HostRtf, FailuresAreReportedWithTheirExitCode)
 {
     QTemporaryDir folder;
     const struct
     {
         QString file;
+        int status;
         std::string message;
     } cases[] = {
-        {writeFile(folder, "dropped-row.rtf", R"({\rtf1\trowd\cellx1000\row\pard after\par})"), "No CellDefs!"},
-        {writeFile(folder, "empty.rtf", ""), "is empty"},
-        {folder.filePath("missing.rtf"), "Cannot read"},
+        {writeFile(folder, "dropped-row.rtf", R"({\rtf1\trowd\cellx1000\row\pard after\par})"), 1, "No CellDefs!"},
+        {writeFile(folder, "empty.rtf", ""), 2, "is empty"},
+        {folder.filePath("missing.rtf"), 2, "Cannot read"},
     };
-    for (const auto& [file, message] : cases) {
+    for (const auto& [file, status, message] : cases) {
         SCOPED_TRACE(file.toStdString());
         const HostRun run = runHost({"-rtf", file});
-        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.status, status);
         EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
     }
     EXPECT_EQ(runHost({"-rtf"}).status, 2);

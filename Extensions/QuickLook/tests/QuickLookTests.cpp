@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -205,3 +207,36 @@ TEST(Thumbnailer, ExecLineWritesAPngOfTheRightSize)
 }
 
 } // namespace
+
+// A file that gives no picture: one line naming it and saying why, exit code 1.
+TEST(QuickLookTool, AFileWithoutAPictureIsNamedWithTheProblemInWords)
+{
+    QTemporaryDir folder;
+    const auto made = [&folder](const char* name, const QByteArray& bytes) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return folder.filePath(name);
+    };
+    const struct
+    {
+        QString file;
+        std::string problem;
+    } cases[] = {
+        {folder.filePath("missing.jxvdoc"), "no such file"},
+        {made("empty.jxvdoc", ""), "the file is empty"},
+        {made("text.jxvdoc", "plain text"), "it is not a zip archive"},
+        {QStringLiteral(VELMORA_SHARED_DATA_DIR "/no-info.jxvdoc"), "it holds no readable info.json naming its preview"},
+    };
+    for (const auto& [file, problem] : cases) {
+        SCOPED_TRACE(file.toStdString());
+        QProcess process;
+        process.start(QStringLiteral(VELMORA_QUICKLOOK_TOOL),
+                      {"thumbnail", file, "--max", "64x64", "-o", folder.filePath("out.png")});
+        ASSERT_TRUE(process.waitForFinished(-1));
+        EXPECT_EQ(process.exitCode(), 1);
+        const std::string err = process.readAllStandardError().toStdString();
+        EXPECT_EQ(err.rfind("No picture from " + file.toStdString() + ": " + problem + " (", 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+}
