@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRect>
-#include <QTextCodec>
 
 #include <algorithm>
 
@@ -41,13 +40,11 @@ struct RtfConversion
     RichmarkVertAlign vertAlign = RichmarkVertAlignTop;
 };
 
-// The text is written in the RTF's own code page; word processors write Windows-1252 unless told
-// otherwise, and everything beyond it as character references.
+// The converter decodes the RTF's code pages itself (a document may use several, one per font)
+// and writes UTF-8.
 QString decodeHtml(const char* bytes, int size)
 {
-    if (QTextCodec* codec = QTextCodec::codecForName("Windows-1252"))
-        return codec->toUnicode(bytes, size);
-    return QString::fromLatin1(bytes, size);
+    return QString::fromUtf8(bytes, size);
 }
 
 std::optional<RtfConversion> convertRtfFile(const QString& rtfFile, std::ostream& err)

@@ -1,6 +1,7 @@
 #pragma once
 
-// RTF text in, a complete Qt rich-text HTML document out. Standard C++ only; the host calls the
+// RTF text in, a complete Qt rich-text HTML document out, in UTF-8: the converter reads the RTF's
+// code pages itself (the document's and each font's). Standard C++ and ICU; the host calls the
 // function directly.
 
 #define RICHMARK_EXPORT __attribute__((visibility("default")))

@@ -1,5 +1,6 @@
 #include <Richmark/Richmark.h>
 
+#include "code_page.h"
 #include "html_text.h"
 #include "rtf_header.h"
 #include "rtf_keyword.h"
@@ -15,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -81,6 +83,14 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 // and document being written and the table being collected.
 class RtfConverter
 {
+    // What is read into a buffer of its own: a list item's marker text or a footnote.
+    enum class Aside
+    {
+        none,
+        marker,
+        footnote,
+    };
+
 public:
     // The input is read where the caller keeps it: every reader stops at its end.
     RtfConverter(std::string_view input, bool keepFontSize, RichmarkVertAlign& vertAlign)
@@ -105,10 +115,10 @@ public:
             case '\r':
                 break;
             case '<':
-                m_paragraph.write("&lt;");
+                write("&lt;");
                 break;
             case '>':
-                m_paragraph.write("&gt;");
+                write("&gt;");
                 break;
             case '{':
                 openGroup();
@@ -122,7 +132,10 @@ public:
             case '\0':
                 break; // zero bytes never reach the document, which would end at them
             default:
-                writeText(m_position - 1);
+                if (static_cast<unsigned char>(c) >= 0x80)
+                    codePageByte(static_cast<unsigned char>(c));
+                else
+                    writeText(m_position - 1);
                 break;
             }
         }
@@ -140,6 +153,8 @@ private:
             table.fill(true);
             for (const char special : {'\n', '\r', '<', '>', '{', '}', '\\', '\0'})
                 table[static_cast<unsigned char>(special)] = false;
+            for (size_t byte = 0x80; byte < 0x100; ++byte)
+                table[byte] = false; // decoded by the code page
             return table;
         }();
         return plain[static_cast<unsigned char>(c)];
@@ -153,7 +168,95 @@ private:
         while (position != last && isPlainText(*position))
             ++position;
         m_position = position;
-        m_paragraph.write(std::string_view(begin, size_t(position - begin)));
+        write(std::string_view(begin, size_t(position - begin)));
+    }
+
+    // Hidden text is read but not written.
+    void write(std::string_view text)
+    {
+        if (!m_options.hidden)
+            m_paragraph.write(text);
+    }
+
+    void write(char c)
+    {
+        if (!m_options.hidden)
+            m_paragraph.write(c);
+    }
+
+    void writeCharacter(char32_t c)
+    {
+        std::string text;
+        append_utf8(text, c);
+        write(text);
+    }
+
+    // The code page of the font in use, else of the default font, else of the document.
+    const code_page& page()
+    {
+        int32_t charset = m_options.font.charset;
+        if (charset < 0 && m_defaultFont >= 0)
+            if (const auto found = m_fonts.find(m_defaultFont); found != m_fonts.end())
+                charset = found->second.charset;
+        int32_t number = charset >= 0 ? code_page::of_charset(charset) : 0;
+        if (number == 0)
+            number = m_codePage;
+        if (!m_page || number != m_pageNumber) {
+            m_page = &code_page::windows(number);
+            m_pageNumber = number;
+        }
+        return *m_page;
+    }
+
+    static bool isTrailText(char c)
+    {
+        return c != '\\' && c != '{' && c != '}' && c != '\r' && c != '\n' && c != '\0';
+    }
+
+    // A byte of text past ASCII, plain or escaped. The lead byte of a two-byte character takes the
+    // byte after it, escaped or plain, when the two make a character.
+    void codePageByte(unsigned char byte)
+    {
+        const code_page& codePage = page();
+        if (!codePage.is_lead(byte)) {
+            writeCharacter(codePage.single(byte));
+            return;
+        }
+        rtf_position trailEnd = m_position;
+        int trail = -1;
+        if (end() - trailEnd >= 2 && trailEnd[0] == '\\' && trailEnd[1] == '\'') {
+            trailEnd += 2;
+            trail = hex_byte(trailEnd, end());
+        } else if (trailEnd != end() && isTrailText(*trailEnd)) {
+            trail = static_cast<unsigned char>(*trailEnd++);
+        }
+        if (trail >= 0)
+            if (const char32_t c = codePage.pair(byte, static_cast<unsigned char>(trail))) {
+                m_position = trailEnd;
+                writeCharacter(c);
+                return;
+            }
+        writeCharacter(0xFFFD);
+    }
+
+    // Text read in the header (a font name, the title) in one code page.
+    static std::string decodedText(std::string_view bytes, const code_page& codePage)
+    {
+        std::string text;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if (byte < 0x80) {
+                text += char(byte);
+            } else if (!codePage.is_lead(byte)) {
+                append_utf8(text, codePage.single(byte));
+            } else if (const char32_t c = i + 1 < bytes.size() ? codePage.pair(byte, static_cast<unsigned char>(bytes[i + 1])) : 0) {
+                append_utf8(text, c);
+                ++i;
+            } else {
+                append_utf8(text, 0xFFFD);
+            }
+        }
+        return text;
     }
 
     // Each open group keeps a copy of the formatting: nesting far deeper than any document's is
@@ -171,6 +274,8 @@ private:
     {
         if (m_groups.empty())
             return;
+        if (m_aside != Aside::none && m_groups.size() == m_asideDepth)
+            endAside();
         m_options = std::move(m_groups.back());
         m_groups.pop_back();
     }
@@ -196,10 +301,20 @@ private:
         case '\\':
         case '{':
         case '}':
-            m_paragraph.write(c);
+            write(c);
             break;
         case '~':
-            m_paragraph.write("&nbsp;");
+            write("&nbsp;");
+            break;
+        case '_':
+            writeCharacter(0x2011); // non-breaking hyphen
+            break;
+        case '-':
+            writeCharacter(0x00AD); // optional hyphen
+            break;
+        case '\n':
+        case '\r':
+            paragraphEnd(); // a backslash before a line break ends the paragraph, as "\par" does
             break;
         case '\'':
             hexCharacter();
@@ -262,7 +377,7 @@ private:
             o.highlight = n;
             break;
         case rtf_keyword::kw_plain:
-            o.bold = o.all_caps = o.italic = o.underline = false;
+            o.bold = o.all_caps = o.italic = o.underline = o.strike = o.hidden = false;
             o.vert_align = o.font_size = o.highlight = 0;
             o.fore_color = o.back_color = color();
             o.font = font();
@@ -301,8 +416,7 @@ private:
             resetParagraph();
             break;
         case rtf_keyword::kw_ilvl:
-            o.list_item = true;
-            m_body += o.list_type == ListType::numbered ? "<ol>" : "<ul>";
+            o.list_item = true; // the list itself is opened by the paragraph's end
             break;
         case rtf_keyword::kw_pnlvlblt:
             o.list_type = ListType::bullet;
@@ -316,38 +430,38 @@ private:
             break;
         case rtf_keyword::kw_line:
         case rtf_keyword::kw_softline:
-            m_paragraph.write("<br>");
+            write("<br>");
             break;
         case rtf_keyword::kw_tab:
-            m_paragraph.write('\t');
+            write('\t');
             break;
         case rtf_keyword::kw_bullet:
-            m_paragraph.write("&bull;");
+            write("&bull;");
             break;
         case rtf_keyword::kw_emdash:
-            m_paragraph.write("&mdash;");
+            write("&mdash;");
             break;
         case rtf_keyword::kw_endash:
-            m_paragraph.write("&ndash;");
+            write("&ndash;");
             break;
         case rtf_keyword::kw_emspace:
         case rtf_keyword::kw_enspace:
-            m_paragraph.write("&nbsp;");
+            write("&nbsp;");
             break;
         case rtf_keyword::kw_thinsp:
-            m_paragraph.write("&thinsp;");
+            write("&thinsp;");
             break;
         case rtf_keyword::kw_lquote:
-            m_paragraph.write("&lsquo;");
+            write("&lsquo;");
             break;
         case rtf_keyword::kw_rquote:
-            m_paragraph.write("&rsquo;");
+            write("&rsquo;");
             break;
         case rtf_keyword::kw_ldblquote:
-            m_paragraph.write("&ldquo;");
+            write("&ldquo;");
             break;
         case rtf_keyword::kw_rdblquote:
-            m_paragraph.write("&rdquo;");
+            write("&rdquo;");
             break;
         case rtf_keyword::kw_u:
             unicodeCharacter(n);
@@ -365,8 +479,43 @@ private:
             m_vertAlign = RichmarkVertAlignCenter;
             break;
         case rtf_keyword::kw_fonttbl:
-            if (read_font_table(m_position, end(), m_fonts))
-                closeGroup();
+            fontTable();
+            break;
+        case rtf_keyword::kw_ansi:
+            m_codePage = 1252;
+            break;
+        case rtf_keyword::kw_ansicpg:
+            if (n > 0)
+                m_codePage = n;
+            break;
+        case rtf_keyword::kw_mac:
+            m_codePage = 10000;
+            break;
+        case rtf_keyword::kw_pc:
+            m_codePage = 437;
+            break;
+        case rtf_keyword::kw_pca:
+            m_codePage = 850;
+            break;
+        case rtf_keyword::kw_deff:
+            m_defaultFont = n;
+            break;
+        case rtf_keyword::kw_uc:
+            o.unicode_skip = std::max(n, 0);
+            break;
+        case rtf_keyword::kw_v:
+            o.hidden = n != 0;
+            break;
+        case rtf_keyword::kw_strike:
+        case rtf_keyword::kw_striked:
+            o.strike = n != 0;
+            break;
+        case rtf_keyword::kw_footnote:
+            beginAside(Aside::footnote);
+            break;
+        case rtf_keyword::kw_listtext:
+        case rtf_keyword::kw_pntext:
+            beginAside(Aside::marker);
             break;
         case rtf_keyword::kw_colortbl:
             read_color_table(m_position, end(), m_colors);
@@ -473,16 +622,64 @@ private:
         m_tableActive = true;
         if (m_row->cells.empty())
             return;
-        m_row->cell_defs = &rowDefinition();
+        table_cell_defs* definition = &rowDefinition();
+        if (m_row->cells.size() > definition->size())
+            definition = &widenedDefinition(*definition, m_row->cells.size());
+        m_row->cell_defs = definition;
         if (m_row->left == -1000)
             m_row->left = m_lastRowLeft;
         m_table->push_back(m_row.release());
         m_row = std::make_unique<table_row>();
     }
 
+    // A row with more cells than definitions, as several writers paste them: the last definition's
+    // width is shared equally by it and the extra cells, or, too narrow to share, each extra cell
+    // is an inch wide behind it.
+    table_cell_defs& widenedDefinition(const table_cell_defs& definition, size_t cells)
+    {
+        m_rowDefinitions.push_back(std::make_unique<table_cell_defs>());
+        table_cell_defs& widened = *m_rowDefinitions.back();
+        for (size_t i = 0; i < definition.size(); ++i)
+            widened.push_back(copied(*definition[i]));
+        const size_t defined = widened.size();
+        const int64_t rowLeft = m_row->left == -1000 ? m_lastRowLeft : m_row->left;
+        const int64_t lastLeft = defined >= 2 ? widened[defined - 2]->right : rowLeft;
+        const int64_t lastRight = defined > 0 ? widened[defined - 1]->right : rowLeft;
+        const int64_t shares = int64_t(cells - defined) + (defined > 0 ? 1 : 0);
+        const bool shared = defined > 0 && lastRight - lastLeft >= 15 * shares;
+        if (shared)
+            widened[defined - 1]->right = saturated(lastLeft + (lastRight - lastLeft) / shares);
+        for (int64_t extra = 1; widened.size() < cells; ++extra) {
+            table_cell_def* def = defined > 0 ? copied(*widened[defined - 1]) : new table_cell_def();
+            def->merged = def->first_merged = false;
+            def->right = shared ? saturated(lastLeft + (lastRight - lastLeft) * (extra + 1) / shares)
+                                : saturated(lastRight + 1440 * extra);
+            widened.push_back(def);
+        }
+        return widened;
+    }
+
+    // A definition's borders, boundary, merging and alignment.
+    static table_cell_def* copied(const table_cell_def& def)
+    {
+        auto* copy = new table_cell_def();
+        copy->border_top = def.border_top;
+        copy->border_bottom = def.border_bottom;
+        copy->border_left = def.border_left;
+        copy->border_right = def.border_right;
+        copy->right = def.right;
+        copy->merged = def.merged;
+        copy->first_merged = def.first_merged;
+        copy->valign = def.valign;
+        return copy;
+    }
+
     void endCell()
     {
+        if (m_aside != Aside::none)
+            return; // a cell ends in the running text only
         rowDefinition();
+        settleMarker();
         m_cell->text += paragraphOpening() + m_paragraph.str + "&nbsp;" + m_paragraph.fmt.close() + "</p>\n";
         m_paragraph.clear();
         m_row->cells.push_back(m_cell.release());
@@ -492,15 +689,74 @@ private:
     void resetParagraph()
     {
         formatting_options& o = m_options;
-        if (o.list_item)
-            m_body += o.list_type == ListType::numbered ? "</ol>" : "</ul>";
         o.left_indent = o.right_indent = o.first_indent = o.space_before = o.space_after = 0;
         o.align = 0;
         o.in_table = false;
         o.list_item = false;
     }
 
-    void paragraphEnd()
+    // Lists are opened and closed around the paragraphs written into the body, so every list is
+    // closed, in order, before the next block, whatever the groups and "\pard" words around it.
+    void enterList(bool item, ListType type)
+    {
+        if (m_openList && (!item || *m_openList != type)) {
+            m_body += *m_openList == ListType::numbered ? "</ol>" : "</ul>";
+            m_openList.reset();
+        }
+        if (item && !m_openList) {
+            m_body += type == ListType::numbered ? "<ol>" : "<ul>";
+            m_openList = type;
+        }
+    }
+
+    void closeList() { enterList(false, ListType::bullet); }
+
+    // A list item's marker text ("1.", a bullet) is the list's own, so it is left out; before any
+    // other paragraph it stays where it was written.
+    void settleMarker()
+    {
+        if (!m_hasMarker)
+            return;
+        if (!m_options.list_item)
+            m_paragraph.str.insert(std::min(m_markerAt, m_paragraph.str.size()), m_marker);
+        m_marker.clear();
+        m_hasMarker = false;
+    }
+
+    // A marker text or a footnote is read into a buffer of its own until its group ends.
+    void beginAside(Aside kind)
+    {
+        if (m_aside != Aside::none || m_groups.empty()) {
+            if (kind == Aside::footnote && skip_group(m_position, end(), nullptr))
+                closeGroup();
+            return;
+        }
+        if (kind == Aside::marker) {
+            settleMarker();
+            m_markerAt = m_paragraph.str.size();
+        }
+        m_aside = kind;
+        m_asideDepth = m_groups.size();
+        std::swap(m_paragraph.str, m_asideText.str);
+        std::swap(m_paragraph.fmt, m_asideText.fmt);
+    }
+
+    void endAside()
+    {
+        if (m_aside == Aside::footnote && !m_paragraph.str.empty())
+            m_notes += paragraphHtml();
+        std::swap(m_paragraph.str, m_asideText.str);
+        std::swap(m_paragraph.fmt, m_asideText.fmt);
+        if (m_aside == Aside::marker && !m_asideText.str.empty()) {
+            m_marker = m_asideText.str + m_asideText.fmt.close();
+            m_hasMarker = true;
+        }
+        m_asideText.clear();
+        m_aside = Aside::none;
+    }
+
+    // The HTML of the paragraph read so far; the buffer is cleared.
+    std::string paragraphHtml()
     {
         std::string& text = m_paragraph.str;
         if (m_options.list_item) {
@@ -511,33 +767,61 @@ private:
                     text.erase(found, 3);
             }
         }
-        std::string empty;
+        std::string html;
         if (text.empty()) {
             m_paragraph.write("<br/>");
-            empty = text + m_paragraph.fmt.close();
-            replaceAll(empty, "<span", "<p style='-qt-paragraph-type:empty;'");
-            replaceAll(empty, "</span>", "</p>");
+            html = text + m_paragraph.fmt.close();
+            replaceAll(html, "<span", "<p style='-qt-paragraph-type:empty;'");
+            replaceAll(html, "</span>", "</p>");
+        } else {
+            html.reserve(text.size() + 64);
+            html.append(paragraphOpening()).append(text);
+            for (size_t open = m_paragraph.fmt.open_spans.size(); open > 0; --open)
+                html.append(std::string_view("</span>"));
+            html.append(m_options.get_par_str_closing_token());
         }
+        m_paragraph.clear();
+        return html;
+    }
+
+    void paragraphEnd()
+    {
+        if (m_aside == Aside::marker)
+            return; // a marker text ends no paragraph
+        if (m_aside == Aside::footnote) {
+            m_notes += paragraphHtml();
+            return;
+        }
+        settleMarker();
+        const bool item = m_options.list_item && !m_paragraph.str.empty();
+        const std::string html = paragraphHtml();
         // Into the cell, or after the table it ends, or into the body.
         std::string* target = &m_body;
         if (m_tableActive) {
             if (m_options.in_table) {
                 target = &m_cell->text;
             } else {
+                closeList();
                 m_body += m_table->make();
                 m_table = std::make_unique<table>();
                 m_tableActive = false;
             }
         }
-        if (empty.empty()) {
-            target->append(paragraphOpening()).append(text);
-            for (size_t open = m_paragraph.fmt.open_spans.size(); open > 0; --open)
-                target->append(std::string_view("</span>"));
-            target->append(m_options.get_par_str_closing_token());
-        } else {
-            target->append(empty);
-        }
-        m_paragraph.clear();
+        if (target == &m_body)
+            enterList(item, m_options.list_type);
+        target->append(html);
+        writeNotes(*target);
+    }
+
+    // Footnotes follow the paragraph they were read in, each as paragraphs of its own.
+    void writeNotes(std::string& target)
+    {
+        if (m_notes.empty())
+            return;
+        if (&target == &m_body)
+            closeList();
+        target += m_notes;
+        m_notes.clear();
     }
 
     // The opening tag of a paragraph with the current geometry. Paragraphs of a document mostly
@@ -559,46 +843,102 @@ private:
     // collected is written.
     void finishInput()
     {
-        if (!m_paragraph.str.empty())
+        if (m_aside != Aside::none)
+            endAside();
+        if (!m_paragraph.str.empty() || m_hasMarker)
             paragraphEnd();
         if (m_tableActive && !m_table->empty()) {
+            closeList();
             m_body += m_table->make();
             m_table = std::make_unique<table>();
             m_tableActive = false;
         }
+        writeNotes(m_body);
+        closeList();
     }
 
+    void fontTable()
+    {
+        std::map<int32_t, font> read;
+        const bool closed = read_font_table(m_position, end(), read);
+        for (auto& [number, entry] : read) {
+            const int32_t page = code_page::of_charset(entry.charset);
+            entry.name = decodedText(entry.name, code_page::windows(page != 0 ? page : m_codePage));
+            m_fonts.try_emplace(number, std::move(entry));
+        }
+        if (closed)
+            closeGroup();
+    }
+
+    // "\'hh": a byte of the code page in force; what follows is read as usual.
     void hexCharacter()
     {
-        const std::string text = char_by_code(m_position, end());
-        // A Unicode character right behind stands for the same character.
-        if (m_position != end() && m_position + 1 != end()) {
-            rtf_position ahead = m_position + 1;
-            if (rtf_keyword::read(ahead, end()).type == rtf_keyword::kw_u)
+        const unsigned char byte = hex_byte(m_position, end());
+        if (byte == '<')
+            write("&lt;");
+        else if (byte == '>')
+            write("&gt;");
+        else if (byte >= 0x80)
+            codePageByte(byte);
+        else if (byte != 0)
+            write(char(byte));
+    }
+
+    // The fallback behind "\uN": as many characters as "\uc" says, an escape or a control word
+    // counting as one; it ends early at a brace.
+    void skipFallback()
+    {
+        for (int32_t left = m_options.unicode_skip; left > 0 && m_position != end();) {
+            const char c = *m_position;
+            if (c == '{' || c == '}')
                 return;
-        }
-        if (text == "\x95") {
-            m_paragraph.write("&#x95;");
-        } else if (text == "\xb7") {
-            // A middle dot before the tab of a list text: both are dropped.
-            if (m_position != end()) {
-                ++m_position;
-                rtf_keyword::read(m_position, end());
+            ++m_position;
+            if (c == '\r' || c == '\n')
+                continue;
+            if (c == '\\') {
+                const rtf_keyword::reading word = rtf_keyword::read(m_position, end());
+                if (word.is_control_symbol && word.ctrl_char == '\'')
+                    hex_byte(m_position, end());
             }
-        } else if (text != std::string(1, '\0')) {
-            m_paragraph.write(text);
+            --left;
         }
     }
 
+    static bool isHighSurrogate(int64_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+    static bool isLowSurrogate(int64_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+    // "\uN" is a UTF-16 unit, negative values standing for N + 65536; a high surrogate takes the
+    // low one of the "\uN" behind its fallback. A surrogate without its partner reads as U+FFFD.
     void unicodeCharacter(int32_t n)
     {
+        const auto unit = [](int32_t value) { return value < 0 ? int64_t(value) + 65536 : int64_t(value); };
+        int64_t value = unit(n);
+        skipFallback();
+        if (isHighSurrogate(value)) {
+            rtf_position next = m_position;
+            int64_t low = -1;
+            if (end() - next >= 2 && next[0] == '\\' && next[1] == 'u') {
+                ++next;
+                const rtf_keyword::reading word = rtf_keyword::read(next, end());
+                if (word.type == rtf_keyword::kw_u)
+                    low = unit(word.param);
+            }
+            if (isLowSurrogate(low)) {
+                m_position = next;
+                skipFallback();
+                value = 0x10000 + ((value - 0xD800) << 10) + (low - 0xDC00);
+            } else {
+                value = 0xFFFD;
+            }
+        } else if (isLowSurrogate(value) || value < 0 || value > 0x10FFFF) {
+            value = 0xFFFD;
+        }
+        if (value == 0)
+            return;
         char text[16] = {'&', '#'};
-        char* const digitsEnd = std::to_chars(text + 2, text + sizeof text - 1, n).ptr;
+        char* const digitsEnd = std::to_chars(text + 2, text + sizeof text - 1, value).ptr;
         *digitsEnd = ';';
-        m_paragraph.write(std::string_view(text, size_t(digitsEnd + 1 - text)));
-        // A "\'hh" fallback right behind is dropped; any other fallback stays as text.
-        if (end() - m_position >= 2 && *(m_position + 1) == '\'')
-            m_position += std::min<int64_t>(4, end() - m_position);
+        write(std::string_view(text, size_t(digitsEnd + 1 - text)));
     }
 
     void skipIgnorableDestination()
@@ -623,7 +963,8 @@ private:
             + "pt}\n";
         head += "p {margin-top:0pt;margin-bottom:0pt}\n";
         head += formatting_options::get_styles();
-        head += "</STYLE>\n<title>" + escapedMarkup(upToFirstZero(m_title)) + "</title>\n</head>\n<body>\n";
+        head += "</STYLE>\n<title>" + escapedMarkup(decodedText(upToFirstZero(m_title), code_page::windows(m_codePage)))
+            + "</title>\n</head>\n<body>\n";
         output.write(head.data(), std::streamsize(head.size()));
         output.write(m_body.data(), std::streamsize(m_body.size()));
         const std::string tail = "</body>\n</html>";
@@ -656,6 +997,22 @@ private:
     table_cell_defs* m_rowDefinition = nullptr;
     int32_t m_lastRowLeft = 0;
     bool m_tableActive = false;
+
+    int32_t m_codePage = 1252; // the document's, "\ansicpg"
+    int32_t m_defaultFont = -1;
+    const code_page* m_page = nullptr;
+    int32_t m_pageNumber = 0;
+
+    std::optional<ListType> m_openList;
+
+    // The group a marker text or footnote being read ends with.
+    Aside m_aside = Aside::none;
+    size_t m_asideDepth = 0;
+    html_text m_asideText{&m_options};
+    std::string m_marker; // the last marker text of the paragraph, its spans closed
+    size_t m_markerAt = 0;
+    bool m_hasMarker = false;
+    std::string m_notes; // footnotes waiting for the end of their paragraph
 };
 
 // The style classes are shared by every conversion; conversions take turns.

@@ -27,8 +27,9 @@ struct RICHMARK_EXPORT font
 {
     int32_t family = 0; // 0 unspecified, 1 roman, 2 swiss, 3 script, 4 decorative, 5 modern
     std::string name;
+    int32_t charset = -1; // "\fcharset", -1 when none was given; decides the code page, not the look
 
-    bool operator==(const font& other) const = default;
+    bool operator==(const font& other) const { return family == other.family && name == other.name; }
 };
 
 // The character and paragraph formatting in force at one point of the text.
@@ -40,6 +41,7 @@ public:
     bool all_caps = false;
     bool italic = false;
     bool underline = false;
+    bool strike = false; // "\strike", "\striked"
     int32_t vert_align = 0; // 0 normal, 1 subscript, 2 superscript
     int32_t font_size = 0;  // half-points, 0 when none was given
     int32_t highlight = 0;
@@ -56,12 +58,16 @@ public:
     bool in_table = false;
     bool list_item = false;
     ListType list_type = ListType::bullet;
+    // Neither is written as formatting: hidden text ("\v") is left out, and a Unicode character
+    // ("\u") is followed by this many characters of fallback ("\uc"), which are skipped.
+    bool hidden = false;
+    int32_t unicode_skip = 1;
 
     // Character formatting and list membership only: paragraph geometry never changes a span.
     bool operator==(const formatting_options& other) const
     {
         return bold == other.bold && all_caps == other.all_caps && italic == other.italic
-            && underline == other.underline && vert_align == other.vert_align && font_size == other.font_size
+            && underline == other.underline && strike == other.strike && vert_align == other.vert_align && font_size == other.font_size
             && fore_color == other.fore_color && back_color == other.back_color && highlight == other.highlight
             && font == other.font && list_item == other.list_item && vert_offset == other.vert_offset
             && list_type == other.list_type;

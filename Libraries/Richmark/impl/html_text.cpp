@@ -57,8 +57,14 @@ std::string styleDifferences(const formatting_options& now, const formatting_opt
         style.append("text-transform:").append(now.all_caps ? "uppercase" : "none").append(";");
     if (now.italic != outer.italic)
         style.append("font-style:").append(now.italic ? "italic" : "normal").append(";");
-    if (now.underline != outer.underline)
-        style.append("text-decoration:").append(now.underline ? "underline" : "none").append(";");
+    if (now.underline != outer.underline || now.strike != outer.strike) {
+        // One property carries both lines.
+        const char* const decoration = now.underline && now.strike ? "underline line-through"
+            : now.underline                                         ? "underline"
+            : now.strike                                            ? "line-through"
+                                                                    : "none";
+        style.append("text-decoration:").append(decoration).append(";");
+    }
     if (now.font_size != outer.font_size)
         style.append("font-size:").append(fontSizeValue(now)).append("pt;");
     if (now.vert_align != outer.vert_align)
@@ -89,7 +95,8 @@ size_t span_options_hash::operator()(const formatting_options& o) const
 {
     uint64_t bits = uint64_t(o.bold) | uint64_t(o.all_caps) << 1 | uint64_t(o.italic) << 2
         | uint64_t(o.underline) << 3 | uint64_t(o.list_item) << 4 | uint64_t(uint32_t(o.vert_align) & 0xF) << 5
-        | uint64_t(uint32_t(o.highlight) & 0xFF) << 9 | uint64_t(uint32_t(o.font.family) & 0xF) << 17;
+        | uint64_t(uint32_t(o.highlight) & 0xFF) << 9 | uint64_t(uint32_t(o.font.family) & 0xF) << 17
+        | uint64_t(o.strike) << 63;
     bits ^= uint64_t(uint32_t(o.font_size)) << 21;
     bits ^= uint64_t(uint32_t(o.fore_color.r ^ o.fore_color.g << 8 ^ o.fore_color.b << 16)) << 29;
     bits ^= uint64_t(uint32_t(o.back_color.r ^ o.back_color.g << 8 ^ o.back_color.b << 16)) * 0x9e3779b97f4a7c15ULL;
@@ -110,7 +117,7 @@ int32_t spanFontSize(const formatting_options& options)
 bool continuesSpan(const formatting_options& span, const formatting_options& options, int32_t fontSize)
 {
     return span.font_size == fontSize && span.bold == options.bold && span.all_caps == options.all_caps
-        && span.italic == options.italic && span.underline == options.underline
+        && span.italic == options.italic && span.underline == options.underline && span.strike == options.strike
         && span.vert_align == options.vert_align && span.fore_color == options.fore_color
         && span.back_color == options.back_color && span.highlight == options.highlight
         && span.list_item == options.list_item && span.vert_offset == options.vert_offset

@@ -86,6 +86,9 @@ bool read_font_table(rtf_position& p, rtf_position end, std::map<int32_t, font>&
             case rtf_keyword::kw_fmodern:
                 entry.family = 5;
                 break;
+            case rtf_keyword::kw_fcharset:
+                entry.charset = word.param;
+                break;
             default:
                 break;
             }
@@ -130,9 +133,8 @@ bool read_info(rtf_position& p, rtf_position end, std::string& title)
         } else if (c == '\\') {
             const rtf_keyword::reading word = rtf_keyword::read(p, end);
             if (inTitle && word.is_control_symbol && word.ctrl_char == '\'') {
-                const std::string decoded = char_by_code(p, end);
-                if (decoded != std::string(1, '\0'))
-                    title += decoded;
+                if (const unsigned char byte = hex_byte(p, end))
+                    title += char(byte);
             } else if (word.type == rtf_keyword::kw_title) {
                 inTitle = true;
             }

@@ -14,11 +14,11 @@
 // "\pnlvlblt" or "\pnlvlbody" inside declares when list_type is not null.
 RICHMARK_EXPORT bool skip_group(rtf_position& p, rtf_position end, ListType* list_type);
 
-// The first definition of a font number wins.
+// The first definition of a font number wins; names keep the bytes of the entry's code page.
 RICHMARK_EXPORT bool read_font_table(rtf_position& p, rtf_position end, std::map<int32_t, font>& fonts);
 
 // Leaves the table's closing brace to the caller.
 RICHMARK_EXPORT void read_color_table(rtf_position& p, rtf_position end, std::vector<color>& colors);
 
-// Collects only the title, raw.
+// Collects only the title, raw: its bytes in the document's code page, escapes read as bytes.
 RICHMARK_EXPORT bool read_info(rtf_position& p, rtf_position end, std::string& title);

@@ -158,6 +158,9 @@ rtf_keyword::keyword_map::keyword_map()
         {"ulnone", kw_ulnone}, {"up", kw_up}, {"pn", kw_pn}, {"ilvl", kw_ilvl},
         {"pnlvlbody", kw_pnlvlbody}, {"pnlvlblt", kw_pnlvlblt}, {"vertal", kw_vertal},
         {"vertalc", kw_vertalc}, {"u", kw_u},
+        {"ansi", kw_ansi}, {"ansicpg", kw_ansicpg}, {"mac", kw_mac}, {"pc", kw_pc}, {"pca", kw_pca},
+        {"deff", kw_deff}, {"uc", kw_uc}, {"v", kw_v}, {"strike", kw_strike}, {"striked", kw_striked},
+        {"footnote", kw_footnote}, {"listtext", kw_listtext}, {"pntext", kw_pntext},
     };
     for (const auto& [word, type] : words)
         emplace(word, type);
@@ -204,12 +207,17 @@ rtf_keyword::reading rtf_keyword::read(rtf_position& p, rtf_position end)
     return word;
 }
 
-std::string char_by_code(rtf_position& p, rtf_position end)
+unsigned char hex_byte(rtf_position& p, rtf_position end)
 {
     char digits[3] = {0, 0, 0};
     for (int i = 0; i < 2 && p != end; ++i, ++p)
         digits[i] = *p;
-    const long code = std::strtol(digits, nullptr, 16);
+    return static_cast<unsigned char>(std::strtol(digits, nullptr, 16) & 0xFF);
+}
+
+std::string char_by_code(rtf_position& p, rtf_position end)
+{
+    const unsigned char code = hex_byte(p, end);
     switch (code) {
     case 0x93:
         return "&ldquo;";
@@ -220,6 +228,6 @@ std::string char_by_code(rtf_position& p, rtf_position end)
     case 0xBC:
         return "&frac14;";
     default:
-        return std::string(1, char(code & 0xFF));
+        return std::string(1, char(code));
     }
 }

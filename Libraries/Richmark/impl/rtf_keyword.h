@@ -30,6 +30,10 @@ public:
         kw_qr, kw_rdblquote, kw_red, kw_ri, kw_row, kw_rquote, kw_sa, kw_sb, kw_sect, kw_softline,
         kw_stylesheet, kw_sub, kw_super, kw_tab, kw_title, kw_trleft, kw_trowd, kw_trrh, kw_ul,
         kw_ulnone, kw_up, kw_pn, kw_ilvl, kw_pnlvlbody, kw_pnlvlblt, kw_vertal, kw_vertalc, kw_u,
+        // What word processors write beyond the words above: the code page, the length of Unicode
+        // fallbacks, hidden and struck-out text, footnotes and the marker texts of list items.
+        kw_ansi, kw_ansicpg, kw_mac, kw_pc, kw_pca, kw_deff, kw_uc, kw_v, kw_strike, kw_striked,
+        kw_footnote, kw_listtext, kw_pntext,
     };
 
     class RICHMARK_EXPORT keyword_map : public std::map<std::string, keyword_type>
@@ -63,6 +67,9 @@ public:
     bool is_control_symbol = false;
 };
 
-// The two hexadecimal digits of a "\'hh" escape at p, decoded as strtol with base 16 reads them
-// (a non-digit ends the number); p moves past them, never past end.
+// The two hexadecimal digits of a "\'hh" escape at p, read as strtol with base 16 reads them (a
+// non-digit ends the number); p moves past them, never past end.
+RICHMARK_EXPORT unsigned char hex_byte(rtf_position& p, rtf_position end);
+
+// The same byte as a text: four entities for bytes of Windows-1252, else the byte itself.
 RICHMARK_EXPORT std::string char_by_code(rtf_position& p, rtf_position end);

@@ -44,14 +44,16 @@ TEST(RichmarkConversion, TextAndCharacterFormatting)
         std::string rtf;
         std::string body;
     } cases[] = {
-        // A hexadecimal character right before a Unicode one is its fallback.
-        {R"({\rtf1 \'e9\u233?\par})", "<p><span class=\"$[]\">&#233;?</span></p>\n"},
-        {R"({\rtf1 \'95\'b7\tab x\par})", "<p><span class=\"$[]\">&#x95;x</span></p>\n"},
-        {R"({\rtf1 \u-4064 x\par})", "<p><span class=\"$[]\">&#-4064;x</span></p>\n"},
+        // A hexadecimal character before a Unicode one is text of its own; the fallback follows.
+        {R"({\rtf1 \'e9\u233?\par})", "<p><span class=\"$[]\">\u00e9&#233;</span></p>\n"},
+        {R"({\rtf1 \'95\'b7\tab x\par})", "<p><span class=\"$[]\">\u2022\u00b7\tx</span></p>\n"},
+        {R"({\rtf1 \u-4064 x\par})", "<p><span class=\"$[]\">&#61472;</span></p>\n"},
         {R"({\rtf1 \'a7\'bc\'94\lquote\rquote\ldblquote\rdblquote\bullet\endash\enspace\emspace\par})",
-         "<p><span class=\"$[]\">&sect;&frac14;&rdquo;&lsquo;&rsquo;&ldquo;&rdquo;&bull;&ndash;&nbsp;&nbsp;</span></p>\n"},
+         "<p><span class=\"$[]\">\u00a7\u00bc\u201d&lsquo;&rsquo;&ldquo;&rdquo;&bull;&ndash;&nbsp;&nbsp;</span></p>\n"},
+        // Escaped markup characters stay text.
+        {R"({\rtf1 \'3cb\'3e\par})", "<p><span class=\"$[]\">&lt;b&gt;</span></p>\n"},
         {R"({\rtf1 a\-b\_c\:d\
-e\par})", "<p><span class=\"$[]\">abcde</span></p>\n"},
+e\par})", "<p><span class=\"$[]\">a\u00adb\u2011cd</span></p>\n<p><span class=\"$[]\">e</span></p>\n"},
         // Colours out of the table and a brace with no group open change nothing.
         {R"({\rtf1{\colortbl;\red255\green0\blue0;}\cf5 a\cf-1 b\cf c\cb9 d}} e\par})",
          "<p><span class=\"$[]\">abcd e</span></p>\n"},
@@ -87,7 +89,7 @@ TEST(RichmarkConversion, ZeroBytesNeverReachTheDocument)
 TEST(RichmarkConversion, TitleIsEscaped)
 {
     const std::string html = convert(R"({\rtf1{\info{\title A & B <c> \'e9}}x\par})").html;
-    EXPECT_NE(html.find("<title>A &amp; B &lt;c&gt; \xe9</title>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<title>A &amp; B &lt;c&gt; \u00e9</title>"), std::string::npos) << html;
 }
 
 TEST(RichmarkConversion, LengthZeroReadsUpToTheFirstZeroByte)
@@ -232,4 +234,44 @@ TEST(RichmarkConversion, ConcurrentConversionsTakeTurns)
         }
     for (size_t number = 0; number < ids.size(); ++number)
         EXPECT_EQ(ids.count("cls" + std::to_string(number)), 1u) << number;
+}
+
+// The list elements of the body in order, with the tables and paragraphs between them.
+std::string blockSequence(const std::string& html)
+{
+    static const std::regex tag("<(/?(ul|ol|table)|li|p)[ >]");
+    std::string sequence;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), tag); it != std::sregex_iterator(); ++it)
+        sequence += (*it)[1].str() + " ";
+    return sequence;
+}
+
+TEST(RichmarkConversion, ListsAreClosedInOrderBeforeTheNextBlock)
+{
+    const std::string bullet = R"({\listtext\pard\plain\'b7\tab}\pard\plain{\*\pn\pnlvlblt}\ilvl0 )";
+    const std::string numbered = R"({\listtext\pard\plain 1.\tab}\pard\plain{\*\pn\pnlvlbody}\ilvl0 )";
+    const struct
+    {
+        std::string rtf;
+        std::string sequence;
+    } cases[] = {
+        // Word's form: "\pard" inside every marker group, none between the items.
+        {"{\\rtf1 " + bullet + "a\\par " + bullet + "b\\par\\pard c\\par}", "ul li li /ul p "},
+        {"{\\rtf1 " + bullet + "a\\par " + numbered + "b\\par " + bullet + "c\\par}", "ul li /ul ol li /ol ul li /ul "},
+        // A table, an empty paragraph and the end of the input close the list too.
+        {"{\\rtf1 " + bullet + "a\\par\\trowd\\cellx100\\pard\\intbl x\\cell\\row\\pard " + bullet + "b\\par\\pard\\par " +
+             bullet + "c\\par}",
+         "ul li /ul table p /table ul li /ul p ul li /ul "},
+        {"{\\rtf1\\ilvl0 a\\par\\ilvl0\\ilvl0 b\\par}", "ul li li /ul "},
+        // Marker texts are dropped from items only; list numbers of the text go as before.
+        {"{\\rtf1{\\listtext x}\\ilvl0 a\\par{\\listtext y}\\pard b\\par}", "ul li /ul p "},
+    };
+    for (const auto& [rtf, sequence] : cases) {
+        SCOPED_TRACE(rtf);
+        const std::string html = body(convert(rtf).html);
+        EXPECT_EQ(blockSequence(html), sequence) << html;
+    }
+    const std::string html = body(convert(R"({\rtf1{\listtext x}\ilvl0 a\par{\listtext y}\pard b\par})").html);
+    EXPECT_EQ(html.find('x'), std::string::npos) << html;
+    EXPECT_NE(html.find(">y</span><span"), std::string::npos) << html;
 }

@@ -131,7 +131,7 @@ TEST_P(RichmarkFixture, ReadsBackInQtWithItsTextFormattingAndTables)
     ASSERT_EQ(html.substr(html.size() - 7), "</html>");
 
     QTextDocument document;
-    document.setHtml(QString::fromLatin1(html.data(), int(html.size())));
+    document.setHtml(QString::fromUtf8(html.data(), int(html.size())));
     const std::string reference = readFile(s_fixtures + "text/" + name + ".txt");
     ASSERT_FALSE(reference.empty());
     EXPECT_EQ(normalised(document.toPlainText()).toStdString(),

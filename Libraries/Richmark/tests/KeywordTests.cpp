@@ -89,9 +89,10 @@ TEST(RtfKeyword, StopsAtTheEndOfTheInput)
     }
 }
 
-TEST(RtfKeyword, TableHoldsTheNinetyTwoWordsAndNothingSelectsTheSpareValues)
+TEST(RtfKeyword, TableHoldsItsWordsAndNothingSelectsTheSpareValues)
 {
-    EXPECT_EQ(rtf_keyword::keymap.size(), 92u);
+    // The 92 words of the converter's first table and 13 that word processors write.
+    EXPECT_EQ(rtf_keyword::keymap.size(), 105u);
     for (const auto& [name, type] : rtf_keyword::keymap) {
         EXPECT_NE(type, rtf_keyword::kw_fi) << name;
         EXPECT_NE(type, rtf_keyword::kw_thinsp) << name;
@@ -102,6 +103,9 @@ TEST(RtfKeyword, TableHoldsTheNinetyTwoWordsAndNothingSelectsTheSpareValues)
     EXPECT_EQ(int(rtf_keyword::kw_u), 94);
     EXPECT_EQ(rtf_keyword::keymap.at("par"), rtf_keyword::kw_par);
     EXPECT_EQ(rtf_keyword::keymap.at("pnlvlblt"), rtf_keyword::kw_pnlvlblt);
+    EXPECT_EQ(int(rtf_keyword::kw_ansi), 95);
+    EXPECT_EQ(rtf_keyword::keymap.at("ansicpg"), rtf_keyword::kw_ansicpg);
+    EXPECT_EQ(rtf_keyword::keymap.at("pntext"), rtf_keyword::kw_pntext);
 }
 
 TEST(CharByCode, DecodesTwoHexDigitsLikeStrtol)

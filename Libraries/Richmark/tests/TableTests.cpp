@@ -161,6 +161,34 @@ TEST(RtfTable, ConversionFailsWithTheTableErrorsAndWritesNothing)
     }
 }
 
+TEST(RtfTable, ExtraCellsShareTheLastDefinitionsWidth)
+{
+    const struct
+    {
+        std::string rtf;
+        std::string grid;
+    } cases[] = {
+        {R"(\trowd\cellx3000\intbl a\cell b\cell c\cell\row)", "<td width=66></td><td width=66></td><td width=66></td>"},
+        // Earlier definitions keep their boundaries; the last one's borders go to the extra cells.
+        {R"(\trowd\cellx1500\clbrdrt\cellx3000\intbl a\cell b\cell c\cell\row)",
+         "<td width=100></td><td width=50></td><td width=50></td>"},
+        // Too narrow to share: an inch each behind it.
+        {R"(\trowd\cellx15\intbl a\cell b\cell\row)", "<td width=1></td><td width=96></td>"},
+        // A definition shared by two rows is widened for the row that needs it only.
+        {R"(\trowd\cellx3000\intbl a\cell\row\intbl b\cell c\cell\row)", "<td width=100></td><td width=100></td>"},
+    };
+    for (const auto& [rows, grid] : cases) {
+        SCOPED_TRACE(rows);
+        const std::string html = body(convert("{\\rtf1" + rows + "\\pard after\\par}").html);
+        EXPECT_NE(html.find("<tr height=0>" + grid + "</tr>"), std::string::npos) << html;
+    }
+    const std::string bordered = body(convert(R"({\rtf1\trowd\cellx1500\clbrdrt\cellx3000\intbl a\cell b\cell c\cell\row\pard\par})").html);
+    size_t borders = 0;
+    for (size_t at = 0; (at = bordered.find("<td style=\"border-top:1px solid black;\"", at)) != std::string::npos; ++at)
+        ++borders;
+    EXPECT_EQ(borders, 2u) << bordered;
+}
+
 TEST(RtfTable, CellWordsBeforeAnyRowDefinitionStartOneOfTheirOwn)
 {
     // Hostile order: no "\trowd" at all, then a row ended twice.

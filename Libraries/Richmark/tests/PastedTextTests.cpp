@@ -1,0 +1,279 @@
+// RTF as real word processors write it (data/pasted, and documents built here from their parts):
+// the text Qt reads from the converted HTML must be the text the writer meant, every character
+// of it.
+
+#include "RichmarkTestSupport.h"
+
+#include <QTextBlock>
+#include <QTextCodec>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace richmark_test;
+
+namespace {
+
+std::unique_ptr<QTextDocument> converted(const std::string& rtf)
+{
+    const std::string html = convert(rtf).html;
+    auto document = std::make_unique<QTextDocument>();
+    document->setHtml(QString::fromUtf8(html.data(), int(html.size())));
+    return document;
+}
+
+// The document's text, one line per paragraph or table cell paragraph, without the empty ones and
+// without the no-break space the converter ends every cell with.
+std::string textOf(const QTextDocument& document)
+{
+    QString text = document.toRawText();
+    text.replace(QChar::ParagraphSeparator, '\n');
+    text.replace(QChar::LineSeparator, '\n');
+    text.replace(QChar(0xFDD0), '\n'); // where a table or its cell begins or ends
+    text.replace(QChar(0xFDD1), '\n');
+    QStringList lines;
+    for (QString line : text.split('\n')) {
+        while (line.endsWith(QChar::Nbsp))
+            line.chop(1);
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines.join('\n').toStdString();
+}
+
+std::string textOf(const std::string& rtf)
+{
+    return textOf(*converted(rtf));
+}
+
+std::string pasted(const std::string& name)
+{
+    return readFile(std::string(RICHMARK_TEST_DATA) + "/pasted/" + name);
+}
+
+// The text in a code page, each byte past ASCII written as "\'hh", or plain where escaped is false
+// (a byte that is markup in RTF is always escaped).
+std::string inCodePage(const char* codec, const QString& text, bool escaped)
+{
+    const QByteArray bytes = QTextCodec::codecForName(codec)->fromUnicode(text);
+    std::string rtf;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 0x80 && escaped) || c == '\\' || c == '{' || c == '}') {
+            static const char digits[] = "0123456789abcdef";
+            rtf += "\\'";
+            rtf += digits[byte >> 4];
+            rtf += digits[byte & 0xF];
+        } else {
+            rtf += c;
+        }
+    }
+    return rtf;
+}
+
+// "\uN" as word processors write it: a signed 16-bit number.
+std::string unicodeWord(char16_t unit)
+{
+    return "\\u" + std::to_string(int16_t(unit));
+}
+
+} // namespace
+
+TEST(RichmarkPastedText, EachRuleKeepsTheWritersText)
+{
+    const struct
+    {
+        std::string rule;
+        std::string rtf;
+        std::string text;
+    } cases[] = {
+        {"Unicode fallbacks are skipped, as many as \\uc says", pasted("unicode-fallback.rtf"),
+         "Gruber\u2019s snow\u2603 \u00e4"},
+        {"negative \\uN and surrogate pairs", pasted("unicode-negative.rtf"), "poo \U0001F4A9 pua \uF0B7"},
+        {"an escaped byte before letters keeps them", pasted("middot-catalan.rtf"), "Col\u00b7laborar amb l\u00b7l\u00e8xic"},
+        {"a backslash before a line break ends the paragraph", pasted("backslash-newline.rtf"),
+         "first line\nsecond line\nthird line"},
+        {"the document's code page", pasted("cp1251.rtf"), "\u041f\u0440\u0438\u0432\u0435\u0442"},
+        {"hidden text left out, the footnote after its paragraph", pasted("hidden-strike-footnote.rtf"),
+         "Text andgone.\nnote text"},
+        {"more cells than cell definitions", pasted("cells-more-than-cellx.rtf"), "A\nB\nafter"},
+        {"list items without the marker texts, lists closed before the next block",
+         R"({\rtf1\ansi{\fonttbl{\f0 Calibri;}{\f3\fcharset2 Symbol;}})"
+         R"({\listtext\pard\plain\f3 \'b7\tab}\pard\plain\ilvl0\ls1 One\par)"
+         R"({\listtext\pard\plain\f3 \'b7\tab}\pard\plain\ilvl0\ls1 Two\par)"
+         R"(\pard After\par})",
+         "One\nTwo\nAfter"},
+        {"a marker text stays where no list is made", R"({\rtf1{\pntext \'b7\tab}Dot\par})", "\u00b7\tDot"},
+        {"symbols and the words of punctuation",
+         R"({\rtf1 a\_b\~c\-d\emdash\endash\bullet\lquote x\rquote\ldblquote y\rdblquote\par})",
+         "a\u2011b\u00a0c\u00add\u2014\u2013\u2022\u2018x\u2019\u201cy\u201d"},
+        {"the code page of the font in use",
+         R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0 Arial;}{\f1\fcharset204 Arial;}{\f2\fcharset161 Arial;}})"
+         R"(\f0 caf\'e9 \f1\'e4\'e0 {\f2\'e1}\'e4\par})",
+         "caf\u00e9 \u0434\u0430 \u03b1\u0434"},
+        {"the Mac Roman page", R"({\rtf1\mac caf\'8e\par})", "caf\u00e9"},
+        {"field results stay", R"({\rtf1{\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}} text\par})", "link text"},
+    };
+    for (const auto& [rule, rtf, text] : cases) {
+        SCOPED_TRACE(rule);
+        ASSERT_FALSE(rtf.empty());
+        EXPECT_EQ(textOf(rtf), text);
+    }
+}
+
+TEST(RichmarkPastedText, StruckOutTextIsLineThroughAndListItemsShareTheirList)
+{
+    const auto document = converted(pasted("hidden-strike-footnote.rtf"));
+    const QTextCursor gone = document->find("gone");
+    ASSERT_FALSE(gone.isNull());
+    EXPECT_TRUE(gone.charFormat().fontStrikeOut());
+    EXPECT_FALSE(document->find("Text").charFormat().fontStrikeOut());
+    EXPECT_TRUE(document->find("hidden").isNull());
+
+    const auto both = converted(R"({\rtf1{\ul under{\strike both}\strike0  under}\striked1 double\par})");
+    const QTextCursor struck = both->find("both");
+    EXPECT_TRUE(struck.charFormat().fontStrikeOut());
+    EXPECT_TRUE(struck.charFormat().fontUnderline());
+    EXPECT_FALSE(both->find("under").charFormat().fontStrikeOut());
+    EXPECT_TRUE(both->find("double").charFormat().fontStrikeOut());
+
+    const auto list = converted(R"({\rtf1{\*\pn\pnlvlbody}{\listtext\pard 1.\tab}\pard\ilvl0 One\par)"
+                                R"({\listtext\pard 2.\tab}\pard\ilvl0 Two\par\pard After\par})");
+    QTextList* first = list->find("One").currentList();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(list->find("Two").currentList(), first);
+    EXPECT_EQ(first->format().style(), QTextListFormat::ListDecimal);
+    EXPECT_EQ(list->find("After").currentList(), nullptr);
+}
+
+TEST(RichmarkPastedText, UnicodeFallbacksOfEveryLength)
+{
+    // Fallback characters as writers give them: a question mark, an escaped byte, a letter.
+    const std::string parts[] = {"?", "\\'80", "x"};
+    for (int length = 0; length <= 3; ++length) {
+        std::string fallback;
+        for (int i = 0; i < length; ++i)
+            fallback += parts[i % 3];
+        const std::string uc = "\\uc" + std::to_string(length);
+        const struct
+        {
+            std::string rtf;
+            std::string text;
+        } cases[] = {
+            {"{\\rtf1" + uc + " a\\u8364" + fallback + "b\\par}", "a\u20acb"},
+            {"{\\rtf1" + uc + " \\u8364 " + fallback + "\\u9731" + fallback + "\\par}", "\u20ac\u2603"},
+            // The count belongs to the group it is given in.
+            {"{\\rtf1{" + uc + " \\u8364" + fallback + "}\\u8364?b\\par}", "\u20ac\u20acb"},
+            // A fallback ends at the group's end.
+            {"{\\rtf1{\\uc3\\u8364" + fallback + "}b\\par}", "\u20acb"},
+        };
+        for (const auto& [rtf, text] : cases) {
+            SCOPED_TRACE(rtf);
+            EXPECT_EQ(textOf(rtf), text);
+        }
+    }
+}
+
+TEST(RichmarkPastedText, SurrogatePairsAndUnpairedHalves)
+{
+    for (const char32_t c : {U'\U00010000', U'\U0001F4A9', U'\U0001D11E', U'\U0010FFFF'}) {
+        const auto high = char16_t(0xD800 + ((c - 0x10000) >> 10));
+        const auto low = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        const std::string expected = QString::fromUcs4(&c, 1).toStdString();
+        SCOPED_TRACE(expected);
+        EXPECT_EQ(textOf("{\\rtf1 a" + unicodeWord(high) + "?" + unicodeWord(low) + "?b\\par}"), "a" + expected + "b");
+        EXPECT_EQ(textOf("{\\rtf1\\uc0 " + unicodeWord(high) + unicodeWord(low) + " b\\par}"), expected + "b");
+        EXPECT_EQ(textOf("{\\rtf1\\uc2 " + unicodeWord(high) + "\\'81\\'40" + unicodeWord(low) + "\\'81\\'40\\par}"),
+                  expected);
+        EXPECT_EQ(textOf("{\\rtf1 " + unicodeWord(high) + "?b\\par}"), "\ufffdb");
+        EXPECT_EQ(textOf("{\\rtf1 " + unicodeWord(low) + "?" + unicodeWord(high) + "?\\par}"), "\ufffd\ufffd");
+    }
+    // Below zero a number stands for itself plus 65536.
+    EXPECT_EQ(textOf(R"({\rtf1 \u-4064?\u-200?\u65?\par})"), "\uf020\uff38A");
+}
+
+TEST(RichmarkPastedText, CodePagesByDocumentAndByFont)
+{
+    const struct
+    {
+        int codePage;
+        int charset;
+        const char* codec;
+        QString text;
+    } pages[] = {
+        {1250, 238, "windows-1250", QString::fromUtf8("P\u0159\u00edli\u0161 \u017elu\u0165ou\u010dk\u00fd k\u016f\u0148")},
+        {1251, 204, "windows-1251", QString::fromUtf8("\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440")},
+        {1252, 0, "windows-1252", QString::fromUtf8("Caf\u00e9 cr\u00e8me \u2013 \u201cquoted\u201d \u20ac")},
+        // Shift-JIS: trail bytes in the ASCII range, a backslash among them, and half-width kana.
+        {932, 128, "Shift_JIS", QString::fromUtf8("\u65e5\u672c\u8a9e\u306e\u8868\u3068\u30bd\u30d5\u30c8 \uff71\uff72")},
+    };
+    for (const auto& [codePage, charset, codec, text] : pages) {
+        ASSERT_NE(QTextCodec::codecForName(codec), nullptr) << codec;
+        const std::string expected = text.toStdString();
+        for (const bool escaped : {true, false}) {
+            const std::string bytes = inCodePage(codec, text, escaped);
+            const std::string byDocument = "{\\rtf1\\ansi\\ansicpg" + std::to_string(codePage) + " " + bytes + "\\par}";
+            const std::string byFont = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset"
+                + std::to_string(charset) + " Other;}}\\f1 " + bytes + "\\par}";
+            const std::string byDefaultFont = "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset"
+                + std::to_string(charset) + " Other;}}" + bytes + "\\par}";
+            for (const std::string& rtf : {byDocument, byFont, byDefaultFont}) {
+                SCOPED_TRACE(rtf);
+                EXPECT_EQ(textOf(rtf), expected);
+            }
+        }
+    }
+    // A lead byte without its trail byte does not swallow what follows.
+    EXPECT_EQ(textOf(R"({\rtf1\ansicpg932 \'82{x}\par})"), "\ufffdx");
+    // A font named in its own code page, a title in the document's.
+    const auto document = converted(R"({\rtf1\ansicpg1251{\fonttbl{\f0\fcharset128 \'82\'6c\'82\'72 Font;}})"
+                                    R"({\info{\title \'cf\'f0\'e8}}\f0 x\par})");
+    EXPECT_EQ(document->metaInformation(QTextDocument::DocumentTitle).toStdString(), "\u041f\u0440\u0438");
+}
+
+TEST(RichmarkPastedText, LineBreakParagraphs)
+{
+    EXPECT_EQ(textOf("{\\rtf1 a\\\nb\\\r\nc\\\rd\\par}"), "a\nb\nc\nd");
+    EXPECT_EQ(textOf("{\\rtf1 a\\\n\\\nb}"), "a\nb");
+    // Inside a table cell it is a paragraph of the cell.
+    EXPECT_EQ(textOf("{\\rtf1\\trowd\\cellx2000\\pard\\intbl a\\\nb\\cell\\row\\pard c\\par}"), "a\nb\nc");
+}
+
+TEST(RichmarkPastedText, ShortRowsKeepEveryCell)
+{
+    const struct
+    {
+        std::string definitions;
+        int cells;
+    } rows[] = {
+        {"\\cellx10836", 2},
+        {"\\cellx3000", 3},
+        {"\\cellx1000\\cellx2000", 4},
+        {"\\cellx20", 3}, // too narrow to share
+        {"", 2},          // no definition at all
+    };
+    for (const auto& [definitions, cells] : rows) {
+        std::string rtf = "{\\rtf1\\trowd" + definitions;
+        std::string text;
+        for (int cell = 0; cell < cells; ++cell) {
+            rtf += "\\pard\\intbl C" + std::to_string(cell) + "\\cell";
+            text += "C" + std::to_string(cell) + "\n";
+        }
+        rtf += "\\row\\pard after\\par}";
+        SCOPED_TRACE(rtf);
+        const auto document = converted(rtf);
+        EXPECT_EQ(textOf(*document), text + "after");
+        QTextTable* table = nullptr;
+        for (QTextFrame* frame : document->rootFrame()->childFrames())
+            table = table ? table : qobject_cast<QTextTable*>(frame);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->rows(), 2); // the column grid's row and the row itself
+        EXPECT_EQ(table->columns(), cells);
+    }
+}
