@@ -682,6 +682,7 @@ private:
         settleMarker();
         m_cell->text += paragraphOpening() + m_paragraph.str + "&nbsp;" + m_paragraph.fmt.close() + "</p>\n";
         m_paragraph.clear();
+        writeNotes(m_cell->text);
         m_row->cells.push_back(m_cell.release());
         m_cell = std::make_unique<table_cell>();
     }
@@ -813,7 +814,7 @@ private:
         writeNotes(*target);
     }
 
-    // Footnotes follow the paragraph they were read in, each as paragraphs of its own.
+    // Footnotes follow the paragraph (or the cell) they were read in, as paragraphs of their own.
     void writeNotes(std::string& target)
     {
         if (m_notes.empty())

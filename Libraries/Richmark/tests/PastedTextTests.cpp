@@ -102,6 +102,9 @@ TEST(RichmarkPastedText, EachRuleKeepsTheWritersText)
         {"the document's code page", pasted("cp1251.rtf"), "\u041f\u0440\u0438\u0432\u0435\u0442"},
         {"hidden text left out, the footnote after its paragraph", pasted("hidden-strike-footnote.rtf"),
          "Text andgone.\nnote text"},
+        {"a footnote follows its table cell",
+         R"({\rtf1\trowd\cellx1000\pard\intbl a{\footnote\pard n\par}b\cell\row\pard after{\footnote m}\par})",
+         "ab\nn\nafter\nm"},
         {"more cells than cell definitions", pasted("cells-more-than-cellx.rtf"), "A\nB\nafter"},
         {"list items without the marker texts, lists closed before the next block",
          R"({\rtf1\ansi{\fonttbl{\f0 Calibri;}{\f3\fcharset2 Symbol;}})"
