@@ -213,8 +213,10 @@ TEST(RichmarkPastedText, CodePagesByDocumentAndByFont)
         {1250, 238, "windows-1250", QString::fromUtf8("P\u0159\u00edli\u0161 \u017elu\u0165ou\u010dk\u00fd k\u016f\u0148")},
         {1251, 204, "windows-1251", QString::fromUtf8("\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440")},
         {1252, 0, "windows-1252", QString::fromUtf8("Caf\u00e9 cr\u00e8me \u2013 \u201cquoted\u201d \u20ac")},
-        // Shift-JIS: trail bytes in the ASCII range, a backslash among them, and half-width kana.
-        {932, 128, "Shift_JIS", QString::fromUtf8("\u65e5\u672c\u8a9e\u306e\u8868\u3068\u30bd\u30d5\u30c8 \uff71\uff72")},
+        // Shift-JIS: trail bytes in the ASCII range, a backslash among them, 0xB7 as a trail byte
+        // and half-width kana.
+        {932, 128, "Shift_JIS",
+         QString::fromUtf8("\u65e5\u672c\u8a9e\u306e\u8868\u3068\u30bd\u30d5\u30c8\u3067\u3059 \uff71\uff72")},
     };
     for (const auto& [codePage, charset, codec, text] : pages) {
         ASSERT_NE(QTextCodec::codecForName(codec), nullptr) << codec;
