@@ -317,6 +317,7 @@ int runShowJob(std::shared_ptr<IObjectRegistry> registry, const QString& widget,
         QCoreApplication::sendPostedEvents();
         QApplication::processEvents();
     }
+    waitForAnimations();
     for (const QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible())
             for (const QString& problem : hiddenWidgets(*window))

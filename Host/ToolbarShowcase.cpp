@@ -15,8 +15,11 @@
 #include <Vistrel/TableX/impl/TableSizeSelectionWidget.h>
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <iostream>
@@ -99,11 +102,26 @@ ToolbarShowcase findReplace(const std::shared_ptr<worksheet::model::INode>& docu
     return {std::move(dialog), picture};
 }
 
+// The list's window as wide and high as its rows ask, at least 420 x 240 and at most what the screen
+// holds beside a frame; longer rows are cut in the middle.
+void growWithRows(uibase::HyperlinkList& list)
+{
+    const int frame = 2 * list.frameWidth();
+    const int bar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
+    const int rows = list.topLevelItemCount();
+    const QAbstractItemView& view = list;
+    const QSize wanted(view.sizeHintForColumn(0) + list.indentation() + frame + bar + 4,
+                       (rows > 0 ? rows * view.sizeHintForRow(0) : 0) + frame);
+    QSize size = wanted.expandedTo(QSize(420, 240));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() - QSize(16, 40));
+    list.resize(size);
+}
+
 ToolbarShowcase hyperlinks(const std::shared_ptr<IObjectRegistry>& registry,
                                     const std::shared_ptr<worksheet::model::INode>& document)
 {
     auto list = std::make_unique<uibase::HyperlinkList>(nullptr);
-    list->resize(420, 240);
     if (!document) {
         for (const char* url : {"https://example.org/maths", "https://example.org/Maths", "mailto:class3b@example.org"})
             list->addLink(QString::fromLatin1(url), nullptr);
@@ -116,6 +134,7 @@ ToolbarShowcase hyperlinks(const std::shared_ptr<IObjectRegistry>& registry,
         for (const auto& [item, url] : helper->linkedItems())
             list->addLink(url, item);
     }
+    growWithRows(*list);
     std::cout << "Links: " << list->topLevelItemCount() << '\n';
     QPointer<QWidget> picture = list.get();
     return {std::move(list), picture};

@@ -1,5 +1,6 @@
-// Every window -show knows, opened on a small and on a common screen: each shows all of itself at
-// its first size, or lets its scroll bars reach what it cannot.
+// Every window -show knows, opened on small and common screens: each shows all of itself at its first
+// size (nothing cut, no horizontal scrolling, fields wide enough to type in, texts whole), or lets its
+// vertical scroll bar reach what it cannot.
 
 #include "HostProcess.h"
 
@@ -53,7 +54,7 @@ struct ShowRun
 void expectEveryWindowShownInFull(const QString& screen, const QSize& size)
 {
     const QStringList names = showableNames();
-    ASSERT_GE(names.size(), 25) << "the names -show lists";
+    ASSERT_GE(names.size(), 29) << "the names -show lists";
     QTemporaryDir folder;
     // A few hosts at a time: each spends most of its time loading the libraries.
     constexpr int together = 3;
@@ -82,9 +83,21 @@ void expectEveryWindowShownInFull(const QString& screen, const QSize& size)
     }
 }
 
+// The small screen, the classroom board's and projector's, and the common laptop's; the wide one of
+// the windows' first sizes.
 TEST(ShownWindows, EveryWindowShowsAllOfItselfOnA800x600Screen)
 {
     expectEveryWindowShownInFull(QStringLiteral("800x600"), QSize(800, 600));
+}
+
+TEST(ShownWindows, EveryWindowShowsAllOfItselfOnA1024x768Screen)
+{
+    expectEveryWindowShownInFull(QStringLiteral("1024x768"), QSize(1024, 768));
+}
+
+TEST(ShownWindows, EveryWindowShowsAllOfItselfOnA1366x768Screen)
+{
+    expectEveryWindowShownInFull(QStringLiteral("1366x768"), QSize(1366, 768));
 }
 
 TEST(ShownWindows, EveryWindowShowsAllOfItselfOnA1280x800Screen)

@@ -5,9 +5,13 @@
 #include <Core/testing/ScreenSize.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -21,13 +25,14 @@ namespace {
 
 QLabel* label(QWidget* parent, const char* name)
 {
-    auto* text = new QLabel(QStringLiteral("Choose a subfolder from the categories"), parent);
+    auto* text = new QLabel(QStringLiteral("Deutsch"), parent);
     text->setObjectName(QString::fromLatin1(name));
     return text;
 }
 
-// A scroll area of 200 x 100 over content of 400 x 300 that holds one label at its far corner.
-QScrollArea* scrollArea(QWidget* parent, Qt::ScrollBarPolicy horizontal)
+// A scroll area of 200 x 100 over content of the given width and 300 high that holds one label at its
+// far corner.
+QScrollArea* scrollArea(QWidget* parent, Qt::ScrollBarPolicy horizontal, int contentWidth = 400)
 {
     auto* area = new QScrollArea(parent);
     area->setObjectName(QStringLiteral("area"));
@@ -35,8 +40,8 @@ QScrollArea* scrollArea(QWidget* parent, Qt::ScrollBarPolicy horizontal)
     area->setHorizontalScrollBarPolicy(horizontal);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("content"));
-    content->setFixedSize(400, 300);
-    label(content, "corner")->setGeometry(300, 250, 90, 20);
+    content->setFixedSize(contentWidth, 300);
+    label(content, "corner")->setGeometry(contentWidth - 100, 250, 90, 24);
     area->setWidget(content);
     return area;
 }
@@ -84,15 +89,15 @@ TEST(WindowLayoutCheck, FindsWhatTheWindowHidesAndNothingElse)
         const char* reported;
     };
     const Case cases[] = {
-        {"a label inside", [](QWidget& w) { label(&w, "inside")->setGeometry(10, 10, 200, 20); }, ""},
-        {"a label past the right edge", [](QWidget& w) { label(&w, "past")->setGeometry(250, 10, 200, 20); },
+        {"a label inside", [](QWidget& w) { label(&w, "inside")->setGeometry(10, 10, 200, 24); }, ""},
+        {"a label past the right edge", [](QWidget& w) { label(&w, "past")->setGeometry(250, 10, 200, 24); },
          "past [QLabel]"},
         {"a label past its parent's bottom",
          [](QWidget& w) {
              auto* box = new QWidget(&w);
              box->setObjectName(QStringLiteral("box"));
              box->setGeometry(0, 0, 300, 50);
-             label(box, "low")->setGeometry(10, 40, 200, 20);
+             label(box, "low")->setGeometry(10, 40, 200, 24);
          },
          "box/low"},
         {"a tree of categories 0 pixels wide",
@@ -106,7 +111,7 @@ TEST(WindowLayoutCheck, FindsWhatTheWindowHidesAndNothingElse)
         {"a hidden label outside",
          [](QWidget& w) {
              QLabel* hidden = label(&w, "hidden");
-             hidden->setGeometry(500, 10, 200, 20);
+             hidden->setGeometry(500, 10, 200, 24);
              hidden->hide();
          },
          ""},
@@ -118,8 +123,8 @@ TEST(WindowLayoutCheck, FindsWhatTheWindowHidesAndNothingElse)
              whole->setGeometry(10, 10, 120, whole->heightForWidth(120));
          },
          ""},
-        {"a one-line text narrower than itself", [](QWidget& w) { label(&w, "elided")->setGeometry(10, 10, 60, 20); },
-         ""},
+        {"a one-line text narrower than itself", [](QWidget& w) { label(&w, "clipped")->setGeometry(10, 10, 30, 24); },
+         "clipped [QLabel] 30 x 24"},
         {"a hint laid over a laid-out list",
          [](QWidget& w) {
              auto* box = new QWidget(&w);
@@ -128,10 +133,12 @@ TEST(WindowLayoutCheck, FindsWhatTheWindowHidesAndNothingElse)
              auto* list = new QTreeWidget;
              list->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Deutsch")}));
              layout->addWidget(list);
-             label(box, "overlay")->setGeometry(40, 80, 220, 20);
+             label(box, "overlay")->setGeometry(40, 80, 220, 24);
          },
          ""},
-        {"content a scroll bar reaches", [](QWidget& w) { scrollArea(&w, Qt::ScrollBarAsNeeded); }, ""},
+        {"content a vertical scroll bar reaches", [](QWidget& w) { scrollArea(&w, Qt::ScrollBarAsNeeded, 180); }, ""},
+        {"content wider than its scroll area", [](QWidget& w) { scrollArea(&w, Qt::ScrollBarAsNeeded); },
+         "content [QWidget] 400 x 300"},
         {"content beyond a switched-off scroll bar", [](QWidget& w) { scrollArea(&w, Qt::ScrollBarAlwaysOff); },
          "content [QWidget] 400 x 300"},
     };
@@ -147,6 +154,131 @@ TEST(WindowLayoutCheck, FindsWhatTheWindowHidesAndNothingElse)
         } else {
             ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
             EXPECT_TRUE(problems.front().contains(QLatin1String(c.reported))) << problems.front().toStdString();
+        }
+    }
+}
+
+// A tool button that cuts its own text where it is narrower than it, and says so by its minimum size.
+class ShorteningButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+    QSize minimumSizeHint() const override { return QSize(30, QToolButton::minimumSizeHint().height()); }
+};
+
+QWidget* placed(QWidget* widget, const char* name, int width)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(10, 10, width, 30);
+    return widget;
+}
+
+// What the window shows of texts: cut labels, buttons and rows, a field too narrow to type in, an
+// item view that scrolls sideways. Each report names the widget and what is wrong with it.
+TEST(WindowLayoutCheck, TextsCutOrTooNarrowToTypeInAreReported)
+{
+    const QString category = QStringLiteral("44 worksheets in Deutsch");
+    struct Case
+    {
+        const char* what;
+        std::function<void(QWidget&)> build;
+        // Empty: nothing reported; else the widget and what is wrong, in its only report.
+        const char* widget;
+        const char* wrong;
+    };
+    const Case cases[] = {
+        {"a search field with room for a few letters",
+         [](QWidget& w) { placed(new QLineEdit(&w), "search", 40); }, "search [QLineEdit] 40 x 30",
+         "room for about"},
+        {"a search field with room for a search", [](QWidget& w) { placed(new QLineEdit(&w), "search", 250); }, "",
+         ""},
+        {"a field fixed to the width of a number",
+         [](QWidget& w) { placed(new QLineEdit(&w), "value", 120)->setFixedWidth(120); }, "", ""},
+        {"a field fixed narrower than a short value",
+         [](QWidget& w) { placed(new QLineEdit(&w), "value", 40)->setFixedWidth(40); }, "value [QLineEdit] 40 x 30",
+         "room for about"},
+        {"a push button narrower than its text",
+         [](QWidget& w) { placed(new QPushButton(QStringLiteral("Close marketplace"), &w), "close", 50); },
+         "close [QPushButton] 50 x 30", "its text needs"},
+        {"a short push button below the style's own width",
+         [](QWidget& w) { placed(new QPushButton(QStringLiteral("OK"), &w), "ok", 60); }, "", ""},
+        {"a check box narrower than its text",
+         [](QWidget& w) { placed(new QCheckBox(QStringLiteral("Grid lines on every page"), &w), "grid", 60); },
+         "grid [QCheckBox] 60 x 30", "its text needs"},
+        {"a tool button narrower than its text",
+         [](QWidget& w) {
+             auto* button = new QToolButton(&w);
+             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+             button->setText(QStringLiteral("Search in all categories"));
+             placed(button, "scope", 60);
+         },
+         "scope [QToolButton] 60 x 30", "its text needs"},
+        {"a tool button that shortens its text itself",
+         [](QWidget& w) {
+             auto* button = new ShorteningButton(&w);
+             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+             button->setText(QStringLiteral("Search in all categories"));
+             placed(button, "scope", 60);
+         },
+         "", ""},
+        {"a count cut though the whole fits",
+         [&](QWidget& w) {
+             auto* count = new QLabel(QStringLiteral("44 works") + QChar(0x2026), &w);
+             count->setToolTip(category);
+             placed(count, "count", 290);
+         },
+         "count [QLabel] 290 x 30", "its text is cut though the whole fits"},
+        {"a count cut where the whole does not fit",
+         [&](QWidget& w) {
+             auto* count = new QLabel(QStringLiteral("44 works") + QChar(0x2026), &w);
+             count->setToolTip(category);
+             placed(count, "count", 100);
+         },
+         "", ""},
+        {"a row cut by its list",
+         [](QWidget& w) {
+             auto* list = new QTreeWidget(&w);
+             list->setHeaderHidden(true);
+             list->addTopLevelItem(
+                 new QTreeWidgetItem(QStringList{QStringLiteral("Item on page 1: https://example.org/maths")}));
+             list->setGeometry(10, 10, 150, 100);
+             list->setObjectName(QStringLiteral("links"));
+         },
+         "links [QTreeWidget] 150 x 100", "row \"Item on page 1: https://example.org/maths\" needs"},
+        {"a cut row with the whole as its tooltip",
+         [](QWidget& w) {
+             auto* list = new QTreeWidget(&w);
+             list->setHeaderHidden(true);
+             auto* row = new QTreeWidgetItem(QStringList{QStringLiteral("Item on page 1: https://example.org/maths")});
+             row->setToolTip(0, QStringLiteral("https://example.org/maths"));
+             list->addTopLevelItem(row);
+             list->setGeometry(10, 10, 150, 100);
+         },
+         "", ""},
+        {"a list that scrolls sideways",
+         [](QWidget& w) {
+             auto* list = new QListWidget(&w);
+             list->addItem(QStringLiteral("Item on page 1: https://example.org/maths/fractions/halves"));
+             list->setGeometry(10, 10, 150, 100);
+             list->setObjectName(QStringLiteral("list"));
+         },
+         "list [QListWidget] 150 x 100", "needs a horizontal scroll bar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.setObjectName(QStringLiteral("window"));
+        window.setGeometry(20, 20, 300, 200);
+        c.build(window);
+        const QStringList problems = shownAndChecked(window);
+        if (QString::fromLatin1(c.widget).isEmpty()) {
+            EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+        } else {
+            ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+            EXPECT_TRUE(problems.front().startsWith(QStringLiteral("window/") + QString::fromLatin1(c.widget)))
+                << problems.front().toStdString();
+            EXPECT_TRUE(problems.front().contains(QStringLiteral(": ") + QString::fromLatin1(c.wrong)))
+                << problems.front().toStdString();
         }
     }
 }

@@ -41,6 +41,12 @@ namespace {
 
 constexpr const char* s_formContext = "DocumentUploadDialogForm";
 constexpr const char* s_codeContext = "JXV::marketplace::ui::DocumentUploadDialog";
+// The narrowest the description and the category get on a narrow screen, and the lowest the form
+// gets on a low one.
+constexpr int s_narrowestField = 240;
+constexpr int s_lowestForm = 200;
+// The steps in which the form grows wider to wrap its texts into fewer lines.
+constexpr int s_widthStep = 40;
 
 QString formText(const char* text)
 {
@@ -656,10 +662,22 @@ void DocumentUploadDialog::updateMinimumWidth()
         return;
     // The whole form without horizontal scrolling, as far as the screen has room for it.
     QScrollArea* area = m_form->scrollArea;
-    const int form = m_form->scrollAreaContent->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width();
     const QMargins margins = m_form->mainArea->layout()->contentsMargins();
     const int room = screen->availableGeometry().width() - (frameGeometry().width() - width()) - margins.left() -
                      margins.right();
+    const auto formWidth = [&] {
+        if (QLayout* layout = m_form->scrollAreaContent->layout())
+            layout->invalidate();
+        return m_form->scrollAreaContent->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width();
+    };
+    // Where the screen is narrower than the form, the description and the category give up a little
+    // of their width, so that nothing scrolls sideways.
+    for (int excess = formWidth() - room, round = 0; excess > 0 && round < 4; excess = formWidth() - room, ++round) {
+        for (QWidget* field :
+             {static_cast<QWidget*>(m_form->leDescription), static_cast<QWidget*>(m_form->labelCategoryName)})
+            field->setMinimumWidth(std::max(field->minimumWidth() - excess, s_narrowestField));
+    }
+    const int form = formWidth();
     area->setMinimumWidth(std::max(std::min(std::max(area->minimumWidth(), form), room), 0));
 }
 
@@ -670,11 +688,28 @@ void DocumentUploadDialog::updateMinimumHeight()
         m_form->scrollArea->setMinimumHeight(500);
         return;
     }
-    int height = m_form->scrollAreaContent->sizeHint().height();
-    const int screenHeight = screen->geometry().height();
-    if (screenHeight - height < 301)
-        height = screenHeight - 300;
-    m_form->scrollArea->setMinimumHeight(height);
+    // The whole form where the screen's available height has room for it beside the rest of the
+    // dialog (title bar, buttons, frame), else what the screen leaves.
+    QScrollArea* area = m_form->scrollArea;
+    QWidget* content = m_form->scrollAreaContent;
+    const int rest = std::max(sizeHint().height() - std::max(area->minimumHeight(), area->sizeHint().height()), 0) +
+                     (frameGeometry().height() - height());
+    const int room = screen->availableGeometry().height() - rest;
+    const auto formHeight = [&](int width) {
+        const int wrapped = content->hasHeightForWidth() ? content->heightForWidth(width) : -1;
+        return (wrapped > 0 ? wrapped : content->sizeHint().height()) + 2 * area->frameWidth();
+    };
+    // A wider form wraps its texts into fewer lines: where the screen is wide enough, the form grows
+    // wider until its height fits.
+    const int bar = area->verticalScrollBar()->sizeHint().width();
+    const int widest = screen->availableGeometry().width() - (frameGeometry().width() - width()) -
+                       (width() - area->width()) - bar;
+    int formWidth = std::max(area->minimumWidth(), area->width()) - bar;
+    while (formHeight(formWidth) > room && formWidth + s_widthStep <= widest)
+        formWidth += s_widthStep;
+    if (formWidth + bar > area->minimumWidth() && formHeight(formWidth) <= room)
+        area->setMinimumWidth(formWidth + bar);
+    area->setMinimumHeight(std::max(std::min(formHeight(formWidth), room), s_lowestForm));
 }
 
 void DocumentUploadDialog::resizeEvent(QResizeEvent* event)

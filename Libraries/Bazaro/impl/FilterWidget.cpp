@@ -1,13 +1,20 @@
 #include <Bazaro/FilterWidget.h>
 
 #include <QAction>
+#include <QHelpEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSpacerItem>
+#include <QStyle>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace JXV::marketplace::ui {
 
@@ -17,6 +24,59 @@ const char* const FILTER_CONTEXT = "JXV::marketplace::ui::FilterWidget";
 
 QString filterFormText(const char* text) { return QCoreApplication::translate("FilterForm", text); }
 QString filterOwnText(const char* text) { return QCoreApplication::translate(FILTER_CONTEXT, text); }
+
+// Room the search field keeps for what one types, in average characters.
+constexpr int s_searchFieldCharacters = 20;
+// What the scope button keeps of its text where the row is short of room.
+constexpr int s_scopeButtonCharacters = 4;
+
+// The search button: its scope's full text where the row has room, else the text cut at the end
+// (whole in the tooltip); the icon and the menu's arrow always show.
+class ScopeButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+    QSize sizeHint() const override
+    {
+        QSize hint = QToolButton::sizeHint();
+        // The menu opens as wide as the button where there is room.
+        if (menu() != nullptr)
+            hint.setWidth(std::max(hint.width(), menu()->sizeHint().width()));
+        return hint;
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const QSize full = QToolButton::sizeHint();
+        const int text = fontMetrics().horizontalAdvance(this->text());
+        const int kept = std::min(text, s_scopeButtonCharacters * fontMetrics().averageCharWidth());
+        return QSize(full.width() - text + kept, full.height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        const int room = fontMetrics().horizontalAdvance(option.text) - (QToolButton::sizeHint().width() - width());
+        option.text = fontMetrics().elidedText(option.text, Qt::ElideRight, std::max(room, 0));
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+
+    bool event(QEvent* event) override
+    {
+        // The default action gives the button its tooltip; where the text is cut, the tooltip says it whole.
+        if (event->type() == QEvent::ToolTip && width() < QToolButton::sizeHint().width() &&
+            defaultAction() != nullptr) {
+            const QString whole = defaultAction()->text() + QStringLiteral("<br><br>") + defaultAction()->toolTip();
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), whole, this);
+            return true;
+        }
+        return QToolButton::event(event);
+    }
+};
 
 } // namespace
 
@@ -52,6 +112,11 @@ void FilterWidget::setupForm()
     leFilter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     leFilter->setFixedHeight(30);
     leFilter->setPlaceholderText(filterFormText("Enter search term or #ID..."));
+    // The scope button gives way before the field gets too narrow to see what one types.
+    const QMargins textMargins = leFilter->textMargins();
+    const int frame = 2 * leFilter->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
+    leFilter->setMinimumWidth(s_searchFieldCharacters * leFilter->fontMetrics().averageCharWidth() +
+                              textMargins.left() + textMargins.right() + frame);
     m_layout->addWidget(leFilter);
 
     btnResetFilter = new QToolButton(this);
@@ -64,9 +129,9 @@ void FilterWidget::setupForm()
 
     m_layout->addItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
 
-    btnSearch = new QToolButton(this);
+    btnSearch = new ScopeButton(this);
     btnSearch->setObjectName(QStringLiteral("btnSearch"));
-    btnSearch->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    btnSearch->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     btnSearch->setFixedHeight(30);
     btnSearch->setText(QStringLiteral("..."));
     btnSearch->setPopupMode(QToolButton::MenuButtonPopup);
@@ -96,8 +161,9 @@ void FilterWidget::initialize(std::shared_ptr<IMarketplaceAL>, std::shared_ptr<I
     actionCurrentCategory = menu->addAction(filterOwnText("Search in current category only"));
     actionCurrentCategory->setData(static_cast<int>(CurrentCategoryOnly));
     actionCurrentCategory->setToolTip(toolTip);
+    // As wide as the menu where the row has room (the button's size hint); narrower, its text is cut.
     btnSearch->setMenu(menu);
-    btnSearch->setMinimumWidth(menu->sizeHint().width());
+    btnSearch->updateGeometry();
 
     // Any stored value but 0 means the current category (a stored value need not be a scope).
     const int storedScope = memory ? memory->readInt(QString::fromLatin1(SEARCH_SCOPE_KEY), 0) : 0;

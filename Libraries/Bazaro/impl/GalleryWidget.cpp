@@ -57,6 +57,9 @@ GalleryWidget::GalleryWidget(QWidget* parent) : QWidget(parent)
             m_showLargePreview(0);
     });
     QTimer::singleShot(0, this, [this] { updateDocumentCountLabel(); });
+    // The count is cut to the label's width: the header's layout settles that width after the
+    // gallery's own resize.
+    labelDocumentCount->installEventFilter(this);
 }
 
 GalleryWidget::~GalleryWidget() = default;
@@ -365,6 +368,13 @@ void GalleryWidget::fitHint()
     const int width = std::max(1, std::min(hintLabel->sizeHint().width(), this->width()));
     hintLabel->resize(width, std::max(hintLabel->heightForWidth(width), hintLabel->sizeHint().height()));
     centre(hintLabel);
+}
+
+bool GalleryWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == labelDocumentCount && event->type() == QEvent::Resize)
+        updateDocumentCountLabel();
+    return QWidget::eventFilter(watched, event);
 }
 
 void GalleryWidget::resizeEvent(QResizeEvent* event)

@@ -65,6 +65,11 @@ QString dialogText(const char* text)
 constexpr int s_treeWidth = 350;
 // The narrowest tree that still shows a few letters of a deeper category's name.
 constexpr int s_treeFloor = 180;
+// The title's full font is 1.85 times the dialog's; where room is short it goes down to the dialog's.
+constexpr double s_smallestTitleFactor = 1.0 / 1.85;
+// The details panel's width, and the narrowest it goes where the screen has no room for it.
+constexpr int s_detailsWidth = 300;
+constexpr int s_narrowestDetails = 240;
 
 // The narrowest the category tree may be: its widest top-level category with icon, indentation,
 // frame and a vertical scroll bar; never below the floor nor above the tree's full width.
@@ -185,7 +190,7 @@ void MarketplaceDialogForm::setupUi(QDialog* dialog)
     scrollArea = new QScrollArea(rightGroup);
     scrollArea->setObjectName(QStringLiteral("scrollArea"));
     scrollArea->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    scrollArea->setMinimumWidth(300);
+    scrollArea->setMinimumWidth(s_detailsWidth);
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setLineWidth(0);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -246,6 +251,7 @@ MarketplaceDialog::MarketplaceDialog(std::shared_ptr<IMarketplaceAL> serverClien
     // 6-8: title font, window flags, close button.
     uibase::utils::scaleWidgetFontSize(m_form->lbTitle, 1.85f);
     uibase::utils::applyBoldFont(m_form->lbTitle);
+    m_titleFont = m_form->lbTitle->font();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_form->btnClose->setText(dialogText("Close marketplace"));
     connect(m_form->btnClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -536,9 +542,28 @@ void MarketplaceDialog::firstLayout()
     m_form->galleryWidget->ensureSelectedDocumentIsVisible();
 }
 
+void MarketplaceDialog::fitTitle(int width)
+{
+    // The title keeps to the tree's column: in a smaller font where its words would widen it, down
+    // to the dialog's own size.
+    QLabel* title = m_form->lbTitle;
+    m_form->titleGroup->setMaximumWidth(width);
+    for (double factor = 1.0;; factor = std::max(factor - 0.05, s_smallestTitleFactor)) {
+        QFont font = m_titleFont;
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * factor);
+        else
+            font.setPixelSize(static_cast<int>(font.pixelSize() * factor));
+        title->setFont(font);
+        if (m_form->titleGroup->minimumSizeHint().width() <= width || factor <= s_smallestTitleFactor)
+            break;
+    }
+}
+
 void MarketplaceDialog::setTreeWidth(int width)
 {
     m_form->groupTree->setFixedWidth(width);
+    fitTitle(width);
     // A narrower tree may cut names off: its tooltips show them.
     m_form->groupTree->setToolTipsEnabled(width < s_treeWidth);
     // The search field and the gallery's column may shrink to what they need at least (by their size
@@ -556,6 +581,18 @@ void MarketplaceDialog::scrollBodyWhereTheScreenIsTooSmall()
         return;
     settleLayout(this);
     const QSize room = screen->availableSize() - (frameGeometry().size() - size());
+    // Where the columns need more than the screen's width, the details panel gets narrower first,
+    // leaving room for a vertical scroll bar where the height will scroll. A narrower panel may leave
+    // its column's minimum to wait for the posted layout requests: a few rounds.
+    for (int round = 0; round < 3; ++round) {
+        const int scrollBar = minimumHeight() > room.height() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+        const int excess = minimumWidth() + scrollBar - room.width();
+        const int narrower = std::max(m_form->scrollArea->width() - excess, s_narrowestDetails);
+        if (excess <= 0 || narrower >= m_form->scrollArea->width())
+            break;
+        m_form->scrollArea->setFixedWidth(narrower);
+        settleLayout(this);
+    }
     if (minimumWidth() <= room.width() && minimumHeight() <= room.height())
         return;
     // The columns need more than the screen has: they scroll instead of being cut off. A scroll

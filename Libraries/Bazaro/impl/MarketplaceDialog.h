@@ -5,6 +5,7 @@
 #include <nod/nod.hpp>
 
 #include <QDialog>
+#include <QFont>
 #include <QIcon>
 
 #include <array>
@@ -103,6 +104,7 @@ private:
     void changeLanguage(int index);
     void firstLayout();
     void setTreeWidth(int width);
+    void fitTitle(int width);
     void keepTreeMinimumWidth();
     void scrollBodyWhereTheScreenIsTooSmall();
     void passOutputTarget(IMarketplaceAL& client);
@@ -113,6 +115,7 @@ private:
     LargeDocumentPreviewOverlay* m_overlay = nullptr;
     unsigned long m_largePreviewSize = 0;
     bool m_laidOut = false;
+    QFont m_titleFont;
     std::array<nod::scoped_connection, 11> m_connections;
 };
 

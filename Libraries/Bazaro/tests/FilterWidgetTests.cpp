@@ -3,6 +3,7 @@
 #include <Bazaro/FilterWidget.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -150,7 +151,29 @@ TEST(FilterWidget, FormAndIconsMatchTheResources)
     EXPECT_EQ(iconImage(fixture.filter.btnResetFilter->icon(), {16, 16}),
               iconImage(QIcon(QStringLiteral(":/icons/common/backspace_16px.png")), {16, 16}));
     EXPECT_FALSE(iconImage(fixture.filter.btnResetFilter->icon(), {16, 16}).isNull());
-    EXPECT_GE(fixture.filter.btnSearch->minimumWidth(), fixture.filter.btnSearch->menu()->sizeHint().width());
+    EXPECT_GE(fixture.filter.btnSearch->sizeHint().width(), fixture.filter.btnSearch->menu()->sizeHint().width());
+}
+
+// Where the row is short of room the scope button gives way, its menu kept, and the search field
+// keeps room for about twenty characters; with room the button is as wide as its menu.
+TEST(FilterWidget, TheScopeButtonGivesWayBeforeTheSearchField)
+{
+    FilterFixture fixture;
+    FilterWidget& filter = fixture.filter;
+    const int average = filter.leFilter->fontMetrics().averageCharWidth();
+    const int full = filter.btnSearch->sizeHint().width();
+    for (const int width : {260, 330, 900}) {
+        SCOPED_TRACE(width);
+        filter.resize(width, 30);
+        filter.show();
+        QApplication::processEvents();
+        EXPECT_GE(filter.leFilter->width(), 20 * average);
+        EXPECT_NE(filter.btnSearch->menu(), nullptr);
+        EXPECT_GE(filter.btnSearch->width(), filter.btnSearch->minimumSizeHint().width());
+        EXPECT_EQ(filter.btnSearch->width() == full, width == 900);
+        EXPECT_EQ(filter.btnSearch->text(), QStringLiteral("Search in all categories"));
+        filter.hide();
+    }
 }
 
 TEST(FilterWidget, DestructionDisconnectsTheRequestCallbacks)

@@ -22,6 +22,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -349,7 +351,10 @@ TEST_F(DialogFixture, firstLayoutGivesTheTreeRoomForItsCategoriesOnEveryScreen)
         QSize screen;
         // The tree's full width; else its minimum, with the gallery narrowed instead.
         bool fullWidth;
-    } cases[] = {{QSize(640, 480), false}, {QSize(800, 600), false}, {QSize(1920, 1080), true}};
+    } cases[] = {{QSize(640, 480), false},
+                 {QSize(800, 600), false},
+                 {QSize(1024, 768), false},
+                 {QSize(1920, 1080), true}};
     for (const auto& [screen, fullWidth] : cases) {
         SCOPED_TRACE(std::to_string(screen.width()) + " x " + std::to_string(screen.height()));
         const ScopedScreenSize screenSize(screen);
@@ -372,6 +377,14 @@ TEST_F(DialogFixture, firstLayoutGivesTheTreeRoomForItsCategoriesOnEveryScreen)
             EXPECT_LE(dialog->frameGeometry().right(), screen.width() - 1);
         }
         EXPECT_GE(dialog->form().galleryWidget->width(), 200);
+        // The search field keeps room for about twenty characters; the scope button gives way.
+        const QLineEdit* search = dialog->form().filterWidget->leFilter;
+        EXPECT_GE(search->width(), 20 * search->fontMetrics().averageCharWidth());
+        // Before the columns scroll sideways, the details panel gets as narrow as it goes.
+        if (const auto* body = dialog->findChild<QScrollArea*>(QStringLiteral("bodyScrollArea"));
+            body != nullptr && body->horizontalScrollBar()->maximum() > 0) {
+            EXPECT_EQ(dialog->form().scrollArea->width(), 240);
+        }
         EXPECT_EQ(dialog->largePreview()->geometry(), QRect(0, 0, dialog->width(), dialog->height()));
         // Where the columns scroll, the dialog stays as high as they ask, as far as the screen has room.
         const int frameHeight = dialog->frameGeometry().height() - dialog->height();
@@ -383,6 +396,36 @@ TEST_F(DialogFixture, firstLayoutGivesTheTreeRoomForItsCategoriesOnEveryScreen)
             EXPECT_GE(hint->height(), hint->heightForWidth(hint->width()));
             EXPECT_LE(hint->width(), dialog->form().galleryWidget->width());
         }
+    }
+}
+
+// On a small screen and on a classroom board's, the title, the scope button and the details panel
+// give way, so that the panel and its close button are reached without scrolling sideways (with the
+// subjects' short names, the tree at its narrowest).
+TEST_F(DialogFixture, theDetailsPanelIsReachedWithoutScrollingSidewaysFrom800PixelsOn)
+{
+    client->groupList = {
+        MarketplaceGroup(40, QStringLiteral("Mathematik"), {MarketplaceGroup(s_stored, QStringLiteral("Brüche"))}),
+        MarketplaceGroup(50, QStringLiteral("Deutsch")), MarketplaceGroup(60, QStringLiteral("Sport"))};
+    for (const QSize screen : {QSize(800, 600), QSize(1024, 768)}) {
+        SCOPED_TRACE(std::to_string(screen.width()) + " x " + std::to_string(screen.height()));
+        const ScopedScreenSize screenSize(screen);
+        ASSERT_TRUE(screenSize.isSet());
+        const auto dialog = open();
+        dialog->show();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (const auto* body = dialog->findChild<QScrollArea*>(QStringLiteral("bodyScrollArea"))) {
+            EXPECT_EQ(body->horizontalScrollBar()->maximum(), 0);
+        }
+        const QWidget* close = dialog->form().btnClose;
+        EXPECT_LE(close->mapTo(dialog.get(), QPoint(close->width(), 0)).x(), dialog->width());
+        EXPECT_LE(dialog->frameGeometry().right(), screen.width() - 1);
+        // The title keeps to the tree's column.
+        EXPECT_LE(dialog->form().titleGroup->width(), dialog->form().groupTree->width());
+        const QLabel* title = dialog->form().lbTitle;
+        EXPECT_GE(title->width(), title->minimumSizeHint().width());
+        EXPECT_NE(dialog->form().filterWidget->btnSearch->menu(), nullptr);
     }
 }
 

@@ -246,10 +246,11 @@ bool inView(const QScrollArea& area, const QWidget& widget)
 }
 
 // On a common screen the category picker and both consents show without scrolling; on a small one
-// the dialog fits the screen, the long texts wrap and whatever is left scrolls into view.
+// the dialog fits the screen, the long texts wrap and whatever is left scrolls up and down, never
+// sideways; on a tall one the whole form shows.
 TEST_F(Upload, formFitsTheScreenAndScrollsWhatDoesNot)
 {
-    for (const QSize screen : {QSize(1280, 800), QSize(800, 600)}) {
+    for (const QSize screen : {QSize(1280, 800), QSize(800, 600), QSize(1920, 1440)}) {
         SCOPED_TRACE(std::to_string(screen.width()) + " x " + std::to_string(screen.height()));
         const ScopedScreenSize screenSize(screen);
         ASSERT_TRUE(screenSize.isSet());
@@ -268,8 +269,11 @@ TEST_F(Upload, formFitsTheScreenAndScrollsWhatDoesNot)
                   form.scrollArea->verticalScrollBar()->maximum());
         // The rights confirmation wraps instead of widening the form.
         EXPECT_GT(form.labelItemRights->height(), form.labelItemRights->fontMetrics().height() * 3 / 2);
+        EXPECT_EQ(across->maximum(), 0);
+        if (screen.height() >= 1440) {
+            EXPECT_EQ(form.scrollArea->verticalScrollBar()->maximum(), 0);
+        }
         if (screen.width() >= 1280) {
-            EXPECT_EQ(across->maximum(), 0);
             const std::initializer_list<const QWidget*> picker = {form.labelCategoryName, form.cbPickCategory,
                                                                   form.checkBoxPublication, form.labelPublication,
                                                                   form.checkBoxTraining, form.labelTraining};

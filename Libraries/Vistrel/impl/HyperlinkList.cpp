@@ -20,7 +20,9 @@ HyperlinkList::HyperlinkList(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    setWordWrap(true);
+    // An address does not wrap; too long for the row, it keeps its start and end (its tooltip has it whole).
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideMiddle);
 
     setSortingEnabled(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -87,6 +89,7 @@ QTreeWidgetItem* HyperlinkList::createTreeWidgetItem(const QString& url, QVarian
 {
     auto* row = new QTreeWidgetItem(0);
     row->setText(0, linkInfo(url, item.value<QObject*>(), number));
+    row->setToolTip(0, url);
     row->setText(UrlColumn, url);
     row->setData(UrlColumn, Qt::UserRole, item);
     return row;

@@ -10,8 +10,13 @@
 #include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QStyle>
 
 namespace JXV::uibase {
+
+namespace {
+constexpr int s_rim = 8;
+} // namespace
 
 StartLayer::StartLayer(Action newPaperZadozudev, Action newDigitalZadozudev, Action newBoardwork, Action newWorkbook,
                        Action newFromTemplate, Action openMarketplace, Action openFromFile, OpenPathAction openRecent,
@@ -40,6 +45,7 @@ StartLayer::StartLayer(Action newPaperZadozudev, Action newDigitalZadozudev, Act
 
 void StartLayer::updateOverlayPositions()
 {
+    fitStartWidget();
     scrollWhereTheWindowIsTooSmall();
     QWidget* area = this;
     if (m_scrollArea != nullptr) {
@@ -50,6 +56,16 @@ void StartLayer::updateOverlayPositions()
     QRect geometry = m_startWidget->geometry();
     geometry.moveCenter(area->rect().center());
     m_startWidget->move(geometry.topLeft());
+}
+
+void StartLayer::fitStartWidget()
+{
+    // A rim of the dimmed window stays in view around the start screen; a start screen higher than
+    // the window leaves room for the vertical scroll bar beside it.
+    const int room = width() - 2 * s_rim;
+    m_startWidget->fitToWidth(room);
+    if (m_startWidget->height() > height())
+        m_startWidget->fitToWidth(room - style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 void StartLayer::scrollWhereTheWindowIsTooSmall()

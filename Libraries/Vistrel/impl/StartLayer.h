@@ -53,6 +53,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitStartWidget();
     void scrollWhereTheWindowIsTooSmall();
 
     StartWidget* m_startWidget;

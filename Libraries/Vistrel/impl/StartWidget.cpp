@@ -19,7 +19,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace JXV::uibase {
+
+namespace {
+
+// The gap left of the recent worksheets where the width has room for it, and the update strip's width.
+constexpr int s_contentIndent = 100;
+constexpr int s_updateStripWidth = 1000;
+
+} // namespace
 
 struct StartWidget::Form
 {
@@ -33,6 +43,7 @@ struct StartWidget::Form
     QToolButton* btnClose = nullptr;
     GreetingWidget* greetingWidget = nullptr;
     QWidget* buttonBarWidget = nullptr;
+    QVBoxLayout* tileRowsLayout = nullptr;
     QHBoxLayout* horizontalLayout = nullptr;
     StartActionButton* createPaperZadozudevButton = nullptr;
     StartActionButton* createTabletZadozudevButton = nullptr;
@@ -42,6 +53,7 @@ struct StartWidget::Form
     StartActionButton* createZadozudevFromTemplateButton = nullptr;
     QWidget* content = nullptr;
     QHBoxLayout* contentLayout = nullptr;
+    QSpacerItem* contentIndent = nullptr;
     QWidget* centralContent = nullptr;
     QVBoxLayout* verticalLayout = nullptr;
     QLabel* zadozudevAreaTitleLabel = nullptr;
@@ -65,6 +77,36 @@ struct StartWidget::Form
         widget->setObjectName(QString::fromLatin1(name));
         widget->setSizePolicy(horizontal, vertical);
         return widget;
+    }
+
+    // A row of tiles centred between two expanding spacers.
+    QHBoxLayout* tileRow()
+    {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        row->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        tileRowsLayout->addLayout(row);
+        return row;
+    }
+
+    // Lays the tiles out in rows of at most the given count; rows the tiles no longer need go.
+    void arrangeTiles(int perRow)
+    {
+        const std::vector<StartActionButton*> tiles = actionButtons();
+        for (StartActionButton* tile : tiles)
+            for (int index = 0; index < tileRowsLayout->count(); ++index)
+                if (auto* row = qobject_cast<QBoxLayout*>(tileRowsLayout->itemAt(index)->layout()))
+                    row->removeWidget(tile);
+        while (tileRowsLayout->count() > 1)
+            delete tileRowsLayout->takeAt(tileRowsLayout->count() - 1);
+        QBoxLayout* row = horizontalLayout;
+        for (std::size_t index = 0; index < tiles.size(); ++index) {
+            if (index > 0 && index % static_cast<std::size_t>(perRow) == 0)
+                row = tileRow();
+            row->insertWidget(row->count() - 1, tiles[index], 0, Qt::AlignTop);
+        }
     }
 
     void setupUi(QFrame* start)
@@ -97,7 +139,7 @@ struct StartWidget::Form
         centerWidgetLayout->setSpacing(0);
         centerWidgetLayout->setContentsMargins(0, 0, 0, 0);
         updateInfo = named(new UpdateInfoWidget(centerWidget), "updateInfo", QSizePolicy::Fixed, QSizePolicy::Fixed);
-        updateInfo->setMinimumSize(1000, 0);
+        updateInfo->setMinimumSize(s_updateStripWidth, 0);
         updateInfo->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         centerWidgetLayout->addWidget(updateInfo, 0, Qt::AlignHCenter);
         titleBarLayout->addWidget(centerWidget, 0, Qt::AlignHCenter);
@@ -118,16 +160,18 @@ struct StartWidget::Form
 
         buttonBarWidget =
             named(new QWidget(start), "buttonBarWidget", QSizePolicy::Preferred, QSizePolicy::Preferred);
-        horizontalLayout = new QHBoxLayout(buttonBarWidget);
+        // The tiles' first row; further rows join below it where the width does not hold all six.
+        tileRowsLayout = new QVBoxLayout(buttonBarWidget);
+        tileRowsLayout->setObjectName(QStringLiteral("tileRowsLayout"));
+        tileRowsLayout->setSpacing(8);
+        tileRowsLayout->setContentsMargins(0, 22, 0, 14);
+        horizontalLayout = tileRow();
         horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-        horizontalLayout->setSpacing(8);
-        horizontalLayout->setContentsMargins(0, 22, 0, 14);
-        horizontalLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         const auto actionButton = [&](const char* name, const char* designText) {
             auto* button = named(new StartActionButton(buttonBarWidget), name, QSizePolicy::Fixed, QSizePolicy::Fixed);
             button->setMinimumSize(130, 97);
             button->setText(QString::fromUtf8(designText));
-            horizontalLayout->addWidget(button, 0, Qt::AlignTop);
+            horizontalLayout->insertWidget(horizontalLayout->count() - 1, button, 0, Qt::AlignTop);
             return button;
         };
         createPaperZadozudevButton = actionButton("createPaperZadozudevButton", "[Paper Zadozudev]");
@@ -136,7 +180,6 @@ struct StartWidget::Form
         createWorkbookButton = actionButton("createWorkbookButton", "[Workbook (professional Print)]");
         openMarketplaceButton = actionButton("openMarketplaceButton", "[Marketplace]");
         createZadozudevFromTemplateButton = actionButton("createZadozudevFromTemplateButton", "[Templates]");
-        horizontalLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         formLayout->addWidget(buttonBarWidget);
 
         content = named(new QWidget(start), "content", QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -144,7 +187,8 @@ struct StartWidget::Form
         contentLayout->setObjectName(QStringLiteral("contentLayout"));
         contentLayout->setSpacing(0);
         contentLayout->setContentsMargins(0, 12, 0, 0);
-        contentLayout->addItem(new QSpacerItem(100, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+        contentIndent = new QSpacerItem(s_contentIndent, 20, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        contentLayout->addItem(contentIndent);
 
         centralContent =
             named(new QWidget(content), "centralContent", QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -301,6 +345,86 @@ void StartWidget::onDpiScaleChanged()
     for (StartActionButton* button : m_form->actionButtons())
         button->onDpiScaleChanged();
     adjustSize();
+}
+
+void StartWidget::fitToWidth(int room)
+{
+    if (m_fitting)
+        return;
+    m_fitting = true;
+    Form& form = *m_form;
+
+    // The update strip: its full width where there is room, else the room with its text wrapped.
+    const int besideStrip = form.horizontalSpacerWidget->maximumWidth() + form.btnClose->maximumWidth() +
+                            2 * form.titleBarLayout->spacing() + form.titleBarLayout->contentsMargins().left() +
+                            form.titleBarLayout->contentsMargins().right();
+    const int strip = std::clamp(room - besideStrip, 0, s_updateStripWidth);
+    form.updateInfo->setWordWrap(false);
+    const bool wraps = form.updateInfo->sizeHint().width() > strip;
+    form.updateInfo->setWordWrap(wraps);
+    form.updateInfo->setMinimumWidth(strip);
+    form.updateInfo->setMaximumWidth(wraps ? strip : QWIDGETSIZE_MAX);
+    if (wraps)
+        form.updateInfo->setFixedHeight(form.updateInfo->heightForWidth(strip));
+    else {
+        form.updateInfo->setMinimumHeight(0);
+        form.updateInfo->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+
+    // The greeting on one line where it fits, else wrapped.
+    QLabel* greeting = form.greetingWidget->greetingTextLabel();
+    greeting->setWordWrap(false);
+    greeting->setMinimumSize(0, 0);
+    greeting->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const int besideGreeting = form.greetingWidget->sizeHint().width() - greeting->sizeHint().width();
+    const int greetingRoom = std::max(room - besideGreeting, 0);
+    if (greeting->sizeHint().width() > greetingRoom) {
+        greeting->setWordWrap(true);
+        greeting->setFixedWidth(greetingRoom);
+        greeting->setFixedHeight(greeting->heightForWidth(greetingRoom));
+    }
+
+    // As many tiles in a row as the width holds, the rows as even as the count allows.
+    const std::vector<StartActionButton*> tiles = form.actionButtons();
+    const int spacing = form.horizontalLayout->spacing();
+    const auto widestRow = [&](int perRow) {
+        int widest = 0;
+        const auto step = static_cast<std::size_t>(perRow);
+        for (std::size_t first = 0; first < tiles.size(); first += step) {
+            int width = -spacing;
+            for (std::size_t index = first; index < std::min(tiles.size(), first + step); ++index)
+                width += tiles[index]->sizeHint().expandedTo(tiles[index]->minimumSize()).width() + spacing;
+            widest = std::max(widest, width);
+        }
+        return widest;
+    };
+    const int count = static_cast<int>(tiles.size());
+    int perRow = count;
+    while (perRow > 1 && widestRow(perRow) > room)
+        --perRow;
+    const int rows = (count + perRow - 1) / perRow;
+    perRow = (count + rows - 1) / rows;
+    if (perRow != m_tilesPerRow) {
+        m_tilesPerRow = perRow;
+        form.arrangeTiles(perRow);
+    }
+
+    // The links beside the recent worksheets, the gap before them as wide as the room allows, or
+    // below them where the two do not fit side by side.
+    const int central = form.centralContent->sizeHint().width();
+    const int right = form.rightContent->sizeHint().width();
+    const bool beside = central + right <= room;
+
+    form.contentLayout->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    form.contentIndent->changeSize(beside ? std::clamp(room - central - right, 0, s_contentIndent) : 0, beside ? 20 : 0,
+                                   QSizePolicy::Fixed, QSizePolicy::Minimum);
+    form.contentLayout->setAlignment(form.rightContent, beside ? Qt::Alignment() : Qt::AlignRight);
+    form.contentLayout->invalidate();
+    form.tileRowsLayout->invalidate();
+    form.formLayout->activate();
+    updateFixedHeight();
+    adjustSize();
+    m_fitting = false;
 }
 
 void StartWidget::updateFixedHeight()

@@ -48,6 +48,10 @@ public:
 
     void onBtnCloseClicked();
     void onDpiScaleChanged();
+    // Arranges the start screen for a width: the update strip and greeting no wider than it (their
+    // texts wrapped), the tiles in as many
+    // rows as it needs, the links below the recent worksheets where they do not fit beside them.
+    void fitToWidth(int room);
     void updateFixedHeight();
     void updateBackgroundImage();
     void updateOpenZadozudevButtonText(unsigned long count);
@@ -78,6 +82,8 @@ private:
     Action m_newFromTemplate;
     Action m_openMarketplace;
     QImage m_backgroundImage;
+    int m_tilesPerRow = 6;
+    bool m_fitting = false;
 };
 
 } // namespace JXV::uibase

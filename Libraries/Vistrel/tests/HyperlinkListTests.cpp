@@ -57,6 +57,10 @@ TEST_F(HyperlinkListTest, OneUseIsOneRowNamingItsPage)
     EXPECT_EQ(row->data(1, Qt::UserRole).value<QObject*>(), &m_first);
     EXPECT_TRUE(list.isColumnHidden(1));
     EXPECT_TRUE(list.isHeaderHidden());
+    // Too long for its row, the text keeps both ends of the address; the tooltip shows it whole.
+    EXPECT_EQ(row->toolTip(0), QStringLiteral("https://example.org/a"));
+    EXPECT_EQ(list.textElideMode(), Qt::ElideMiddle);
+    EXPECT_FALSE(list.wordWrap());
 }
 
 TEST_F(HyperlinkListTest, SharedUrlBecomesAGroupWithNumberedChildren)
@@ -73,6 +77,7 @@ TEST_F(HyperlinkListTest, SharedUrlBecomesAGroupWithNumberedChildren)
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->text(0), QStringLiteral("Link from multiple items: https://example.org/A"));
     EXPECT_FALSE(group->data(1, Qt::UserRole).isValid());
+    EXPECT_EQ(group->toolTip(0), QStringLiteral("https://example.org/A"));
     ASSERT_EQ(group->childCount(), 3);
     struct Expected
     {
@@ -95,6 +100,7 @@ TEST_F(HyperlinkListTest, SharedUrlBecomesAGroupWithNumberedChildren)
         ASSERT_NE(child, nullptr) << text.toStdString();
         EXPECT_EQ(child->text(0), text);
         EXPECT_EQ(child->text(1), url);
+        EXPECT_EQ(child->toolTip(0), url);
     }
 }
 

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 
 using namespace JXV;
@@ -303,14 +304,16 @@ namespace {
 // strip, its widest row.
 struct LayerOverWindow
 {
-    explicit LayerOverWindow(const QSize& size) : window(std::make_shared<ObjectRegistry>())
+    explicit LayerOverWindow(const QSize& size, int recentCount = 0) : window(std::make_shared<ObjectRegistry>())
     {
         window.resize(size);
         window.show();
+        auto recent = std::make_shared<FakeSearchResult>();
+        recent->contents = asContents(sheets(recentCount));
         layer = new StartLayer(callbacks.record("paper"), callbacks.record("digital"), callbacks.record("boardwork"),
                                callbacks.record("workbook"), callbacks.record("template"),
                                callbacks.record("marketplace"), callbacks.record("file"), callbacks.recordPath(),
-                               callbacks.record("samples"), std::make_shared<FakeSearchResult>(), QString(),
+                               callbacks.record("samples"), recent, QString(),
                                QString(), parsedUpdate(QStringLiteral("https://x.invalid/info"), QString()), &window);
     }
 
@@ -321,40 +324,73 @@ struct LayerOverWindow
 
 } // namespace
 
-// A window smaller than the start screen: the start screen scrolls inside the layer instead of
-// reaching past the window's edges, and is centred again once the window has room.
-TEST(StartLayer, AStartScreenLargerThanTheWindowScrollsInsideIt)
+// A window narrower than the start screen: the update strip wraps, the tiles go into rows and the
+// links below the recent worksheets as the width needs, so that nothing scrolls sideways; what the
+// window's height does not hold scrolls up and down. Once the window has room the start screen is
+// laid out in its full width again and centred.
+TEST(StartLayer, AStartScreenFitsTheWindowsWidthAndScrollsOnlyUpAndDown)
 {
-    LayerOverWindow shown(QSize(790, 560));
-    MainWindow& window = shown.window;
-    const QPointer<StartLayer>& layer = shown.layer;
-    layer->show();
-    runOneTurn();
-    StartWidget* screen = layer->startWidget();
-    ASSERT_EQ(screen->width(), 1052);
-    const auto* area = layer->findChild<QScrollArea*>(QStringLiteral("startScrollArea"));
-    ASSERT_NE(area, nullptr);
-    EXPECT_EQ(area->geometry(), layer->rect());
-    ASSERT_EQ(screen->parentWidget(), area->widget());
-    EXPECT_TRUE(area->widget()->rect().contains(screen->geometry()));
-    // The scroll bars reach both edges of the start screen.
-    const QSize viewport = area->viewport()->size();
-    EXPECT_GE(area->horizontalScrollBar()->maximum(), screen->width() - viewport.width());
-    if (screen->height() > viewport.height()) {
-        EXPECT_GE(area->verticalScrollBar()->maximum(), screen->height() - viewport.height());
+    const struct
+    {
+        QSize window;
+        int tileRows;
+        bool linksBeside;
+    } cases[] = {{QSize(790, 560), 2, false}, {QSize(1020, 700), 1, true}, {QSize(1600, 900), 1, true}};
+    // The start screen's own width, where a window has room for it.
+    int full = 0;
+    {
+        LayerOverWindow wide(QSize(1920, 1080), 2);
+        wide.layer->show();
+        runOneTurn();
+        full = wide.layer->startWidget()->width();
+        EXPECT_GE(full, 1052);
     }
-    EXPECT_TRUE(screen->isVisible());
+    for (const auto& [size, tileRows, linksBeside] : cases) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        LayerOverWindow shown(size, 2);
+        MainWindow& window = shown.window;
+        const QPointer<StartLayer>& layer = shown.layer;
+        layer->show();
+        runOneTurn();
+        StartWidget* screen = layer->startWidget();
+        const auto* area = layer->findChild<QScrollArea*>(QStringLiteral("startScrollArea"));
+        const QWidget* viewport = area != nullptr ? area->viewport() : layer.data();
+        EXPECT_LE(screen->width(), viewport->width());
+        EXPECT_LE(screen->width(), full);
+        if (size.width() >= full + 16) {
+            EXPECT_EQ(screen->width(), full);
+        }
+        if (area != nullptr) {
+            EXPECT_EQ(area->geometry(), layer->rect());
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+            EXPECT_GE(area->verticalScrollBar()->maximum(), screen->height() - area->viewport()->height());
+        } else {
+            EXPECT_LE(screen->height(), layer->height());
+        }
+        std::set<int> rows;
+        for (const char* tile :
+             {"createPaperZadozudevButton", "createWorkbookButton", "createZadozudevFromTemplateButton"})
+            rows.insert(child<QWidget>(*screen, tile)->mapTo(screen, QPoint()).y());
+        EXPECT_EQ(static_cast<int>(rows.size()), tileRows);
+        const QWidget* links = child<QWidget>(*screen, "rightContent");
+        const QWidget* recent = child<QWidget>(*screen, "centralContent");
+        EXPECT_EQ(links->geometry().top() >= recent->geometry().bottom(), !linksBeside);
+        for (const QWidget* shownChild : screen->findChildren<QWidget*>())
+            if (shownChild->isVisible()) {
+                EXPECT_TRUE(screen->rect().contains(QRect(shownChild->mapTo(screen, QPoint()), shownChild->size())))
+                    << shownChild->objectName().toStdString();
+            }
 
-    window.resize(1600, 900);
-    runOneTurn();
-    EXPECT_EQ(area->geometry(), QRect(0, 0, 1600, 900));
-    EXPECT_EQ(screen->x(), (1600 - 1) / 2 - (1052 - 1) / 2);
-    EXPECT_EQ(screen->y(), (900 - 1) / 2 - (screen->height() - 1) / 2);
+        window.resize(1600, 900);
+        runOneTurn();
+        EXPECT_EQ(screen->width(), full);
+        EXPECT_EQ(screen->mapTo(layer.data(), QPoint()).x(), (1600 - 1) / 2 - (full - 1) / 2);
 
-    // Its actions still close the layer.
-    screen->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(layer.isNull());
+        // Its actions still close the layer.
+        screen->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(layer.isNull());
+    }
 }
 
 TEST(StartLayer, CoversTheWindowCentresTheScreenSwallowsReleasesAndGoesOnClose)
