@@ -18,8 +18,7 @@ constexpr int kMaxElementDepth = 32;
 // bound).
 bool isAcceptableXml(const QString& xml)
 {
-    return xml.size() <= kMaxNotificationLength && !xml.contains(QLatin1String("<!DOCTYPE"), Qt::CaseInsensitive) &&
-           xmlNestingProblem(xml, kMaxElementDepth).isEmpty();
+    return xml.size() <= kMaxNotificationLength && checkOutsideXml(xml, kMaxElementDepth).isReadable();
 }
 
 QString firstChildText(const QDomElement& parent, const QString& name)

@@ -48,9 +48,11 @@ QString parseReply(const QByteArray& body, QDomDocument& document)
         return QStringLiteral("The content server's reply of %1 bytes is larger than %2 and is not read")
             .arg(body.size())
             .arg(ContentServerWrapper::MAX_REPLY_BYTES);
-    if (const QString problem = xmlNestingProblem(body); !problem.isEmpty())
-        return QStringLiteral("The content server's reply is not read: ") + problem;
-    if (!document.setContent(body, false))
+    // Decoded once, as declared: the parser reads the very text whose nesting and declarations were checked.
+    QString text;
+    if (const XmlCheck check = decodeOutsideXml(body, text); !check.isReadable())
+        return QStringLiteral("The content server's reply is not read: ") + check.problem;
+    if (!document.setContent(text, false))
         return QStringLiteral("Failed parsing XML");
     const QDomElement data = document.documentElement();
     if (data.isNull() || data.tagName() != QLatin1String("data"))

@@ -1,6 +1,7 @@
 #include <Trovia/impl/PackageMetadata.h>
 
 #include <Trovia/IAssetPackage.h>
+#include <Trovia/impl/PackagePaths.h>
 
 #include <Core/BaseException.h>
 #include <Core/Logger.h>
@@ -142,9 +143,13 @@ std::optional<QDomDocument> parseAssetXml(const QByteArray& bytes, const QString
 {
     const int zero = bytes.indexOf('\0');
     const QString text = QString::fromUtf8(zero < 0 ? bytes : bytes.left(zero));
-    if (const QString problem = xmlNestingProblem(text); !problem.isEmpty()) {
-        Logger::warning() << throwSitePrefix(sourceFile, std::to_string(__LINE__), function)
-                          << "Refused the asset XML file " << fileName << ": " << problem;
+    const auto warning = [&](int line) { return logAt(Logger::warning(), sourceFile, line, function); };
+    if (const XmlCheck check = checkOutsideXml(text); check.concernsNesting()) {
+        warning(__LINE__) << "Refused the asset XML file " << fileName << ": " << check.problem;
+        return std::nullopt;
+    } else if (!check.isReadable()) {
+        warning(__LINE__) << "Failed to parse asset XML for file at line " << check.line << ", column " << check.column
+                          << ". Reason: " << check.problem << " (" << fileName << ")";
         return std::nullopt;
     }
     QDomDocument document;
@@ -152,9 +157,8 @@ std::optional<QDomDocument> parseAssetXml(const QByteArray& bytes, const QString
     int line = 0;
     int column = 0;
     if (!document.setContent(text, false, &message, &line, &column)) {
-        Logger::warning() << throwSitePrefix(sourceFile, std::to_string(__LINE__), function)
-                          << "Failed to parse asset XML for file at line " << line << ", column " << column
-                          << ". Reason: " << message;
+        warning(__LINE__) << "Failed to parse asset XML for file at line " << line << ", column " << column
+                          << ". Reason: " << message << " (" << fileName << ")";
         return std::nullopt;
     }
     return document;

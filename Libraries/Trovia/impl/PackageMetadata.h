@@ -20,8 +20,9 @@ QVariantMap readAssetXml(const QDomElement& root);
 int wholeNumber(const QJsonValue& value);
 
 // asset.xml's document, decoded as UTF-8 up to its first zero byte and parsed without namespaces.
-// On a parse failure, logs the parser's line, column and reason as a warning with the caller's
-// source and function, and gives nothing; so it does, naming the file, for XML nested too deep.
+// On a parse failure, or for a document type declaration, logs the line, column and reason as a
+// warning with the caller's source and function and the file's name, and gives nothing; so it does
+// for XML nested too deep ("Refused the asset XML file ...").
 std::optional<QDomDocument> parseAssetXml(const QByteArray& bytes, const QString& fileName, const char* sourceFile,
                                           const char* function);
 

@@ -1,5 +1,6 @@
 #include <Trovia/impl/TroviaPostProcessor.h>
 
+#include <Trovia/impl/PackageMetadata.h>
 #include <Trovia/impl/PackagePaths.h>
 #include <Trovia/impl/PackageXml.h>
 
@@ -114,16 +115,6 @@ int intAttribute(const QDomElement& element, const QString& name, int fallback)
     return isNumber ? value : fallback;
 }
 
-// The bytes of a description file within the size cap, and without document type or entity
-// declarations; empty when refused.
-std::shared_ptr<QByteArray> readDescription(const std::shared_ptr<FileSystem::IPath>& file, const char* function)
-{
-    auto bytes = readCapped(file, MAX_XML_FILE_BYTES, function);
-    if (bytes && !isParsableXml(*bytes))
-        return nullptr;
-    return bytes;
-}
-
 // A name from a category file naming a file beside it: relative, no "..", "\\" or "$(".
 bool isConfinedName(const QString& name) { return name.isEmpty() || FileSystem::isConfinedEntryName(name); }
 
@@ -223,28 +214,16 @@ void TroviaPostProcessor::processContent(const std::shared_ptr<FileSystem::IPath
 
 void TroviaPostProcessor::checkAssetXml(const std::shared_ptr<FileSystem::IPath>& file, content::ContentList& contents) const
 {
-    const auto bytes = readDescription(file, "checkAssetXml");
+    const auto bytes = readCapped(file, MAX_XML_FILE_BYTES, "checkAssetXml");
     if (!bytes) {
         warn(__LINE__, "checkAssetXml") << "Failed to parse asset XML for file at line 0, column 0. Reason: the file "
-                                           "is unreadable, too large or declares a document type";
+                                        << file->toString() << " is unreadable or too large";
         return;
     }
-    const int end = bytes->indexOf('\0');
-    const QString text = QString::fromUtf8(bytes->constData(), end < 0 ? bytes->size() : end);
-    if (const QString problem = xmlNestingProblem(text); !problem.isEmpty()) {
-        warn(__LINE__, "checkAssetXml") << "Refused the asset XML file " << file->toString() << ": " << problem;
+    const auto document = parseAssetXml(*bytes, file->toString(), kPostProcessorSource, "checkAssetXml");
+    if (!document)
         return;
-    }
-    QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(text, &message, &line, &column)) {
-        warn(__LINE__, "checkAssetXml") << "Failed to parse asset XML for file at line " << line << ", column "
-                                        << column << ". Reason: " << message;
-        return;
-    }
-    const QDomElement root = document.documentElement();
+    const QDomElement root = document->documentElement();
     if (root.tagName() != QLatin1String("assetPackage")) {
         warn(__LINE__, "checkAssetXml") << "Failed to get 'assetPackage' root node in package file";
         return;
@@ -277,17 +256,35 @@ void TroviaPostProcessor::checkCategoryXml(const std::shared_ptr<FileSystem::IPa
 bool TroviaPostProcessor::applyCategoryXml(const std::shared_ptr<FileSystem::IPath>& file,
                                            content::ContentList& contents, FileNameIndex& index) const
 {
-    auto bytes = readDescription(file, "checkCategoryXml");
-    if (const QString problem = bytes ? xmlNestingProblem(*bytes) : QString(); !problem.isEmpty()) {
-        warn(__LINE__, "checkCategoryXml") << "Refused the category file " << file->toString() << ": " << problem;
+    auto bytes = readCapped(file, MAX_XML_FILE_BYTES, "checkCategoryXml");
+    if (!bytes) {
+        warn(__LINE__, "checkCategoryXml") << "Failed to initialize DOM for category.xml file " << file->toString()
+                                           << ": the file is unreadable or too large";
+        return false;
+    }
+    // Decoded once, as declared: the parser reads the very text whose nesting and declarations were checked.
+    QString text;
+    const XmlCheck check = decodeOutsideXml(*bytes, text);
+    bytes.reset();
+    if (check.concernsNesting()) {
+        warn(__LINE__, "checkCategoryXml") << "Refused the category file " << file->toString() << ": " << check.problem;
+        return false;
+    }
+    if (!check.isReadable()) {
+        warn(__LINE__, "checkCategoryXml") << "Failed to initialize DOM for category.xml file " << file->toString()
+                                           << ": " << check.problem;
         return false;
     }
     QDomDocument document;
-    if (!bytes || !document.setContent(*bytes)) {
-        warn(__LINE__, "checkCategoryXml") << "Failed to initialize DOM for category.xml file " << file->toString();
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(text, false, &message, &line, &column)) {
+        warn(__LINE__, "checkCategoryXml") << "Failed to initialize DOM for category.xml file " << file->toString()
+                                           << ": " << message << " (line " << line << ", column " << column << ")";
         return false;
     }
-    bytes.reset();
+    text.clear();
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("category")) {
         warn(__LINE__, "checkCategoryXml") << "Failed to get 'category' root node in category.xml file "

@@ -13,6 +13,8 @@
 #include <Core/LogCapture.h>
 #include <Core/impl/ApplicationConfiguration.h>
 
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 namespace JXV::trovia::test {
@@ -137,6 +139,99 @@ TEST(HostileInput, DeeplyNestedXmlIsRefused)
         EXPECT_FALSE(logged(log.warnings(), ("Refused the story collection " + category).toStdString()));
         EXPECT_FALSE(logged(log.warnings(), ("Refused the story collection " + asset).toStdString()));
     }
+}
+
+} // namespace JXV::trovia::test
+
+namespace JXV::trovia::test {
+
+namespace {
+
+// "<" and ">" as UTF-7 writes them: no '<' byte is left below the declaration.
+QByteArray inUtf7(QByteArray text)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-7\"?>" + text.replace("<", "+ADw-").replace(">", "+AD4-");
+}
+
+QByteArray deeplyNested(const QByteArray& root, const QByteArray& attributes)
+{
+    return "<" + root + attributes + ">" + QByteArray("<a>").repeated(30000) + QByteArray("</a>").repeated(30000) + "</" +
+           root + ">";
+}
+
+} // namespace
+
+// Description files in another declared encoding, or with a document type however it is written, are
+// checked as their parser reads them: each reader refuses them with a line naming the file and why.
+TEST(HostileInput, DescriptionFilesAreCheckedAsTheyAreDecoded)
+{
+    const QByteArray bomb = "<!DOCTYPE category [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>";
+    const QByteArray sounds = "<sounds><sound filePath=\"a.mp3\">&b;</sound></sounds>";
+    const struct
+    {
+        const char* name;
+        QByteArray category;
+        const char* categoryWarning;
+    } cases[] = {
+        {"nested 30,000 deep in UTF-7", inUtf7(deeplyNested("category", " name_en=\"C\"")),
+         ": the XML nests its elements deeper than 256 levels (line 1)"},
+        {"entities in UTF-7", inUtf7(bomb + "<category name_en=\"C\">" + sounds + "</category>"),
+         ": the XML declares a document type (line 1), which is not read"},
+        {"entities in UTF-16 without a mark",
+         [](const QByteArray& text) {
+             QByteArray wide;
+             for (const char c : text)
+                 wide.append('\0').append(c);
+             return wide;
+         }(bomb + "<category name_en=\"C\">" + sounds + "</category>"),
+         ": the XML declares a document type (line 1), which is not read"},
+        {"an encoding no decoder knows", "<?xml version=\"1.0\" encoding=\"x-none\"?><category name_en=\"C\">" + sounds + "</category>",
+         ": the XML declares the encoding 'x-none', which cannot be read"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ScratchFolder folder;
+        const QString category = folder.write(QStringLiteral("category_v2.xml"), row.category);
+        auto factory = std::make_shared<MakingContentFactory>(content::AUDIO_CONTENT_TYPE);
+        TroviaPostProcessor processor(factory, factory, nullptr);
+        content::ContentList contents;
+        LogCapture log;
+        processor.processContent(folder.path(), contents);
+        EXPECT_TRUE(contents.empty());
+        EXPECT_TRUE(factory->calls.empty());
+        EXPECT_TRUE(logged(log.warnings(), (category + row.categoryWarning).toStdString())) << testing::PrintToString(log.warnings());
+
+        // Story collections are read as UTF-8 whatever they declare: none of these becomes stories.
+        content::ContentList made;
+        EXPECT_FALSE(std::make_shared<QvStoryContentFactory>(nullptr)->createContent(made, pathOf(category), nullptr));
+        EXPECT_TRUE(made.empty());
+    }
+}
+
+// A document type naming another file is refused before any parser could read that file, in every
+// package reader: nothing of the file reaches a content, a name or a warning.
+TEST(HostileInput, ExternalEntitiesStayUnread)
+{
+    ScratchFolder folder;
+    const QString secret = folder.write(QStringLiteral("secret.txt"), "SECRET-MARKER");
+    const QByteArray declaration = "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + QUrl::fromLocalFile(secret).toEncoded() + "\">]>";
+    folder.write(QStringLiteral("category.xml"),
+                 declaration + "<category name_en=\"&x;\"><sounds><sound filePath=\"a.mp3\" name=\"&x;\"/></sounds></category>");
+    folder.write(QStringLiteral("asset.xml"),
+                 declaration + "<assetPackage><resources><fonts><font filePath=\"f.ttf\" name=\"&x;\"/></fonts></resources></assetPackage>");
+    const QString stories = folder.write(QStringLiteral("stories.xml"), declaration + "<stories><story title=\"&x;\">&x;</story></stories>");
+    auto factory = std::make_shared<MakingContentFactory>(content::AUDIO_CONTENT_TYPE);
+    TroviaPostProcessor processor(factory, factory, nullptr);
+    content::ContentList contents;
+    LogCapture log;
+    processor.processContent(folder.path(), contents);
+    content::ContentList made;
+    std::make_shared<QvStoryContentFactory>(nullptr)->createContent(made, pathOf(stories), nullptr);
+    EXPECT_TRUE(contents.empty());
+    EXPECT_TRUE(made.empty());
+    EXPECT_TRUE(logged(log.warnings(), "Failed to initialize DOM for category.xml file "));
+    EXPECT_TRUE(logged(log.warnings(), "Failed to parse asset XML for file at line 1, column "));
+    EXPECT_FALSE(logged(log.warnings(), "SECRET-MARKER")) << testing::PrintToString(log.warnings());
 }
 
 } // namespace JXV::trovia::test
