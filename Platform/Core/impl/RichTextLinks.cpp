@@ -1,6 +1,10 @@
 #include <Core/RichTextLinks.h>
 
+#include <QGuiApplication>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
 
 namespace JXV {
 
@@ -82,9 +86,8 @@ QString attributeText(QString value)
         .replace(QLatin1Char('>'), QLatin1String("&gt;"));
 }
 
-} // namespace
-
-QString withWebLinksOnly(const QString& richText)
+// Every anchor tag the scan finds is rewritten to a plain anchor of its web address, or dropped.
+QString anchorsByTagScan(const QString& richText)
 {
     QString result;
     result.reserve(richText.size());
@@ -121,6 +124,64 @@ QString withWebLinksOnly(const QString& richText)
             result += QStringLiteral("<a href=\"%1\">").arg(attributeText(addresses.front()));
     }
     return result;
+}
+
+// Rich text as a label reads it, without loading the pictures or style sheets it names.
+class ResourceFreeDocument : public QTextDocument
+{
+protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
+// Whether every link Qt's rich text reads in the text leads to a web page.
+bool linksOnlyToWeb(const QTextDocument& document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            if (format.isAnchor() && !format.anchorHref().isEmpty() && !isWebAddress(format.anchorHref()))
+                return false;
+        }
+    return true;
+}
+
+// The text Qt's rich text reads, line by line, with only its web links as anchors: for markup that
+// Qt reads otherwise than the tag scan does (entities in tag or attribute names and the like).
+QString textWithWebLinks(const QTextDocument& document)
+{
+    QString result;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin())
+            result += QLatin1String("<br>");
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            QString text = fragment.fragment().text();
+            text.remove(QChar::ObjectReplacementCharacter);
+            text = text.toHtmlEscaped().replace(QChar::LineSeparator, QLatin1String("<br>"));
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            if (format.isAnchor() && isWebAddress(format.anchorHref()))
+                result += QStringLiteral("<a href=\"%1\">%2</a>").arg(format.anchorHref().toHtmlEscaped(), text);
+            else
+                result += text;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+QString withWebLinksOnly(const QString& richText)
+{
+    // Without a tag there is no anchor.
+    if (!richText.contains(QLatin1Char('<')))
+        return richText;
+    const QString scanned = anchorsByTagScan(richText);
+    // What counts is how the label's rich text reads the result, which needs the GUI's fonts; without
+    // a GUI nothing of this process shows it, and no markup is passed on.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return QString(richText).toHtmlEscaped();
+    ResourceFreeDocument document;
+    document.setHtml(scanned);
+    return linksOnlyToWeb(document) ? scanned : textWithWebLinks(document);
 }
 
 } // namespace JXV
