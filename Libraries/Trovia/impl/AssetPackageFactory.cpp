@@ -37,6 +37,16 @@ std::set<content::ContentFilter> filtersOf(const QJsonObject& root)
     return filters;
 }
 
+// Why a metadata file gave no JSON document: unreadable, empty or the parser's reason and place.
+QString unparsedJsonCause(const QByteArray* bytes, const QJsonParseError& error)
+{
+    if (!bytes)
+        return QStringLiteral("the file cannot be read or is too large");
+    if (bytes->trimmed().isEmpty())
+        return QStringLiteral("the file is empty");
+    return QStringLiteral("%1 at byte %2").arg(error.errorString()).arg(error.offset);
+}
+
 // The picture of the file, or a null one when it is missing, no picture or too large to decode.
 QImage galleryPicture(const std::shared_ptr<FileSystem::IPath>& file)
 {
@@ -98,9 +108,11 @@ std::shared_ptr<content::IContent> AssetPackageFactory::createContentInternally(
     const auto translationFolder = path->child(QStringLiteral("translations"));
     if (hasPackageJson) {
         const auto bytes = readCapped(packageJson, PackageLimits::MAX_METADATA_BYTES, "createContentInternally");
-        const QJsonDocument document = bytes ? QJsonDocument::fromJson(*bytes) : QJsonDocument();
+        QJsonParseError error{};
+        const QJsonDocument document = bytes ? QJsonDocument::fromJson(*bytes, &error) : QJsonDocument();
         if (document.isNull()) {
-            factoryLog(Logger::warning(), __LINE__, "createContentInternally") << "Empty package-inventory found";
+            factoryLog(Logger::warning(), __LINE__, "createContentInternally")
+                << "Empty package-inventory found in " << packageJson->toString() << ": " << unparsedJsonCause(bytes.get(), error);
             return nullptr;
         }
         const QJsonObject root = document.object();

@@ -125,8 +125,19 @@ TEST(AssetPackageFactory, RefusesUnreadableMetadataFiles)
         const char* warning;
     };
     const std::vector<Row> rows = {
-        {"empty package.json", {{"package.json", ""}}, "Empty package-inventory found"},
-        {"package.json not JSON", {{"package.json", "{\"a\": "}}, "Empty package-inventory found"},
+        {"empty package.json", {{"package.json", ""}}, "Empty package-inventory found in "},
+        {"empty package.json names it", {{"package.json", " \n"}}, "p.jxap/package.json: the file is empty"},
+        {"package.json not JSON", {{"package.json", "{\"a\": "}}, "Empty package-inventory found in "},
+        {"package.json not JSON names the file and the cause", {{"package.json", "{\"a\": 1,, }"}},
+         "p.jxap/package.json: unterminated object at byte 9"},
+        {"asset.xml with entities that expand",
+         {{"asset.xml", "<!DOCTYPE assetPackage [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+                        "<assetPackage><description><title>&b;&b;&b;</title></description></assetPackage>"}},
+         "Failed to parse asset XML for file at line 1, column 88. Reason: the XML declares a document type (line 1), "
+         "which is not read"},
+        {"asset.xml with an external entity",
+         {{"asset.xml", "<!DOCTYPE assetPackage SYSTEM \"file:///etc/passwd\"><assetPackage/>"}},
+         "Reason: the XML declares a document type (line 1), which is not read"},
         {"asset.xml not XML", {{"asset.xml", "<assetPackage><product>"}}, "Failed to parse asset XML for file at line "},
         {"asset.xml of another root", {{"asset.xml", "<package/>"}}, "Failed to get 'assetPackage' root node in package file"},
         // Far below the size cap, deep enough to overflow the stack of a tree parser.
@@ -134,7 +145,8 @@ TEST(AssetPackageFactory, RefusesUnreadableMetadataFiles)
          {{"asset.xml", "<assetPackage>" + QByteArray("<a>").repeated(30000) + QByteArray("</a>").repeated(30000) +
                             "</assetPackage>"}},
          "asset.xml: the XML nests its elements deeper than 256 levels"},
-        {"package.json over the size cap", {{"package.json", QByteArray(17 * 1024 * 1024, ' ')}}, "Empty package-inventory found"},
+        {"package.json over the size cap", {{"package.json", QByteArray(17 * 1024 * 1024, ' ')}},
+         "p.jxap/package.json: the file cannot be read or is too large"},
     };
     PackageFolder folder;
     const PackageServices services;
@@ -142,7 +154,7 @@ TEST(AssetPackageFactory, RefusesUnreadableMetadataFiles)
         SCOPED_TRACE(row.label);
         LogCapture log;
         EXPECT_EQ(services.open(folder.zip("p.jxap", row.tree)), nullptr);
-        EXPECT_TRUE(logged(log.warnings(), row.warning));
+        EXPECT_TRUE(logged(log.warnings(), row.warning)) << testing::PrintToString(log.warnings());
     }
 }
 

@@ -1,5 +1,6 @@
 #include <Core/BaseException.h>
 #include <Core/EncryptionFactory.h>
+#include <Core/LogCapture.h>
 #include <Core/FileSystem/impl/ArchiveCacheProvider.h>
 #include <Core/FileSystem/impl/PathFactory.h>
 #include <Core/FileSystem/impl/PathProvider.h>
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 using namespace JXV;
@@ -112,6 +115,35 @@ TEST_F(DocumentContainer, FoldersAreCopiedIntoAndOutOfContainers)
     EXPECT_EQ(zipEntry(third->toString(), "Whole/Again/deep/a.txt"), "a");
     // A plain file is no folder.
     EXPECT_FALSE(path("plain/deep/a.txt")->copyFolderTo(third->child("None"), true));
+}
+
+// An archive that cannot be read copies nothing and is no success: the warning names the file and why.
+TEST_F(DocumentContainer, AnUnreadableArchiveIsNotCopied)
+{
+    QFile garbage(m_dir.path() + "/Garbage.jxap");
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("this is no zip archive");
+    garbage.close();
+    const struct
+    {
+        const char* name;
+        QString archive;
+        std::string cause;
+    } cases[] = {
+        {"no zip archive", "Garbage.jxap", "': not a zip archive ("},
+        {"no such file", "Missing.jxap", "': no such file"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        LogCapture log;
+        EXPECT_FALSE(path(row.archive)->copyFolderTo(path("unpacked"), true));
+        const std::string named = "Cannot copy the entries of the archive '" + (m_dir.path() + "/" + row.archive).toStdString() + row.cause;
+        const auto warnings = log.warnings();
+        EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(),
+                                [&named](const std::string& text) { return text.find(named) != std::string::npos; }))
+            << testing::PrintToString(warnings);
+        EXPECT_FALSE(QFile::exists(m_dir.path() + "/unpacked"));
+    }
 }
 
 TEST_F(DocumentContainer, PathsNameTheirOwnPlaceAnew)

@@ -99,7 +99,9 @@ public:
         m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
         struct stat info = {};
         if (m_fd < 0 || ::fstat(m_fd, &info) != 0) {
+            const int error = errno;
             close();
+            setErrorString(QString::fromLocal8Bit(std::strerror(error)));
             return false;
         }
         m_size = info.st_size;
@@ -199,8 +201,12 @@ public:
     ArchiveCache(QString path, FileStamp stamp) : m_path(std::move(path)), m_stamp(stamp), m_file(m_path)
     {
         m_zip = std::make_unique<KZip>(&m_file);
-        if (!m_file.open(QIODevice::ReadOnly) || !m_zip->open(QIODevice::ReadOnly)) {
-            JXV_WARN("Cannot read the archive '" + m_path.toStdString() + "'");
+        if (!m_file.open(QIODevice::ReadOnly))
+            m_problem = m_file.errorString();
+        else if (!m_zip->open(QIODevice::ReadOnly))
+            m_problem = QStringLiteral("not a zip archive (%1)").arg(m_zip->errorString());
+        if (!m_problem.isEmpty()) {
+            JXV_WARN("Cannot read the archive '" + m_path.toStdString() + "': " + m_problem.toStdString());
             m_zip.reset();
             return;
         }
@@ -220,6 +226,8 @@ public:
     }
 
     const QString& path() const { return m_path; }
+    // Why the archive could not be opened; empty when it was.
+    const QString& problem() const { return m_problem; }
     const FileStamp& stamp() const { return m_stamp; }
 
     const Item* item(const QString& name) const
@@ -367,6 +375,7 @@ private:
     std::vector<int> m_slots;
     std::mutex m_reading;
     int m_skipped = 0;
+    QString m_problem;
 };
 
 ArchiveCacheProvider::ArchiveCacheProvider()
@@ -458,6 +467,14 @@ std::optional<ArchiveEntryInfo> ArchiveCacheProvider::entry(const QString& archi
     if (!item)
         return std::nullopt;
     return ArchiveEntryInfo{item->folder, item->size};
+}
+
+QString ArchiveCacheProvider::readProblem(const QString& archivePath)
+{
+    if (!stampOf(archivePath))
+        return QStringLiteral("no such file");
+    const auto cache = archive(archivePath);
+    return cache ? cache->problem() : QStringLiteral("no such file");
 }
 
 QStringList ArchiveCacheProvider::children(const QString& archivePath, const QString& folderName, bool recursive)

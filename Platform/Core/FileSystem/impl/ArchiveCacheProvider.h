@@ -41,6 +41,8 @@ public:
     // An empty entry name asks for the archive's root folder. Nothing when the archive cannot be
     // read or has no such entry.
     std::optional<ArchiveEntryInfo> entry(const QString& archivePath, const QString& entryName);
+    // Why the archive file cannot be read (missing, unreadable, no zip archive); empty when it can.
+    QString readProblem(const QString& archivePath);
     // The names (relative to the archive's root) of the entries below a folder, sorted.
     QStringList children(const QString& archivePath, const QString& folderName, bool recursive);
     // The bytes of a file entry: whole (maxSize 0) or its first maxSize bytes. Empty pointer when it

@@ -1,5 +1,6 @@
 #include <Core/FileSystem/impl/Path.h>
 
+#include <Core/BaseException.h>
 #include <Core/FileSystem/impl/ArchiveCacheProvider.h>
 #include <Core/FileSystem/impl/ArchivePath.h>
 #include <Core/FileSystem/impl/PathProvider.h>
@@ -277,9 +278,15 @@ namespace JXV::FileSystem {
 bool Path::copyFolderTo(const std::shared_ptr<IPath>& target, bool overwrite,
                         const std::function<void(std::int64_t, std::int64_t)>& progress) const
 {
-    // An archive's root is a file, yet its entries are copied like a folder's.
-    if (isArchive())
+    // An archive's root is a file, yet its entries are copied like a folder's; one that cannot be
+    // read copies nothing and says why.
+    if (isArchive()) {
+        if (const QString problem = m_archives->readProblem(m_resolved); !problem.isEmpty()) {
+            JXV_WARN("Cannot copy the entries of the archive '" + m_resolved.toStdString() + "': " + problem.toStdString());
+            return false;
+        }
         return copyFilesBelow(*this, target, overwrite, progress);
+    }
     if (target && target->isReadDirectly())
         return isFolder() && copyFilesBelow(*this, target, overwrite, progress);
     return IPath::copyFolderTo(target, overwrite, progress);
