@@ -80,7 +80,9 @@ int runContentServerJob(IObjectRegistry& registry, std::ostream& out, std::ostre
         return 1;
     }
     if (configuredServer(registry).isEmpty()) {
-        describePackageManager(registry, err);
+        // The job runs only for an address given: the client refused it.
+        err << "Failed: the content server address '" << qgetenv(CONTENT_SERVER_ENVIRONMENT).toStdString()
+            << "' is refused: the client asks only https addresses, or http on this machine\n";
         return 1;
     }
     // The list is asked for as the libraries start; its request ends at the access's own time-out at

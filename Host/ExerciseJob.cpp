@@ -1,4 +1,5 @@
 #include <Host/ExerciseJob.h>
+#include <Host/InputFile.h>
 
 #include <Drillforge/MathUtils.h>
 #include <Drillforge/NumberComparison/ISingleNumberComparisonExercise.h>
@@ -37,13 +38,6 @@ const ExerciseKind* ExerciseKinds::find(const std::string& name) const
 }
 
 namespace {
-
-// A bad command line or configuration: reported as one line, exit status 2.
-class BadInput : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 void listKinds(const ExerciseKinds& kinds, std::ostream& out)
 {
@@ -85,7 +79,7 @@ Json configurationFile(const std::optional<std::string>& fileName)
             throw BadInput("The configuration file '" + *fileName + "' holds no JSON object");
         return json;
     } catch (const BaseException& e) {
-        throw BadInput("The configuration file '" + *fileName + "' is no valid JSON: " + e.what());
+        throw BadInput("The configuration file '" + *fileName + "' is no valid JSON: " + readFailureCause(e));
     }
 }
 

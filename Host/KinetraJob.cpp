@@ -1,5 +1,6 @@
 #include <Host/KinetraJob.h>
 
+#include <Host/InputFile.h>
 #include <Host/KinetraRoad.h>
 
 #include <Kinetra/graphCreation/IInteractiveDocumentExporter.h>
@@ -28,7 +29,7 @@ std::optional<KinetraScript> readScene(const QString& file, std::ostream& err)
     }
     catch (const std::exception& error)
     {
-        printFailure(err, file, error.what());
+        printFailure(err, file, readFailureCause(error));
         return std::nullopt;
     }
 }

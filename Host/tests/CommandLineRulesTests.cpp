@@ -6,8 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,22 +21,8 @@ using JXV::Host::test::HostRun;
 // The host in home; without a runtime folder when runtime is false, as in a plain root shell or CI.
 HostRun runInHome(const QString& home, const QStringList& arguments, bool runtime = true)
 {
-    if (runtime)
-        return JXV::Host::test::runHostIn(home, arguments);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const auto& [name, value] : {std::pair{"HOME", home}, std::pair{"XDG_CONFIG_HOME", home + "/.config"},
-                                      std::pair{"XDG_DATA_HOME", home + "/.local/share"},
-                                      std::pair{"QT_QPA_PLATFORM", QString("offscreen")}})
-        environment.insert(name, value);
-    environment.remove("XDG_RUNTIME_DIR");
-    const QString leaks = environment.value("LSAN_OPTIONS");
-    environment.insert("LSAN_OPTIONS", (leaks.isEmpty() ? QString() : leaks + ":") + "print_suppressions=0");
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(VELMORA_HOST_PROGRAM), arguments);
-    const bool ended = process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit;
-    return {ended ? process.exitCode() : -1, process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
+    return JXV::Host::test::runHostIn(home, arguments, {{"QT_QPA_PLATFORM", "offscreen"}},
+                                      runtime ? QStringList() : QStringList{"XDG_RUNTIME_DIR"});
 }
 
 // "@name" names a file in folder.
@@ -181,12 +165,18 @@ TEST(HostCommandLineRules, GoodRunsWithoutARuntimeFolderLeaveStandardErrorEmpty)
     QTemporaryDir folder;
     ASSERT_TRUE(write(folder.filePath("a.rtf"), "{\\rtf1 plain\\par}"));
     ASSERT_TRUE(QDir().mkpath(folder.filePath("pictures")));
+    const QString older = folder.filePath("older.jxvdoc");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TRANSFOLD_TEST_DATA "/v1_06.jxvdoc"), older));
+    const QString contents = QStringLiteral(VELMORA_HOST_TEST_DATA_DIR) + "/contents/";
     const QString sample = folder.filePath("sample.json");
     const QStringList jobs[] = {
         {"-output", sample},
         {"-open", sample},
         {"-open", sample, "-output", folder.filePath("copy.json")},
         {"-open", sample, "-render", folder.filePath("frames.png")},
+        {"-open", older},
+        {"-open", contents + "preview1200.mvd"},
+        {"-open", contents + "stories.xml"},
         {"-render", folder.filePath("table.png")},
         {"-services"},
         {"-exercise"},

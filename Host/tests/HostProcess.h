@@ -25,9 +25,11 @@ struct HostRun
     std::string err;
 };
 
-// The host with its user's folders in home and further environment variables.
+// The host with its user's folders in home and further environment variables; the variables named
+// in unset are removed (XDG_RUNTIME_DIR: a session without a runtime folder, as a plain root shell).
 inline HostRun runHostIn(const QString& home, const QStringList& arguments,
-                         const std::vector<std::pair<QString, QString>>& variables = {})
+                         const std::vector<std::pair<QString, QString>>& variables = {},
+                         const QStringList& unset = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home);
@@ -38,6 +40,8 @@ inline HostRun runHostIn(const QString& home, const QStringList& arguments,
     environment.insert("XDG_RUNTIME_DIR", home);
     for (const auto& [name, value] : variables)
         environment.insert(name, value);
+    for (const QString& name : unset)
+        environment.remove(name);
     // Standard error holds only what the host says; a sanitizer report fails the test all the same.
     const SanitizerLog sanitizerLog;
     sanitizerLog.direct(environment);
