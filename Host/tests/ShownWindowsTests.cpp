@@ -71,7 +71,8 @@ void expectEveryWindowShownInFull(const QString& screen, const QSize& size)
             ASSERT_EQ(run->process.exitCode(), 0) << err;
             const QImage picture(run->file);
             ASSERT_FALSE(picture.isNull());
-            EXPECT_EQ(err.find("Not fully visible"), std::string::npos) << err;
+            // Silent: no window problem ("Not fully visible: …"), nor a notice of the offscreen platform.
+            EXPECT_EQ(err, "");
             EXPECT_LE(picture.width(), size.width());
             EXPECT_LE(picture.height(), size.height());
             // Windows asked for more than the screen has fill it, at this screen's size.
