@@ -9,7 +9,7 @@ import re
 import sys
 
 SKIPPED = {'impl', 'tests', 'resources', 'data', 'macos'}
-TEST = re.compile(r'\b[a-z]+_test\(\s*([A-Za-z0-9_]+)|\badd_test\(\s*NAME\s+([A-Za-z0-9_.]+)')
+TEST = re.compile(r'\b(?!add_test)[a-z]+_test\(\s*([A-Za-z0-9_]+)|\badd_test\(\s*NAME\s+([A-Za-z0-9_.]+)')
 BENCH = re.compile(r'\bvelmora_(?:document_)?bench\(\s*([A-Za-z0-9_]+)([^)]*)\)')
 REQUEST = re.compile(r'\{"([A-Za-z0-9_]+)",\s*"([A-Za-z0-9_]+)"\}')
 
