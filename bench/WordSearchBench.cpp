@@ -1,9 +1,10 @@
 // Word search generation on a 10 x 10 grid with 10 words and a 40 x 40 grid with 30 words, against a
 // 5,000-word dictionary and against ngerman (Debian's wngerman list, from Dictionaries.rcc beside the
-// host), each with the refills it took and the cost of building one quick lookup of its grid; 300
-// seeded random settings and the largest grid a setting may ask for (100 x 100), by the thread's CPU
-// time of each generation; the one-time build of a dictionary's search; reading 20 stored word
-// searches through the factory manager.
+// host), each with the refills it took and the cost of building one quick lookup of its grid; 2,400
+// random settings drawn once, German and English in random order against ngerman and
+// american-english, and the largest grid a setting may ask for (100 x 100), by the thread's CPU time
+// of each generation; the one-time build of a dictionary's search; reading 20 stored word searches
+// through the factory manager.
 
 #include "BenchSupport.h"
 #include "WordListSupport.h"
@@ -38,23 +39,33 @@ namespace {
 using namespace JXV;
 using Clock = std::chrono::steady_clock;
 
+// A word list of Dictionaries.rcc beside the host, one word a line.
+std::vector<UniString> wordList(const char* language)
+{
+    std::vector<UniString> list;
+    QResource::registerResource(QStringLiteral(VELMORA_DICTIONARIES));
+    QFile file(QStringLiteral(":/Dictionaries/Dictionaries/WordDictionary_base_%1.txt").arg(QLatin1String(language)));
+    if (!file.open(QIODevice::ReadOnly))
+        return list;
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    while (!stream.atEnd()) {
+        const QString line = stream.readLine().trimmed();
+        if (!line.isEmpty())
+            list.emplace_back(line.toUtf8().constData());
+    }
+    return list;
+}
+
 const std::vector<UniString>& ngerman()
 {
-    static const std::vector<UniString> words = [] {
-        std::vector<UniString> list;
-        QResource::registerResource(QStringLiteral(VELMORA_DICTIONARIES));
-        QFile file(QStringLiteral(":/Dictionaries/Dictionaries/WordDictionary_base_de.txt"));
-        if (!file.open(QIODevice::ReadOnly))
-            return list;
-        QTextStream stream(&file);
-        stream.setCodec("UTF-8");
-        while (!stream.atEnd()) {
-            const QString line = stream.readLine().trimmed();
-            if (!line.isEmpty())
-                list.emplace_back(line.toUtf8().constData());
-        }
-        return list;
-    }();
+    static const std::vector<UniString> words = wordList("de");
+    return words;
+}
+
+const std::vector<UniString>& americanEnglish()
+{
+    static const std::vector<UniString> words = wordList("en");
     return words;
 }
 
@@ -139,47 +150,117 @@ void Generate(benchmark::State& state)
     }
 }
 
-// The thread's CPU time of each generation: of random settings (all, and those up to 30 x 30), and
-// of the largest grid.
+// The thread's CPU time of each generation: of random settings (all, those up to 30 x 30, and
+// those whose language differs from the one before), and of the largest grid.
 struct SettingsFigures
 {
     std::vector<double> all;
     std::vector<double> upTo30;
+    std::vector<double> afterLanguageChange;
     std::vector<double> largest;
+    std::size_t english = 0;
 };
 SettingsFigures g_settings;
 
 std::shared_ptr<exercise::WordSearchPuzzleExercise> settingsExercise(int width, int height, int words, int options,
-                                                                      int spelling)
+                                                                      int spelling, const char* language = "de")
 {
     auto config = std::make_shared<exercise::WordSearchPuzzleExerciseConfig>(nullptr);
     config->setCustomWordPool(std::vector<UniString>(kWords.begin(), kWords.begin() + words));
     config->setGridSize({width, height});
     config->setDifficultyOptions(options);
     config->setSpellingOption(static_cast<exercise::WordSearchPuzzleExerciseConfig::SpellingOption>(spelling));
+    config->setLanguageCode(language);
     return std::make_shared<exercise::WordSearchPuzzleExercise>(config);
 }
 
-// Sides 3 ... 100 each, 1 ... 30 words, any options, any spelling; on ngerman.
+// ngerman for German, american-english for English, every list for any other code: as the host's
+// word dictionary model serves them.
+class Bilingual : public Wordling::IWordDictionaryModel, public AbstractRegisteredObject
+{
+public:
+    bool loadDictionary(std::shared_ptr<const FileSystem::IPath>, const std::string&) override { return false; }
+    std::vector<std::string> dictionaryList() const override { return {"base_de", "base_en"}; }
+    std::vector<UniString> allWords(std::size_t minimumSymbols, const std::string& language) const override
+    {
+        std::vector<UniString> result;
+        for (const auto* list : {&ngerman(), &americanEnglish()}) {
+            if ((language == "de" && list != &ngerman()) || (language == "en" && list != &americanEnglish()))
+                continue;
+            for (const UniString& word : *list)
+                if (word.symbolCount() >= minimumSymbols)
+                    result.push_back(word);
+        }
+        return result;
+    }
+    std::size_t wordCount() const override { return ngerman().size() + americanEnglish().size(); }
+    const UniString& word(std::size_t index) const override
+    {
+        return index < ngerman().size() ? ngerman().at(index) : americanEnglish().at(index - ngerman().size());
+    }
+    const std::string& wordDictionaryID(std::size_t index) const override { return index < ngerman().size() ? m_de : m_en; }
+
+private:
+    std::string m_de = "base_de";
+    std::string m_en = "base_en";
+};
+
+struct Setting
+{
+    int width, height, words, options, spelling;
+    const char* language;
+};
+
+constexpr int kRandomSettings = 2400;
+
+// Sides 3 ... 100 each, 1 ... 30 words, any options, any spelling, German or English at random:
+// drawn once, each generated once.
+const std::vector<Setting>& randomSettings()
+{
+    static const std::vector<Setting> settings = [] {
+        std::mt19937 engine(103);
+        const auto draw = [&engine](int a, int b) { return std::uniform_int_distribution<int>(a, b)(engine); };
+        std::vector<Setting> drawn;
+        for (int i = 0; i < kRandomSettings; ++i) {
+            Setting setting{};
+            setting.width = draw(3, 100);
+            setting.height = draw(3, 100);
+            setting.words = draw(1, 30);
+            setting.options = draw(1, 15);
+            setting.spelling = draw(0, 2);
+            setting.language = draw(0, 1) == 0 ? "de" : "en";
+            drawn.push_back(setting);
+        }
+        return drawn;
+    }();
+    return settings;
+}
+
 void RandomSettings(benchmark::State& state)
 {
-    Generator& generator = generatorFor(1);
-    generator.drillforge.dictionarySearch("de");
-    std::mt19937 engine(103);
-    const auto draw = [&engine](int a, int b) { return std::uniform_int_distribution<int>(a, b)(engine); };
+    static const auto model = std::make_shared<Bilingual>();
+    static const generator::WordSearchPuzzleDrillforge drillforge(model);
+    // Each language's first use builds its search once (measured apart, below).
+    drillforge.dictionarySearch("de");
+    drillforge.dictionarySearch("en");
     for (auto _ : state) {
-        for (int i = 0; i < 300; ++i) {
-            const int width = draw(3, 100);
-            const int height = draw(3, 100);
+        const char* previous = "";
+        for (const Setting& setting : randomSettings()) {
             state.PauseTiming();
-            const auto exercise = settingsExercise(width, height, draw(1, 30), draw(1, 15), draw(0, 2));
+            const auto exercise = settingsExercise(setting.width, setting.height, setting.words, setting.options,
+                                                   setting.spelling, setting.language);
             state.ResumeTiming();
             const double start = bench::threadMilliseconds();
-            generator.drillforge.execute(exercise);
+            drillforge.execute(exercise);
             const double used = bench::threadMilliseconds() - start;
             g_settings.all.push_back(used);
-            if (width <= 30 && height <= 30)
+            if (setting.width <= 30 && setting.height <= 30)
                 g_settings.upTo30.push_back(used);
+            if (std::string(previous) != setting.language)
+                g_settings.afterLanguageChange.push_back(used);
+            if (std::string(setting.language) == "en")
+                ++g_settings.english;
+            previous = setting.language;
         }
     }
 }
@@ -264,7 +345,8 @@ void ParseTwentyStored(benchmark::State& state)
 
 BENCHMARK(Generate)->Args({10, 10, 0})->Args({10, 10, 1})->Iterations(20)->Apply(bench::measure);
 BENCHMARK(Generate)->Args({40, 30, 0})->Args({40, 30, 1})->Iterations(4)->Apply(bench::measure);
-BENCHMARK(RandomSettings)->Iterations(1)->Apply(bench::measure);
+// One pass: every setting is fresh, none comes again in a later repetition.
+BENCHMARK(RandomSettings)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LargestGrid)->Iterations(5)->Apply(bench::measure);
 BENCHMARK(BuildNgermanSearch)->Iterations(1)->Apply(bench::measure);
 BENCHMARK(ReadTwentyStored)->Iterations(3)->Apply(bench::measure);
@@ -294,8 +376,9 @@ int main(int argc, char** argv)
     return bench::runOnWarmHeap(
         argc, argv,
         [] {
-            std::printf("ngerman: %zu words; the 5,000-word dictionary takes every n-th of them.\n",
-                        bench::ngerman().size());
+            std::printf("ngerman: %zu words, american-english: %zu words; the 5,000-word dictionary takes every "
+                        "n-th ngerman word.\n",
+                        bench::ngerman().size(), bench::americanEnglish().size());
         },
         [](const bench::RatioReporter& reporter) {
             std::printf("\nGeneration per grid (targets: 10x10 median at most 100 ms, 40x40 on ngerman at most 1 s, "
@@ -316,10 +399,17 @@ int main(int argc, char** argv)
             const auto over = [](const std::vector<double>& values, double bound) {
                 return std::count_if(values.begin(), values.end(), [bound](double v) { return v > bound; });
             };
-            std::printf("\nRandom settings, thread CPU per generation (%zu settings, sides 3 to 100, ngerman):\n"
-                        "  median %.2f ms (target: at most 20 ms), p99 %.2f ms, slowest %.2f ms, %zd above 50 ms\n",
-                        settings.all.size(), bench::median(settings.all), bench::percentile(settings.all, 0.99),
-                        bench::percentile(settings.all, 1.0), over(settings.all, 50));
+            std::printf("\nRandom settings, thread CPU per generation (%zu settings drawn once, sides 3 to 100, "
+                        "%zu English on american-english, the others German on ngerman, in random order):\n"
+                        "  median %.2f ms (target: at most 20 ms), p99 %.2f ms, max %.2f ms (target: under 50 ms), "
+                        "%zd above 50 ms\n",
+                        settings.all.size(), settings.english, bench::median(settings.all),
+                        bench::percentile(settings.all, 0.99), bench::percentile(settings.all, 1.0),
+                        over(settings.all, 50));
+            std::printf("  after a change of language (%zu settings): median %.2f ms, p99 %.2f ms, max %.2f ms\n",
+                        settings.afterLanguageChange.size(), bench::median(settings.afterLanguageChange),
+                        bench::percentile(settings.afterLanguageChange, 0.99),
+                        bench::percentile(settings.afterLanguageChange, 1.0));
             std::printf("  up to 30 x 30 (%zu settings): slowest %.2f ms, %zd above 50 ms (target: none above 50 ms)\n",
                         settings.upTo30.size(), bench::percentile(settings.upTo30, 1.0), over(settings.upTo30, 50));
             std::printf("  largest grid, 100 x 100 with 30 words: median %.2f ms, slowest %.2f ms (target: under 200 ms)\n",

@@ -25,7 +25,9 @@ public:
     // False under a configuration conflict, else the values' and then the visibility's judgement.
     bool validate(const Exercise& exercise) const override;
     // False for an operation without table values and for a configuration that validateExerciseConfig
-    // finds in conflict once the overruns out of reach are dropped: settings execute never fills.
+    // finds in conflict once the overruns out of reach are dropped, and for settings none of a few
+    // fixed seeds fills: settings execute never fills. Execute replays those seeds when its own
+    // draws miss.
     bool validateConfiguration(const Config& config) const override;
     // False under a configuration conflict or when no acceptable values or visibility were found.
     bool execute(const std::shared_ptr<Exercise>& exercise) const override;
@@ -42,6 +44,8 @@ public:
 private:
     // An overrun that cannot be reached is no longer required.
     void dropUnreachableOverruns(Config& config) const;
+    // Values and visibility of one run.
+    bool filled(Exercise& exercise) const;
 
     ArithmeticTableGeneratorExerciseComponent m_values;
     ArithmeticTableGeneratorVisibilityComponent m_visibility;

@@ -68,6 +68,8 @@ public:
     static constexpr int kMaxRedraws = 10;
 
     std::shared_ptr<Exercise> generateAdjustedExercise(const Config& config, const Exercise& exercise) const override;
+    // Also false for settings none of a few fixed seeds fills; execute replays those seeds when its
+    // own draws miss.
     bool validateConfiguration(const Config& config) const override;
     // Fails before anything is allocated when the settings are refused (an unusable layout among
     // them), and fails a set that its own value or visibility check rejects.
@@ -92,6 +94,11 @@ public:
     static bool isRemainderImpossible(const Task& task, const Config& config, bool quotientTest);
 
 private:
+    // The settings' own rules, before any draw.
+    bool settingsHold(const Config& config) const;
+    // Values, marks and both checks of one run.
+    bool filled(Exercise& exercise) const;
+
     GraphBasedGeneratorComponent m_component;
 };
 

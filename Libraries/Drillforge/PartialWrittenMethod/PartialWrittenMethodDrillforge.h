@@ -32,6 +32,8 @@ public:
     // An empty pointer for any exception on the way.
     std::shared_ptr<IKindExercise> generateAdjustedExercise(const Config& config,
                                                             const IKindExercise& exercise) const override;
+    // Also false for settings none of a few fixed seeds fills; execute replays those seeds when its
+    // own draws miss.
     bool validateConfiguration(const Config& config) const override;
     // False for settings validateConfiguration refuses (those that need repair) and when the drawn
     // tasks break the rules of validateValues.
@@ -44,6 +46,10 @@ public:
     // Empty, or at least two characters other than "0" (a second term or its digit formula).
     static bool isValidSecondTerm(const std::string& text);
     static bool isValidSecondTerm(int number);
+
+private:
+    // The settings' own rules, before any draw.
+    bool settingsHold(const Config& config) const;
 };
 
 } // namespace JXV::generator

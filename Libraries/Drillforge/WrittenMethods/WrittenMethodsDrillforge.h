@@ -35,9 +35,13 @@ public:
     static constexpr int kRemainderRedraws = 10;
     // Longer formulas cannot describe a 32-bit value.
     static constexpr std::size_t kMaxFormulaLength = 9;
+    // Walks through the tasks after a task's attempts missed, looking for one not yet held.
+    static constexpr int kWalks = 8;
 
     std::shared_ptr<IKindExercise> generateAdjustedExercise(const Config& config,
                                                             const IKindExercise& exercise) const override;
+    // Also false for settings none of a few fixed seeds fills; execute replays those seeds when its
+    // own draws miss.
     bool validateConfiguration(const Config& config) const override;
     // Fills every task; false for settings validateConfiguration refuses (those that need repair),
     // for a task that cannot be made and when a task breaks the rules of validateValues.
@@ -66,6 +70,8 @@ public:
 private:
     // One task's values; refused when every attempt failed and no formula was to blame.
     std::vector<int> drawTask(IKindExercise& exercise, bool& refused) const;
+    // A new exercise on a copy of config with its tasks drawn and checked, or null.
+    std::shared_ptr<exercise::WrittenMethodsExercise> filledAfresh(const Config& config) const;
 
     mutable bool m_relaxed = false;
 };

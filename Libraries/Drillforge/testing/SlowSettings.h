@@ -7,8 +7,8 @@
 
 namespace JXV::generator::slowSettings {
 
-// Fifty differences of up to 268,455 whose subtrahend is "x0x" while the hundreds must borrow: terms
-// are rare.
+// Fifty differences of up to 268,455 whose subtrahend is "x0x" while the hundreds must borrow: the
+// graph's draws hardly ever meet such a term, though some 2 in 100 pairs are one (1202 - 105).
 inline exercise::PartialWrittenMethodExerciseConfig borrowingPastAZero()
 {
     using exercise::ArithmeticOperation;
@@ -45,4 +45,16 @@ inline exercise::GraphBasedExerciseConfig sumBelowItsRange()
     return config;
 }
 
+// The same sums with a carry asked for at the ten and at the hundred: the result's tens digit 2 and
+// ones digit 9 (129 is the only result of the range the formula's digits allow) leave no carry at the
+// ones, so again no term exists, and the draws meet every limit but the carries.
+inline exercise::GraphBasedExerciseConfig carriesBelowItsRange()
+{
+    using exercise::DecadicOverrunLevel;
+    using exercise::DecadicOverrunStatus;
+    exercise::GraphBasedExerciseConfig config = sumBelowItsRange();
+    config.setOverrunState(DecadicOverrunLevel::Ten, DecadicOverrunStatus::OnlyWithOverrun);
+    config.setOverrunState(DecadicOverrunLevel::Hundred, DecadicOverrunStatus::OnlyWithOverrun);
+    return config;
+}
 } // namespace JXV::generator::slowSettings

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <Drillforge/GenericDrillforge.h>
+#include <Drillforge/GraphBased/GraphBasedDrillforge.h>
 #include <Drillforge/GraphBased/GraphBasedGeneratorComponent.h>
 #include <Drillforge/GraphBased/IGraphGeneratorNode.h>
 #include <Drillforge/PartialWrittenMethod/PartialWrittenMethodDrillforge.h>
@@ -27,6 +28,7 @@ namespace {
 
 using exercise::ArithmeticOperation;
 using slowSettings::borrowingPastAZero;
+using slowSettings::carriesBelowItsRange;
 using slowSettings::sumBelowItsRange;
 
 TEST(GenerationCostTests, DrawBudgetPaysUntilSpentAndNests)
@@ -78,10 +80,11 @@ TEST(GenerationCostTests, SlowSettingsGenerateWithinBound)
     const std::vector<Case> cases = {
         {"partial written method, hardly any subtrahend possible", 1000000, 4000,
          [&] {
-             // One budget for the fifty tasks: beyond it there is no exercise.
+             // One budget for the fifty tasks; what its draws miss comes from the tasks the limits
+             // admit (a minuend whose last two digits lie below the subtrahend's, such as 1202 - 105).
              return drawsTaken([] {
                  const auto exercise = PartialWrittenMethodDrillforge().generate(borrowingPastAZero());
-                 EXPECT_EQ(exercise->getElementCount(), 0U);
+                 EXPECT_EQ(exercise->getElementCount(), 50U);
              });
          }},
         // Some 500 draws today; the old search spent a node's whole budget on a draw.
@@ -90,6 +93,27 @@ TEST(GenerationCostTests, SlowSettingsGenerateWithinBound)
              return drawsTaken([] {
                  const auto result =
                      GraphBasedGeneratorComponent().newResult(sumBelowItsRange(), ArithmeticOperation::Addition,
+                                                              std::vector<GraphBasedGeneratorComponent::ExerciseResult>{},
+                                                              nullptr);
+                 EXPECT_FALSE(result.values.isValid());
+             });
+         }},
+        // One graph's own search, without a caller's budget: it used to draw every attempt's nodes
+        // to the end, some 60 to 90 ms of the release build.
+        {"graph term, carries no sum of its range has", 1000000, 2000,
+         [&] {
+             return drawsTaken([] {
+                 const exercise::GraphBasedExerciseConfig config = carriesBelowItsRange();
+                 GraphBasedDrillforge graph(ArithmeticOperation::Addition,
+                                            config.configForArOpConst(ArithmeticOperation::Addition));
+                 EXPECT_TRUE(graph.execute().empty());
+             });
+         }},
+        {"graph term, carries no sum of its range has, through the component", 1000000, 2000,
+         [&] {
+             return drawsTaken([] {
+                 const auto result =
+                     GraphBasedGeneratorComponent().newResult(carriesBelowItsRange(), ArithmeticOperation::Addition,
                                                               std::vector<GraphBasedGeneratorComponent::ExerciseResult>{},
                                                               nullptr);
                  EXPECT_FALSE(result.values.isValid());

@@ -2,6 +2,7 @@
 
 #include <Drillforge/ArithmeticTable/impl/ArithmeticTableSupport.h>
 #include <Drillforge/FormulaBasedNumber.h>
+#include <Drillforge/impl/TrialSeeds.h>
 
 #include <algorithm>
 #include <exception>
@@ -30,6 +31,12 @@ void takeVariantCount(ArithmeticTableExerciseConfig& target, const ArithmeticTab
         target.setVariantCountForZapt(source.effectiveVariantCountForZapt());
     else
         target.resetVariantCountForZapt();
+}
+
+trialSeeds::Verdicts<ArithmeticTableExerciseConfig>& verdicts()
+{
+    static trialSeeds::Verdicts<ArithmeticTableExerciseConfig> kept;
+    return kept;
 }
 
 } // namespace
@@ -76,14 +83,29 @@ bool ArithmeticTableDrillforge::execute(const std::shared_ptr<Exercise>& exercis
     if (!exercise || !exercise->actualConfig())
         return false;
     Config& config = *exercise->actualConfig();
+    if (!validateConfiguration(config))
+        return false;
+    const Config given(config);
+    if (filled(*exercise))
+        return true;
+    // The draws missed: the seeds the check filled from fill again, from the settings as given.
+    return trialSeeds::fillsFromATrialSeed([&] {
+        config = given;
+        return filled(*exercise);
+    });
+}
+
+bool ArithmeticTableDrillforge::filled(Exercise& exercise) const
+{
+    Config& config = configOf(exercise);
     dropUnreachableOverruns(config);
     // A conflicting configuration gets no table (and no cells sized from it).
     if (m_values.validateConfigurationInternal(config) != Config::None)
         return false;
-    exercise->initializeZeros();
-    if (!computeValues(*exercise))
+    exercise.initializeZeros();
+    if (!computeValues(exercise))
         return false;
-    return computeVisibility(*exercise);
+    return computeVisibility(exercise);
 }
 
 bool ArithmeticTableDrillforge::computeValues(Exercise& exercise) const
@@ -119,6 +141,7 @@ bool ArithmeticTableDrillforge::validateExerciseConfig(const Config& config, Con
 
 bool ArithmeticTableDrillforge::validateConfiguration(const Config& config) const
 {
+    const trialSeeds::EngineKept kept;
     // What execute refuses: an operation without table values, and a conflict once the overruns
     // the number space cannot reach are dropped, as execute drops them.
     const ArithmeticOperation operation = config.arithmeticOperation();
@@ -131,7 +154,20 @@ bool ArithmeticTableDrillforge::validateConfiguration(const Config& config) cons
         return false;
     Config reachable(config);
     dropUnreachableOverruns(reachable);
-    return m_values.validateConfigurationInternal(reachable) == Config::None;
+    if (m_values.validateConfigurationInternal(reachable) != Config::None)
+        return false;
+    // Rows, king values, carries and formulas can leave tables too rare for the draws, or none.
+    try {
+        return verdicts().judge(config, [this](const Config& judged) {
+            return trialSeeds::fillsFromATrialSeed([&] {
+                const auto exercise =
+                    std::make_shared<exercise::ArithmeticTableExercise>(std::make_shared<Config>(judged));
+                return filled(*exercise);
+            });
+        });
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool ArithmeticTableDrillforge::validate(const Exercise& exercise) const

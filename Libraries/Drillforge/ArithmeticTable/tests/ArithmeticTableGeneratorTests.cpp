@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 
 namespace JXV::generator::test {
 namespace {
@@ -142,6 +145,24 @@ TEST(ArithmeticTableGeneratorTest, SettingsExecuteNeverFillsAreRefused)
              c.setOverrunStatusForDigit(2, DecadicOverrunStatus::OnlyWithoutOverrun);
          },
          true},
+        // Rows whose tables hold too few values for the table's cells: the table of 32 has six
+        // dividends up to 200 (32 to 192), and fewer than ten of them may not repeat.
+        {"division by the table of 32, six dividends",
+         [](ArithmeticTableExerciseConfig& c) {
+             c.setArithmeticOperation(ArithmeticOperation::Division);
+             c.setTimesTableRowFlags(std::numeric_limits<int>::min());
+             c.setNumValuesX(1);
+             c.setNumValuesY(6);
+         },
+         true},
+        {"division by the table of 32, seven dividends",
+         [](ArithmeticTableExerciseConfig& c) {
+             c.setArithmeticOperation(ArithmeticOperation::Division);
+             c.setTimesTableRowFlags(std::numeric_limits<int>::min());
+             c.setNumValuesX(1);
+             c.setNumValuesY(7);
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

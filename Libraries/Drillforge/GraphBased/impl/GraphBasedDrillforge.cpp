@@ -1,6 +1,7 @@
 #include <Drillforge/DataStructures.h>
 #include <Drillforge/FormulaBasedNumber.h>
 #include <Drillforge/GraphBased/GraphBasedDrillforge.h>
+#include <Drillforge/GraphBased/GraphBasedGeneratorComponent.h>
 #include <Drillforge/GraphBased/GraphBasedGeneratorDataStructures.h>
 #include <Drillforge/MathUtils.h>
 #include <Drillforge/Resolver/SimplePlaceholderExerciseResolver.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <optional>
 #include <tuple>
 
 namespace JXV::generator {
@@ -263,6 +265,11 @@ VariantValueList GraphBasedDrillforge::executeInternal()
 {
     if (!m_usable)
         return {};
+    // A search of its own is bounded like one of the component's: limits no term meets (a result
+    // formula the carries rule out) fail within some 30 ms instead of all attempts' node draws.
+    std::optional<GraphDrawBudget> budget;
+    if (!GraphDrawBudget::isOpen())
+        budget.emplace(GraphBasedGeneratorComponent::kDrawBudget);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (GraphDrawBudget::spent())
             return {};

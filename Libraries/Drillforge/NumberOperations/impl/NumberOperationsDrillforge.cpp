@@ -6,6 +6,7 @@
 #include <Drillforge/GraphBased/GraphBasedGeneratorDataStructures.h>
 #include <Drillforge/MathUtils.h>
 #include <Drillforge/impl/FormulaTerms.h>
+#include <Drillforge/impl/TrialSeeds.h>
 
 #include <Exercise/VariantValueList.h>
 
@@ -153,7 +154,46 @@ bool NumberOperationsDrillforge::isLayoutUsable(const Config& config)
     return config.numRowsPerBlock() == rows && config.genCompAddSubConfig() && config.genCompMulDivConfig();
 }
 
+namespace {
+
+trialSeeds::Verdicts<exercise::NumberOperationsExerciseConfig>& verdicts()
+{
+    static trialSeeds::Verdicts<exercise::NumberOperationsExerciseConfig> kept;
+    return kept;
+}
+
+} // namespace
+
 bool NumberOperationsDrillforge::validateConfiguration(const Config& config) const
+{
+    try {
+        const trialSeeds::EngineKept kept;
+        if (!settingsHold(config))
+            return false;
+        // Limits, carries and series can leave terms too rare for the draws, or none.
+        return verdicts().judge(config, [this](const Config& judged) {
+            return trialSeeds::fillsFromATrialSeed([&] {
+                const auto exercise = std::make_shared<exercise::NumberOperationsExercise>(std::make_shared<Config>(judged));
+                return filled(*exercise);
+            });
+        });
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool NumberOperationsDrillforge::filled(Exercise& exercise) const
+{
+    const bool computed = computeValues(exercise);
+    exercise.setValueComputationValid(computed);
+    if (!computed)
+        return false;
+    computeVisibility(exercise);
+    // A set that breaks its own rules is a failed one, so that a new run draws again.
+    return validateValues(exercise) && validateVisibility(exercise);
+}
+
+bool NumberOperationsDrillforge::settingsHold(const Config& config) const
 {
     try {
         if (!isLayoutUsable(config))
@@ -236,13 +276,11 @@ bool NumberOperationsDrillforge::execute(const std::shared_ptr<Exercise>& exerci
         exercise->setValueComputationValid(false);
         return false;
     }
-    const bool computed = computeValues(*exercise);
-    exercise->setValueComputationValid(computed);
-    if (!computed)
-        return false;
-    computeVisibility(*exercise);
-    // A set that breaks its own rules is a failed one, so that a new run draws again.
-    return validateValues(*exercise) && validateVisibility(*exercise);
+    if (filled(*exercise))
+        return true;
+    // The draws missed: the seeds the check filled from fill again (a set is drawn anew whatever
+    // the exercise held).
+    return trialSeeds::fillsFromATrialSeed([&] { return filled(*exercise); });
 }
 
 bool NumberOperationsDrillforge::computeValues(Exercise& exercise) const
@@ -434,7 +472,8 @@ NumberOperationsDrillforge::generateAdjustedExercise(const Config& config, const
 bool NumberOperationsDrillforge::validateValues(const Exercise& exercise) const
 {
     const Config& config = configOf(exercise);
-    if (!validateConfiguration(config) || !exercise.valueComputationValid())
+    // The settings' rules; whether seeds fill them is no question for a set that exists.
+    if (!settingsHold(config) || !exercise.valueComputationValid())
         return false;
     const std::uint64_t count = config.exerciseCount();
     if (exercise.getElementCount() != count)

@@ -4,6 +4,9 @@
 #include <Drillforge/GraphBased/GraphBasedGeneratorComponent.h>
 #include <Drillforge/GraphBased/IGraphGeneratorNode.h>
 #include <Drillforge/impl/FormulaTerms.h>
+#include <Drillforge/impl/TrialSeeds.h>
+#include <Drillforge/MathUtils.h>
+#include <Drillforge/PartialWrittenMethod/impl/PartialWrittenMethodExercise.h>
 
 #include <Core/BaseException.h>
 
@@ -11,7 +14,10 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <optional>
+#include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace JXV::generator {
@@ -47,6 +53,80 @@ bool someTaskMeets(const GraphBasedDrillforge& graph, int high)
     return formulaTerms::someTermMeets(operation, limits.limitingFormulas, lows, high, drawable);
 }
 
+// Distinct tasks (first and second term) the limits admit, as the draws must make them, until want
+// of them are found: from a random pair on through every pair when the terms' candidates make at
+// most formulaTerms::kMaxPairs of them (complete when fewer were found), else among kSampledPairs
+// random pairs. For limits whose
+// terms the graph's draws seldom meet (a borrow the second term's formula keeps rare), and to count
+// whether there are as many as the tasks asked for.
+// The seed of the pairs a check samples: it draws nothing from the shared engine.
+constexpr std::uint32_t kPoolSeed = 1;
+
+struct TaskPool
+{
+    static constexpr long kSampledPairs = 50000;
+
+    std::vector<std::pair<int, int>> tasks;
+    bool complete = false;
+};
+
+TaskPool taskPool(const GraphBasedDrillforge& graph, int high, std::size_t want, std::minstd_rand& engine)
+{
+    TaskPool pool;
+    const GraphBasedDrillforge::LimitConfig limits = graph.limitConfig();
+    const ArithmeticOperation operation = graph.generatorOperation();
+    if (operation != ArithmeticOperation::Addition && operation != ArithmeticOperation::Subtraction) {
+        pool.complete = true;
+        return pool;
+    }
+    const int low0 = std::max(limits.minimumValueOfNode(0), 0);
+    const int low1 = std::max(limits.minimumValueOfNode(1), PartialWrittenMethodDrillforge::kSmallestSecondTerm);
+    const auto first = formulaTerms::candidates(limits.limitingFormulas[0], low0, high);
+    const auto second = formulaTerms::candidates(limits.limitingFormulas[1], low1, high);
+    std::set<std::pair<int, int>> found;
+    const auto test = [&](std::int64_t a, std::int64_t b) {
+        const std::int64_t c = operation == ArithmeticOperation::Addition ? a + b : a - b;
+        if (c < 0 || c > high || found.count({int(a), int(b)}) != 0 ||
+            !PartialWrittenMethodDrillforge::isValidSecondTerm(static_cast<int>(b)) ||
+            !GraphBasedDrillforge::isValidTerm({a, b, c}, operation, limits))
+            return;
+        found.insert({int(a), int(b)});
+        pool.tasks.emplace_back(int(a), int(b));
+    };
+    const std::int64_t span0 = first ? std::int64_t(first->size()) : std::int64_t(high) - low0 + 1;
+    const std::int64_t span1 = second ? std::int64_t(second->size()) : std::int64_t(high) - low1 + 1;
+    if (span0 <= 0 || span1 <= 0) {
+        pool.complete = true;
+        return pool;
+    }
+    const auto at = [](const std::optional<std::vector<int>>& list, int low, std::int64_t i) {
+        return list ? std::int64_t((*list)[std::size_t(i)]) : low + i;
+    };
+    const auto index = [&engine](std::int64_t span) {
+        return static_cast<std::int64_t>(engine() % static_cast<std::uint64_t>(span));
+    };
+    const std::int64_t pairs = span0 * span1;
+    if (pairs <= formulaTerms::kMaxPairs) {
+        // Round from a random pair on, until want are found.
+        const std::int64_t from = index(pairs);
+        for (std::int64_t k = 0; k < pairs && pool.tasks.size() < want; ++k) {
+            const std::int64_t pair = (from + k) % pairs;
+            test(at(first, low0, pair / span1), at(second, low1, pair % span1));
+        }
+        pool.complete = pool.tasks.size() < want;
+        return pool;
+    }
+    for (long k = 0; k < TaskPool::kSampledPairs && pool.tasks.size() < want; ++k)
+        test(at(first, low0, index(span0)), at(second, low1, index(span1)));
+    return pool;
+}
+
+trialSeeds::Verdicts<exercise::PartialWrittenMethodExerciseConfig>& verdicts()
+{
+    static trialSeeds::Verdicts<exercise::PartialWrittenMethodExerciseConfig> kept;
+    return kept;
+}
+
 } // namespace
 
 bool PartialWrittenMethodDrillforge::isValidSecondTerm(const std::string& text)
@@ -72,6 +152,39 @@ bool PartialWrittenMethodDrillforge::ensureValidConfiguration(Config& config) co
 }
 
 bool PartialWrittenMethodDrillforge::validateConfiguration(const Config& config) const
+{
+    try {
+        const trialSeeds::EngineKept kept;
+        if (!settingsHold(config))
+            return false;
+        // Limits and carries can leave tasks too rare for the draws, or fewer distinct ones than
+        // the tasks asked for: the pool of tasks tells (generation takes from it when its draws
+        // miss), and where it cannot, the draws of a few seeds do, all within one call's budget.
+        const ArithmeticOperation operation = config.arithmeticOperation();
+        const auto& terms = termsOf(config);
+        GraphBasedDrillforge graph(operation, terms.configForArOpConst(operation));
+        graph.ensureConfigurationValid();
+        std::minstd_rand engine(kPoolSeed);
+        const TaskPool pool = taskPool(graph, std::min(terms.numberSpace(), graph.limitConfig().minMaxRange.max),
+                                       static_cast<std::size_t>(config.exerciseCount()), engine);
+        if (pool.tasks.size() >= config.exerciseCount())
+            return true;
+        if (pool.complete)
+            return false;
+        return verdicts().judge(config, [this](const Config& judged) {
+            const GraphDrawBudget budget(GraphBasedGeneratorComponent::kDrawBudget);
+            return trialSeeds::fillsFromATrialSeed([&] {
+                exercise::PartialWrittenMethodExercise exercise(std::make_shared<Config>(judged));
+                exercise.ensureElements();
+                return computeValues(exercise) && validateValues(exercise);
+            });
+        });
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool PartialWrittenMethodDrillforge::settingsHold(const Config& config) const
 {
     try {
         const auto terms = config.graphBasedExerciseConfig();
@@ -109,7 +222,12 @@ bool PartialWrittenMethodDrillforge::execute(const std::shared_ptr<IKindExercise
     if (!validateConfiguration(*config))
         return false;
     exercise->ensureElements();
-    return computeValues(*exercise) && validateValues(*exercise);
+    if (computeValues(*exercise) && validateValues(*exercise))
+        return true;
+    // The draws missed: the seeds the check filled from fill again (the tasks' earlier values play
+    // no part in a draw).
+    const GraphDrawBudget budget(GraphBasedGeneratorComponent::kDrawBudget);
+    return trialSeeds::fillsFromATrialSeed([&] { return computeValues(*exercise) && validateValues(*exercise); });
 }
 
 bool PartialWrittenMethodDrillforge::computeValues(IKindExercise& exercise) const
@@ -122,33 +240,64 @@ bool PartialWrittenMethodDrillforge::computeValues(IKindExercise& exercise) cons
     // Keyed: every draw of the call looks its term up among all earlier ones.
     std::set<GraphBasedGeneratorComponent::ExerciseResult> used;
     const GraphBasedGeneratorComponent component;
-    // One budget for all tasks: fifty tasks must not take fifty times as long as one may.
-    const GraphDrawBudget budget(GraphBasedGeneratorComponent::kDrawBudget);
-    for (std::uint64_t i = 0; i < config->exerciseCount(); ++i) {
+    // One budget for all tasks: fifty tasks must not take fifty times as long as one may. A caller
+    // that tries several seeds opens one for all of them.
+    std::optional<GraphDrawBudget> budget;
+    if (!GraphDrawBudget::isOpen())
+        budget.emplace(GraphBasedGeneratorComponent::kDrawBudget);
+    const std::uint64_t count = config->exerciseCount();
+    std::set<std::pair<int, int>> accepted;
+    const auto setTask = [&](std::uint64_t i, int first, int second) {
+        const auto task = exercise.getSingleExerciseElement(static_cast<std::size_t>(i));
+        if (!task)
+            JXV_THROW(BaseException, "PartialWrittenMethodExercise: cell " + std::to_string(i) +
+                                         " is no partial written task");
+        task->setLeftValue(first);
+        task->setRightValue(second);
+        accepted.insert({first, second});
+    };
+    // The draws missed: the rest of the tasks come from the tasks the limits admit, in random order.
+    const auto fillRest = [&](std::uint64_t from) {
+        const ArithmeticOperation operation = config->arithmeticOperation();
+        GraphBasedDrillforge graph(operation, termsOf(*config).configForArOpConst(operation));
+        if (!graph.ensureConfigurationValid())
+            return false;
+        std::minstd_rand engine(static_cast<std::uint32_t>(MathUtils::randomValue(1, 2147483646)));
+        TaskPool pool = taskPool(graph, std::min(termsOf(*config).numberSpace(), graph.limitConfig().minMaxRange.max),
+                                 static_cast<std::size_t>(count) + accepted.size(), engine);
+        for (std::size_t k = pool.tasks.size(); k > 1; --k)
+            std::swap(pool.tasks[k - 1], pool.tasks[static_cast<std::size_t>(engine() % k)]);
+        for (const auto& [first, second] : pool.tasks) {
+            if (from == count)
+                break;
+            if (accepted.count({first, second}) == 0)
+                setTask(from++, first, second);
+        }
+        return from == count;
+    };
+    for (std::uint64_t i = 0; i < count; ++i) {
         for (int counter = 0;; ++counter) {
             const auto term = component.newResultExcluding(termsOf(*config), config->arithmeticOperation(), used, nullptr);
-            // Terms this hard to meet are not worth the time: the generation fails.
+            // Terms this hard to meet are not worth more draws.
             if (GraphDrawBudget::spent())
-                return false;
+                return fillRest(i);
             if (!term.values.isValid()) {
                 if (counter < kInvalidTermDraws)
                     continue;
-                return false;
+                return fillRest(i);
             }
             const int first = term.values.at(0).toInt();
             const int second = term.values.at(1).toInt();
             used.insert(term);
             if (!isValidSecondTerm(second)) {
                 if (counter == kDrawsPerTask - 1)
-                    return false;
+                    return fillRest(i);
                 continue;
             }
-            const auto task = exercise.getSingleExerciseElement(static_cast<std::size_t>(i));
-            if (!task)
-                JXV_THROW(BaseException, "PartialWrittenMethodExercise: cell " + std::to_string(i) +
-                                             " is no partial written task");
-            task->setLeftValue(first);
-            task->setRightValue(second);
+            // A search that gave up may hand back an earlier task.
+            if (accepted.count({first, second}) != 0)
+                return fillRest(i);
+            setTask(i, first, second);
             break;
         }
     }

@@ -156,6 +156,12 @@ TEST(PartialWrittenMethodDrillforgeTests, SettingsWithoutAnyTaskAreRefused)
         {"ten carry in 20", 1, Operation::Addition, 20, "", "", false, with},
         {"ten carry in 30 (9 + 12)", 1, Operation::Addition, 30, "", "", true, with},
         {"ten borrow in 100, second term xx", 1, Operation::Subtraction, 100, "", "xx", true, with},
+        // Tasks must differ: in 20, second terms 11 to 19 leave 9 + 8 + ... + 1 = 45 sums and as
+        // many differences.
+        {"45 sums in 20", 45, Operation::Addition, 20, "", "", true},
+        {"46 sums in 20", 46, Operation::Addition, 20, "", "", false},
+        {"45 differences in 20", 45, Operation::Subtraction, 20, "", "", true},
+        {"46 differences in 20", 46, Operation::Subtraction, 20, "", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

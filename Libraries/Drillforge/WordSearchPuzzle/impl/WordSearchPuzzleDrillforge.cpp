@@ -473,7 +473,8 @@ void WordSearchPuzzleDrillforge::fillEmptyCells(IWordSearchPuzzleExercise& exerc
         if (index < fillOrdinal.size())
             byteOwner[k] = fillOrdinal[index] >= 0 ? fillOrdinal[index] : kSolution;
     }
-    const DictionarySearch& search = dictionarySearch(exercise.actualConfig()->languageCode());
+    const auto index = dictionaryIndex(exercise.actualConfig()->languageCode());
+    const DictionarySearch& search = index->search;
     std::vector<std::size_t> drawn(fillCells.size(), 0);
     // A fill's letters go into the text only as far as the search reads it: most fills spell a
     // word near the text's start.
@@ -517,7 +518,8 @@ void WordSearchPuzzleDrillforge::fillEmptyCells(IWordSearchPuzzleExercise& exerc
 bool WordSearchPuzzleDrillforge::isDictionaryWordInFillLetters(const IWordSearchPuzzleExercise& exercise) const
 {
     const PuzzleQuickLookup lookup(exercise, PuzzleQuickLookup::Everything);
-    const DictionarySearch& search = dictionarySearch(exercise.actualConfig()->languageCode());
+    const auto index = dictionaryIndex(exercise.actualConfig()->languageCode());
+    const DictionarySearch& search = index->search;
     const std::string& text = lookup.stlLetterList(true);
     const std::vector<DiscretePoint>& bytes = lookup.bytePositions(true);
     return search.anyMatch(
@@ -525,31 +527,34 @@ bool WordSearchPuzzleDrillforge::isDictionaryWordInFillLetters(const IWordSearch
         [&lookup](std::size_t begin, std::size_t end) { return lookup.touchesFillCellOnly(true, begin, end); });
 }
 
+std::shared_ptr<const WordSearchPuzzleDrillforge::DictionaryIndex>
+WordSearchPuzzleDrillforge::dictionaryIndex(const std::string& languageCode) const
+{
+    static const auto none = std::make_shared<const DictionaryIndex>();
+    const auto model = m_model.lock();
+    const std::lock_guard<std::mutex> lock(m_indexMutex);
+    if (model && model->wordCount() != m_indexedWordCount) {
+        m_indices.clear();
+        m_indexedWordCount = model->wordCount();
+    }
+    if (const auto found = m_indices.find(languageCode); found != m_indices.end())
+        return found->second;
+    if (!model)
+        return none;
+    auto index = std::make_shared<DictionaryIndex>();
+    index->words = model->allWords(3, languageCode);
+    index->search = DictionarySearch(index->words);
+    return m_indices.emplace(languageCode, std::move(index)).first->second;
+}
+
 const std::vector<UniString>& WordSearchPuzzleDrillforge::wordDictionary(const std::string& languageCode) const
 {
-    if (m_dictionaryLanguage && *m_dictionaryLanguage == languageCode && m_dictionary)
-        return *m_dictionary;
-    const auto model = m_model.lock();
-    if (!model) {
-        m_noWords.clear();
-        return m_noWords;
-    }
-    m_search.reset();
-    m_dictionary = model->allWords(3, languageCode);
-    m_dictionaryLanguage = languageCode;
-    return *m_dictionary;
+    return dictionaryIndex(languageCode)->words;
 }
 
 const DictionarySearch& WordSearchPuzzleDrillforge::dictionarySearch(const std::string& languageCode) const
 {
-    const std::vector<UniString>& words = wordDictionary(languageCode);
-    if (&words == &m_noWords) {
-        static const DictionarySearch none;
-        return none;
-    }
-    if (!m_search)
-        m_search.emplace(words);
-    return *m_search;
+    return dictionaryIndex(languageCode)->search;
 }
 
 bool WordSearchPuzzleDrillforge::isWordInFillLettersAtCell(const IWordSearchPuzzleExercise& exercise,

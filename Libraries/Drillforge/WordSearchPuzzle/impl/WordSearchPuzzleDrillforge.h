@@ -14,6 +14,8 @@
 #include <Lexica/UniSymbol.h>
 
 #include <array>
+#include <map>
+#include <mutex>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -85,7 +87,7 @@ public:
     void fillEmptyCells(IWordSearchPuzzleExercise& exercise) const;
     bool isDictionaryWordInFillLetters(const IWordSearchPuzzleExercise& exercise) const;
     // The dictionary's words of at least 3 symbols, cached per language; empty (and not cached) when
-    // the dictionary model is gone.
+    // the dictionary model is gone. Valid while the generator lives and the model loads no more words.
     const std::vector<UniString>& wordDictionary(const std::string& languageCode) const;
     bool isWordInFillLettersAtCell(const IWordSearchPuzzleExercise& exercise, const UniString& word,
                                    DiscretePoint start) const;
@@ -97,11 +99,18 @@ public:
     int refillCount() const { return m_refillCount; }
     // The fill alphabet of a spelling option: A-Z, a-z or both, then again the 17 less frequent.
     static std::vector<UniSymbol> fillAlphabet(Config::SpellingOption option);
-    // The cached dictionary's search, built with the dictionary.
+    // The cached dictionary's search, built with the dictionary; valid as long as its words.
     const DictionarySearch& dictionarySearch(const std::string& languageCode) const;
 
 private:
     using Letters = std::vector<UniSymbol>;
+    // One language's words and their search, built at the language's first use and never changed.
+    struct DictionaryIndex
+    {
+        std::vector<UniString> words;
+        DictionarySearch search;
+    };
+    std::shared_ptr<const DictionaryIndex> dictionaryIndex(const std::string& languageCode) const;
     // Up to six cells inside the grid, without allocating.
     struct Neighbours
     {
@@ -119,11 +128,13 @@ private:
     int draw(int a, int b) const;
 
     std::weak_ptr<const Wordling::IWordDictionaryModel> m_model;
-    mutable std::optional<std::string> m_dictionaryLanguage;
-    mutable std::optional<std::vector<UniString>> m_dictionary;
+    // Built indices per language code: a teacher who switches languages pays each build once. The
+    // lock keeps the cache whole when generations run on several threads; an index is immutable.
+    mutable std::mutex m_indexMutex;
+    mutable std::map<std::string, std::shared_ptr<const DictionaryIndex>> m_indices;
+    // The model's word count the indices were built at: more loaded words build them anew.
+    mutable std::size_t m_indexedWordCount = 0;
     mutable int m_refillCount = 0;
-    mutable std::optional<DictionarySearch> m_search;
-    mutable std::vector<UniString> m_noWords;
     mutable std::minstd_rand m_engine;
 };
 

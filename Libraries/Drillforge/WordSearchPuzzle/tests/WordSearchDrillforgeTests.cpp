@@ -335,10 +335,36 @@ TEST(WordSearchDrillforgeTest, DictionaryIsCachedPerLanguageAndALostModelGivesNo
     EXPECT_EQ(model->requests, 1);
     EXPECT_EQ(texts(drillforge.wordDictionary("en")), std::vector<std::string>{"tree"});
     EXPECT_EQ(model->requests, 2);
+    // Back and forth: each language was built once and stays, with its search.
+    for (int turn = 0; turn < 3; ++turn) {
+        EXPECT_EQ(drillforge.wordDictionary("de").size(), 2u);
+        EXPECT_EQ(&drillforge.dictionarySearch("de"), &drillforge.dictionarySearch("de"));
+        EXPECT_EQ(drillforge.wordDictionary("en").size(), 1u);
+    }
+    EXPECT_EQ(model->requests, 2);
     model.reset();
-    EXPECT_EQ(drillforge.wordDictionary("en").size(), 1u) << "the cached language stays";
-    EXPECT_TRUE(drillforge.wordDictionary("de").empty());
-    EXPECT_TRUE(drillforge.wordDictionary("de").empty());
+    EXPECT_EQ(drillforge.wordDictionary("en").size(), 1u) << "the cached languages stay";
+    EXPECT_EQ(drillforge.wordDictionary("de").size(), 2u);
+    EXPECT_TRUE(drillforge.wordDictionary("nrw").empty());
+    EXPECT_TRUE(drillforge.wordDictionary("nrw").empty());
+}
+
+TEST(WordSearchDrillforgeTest, MoreLoadedWordsBuildTheDictionaryAnew)
+{
+    struct GrowingDictionary : StubDictionary
+    {
+        std::size_t wordCount() const override { return count; }
+        std::size_t count = 3;
+    };
+    auto model = std::make_shared<GrowingDictionary>();
+    model->byLanguage["de"] = words({"Haus", "Baum"});
+    const WordSearchPuzzleDrillforge drillforge(model);
+    EXPECT_EQ(drillforge.wordDictionary("de").size(), 2u);
+    model->byLanguage["de"] = words({"Haus", "Baum", "Tisch"});
+    EXPECT_EQ(drillforge.wordDictionary("de").size(), 2u) << "nothing loaded, nothing asked";
+    model->count = 4;
+    EXPECT_EQ(drillforge.wordDictionary("de").size(), 3u);
+    EXPECT_EQ(model->requests, 2);
 }
 
 // The fit test read straight off the cells: no letter on a cell before or after a word the cells

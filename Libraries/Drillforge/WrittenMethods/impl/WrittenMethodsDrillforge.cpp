@@ -3,16 +3,21 @@
 #include <Drillforge/FormulaBasedNumber.h>
 #include <Drillforge/MathUtils.h>
 #include <Drillforge/WrittenMethods/impl/SingleWrittenMethodsExercise.h>
+#include <Drillforge/WrittenMethods/impl/WrittenMethodsExercise.h>
+#include <Drillforge/impl/TrialSeeds.h>
 
 #include <Core/BaseException.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 namespace JXV::generator {
 
@@ -304,6 +309,224 @@ bool formulasCanFill(const exercise::WrittenMethodsExerciseConfig& config)
     }
 }
 
+// A walk through the tasks the value check passes and the formulas admit, for bounds, carries and
+// formulas whose tasks the draws seldom or never reach (3 : 2 up to 3; 105 x 1 with "x05"; 10 + 89
+// without carries). Values are walked upwards, the first from a given start and round again, each
+// one checked against what is left of the bound and, without carries or borrows, of every place.
+// The walk looks at kSearchSteps values at most; run out, it cannot tell.
+class TaskSearch
+{
+public:
+    static constexpr long kSearchSteps = 400000;
+    enum class Outcome { Found, None, Unknown };
+
+    explicit TaskSearch(const exercise::WrittenMethodsExerciseConfig& config)
+        : m_config(config), m_first(normalized(config.firstValueFormula())),
+          m_following(normalized(config.followingValuesFormula())), m_max(config.maxValue()),
+          m_count(std::clamp(inputCount(config), 2, 6)),
+          m_withoutFormulas(config.firstValueFormula().empty() && config.followingValuesFormula().empty())
+    {
+    }
+
+    // From the first value start on (clamped into its range).
+    Outcome run(std::int64_t start)
+    {
+        m_start = start;
+        m_steps = 0;
+        m_values.assign(static_cast<std::size_t>(m_count), 0);
+        bool found = false;
+        switch (m_config.arithmeticOperation()) {
+        case ArithmeticOperation::Addition:
+            found = addend(0, 0, {});
+            break;
+        case ArithmeticOperation::Subtraction:
+            found = minuend();
+            break;
+        case ArithmeticOperation::Multiplication:
+            found = factors();
+            break;
+        case ArithmeticOperation::Division:
+            found = quotients();
+            break;
+        default:
+            return Outcome::None;
+        }
+        if (found)
+            return Outcome::Found;
+        return m_steps > kSearchSteps ? Outcome::Unknown : Outcome::None;
+    }
+
+    const std::vector<int>& values() const { return m_values; }
+
+private:
+    using Places = std::array<int, 10>;
+
+    // Lower case, and leading zeros fix nothing; a formula of zeros alone asks for 0, which no
+    // drawn value is (the draws fail on it).
+    static std::string normalized(std::string formula)
+    {
+        for (char& c : formula)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::size_t first = formula.find_first_not_of('0');
+        if (first == std::string::npos)
+            return formula.empty() ? formula : std::string("0");
+        return formula.substr(first);
+    }
+
+    // The value's digits end in the formula's (more leading digits may come first).
+    static bool fits(std::int64_t value, const std::string& formula)
+    {
+        if (formula.empty())
+            return true;
+        if (formula == "0")
+            return value == 0;
+        for (auto it = formula.rbegin(); it != formula.rend(); ++it) {
+            if (value == 0 && it != formula.rbegin())
+                return false;
+            if (isDigitChar(*it) && value % 10 != *it - '0')
+                return false;
+            value /= 10;
+        }
+        return true;
+    }
+
+    // The smallest value the formula admits.
+    static std::int64_t smallestFitting(const std::string& formula)
+    {
+        if (formula.empty())
+            return 1;
+        std::int64_t value = 0;
+        for (std::size_t i = 0; i < formula.size(); ++i)
+            value = value * 10 + (isDigitChar(formula[i]) ? formula[i] - '0' : (i == 0 ? 1 : 0));
+        return std::max<std::int64_t>(value, 1);
+    }
+
+    bool step() { return ++m_steps <= kSearchSteps; }
+
+    // Adds value's digits to places; false when a place passes limit (9 for carries, the minuend's
+    // digit for borrows).
+    static bool addDigits(Places& places, std::int64_t value, const Places& limits)
+    {
+        for (std::size_t place = 0; value > 0 && place < places.size(); ++place, value /= 10) {
+            places[place] += static_cast<int>(value % 10);
+            if (places[place] > limits[place])
+                return false;
+        }
+        return true;
+    }
+
+    static Places nines()
+    {
+        Places limits;
+        limits.fill(9);
+        return limits;
+    }
+
+    bool accept()
+    {
+        return isTaskValid(m_values, m_config, false);
+    }
+
+    // Values from low to high, beginning at from (round again below it); stops when visit is true.
+    template <class Visit>
+    bool walk(std::int64_t low, std::int64_t high, std::int64_t from, const std::string& formula, Visit&& visit)
+    {
+        if (low > high)
+            return false;
+        from = std::clamp(from, low, high);
+        for (std::int64_t k = 0; k <= high - low; ++k) {
+            if (!step())
+                return false;
+            const std::int64_t value = from + k <= high ? from + k : low + (from + k - high - 1);
+            if (fits(value, formula) && visit(value))
+                return true;
+        }
+        return false;
+    }
+
+    bool addend(int i, std::int64_t sum, Places places)
+    {
+        const std::string& formula = i == 0 ? m_first : m_following;
+        const std::int64_t others = m_count - 1 - i;
+        const std::int64_t high = m_max - sum - others * smallestFitting(m_following);
+        std::int64_t low = 1;
+        if (i == m_count - 1 && m_withoutFormulas)
+            low = std::max<std::int64_t>(1, m_config.minimumValue() - sum);
+        return walk(low, high, i == 0 ? m_start : low, formula, [&](std::int64_t value) {
+            Places next = places;
+            if (!m_config.allowOverruns() && !addDigits(next, value, nines()))
+                return false;
+            m_values[static_cast<std::size_t>(i)] = static_cast<int>(value);
+            return i == m_count - 1 ? accept() : addend(i + 1, sum + value, next);
+        });
+    }
+
+    bool minuend()
+    {
+        const std::int64_t low = m_withoutFormulas ? std::max(1, m_config.minimumValue()) : 1;
+        const std::int64_t least = (m_count - 1) * smallestFitting(m_following);
+        return walk(std::max(low, least), m_max, m_start, m_first, [&](std::int64_t value) {
+            m_values[0] = static_cast<int>(value);
+            Places limits{};
+            std::int64_t rest = value;
+            for (std::size_t place = 0; place < limits.size(); ++place, rest /= 10)
+                limits[place] = static_cast<int>(rest % 10);
+            return subtrahend(1, value, Places{}, limits);
+        });
+    }
+
+    bool subtrahend(int i, std::int64_t rest, Places places, const Places& limits)
+    {
+        const std::int64_t others = m_count - 1 - i;
+        const std::int64_t high = rest - others * smallestFitting(m_following);
+        return walk(1, high, 1, m_following, [&](std::int64_t value) {
+            Places next = places;
+            if (!m_config.allowOverruns() && !addDigits(next, value, limits))
+                return false;
+            m_values[static_cast<std::size_t>(i)] = static_cast<int>(value);
+            return i == m_count - 1 ? accept() : subtrahend(i + 1, rest - value, next, limits);
+        });
+    }
+
+    bool factors()
+    {
+        return walk(1, m_max, m_start, m_first, [&](std::int64_t first) {
+            const std::int64_t low =
+                m_withoutFormulas ? std::max<std::int64_t>(1, (m_config.minimumValue() + first - 1) / first) : 1;
+            m_values[0] = static_cast<int>(first);
+            return walk(low, m_max / first, low, m_following, [&](std::int64_t second) {
+                m_values[1] = static_cast<int>(second);
+                return accept();
+            });
+        });
+    }
+
+    bool quotients()
+    {
+        const bool remainder = m_config.divisionWithRemainder();
+        return walk(remainder ? 2 : 1, m_max, m_start, m_following, [&](std::int64_t divisor) {
+            m_values[1] = static_cast<int>(divisor);
+            std::int64_t low = divisor;
+            if (remainder && m_withoutFormulas)
+                low = std::max<std::int64_t>(low, m_config.minimumValue());
+            return walk(low, m_max, low, m_first, [&](std::int64_t dividend) {
+                m_values[0] = static_cast<int>(dividend);
+                return accept();
+            });
+        });
+    }
+
+    const exercise::WrittenMethodsExerciseConfig& m_config;
+    const std::string m_first;
+    const std::string m_following;
+    const std::int64_t m_max;
+    const int m_count;
+    const bool m_withoutFormulas;
+    std::int64_t m_start = 1;
+    long m_steps = 0;
+    std::vector<int> m_values;
+};
+
 } // namespace
 
 float WrittenMethodsDrillforge::newValueRange(const Config& config) const
@@ -350,24 +573,60 @@ bool WrittenMethodsDrillforge::ensureValidConfiguration(Config& config) const
     return changed;
 }
 
+namespace {
+
+// The settings' own rules, before any draw: repaired settings, the four operations, formulas of
+// digits and wildcards that some task can meet.
+bool settingsHold(const WrittenMethodsDrillforge& generator, const exercise::WrittenMethodsExerciseConfig& config)
+{
+    exercise::WrittenMethodsExerciseConfig copy(config);
+    if (generator.ensureValidConfiguration(copy))
+        return false;
+    if (!isComputedOperation(config.arithmeticOperation()) ||
+        config.numExercises() > exercise::WrittenMethodsExercise::kMaxExercises)
+        return false;
+    for (const std::string& formula : {config.firstValueFormula(), config.followingValuesFormula()})
+        if (formula.size() > WrittenMethodsDrillforge::kMaxFormulaLength || !hasOnlyFormulaChars(formula))
+            return false;
+    return formulasCanFill(config);
+}
+
+trialSeeds::Verdicts<exercise::WrittenMethodsExerciseConfig>& verdicts()
+{
+    static trialSeeds::Verdicts<exercise::WrittenMethodsExerciseConfig> kept;
+    return kept;
+}
+
+} // namespace
+
 bool WrittenMethodsDrillforge::validateConfiguration(const Config& config) const
 {
     try {
-        Config copy(config);
-        if (ensureValidConfiguration(copy))
+        const trialSeeds::EngineKept kept;
+        if (!settingsHold(*this, config))
             return false;
-        if (!isComputedOperation(config.arithmeticOperation()) ||
-            config.numExercises() > exercise::WrittenMethodsExercise::kMaxExercises)
+        // Bounds, carries and formulas can leave tasks too rare for the draws, or none: a walk
+        // through the tasks tells, and where it cannot, the draws of a few seeds do.
+        switch (TaskSearch(config).run(1)) {
+        case TaskSearch::Outcome::Found:
+            return true;
+        case TaskSearch::Outcome::None:
             return false;
-        for (const std::string& formula : {config.firstValueFormula(), config.followingValuesFormula()}) {
-            if (formula.size() > kMaxFormulaLength || !hasOnlyFormulaChars(formula) ||
-                !FormulaBasedNumber(formula, 1, 1000).m_formulaValid)
-                return false;
+        case TaskSearch::Outcome::Unknown:
+            break;
         }
-        return formulasCanFill(config);
+        return verdicts().judge(config, [this](const Config& judged) {
+            return trialSeeds::fillsFromATrialSeed([&] { return filledAfresh(judged) != nullptr; });
+        });
     } catch (const std::exception&) {
         return false;
     }
+}
+
+std::shared_ptr<exercise::WrittenMethodsExercise> WrittenMethodsDrillforge::filledAfresh(const Config& config) const
+{
+    const auto exercise = std::make_shared<exercise::WrittenMethodsExercise>(std::make_shared<Config>(config));
+    return computeValues(*exercise) && validateValues(*exercise) ? exercise : nullptr;
 }
 
 bool WrittenMethodsDrillforge::execute(const std::shared_ptr<IKindExercise>& exercise) const
@@ -378,7 +637,27 @@ bool WrittenMethodsDrillforge::execute(const std::shared_ptr<IKindExercise>& exe
     // Settings that need repair are refused settings, and those make no exercise.
     if (!validateConfiguration(*config))
         return false;
-    return computeValues(*exercise) && validateValues(*exercise);
+    if (computeValues(*exercise) && validateValues(*exercise))
+        return true;
+    // The draws missed: the seeds the check filled from fill again. They draw on fresh tasks, as
+    // the check did, whose values are then taken over.
+    std::shared_ptr<exercise::WrittenMethodsExercise> filled;
+    trialSeeds::fillsFromATrialSeed([&] { return (filled = filledAfresh(*config)) != nullptr; });
+    if (!filled)
+        return false;
+    exercise->ensureElements();
+    for (std::size_t i = 0; i < config->numExercises(); ++i) {
+        const auto task = exercise->getSingleExerciseElement(i);
+        const auto source = filled->getSingleExerciseElement(i);
+        if (!task || !source)
+            return false;
+        task->setInputValues(source->inputValues());
+    }
+    clearFormulaFlags(*exercise);
+    setFormulaFlags((filled->formulaNotPossibleFirstValue() ? kFirstBit : 0) |
+                        (filled->formulaNotPossibleFollowingValues() ? kFollowingBit : 0),
+                    *exercise);
+    return validateValues(*exercise);
 }
 
 bool WrittenMethodsDrillforge::computeValues(IKindExercise& exercise) const
@@ -409,6 +688,14 @@ std::vector<int> WrittenMethodsDrillforge::drawTask(IKindExercise& exercise, boo
 {
     const Config& config = *exercise.actualConfig();
     m_relaxed = false;
+    const auto isDuplicate = [&](const std::vector<int>& values) {
+        for (std::size_t i = 0; i < config.numExercises(); ++i) {
+            const auto task = exercise.getSingleExerciseElement(i);
+            if (task && !task->isExerciseEmpty() && task->inputValues() == values)
+                return true;
+        }
+        return false;
+    };
     std::vector<int> values;
     int flags = 0;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -438,17 +725,23 @@ std::vector<int> WrittenMethodsDrillforge::drawTask(IKindExercise& exercise, boo
         // minimum) is drawn again like a failed one, without a warning.
         if (!isTaskValid(values, config, false))
             continue;
-        if (attempt < kAnyDuplicateAttempt) {
-            bool duplicate = false;
-            for (std::size_t i = 0; i < config.numExercises() && !duplicate; ++i) {
-                const auto task = exercise.getSingleExerciseElement(i);
-                duplicate = task && !task->isExerciseEmpty() && task->inputValues() == values;
-            }
-            if (duplicate)
-                continue;
-        }
+        if (attempt < kAnyDuplicateAttempt && isDuplicate(values))
+            continue;
         return values;
     }
+    // The draws missed: the walk through the tasks, from a first value of its own, finds one where
+    // the check found one; a few such walks look for one the exercise does not hold yet.
+    TaskSearch search(config);
+    std::optional<std::vector<int>> walked;
+    for (int walk = 0; walk < kWalks; ++walk) {
+        if (search.run(MathUtils::randomValue(1, std::max(1, config.maxValue()))) != TaskSearch::Outcome::Found)
+            break;
+        walked = search.values();
+        if (!isDuplicate(*walked))
+            break;
+    }
+    if (walked)
+        return *walked;
     // Only a formula excuses a task that breaks the rules, and then the exercise says so. Without
     // one to blame (every draw kept its formula, yet the value check refused each attempt) the
     // task cannot be made.

@@ -269,6 +269,21 @@ TEST(WrittenMethodsDrillforgeTests, FormulasTheBoundCannotHoldAreRefused)
         {"a dividend past the bound", Operation::Division, 100, 2, true, true, "3xx", "", false},
         {"a remainder from a one-digit dividend by 9", Operation::Division, 100000, 2, true, true, "x", "9", false},
         {"a one-digit dividend by 9 without remainder", Operation::Division, 100000, 2, true, false, "x", "9", true},
+        // Bounds that leave tasks the draws never reach, or none: the boundary on both sides.
+        {"a remainder up to 2", Operation::Division, 2, 2, true, true, "", "", false},
+        {"3 : 2 up to 3", Operation::Division, 3, 2, true, true, "", "", true},
+        {"five subtrahends from 9 without borrowing", Operation::Subtraction, 10, 6, false, false, "", "", true},
+        {"five subtrahends from 10 or 11 without borrowing", Operation::Subtraction, 11, 6, false, false, "", "", false},
+        {"five subtrahends from at most 13 without borrowing", Operation::Subtraction, 13, 6, false, false, "", "", false},
+        {"1, 1, 1, 1 and 10 from 14 without borrowing", Operation::Subtraction, 14, 6, false, false, "", "", true},
+        {"89 and a summand without carries up to 98", Operation::Addition, 98, 2, false, false, "", "89", false},
+        {"10 + 89 up to 99", Operation::Addition, 99, 2, false, false, "", "89", true},
+        {"a factor x05 up to 104", Operation::Multiplication, 104, 2, true, false, "", "x05", false},
+        {"1 x 105 up to 105", Operation::Multiplication, 105, 2, true, false, "", "x05", true},
+        {"a minuend x5xx (leading zero) up to 1499", Operation::Subtraction, 1499, 2, true, false, "0x5xx", "", false},
+        {"a minuend x5xx up to 1500", Operation::Subtraction, 1500, 2, true, false, "0x5xx", "", true},
+        {"five subtrahends x1x without borrowing up to 659", Operation::Subtraction, 659, 6, false, false, "", "00x1x", true},
+        {"five subtrahends x1x without borrowing up to 549", Operation::Subtraction, 549, 6, false, false, "", "00x1x", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -538,9 +553,11 @@ TEST(WrittenMethodsDrillforgeTests, SeededPropertyLoop)
                                     }
                                 }
                                 // Two-digit formulas leave only a dozen products or quotients, and a
-                                // few dozen sums of four or six such values.
+                                // few dozen sums of four or six such values; a two-digit minuend
+                                // leaves a dozen differences (75 - 15 - 15 - 15 - 15 - 15 among them).
                                 const bool noFormula = first.empty() && following.empty();
-                                const bool roomy = maxValue >= 1000 &&
+                                const bool boundMinuend = operation == Operation::Subtraction && !first.empty();
+                                const bool roomy = maxValue >= 1000 && !(boundMinuend && inputs > 2) &&
                                                    ((additive && (inputs == 2 || noFormula)) || noFormula ||
                                                     (maxValue >= 100000 && operation != Operation::Division));
                                 if (!warned && roomy) {

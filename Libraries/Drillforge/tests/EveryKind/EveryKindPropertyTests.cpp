@@ -45,23 +45,8 @@ const std::vector<KindProbe>& everyKind()
     return kinds;
 }
 
-class EveryKindTest : public ::testing::TestWithParam<std::size_t>
+class EveryKindTest : public ManagerFixture<::testing::TestWithParam<std::size_t>>
 {
-protected:
-    void SetUp() override
-    {
-        // The term generator stops drawing once its clock says 30 ms have passed: a replay of a seed
-        // needs that clock to stand still.
-        GraphBasedGeneratorComponent::setDefaultClock(GraphBasedGeneratorComponent::stoppedClock());
-        m_registry = std::make_shared<ObjectRegistry>();
-        m_manager = std::make_shared<drillforge::DrillforgeManager>(m_registry);
-        m_registry->addRegisteredObject(drillforge::DrillforgeManager::ID, m_manager);
-    }
-
-    void TearDown() override { GraphBasedGeneratorComponent::setDefaultClock({}); }
-
-    std::shared_ptr<ObjectRegistry> m_registry;
-    std::shared_ptr<drillforge::DrillforgeManager> m_manager;
 };
 
 void collect(std::vector<std::string>&& found, std::vector<std::string>& failures)

@@ -11,8 +11,11 @@
 #include "ProbeDraws.h"
 
 #include <Drillforge/DrillforgeManager.h>
+#include <Drillforge/GraphBased/GraphBasedGeneratorComponent.h>
 #include <Drillforge/IExercise.h>
 #include <Drillforge/IExerciseConfig.h>
+
+#include <Core/impl/ObjectRegistry.h>
 
 #include <array>
 #include <cstdint>
@@ -76,6 +79,27 @@ struct KindRules
     // makes no exercise from its seed nor from a few further ones is a failure. Kinds not yet held
     // to it leave it off.
     bool fillsWhatItAccepts = false;
+};
+
+// The generator manager in a registry, as the host sets it up, with the term generator's clock
+// stopped: it stops drawing once its clock says 30 ms have passed, and a replay of a seed needs
+// that clock to stand still. A fixture's base of its own.
+template <class Base>
+class ManagerFixture : public Base
+{
+protected:
+    void SetUp() override
+    {
+        GraphBasedGeneratorComponent::setDefaultClock(GraphBasedGeneratorComponent::stoppedClock());
+        m_registry = std::make_shared<ObjectRegistry>();
+        m_manager = std::make_shared<drillforge::DrillforgeManager>(m_registry);
+        m_registry->addRegisteredObject(drillforge::DrillforgeManager::ID, m_manager);
+    }
+
+    void TearDown() override { GraphBasedGeneratorComponent::setDefaultClock({}); }
+
+    std::shared_ptr<ObjectRegistry> m_registry;
+    std::shared_ptr<drillforge::DrillforgeManager> m_manager;
 };
 
 // One row of the table.
