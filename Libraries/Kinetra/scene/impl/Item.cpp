@@ -83,11 +83,18 @@ const char* drivenPropertyName(IItem::Property property)
     return "unknown";
 }
 
-// A path holds the page index and one index per level.
-void refuseNestingBelow(const ItemPath& parentPath)
+[[noreturn]] void refuseNesting()
 {
-    if (parentPath.size() > ItemMaxNesting)
-        KINETRA_THROW("Items nest at most " + std::to_string(ItemMaxNesting) + " levels deep");
+    KINETRA_THROW("Items nest at most " + std::to_string(ItemMaxNesting) + " levels deep");
+}
+
+// The level below its page at which an item lies, 1 for a top-level item. An item of another kind
+// tells it only by its path, which holds the page index and one index per level.
+std::size_t levelOf(const IItem& item)
+{
+    if (const auto* own = dynamic_cast<const Item*>(&item))
+        return own->level();
+    return item.path().size() - 1;
 }
 
 // The page at the end of the item's parent chain when it is of this kind: a page of another kind
@@ -129,8 +136,9 @@ std::shared_ptr<Item> Item::create(const std::shared_ptr<IItem>& parent, const s
 {
     if (!parent)
         KINETRA_THROW("Either page or parent item must always be set");
+    if (levelOf(*parent) >= ItemMaxNesting)
+        refuseNesting();
     ItemPath path = parent->path();
-    refuseNestingBelow(path);
     path.push_back(parent->children().size());
     std::shared_ptr<Item> item(new Item(parent, std::move(path), name));
     parent->addChild(item);
@@ -138,13 +146,18 @@ std::shared_ptr<Item> Item::create(const std::shared_ptr<IItem>& parent, const s
 }
 
 Item::Item(const std::shared_ptr<IPage>& page, ItemPath path, const std::optional<std::string>& name)
-    : m_name(name), m_parentPage(page), m_path(std::move(path))
+    : m_name(name), m_parentPage(page), m_path(std::move(path)), m_level(1)
 {
 }
 
 Item::Item(const std::shared_ptr<IItem>& parent, ItemPath path, const std::optional<std::string>& name)
-    : m_name(name), m_parentItem(parent), m_path(std::move(path))
+    : m_name(name), m_parentItem(parent), m_path(std::move(path)), m_level(levelOf(*parent) + 1)
 {
+}
+
+std::size_t Item::level() const
+{
+    return m_level;
 }
 
 const std::optional<std::string>& Item::name() const
@@ -207,8 +220,10 @@ void Item::addChild(const std::shared_ptr<IItem>& child)
 {
     if (!child)
         KINETRA_THROW("Invalid item");
-    refuseNestingBelow(m_path);
+    const std::vector<std::pair<const Item*, std::size_t>> deeper = levelsBelowIfAdded(*child);
     m_children.push_back(child);
+    for (const auto& [item, level] : deeper)
+        item->m_level = level;
     const auto page = ownPageOf(*this);
     if (!page)
         return;
@@ -216,6 +231,44 @@ void Item::addChild(const std::shared_ptr<IItem>& child)
     const auto* own = dynamic_cast<const Item*>(child.get());
     if (!own || own->parentItem().get() != this)
         page->noteItemToSync();
+}
+
+// Walks the child's tree as it would hang below this item, as far as it would lie deeper than it does:
+// an item that already lies at least as deep fits there with everything below it, and this item cannot
+// be below it (it would lie deeper still). Each item is walked again only at a deeper level, so an item
+// held twice costs no more than its deepest place. A normal build adds a new child at its own level,
+// which ends the walk at once.
+std::vector<std::pair<const Item*, std::size_t>> Item::levelsBelowIfAdded(const IItem& child) const
+{
+    std::vector<std::pair<const Item*, std::size_t>> deeper;
+    std::unordered_map<const IItem*, std::size_t> walkedAt;
+    std::vector<std::pair<const IItem*, std::size_t>> pending{{&child, m_level + 1}};
+    while (!pending.empty())
+    {
+        const auto [item, level] = pending.back();
+        pending.pop_back();
+        if (item == this)
+            KINETRA_THROW("Item '" + itemPathText(m_path) + "' cannot hold itself or an item it lies below");
+        if (level > ItemMaxNesting)
+            refuseNesting();
+        const auto* own = dynamic_cast<const Item*>(item);
+        if (own && own->m_level >= level)
+            continue;
+        const auto [walked, first] = walkedAt.try_emplace(item, level);
+        if (!first && walked->second >= level)
+            continue;
+        walked->second = level;
+        if (!own)
+        {
+            for (const auto& grandChild : item->children())
+                pending.emplace_back(grandChild.get(), level + 1);
+            continue;
+        }
+        deeper.emplace_back(own, level);
+        for (const auto& grandChild : own->m_children)
+            pending.emplace_back(grandChild.get(), level + 1);
+    }
+    return deeper;
 }
 
 std::vector<std::shared_ptr<IItem>>& Item::children()

@@ -64,6 +64,8 @@ public:
     // counts them (an item held twice keeps its first place); false when one of them is of another
     // kind or held elsewhere than where it was made, so that its changes might not reach the page.
     bool indexInFlattenedPage(std::unordered_map<const IItem*, std::size_t>& index, std::size_t& next) const;
+    // The level below its page at which the item lies at its deepest place, 1 for a top-level item.
+    std::size_t level() const;
 
 private:
     Item(const std::shared_ptr<IPage>& page, ItemPath path, const std::optional<std::string>& name);
@@ -82,6 +84,9 @@ private:
         std::uint64_t generation = 0;
     };
 
+    // The items of the child's tree that would lie deeper once it is added, each with its new level;
+    // throws when that is past the nesting limit or the child's tree holds this item.
+    std::vector<std::pair<const Item*, std::size_t>> levelsBelowIfAdded(const IItem& child) const;
     void syncProperty(Property property, DrivingSlot& driving, SceneEventList& events);
     std::int32_t flattenedIndexAsZ() const;
 
@@ -100,6 +105,9 @@ private:
     ItemPath m_path;
     std::vector<std::shared_ptr<IBehavior>> m_behaviors;
     bool m_variableZValue = false;
+    // Raised whenever the item's tree is added deeper: every item it holds lies at least one level
+    // below it, so a deeper child always fits below an item that fits (bookkeeping of the tree's shape).
+    mutable std::size_t m_level;
 };
 
 } // namespace JXV::Kinetra
