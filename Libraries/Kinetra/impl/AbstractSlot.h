@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace JXV::Kinetra {
@@ -17,6 +18,9 @@ namespace JXV::Kinetra {
 class AbstractSlot : public virtual ISlot
 {
 public:
+    AbstractSlot();
+    ~AbstractSlot() override;
+
     void addConnection(const std::shared_ptr<Connection>& connection) override;
     void removeConnection(const std::shared_ptr<Connection>& connection) override;
     // Final, so the slot templates read their list without a virtual call.
@@ -27,14 +31,22 @@ public:
 
     // A number that grows with the order of attachment, for a connection the slot holds.
     std::optional<std::uint64_t> attachmentOrder(const Connection* connection) const;
+    // The first connection, in the order of attachment, whose innermost end is the input slot of
+    // that name on target; null when there is none. Long lists are looked up by that end.
+    std::shared_ptr<Connection> firstConnectionEndingAt(const INode& target, const std::string& slotName) const;
 
 protected:
     bool holds(const std::shared_ptr<Connection>& connection) const;
 
 private:
+    struct EndIndex;
+
     static const std::vector<std::shared_ptr<Connection>>& noConnections();
 
     std::unique_ptr<ConnectionList> m_connections;
+    // Made on the first lookup of a long list, extended by the connections attached since, and
+    // dropped by a removal (which moves the places it keeps).
+    mutable std::unique_ptr<EndIndex> m_ends;
 };
 
 } // namespace JXV::Kinetra

@@ -18,35 +18,20 @@ namespace JXV::Kinetra {
 
 namespace {
 
-bool endsAt(const Connection& connection, const std::shared_ptr<INode>& target, const std::string& inputSlotName)
-{
-    const auto& names = connection.targetSlotNames();
-    return !names.empty() && names.back() == inputSlotName && connection.targetNode() == target;
-}
-
 // The first connection of the output slot, in its order, whose innermost end is the target's input
-// slot. A connection that ends there was attached to that input slot too, so of the two lists the
-// shorter one is searched: a page's output feeds every item on it, while a page input is fed by all.
-std::shared_ptr<Connection> reusableConnection(const IOutputSlot& output, const IInputSlot& input,
-                                               const std::shared_ptr<INode>& target, const std::string& inputSlotName)
+// slot. A repeated request (to a virtual target, each makes a new connection) is looked up by that end,
+// not by a search of all the connections made before it.
+std::shared_ptr<Connection> reusableConnection(const IOutputSlot& output, const std::shared_ptr<INode>& target,
+                                               const std::string& inputSlotName)
 {
-    const auto* ordered = dynamic_cast<const AbstractSlot*>(&output);
-    if (!ordered || output.connections().size() <= input.connections().size()) {
-        for (const auto& existing : output.connections())
-            if (endsAt(*existing, target, inputSlotName))
-                return existing;
-        return nullptr;
+    if (const auto* keyed = dynamic_cast<const AbstractSlot*>(&output))
+        return keyed->firstConnectionEndingAt(*target, inputSlotName);
+    for (const auto& existing : output.connections()) {
+        const auto& names = existing->targetSlotNames();
+        if (!names.empty() && names.back() == inputSlotName && existing->innermostTargetNode() == target)
+            return existing;
     }
-    std::shared_ptr<Connection> first;
-    std::uint64_t firstOrder = 0;
-    for (const auto& candidate : input.connections()) {
-        const std::optional<std::uint64_t> order = ordered->attachmentOrder(candidate.get());
-        if (order && (!first || *order < firstOrder) && endsAt(*candidate, target, inputSlotName)) {
-            first = candidate;
-            firstOrder = *order;
-        }
-    }
-    return first;
+    return nullptr;
 }
 
 } // namespace
@@ -167,7 +152,7 @@ std::shared_ptr<Connection> BehaviorGraph::addConnection(const std::shared_ptr<I
 
     // A connection to the same innermost target slot is reused as it is. One whose target side was
     // never attached names no target and is passed over.
-    if (auto existing = reusableConnection(*outputSlot, *inputSlot, target, inputSlotName))
+    if (auto existing = reusableConnection(*outputSlot, target, inputSlotName))
         return existing;
 
     auto connection = std::make_shared<Connection>();

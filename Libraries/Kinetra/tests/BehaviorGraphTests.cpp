@@ -265,6 +265,39 @@ TEST(BehaviorGraphConnectionTests, OneOutputFeedingManyNodesIsJoinedInLinearTime
     EXPECT_EQ(graph->nodes().size(), count + 1);
 }
 
+// A graph file may repeat one connection many times: to a virtual target each repeat makes a new
+// connection, and the check for one to reuse looks its end up instead of searching all made before.
+TEST(BehaviorGraphConnectionTests, ARepeatedConnectionIsLookedUpByItsEnd)
+{
+    constexpr std::size_t count = 20000;
+    const auto source = TestSourceNode::create();
+    const auto virtualNode = TestVirtualNode::create();
+    const auto graph = graphOf({source, virtualNode});
+    const ThreadCpuTimer timer;
+    for (std::size_t index = 0; index < count; ++index)
+        graph->addConnection(source, {"value"}, virtualNode, "in", false);
+    EXPECT_LT(timer.milliseconds(), 10000.0) << "CPU ms for " << count << " repeats";
+    EXPECT_EQ(source->outputSlot({"value"})->connections().size(), count);
+
+    // Among them, the earliest connection to a target is found, also once some were detached.
+    std::vector<std::shared_ptr<TestSinkNode>> sinks;
+    std::vector<std::shared_ptr<Connection>> made;
+    for (int index = 0; index < 3; ++index) {
+        sinks.push_back(TestSinkNode::create());
+        graph->addNode(sinks.back());
+        made.push_back(graph->addConnection(source, {"value"}, sinks.back(), "value", false));
+        graph->addConnection(source, {"value"}, virtualNode, "in", false);
+    }
+    for (int index = 0; index < 3; ++index)
+        EXPECT_EQ(graph->addConnection(source, {"value"}, sinks[index], "value", true), made[index]);
+    made[1]->disconnect();
+    const auto rejoined = graph->addConnection(source, {"value"}, sinks[1], "value", false);
+    EXPECT_NE(rejoined, made[1]);
+    EXPECT_EQ(graph->addConnection(source, {"value"}, sinks[1], "value", false), rejoined);
+    EXPECT_EQ(graph->addConnection(source, {"value"}, sinks[2], "value", false), made[2]);
+    EXPECT_EQ(source->outputSlot({"value"})->connections().back(), rejoined);
+}
+
 // Folding a node that feeds every item of a page detaches its connections one after the other: each
 // target keeps the value, the source ends without connections, and the work stays linear.
 TEST(BehaviorGraphConnectionTests, OneOutputFeedingManyNodesIsFoldedInLinearTime)
