@@ -93,6 +93,10 @@ int describeContents(IObjectRegistry& registry, const QString& file, std::ostrea
                 reasons = held.takeReasons();
         }
         if (contents.empty()) {
+            // The story factory names every cause but one: a file of another kind, which it passes over
+            // without a word because package walks offer it every XML file.
+            if (reasons.empty() && path->suffix() == QLatin1String("xml"))
+                reasons = "it is not a story collection (its first element is not <stories>)";
             err << "No content in " << file.toStdString() << withReasons(reasons) << '\n';
             return 2;
         }

@@ -369,6 +369,39 @@ TEST(HostProgram, DeeplyNestedXmlIsRefusedInOneLine)
     }
 }
 
+// A story collection that gives no content: the one line names the file and why.
+TEST(HostProgram, ARefusedStoryCollectionSaysWhyInOneLine)
+{
+    QTemporaryDir folder;
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        std::string cause;
+    } cases[] = {
+        {"unclosed.xml", "<stories>\n<story>x</stories>", "Refused the story collection @: the XML does not parse: "},
+        {"doctype.xml", "<!DOCTYPE stories><stories><story>x</story></stories>",
+         "Refused the story collection @: it declares a document type or entities"},
+        {"empty.xml", "<stories/>", "Refused the story collection @: it holds no stories"},
+        {"other.xml", "<notes><note>x</note></notes>",
+         "it is not a story collection (its first element is not <stories>)"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString file = folder.filePath(QLatin1String(row.name));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(row.bytes) == row.bytes.size());
+        out.close();
+        std::string cause = row.cause;
+        if (const auto at = cause.find('@'); at != std::string::npos)
+            cause.replace(at, 1, file.toStdString());
+        const HostRun run = runHost({"-open", file});
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_EQ(occurrences(run.err, "\n"), 1u) << run.err;
+        EXPECT_EQ(run.err.rfind("No content in " + file.toStdString() + ": " + cause, 0), 0u) << run.err;
+    }
+}
+
 // Content descriptions beside a document come from outside: bad ones are skipped with a warning.
 TEST(HostProgram, OpeningSkipsBadContentDescriptions)
 {

@@ -14,6 +14,7 @@
 #include <QXmlStreamReader>
 
 #include <optional>
+#include <vector>
 
 namespace JXV::trovia {
 
@@ -21,8 +22,7 @@ namespace {
 
 constexpr const char* kStorySource = "Libraries/Trovia/impl/QvStoryContentFactory";
 
-// False only when the first element is read and is not <stories>: a package folder's other description
-// files (category_v2.xml, asset.xml) are offered to this factory too, and their own readers report them.
+// False only when the first element is read and is not <stories>.
 bool mayBeCollection(const QString& text)
 {
     QXmlStreamReader reader(text);
@@ -33,28 +33,56 @@ bool mayBeCollection(const QString& text)
     return true;
 }
 
-// The parsed collection; none when the file cannot be read, is too large, declares a document type,
-// is another kind of XML file or does not parse.
-std::optional<QDomDocument> readCollection(const std::shared_ptr<FileSystem::IPath>& path)
+// The parsed collection, or why the file is not read as one. Another kind of XML file (its first
+// element is not <stories>) is passed over without a word: a package folder's other description files
+// (category_v2.xml, asset.xml) are offered to this factory too, and their own readers report them.
+struct Collection
 {
-    if (!path || path->size() > MAX_XML_FILE_BYTES)
-        return std::nullopt;
+    std::optional<QDomDocument> document;
+    QString problem;
+};
+
+Collection refused(const QString& problem) { return {std::nullopt, problem}; }
+
+Collection readCollection(const std::shared_ptr<FileSystem::IPath>& path)
+{
+    const QString tooLarge = QStringLiteral("it is larger than %1 MiB").arg(MAX_XML_FILE_BYTES >> 20);
+    if (!path)
+        return refused(QStringLiteral("it has no path"));
+    if (path->size() > MAX_XML_FILE_BYTES)
+        return refused(tooLarge);
     const auto bytes = path->readAll(MAX_XML_FILE_BYTES + 1);
-    if (!bytes || !isParsableXml(*bytes))
-        return std::nullopt;
+    if (!bytes)
+        return refused(QStringLiteral("it cannot be read"));
+    if (bytes->size() > MAX_XML_FILE_BYTES)
+        return refused(tooLarge);
+    if (!isParsableXml(*bytes))
+        return refused(QStringLiteral("it declares a document type or entities"));
     const int end = bytes->indexOf('\0');
     const QString text = QString::fromUtf8(bytes->constData(), end < 0 ? bytes->size() : end);
     if (!mayBeCollection(text))
-        return std::nullopt;
-    if (const QString problem = xmlNestingProblem(text); !problem.isEmpty()) {
-        Logger::warning() << throwSitePrefix(kStorySource, std::to_string(__LINE__), "readCollection")
-                          << "Refused the story collection " << path->toString() << ": " << problem;
-        return std::nullopt;
-    }
+        return {};
+    if (const QString problem = xmlNestingProblem(text); !problem.isEmpty())
+        return refused(problem);
     QDomDocument document;
-    if (!document.setContent(text))
-        return std::nullopt;
-    return document;
+    QString error;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(text, &error, &line, &column))
+        return refused(QStringLiteral("the XML does not parse: %1 (line %2, column %3)").arg(error).arg(line).arg(column));
+    return {std::move(document), QString()};
+}
+
+// The collection as readCollection gives it, the refusal logged with the file's name and its cause.
+std::optional<QDomDocument> reportedCollection(const std::shared_ptr<FileSystem::IPath>& path, int line,
+                                               const char* function)
+{
+    Collection collection = readCollection(path);
+    if (!collection.problem.isEmpty())
+        Logger::warning() << throwSitePrefix(kStorySource, std::to_string(line), function)
+                          << "Refused the story collection " << (path ? path->toString() : QString()) << ": "
+                          << collection.problem;
+    return std::move(collection.document);
 }
 
 [[noreturn]] void throwGone(const std::shared_ptr<FileSystem::IPath>& path, int line, const char* function)
@@ -73,16 +101,64 @@ void throwIfGone(const std::shared_ptr<FileSystem::IPath>& path, int line, const
         throwGone(path, line, function);
 }
 
-// The story's trimmed text; none when the file does not parse.
-std::optional<QString> storyText(const std::shared_ptr<FileSystem::IPath>& path, std::uint64_t index)
+// The trimmed text of every story of a collection, read from the file at the first ask and kept for
+// the others: each story's value asks once, and reading the whole file for each would make a collection
+// cost in proportion to the square of its stories. None when the file does not parse.
+class StoryTexts
 {
-    const auto document = readCollection(path);
-    if (!document)
+public:
+    const std::optional<std::vector<QString>>& of(const std::shared_ptr<FileSystem::IPath>& path, const char* function)
+    {
+        if (!m_read) {
+            m_read = true;
+            if (const auto document = reportedCollection(path, __LINE__, function)) {
+                const QDomNodeList stories = document->documentElement().childNodes();
+                std::vector<QString> texts;
+                texts.reserve(static_cast<std::size_t>(stories.count()));
+                for (int index = 0; index < stories.count(); ++index)
+                    texts.push_back(stories.at(index).toElement().text().trimmed());
+                m_texts = std::move(texts);
+            }
+        }
+        return m_texts;
+    }
+
+private:
+    bool m_read = false;
+    std::optional<std::vector<QString>> m_texts;
+};
+
+// The story's trimmed text, the empty text past the last story; none when the file does not parse.
+std::optional<QString> storyText(StoryTexts& collection, const std::shared_ptr<FileSystem::IPath>& path,
+                                 std::uint64_t index, const char* function)
+{
+    const auto& texts = collection.of(path, function);
+    if (!texts)
         return std::nullopt;
-    const QDomNodeList stories = document->documentElement().childNodes();
-    if (index >= static_cast<std::uint64_t>(stories.count()))
-        return QString();
-    return stories.at(static_cast<int>(index)).toElement().text().trimmed();
+    return index < texts->size() ? (*texts)[static_cast<std::size_t>(index)] : QString();
+}
+
+QString previewOf(QString text)
+{
+    if (text.size() > QvStoryContentFactory::PREVIEW_LENGTH) {
+        int cut = QvStoryContentFactory::PREVIEW_LENGTH - 3;
+        // Half a surrogate pair shows as a broken character.
+        if (text.at(cut - 1).isHighSurrogate())
+            --cut;
+        text = text.left(cut) + QStringLiteral("...");
+    }
+    return text;
+}
+
+// Delivers the story's text, or its preview; nothing when the file does not parse. Throws
+// FileLoadException when the file is gone.
+template <class Callback>
+void deliverStory(StoryTexts& texts, const std::shared_ptr<FileSystem::IPath>& path, std::uint64_t index,
+                  bool preview, const Callback& deliver, const char* function)
+{
+    throwIfGone(path, __LINE__, function);
+    if (const auto text = storyText(texts, path, index, function))
+        deliver(preview ? previewOf(*text) : *text);
 }
 
 // The pieces between commas, empty ones dropped before trimming (so a blank piece stays, empty).
@@ -104,33 +180,36 @@ QvStoryContentFactory::QvStoryContentFactory(const std::shared_ptr<IApplicationC
 bool QvStoryContentFactory::createContentInternally(content::ContentList& contents, const QString& name,
                                                     const std::shared_ptr<FileSystem::IPath>& path) const
 {
-    const auto document = readCollection(path);
+    const auto document = reportedCollection(path, __LINE__, "createContentInternally");
     if (!document)
         return false;
     const QDomElement root = document->documentElement();
     if (root.tagName() != QLatin1String("stories"))
         return false;
     const QDomNodeList stories = root.childNodes();
-    if (stories.isEmpty())
+    if (stories.isEmpty()) {
+        Logger::warning() << throwSitePrefix(kStorySource, std::to_string(__LINE__), "createContentInternally")
+                          << "Refused the story collection " << path->toString() << ": it holds no stories";
         return false;
+    }
     const QString language = root.attribute(QStringLiteral("lang"));
     const std::weak_ptr<const QvStoryContentFactory> factory =
         std::static_pointer_cast<const QvStoryContentFactory>(weak_from_this().lock());
+    // The stories' values read the file once between them.
+    const auto texts = std::make_shared<StoryTexts>();
     for (int index = 0; index < stories.count(); ++index) {
         const auto story = static_cast<std::uint64_t>(index);
         auto data = std::make_shared<content::VariableData<QString>>();
-        data->setSynchronousMethod([factory, path, story](const DataCallback& deliver) {
-            const auto self = factory.lock();
-            if (!self)
+        data->setSynchronousMethod([factory, path, story, texts](const DataCallback& deliver) {
+            if (!factory.lock())
                 throwGone(path, __LINE__, "extractData");
-            self->extractData(path, story, deliver);
+            deliverStory(*texts, path, story, false, deliver, "extractData");
         });
         auto preview = std::make_shared<content::VariableData<QString>>();
-        preview->setSynchronousMethod([factory, path, story](const PreviewCallback& deliver) {
-            const auto self = factory.lock();
-            if (!self)
+        preview->setSynchronousMethod([factory, path, story, texts](const PreviewCallback& deliver) {
+            if (!factory.lock())
                 throwGone(path, __LINE__, "extractPreview");
-            self->extractPreview(path, story, deliver);
+            deliverStory(*texts, path, story, true, deliver, "extractPreview");
         });
         auto text = std::make_shared<content::TextContent>(name, data, preview);
         const QDomElement element = stories.at(index).toElement();
@@ -158,26 +237,15 @@ bool QvStoryContentFactory::createContentInternally(content::ContentList& conten
 void QvStoryContentFactory::extractData(const std::shared_ptr<FileSystem::IPath>& path, std::uint64_t index,
                                         const DataCallback& callback) const
 {
-    throwIfGone(path, __LINE__, "extractData");
-    if (const auto text = storyText(path, index))
-        callback(*text);
+    StoryTexts texts;
+    deliverStory(texts, path, index, false, callback, "extractData");
 }
 
 void QvStoryContentFactory::extractPreview(const std::shared_ptr<FileSystem::IPath>& path, std::uint64_t index,
                                            const PreviewCallback& callback) const
 {
-    throwIfGone(path, __LINE__, "extractPreview");
-    auto text = storyText(path, index);
-    if (!text)
-        return;
-    if (text->size() > PREVIEW_LENGTH) {
-        int cut = PREVIEW_LENGTH - 3;
-        // Half a surrogate pair shows as a broken character.
-        if (text->at(cut - 1).isHighSurrogate())
-            --cut;
-        *text = text->left(cut) + QStringLiteral("...");
-    }
-    callback(*text);
+    StoryTexts texts;
+    deliverStory(texts, path, index, true, callback, "extractPreview");
 }
 
 } // namespace JXV::trovia

@@ -7,6 +7,7 @@
 
 #include <Core/JsonUtils.h>
 #include <Core/impl/ApplicationConfiguration.h>
+#include <Core/testing/CpuTime.h>
 
 #include <gtest/gtest.h>
 
@@ -77,28 +78,56 @@ TEST(QvStoryContentFactory, MakesOneContentPerStoryInDocumentOrder)
     EXPECT_FALSE(stories[3]->hasMetaData(QStringLiteral("Text Categories"))) << "an empty value gives none";
 }
 
-// Files that give no content, and false.
-TEST(QvStoryContentFactory, RefusesCollectionsWithoutStories)
+// Files that give no content, and false, each with one warning that names the file and the cause; a
+// file of another kind (its first element is not <stories>) is passed over without a word, since a
+// package walk offers its description files to this factory too.
+TEST(QvStoryContentFactory, RefusesCollectionsWithoutStoriesSayingWhy)
 {
     ScratchFolder folder;
     const struct
     {
         const char* name;
         QByteArray bytes;
+        std::string cause;
     } cases[] = {
-        {"other-case.xml", "<Stories><story title=\"A\"/></Stories>"},
-        {"empty-root.xml", collection("", "")},
-        {"only-blanks.xml", collection("lang=\"de\"", "\n   \n")},
-        {"not-xml.xml", "stories"},
-        {"broken.xml", fixtureBytes(QStringLiteral("xml/broken/stories.xml"))},
-        {"entities.xml", fixtureBytes(QStringLiteral("hostile/entities.xml"))},
+        {"other-case.xml", "<Stories><story title=\"A\"/></Stories>", ""},
+        {"empty-root.xml", collection("", ""), "it holds no stories"},
+        {"only-blanks.xml", collection("lang=\"de\"", "\n   \n"), "it holds no stories"},
+        {"not-xml.xml", "stories", "the XML does not parse: "},
+        {"broken.xml", fixtureBytes(QStringLiteral("xml/broken/stories.xml")), "the XML does not parse: "},
+        {"unclosed.xml", "<stories><story>x</stories>", "the XML does not parse: "},
+        {"entities.xml", fixtureBytes(QStringLiteral("hostile/entities.xml")),
+         "it declares a document type or entities"},
+        {"large.xml", collection("", "<story>" + QByteArray(16 * 1024 * 1024, 'a') + "</story>"),
+         "it is larger than 16 MiB"},
     };
     const auto factory = storyFactory();
     for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString file = folder.write(QLatin1String(row.name), row.bytes);
+        LogCapture log;
         bool made = true;
-        EXPECT_TRUE(storiesOf(*factory, folder.write(QLatin1String(row.name), row.bytes), &made).empty()) << row.name;
-        EXPECT_FALSE(made) << row.name;
+        EXPECT_TRUE(storiesOf(*factory, file, &made).empty());
+        EXPECT_FALSE(made);
+        const auto warnings = log.warnings();
+        if (row.cause.empty()) {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_TRUE(logged(warnings, ("Refused the story collection " + file).toStdString() + ": " + row.cause))
+            << warnings.front();
     }
+}
+
+// Where the XML stops parsing: its reader's message and place.
+TEST(QvStoryContentFactory, AParseFailureNamesItsPlace)
+{
+    ScratchFolder folder;
+    const QString file = folder.write(QStringLiteral("unclosed.xml"), "<stories>\n<story>x</stories>");
+    LogCapture log;
+    EXPECT_TRUE(storiesOf(*storyFactory(), file).empty());
+    EXPECT_TRUE(logged(log.warnings(), "(line 2, column ")) << log.warnings().front();
 }
 
 TEST(QvStoryContentFactory, ListAttributesAndLanguage)
@@ -159,6 +188,44 @@ TEST(QvStoryContentFactory, PreviewsAreCutAt200UnitsNeverInsideAPair)
         EXPECT_EQ(text(stories[0]).previewHolder()->getValue(), row.preview) << index;
         EXPECT_EQ(text(stories[0]).dataHolder()->getValue(), row.story) << index;
     }
+}
+
+// Each story's value asks for its own text and preview: the collection is read once between them, so
+// reading all of them costs in proportion to the file, not to the file times its stories.
+TEST(QvStoryContentFactory, EveryStoryOfALargeCollectionIsReadInProportionToTheFile)
+{
+    constexpr int count = 4000;
+    QByteArray stories;
+    for (int index = 0; index < count; ++index)
+        stories += "<story title=\"S" + QByteArray::number(index) + "\">Text of story " + QByteArray::number(index) +
+                   " " + QByteArray(40, 'x') + "</story>";
+    ScratchFolder folder;
+    const QString file = folder.write(QStringLiteral("many.xml"), collection("", stories));
+    const auto factory = storyFactory();
+    const JXV::ThreadCpuTimer timer;
+    const auto contents = storiesOf(*factory, file);
+    ASSERT_EQ(contents.size(), static_cast<std::size_t>(count));
+    for (int index = 0; index < count; ++index) {
+        const QString expected = QStringLiteral("Text of story %1 ").arg(index) + QString(40, QLatin1Char('x'));
+        ASSERT_EQ(text(contents[index]).previewHolder()->getValue(), expected);
+        ASSERT_EQ(text(contents[index]).dataHolder()->getValue(), expected);
+    }
+    EXPECT_LT(timer.milliseconds(), 5000.0) << "CPU ms for " << count << " stories";
+}
+
+// The story's own read comes after the file changed: a value made before still reads the file at its
+// first use, and what it finds there is what every later value of the collection finds.
+TEST(QvStoryContentFactory, ACollectionChangedAfterListingIsReadAtTheFirstUse)
+{
+    ScratchFolder folder;
+    const QString file = folder.write(QStringLiteral("changing.xml"), collection("", "<story>old</story><story>two</story>"));
+    const auto factory = storyFactory();
+    const auto contents = storiesOf(*factory, file);
+    ASSERT_EQ(contents.size(), 2u);
+    folder.write(QStringLiteral("changing.xml"), collection("", "<story>new</story><story>second</story>"));
+    EXPECT_EQ(text(contents[0]).dataHolder()->getValue(), QStringLiteral("new"));
+    folder.write(QStringLiteral("changing.xml"), "<stories><broken");
+    EXPECT_EQ(text(contents[1]).previewHolder()->getValue(), QStringLiteral("second"));
 }
 
 TEST(QvStoryContentFactory, ADeletedCollectionFailsOnFirstAccessAndAgainLater)
