@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <utility>
 
@@ -46,6 +47,46 @@ void hardenSocket(socket_t sock)
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &no, sizeof(no));
     setsockopt(sock, IPPROTO_IPV6, IPV6_V6ONLY, &yes, sizeof(yes));
+}
+
+// The largest listen backlog the system allows. The library listens with 5: fifty clients at once
+// overflow that queue, and each connection the kernel drops waits a second or more before it tries again.
+int systemBacklog()
+{
+    std::ifstream limit("/proc/sys/net/core/somaxconn");
+    int backlog = 0;
+    if (limit >> backlog && backlog > 0)
+        return backlog;
+    return SOMAXCONN;
+}
+
+// How a request's byte ranges of content of a size are answered. The library answers each range as
+// written: one that starts past the end gets a 206 whose Content-Length is near 2^64, one whose last
+// byte lies past the end keeps that end in its Content-Length, and "-0" an empty 206. So the ranges are
+// looked at first, and only those it serves right are handed to it.
+enum class RangeAnswer {
+    // No range asked for, or ranges the library serves as they are.
+    AsAsked,
+    // One range that reaches past the end: the whole content, as a server may answer any range.
+    Whole,
+    // None of them holds a byte of the content, or several of which some do not: 416.
+    NotSatisfiable,
+};
+
+RangeAnswer rangeAnswer(const httplib::Ranges& ranges, std::size_t size)
+{
+    bool anySatisfiable = false;
+    bool allServedRight = true;
+    for (const auto& [first, last] : ranges) {
+        // "-N" asks for the last N bytes, "N-" for all from N on.
+        const bool satisfiable = first < 0 ? last > 0 && size > 0 : static_cast<std::size_t>(first) < size;
+        const bool servedRight = satisfiable && (first < 0 || last < 0 || static_cast<std::size_t>(last) < size);
+        anySatisfiable = anySatisfiable || satisfiable;
+        allServedRight = allServedRight && servedRight;
+    }
+    if (allServedRight)
+        return RangeAnswer::AsAsked;
+    return anySatisfiable && ranges.size() == 1 ? RangeAnswer::Whole : RangeAnswer::NotSatisfiable;
 }
 
 // The library matches a route as a regular expression; routes are literal paths.
@@ -105,6 +146,14 @@ void ClosableServer::closeBoundSocket()
     const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);
     if (sock != INVALID_SOCKET)
         ::close(sock);
+}
+
+void ClosableServer::raiseBacklog()
+{
+    const socket_t sock = svr_sock_;
+    // The library's socket listens already: listening again only changes the length of its queue.
+    if (sock != INVALID_SOCKET)
+        ::listen(sock, systemBacklog());
 }
 
 bool ClosableServer::listenOnBoundSocket()
@@ -288,18 +337,42 @@ void HttpServer::addGetContentRoute(const std::string& route, std::shared_ptr<QB
         }
         addCorsHeaders(request, response);
         const std::size_t size = static_cast<std::size_t>(bytes->size());
-        // The library never ends an answer whose content provider has nothing to give.
-        if (size == 0)
+        switch (rangeAnswer(request.ranges, size)) {
+        case RangeAnswer::NotSatisfiable:
+            response.status = 416;
+            response.set_header("Content-Range", "bytes */" + std::to_string(size));
             response.set_content(std::string(), contentType);
-        else
-            response.set_content_provider(
-                size, contentType, [bytes, size](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                    if (offset > size)
-                        return false;
-                    return sink.write(bytes->constData() + offset, std::min(length, size - offset));
-                });
+            addEvent(std::make_shared<ResponseFailureEventDesc>(m_serverName, IEventDesc::Failure,
+                                                                requestAddress(request), ServerFailure::ContentNoData,
+                                                                HttpStatus::RangeNotSatisfiable));
+            return;
+        case RangeAnswer::Whole:
+            // A provider without a length is never cut to ranges.
+            response.status = 200;
+            response.set_chunked_content_provider(contentType, [bytes, size](std::size_t offset, httplib::DataSink& sink) {
+                if (offset < size)
+                    return sink.write(bytes->constData() + offset, size - offset);
+                sink.done();
+                return true;
+            });
+            break;
+        case RangeAnswer::AsAsked:
+            // The library never ends an answer whose content provider has nothing to give.
+            if (size == 0)
+                response.set_content(std::string(), contentType);
+            else
+                response.set_content_provider(
+                    size, contentType, [bytes, size](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                        if (offset > size)
+                            return false;
+                        return sink.write(bytes->constData() + offset, std::min(length, size - offset));
+                    });
+            break;
+        }
         addEvent(std::make_shared<ResponseSuccessEventDesc>(m_serverName, IEventDesc::Success, requestAddress(request),
-                                                            HttpStatus::OK));
+                                                            request.ranges.empty() || response.status == 200
+                                                                ? HttpStatus::OK
+                                                                : HttpStatus::PartialContent));
     };
     const std::string pattern = literalPattern(route);
     m_ipv4Server->Get(pattern, handler);
@@ -320,6 +393,8 @@ std::optional<int> HttpServer::reserveFreePortOnLocalhostFromRange(int firstPort
     const int last = std::min(lastPort, kHighestPort);
     for (int port = first; port <= last; ++port) {
         if (m_ipv4Server->bind_to_port(kIpv4Host, port, 0) && m_ipv6Server->bind_to_port(kIpv6Host, port, 0)) {
+            m_ipv4Server->raiseBacklog();
+            m_ipv6Server->raiseBacklog();
             m_port = port;
             return m_port;
         }

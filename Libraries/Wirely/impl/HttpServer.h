@@ -23,6 +23,8 @@ public:
 
     // Closes the bound socket; only while no accept loop runs on it.
     void closeBoundSocket();
+    // Lets the bound socket queue as many connections as the system allows, instead of the library's 5.
+    void raiseBacklog();
     // Runs the accept loop on the bound socket until stopped; then marks the listener ended.
     bool listenOnBoundSocket();
     bool hasEnded() const { return m_ended; }

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/tcp.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <thread>
 
 using namespace JXV;
@@ -75,6 +81,68 @@ TEST(HttpServerPortTest, EmptyOrImpossibleRangesFindNothing)
                   (std::vector<QString>{"'127.0.0.1' | ServerFailure: ProtocolNoFreePort",
                                         "'::1' | ServerFailure: ProtocolNoFreePort"}));
     }
+}
+
+// The backlog of each loopback socket listening on port, as the kernel's socket diagnostics report it
+// (what ss shows as Send-Q), IPv4 first.
+std::vector<unsigned> listenBacklogs(int port)
+{
+    std::vector<unsigned> backlogs;
+    for (const int family : {AF_INET, AF_INET6}) {
+        const int sock = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+        if (sock < 0) {
+            ADD_FAILURE() << "no socket diagnostics";
+            return backlogs;
+        }
+        struct
+        {
+            nlmsghdr header;
+            inet_diag_req_v2 request;
+        } message{};
+        message.header.nlmsg_len = sizeof(message);
+        message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+        message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+        message.request.sdiag_family = static_cast<__u8>(family);
+        message.request.sdiag_protocol = IPPROTO_TCP;
+        message.request.idiag_states = 1u << TCP_LISTEN;
+        if (::send(sock, &message, sizeof(message), 0) != static_cast<ssize_t>(sizeof(message)))
+            ADD_FAILURE() << "the diagnostics request was not sent";
+        bool done = false;
+        // Bounded: a dump ends with NLMSG_DONE; the count stops a kernel that never says so.
+        for (int reads = 0; !done && reads < 10000; ++reads) {
+            alignas(nlmsghdr) char buffer[32768];
+            ssize_t length = ::recv(sock, buffer, sizeof(buffer), 0);
+            if (length <= 0)
+                break;
+            for (auto* header = reinterpret_cast<nlmsghdr*>(buffer); NLMSG_OK(header, length);
+                 header = NLMSG_NEXT(header, length)) {
+                if (header->nlmsg_type == NLMSG_DONE || header->nlmsg_type == NLMSG_ERROR) {
+                    done = true;
+                    break;
+                }
+                const auto* socketInfo = static_cast<const inet_diag_msg*>(NLMSG_DATA(header));
+                if (ntohs(socketInfo->id.idiag_sport) == port)
+                    backlogs.push_back(socketInfo->idiag_wqueue);
+            }
+        }
+        ::close(sock);
+    }
+    return backlogs;
+}
+
+// Fifty clients at once must not overflow the queue of connections waiting to be accepted: the
+// kernel drops what does not fit, and each dropped client waits a second or more to try again.
+TEST(HttpServerPortTest, ListensWithTheSystemsLargestBacklog)
+{
+    int limit = SOMAXCONN;
+    std::ifstream("/proc/sys/net/core/somaxconn") >> limit;
+    const int base = freeBase();
+    HttpServer server("S", kOrigin);
+    ASSERT_EQ(server.reserveFreePortOnLocalhostFromRange(base, kLastPort), base);
+    EXPECT_EQ(listenBacklogs(base), (std::vector<unsigned>(2, static_cast<unsigned>(limit))));
+    ASSERT_TRUE(server.startServerOnLocalhost());
+    EXPECT_EQ(listenBacklogs(base), (std::vector<unsigned>(2, static_cast<unsigned>(limit))));
+    EXPECT_GT(limit, 50);
 }
 
 // The listening socket of this process on 127.0.0.1:port, found among its open files.

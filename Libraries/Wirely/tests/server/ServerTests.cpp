@@ -337,6 +337,57 @@ TEST(HttpServerTest, EmptyAllowedOriginAllowsNothing)
     EXPECT_TRUE(eventsOf<ResponseSuccessEventDesc>(server->eventHistory()).empty());
 }
 
+// Byte ranges of a file of 1,000 bytes: one past the end gets 416 with the file's size, ranges within it
+// their bytes, and a range that reaches past the end the whole file.
+TEST(HttpServerTest, RangesAreAnsweredWithinTheContent)
+{
+    const auto content = someContent(1000);
+    const std::string bytes = content->toStdString();
+    auto server = previewServer(content);
+    const int port = startedPort(*server);
+    const struct
+    {
+        const char* range;
+        int status;
+        std::string contentRange;
+        std::string body;
+    } cases[] = {
+        {"bytes=200000-", 416, "bytes */1000", ""},
+        {"bytes=1000-", 416, "bytes */1000", ""},
+        {"bytes=-0", 416, "bytes */1000", ""},
+        {"bytes=2000-,5000-6000", 416, "bytes */1000", ""},
+        // Several ranges of which one lies outside are refused whole.
+        {"bytes=0-1,2000-", 416, "bytes */1000", ""},
+        {"bytes=0-3", 206, "bytes 0-3/1000", bytes.substr(0, 4)},
+        {"bytes=999-", 206, "bytes 999-999/1000", bytes.substr(999)},
+        {"bytes=990-", 206, "bytes 990-999/1000", bytes.substr(990)},
+        {"bytes=-5", 206, "bytes 995-999/1000", bytes.substr(995)},
+        {"bytes=-5000", 206, "bytes 0-999/1000", bytes},
+        {"bytes=990-5000", 200, "", bytes},
+        {"bytes=0-9223372036854775807", 200, "", bytes},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.range);
+        const auto result = clientFor(false, port)->Get("/content", {{"Origin", kOrigin}, {"Range", row.range}});
+        ASSERT_TRUE(result) << httplib::to_string(result.error());
+        EXPECT_EQ(result->status, row.status);
+        EXPECT_EQ(result->get_header_value("Content-Range"), row.contentRange);
+        EXPECT_TRUE(result->body == row.body) << result->body.size() << " bytes";
+        if (result->has_header("Content-Length"))
+            EXPECT_EQ(result->get_header_value("Content-Length"), std::to_string(row.body.size()));
+    }
+    const auto refusals = eventsOf<ResponseFailureEventDesc>(server->eventHistory());
+    ASSERT_EQ(refusals.size(), 5u);
+    EXPECT_EQ(refusals.front()->status, HttpStatus::RangeNotSatisfiable);
+
+    // An empty file holds no byte to give.
+    auto empty = previewServer(std::make_shared<QByteArray>());
+    const auto none = clientFor(true, startedPort(*empty))->Get("/content", {{"Origin", kOrigin}, {"Range", "bytes=0-"}});
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->status, 416);
+    EXPECT_EQ(none->get_header_value("Content-Range"), "bytes */0");
+}
+
 TEST(HttpServerTest, StreamedContentKeepsItsBytes)
 {
     const auto content = someContent(8 * 1024 * 1024 + 3);
