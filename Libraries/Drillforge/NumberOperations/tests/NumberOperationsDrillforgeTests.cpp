@@ -830,6 +830,29 @@ TEST(NumberOperationsDrillforgeTests, TermConfigurationsWithoutTermsAreRefused)
     }
 }
 
+// Series of analogies between two-digit numbers without a ten borrow: below 13 the formulas give way
+// to the space, from 13 to 15 the draws find no four such differences and the settings are refused
+// before generation, from 16 on they fill; every verdict agrees with the draws of five seeds.
+TEST(NumberOperationsDrillforgeTests, SettingsTheDrawsNeverFillAreRefused)
+{
+    int refused = 0;
+    for (const int numberSpace : {12, 13, 15, 16, 20}) {
+        SCOPED_TRACE(numberSpace);
+        auto config = configWith(2, Advantage::Analogies);
+        config->setLayoutConfiguration(1, 4, 1);
+        config->setNumberSpace(numberSpace);
+        config->setOverrunStatus(DecadicOverrunLevel::Ten, DecadicOverrunStatus::OnlyWithoutOverrun);
+        config->setLimitingFormulasForAll("xx", "", "xx");
+        const auto before = generator::MathUtils::DefaultRandomEngineProvider::instance().engine();
+        const bool valid = generatorUnderTest.validateConfiguration(*config);
+        EXPECT_EQ(generator::MathUtils::DefaultRandomEngineProvider::instance().engine(), before) << "the check draws nothing";
+        EXPECT_EQ(madeFromSomeSeed(5, [&] { return generatorUnderTest.generate(*config); }), valid);
+        EXPECT_EQ(valid, numberSpace < 13 || numberSpace > 15);
+        refused += valid ? 0 : 1;
+    }
+    EXPECT_EQ(refused, 2);
+}
+
 TEST(NumberOperationsDrillforgeTests, HostileDocumentsFailCleanly)
 {
     const std::string number = R"j({"$(type)": "Element_int", "defaultValue": 4})j";
