@@ -157,6 +157,7 @@ struct SettingsFigures
     std::vector<double> all;
     std::vector<double> upTo30;
     std::vector<double> afterLanguageChange;
+    std::vector<double> sameLanguage;
     std::vector<double> largest;
     std::size_t english = 0;
 };
@@ -258,6 +259,8 @@ void RandomSettings(benchmark::State& state)
                 g_settings.upTo30.push_back(used);
             if (std::string(previous) != setting.language)
                 g_settings.afterLanguageChange.push_back(used);
+            else
+                g_settings.sameLanguage.push_back(used);
             if (std::string(setting.language) == "en")
                 ++g_settings.english;
             previous = setting.language;
@@ -406,10 +409,14 @@ int main(int argc, char** argv)
                         settings.all.size(), settings.english, bench::median(settings.all),
                         bench::percentile(settings.all, 0.99), bench::percentile(settings.all, 1.0),
                         over(settings.all, 50));
-            std::printf("  after a change of language (%zu settings): median %.2f ms, p99 %.2f ms, max %.2f ms\n",
+            std::printf("  after a change of language (%zu settings): median %.2f ms, p99 %.2f ms, max %.2f ms; "
+                        "in the language before (%zu settings, the baseline): median %.2f ms; ratio of the medians "
+                        "%.2f (target: about 1, no rebuild on a change)\n",
                         settings.afterLanguageChange.size(), bench::median(settings.afterLanguageChange),
                         bench::percentile(settings.afterLanguageChange, 0.99),
-                        bench::percentile(settings.afterLanguageChange, 1.0));
+                        bench::percentile(settings.afterLanguageChange, 1.0), settings.sameLanguage.size(),
+                        bench::median(settings.sameLanguage),
+                        bench::median(settings.afterLanguageChange) / bench::median(settings.sameLanguage));
             std::printf("  up to 30 x 30 (%zu settings): slowest %.2f ms, %zd above 50 ms (target: none above 50 ms)\n",
                         settings.upTo30.size(), bench::percentile(settings.upTo30, 1.0), over(settings.upTo30, 50));
             std::printf("  largest grid, 100 x 100 with 30 words: median %.2f ms, slowest %.2f ms (target: under 200 ms)\n",
