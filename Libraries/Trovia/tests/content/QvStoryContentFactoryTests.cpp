@@ -34,6 +34,15 @@ content::TextContent& text(const std::shared_ptr<content::IContent>& item)
     return dynamic_cast<content::TextContent&>(*item);
 }
 
+// The warnings one per line, for a failure's message.
+std::string linesOf(const std::vector<std::string>& warnings)
+{
+    std::string lines;
+    for (const std::string& warning : warnings)
+        lines += warning + '\n';
+    return lines;
+}
+
 QByteArray collection(const QByteArray& attributes, const QByteArray& stories)
 {
     return "<?xml version=\"1.0\"?>\n<stories " + attributes + ">" + stories + "</stories>\n";
@@ -111,12 +120,12 @@ TEST(QvStoryContentFactory, RefusesCollectionsWithoutStoriesSayingWhy)
         EXPECT_FALSE(made);
         const auto warnings = log.warnings();
         if (row.cause.empty()) {
-            EXPECT_TRUE(warnings.empty()) << warnings.front();
+            EXPECT_TRUE(warnings.empty()) << linesOf(warnings);
             continue;
         }
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_TRUE(logged(warnings, ("Refused the story collection " + file).toStdString() + ": " + row.cause))
-            << warnings.front();
+            << linesOf(warnings);
     }
 }
 
@@ -127,7 +136,7 @@ TEST(QvStoryContentFactory, AParseFailureNamesItsPlace)
     const QString file = folder.write(QStringLiteral("unclosed.xml"), "<stories>\n<story>x</stories>");
     LogCapture log;
     EXPECT_TRUE(storiesOf(*storyFactory(), file).empty());
-    EXPECT_TRUE(logged(log.warnings(), "(line 2, column ")) << log.warnings().front();
+    EXPECT_TRUE(logged(log.warnings(), "(line 2, column ")) << linesOf(log.warnings());
 }
 
 TEST(QvStoryContentFactory, ListAttributesAndLanguage)
