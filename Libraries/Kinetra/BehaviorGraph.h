@@ -1,8 +1,8 @@
 #pragma once
 
+#include <Core/OpenTable.h>
 #include <Kinetra/INode.h>
 #include <Kinetra/Json.h>
-#include <Kinetra/impl/PositionTable.h>
 #include <Kinetra/impl/SharedObjectBase.h>
 
 #include <memory>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Core/OpenTable.h>
 #include <Serialization/ISerializationObjectManager.h>
 #include <Serialization/SerializationExport.h>
 
@@ -61,11 +62,15 @@ private:
         const void* address = nullptr;
         std::uint32_t written = kNone;
     };
+    struct SlotTraits
+    {
+        static bool isFree(const Slot& slot) { return slot.written == kNone; }
+        static std::size_t hashOf(const Slot& slot);
+    };
 
     // The entry of the object, and whether this call added it.
     std::pair<Written*, bool> findOrAdd(const ObjectKey& object);
     Written* find(const void* address);
-    void grow();
 
     // The entry of the object; a new object is registered under the path that makePath gives.
     template <class MakePath>
@@ -75,8 +80,7 @@ private:
 
     // Every object of a document is registered, mostly once and never looked up again: an open
     // table of addresses (linear probing, at most half full) finds them without a node per object.
-    std::vector<Slot> m_slots;
-    unsigned m_shift = 64;
+    OpenTable<Slot, SlotTraits> m_slots;
     std::vector<Written> m_written;
     // Where each object was written first, made only for JSON trees; entries stay where they are
     // while others are added.

@@ -58,9 +58,7 @@ void BehaviorGraph::indexAllPositions() const
 
 void BehaviorGraph::indexPosition(std::size_t position) const
 {
-    const std::size_t key = addressKey(m_nodes[position].get());
-    if (!m_positions.find(key, anyPosition))
-        m_positions.insert(key, position);
+    m_positions.findOrInsert(addressKey(m_nodes[position].get()), position, anyPosition);
     m_indexed = position + 1;
 }
 

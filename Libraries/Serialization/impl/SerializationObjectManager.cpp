@@ -1,24 +1,8 @@
 #include <Serialization/SerializationObjectManager.h>
 
-#include <bit>
 #include <stdexcept>
 
 namespace JXV::serialization {
-
-namespace {
-
-// The first slot to probe for an address. Objects made one after another lie close together and
-// are mostly written in that order: the objects of one 4 KiB page keep their order in one run of
-// 256 slots, so that consecutive lookups share cache lines, and the runs of the pages are spread
-// by the high bits of a product with a large odd number.
-std::size_t homeSlot(const void* address, unsigned shift)
-{
-    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address));
-    const std::uint64_t page = ((bits >> 12) * 0x9E3779B97F4A7C15ull) >> shift;
-    return static_cast<std::size_t>((page << 8) + ((bits >> 4) & 0xff));
-}
-
-} // namespace
 
 SerializationObjectManager::SerializationObjectManager() = default;
 
@@ -29,55 +13,33 @@ JsonPointer SerializationObjectManager::registerObjectPath(const ObjectKey& obje
     return findOrRegisterObjectPath(object, path).value_or(JsonPointer());
 }
 
+// The first slot to probe for an address. Objects made one after another lie close together and
+// are mostly written in that order: the objects of one 4 KiB page keep their order in one run of
+// 256 slots, so that consecutive lookups share cache lines, and the runs of the pages are spread.
+std::size_t SerializationObjectManager::SlotTraits::hashOf(const Slot& slot)
+{
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(slot.address));
+    return (spreadHash(bits >> 12) << 8) + static_cast<std::size_t>((bits >> 4) & 0xff);
+}
+
 std::pair<SerializationObjectManager::Written*, bool> SerializationObjectManager::findOrAdd(const ObjectKey& object)
 {
-    if ((m_written.size() + 1) * 2 > m_slots.size())
-        grow();
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = homeSlot(object.address(), m_shift) & mask;; slot = (slot + 1) & mask) {
-        Slot& candidate = m_slots[slot];
-        if (candidate.written == kNone) {
-            candidate = {object.address(), static_cast<std::uint32_t>(m_written.size())};
-            m_written.push_back({object.keepAlive()});
-            return {&m_written.back(), true};
-        }
-        if (candidate.address == object.address())
-            return {&m_written[candidate.written], false};
-    }
+    if (m_written.size() >= kNone)
+        throw std::length_error("too many objects in one writing pass");
+    const void* address = object.address();
+    const auto [slot, added] = m_slots.findOrInsert(
+        SlotTraits::hashOf(Slot{address}), [address](const Slot& candidate) { return candidate.address == address; },
+        [&] { return Slot{address, static_cast<std::uint32_t>(m_written.size())}; });
+    if (added)
+        m_written.push_back({object.keepAlive()});
+    return {&m_written[slot->written], added};
 }
 
 SerializationObjectManager::Written* SerializationObjectManager::find(const void* address)
 {
-    if (m_slots.empty())
-        return nullptr;
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = homeSlot(address, m_shift) & mask;; slot = (slot + 1) & mask) {
-        const Slot& candidate = m_slots[slot];
-        if (candidate.written == kNone)
-            return nullptr;
-        if (candidate.address == address)
-            return &m_written[candidate.written];
-    }
-}
-
-void SerializationObjectManager::grow()
-{
-    if (m_written.size() >= kNone)
-        throw std::length_error("too many objects in one writing pass");
-    const std::size_t size = m_slots.empty() ? 64 : m_slots.size() * 2;
-    std::vector<Slot> old(size);
-    old.swap(m_slots);
-    m_shift = 64 - static_cast<unsigned>(std::countr_zero(size));
-    m_written.reserve(size / 2);
-    const std::size_t mask = size - 1;
-    for (const Slot& taken : old) {
-        if (taken.written == kNone)
-            continue;
-        std::size_t slot = homeSlot(taken.address, m_shift) & mask;
-        while (m_slots[slot].written != kNone)
-            slot = (slot + 1) & mask;
-        m_slots[slot] = taken;
-    }
+    const Slot* slot = m_slots.find(SlotTraits::hashOf(Slot{address}),
+                                    [address](const Slot& candidate) { return candidate.address == address; });
+    return slot ? &m_written[slot->written] : nullptr;
 }
 
 template <class MakePath>

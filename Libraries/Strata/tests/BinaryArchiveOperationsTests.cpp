@@ -191,17 +191,15 @@ TEST(BinaryArchiveOperations, AddressNumbersFindEveryEntryForAnySpacing)
         numbers.insert(nullptr, 0);
         constexpr quint32 count = 20000;
         const auto at = [&](quint32 i) { return reinterpret_cast<const void*>(start + i * stride); };
-        // Entered by its own lookup, by a lookup that another entry made stale, or plainly.
+        // Entered in order, or two at a time in reverse.
         for (quint32 i = 0; i < count; i += 3) {
-            const CAddressNumbers::Lookup first = numbers.lookup(at(i));
-            ASSERT_EQ(first.number, CAddressNumbers::NONE);
-            numbers.insertAt(first, at(i), i + 1);
+            ASSERT_EQ(numbers.find(at(i)), CAddressNumbers::NONE);
+            numbers.insert(at(i), i + 1);
             if (i + 2 < count) {
-                const CAddressNumbers::Lookup stale = numbers.lookup(at(i + 1));
-                ASSERT_EQ(stale.number, CAddressNumbers::NONE);
+                ASSERT_EQ(numbers.find(at(i + 1)), CAddressNumbers::NONE);
                 ASSERT_EQ(numbers.find(at(i + 2)), CAddressNumbers::NONE);
                 numbers.insert(at(i + 2), i + 3);
-                numbers.insertAt(stale, at(i + 1), i + 2);
+                numbers.insert(at(i + 1), i + 2);
             } else {
                 for (quint32 j = i + 1; j < count; ++j)
                     numbers.insert(at(j), j + 1);

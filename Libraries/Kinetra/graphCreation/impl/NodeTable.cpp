@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -37,24 +38,21 @@ std::size_t NodeTable::hash(const UniString& key)
     return hashBytes(larger.data(), larger.size());
 }
 
-std::optional<std::size_t> NodeTable::position(const UniString& key, std::size_t keyHash) const
-{
-    return m_positions.find(keyHash, [&](std::size_t candidate) { return m_entries[candidate].key == key; });
-}
-
 std::shared_ptr<INode> NodeTable::find(const UniString& key) const
 {
-    const std::optional<std::size_t> found = position(key, hash(key));
+    const std::optional<std::size_t> found =
+        m_positions.find(hash(key), [&](std::size_t candidate) { return m_entries[candidate].key == key; });
     return found ? m_entries[*found].node : nullptr;
 }
 
 std::shared_ptr<INode> NodeTable::emplace(UniString key, const std::shared_ptr<INode>& node)
 {
-    const std::size_t keyHash = hash(key);
-    if (const std::optional<std::size_t> found = position(key, keyHash))
-        return m_entries[*found].node;
+    const auto [found, entered] = m_positions.findOrInsert(hash(key), m_entries.size(), [&](std::size_t candidate) {
+        return m_entries[candidate].key == key;
+    });
+    if (!entered)
+        return m_entries[found].node;
     m_entries.push_back(Entry{std::move(key), node});
-    m_positions.insert(keyHash, m_entries.size() - 1);
     return node;
 }
 

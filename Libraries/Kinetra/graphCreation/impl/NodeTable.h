@@ -1,11 +1,10 @@
 #pragma once
 
-#include <Kinetra/impl/PositionTable.h>
+#include <Core/OpenTable.h>
 #include <Lexica/UniString.h>
 
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace JXV::Kinetra {
@@ -32,7 +31,6 @@ private:
     };
 
     static std::size_t hash(const UniString& key);
-    std::optional<std::size_t> position(const UniString& key, std::size_t keyHash) const;
 
     // In the order they were recorded, so that they are also let go in that order.
     std::vector<Entry> m_entries;

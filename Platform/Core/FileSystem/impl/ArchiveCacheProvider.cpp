@@ -1,6 +1,7 @@
 #include <Core/FileSystem/impl/ArchiveCacheProvider.h>
 
 #include <Core/BaseException.h>
+#include <Core/OpenTable.h>
 
 #include <KZip>
 #include <KZipFileEntry>
@@ -22,6 +23,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace JXV::FileSystem {
@@ -212,7 +214,7 @@ public:
         }
         m_items.push_back(Item{QString(), true, 0, nullptr, {}});
         index(m_zip->directory(), 0, 0);
-        buildSlots();
+        placeItems();
         if (m_skipped > 0)
             JXV_WARN("Skipped " + std::to_string(m_skipped) + " entries of the archive '" + m_path.toStdString()
                      + "': unsafe names, links, too deep or too many");
@@ -220,7 +222,7 @@ public:
 
     ~ArchiveCache()
     {
-        m_slots.clear();
+        m_places.clear();
         m_items.clear();
         m_zip.reset();
     }
@@ -230,18 +232,16 @@ public:
     const QString& problem() const { return m_problem; }
     const FileStamp& stamp() const { return m_stamp; }
 
+    // Whether the item at a place of the table has the name.
+    auto named(const QString& name) const
+    {
+        return [this, &name](std::size_t place) { return m_items[place].name == name; };
+    }
+
     const Item* item(const QString& name) const
     {
-        if (m_slots.empty())
-            return nullptr;
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t slot = qHash(name) & mask;; slot = (slot + 1) & mask) {
-            const int number = m_slots[slot];
-            if (number == 0)
-                return nullptr;
-            if (m_items[std::size_t(number - 1)].name == name)
-                return &m_items[std::size_t(number - 1)];
-        }
+        const std::optional<std::size_t> found = m_places.find(qHash(name), named(name));
+        return found ? &m_items[*found] : nullptr;
     }
 
     QStringList children(const QString& folder, bool recursive) const
@@ -347,21 +347,12 @@ private:
         m_items[folderItem].children = std::move(children);
     }
 
-    // Open addressing over the finished items, at most half full; a later item of the same name
-    // takes the place of an earlier one.
-    void buildSlots()
+    // The finished items by name; a later item of the same name takes the place of an earlier one.
+    void placeItems()
     {
-        std::size_t size = 16;
-        while (size < 2 * m_items.size())
-            size *= 2;
-        m_slots.assign(size, 0);
-        const std::size_t mask = size - 1;
-        for (std::size_t i = 0; i < m_items.size(); ++i) {
-            std::size_t slot = qHash(m_items[i].name) & mask;
-            while (m_slots[slot] != 0 && m_items[std::size_t(m_slots[slot] - 1)].name != m_items[i].name)
-                slot = (slot + 1) & mask;
-            m_slots[slot] = int(i + 1);
-        }
+        m_places.reserve(m_items.size());
+        for (std::size_t i = m_items.size(); i-- > 0;)
+            m_places.findOrInsert(qHash(m_items[i].name), i, named(m_items[i].name));
     }
 
     QString m_path;
@@ -371,8 +362,7 @@ private:
     // The entries by full name, the root folder first: built once on every open and looked up by
     // name only, so one array and a table of places into it, not a node per entry.
     std::vector<Item> m_items;
-    // Place in m_items plus one; 0 is free.
-    std::vector<int> m_slots;
+    PositionTable m_places;
     std::mutex m_reading;
     int m_skipped = 0;
     QString m_problem;
