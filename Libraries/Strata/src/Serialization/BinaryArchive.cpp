@@ -7,7 +7,6 @@
 #include <Core/Logger.h>
 
 #include <QtEndian>
-#include <QtCore/private/qiodevice_p.h>
 
 #include <cstring>
 #include <string>
@@ -90,9 +89,9 @@ bool CBinaryArchive::openForReading() { return true; }
 bool CBinaryArchive::close() { return true; }
 
 // The unread bytes of a plain buffer (the class itself: a derived one may read its bytes otherwise) open
-// for reading without text conversion or transaction, with nothing held back in the device's own buffer
-// and the device where its position says (a peek leaves it ahead). There a read copies the bytes at the
-// position and moves both of the device's positions past them, which is all take does. None for every
+// for reading without text conversion or transaction and holding nothing back: there a read copies the
+// bytes at the position, so the integers of one record are decoded in place and the device moves past
+// them in one seek when the record is read (or before the stream reads on its own). No bytes for every
 // other device, whose reads go the stream's way. Valid until other code uses the device or its data.
 class CBinaryArchive::UnreadBytes
 {
@@ -101,19 +100,23 @@ public:
     {
         if (!device || typeid(*device) != typeid(QBuffer))
             return;
-        auto* state = static_cast<QIODevicePrivate*>(QObjectPrivate::get(device));
-        const QIODevice::OpenMode mode = state->openMode;
-        const qint64 position = state->pos;
-        if (!(mode & QIODevice::ReadOnly) || (mode & QIODevice::Text) || state->transactionStarted ||
-            position != state->devicePos || !state->buffer.isEmpty())
+        auto* buffer = static_cast<QBuffer*>(device);
+        const QIODevice::OpenMode mode = buffer->openMode();
+        if (!(mode & QIODevice::ReadOnly) || (mode & QIODevice::Text) || buffer->isTransactionStarted())
             return;
-        const QByteArray& bytes = static_cast<QBuffer*>(device)->data();
-        if (position < 0 || position > bytes.size())
+        const QByteArray& bytes = buffer->buffer();
+        const qint64 position = buffer->pos();
+        if (position < 0 || position > bytes.size() || buffer->bytesAvailable() != bytes.size() - position)
             return;
-        m_pState = state;
+        m_pBuffer = buffer;
+        m_nStart = position;
         m_pBytes = bytes.constData() + position;
         m_nAvailable = bytes.size() - position;
     }
+
+    UnreadBytes(const UnreadBytes&) = delete;
+    UnreadBytes& operator=(const UnreadBytes&) = delete;
+    ~UnreadBytes() { settle(); }
 
     bool holds(std::size_t size) const { return m_nAvailable >= static_cast<qint64>(size); }
 
@@ -124,24 +127,37 @@ public:
         const char* bytes = m_pBytes;
         m_pBytes += sizeof(T);
         m_nAvailable -= static_cast<qint64>(sizeof(T));
-        m_pState->pos = m_pState->devicePos = m_pState->pos + static_cast<qint64>(sizeof(T));
+        m_nTaken += static_cast<qint64>(sizeof(T));
         return order == QDataStream::LittleEndian ? qFromLittleEndian<T>(bytes) : qFromBigEndian<T>(bytes);
     }
 
+    // Moves the device past what was taken; nothing more is taken after.
+    void settle()
+    {
+        if (m_nTaken > 0)
+            m_pBuffer->seek(m_nStart + m_nTaken);
+        m_nTaken = 0;
+        m_nAvailable = 0;
+    }
+
 private:
-    QIODevicePrivate* m_pState = nullptr;
+    QBuffer* m_pBuffer = nullptr;
+    qint64 m_nStart = 0;
     const char* m_pBytes = nullptr;
     qint64 m_nAvailable = 0;
+    qint64 m_nTaken = 0;
 };
 
 // A short read goes the stream's way too, which marks the stream.
 template <class T>
 [[gnu::always_inline]] inline CBinaryArchive& CBinaryArchive::readInteger(UnreadBytes& unread, T& value)
 {
-    if (unread.holds(sizeof(T)))
+    if (unread.holds(sizeof(T))) {
         value = unread.take<T>(byteOrder());
-    else
+    } else {
+        unread.settle();
         QDataStream::operator>>(value);
+    }
     return *this;
 }
 
@@ -196,9 +212,9 @@ void CBinaryArchive::writeObject(const CSerializableObject* object)
         *this << NULL_TAG;
         return;
     }
-    const CAddressNumbers::Lookup found = m_storeTable.lookup(object);
-    if (found.number != CAddressNumbers::NONE) {
-        writeNumber(found.number, 0);
+    const quint32 found = m_storeTable.find(object);
+    if (found != CAddressNumbers::NONE) {
+        writeNumber(found, 0);
         return;
     }
     // Nothing the reader would refuse is written: it stops at the same depth.
@@ -207,7 +223,7 @@ void CBinaryArchive::writeObject(const CSerializableObject* object)
                                           "' - objects are nested deeper than " + std::to_string(MAX_OBJECT_NESTING) +
                                           " levels");
     writeClass(*object->metaObject());
-    m_storeTable.insertAt(found, object, static_cast<quint32>(m_storeTable.size()));
+    m_storeTable.insert(object, static_cast<quint32>(m_storeTable.size()));
     const NestingScope scope(m_nNewObjectDepth);
     const_cast<CSerializableObject*>(object)->serialize(*this);
 }
@@ -281,6 +297,7 @@ const QMetaObject* CBinaryArchive::newClass(UnreadBytes& unread, quint16& schema
         JXV_THROW(JXV::BaseException, "Trying to read a class name of " + std::to_string(length) +
                                           " bytes - class names are at most " +
                                           std::to_string(MAX_CLASS_NAME_LENGTH) + " bytes long");
+    unread.settle();
     QByteArray name(length, Qt::Uninitialized);
     if (readRawData(name.data(), length) != length)
         failTruncated("a class name");
