@@ -1,5 +1,5 @@
-// The companion preview's serving: one 20 MB endpoint and 200 small ones (one connection each)
-// downloaded from the preview server beside a plain cpp-httplib server answering the same bytes (same
+// The companion preview's serving: one 20 MB endpoint (over a keep-alive connection) and 200 small
+// ones (one connection each) downloaded from the preview server beside a plain cpp-httplib server answering the same bytes (same
 // client, same run, real time on a pinned core); the
 // time from startPreview to a listening server, and closePreview while the web app keeps an idle
 // keep-alive connection open.
@@ -10,6 +10,8 @@
 #include <Glimpso/impl/GlimpsoServer.h>
 
 #include <Glimpso/IGlimpsoExportController.h>
+
+#include <Wirely/testing/LoopbackHttpServer.h>
 
 #include <Wirely/impl/HttpServer.h>
 
@@ -33,8 +35,6 @@ using glimpso::GlimpsoServer;
 constexpr int kLargeSize = 20 << 20;
 constexpr int kSmallCount = 200;
 constexpr int kSmallSize = 8 << 10;
-// The plain server's port, outside the preview's range.
-constexpr int kPlainPort = 47590;
 
 const conveya::ZaptDataEndpoints& endpoints()
 {
@@ -97,28 +97,20 @@ void downloadFromPreviewServer(benchmark::State& state, bool large)
 
 void downloadFromPlainServer(benchmark::State& state, bool large)
 {
-    httplib::Server server;
-    for (const auto& [route, mimeType, bytes] : endpoints()) {
-        const std::shared_ptr<QByteArray> content = bytes;
-        const std::string type = mimeType;
-        server.Get(route, [content, type](const httplib::Request&, httplib::Response& response) {
-            response.set_content(content->constData(), static_cast<std::size_t>(content->size()), type);
-        });
-    }
-    if (!server.bind_to_port("127.0.0.1", kPlainPort))
-        std::abort();
-    std::thread listener([&server] { server.listen_after_bind(); });
-    while (!server.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    {
-        httplib::Client client("127.0.0.1", kPlainPort);
-        client.set_keep_alive(large);
-        const auto list = routes(large);
-        for (auto _ : state)
-            downloadAll(client, list);
-    }
-    server.stop();
-    listener.join();
+    const network::LoopbackHttpServer server([](httplib::Server& plain) {
+        for (const auto& [route, mimeType, bytes] : endpoints()) {
+            const std::shared_ptr<QByteArray> content = bytes;
+            const std::string type = mimeType;
+            plain.Get(route, [content, type](const httplib::Request&, httplib::Response& response) {
+                response.set_content(content->constData(), static_cast<std::size_t>(content->size()), type);
+            });
+        }
+    });
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_keep_alive(large);
+    const auto list = routes(large);
+    for (auto _ : state)
+        downloadAll(client, list);
 }
 
 void BM_PreviewServerLarge(benchmark::State& state) { downloadFromPreviewServer(state, true); }
@@ -246,8 +238,8 @@ int main(int argc, char** argv)
     return bench::runOnWarmHeap(
         argc, argv,
         [] {
-            std::printf("Preview serving: one %d-byte and %d %d-byte endpoints over one keep-alive connection, "
-                        "beside a plain cpp-httplib server of the same bytes\n",
+            std::printf("Preview serving: one %d-byte endpoint over a keep-alive connection and %d %d-byte "
+                        "endpoints over a connection each, beside a plain cpp-httplib server of the same bytes\n",
                         kLargeSize, kSmallCount, kSmallSize);
         },
         [](const bench::RatioReporter& reporter) {

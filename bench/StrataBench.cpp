@@ -1,6 +1,8 @@
 // The base library's figures. Blocking GETs on loopback, each through a new client made by the
 // client factory as the HTTP access service makes them, beside the same GETs on a bare
-// QNetworkAccessManager with a nested event loop: the client's cost over Qt's own. The pictures:
+// QNetworkAccessManager with a nested event loop: the client's cost over Qt's own, in the CPU time of
+// all threads (Qt's network thread does most of a request's work, the server's threads the same for
+// both). The pictures:
 // the largest QR code beside the QR library's own encoding, and a 10-minute waveform beside the
 // bare averages its bars are made of.
 
@@ -13,6 +15,8 @@
 #include <Strata/src/Network/HttpProxySettings.h>
 
 #include <Core/Logger.h>
+
+#include <Wirely/testing/LoopbackHttpServer.h>
 
 #include <httplib.h>
 #include <qrcodegen/qrcodegen.hpp>
@@ -28,7 +32,6 @@
 #include <memory>
 #include <optional>
 #include <random>
-#include <thread>
 #include <vector>
 
 namespace bench {
@@ -45,34 +48,22 @@ public:
 };
 
 // One small answer on 127.0.0.1, served on the server's own threads.
-class LoopbackServer
+class LoopbackServer : public JXV::network::LoopbackHttpServer
 {
 public:
     LoopbackServer()
+        : LoopbackHttpServer([](httplib::Server& server) {
+              server.Get("/", [](const httplib::Request&, httplib::Response& response) {
+                  response.set_content("hello", "text/plain");
+              });
+              // Headers and body go out at once, not held back for the client's delayed acknowledgement.
+              server.set_tcp_nodelay(true);
+              // Short, so the program ends soon after the last run.
+              server.set_keep_alive_timeout(1);
+          })
     {
-        m_server.Get("/", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content("hello", "text/plain");
-        });
-        // Headers and body go out at once, not held back for the client's delayed acknowledgement.
-        m_server.set_tcp_nodelay(true);
-        // Short, so the program ends soon after the last run.
-        m_server.set_keep_alive_timeout(1);
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::yield();
     }
-    ~LoopbackServer()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
-
-private:
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
+    QString url() const { return LoopbackHttpServer::url(QStringLiteral("/")); }
 };
 
 LoopbackServer* g_server = nullptr;
@@ -90,7 +81,7 @@ void ClientGets(benchmark::State& state)
         }
     }
 }
-BENCHMARK(ClientGets)->Apply(measure);
+BENCHMARK(ClientGets)->Apply(measureAllThreads);
 
 void RawGets(benchmark::State& state)
 {
@@ -108,7 +99,7 @@ void RawGets(benchmark::State& state)
         }
     }
 }
-BENCHMARK(RawGets)->Apply(measure);
+BENCHMARK(RawGets)->Apply(measureAllThreads);
 
 // The pictures.
 
@@ -225,10 +216,9 @@ int main(int argc, char** argv)
                         bench::kGetsPerRun);
         },
         [](const bench::RatioReporter& reporter) {
-            reporter.printMedianRatios("Client GETs over bare Qt GETs, median CPU time (target: within 1.5x):",
-                                       {{"ClientGets", "RawGets"}});
-            reporter.printRatios("Client GETs over bare Qt GETs (target: within 1.5x):",
-                                 {{"ClientGets", "RawGets"}});
+            reporter.printMedianRatios(
+                "Client GETs over bare Qt GETs, median CPU time of all threads (target: within 1.5x):",
+                {{"ClientGets", "RawGets"}});
             bench::reportPictures(reporter);
         });
     IApplication::g_pInstance = nullptr;

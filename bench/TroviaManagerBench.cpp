@@ -11,6 +11,7 @@
 #include <Trovia/impl/ContentServerWrapper.h>
 
 #include <Wirely/impl/HttpAccess.h>
+#include <Wirely/testing/LoopbackHttpServer.h>
 
 #include <Strata/IApplication.h>
 #include <Strata/NetworkClientFactory.h>
@@ -39,7 +40,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <unistd.h>
 
@@ -96,46 +96,28 @@ std::string packageDigest()
 }
 
 // The content server on 127.0.0.1: the list at /API/api.php naming package 12 at /packages/12.jxap.
-class ServerStandIn
+class ServerStandIn : public JXV::network::LoopbackHttpServer
 {
 public:
     ServerStandIn()
+        : LoopbackHttpServer([this](httplib::Server& server) {
+              server.Post("/API/api.php", [this](const httplib::Request&, httplib::Response& response) {
+                  response.set_content(m_list, "text/xml");
+              });
+              server.Get("/packages/12.jxap", [](const httplib::Request&, httplib::Response& response) {
+                  JXV::network::setStreamedContent(response, packageBody(), "application/octet-stream");
+              });
+              server.set_tcp_nodelay(true);
+              server.set_keep_alive_timeout(1);
+          })
+        , m_list("<data><products><product><id>12</id><version>1</version><installUrl>" + base() +
+                 "/packages/12.jxap</installUrl><md5hash>" + packageDigest() + "</md5hash></product></products></data>")
     {
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        const std::string base = "http://127.0.0.1:" + std::to_string(m_port);
-        m_list = "<data><products><product><id>12</id><version>1</version><installUrl>" + base +
-                 "/packages/12.jxap</installUrl><md5hash>" + packageDigest() + "</md5hash></product></products></data>";
-        m_server.Post("/API/api.php", [this](const httplib::Request&, httplib::Response& response) {
-            response.set_content(m_list, "text/xml");
-        });
-        m_server.Get("/packages/12.jxap", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content_provider(packageBody().size(), "application/octet-stream",
-                                          [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                              const std::size_t chunk = std::min<std::size_t>(length, 1 << 20);
-                                              return sink.write(packageBody().data() + offset, chunk);
-                                          });
-        });
-        m_server.set_tcp_nodelay(true);
-        m_server.set_keep_alive_timeout(1);
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::yield();
     }
-    ServerStandIn(const ServerStandIn&) = delete;
-    ServerStandIn& operator=(const ServerStandIn&) = delete;
-    ~ServerStandIn()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-
-    QString url(const char* path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path); }
 
 private:
-    httplib::Server m_server;
-    int m_port = 0;
-    std::string m_list;
-    std::thread m_thread;
+    // Made before the first request, which names the port.
+    const std::string m_list;
 };
 
 QString g_serverBase;

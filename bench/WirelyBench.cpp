@@ -11,6 +11,7 @@
 #include <Wirely/TopLevelDomainValidator.h>
 #include <Wirely/impl/HttpAccess.h>
 #include <Wirely/impl/HttpServer.h>
+#include <Wirely/testing/LoopbackHttpServer.h>
 
 #include <Strata/IApplication.h>
 #include <Strata/NetworkClientFactory.h>
@@ -67,42 +68,23 @@ const std::string& downloadBody()
 }
 
 // A small answer at "/small" and the 50 MB body at "/download", on 127.0.0.1 and the server's own threads.
-class ServiceStandIn
+class ServiceStandIn : public JXV::network::LoopbackHttpServer
 {
 public:
     ServiceStandIn()
+        : LoopbackHttpServer([](httplib::Server& server) {
+              server.Get("/small", [](const httplib::Request&, httplib::Response& response) {
+                  response.set_content("hello", "text/plain");
+              });
+              server.Get("/download", [](const httplib::Request&, httplib::Response& response) {
+                  JXV::network::setStreamedContent(response, downloadBody(), "application/octet-stream");
+              });
+              server.set_tcp_nodelay(true);
+              server.set_keep_alive_timeout(1);
+          })
     {
-        m_server.Get("/small", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content("hello", "text/plain");
-        });
-        m_server.Get("/download", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content_provider(downloadBody().size(), "application/octet-stream",
-                                          [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                              const std::size_t chunk = std::min<std::size_t>(length, 1 << 20);
-                                              return sink.write(downloadBody().data() + offset, chunk);
-                                          });
-        });
-        m_server.set_tcp_nodelay(true);
-        m_server.set_keep_alive_timeout(1);
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::yield();
     }
-    ServiceStandIn(const ServiceStandIn&) = delete;
-    ServiceStandIn& operator=(const ServiceStandIn&) = delete;
-    ~ServiceStandIn()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-
-    QString url(const char* path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path); }
-
-private:
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
+    QString url(const char* path) const { return LoopbackHttpServer::url(QString::fromLatin1(path)); }
 };
 
 ServiceStandIn* g_service = nullptr;
@@ -282,31 +264,19 @@ struct ServerSetUp
 // A bare cpp-httplib server with the library's defaults, serving the same bytes the same way.
 struct BareServerSetUp
 {
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    BareServerSetUp()
-    {
+    JXV::network::LoopbackHttpServer server{[](httplib::Server& bare) {
         const auto bytes = streamBytes();
-        server.Get("/content", [bytes](const httplib::Request&, httplib::Response& response) {
+        bare.Get("/content", [bytes](const httplib::Request&, httplib::Response& response) {
             response.set_content_provider(bytes->size(), "application/octet-stream",
                                           [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                                               return sink.write(bytes->constData() + offset, length);
                                           });
         });
-        server.Get("/static", [](const httplib::Request&, httplib::Response& response) {
+        bare.Get("/static", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("hello", "text/plain");
         });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running())
-            std::this_thread::yield();
-    }
-    ~BareServerSetUp()
-    {
-        server.stop();
-        thread.join();
-    }
+    }};
+    int port = server.port();
 };
 
 void ServerStreamContent(benchmark::State& state)

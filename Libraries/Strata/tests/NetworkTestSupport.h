@@ -5,6 +5,8 @@
 #include <Strata/IApplication.h>
 #include <Strata/src/Network/HttpProxySettings.h>
 
+#include <Wirely/testing/LoopbackHttpServer.h>
+
 #include <httplib.h>
 
 #include <QString>
@@ -19,7 +21,6 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace StrataTesting {
@@ -66,41 +67,19 @@ private:
     IApplication* m_previous;
 };
 
-// A cpp-httplib server on 127.0.0.1 and a free port, answering on its own threads.
-class LoopbackServer
+// A loopback server for one test.
+class LoopbackServer : public JXV::network::LoopbackHttpServer
 {
 public:
     explicit LoopbackServer(const std::function<void(httplib::Server&)>& routes)
+        : LoopbackHttpServer([&routes](httplib::Server& server) {
+              routes(server);
+              // One request per connection: a kept-alive connection would hold the server's stop.
+              server.set_keep_alive_max_count(1);
+              server.set_read_timeout(2, 0);
+          })
     {
-        routes(m_server);
-        // One request per connection: a kept-alive connection would hold the server's stop.
-        m_server.set_keep_alive_max_count(1);
-        m_server.set_read_timeout(2, 0);
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        if (m_port <= 0)
-            throw std::runtime_error("no loopback port");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::yield();
     }
-    LoopbackServer(const LoopbackServer&) = delete;
-    LoopbackServer& operator=(const LoopbackServer&) = delete;
-    ~LoopbackServer()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-
-    int port() const { return m_port; }
-    QString url(const QString& path) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
-    }
-
-private:
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
 };
 
 // A loopback port whose connections the kernel accepts but nobody ever answers.
