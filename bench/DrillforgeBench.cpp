@@ -1,7 +1,7 @@
 // The generator library's draws: each uniform draw beside the raw engine outputs it consumes (target
 // at most 2x per output), a formula-based draw, and the statistics of a 10-character formula, whose
 // first computation must stay within 1 ms. Then the thread CPU time of generations whose terms can
-// hardly or never be met (target: none above 50 ms).
+// hardly or never be met (target: none above 50 ms), with how many of the calls found nothing.
 
 #include "BenchSupport.h"
 
@@ -136,22 +136,32 @@ void Stats_Cached(benchmark::State& state)
 
 using JXV::exercise::ArithmeticOperation;
 
+// Calls that find no exercise are counted and printed with their times: such a time is the cost of
+// giving up, not of an exercise made.
 void printHardSettings()
 {
     std::printf("\nGenerations of hard settings, thread CPU per call, seeds 1 to 10 (target: none above 50 ms):\n");
     const PartialWrittenMethodDrillforge partial;
+    int partialFailures = 0;
     const auto partialTimes = bench::timeCalls(10, sharedEngine(), [&] {
-        benchmark::DoNotOptimize(partial.generate(JXV::generator::slowSettings::borrowingPastAZero()));
+        const auto exercise = partial.generate(JXV::generator::slowSettings::borrowingPastAZero());
+        if (!exercise || exercise->getElementCount() == 0)
+            ++partialFailures;
     });
-    std::printf("  partial written method, 50 tasks, subtrahend x0x: median %.2f ms, slowest %.2f ms\n",
-                partialTimes.median(), partialTimes.slowest());
+    std::printf("  partial written method, 50 tasks, subtrahend x0x: median %.2f ms, slowest %.2f ms; "
+                "%d of 10 calls found no exercise\n",
+                partialTimes.median(), partialTimes.slowest(), partialFailures);
     const GraphBasedGeneratorComponent component;
+    int termFailures = 0;
     const auto termTimes = bench::timeCalls(10, sharedEngine(), [&] {
-        benchmark::DoNotOptimize(component.newResult(JXV::generator::slowSettings::sumBelowItsRange(), ArithmeticOperation::Addition,
-                                                     std::vector<GraphBasedGeneratorComponent::ExerciseResult>{}, nullptr));
+        const auto result = component.newResult(JXV::generator::slowSettings::sumBelowItsRange(), ArithmeticOperation::Addition,
+                                                std::vector<GraphBasedGeneratorComponent::ExerciseResult>{}, nullptr);
+        if (!result.values.isValid())
+            ++termFailures;
     });
-    std::printf("  graph-based term, sum in 129-187 bound by \"2x\": median %.2f ms, slowest %.2f ms\n",
-                termTimes.median(), termTimes.slowest());
+    std::printf("  graph-based term, sum in 129-187 bound by \"2x\": median %.2f ms, slowest %.2f ms; "
+                "%d of 10 calls found no term\n",
+                termTimes.median(), termTimes.slowest(), termFailures);
 }
 
 BENCHMARK(Formula_x5x)->Apply(bench::measure);

@@ -1,7 +1,7 @@
 // Picture and sound items at working sizes: 1,000 picture items and 200 sound items written and read
 // through their properties beside the JSON library's own dump and parse of the same JSON; the first
-// alpha-channel answer of a 4000 x 3000 picture beside a bare pixmap conversion of it, and the cached
-// answer per call.
+// alpha-channel answer of a 4000 x 3000 picture beside a bare pixmap conversion of it (the CPU time of
+// all threads: the conversion runs on Qt's thread pool), and the cached answer per call.
 
 #include <Tessel/impl/AudioPlaybackItem.h>
 #include <Tessel/impl/CropEffect.h>
@@ -179,9 +179,10 @@ std::shared_ptr<GraphicsItem> itemShowing(const std::shared_ptr<content::ImageCo
     return item;
 }
 
+// Qt converts a large picture on its thread pool: both sides are charged every thread's CPU time.
 void measureLarge(benchmark::internal::Benchmark* benchmark)
 {
-    measure(benchmark);
+    measureAllThreads(benchmark);
     benchmark->Iterations(10);
 }
 
@@ -234,7 +235,8 @@ int main(int argc, char** argv)
         [](const bench::RatioReporter& reporter) {
             reporter.printMedianRatios("Items over raw JSON, median CPU time (target: within 4x):",
                                        {{"ItemsWrite", "RawDump"}, {"ItemsRead", "RawParse"}});
-            reporter.printMedianRatios("First alpha answer over a bare pixmap conversion (target: within 1.2x):",
+            reporter.printMedianRatios("First alpha answer over a bare pixmap conversion, median CPU time of all threads "
+                                       "(target: within 1.2x):",
                                        {{"FirstAlphaAnswer", "RawPixmapConversion"}});
             std::printf("\nCached alpha answer: %.1f ns per call, median CPU time (target: under 1000 ns)\n",
                         reporter.median("CachedAlphaAnswer"));
