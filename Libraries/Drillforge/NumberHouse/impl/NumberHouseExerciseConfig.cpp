@@ -28,36 +28,17 @@ NumberHouseExerciseConfig::NumberHouseExerciseConfig()
     m_changedSignal->setOwnerType(typeid(NumberHouseExerciseConfig));
 }
 
-NumberHouseExerciseConfig::NumberHouseExerciseConfig(const NumberHouseExerciseConfig& other)
-    : IExerciseConfig(),
-      AbstractExerciseConfig(other),
-      m_changedSignal(std::make_shared<Signals::CollectingSetSignal<ChangedProperty>>()),
-      m_creationMode(other.m_creationMode),
-      m_hasRandomNumLevels(other.m_hasRandomNumLevels),
-      m_numLevels(other.m_numLevels),
-      m_numberSpace(other.m_numberSpace),
-      m_visibilityScheme(other.m_visibilityScheme)
+NumberHouseExerciseConfig::NumberHouseExerciseConfig(const NumberHouseExerciseConfig& other) : NumberHouseExerciseConfig()
 {
-    m_changedSignal->setOwnerType(typeid(NumberHouseExerciseConfig));
+    *this = other;
 }
 
 NumberHouseExerciseConfig& NumberHouseExerciseConfig::operator=(const NumberHouseExerciseConfig& other)
 {
-    AbstractExerciseConfig::operator=(other);
-    m_creationMode = other.m_creationMode;
-    m_hasRandomNumLevels = other.m_hasRandomNumLevels;
-    m_numLevels = other.m_numLevels;
-    m_numberSpace = other.m_numberSpace;
-    m_visibilityScheme = other.m_visibilityScheme;
-    return *this;
+    return assignProperties(other);
 }
 
 NumberHouseExerciseConfig::~NumberHouseExerciseConfig() = default;
-
-bool NumberHouseExerciseConfig::operator==(const NumberHouseExerciseConfig& other) const
-{
-    return AbstractSerializationPropContainer::operator==(other);
-}
 
 bool NumberHouseExerciseConfig::needsTwoLevels() const
 {
@@ -77,14 +58,11 @@ void NumberHouseExerciseConfig::report(const ChangedProperties& changes)
 
 void NumberHouseExerciseConfig::setCreationMode(ExerciseCreationMode mode)
 {
-    if (mode == ExerciseCreationMode::SemiAutomatic || mode == m_creationMode)
+    if (!takesCreationMode(m_creationMode, mode))
         return;
     ChangedProperties changes{ChangedProperty::CreationMode};
     m_creationMode = mode;
-    if (isAutomatic() && m_numLevels > kMaxAutomaticLevels)
-        internalSetLevelCount(kMaxAutomaticLevels, changes);
-    else if (!isAutomatic() && m_numLevels > kMaxLevels)
-        internalSetLevelCount(kMaxLevels, changes);
+    internalSetLevelCount(kLevelLimits.cappedFor(m_numLevels, isAutomatic()), changes);
     if (isAutomatic() && (levelsExceedNumberSpace() || (needsTwoLevels() && m_numLevels < 2)))
         adaptLevelCountToConstraints(changes);
     report(changes);
@@ -93,8 +71,7 @@ void NumberHouseExerciseConfig::setCreationMode(ExerciseCreationMode mode)
 void NumberHouseExerciseConfig::setLevelCount(std::size_t count, bool random)
 {
     ChangedProperties changes;
-    const std::size_t clamped = count == 0 ? 1 : std::min(count, isAutomatic() ? kMaxAutomaticLevels : kMaxLevels);
-    internalSetLevelCount(clamped, changes);
+    internalSetLevelCount(kLevelLimits.clamped(count, isAutomatic()), changes);
     internalSetRandomizeLevelCount(random, changes);
     if (isAutomatic()) {
         // The number space is raised to the level count, not the count lowered.
@@ -141,34 +118,22 @@ void NumberHouseExerciseConfig::setVisibilityScheme(VisibilityScheme scheme)
 
 void NumberHouseExerciseConfig::internalSetLevelCount(std::size_t count, ChangedProperties& changes)
 {
-    if (count == m_numLevels)
-        return;
-    m_numLevels = count;
-    changes.insert(ChangedProperty::LevelCount);
+    storeChange(m_numLevels, count, changes, ChangedProperty::LevelCount);
 }
 
 void NumberHouseExerciseConfig::internalSetRandomizeLevelCount(bool random, ChangedProperties& changes)
 {
-    if (random == m_hasRandomNumLevels)
-        return;
-    m_hasRandomNumLevels = random;
-    changes.insert(ChangedProperty::RandomizeLevelCount);
+    storeChange(m_hasRandomNumLevels, random, changes, ChangedProperty::RandomizeLevelCount);
 }
 
 void NumberHouseExerciseConfig::internalSetNumberSpace(int numberSpace, ChangedProperties& changes)
 {
-    if (numberSpace == m_numberSpace)
-        return;
-    m_numberSpace = numberSpace;
-    changes.insert(ChangedProperty::NumberSpace);
+    storeChange(m_numberSpace, numberSpace, changes, ChangedProperty::NumberSpace);
 }
 
 void NumberHouseExerciseConfig::internalSetVisibilityScheme(VisibilityScheme scheme, ChangedProperties& changes)
 {
-    if (scheme == m_visibilityScheme)
-        return;
-    m_visibilityScheme = scheme;
-    changes.insert(ChangedProperty::Visibility);
+    storeChange(m_visibilityScheme, scheme, changes, ChangedProperty::Visibility);
 }
 
 bool NumberHouseExerciseConfig::checkLevelCountVsNumberSpaceConstraint() const

@@ -3,7 +3,9 @@
 #include <Drillforge/AbstractExerciseConfig.h>
 #include <Drillforge/DrillforgeExport.h>
 #include <Drillforge/ExerciseCreationMode.h>
+#include <Drillforge/impl/LevelCountLimits.h>
 
+#include <Serialization/PropertyCopy.h>
 #include <Serialization/DefaultSerializationFactory.h>
 #include <Serialization/SerializationProperty.h>
 
@@ -21,7 +23,9 @@ namespace JXV::exercise {
 // be found. In "Automatic" mode the setters keep the settings consistent with each other; every
 // setter reports what it changed once, as a set, on changedSignal(). Reading stores the values as
 // they stand: no clamp, no adaptation, no report.
-class JXV_DRILLFORGE_EXPORT NumberHouseExerciseConfig : public virtual IExerciseConfig, public AbstractExerciseConfig
+class JXV_DRILLFORGE_EXPORT NumberHouseExerciseConfig
+    : public virtual IExerciseConfig
+    , public serialization::PropertyCopy<NumberHouseExerciseConfig, AbstractExerciseConfig>
 {
 public:
     enum class ChangedProperty : std::int32_t
@@ -57,9 +61,6 @@ public:
     NumberHouseExerciseConfig& operator=(const NumberHouseExerciseConfig& other);
     ~NumberHouseExerciseConfig() override;
 
-    bool operator==(const NumberHouseExerciseConfig& other) const;
-    bool operator!=(const NumberHouseExerciseConfig& other) const { return !(*this == other); }
-
     ExerciseCreationMode creationMode() const { return m_creationMode; }
     bool hasRandomNumLevels() const { return m_hasRandomNumLevels; }
     std::size_t numLevels() const { return m_numLevels; }
@@ -92,6 +93,8 @@ public:
     Signals::CollectingSetSignal<ChangedProperty>& changedSignal() const { return *m_changedSignal; }
 
 private:
+    static constexpr LevelCountLimits<std::size_t> kLevelLimits{1, kMaxAutomaticLevels, kMaxLevels};
+
     bool isAutomatic() const { return m_creationMode == ExerciseCreationMode::Automatic; }
     bool needsTwoLevels() const;
     // The level count against the number space, the number space sign-extended.

@@ -18,29 +18,17 @@ NumberPyramidExerciseConfig::NumberPyramidExerciseConfig()
     m_numLevelsChangedSignal->setOwnerType(typeid(NumberPyramidExerciseConfig));
 }
 
-NumberPyramidExerciseConfig::NumberPyramidExerciseConfig(const NumberPyramidExerciseConfig& other)
-    : NumberPyramidExerciseConfig()
+NumberPyramidExerciseConfig::NumberPyramidExerciseConfig(const NumberPyramidExerciseConfig& other) : NumberPyramidExerciseConfig()
 {
     *this = other;
 }
 
 NumberPyramidExerciseConfig& NumberPyramidExerciseConfig::operator=(const NumberPyramidExerciseConfig& other)
 {
-    AbstractExerciseConfig::operator=(other);
-    m_creationMode = other.m_creationMode;
-    m_numLevels = other.m_numLevels;
-    m_visibilityScheme = other.m_visibilityScheme;
-    m_numberSpace = other.m_numberSpace;
-    m_allowedValuesInNS = other.m_allowedValuesInNS;
-    return *this;
+    return assignProperties(other);
 }
 
 NumberPyramidExerciseConfig::~NumberPyramidExerciseConfig() = default;
-
-bool NumberPyramidExerciseConfig::operator==(const NumberPyramidExerciseConfig& other) const
-{
-    return AbstractSerializationPropContainer::operator==(other);
-}
 
 std::int64_t NumberPyramidExerciseConfig::minimumNumberSpace(AllowedValueInNumberSpace allowed)
 {
@@ -81,14 +69,11 @@ void NumberPyramidExerciseConfig::report(const ChangedProperties& changes)
 
 void NumberPyramidExerciseConfig::setCreationMode(ExerciseCreationMode mode)
 {
-    if (mode == ExerciseCreationMode::SemiAutomatic || mode == m_creationMode)
+    if (!takesCreationMode(m_creationMode, mode))
         return;
     ChangedProperties changes{ChangedProperty::CreationMode};
     m_creationMode = mode;
-    if (isAutomatic() && m_numLevels > kMaxAutomaticLevels)
-        internalSetLevelCount(kMaxAutomaticLevels, changes);
-    else if (!isAutomatic() && m_numLevels > kMaxLevels)
-        internalSetLevelCount(kMaxLevels, changes);
+    internalSetLevelCount(kLevelLimits.cappedFor(m_numLevels, isAutomatic()), changes);
     if (isAutomatic() && schemeNeedsOtherLevels())
         adaptLevelCountToConstraint(changes);
     if (numberSpaceBelowAllowedMinimum())
@@ -99,8 +84,7 @@ void NumberPyramidExerciseConfig::setCreationMode(ExerciseCreationMode mode)
 void NumberPyramidExerciseConfig::setNumLevels(int count)
 {
     ChangedProperties changes;
-    const int clamped = count < kMinLevels ? kMinLevels : std::min(count, isAutomatic() ? kMaxAutomaticLevels : kMaxLevels);
-    internalSetLevelCount(clamped, changes);
+    internalSetLevelCount(kLevelLimits.clamped(count, isAutomatic()), changes);
     // Here the scheme gives way.
     if (isAutomatic() && schemeNeedsOtherLevels())
         internalSetVisibilityScheme(Scheme::BaseRow, changes);
@@ -136,36 +120,24 @@ void NumberPyramidExerciseConfig::setAllowedValuesInNS(AllowedValueInNumberSpace
 
 void NumberPyramidExerciseConfig::internalSetLevelCount(int count, ChangedProperties& changes)
 {
-    if (count == m_numLevels)
-        return;
-    m_numLevels = count;
-    changes.insert(ChangedProperty::NumLevels);
-    m_numLevelsChangedSignal->emit(count);
+    if (storeChange(m_numLevels, count, changes, ChangedProperty::NumLevels))
+        m_numLevelsChangedSignal->emit(count);
 }
 
 void NumberPyramidExerciseConfig::internalSetVisibilityScheme(VisibilityScheme scheme, ChangedProperties& changes)
 {
-    if (scheme == m_visibilityScheme)
-        return;
-    m_visibilityScheme = scheme;
-    changes.insert(ChangedProperty::VisibilityScheme);
+    storeChange(m_visibilityScheme, scheme, changes, ChangedProperty::VisibilityScheme);
 }
 
 void NumberPyramidExerciseConfig::internalSetNumberSpace(int numberSpace, ChangedProperties& changes)
 {
-    if (numberSpace == m_numberSpace)
-        return;
-    m_numberSpace = numberSpace;
-    changes.insert(ChangedProperty::NumberSpace);
+    storeChange(m_numberSpace, numberSpace, changes, ChangedProperty::NumberSpace);
 }
 
 void NumberPyramidExerciseConfig::internalSetAllowedValuesInNS(AllowedValueInNumberSpace allowed,
                                                                ChangedProperties& changes)
 {
-    if (allowed == m_allowedValuesInNS)
-        return;
-    m_allowedValuesInNS = allowed;
-    changes.insert(ChangedProperty::AllowedValuesInNS);
+    storeChange(m_allowedValuesInNS, allowed, changes, ChangedProperty::AllowedValuesInNS);
 }
 
 bool NumberPyramidExerciseConfig::checkVisibilityVsLevelCountConstraint() const

@@ -3,8 +3,10 @@
 #include <Drillforge/AbstractExerciseConfig.h>
 #include <Drillforge/DrillforgeExport.h>
 #include <Drillforge/ExerciseCreationMode.h>
+#include <Drillforge/impl/LevelCountLimits.h>
 #include <Drillforge/NumberPyramid/AllowedValueInNumberSpace.h>
 
+#include <Serialization/PropertyCopy.h>
 #include <Serialization/DefaultSerializationFactory.h>
 #include <Serialization/SerializationProperty.h>
 
@@ -22,7 +24,9 @@ namespace JXV::exercise {
 // and report every change, with the changes it caused, once as a set on changedSignal(); a changed
 // level count is also sent on numLevelsChangedSignal(), before the set. Reading stores the values as
 // they stand: no constraint, no report.
-class JXV_DRILLFORGE_EXPORT NumberPyramidExerciseConfig : public virtual IExerciseConfig, public AbstractExerciseConfig
+class JXV_DRILLFORGE_EXPORT NumberPyramidExerciseConfig
+    : public virtual IExerciseConfig
+    , public serialization::PropertyCopy<NumberPyramidExerciseConfig, AbstractExerciseConfig>
 {
 public:
     enum class ChangedProperty : std::int32_t
@@ -57,9 +61,6 @@ public:
     // Values only: signals and listeners stay, nothing is reported.
     NumberPyramidExerciseConfig& operator=(const NumberPyramidExerciseConfig& other);
     ~NumberPyramidExerciseConfig() override;
-
-    bool operator==(const NumberPyramidExerciseConfig& other) const;
-    bool operator!=(const NumberPyramidExerciseConfig& other) const { return !(*this == other); }
 
     ExerciseCreationMode creationMode() const { return m_creationMode; }
     int numLevels() const { return m_numLevels; }
@@ -97,6 +98,8 @@ public:
     Signals::Signal<int>& numLevelsChangedSignal() const { return *m_numLevelsChangedSignal; }
 
 private:
+    static constexpr LevelCountLimits<int> kLevelLimits{kMinLevels, kMaxAutomaticLevels, kMaxLevels};
+
     bool isAutomatic() const { return m_creationMode == ExerciseCreationMode::Automatic; }
     bool schemeNeedsOtherLevels() const;
     bool numberSpaceBelowAllowedMinimum() const;
