@@ -5,6 +5,7 @@
 
 #include <Exercise/ArithmeticOperation.h>
 
+#include <Serialization/PropertyCopy.h>
 #include <Serialization/SerializationProperty.h>
 
 #include <cstdint>
@@ -14,7 +15,8 @@ namespace JXV::exercise {
 // The teacher's settings of an arrow image: a row of numbers joined by operand arrows, optionally
 // with a second row of arrows back. The setters store what they are given; the generator decides
 // what is valid and repairs copies.
-class JXV_DRILLFORGE_EXPORT ArrowImageExerciseConfig : public AbstractExerciseConfig
+class JXV_DRILLFORGE_EXPORT ArrowImageExerciseConfig
+    : public serialization::PropertyCopy<ArrowImageExerciseConfig, AbstractExerciseConfig>
 {
 public:
     // Which cells are given. Stored as integers: a number outside the table is kept as read.
@@ -64,9 +66,6 @@ public:
     void setAllowedValuesInNS1000(AllowedValueInNS1000 allowed) { m_allowedValuesInNS1000 = allowed; }
     AllowedValueInNS1000000 allowedValuesInNS1000000() const { return m_allowedValuesInNS1000000; }
     void setAllowedValuesInNS1000000(AllowedValueInNS1000000 allowed) { m_allowedValuesInNS1000000 = allowed; }
-
-    using AbstractSerializationPropContainer::operator==;
-    using AbstractSerializationPropContainer::operator!=;
 
 private:
     template <class T>

@@ -3,6 +3,7 @@
 #include <Drillforge/AbstractExerciseConfig.h>
 #include <Drillforge/DrillforgeExport.h>
 
+#include <Serialization/PropertyCopy.h>
 #include <Serialization/SerializationProperty.h>
 
 #include <cstdint>
@@ -13,7 +14,9 @@ namespace JXV::exercise {
 // The teacher's settings of a hundred-number board, with the two members the generator writes back
 // after each generation: the rotation counter and the board layout. Setters store what they are
 // given; the generator's checks report what cannot work.
-class JXV_DRILLFORGE_EXPORT HundredNumberExerciseConfig : public virtual IExerciseConfig, public AbstractExerciseConfig
+class JXV_DRILLFORGE_EXPORT HundredNumberExerciseConfig
+    : public virtual IExerciseConfig
+    , public serialization::PropertyCopy<HundredNumberExerciseConfig, AbstractExerciseConfig>
 {
 public:
     // Which positions carry a cell; stored as its integer. 100 to 107, 200 to 206, 300 to 302 and 400

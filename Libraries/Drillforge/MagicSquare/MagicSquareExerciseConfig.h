@@ -3,6 +3,7 @@
 #include <Drillforge/AbstractExerciseConfig.h>
 #include <Drillforge/DrillforgeExport.h>
 
+#include <Serialization/PropertyCopy.h>
 #include <Serialization/SerializationProperty.h>
 
 #include <cstdint>
@@ -11,7 +12,9 @@ namespace JXV::exercise {
 
 // The teacher's settings of a magic square. Setters store what they are given; the generator
 // settles the edge length it can build.
-class JXV_DRILLFORGE_EXPORT MagicSquareExerciseConfig : public virtual IExerciseConfig, public AbstractExerciseConfig
+class JXV_DRILLFORGE_EXPORT MagicSquareExerciseConfig
+    : public virtual IExerciseConfig
+    , public serialization::PropertyCopy<MagicSquareExerciseConfig, AbstractExerciseConfig>
 {
 public:
     // Stored as its integer; any value other than MultiplesOfTen imposes no rule.

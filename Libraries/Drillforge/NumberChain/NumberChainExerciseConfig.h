@@ -5,6 +5,7 @@
 
 #include <Exercise/ArithmeticOperation.h>
 
+#include <Serialization/PropertyCopy.h>
 #include <Serialization/SerializationProperty.h>
 
 #include <cstdint>
@@ -17,7 +18,8 @@ namespace JXV::exercise {
 //
 // The setters clamp; reading a document stores every value as found. Every bound treats a stored
 // step size below 1 as 1 and computes in 64 bits, so no stored value divides by 0 or overflows.
-class JXV_DRILLFORGE_EXPORT NumberChainExerciseConfig : public AbstractExerciseConfig
+class JXV_DRILLFORGE_EXPORT NumberChainExerciseConfig
+    : public serialization::PropertyCopy<NumberChainExerciseConfig, AbstractExerciseConfig>
 {
 public:
     // Which rings are given; stored by number, any other number gives none.
@@ -47,9 +49,6 @@ public:
     NumberChainExerciseConfig(const NumberChainExerciseConfig& other);
     NumberChainExerciseConfig& operator=(const NumberChainExerciseConfig& other);
     ~NumberChainExerciseConfig() override;
-
-    bool operator==(const NumberChainExerciseConfig& other) const;
-    bool operator!=(const NumberChainExerciseConfig& other) const { return !(*this == other); }
 
     bool randomRingCount() const { return m_randomRingCount; }
     void setRandomRingCount(bool random) { m_randomRingCount = random; }

@@ -3,6 +3,7 @@
 #include <Drillforge/AbstractExerciseConfig.h>
 #include <Drillforge/DrillforgeExport.h>
 
+#include <Serialization/PropertyCopy.h>
 #include <Serialization/SerializationProperty.h>
 
 #include <cstdint>
@@ -13,7 +14,8 @@ namespace JXV::exercise {
 // The teacher's settings of a number comparison: how many tasks, the largest number, whether 0 and
 // equal pairs may appear, and a digit formula for each side ("x5": two digits ending in 5). The
 // setters store what they are given; the generator decides what can be generated.
-class JXV_DRILLFORGE_EXPORT NumberComparisonExerciseConfig : public AbstractExerciseConfig
+class JXV_DRILLFORGE_EXPORT NumberComparisonExerciseConfig
+    : public serialization::PropertyCopy<NumberComparisonExerciseConfig, AbstractExerciseConfig>
 {
 public:
     NumberComparisonExerciseConfig();
@@ -39,9 +41,6 @@ public:
 
     // The smallest number a task may hold: 0 when zero is allowed, else 1.
     int minimumValue() const { return m_allowZero ? 0 : 1; }
-
-    using AbstractSerializationPropContainer::operator==;
-    using AbstractSerializationPropContainer::operator!=;
 
 private:
     template <class T>

@@ -3,6 +3,7 @@
 #include <Drillforge/AbstractExerciseConfig.h>
 #include <Drillforge/DrillforgeExport.h>
 
+#include <Serialization/PropertyCopy.h>
 #include <Serialization/SerializationProperty.h>
 
 #include <cstdint>
@@ -12,7 +13,8 @@ namespace JXV::exercise {
 // A number ray: the number space, the distance between marks, how many marks there are and where
 // the ray starts, a stored last number, and how many boxes the exercise has. The setters store what
 // they are given; the generator chooses the ray and corrects a step that does not suit the space.
-class JXV_DRILLFORGE_EXPORT NumberRayExerciseConfig : public AbstractExerciseConfig
+class JXV_DRILLFORGE_EXPORT NumberRayExerciseConfig
+    : public serialization::PropertyCopy<NumberRayExerciseConfig, AbstractExerciseConfig>
 {
 public:
     // The distance between two neighbouring marks, stored as that number; any stored number is kept.
@@ -43,12 +45,6 @@ public:
     void setEndValue(int endValue) { m_endValue = endValue; }
     int numberOfBoxes() const { return m_numberOfBoxes; }
     void setNumberOfBoxes(int numberOfBoxes) { m_numberOfBoxes = numberOfBoxes; }
-
-    // No property differs, the variant count included.
-    bool operator==(const NumberRayExerciseConfig& other) const;
-    bool operator!=(const NumberRayExerciseConfig& other) const { return !(*this == other); }
-    using AbstractSerializationPropContainer::operator==;
-    using AbstractSerializationPropContainer::operator!=;
 
 private:
     template <class V>

@@ -6,6 +6,7 @@
 
 #include <Exercise/ArithmeticOperation.h>
 
+#include <Serialization/PropertyCopy.h>
 #include <Serialization/SerializationProperty.h>
 
 #include <cstdint>
@@ -15,7 +16,8 @@ namespace JXV::exercise {
 // A number triangle: the operation joining two inner numbers to an outer one, the number space,
 // which cells the pupil is given and which multiples the numbers must be. The setters store what
 // they are given; the generator raises and resets what the number space does not admit.
-class JXV_DRILLFORGE_EXPORT NumberTriangleExerciseConfig : public AbstractExerciseConfig
+class JXV_DRILLFORGE_EXPORT NumberTriangleExerciseConfig
+    : public serialization::PropertyCopy<NumberTriangleExerciseConfig, AbstractExerciseConfig>
 {
 public:
     // Which cells are given; stored as its number, and any stored number is kept (nothing given).
@@ -42,12 +44,6 @@ public:
     void setVisibilityScheme(VisibilityScheme scheme) { m_visibilityScheme = scheme; }
     AllowedValueInNumberSpace allowedValues() const { return m_allowedValues; }
     void setAllowedValues(AllowedValueInNumberSpace allowed) { m_allowedValues = allowed; }
-
-    // No property differs, the variant count included.
-    bool operator==(const NumberTriangleExerciseConfig& other) const;
-    bool operator!=(const NumberTriangleExerciseConfig& other) const { return !(*this == other); }
-    using AbstractSerializationPropContainer::operator==;
-    using AbstractSerializationPropContainer::operator!=;
 
 private:
     template <class V>

@@ -6,6 +6,7 @@
 
 #include <Exercise/ArithmeticOperation.h>
 
+#include <Serialization/PropertyCopy.h>
 #include <Serialization/SerializationProperty.h>
 
 #include <cstdint>
@@ -15,7 +16,8 @@ namespace JXV::exercise {
 // A number wheel: a centre number, numSegments segments of numRings numbers each, related to the
 // centre by the operation within the number space. The setters store what they are given (counts
 // included, also negative ones); the generator applies the limits.
-class JXV_DRILLFORGE_EXPORT NumberWheelExerciseConfig : public AbstractExerciseConfig
+class JXV_DRILLFORGE_EXPORT NumberWheelExerciseConfig
+    : public serialization::PropertyCopy<NumberWheelExerciseConfig, AbstractExerciseConfig>
 {
 public:
     // Which numbers are hidden; stored as its number, and any stored number is kept (hiding nothing).
@@ -50,12 +52,6 @@ public:
     void setAllowedValuesInNS1000(AllowedValueInNumberSpace allowed) { m_allowedValuesInNS1000 = allowed; }
     AllowedValueInNumberSpace allowedValuesInNS10000() const { return m_allowedValuesInNS10000; }
     void setAllowedValuesInNS10000(AllowedValueInNumberSpace allowed) { m_allowedValuesInNS10000 = allowed; }
-
-    // No property differs, the variant count included.
-    bool operator==(const NumberWheelExerciseConfig& other) const;
-    bool operator!=(const NumberWheelExerciseConfig& other) const { return !(*this == other); }
-    using AbstractSerializationPropContainer::operator==;
-    using AbstractSerializationPropContainer::operator!=;
 
 private:
     template <class V>

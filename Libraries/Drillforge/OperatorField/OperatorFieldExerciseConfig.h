@@ -5,6 +5,7 @@
 
 #include <Exercise/ArithmeticOperation.h>
 
+#include <Serialization/PropertyCopy.h>
 #include <Serialization/SerializationProperty.h>
 
 #include <cstdint>
@@ -14,7 +15,8 @@ namespace JXV::exercise {
 // The teacher's settings of an operator field: a ring of four numbers joined by four operands, with
 // an optional centre operand across both diagonals. The setters store what they are given; the
 // generator makes a configuration valid before it uses it.
-class JXV_DRILLFORGE_EXPORT OperatorFieldExerciseConfig : public AbstractExerciseConfig
+class JXV_DRILLFORGE_EXPORT OperatorFieldExerciseConfig
+    : public serialization::PropertyCopy<OperatorFieldExerciseConfig, AbstractExerciseConfig>
 {
 public:
     // Which cells are given to the pupil. The three enumerations are stored as integers; any other
@@ -60,12 +62,6 @@ public:
     void setAllowedValuesInNS1000(AllowedValueInNS1000 rule) { m_allowedValuesInNS1000 = rule; }
     AllowedValueInNS1000000 allowedValuesInNS1000000() const { return m_allowedValuesInNS1000000; }
     void setAllowedValuesInNS1000000(AllowedValueInNS1000000 rule) { m_allowedValuesInNS1000000 = rule; }
-
-    // No property differs, the variant count included.
-    bool operator==(const OperatorFieldExerciseConfig& other) const;
-    bool operator!=(const OperatorFieldExerciseConfig& other) const { return !(*this == other); }
-    using AbstractSerializationPropContainer::operator==;
-    using AbstractSerializationPropContainer::operator!=;
 
 private:
     template <class V>

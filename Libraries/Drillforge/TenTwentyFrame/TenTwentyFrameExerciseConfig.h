@@ -5,6 +5,7 @@
 
 #include <Exercise/ArithmeticOperation.h>
 
+#include <Serialization/PropertyCopy.h>
 #include <Serialization/SerializationProperty.h>
 
 #include <cstdint>
@@ -16,7 +17,8 @@ namespace JXV::exercise {
 // operation, whether a task may cross a ten, what the pupil has to find and the point colours.
 // The setters store what they are given; the generator decides what it can use.
 // "decadidOverrunAllowed" is the stored key's spelling.
-class JXV_DRILLFORGE_EXPORT TenTwentyFrameExerciseConfig : public AbstractExerciseConfig
+class JXV_DRILLFORGE_EXPORT TenTwentyFrameExerciseConfig
+    : public serialization::PropertyCopy<TenTwentyFrameExerciseConfig, AbstractExerciseConfig>
 {
 public:
     // What is given and what is to be found. Stored as integers; any number round-trips, and every
@@ -63,12 +65,6 @@ public:
     void setFirstCustomColorName(const std::string& name) { m_firstCustomColorName = name; }
     const std::string& secondCustomColorName() const { return m_secondCustomColorName; }
     void setSecondCustomColorName(const std::string& name) { m_secondCustomColorName = name; }
-
-    // Property by property, the variant count included.
-    bool operator==(const TenTwentyFrameExerciseConfig& other) const;
-    bool operator!=(const TenTwentyFrameExerciseConfig& other) const { return !(*this == other); }
-    using AbstractSerializationPropContainer::operator==;
-    using AbstractSerializationPropContainer::operator!=;
 
 private:
     template <class T>

@@ -3,6 +3,7 @@
 #include <Drillforge/AbstractExerciseConfig.h>
 #include <Drillforge/DrillforgeExport.h>
 
+#include <Serialization/PropertyCopy.h>
 #include <Serialization/SerializationProperty.h>
 
 #include <cstdint>
@@ -12,7 +13,8 @@ namespace JXV::exercise {
 // The teacher's settings of a clock time: one or two time labels beside the clock face, which parts
 // the pupil has to find and which minutes may be drawn. The setters store what they are given; the
 // generator corrects a scheme that needs two labels when only one is shown.
-class JXV_DRILLFORGE_EXPORT TimeExerciseConfig : public AbstractExerciseConfig
+class JXV_DRILLFORGE_EXPORT TimeExerciseConfig
+    : public serialization::PropertyCopy<TimeExerciseConfig, AbstractExerciseConfig>
 {
 public:
     // Which parts are to be found. Stored as integers; any number round-trips, and a number
@@ -47,9 +49,6 @@ public:
     void setVisibilityScheme(VisibilityScheme scheme) { m_visibilityScheme = scheme; }
     TimeValueRestriction timeValueRestrictions() const { return m_timeValueRestrictions; }
     void setTimeValueRestrictions(TimeValueRestriction restriction) { m_timeValueRestrictions = restriction; }
-
-    using AbstractSerializationPropContainer::operator==;
-    using AbstractSerializationPropContainer::operator!=;
 
 private:
     template <class T>

@@ -3,6 +3,7 @@
 #include <Drillforge/AbstractExerciseConfig.h>
 #include <Drillforge/DrillforgeExport.h>
 
+#include <Serialization/PropertyCopy.h>
 #include <Serialization/SerializationProperty.h>
 
 #include <cstdint>
@@ -11,7 +12,8 @@ namespace JXV::exercise {
 
 // The teacher's settings of a verifiable number table: the largest number the table may hold and
 // which cells are shown. The setters store what they are given.
-class JXV_DRILLFORGE_EXPORT VerifiableNumberTableExerciseConfig : public AbstractExerciseConfig
+class JXV_DRILLFORGE_EXPORT VerifiableNumberTableExerciseConfig
+    : public serialization::PropertyCopy<VerifiableNumberTableExerciseConfig, AbstractExerciseConfig>
 {
 public:
     // Stored as an integer; any other stored value is kept and shows only the corner cell.

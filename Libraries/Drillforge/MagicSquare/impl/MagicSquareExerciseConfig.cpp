@@ -4,22 +4,14 @@ namespace JXV::exercise {
 
 MagicSquareExerciseConfig::MagicSquareExerciseConfig() = default;
 
-MagicSquareExerciseConfig::MagicSquareExerciseConfig(const MagicSquareExerciseConfig& other)
-    : IExerciseConfig(), AbstractExerciseConfig(other)
+MagicSquareExerciseConfig::MagicSquareExerciseConfig(const MagicSquareExerciseConfig& other) : MagicSquareExerciseConfig()
 {
     *this = other;
 }
 
 MagicSquareExerciseConfig& MagicSquareExerciseConfig::operator=(const MagicSquareExerciseConfig& other)
 {
-    if (this == &other)
-        return *this;
-    AbstractExerciseConfig::operator=(other);
-    m_randomEdgeLength = other.m_randomEdgeLength;
-    m_edgeLength = other.m_edgeLength;
-    m_numberSpace = other.m_numberSpace;
-    m_allowedValuesInNS1000 = other.m_allowedValuesInNS1000;
-    return *this;
+    return assignProperties(other);
 }
 
 MagicSquareExerciseConfig::~MagicSquareExerciseConfig() = default;

@@ -48,31 +48,17 @@ int clampedToInt(Int64 value)
 
 NumberChainExerciseConfig::NumberChainExerciseConfig() = default;
 
-NumberChainExerciseConfig::NumberChainExerciseConfig(const NumberChainExerciseConfig& other)
-    : IExerciseConfig(), AbstractExerciseConfig(other)
+NumberChainExerciseConfig::NumberChainExerciseConfig(const NumberChainExerciseConfig& other) : NumberChainExerciseConfig()
 {
     *this = other;
 }
 
 NumberChainExerciseConfig& NumberChainExerciseConfig::operator=(const NumberChainExerciseConfig& other)
 {
-    AbstractExerciseConfig::operator=(other);
-    m_randomRingCount = other.m_randomRingCount;
-    m_ringCount = other.m_ringCount;
-    m_numberSpace = other.m_numberSpace;
-    m_stepSize = other.m_stepSize;
-    m_arithmOperation = other.m_arithmOperation;
-    m_visibilityScheme = other.m_visibilityScheme;
-    m_allowedValuesInNS1000 = other.m_allowedValuesInNS1000;
-    return *this;
+    return assignProperties(other);
 }
 
 NumberChainExerciseConfig::~NumberChainExerciseConfig() = default;
-
-bool NumberChainExerciseConfig::operator==(const NumberChainExerciseConfig& other) const
-{
-    return AbstractSerializationPropContainer::operator==(other);
-}
 
 void NumberChainExerciseConfig::setRingCount(int count)
 {

@@ -9,24 +9,14 @@ static const serialization::SerializationFactoryRegistrator<NumberComparisonExer
 
 NumberComparisonExerciseConfig::NumberComparisonExerciseConfig() = default;
 
-NumberComparisonExerciseConfig::NumberComparisonExerciseConfig(const NumberComparisonExerciseConfig& other)
-    : IExerciseConfig(), AbstractExerciseConfig(other)
+NumberComparisonExerciseConfig::NumberComparisonExerciseConfig(const NumberComparisonExerciseConfig& other) : NumberComparisonExerciseConfig()
 {
     *this = other;
 }
 
 NumberComparisonExerciseConfig& NumberComparisonExerciseConfig::operator=(const NumberComparisonExerciseConfig& other)
 {
-    if (this == &other)
-        return *this;
-    AbstractExerciseConfig::operator=(other);
-    m_exerciseCount = other.m_exerciseCount;
-    m_numberSpace = other.m_numberSpace;
-    m_allowZero = other.m_allowZero;
-    m_allowEquality = other.m_allowEquality;
-    m_limitingFormulaLeft = other.m_limitingFormulaLeft;
-    m_limitingFormulaRight = other.m_limitingFormulaRight;
-    return *this;
+    return assignProperties(other);
 }
 
 NumberComparisonExerciseConfig::~NumberComparisonExerciseConfig() = default;

@@ -13,36 +13,17 @@ const NumberIndexSites kSites{"Libraries/Drillforge/NumberRay/impl/NumberRayExer
 
 NumberRayExerciseConfig::NumberRayExerciseConfig() = default;
 
-NumberRayExerciseConfig::NumberRayExerciseConfig(const NumberRayExerciseConfig& other)
-    : IExerciseConfig(),
-      AbstractExerciseConfig(other),
-      m_numberSpace(other.m_numberSpace),
-      m_stepSize(other.m_stepSize),
-      m_numSteps(other.m_numSteps),
-      m_startValue(other.m_startValue),
-      m_endValue(other.m_endValue),
-      m_numberOfBoxes(other.m_numberOfBoxes)
+NumberRayExerciseConfig::NumberRayExerciseConfig(const NumberRayExerciseConfig& other) : NumberRayExerciseConfig()
 {
+    *this = other;
 }
 
 NumberRayExerciseConfig& NumberRayExerciseConfig::operator=(const NumberRayExerciseConfig& other)
 {
-    AbstractExerciseConfig::operator=(other);
-    m_numberSpace = other.m_numberSpace;
-    m_stepSize = other.m_stepSize;
-    m_numSteps = other.m_numSteps;
-    m_startValue = other.m_startValue;
-    m_endValue = other.m_endValue;
-    m_numberOfBoxes = other.m_numberOfBoxes;
-    return *this;
+    return assignProperties(other);
 }
 
 NumberRayExerciseConfig::~NumberRayExerciseConfig() = default;
-
-bool NumberRayExerciseConfig::operator==(const NumberRayExerciseConfig& other) const
-{
-    return AbstractSerializationPropContainer::operator==(static_cast<const serialization::ISerializationObject&>(other));
-}
 
 NumberRayExercise::NumberRayExercise() = default;
 

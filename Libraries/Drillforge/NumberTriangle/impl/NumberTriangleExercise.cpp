@@ -8,32 +8,17 @@ namespace JXV::exercise {
 
 NumberTriangleExerciseConfig::NumberTriangleExerciseConfig() = default;
 
-NumberTriangleExerciseConfig::NumberTriangleExerciseConfig(const NumberTriangleExerciseConfig& other)
-    : IExerciseConfig(),
-      AbstractExerciseConfig(other),
-      m_arithmeticOperation(other.m_arithmeticOperation),
-      m_numberSpace(other.m_numberSpace),
-      m_visibilityScheme(other.m_visibilityScheme),
-      m_allowedValues(other.m_allowedValues)
+NumberTriangleExerciseConfig::NumberTriangleExerciseConfig(const NumberTriangleExerciseConfig& other) : NumberTriangleExerciseConfig()
 {
+    *this = other;
 }
 
 NumberTriangleExerciseConfig& NumberTriangleExerciseConfig::operator=(const NumberTriangleExerciseConfig& other)
 {
-    AbstractExerciseConfig::operator=(other);
-    m_arithmeticOperation = other.m_arithmeticOperation;
-    m_numberSpace = other.m_numberSpace;
-    m_visibilityScheme = other.m_visibilityScheme;
-    m_allowedValues = other.m_allowedValues;
-    return *this;
+    return assignProperties(other);
 }
 
 NumberTriangleExerciseConfig::~NumberTriangleExerciseConfig() = default;
-
-bool NumberTriangleExerciseConfig::operator==(const NumberTriangleExerciseConfig& other) const
-{
-    return AbstractSerializationPropContainer::operator==(static_cast<const serialization::ISerializationObject&>(other));
-}
 
 NumberTriangleExercise::NumberTriangleExercise() = default;
 

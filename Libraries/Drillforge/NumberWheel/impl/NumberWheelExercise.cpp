@@ -13,42 +13,17 @@ const NumberIndexSites kSites{"Libraries/Drillforge/NumberWheel/impl/NumberWheel
 
 NumberWheelExerciseConfig::NumberWheelExerciseConfig() = default;
 
-NumberWheelExerciseConfig::NumberWheelExerciseConfig(const NumberWheelExerciseConfig& other)
-    : IExerciseConfig(),
-      AbstractExerciseConfig(other),
-      m_randomNumSegments(other.m_randomNumSegments),
-      m_numRings(other.m_numRings),
-      m_numSegments(other.m_numSegments),
-      m_arithmeticOperation(other.m_arithmeticOperation),
-      m_numberSpace(other.m_numberSpace),
-      m_visibilityScheme(other.m_visibilityScheme),
-      m_allowedValuesInNS100(other.m_allowedValuesInNS100),
-      m_allowedValuesInNS1000(other.m_allowedValuesInNS1000),
-      m_allowedValuesInNS10000(other.m_allowedValuesInNS10000)
+NumberWheelExerciseConfig::NumberWheelExerciseConfig(const NumberWheelExerciseConfig& other) : NumberWheelExerciseConfig()
 {
+    *this = other;
 }
 
 NumberWheelExerciseConfig& NumberWheelExerciseConfig::operator=(const NumberWheelExerciseConfig& other)
 {
-    AbstractExerciseConfig::operator=(other);
-    m_randomNumSegments = other.m_randomNumSegments;
-    m_numRings = other.m_numRings;
-    m_numSegments = other.m_numSegments;
-    m_arithmeticOperation = other.m_arithmeticOperation;
-    m_numberSpace = other.m_numberSpace;
-    m_visibilityScheme = other.m_visibilityScheme;
-    m_allowedValuesInNS100 = other.m_allowedValuesInNS100;
-    m_allowedValuesInNS1000 = other.m_allowedValuesInNS1000;
-    m_allowedValuesInNS10000 = other.m_allowedValuesInNS10000;
-    return *this;
+    return assignProperties(other);
 }
 
 NumberWheelExerciseConfig::~NumberWheelExerciseConfig() = default;
-
-bool NumberWheelExerciseConfig::operator==(const NumberWheelExerciseConfig& other) const
-{
-    return AbstractSerializationPropContainer::operator==(static_cast<const serialization::ISerializationObject&>(other));
-}
 
 NumberWheelExercise::NumberWheelExercise() = default;
 

@@ -73,37 +73,17 @@ void mark(Element<T>& cell, ItemVisibility visibility)
 
 OperatorFieldExerciseConfig::OperatorFieldExerciseConfig() = default;
 
-OperatorFieldExerciseConfig::OperatorFieldExerciseConfig(const OperatorFieldExerciseConfig& other)
-    : IExerciseConfig(),
-      AbstractExerciseConfig(other),
-      m_numberSpace(other.m_numberSpace),
-      m_arithmeticOperation(other.m_arithmeticOperation),
-      m_visibilityScheme(other.m_visibilityScheme),
-      m_centerOperandEnabled(other.m_centerOperandEnabled),
-      m_allowedValuesInNS1000(other.m_allowedValuesInNS1000),
-      m_allowedValuesInNS1000000(other.m_allowedValuesInNS1000000)
+OperatorFieldExerciseConfig::OperatorFieldExerciseConfig(const OperatorFieldExerciseConfig& other) : OperatorFieldExerciseConfig()
 {
+    *this = other;
 }
 
 OperatorFieldExerciseConfig& OperatorFieldExerciseConfig::operator=(const OperatorFieldExerciseConfig& other)
 {
-    AbstractExerciseConfig::operator=(other);
-    m_numberSpace = other.m_numberSpace;
-    m_arithmeticOperation = other.m_arithmeticOperation;
-    m_visibilityScheme = other.m_visibilityScheme;
-    m_centerOperandEnabled = other.m_centerOperandEnabled;
-    m_allowedValuesInNS1000 = other.m_allowedValuesInNS1000;
-    m_allowedValuesInNS1000000 = other.m_allowedValuesInNS1000000;
-    return *this;
+    return assignProperties(other);
 }
 
 OperatorFieldExerciseConfig::~OperatorFieldExerciseConfig() = default;
-
-bool OperatorFieldExerciseConfig::operator==(const OperatorFieldExerciseConfig& other) const
-{
-    return AbstractSerializationPropContainer::operator==(
-        static_cast<const serialization::ISerializationObject&>(other));
-}
 
 OperatorFieldExercise::OperatorFieldExercise() = default;
 

@@ -9,20 +9,14 @@ static const serialization::SerializationFactoryRegistrator<TimeExerciseConfig>
 
 TimeExerciseConfig::TimeExerciseConfig() = default;
 
-TimeExerciseConfig::TimeExerciseConfig(const TimeExerciseConfig& other) : IExerciseConfig(), AbstractExerciseConfig(other)
+TimeExerciseConfig::TimeExerciseConfig(const TimeExerciseConfig& other) : TimeExerciseConfig()
 {
     *this = other;
 }
 
 TimeExerciseConfig& TimeExerciseConfig::operator=(const TimeExerciseConfig& other)
 {
-    if (this == &other)
-        return *this;
-    AbstractExerciseConfig::operator=(other);
-    m_showTwoTimeLabels = other.m_showTwoTimeLabels;
-    m_visibilityScheme = other.m_visibilityScheme;
-    m_timeValueRestrictions = other.m_timeValueRestrictions;
-    return *this;
+    return assignProperties(other);
 }
 
 TimeExerciseConfig::~TimeExerciseConfig() = default;

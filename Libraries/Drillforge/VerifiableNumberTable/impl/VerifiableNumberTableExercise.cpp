@@ -12,20 +12,15 @@ VerifiableNumberTableExerciseConfig::VerifiableNumberTableExerciseConfig() = def
 
 VerifiableNumberTableExerciseConfig::VerifiableNumberTableExerciseConfig(
     const VerifiableNumberTableExerciseConfig& other)
-    : IExerciseConfig(),
-      AbstractExerciseConfig(other),
-      m_propYnumberSpace(other.m_propYnumberSpace),
-      m_propYvisibilityScheme(other.m_propYvisibilityScheme)
+    : VerifiableNumberTableExerciseConfig()
 {
+    *this = other;
 }
 
 VerifiableNumberTableExerciseConfig& VerifiableNumberTableExerciseConfig::operator=(
     const VerifiableNumberTableExerciseConfig& other)
 {
-    AbstractExerciseConfig::operator=(other);
-    m_propYnumberSpace = other.m_propYnumberSpace;
-    m_propYvisibilityScheme = other.m_propYvisibilityScheme;
-    return *this;
+    return assignProperties(other);
 }
 
 VerifiableNumberTableExerciseConfig::~VerifiableNumberTableExerciseConfig() = default;
