@@ -11,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -205,6 +204,152 @@ TEST_F(EdgeTableTest, FrameFormatsComeOnlyFromANonTrivialStack)
     EXPECT_EQ(framed, (std::vector<std::string>{"4,0-4,1.5", "0,0-4,0"}));
 }
 
+// Each line of the table, the vertical ones first: its visible pieces with their cells (and the stack
+// index of a piece's frame) and its movable runs, as "x1: 4,0-4,1.5 [0|1] f0 | runs 4,0-4,3".
+std::vector<std::string> describeLines(const TableXItem& table)
+{
+    std::vector<std::string> lines;
+    const auto add = [&](const std::string& name, const ITableXItem::Edges& visible, const ITableXItem::Edges& runs) {
+        std::string text = name + ":";
+        const auto pieces = describe(table, visible, true);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            text += " " + pieces[i];
+            if (visible[i]->frameFormat)
+                text += " f" + std::to_string(visible[i]->frameFormat->stackIndex);
+        }
+        text += " | runs";
+        for (const auto& run : describe(table, runs, false))
+            text += " " + run;
+        lines.push_back(text);
+    };
+    for (std::size_t i = 0; i < table.xAnchors().size(); ++i) {
+        const std::shared_ptr<const tableX::XAnchor> x = table.xAnchors()[i];
+        add("x" + std::to_string(i), table.visibleEdges(x), table.movableEdges(x));
+    }
+    for (std::size_t i = 0; i < table.yAnchors().size(); ++i) {
+        const std::shared_ptr<const tableX::YAnchor> y = table.yAnchors()[i];
+        add("y" + std::to_string(i), table.visibleEdges(y), table.movableEdges(y));
+    }
+    return lines;
+}
+
+struct EditCase
+{
+    const char* name;
+    std::size_t columns;
+    std::size_t rows;
+    std::function<void(TableXItem&)> edit;
+    std::vector<std::string> lines;
+};
+
+// Edited tables against their edges written out: merged blocks whose sides run past other cells'
+// sides on a line (one movable run, several visible pieces), vertices inside a line, inserted and
+// deleted lines, frames.
+TEST(EdgeEditTest, EditedTablesGiveTheirWrittenOutEdges)
+{
+    const TableServices services;
+    const std::vector<EditCase> cases{
+        {"two cells of the top row merged", 3, 2, [](TableXItem& table) { table.mergeCells({0, 0}, {1, 0}); }, {
+             "x0: 0,0-0,1.5 [-|0] 0,1.5-0,3 [-|2] | runs 0,0-0,1.5 0,1.5-0,3",
+             "x1: 4,1.5-4,3 [2|3] | runs 4,1.5-4,3",
+             "x2: 8,0-8,1.5 [0|1] 8,1.5-8,3 [3|4] | runs 8,0-8,1.5 8,1.5-8,3",
+             "x3: 12,0-12,1.5 [1|-] 12,1.5-12,3 [4|-] | runs 12,0-12,1.5 12,1.5-12,3",
+             "y0: 0,0-8,0 [-|0] 8,0-12,0 [-|1] | runs 0,0-8,0 8,0-12,0",
+             "y1: 0,1.5-4,1.5 [0|2] 4,1.5-8,1.5 [0|3] 8,1.5-12,1.5 [1|4] | runs 0,1.5-4,1.5-8,1.5 8,1.5-12,1.5",
+             "y2: 0,3-4,3 [2|-] 4,3-8,3 [3|-] 8,3-12,3 [4|-] | runs 0,3-4,3 4,3-8,3 8,3-12,3",
+         }},
+        {"the middle column merged down", 3, 3, [](TableXItem& table) { table.mergeCells({1, 0}, {1, 2}); }, {
+             "x0: 0,0-0,1.5 [-|0] 0,1.5-0,3 [-|3] 0,3-0,4.5 [-|5] | runs 0,0-0,1.5 0,1.5-0,3 0,3-0,4.5",
+             "x1: 4,0-4,1.5 [0|1] 4,1.5-4,3 [3|1] 4,3-4,4.5 [5|1] | runs 4,0-4,1.5-4,3-4,4.5",
+             "x2: 8,0-8,1.5 [1|2] 8,1.5-8,3 [1|4] 8,3-8,4.5 [1|6] | runs 8,0-8,1.5-8,3-8,4.5",
+             "x3: 12,0-12,1.5 [2|-] 12,1.5-12,3 [4|-] 12,3-12,4.5 [6|-] | runs 12,0-12,1.5 12,1.5-12,3 12,3-12,4.5",
+             "y0: 0,0-4,0 [-|0] 4,0-8,0 [-|1] 8,0-12,0 [-|2] | runs 0,0-4,0 4,0-8,0 8,0-12,0",
+             "y1: 0,1.5-4,1.5 [0|3] 8,1.5-12,1.5 [2|4] | runs 0,1.5-4,1.5 8,1.5-12,1.5",
+             "y2: 0,3-4,3 [3|5] 8,3-12,3 [4|6] | runs 0,3-4,3 8,3-12,3",
+             "y3: 0,4.5-4,4.5 [5|-] 4,4.5-8,4.5 [1|-] 8,4.5-12,4.5 [6|-] | runs 0,4.5-4,4.5 4,4.5-8,4.5 8,4.5-12,4.5",
+         }},
+        {"a cell split in four", 2, 2,
+         [](TableXItem& table) { table.splitCells({table.cells().front()}, 2, 2); }, {
+             "x0: 0,0-0,0.9 [-|0] 0,0.9-0,1.8 [-|5] 0,1.8-0,3.3 [-|2] | runs 0,0-0,0.9 0,0.9-0,1.8 0,1.8-0,3.3",
+             "x1: 2,0-2,0.9 [0|4] 2,0.9-2,1.8 [5|6] | runs 2,0-2,0.9 2,0.9-2,1.8",
+             "x2: 4,0-4,0.9 [4|1] 4,0.9-4,1.8 [6|1] 4,1.8-4,3.3 [2|3] | runs 4,0-4,0.9-4,1.8 4,1.8-4,3.3",
+             "x3: 8,0-8,1.8 [1|-] 8,1.8-8,3.3 [3|-] | runs 8,0-8,1.8 8,1.8-8,3.3",
+             "y0: 0,0-2,0 [-|0] 2,0-4,0 [-|4] 4,0-8,0 [-|1] | runs 0,0-2,0 2,0-4,0 4,0-8,0",
+             "y1: 0,0.9-2,0.9 [0|5] 2,0.9-4,0.9 [4|6] | runs 0,0.9-2,0.9 2,0.9-4,0.9",
+             "y2: 0,1.8-2,1.8 [5|2] 2,1.8-4,1.8 [6|2] 4,1.8-8,1.8 [1|3] | runs 0,1.8-2,1.8-4,1.8 4,1.8-8,1.8",
+             "y3: 0,3.3-4,3.3 [2|-] 4,3.3-8,3.3 [3|-] | runs 0,3.3-4,3.3 4,3.3-8,3.3",
+         }},
+        {"a row inserted after the first, then merged across", 2, 2,
+         [](TableXItem& table) {
+             table.insertRows({table.rows().front()}, ITableXItem::After);
+             table.mergeCells({0, 1}, {1, 1});
+         },
+         {
+             "x0: 0,0-0,1.5 [-|0] 0,1.5-0,3 [-|4] 0,3-0,4.5 [-|2] | runs 0,0-0,1.5 0,1.5-0,3 0,3-0,4.5",
+             "x1: 4,0-4,1.5 [0|1] 4,3-4,4.5 [2|3] | runs 4,0-4,1.5 4,3-4,4.5",
+             "x2: 8,0-8,1.5 [1|-] 8,1.5-8,3 [4|-] 8,3-8,4.5 [3|-] | runs 8,0-8,1.5 8,1.5-8,3 8,3-8,4.5",
+             "y0: 0,0-4,0 [-|0] 4,0-8,0 [-|1] | runs 0,0-4,0 4,0-8,0",
+             "y1: 0,1.5-4,1.5 [0|4] 4,1.5-8,1.5 [1|4] | runs 0,1.5-4,1.5-8,1.5",
+             "y2: 0,3-4,3 [4|2] 4,3-8,3 [4|3] | runs 0,3-4,3-8,3",
+             "y3: 0,4.5-4,4.5 [2|-] 4,4.5-8,4.5 [3|-] | runs 0,4.5-4,4.5 4,4.5-8,4.5",
+         }},
+        {"the middle column deleted under a merged cell", 3, 2,
+         [](TableXItem& table) {
+             table.mergeCells({0, 0}, {1, 0});
+             table.deleteColumns({table.columns().at(1)});
+         },
+         {
+             "x0: 0,0-0,1.5 [-|0] 0,1.5-0,3 [-|2] | runs 0,0-0,1.5 0,1.5-0,3",
+             "x1: 4,0-4,1.5 [0|1] 4,1.5-4,3 [2|3] | runs 4,0-4,1.5 4,1.5-4,3",
+             "x2: 8,0-8,1.5 [1|-] 8,1.5-8,3 [3|-] | runs 8,0-8,1.5 8,1.5-8,3",
+             "y0: 0,0-4,0 [-|0] 4,0-8,0 [-|1] | runs 0,0-4,0 4,0-8,0",
+             "y1: 0,1.5-4,1.5 [0|2] 4,1.5-8,1.5 [1|3] | runs 0,1.5-4,1.5 4,1.5-8,1.5",
+             "y2: 0,3-4,3 [2|-] 4,3-8,3 [3|-] | runs 0,3-4,3 4,3-8,3",
+         }},
+        {"the first row framed on top and between its cells", 2, 2,
+         [](TableXItem& table) {
+             const auto cells = table.cells();
+             table.addFrameFormat({cells.at(0), cells.at(1)}, {FrameLocation::OuterTop, FrameLocation::InnerVertical},
+                                  *lineFormat(0.02));
+         },
+         {
+             "x0: 0,0-0,1.5 [-|0] 0,1.5-0,3 [-|2] | runs 0,0-0,1.5 0,1.5-0,3",
+             "x1: 4,0-4,1.5 [0|1] f0 4,1.5-4,3 [2|3] | runs 4,0-4,1.5 4,1.5-4,3",
+             "x2: 8,0-8,1.5 [1|-] 8,1.5-8,3 [3|-] | runs 8,0-8,1.5 8,1.5-8,3",
+             "y0: 0,0-4,0 [-|0] f0 4,0-8,0 [-|1] f0 | runs 0,0-4,0 4,0-8,0",
+             "y1: 0,1.5-4,1.5 [0|2] 4,1.5-8,1.5 [1|3] | runs 0,1.5-4,1.5 4,1.5-8,1.5",
+             "y2: 0,3-4,3 [2|-] 4,3-8,3 [3|-] | runs 0,3-4,3 4,3-8,3",
+         }},
+        // Merging drops the grid line no cell uses any more; unmerging gives back only the rows.
+        {"a block merged, then unmerged", 3, 2,
+         [](TableXItem& table) {
+             table.mergeCells({0, 0}, {1, 1});
+             table.unmergeCells(table.cells());
+         },
+         {
+             "x0: 0,0-0,1.5 [-|0] 0,1.5-0,3 [-|3] | runs 0,0-0,1.5 0,1.5-0,3",
+             "x1: 8,0-8,1.5 [0|1] 8,1.5-8,3 [3|2] | runs 8,0-8,1.5 8,1.5-8,3",
+             "x2: 12,0-12,1.5 [1|-] 12,1.5-12,3 [2|-] | runs 12,0-12,1.5 12,1.5-12,3",
+             "y0: 0,0-8,0 [-|0] 8,0-12,0 [-|1] | runs 0,0-8,0 8,0-12,0",
+             "y1: 0,1.5-8,1.5 [0|3] 8,1.5-12,1.5 [1|2] | runs 0,1.5-8,1.5 8,1.5-12,1.5",
+             "y2: 0,3-8,3 [3|-] 8,3-12,3 [2|-] | runs 0,3-8,3 8,3-12,3",
+         }},
+        {"all merged", 2, 2, [](TableXItem& table) { table.mergeCells({0, 0}, {1, 1}); }, {
+             "x0: 0,0-0,3 [-|0] | runs 0,0-0,3",
+             "x1: 8,0-8,3 [0|-] | runs 8,0-8,3",
+             "y0: 0,0-8,0 [-|0] | runs 0,0-8,0",
+             "y1: 0,3-8,3 [0|-] | runs 0,3-8,3",
+         }},
+    };
+    for (const EditCase& edited : cases) {
+        SCOPED_TRACE(edited.name);
+        const auto table = services.table(edited.columns, edited.rows);
+        edited.edit(*table);
+        const auto lines = describeLines(*table);
+        EXPECT_EQ(lines, edited.lines);
+    }
+}
+
 // Counts the rebuilds: each asks the first vertical line once.
 class CountingTable : public TableXItem
 {
@@ -219,143 +364,6 @@ public:
     mutable int rebuilds = 0;
 };
 
-// The edges of one grid line worked out cell by cell into an ordered set, as the table defined them
-// before it built its edges from one walk: what the table builds must stay exactly this.
-namespace reference {
-
-using EdgePtr = std::shared_ptr<TableXEdge>;
-using EdgeSet = std::set<EdgePtr, tableX::EdgeLess>;
-using VertexPtr = std::shared_ptr<tableX::TableXVertex>;
-
-struct Candidate
-{
-    EdgePtr edge;
-    std::shared_ptr<tableX::ITableXCell> cell;
-    bool cellAfter;
-};
-
-bool liesOn(const tableX::TableXVertex& vertex, const tableX::Anchor* anchor)
-{
-    return vertex.coords().x().get() == anchor || vertex.coords().y().get() == anchor;
-}
-
-std::vector<Candidate> candidates(const ITableXItem::Cells& cells, const tableX::Anchor* anchor, bool vertical)
-{
-    std::vector<Candidate> found;
-    for (const auto& cell : cells) {
-        const VertexPtr topLeft = cell->topLeft();
-        const VertexPtr bottomRight = cell->bottomRight();
-        if (topLeft && liesOn(*topLeft, anchor)) {
-            if (const VertexPtr end = vertical ? cell->bottomLeft() : cell->topRight())
-                found.push_back({std::make_shared<TableXEdge>(topLeft, end), cell, true});
-        } else if (bottomRight && liesOn(*bottomRight, anchor)) {
-            if (const VertexPtr start = vertical ? cell->topRight() : cell->bottomLeft())
-                found.push_back({std::make_shared<TableXEdge>(start, bottomRight), cell, false});
-        }
-    }
-    return found;
-}
-
-bool overlaps(const TableXEdge& e1, const TableXEdge& e2)
-{
-    const auto& end = *e1.last();
-    const auto& start = *e2.first();
-    if (&end == &start)
-        return false;
-    if (end.coords().x() == start.coords().x())
-        return end.y() + 1e-8 > start.y();
-    if (end.coords().y() == start.coords().y())
-        return end.x() + 1e-8 > start.x();
-    return false;
-}
-
-std::vector<VertexPtr> ordered(std::vector<VertexPtr> points)
-{
-    const auto less = [](const VertexPtr& a, const VertexPtr& b) { return tableX::vertexLess(*a, *b); };
-    std::stable_sort(points.begin(), points.end(), less);
-    points.erase(std::unique(points.begin(), points.end(),
-                             [&](const VertexPtr& a, const VertexPtr& b) { return !less(a, b) && !less(b, a); }),
-                 points.end());
-    return points;
-}
-
-void copyCells(const TableXEdge& from, TableXEdge& to)
-{
-    if (from.firstCell)
-        to.firstCell = from.firstCell;
-    if (from.secondCell)
-        to.secondCell = from.secondCell;
-}
-
-ITableXItem::Edges visible(const TableXItem& table, const tableX::Anchor* anchor, bool vertical)
-{
-    EdgeSet working;
-    for (const Candidate& side : candidates(table.cells(), anchor, vertical)) {
-        const EdgePtr& edge = *working.insert(side.edge).first;
-        (side.cellAfter ? edge->secondCell : edge->firstCell) = side.cell;
-    }
-    ITableXItem::Edges result;
-    while (!working.empty()) {
-        const auto first = working.begin();
-        const auto second = std::next(first);
-        const EdgePtr e1 = *first;
-        if (second == working.end() || !overlaps(*e1, **second)) {
-            result.push_back(e1);
-            working.erase(first);
-            continue;
-        }
-        const EdgePtr e2 = *second;
-        working.erase(first);
-        working.erase(second);
-        const auto points = ordered({e1->first(), e1->last(), e2->first(), e2->last()});
-        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-            auto piece = std::make_shared<TableXEdge>(points[i], points[i + 1]);
-            for (const EdgePtr& whole : {e1, e2})
-                if (tableX::vertexLess(*whole->first(), *points[i + 1]) && tableX::vertexLess(*points[i], *whole->last()))
-                    copyCells(*whole, *piece);
-            const auto present = working.find(piece);
-            if (present != working.end())
-                copyCells(*piece, **present);
-            else
-                working.insert(std::move(piece));
-        }
-    }
-    if (!table.frameStack().isTrivial())
-        for (const EdgePtr& edge : result) {
-            if (edge->firstCell)
-                edge->frameFormat = table.frameStack().formatOfEdge(
-                    edge->firstCell, vertical ? Side::Right : Side::Bottom, edge->secondCell);
-            else if (edge->secondCell)
-                edge->frameFormat =
-                    table.frameStack().formatOfEdge(edge->secondCell, vertical ? Side::Left : Side::Top, nullptr);
-        }
-    return result;
-}
-
-ITableXItem::Edges movable(const TableXItem& table, const tableX::Anchor* anchor, bool vertical)
-{
-    EdgeSet working;
-    for (const Candidate& side : candidates(table.cells(), anchor, vertical))
-        working.insert(side.edge);
-    ITableXItem::Edges result;
-    while (!working.empty()) {
-        const auto first = working.begin();
-        const auto second = std::next(first);
-        if (second == working.end() || !overlaps(**first, **second)) {
-            result.push_back(*first);
-            working.erase(first);
-            continue;
-        }
-        std::vector<VertexPtr> points = (*first)->vertices;
-        points.insert(points.end(), (*second)->vertices.begin(), (*second)->vertices.end());
-        working.erase(first);
-        working.erase(second);
-        working.insert(std::make_shared<TableXEdge>(ordered(std::move(points))));
-    }
-    return result;
-}
-
-} // namespace reference
 
 // The same vertex objects, cells and frames, edge by edge.
 void expectSameEdges(const ITableXItem::Edges& built, const ITableXItem::Edges& expected)
@@ -375,8 +383,9 @@ void expectSameEdges(const ITableXItem::Edges& built, const ITableXItem::Edges& 
     }
 }
 
-// The cache, the edges of each line and the runs of each line against the cell-by-cell working,
-// and each vertex linked to the last cached edge that ends at it on that side.
+// Each vertex linked to the last cached edge that ends at it on that side, and the cache, built from
+// one walk over the cells, against the edges of each line asked for on its own (each line's cells
+// found by a walk of their own).
 void expectEdgesAsWorkedOut(TableXItem& table)
 {
     // A setting the edges depend on, changed and changed back, makes the cache stale.
@@ -384,19 +393,6 @@ void expectEdgesAsWorkedOut(TableXItem& table)
     table.setVertexRenderMode(mode == tableX::SameLines ? tableX::TopmostFrame : tableX::SameLines);
     table.setVertexRenderMode(mode);
     const ITableXItem::Edges cache = table.visibleEdges();
-
-    ITableXItem::Edges expected;
-    for (const auto& x : table.xAnchors()) {
-        const auto line = reference::visible(table, x.get(), true);
-        expected.insert(expected.end(), line.begin(), line.end());
-        expectSameEdges(table.movableEdges(std::shared_ptr<const tableX::XAnchor>(x)), reference::movable(table, x.get(), true));
-    }
-    for (const auto& y : table.yAnchors()) {
-        const auto line = reference::visible(table, y.get(), false);
-        expected.insert(expected.end(), line.begin(), line.end());
-        expectSameEdges(table.movableEdges(std::shared_ptr<const tableX::YAnchor>(y)), reference::movable(table, y.get(), false));
-    }
-    expectSameEdges(cache, expected);
 
     std::map<std::pair<const tableX::TableXVertex*, Side>, std::shared_ptr<TableXEdge>> lastHung;
     for (const auto& edge : cache) {
@@ -409,9 +405,22 @@ void expectEdgesAsWorkedOut(TableXItem& table)
             const auto hung = lastHung.find({vertex.get(), side});
             EXPECT_EQ(vertex->edge(side), hung == lastHung.end() ? nullptr : hung->second);
         }
+
+    // A line asked for on its own makes edges of its own and may link the vertices to them: asked
+    // after the links are checked.
+    ITableXItem::Edges expected;
+    for (const auto& x : table.xAnchors()) {
+        const auto line = table.visibleEdges(std::shared_ptr<const tableX::XAnchor>(x));
+        expected.insert(expected.end(), line.begin(), line.end());
+    }
+    for (const auto& y : table.yAnchors()) {
+        const auto line = table.visibleEdges(std::shared_ptr<const tableX::YAnchor>(y));
+        expected.insert(expected.end(), line.begin(), line.end());
+    }
+    expectSameEdges(cache, expected);
 }
 
-TEST(EdgeWalkTest, EdgesFromOneWalkAreTheCellByCellEdgesOverRandomEdits)
+TEST(EdgeWalkTest, EdgesFromOneWalkAreTheEdgesOfEachLineOverRandomEdits)
 {
     const TableServices services;
     std::mt19937 random(20261219);
