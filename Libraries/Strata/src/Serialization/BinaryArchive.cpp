@@ -104,9 +104,12 @@ public:
         const QIODevice::OpenMode mode = buffer->openMode();
         if (!(mode & QIODevice::ReadOnly) || (mode & QIODevice::Text) || buffer->isTransactionStarted())
             return;
+        // A plain buffer's position, unread count and seek within its data are its base's: asked for
+        // without the virtual calls.
         const QByteArray& bytes = buffer->buffer();
-        const qint64 position = buffer->pos();
-        if (position < 0 || position > bytes.size() || buffer->bytesAvailable() != bytes.size() - position)
+        const qint64 position = buffer->QIODevice::pos();
+        if (position < 0 || position > bytes.size() ||
+            buffer->QIODevice::bytesAvailable() != bytes.size() - position)
             return;
         m_pBuffer = buffer;
         m_nStart = position;
@@ -135,7 +138,7 @@ public:
     void settle()
     {
         if (m_nTaken > 0)
-            m_pBuffer->seek(m_nStart + m_nTaken);
+            m_pBuffer->QIODevice::seek(m_nStart + m_nTaken);
         m_nTaken = 0;
         m_nAvailable = 0;
     }
