@@ -79,6 +79,16 @@ QStringList shownAndChecked(QWidget& window)
     return problems;
 }
 
+// What the check reports for a window of 300 x 200 that the builder fills.
+QStringList problemsOfWindowWith(const std::function<void(QWidget&)>& build)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("window"));
+    window.setGeometry(20, 20, 300, 200);
+    build(window);
+    return shownAndChecked(window);
+}
+
 TEST(WindowLayoutCheck, FindsWhatTheWindowHidesAndNothingElse)
 {
     struct Case
@@ -144,11 +154,7 @@ TEST(WindowLayoutCheck, FindsWhatTheWindowHidesAndNothingElse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QWidget window;
-        window.setObjectName(QStringLiteral("window"));
-        window.setGeometry(20, 20, 300, 200);
-        c.build(window);
-        const QStringList problems = shownAndChecked(window);
+        const QStringList problems = problemsOfWindowWith(c.build);
         if (QString::fromLatin1(c.reported).isEmpty()) {
             EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
         } else {
@@ -173,11 +179,39 @@ QWidget* placed(QWidget* widget, const char* name, int width)
     return widget;
 }
 
+// The scope button's text on a button 60 px wide.
+void scopeButton(QToolButton* button)
+{
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setText(QStringLiteral("Search in all categories"));
+    placed(button, "scope", 60);
+}
+
+// A gallery's count cut to "44 works…", its whole text the tooltip.
+void cutCount(QWidget& window, int width)
+{
+    auto* count = new QLabel(QStringLiteral("44 works") + QChar(0x2026), &window);
+    count->setToolTip(QStringLiteral("44 worksheets in Deutsch"));
+    placed(count, "count", width);
+}
+
+// A list 150 px wide with a row longer than that, with or without the address as its tooltip.
+void linkList(QWidget& window, bool toolTip)
+{
+    auto* list = new QTreeWidget(&window);
+    list->setObjectName(QStringLiteral("links"));
+    list->setHeaderHidden(true);
+    auto* row = new QTreeWidgetItem(QStringList{QStringLiteral("Item on page 1: https://example.org/maths")});
+    if (toolTip)
+        row->setToolTip(0, QStringLiteral("https://example.org/maths"));
+    list->addTopLevelItem(row);
+    list->setGeometry(10, 10, 150, 100);
+}
+
 // What the window shows of texts: cut labels, buttons and rows, a field too narrow to type in, an
 // item view that scrolls sideways. Each report names the widget and what is wrong with it.
 TEST(WindowLayoutCheck, TextsCutOrTooNarrowToTypeInAreReported)
 {
-    const QString category = QStringLiteral("44 worksheets in Deutsch");
     struct Case
     {
         const char* what;
@@ -205,56 +239,16 @@ TEST(WindowLayoutCheck, TextsCutOrTooNarrowToTypeInAreReported)
         {"a check box narrower than its text",
          [](QWidget& w) { placed(new QCheckBox(QStringLiteral("Grid lines on every page"), &w), "grid", 60); },
          "grid [QCheckBox] 60 x 30", "its text needs"},
-        {"a tool button narrower than its text",
-         [](QWidget& w) {
-             auto* button = new QToolButton(&w);
-             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-             button->setText(QStringLiteral("Search in all categories"));
-             placed(button, "scope", 60);
-         },
+        {"a tool button narrower than its text", [](QWidget& w) { scopeButton(new QToolButton(&w)); },
          "scope [QToolButton] 60 x 30", "its text needs"},
-        {"a tool button that shortens its text itself",
-         [](QWidget& w) {
-             auto* button = new ShorteningButton(&w);
-             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-             button->setText(QStringLiteral("Search in all categories"));
-             placed(button, "scope", 60);
-         },
-         "", ""},
-        {"a count cut though the whole fits",
-         [&](QWidget& w) {
-             auto* count = new QLabel(QStringLiteral("44 works") + QChar(0x2026), &w);
-             count->setToolTip(category);
-             placed(count, "count", 290);
-         },
-         "count [QLabel] 290 x 30", "its text is cut though the whole fits"},
-        {"a count cut where the whole does not fit",
-         [&](QWidget& w) {
-             auto* count = new QLabel(QStringLiteral("44 works") + QChar(0x2026), &w);
-             count->setToolTip(category);
-             placed(count, "count", 100);
-         },
-         "", ""},
-        {"a row cut by its list",
-         [](QWidget& w) {
-             auto* list = new QTreeWidget(&w);
-             list->setHeaderHidden(true);
-             list->addTopLevelItem(
-                 new QTreeWidgetItem(QStringList{QStringLiteral("Item on page 1: https://example.org/maths")}));
-             list->setGeometry(10, 10, 150, 100);
-             list->setObjectName(QStringLiteral("links"));
-         },
-         "links [QTreeWidget] 150 x 100", "row \"Item on page 1: https://example.org/maths\" needs"},
-        {"a cut row with the whole as its tooltip",
-         [](QWidget& w) {
-             auto* list = new QTreeWidget(&w);
-             list->setHeaderHidden(true);
-             auto* row = new QTreeWidgetItem(QStringList{QStringLiteral("Item on page 1: https://example.org/maths")});
-             row->setToolTip(0, QStringLiteral("https://example.org/maths"));
-             list->addTopLevelItem(row);
-             list->setGeometry(10, 10, 150, 100);
-         },
-         "", ""},
+        {"a tool button that shortens its text itself", [](QWidget& w) { scopeButton(new ShorteningButton(&w)); }, "",
+         ""},
+        {"a count cut though the whole fits", [](QWidget& w) { cutCount(w, 290); }, "count [QLabel] 290 x 30",
+         "its text is cut though the whole fits"},
+        {"a count cut where the whole does not fit", [](QWidget& w) { cutCount(w, 100); }, "", ""},
+        {"a row cut by its list", [](QWidget& w) { linkList(w, false); }, "links [QTreeWidget] 150 x 100",
+         "row \"Item on page 1: https://example.org/maths\" needs"},
+        {"a cut row with the whole as its tooltip", [](QWidget& w) { linkList(w, true); }, "", ""},
         {"a list that scrolls sideways",
          [](QWidget& w) {
              auto* list = new QListWidget(&w);
@@ -266,11 +260,7 @@ TEST(WindowLayoutCheck, TextsCutOrTooNarrowToTypeInAreReported)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QWidget window;
-        window.setObjectName(QStringLiteral("window"));
-        window.setGeometry(20, 20, 300, 200);
-        c.build(window);
-        const QStringList problems = shownAndChecked(window);
+        const QStringList problems = problemsOfWindowWith(c.build);
         if (QString::fromLatin1(c.widget).isEmpty()) {
             EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
         } else {

@@ -74,6 +74,16 @@ struct DialogFixture : ::testing::Test
         return std::make_unique<MarketplaceDialog>(client, memory, features, nullptr);
     }
 
+    // Opened and shown, after its first layout on the next turn of the event loop.
+    std::unique_ptr<MarketplaceDialog> openShown()
+    {
+        auto dialog = open();
+        dialog->show();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return dialog;
+    }
+
     std::vector<QStringList> searches() const { return client->callsOf(QStringLiteral("requestSearch")); }
 
     std::shared_ptr<ReportingClient> client = std::make_shared<ReportingClient>();
@@ -359,10 +369,7 @@ TEST_F(DialogFixture, firstLayoutGivesTheTreeRoomForItsCategoriesOnEveryScreen)
         SCOPED_TRACE(std::to_string(screen.width()) + " x " + std::to_string(screen.height()));
         const ScopedScreenSize screenSize(screen);
         ASSERT_TRUE(screenSize.isSet());
-        const auto dialog = open();
-        dialog->show();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        const auto dialog = openShown();
         GroupTreeWidget* tree = dialog->form().groupTree;
         ASSERT_EQ(tree->topLevelItemCount(), 3);
         if (fullWidth) {
@@ -411,10 +418,7 @@ TEST_F(DialogFixture, theDetailsPanelIsReachedWithoutScrollingSidewaysFrom800Pix
         SCOPED_TRACE(std::to_string(screen.width()) + " x " + std::to_string(screen.height()));
         const ScopedScreenSize screenSize(screen);
         ASSERT_TRUE(screenSize.isSet());
-        const auto dialog = open();
-        dialog->show();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        const auto dialog = openShown();
         if (const auto* body = dialog->findChild<QScrollArea*>(QStringLiteral("bodyScrollArea"))) {
             EXPECT_EQ(body->horizontalScrollBar()->maximum(), 0);
         }
