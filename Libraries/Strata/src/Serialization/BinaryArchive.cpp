@@ -104,12 +104,12 @@ public:
         const QIODevice::OpenMode mode = buffer->openMode();
         if (!(mode & QIODevice::ReadOnly) || (mode & QIODevice::Text) || buffer->isTransactionStarted())
             return;
-        // A plain buffer's position, unread count and seek within its data are its base's: asked for
-        // without the virtual calls.
+        // A plain buffer's position and seek within its data are its base's: asked for without the
+        // virtual calls. Its unread count is not asked: QIODevice counts a random-access device's
+        // unread bytes as its size less its position, whatever it holds back.
         const QByteArray& bytes = buffer->buffer();
         const qint64 position = buffer->QIODevice::pos();
-        if (position < 0 || position > bytes.size() ||
-            buffer->QIODevice::bytesAvailable() != bytes.size() - position)
+        if (position < 0 || position > bytes.size())
             return;
         m_pBuffer = buffer;
         m_nStart = position;
