@@ -140,7 +140,7 @@ TEST(HostCommandLineRules, NothingGivenIsIgnoredWithoutAWord)
 TEST(HostCommandLineRules, OneProblemIsOneLine)
 {
     runRows({
-        {{"-printery", "http://example.invalid/"}, {}, 1, "the print shop at 'http://example.invalid/' could not", true},
+        {{"-printery", "http://example.invalid/"}, {}, 1, "print shop at 'http://example.invalid/' could not", true},
         {{"-open", QStringLiteral(VELMORA_HOST_TEST_DATA_DIR) + "/contents/categories2.mvd"}, {}, 2,
          "categories2.mvd: the file is damaged or of another kind (2 categories are declared, 3 are written)", false},
         // A closed loopback port: the request fails at once, and the line does not say that no server was given.
@@ -155,11 +155,13 @@ TEST(HostCommandLineRules, WhatWorksIsSilentAndWhatItWritesItReads)
         {{"-marketplace", "1001"}, {}, 0, "", true},
         {{"-show", "splash", "-screenshot", "@a.png"}, {}, 0, "", true},
         {{"-output", "@sample.jxvdoc"}, {}, 2, "-output saves a worksheet as JSON: it needs a .json file", false},
-        {{"-open", "@a.rtf", "-output", "@sample.jxap"}, {{"a.rtf", "{\\rtf1 a\\par}"}}, 2, "needs a .json file", false},
+        {{"-open", "@a.rtf", "-output", "@sample.jxap"}, {{"a.rtf", "{\\rtf1 a\\par}"}}, 2, "needs a .json file",
+         false},
     });
 }
 
-// Every job of -help that needs no network, with good input, in a session without a runtime folder.
+// Every job of -help that needs no network (all but -serve, -printery and -content-server), with good
+// input, in a session without a runtime folder.
 TEST(HostCommandLineRules, GoodRunsWithoutARuntimeFolderLeaveStandardErrorEmpty)
 {
     QTemporaryDir folder;
@@ -168,6 +170,8 @@ TEST(HostCommandLineRules, GoodRunsWithoutARuntimeFolderLeaveStandardErrorEmpty)
     const QString older = folder.filePath("older.jxvdoc");
     ASSERT_TRUE(QFile::copy(QStringLiteral(TRANSFOLD_TEST_DATA "/v1_06.jxvdoc"), older));
     const QString contents = QStringLiteral(VELMORA_HOST_TEST_DATA_DIR) + "/contents/";
+    const QString scene =
+        QStringLiteral(VELMORA_MODEL_TEST_DATA_DIR) + "/../../../Kinetra/tests/data/fixtures/audio.json";
     const QString sample = folder.filePath("sample.json");
     const QStringList jobs[] = {
         {"-output", sample},
@@ -193,6 +197,8 @@ TEST(HostCommandLineRules, GoodRunsWithoutARuntimeFolderLeaveStandardErrorEmpty)
         {"-search", "cat"},
         {"-table-previews", folder.filePath("previews")},
         {"-kinetra-sensors"},
+        {"-kinetra-export", scene},
+        {"-kinetra-simulate", scene},
         {"-rtf", folder.filePath("a.rtf")},
         {"-open", folder.filePath("a.rtf"), "-output", folder.filePath("with-text.json")},
         {"-help"},
