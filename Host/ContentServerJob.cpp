@@ -4,7 +4,7 @@
 
 #include <Trovia/IAssetPackageManager.h>
 #include <Trovia/IContentServerWrapper.h>
-#include <Trovia/impl/ContentServerWrapper.h>
+#include <Trovia/ContentServerWrapper.h>
 
 #include <Content/IContentFactory.h>
 #include <Content/LocalFileSystemContentSource.h>

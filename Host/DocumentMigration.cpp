@@ -4,7 +4,7 @@
 #include <Transfold/LoaderFrom_01_06.h>
 
 #include <Core/FileSystem/IPathFactory.h>
-#include <Core/FileSystem/impl/PathFactory.h>
+#include <Core/FileSystem/PathFactory.h>
 #include <Core/IObjectRegistry.h>
 #include <Core/Migration/IMigrator.h>
 

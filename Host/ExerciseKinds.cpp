@@ -9,10 +9,10 @@
 #include <Host/NumberOperationsExerciseKind.h>
 
 #include <Drillforge/ArithmeticTable/ArithmeticTableDrillforge.h>
-#include <Drillforge/NumberHouse/impl/NumberHouseDrillforge.h>
-#include <Drillforge/NumberHouse/impl/NumberHouseExercise.h>
-#include <Drillforge/NumberPyramid/impl/NumberPyramidDrillforge.h>
-#include <Drillforge/NumberPyramid/impl/NumberPyramidExercise.h>
+#include <Drillforge/NumberHouse/NumberHouseDrillforge.h>
+#include <Drillforge/NumberHouse/NumberHouseExercise.h>
+#include <Drillforge/NumberPyramid/NumberPyramidDrillforge.h>
+#include <Drillforge/NumberPyramid/NumberPyramidExercise.h>
 #include <Drillforge/ArrowImage/ArrowImageDrillforge.h>
 #include <Drillforge/NumberComparison/NumberComparisonDrillforge.h>
 

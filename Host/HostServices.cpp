@@ -2,13 +2,14 @@
 // characters and lines; the account's credentials come from the environment.
 
 #include "ContentSourceServices.h"
-#include "TablePrintManager.h"
 #include "PreviewServices.h"
 #include "TableTextServices.h"
 #include "UserContentServices.h"
 #include "HostFontFactor.h"
 
-#include <Tessel/impl/LegacyContentSerializer.h>
+#include <Tessel/LegacyContentSerializer.h>
+
+#include <Dodidure/TablePrintManager.h>
 
 #include <Vistrel/impl/ViewFontMetricsProvider.h>
 
@@ -18,9 +19,9 @@
 #include <Content/IContentSourceSerializer.h>
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/IObjectRegistry.h>
-#include <Core/impl/AsyncRequestFactory.h>
-#include <Core/impl/DiskServices.h>
-#include <Core/impl/TimerFactory.h>
+#include <Core/AsyncRequestFactory.h>
+#include <Core/DiskServices.h>
+#include <Core/TimerFactory.h>
 #include <Strata/NetworkClientFactory.h>
 #include <Wirely/Authentication/IAuthDataProvider.h>
 
@@ -85,7 +86,7 @@ JXV_REGISTER_OBJECT_ENTRY
     else if (id == JXV::network::AUTH_DATA_PROVIDER_ID)
         registry->addRegisteredObject(id, std::make_shared<EnvironmentAuthDataProvider>());
     else if (id == JXV::printery::IPrintManager::ID)
-        registry->addRegisteredObject(id, std::make_shared<JXV::Host::TablePrintManager>());
+        registry->addRegisteredObject(id, std::make_shared<JXV::printery::TablePrintManager>());
     else if (id == JXV::network::INetworkClientFactory::ID)
         registry->addRegisteredObject(id, std::make_shared<JXV::network::NetworkClientFactory>());
     else if (!JXV::Host::registerContentSourceService(id, registry) && !JXV::Host::registerUserContentService(id, registry))

@@ -3,7 +3,7 @@
 #include <Content/Contents.h>
 #include <Content/IZadozudevContent.h>
 #include <Content/PictureLimits.h>
-#include <Content/impl/NamePath.h>
+#include <Content/NamePath.h>
 
 #include <QDir>
 #include <QFile>

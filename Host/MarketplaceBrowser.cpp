@@ -8,7 +8,7 @@
 
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/IApplicationMemory.h>
-#include <Core/impl/ApplicationConfiguration.h>
+#include <Core/ApplicationConfiguration.h>
 
 #include <QApplication>
 #include <QDir>

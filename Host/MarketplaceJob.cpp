@@ -13,7 +13,7 @@
 #include <Core/BaseException.h>
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/IObjectRegistry.h>
-#include <Core/impl/ApplicationConfiguration.h>
+#include <Core/ApplicationConfiguration.h>
 
 #include <QDir>
 #include <QFile>

@@ -6,8 +6,8 @@
 
 #include <Agora/LocalMarketplaceAL.h>
 #include <Agora/MarketplaceCatalogue.h>
-#include <Core/impl/ApplicationMemory.h>
-#include <Core/impl/FeatureRegistry.h>
+#include <Core/ApplicationMemory.h>
+#include <Core/FeatureRegistry.h>
 #include <Vistrel/IContextHelp.h>
 #include <Vistrel/IDocumentItemHelper.h>
 

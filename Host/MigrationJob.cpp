@@ -1,7 +1,7 @@
 #include <Host/MigrationJob.h>
 
 #include <Trovia/IUserContentManager.h>
-#include <Trovia/impl/UserContentMigrator.h>
+#include <Trovia/UserContentMigrator.h>
 
 #include <Core/BaseException.h>
 

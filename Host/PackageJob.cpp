@@ -3,10 +3,10 @@
 #include <Host/HeldWarnings.h>
 #include <Host/InputFile.h>
 
-#include <Trovia/impl/AssetPackage.h>
-#include <Trovia/impl/QvDocumentContent.h>
-#include <Trovia/impl/QvDocumentContentFactory.h>
-#include <Trovia/impl/QvStoryContentFactory.h>
+#include <Trovia/AssetPackage.h>
+#include <Trovia/QvDocumentContent.h>
+#include <Trovia/QvDocumentContentFactory.h>
+#include <Trovia/QvStoryContentFactory.h>
 
 #include <Core/IApplicationConfiguration.h>
 #include <Core/JsonUtils.h>

@@ -4,7 +4,7 @@
 #include <Conveya/IConveyaer.h>
 #include <Conveya/Chalkon/ChalkonZadozudev.h>
 #include <Conveya/Zapt/ZaptZadozudev.h>
-#include <Conveya/impl/ContentExportRepository.h>
+#include <Conveya/ContentExportRepository.h>
 
 #include <Core/IPrimaryInstanceChecker.h>
 

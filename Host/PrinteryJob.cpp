@@ -5,7 +5,7 @@
 
 #include <Core/IApplicationConfiguration.h>
 #include <Core/IObjectRegistry.h>
-#include <Core/impl/ApplicationConfiguration.h>
+#include <Core/ApplicationConfiguration.h>
 
 namespace JXV::Host {
 

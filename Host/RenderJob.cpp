@@ -1,8 +1,8 @@
 #include <Host/RenderJob.h>
 
 #include <Host/DocumentTree.h>
-#include <Host/ImagePainter.h>
 #include <Host/InputFile.h>
+#include <Tessel/ImagePainter.h>
 #include <Host/SampleDocument.h>
 #include <Host/HostFontFactor.h>
 

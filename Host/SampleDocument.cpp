@@ -85,15 +85,15 @@
 #include <Tessel/ITimeItem.h>
 #include <Tessel/IVerifiableNumberTableItem.h>
 #include <Tessel/IWrittenMethodsItem.h>
-#include <Tessel/impl/CropEffect.h>
-#include <Tessel/impl/Geoboard.h>
-#include <Tessel/impl/HueColorizeEffect.h>
+#include <Tessel/CropEffect.h>
+#include <Tessel/Geoboard.h>
+#include <Tessel/HueColorizeEffect.h>
 #include <Tessel/table/FrameFormats.h>
 #include <Tessel/table/TableXGraphicsContent.h>
 #include <Tessel/table/TableXItem.h>
 
 #include <Drillforge/Geoboard/GeoboardRubberBand.h>
-#include <Drillforge/NumberPyramid/impl/NumberPyramidExerciseConfig.h>
+#include <Drillforge/NumberPyramid/NumberPyramidExerciseConfig.h>
 
 #include <QByteArray>
 #include <QLocale>

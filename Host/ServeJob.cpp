@@ -2,7 +2,7 @@
 
 #include <Wirely/ServerEventDescs.h>
 #include <Wirely/TopLevelDomainValidator.h>
-#include <Wirely/impl/HttpServer.h>
+#include <Wirely/HttpServer.h>
 
 #include <Core/EventHistory.h>
 

@@ -1,6 +1,6 @@
 #include <Host/TablePreviewsJob.h>
 
-#include <Tessel/table/impl/TableXFormatManager.h>
+#include <Tessel/table/TableXFormatManager.h>
 
 #include <QDir>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include <Host/UserContentJob.h>
 
-#include <Trovia/impl/UserContentManager.h>
+#include <Trovia/UserContentManager.h>
 
 #include <Content/ContentGroups.h>
 #include <Content/ContentSourceManager.h>

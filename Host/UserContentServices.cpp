@@ -1,6 +1,6 @@
 #include "UserContentServices.h"
 
-#include <Trovia/impl/UserContentManager.h>
+#include <Trovia/UserContentManager.h>
 
 #include <Content/IContentSourceSerializer.h>
 #include <Content/ISimpleContentSource.h>

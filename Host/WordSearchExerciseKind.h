@@ -8,8 +8,8 @@
 #include <Host/ExerciseJob.h>
 
 #include <Drillforge/AbstractExerciseConfig.h>
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleDrillforge.h>
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleExercise.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleDrillforge.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleExercise.h>
 
 #include <Serialization/SerializationProperty.h>
 

@@ -6,13 +6,13 @@
 #include <Core/CommandLineLog.h>
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/FileSystem/IPathProvider.h>
-#include <Core/FileSystem/impl/ArchiveCacheProvider.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/ArchiveCacheProvider.h>
+#include <Core/FileSystem/PathProvider.h>
 #include <Core/IObjectRegistry.h>
 #include <Core/LibraryHandler.h>
 #include <Core/Logger.h>
 #include <Core/OffscreenPlatform.h>
-#include <Core/testing/ScreenSize.h>
+#include <Core/ScreenSize.h>
 #include <Host/DocumentMigration.h>
 #include <Host/CommandLine.h>
 #include <Host/ContentSearchJob.h>
@@ -36,8 +36,8 @@
 #include <Host/ShowJob.h>
 #include <Host/TermsJob.h>
 #include <Host/UserContentJob.h>
-#include <Hostwork/impl/DorvaneApplication.h>
-#include <Hostwork/impl/JxvPathInitializer.h>
+#include <Hostwork/DorvaneApplication.h>
+#include <Hostwork/JxvPathInitializer.h>
 #include <Trovia/IUserContentManager.h>
 
 #include <QApplication>

@@ -16,9 +16,9 @@
 #include <Content/impl/VariableData.h>
 
 #include <Core/BaseException.h>
-#include <Core/FileSystem/impl/ArchiveCacheProvider.h>
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/ArchiveCacheProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 #include <Core/Logger.h>
 
 #include <KZip>

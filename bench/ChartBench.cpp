@@ -4,9 +4,10 @@
 // and texts drawn); the worst tick search; a repeat render; row values read by the byte filter beside
 // the same reading through std::regex.
 
-#include <Host/ImagePainter.h>
+#include <Tessel/ImagePainter.h>
 #include <Host/HostFontFactor.h>
 #include <Vistrel/impl/ViewFontMetricsProvider.h>
+#include <Tessel/QtFont.h>
 
 #include <Tessel/diagram/DiagramAxisLayout.h>
 #include <Tessel/diagram/DiagramChartLayouts.h>
@@ -102,7 +103,7 @@ struct BenchChart
     void layoutAndRender() const
     {
         graph->setLayoutDirty();
-        Host::ImagePainter painter(QRectF(0, 0, 10000, 7000), 0.1, 0, true, 20);
+        ImagePainter painter(QRectF(0, 0, 10000, 7000), 0.1, 0, true, 20);
         DiagramGraphRenderer(&painter).render(*graph);
         benchmark::DoNotOptimize(painter.finish().constBits());
     }
@@ -162,8 +163,8 @@ void BareChart(benchmark::State& state)
         return QRect(r.topLeft.x, r.topLeft.y, r.width, r.height);
     };
     const auto colorOf = [](const Color& color) { return color.isValid() ? color.toQColor() : QColor(Qt::black); };
-    const QFont chartFont = uibase::toQFont(chart.graph->font());
-    const QFont axisFont = uibase::toQFont(chart.graph->axisFont());
+    const QFont chartFont = worksheet::model::toQFont(chart.graph->font());
+    const QFont axisFont = worksheet::model::toQFont(chart.graph->axisFont());
     const QColor textColor = colorOf(chart.graph->fontColor());
     const QColor gridColor(211, 211, 211);
     std::vector<QBrush> barBrushes;
@@ -345,10 +346,10 @@ int main(int argc, char** argv)
                         worst);
             bench::BenchChart& chart = bench::chartOf(50);
             chart.graph->setShape({{0, 0}, 9000, 7000});
-            JXV::Host::ImagePainter first(QRectF(0, 0, 10000, 7000), 0.1, 0, true, 20);
+            ImagePainter first(QRectF(0, 0, 10000, 7000), 0.1, 0, true, 20);
             JXV::worksheet::model::diagram::DiagramGraphRenderer(&first).render(*chart.graph);
             const long before = chart.provider->calls();
-            JXV::Host::ImagePainter second(QRectF(0, 0, 10000, 7000), 0.1, 0, true, 20);
+            ImagePainter second(QRectF(0, 0, 10000, 7000), 0.1, 0, true, 20);
             JXV::worksheet::model::diagram::DiagramGraphRenderer(&second).render(*chart.graph);
             std::printf("\nA repeat render without a change measured %ld texts (target: 0)\n",
                         chart.provider->calls() - before);

@@ -19,7 +19,7 @@
 #include <Host/DocumentTree.h>
 #include <Host/SampleDocument.h>
 
-#include <Core/impl/ApplicationMemory.h>
+#include <Core/ApplicationMemory.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -9,9 +9,9 @@
 #include <Content/ContentGroups.h>
 #include <Content/ContentSearches.h>
 #include <Content/ISimpleContentSource.h>
-#include <Content/impl/ContentServices.h>
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Content/ContentServices.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>

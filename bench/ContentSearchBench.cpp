@@ -14,9 +14,9 @@
 #include <Content/ContentSearches.h>
 #include <Content/ISimpleContentSource.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
-#include <Core/impl/ApplicationMemory.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
+#include <Core/ApplicationMemory.h>
 #include <Core/impl/Localization.h>
 #include <Core/impl/ObjectRegistry.h>
 #include <Core/testing/ManualTimerFactory.h>

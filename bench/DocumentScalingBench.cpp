@@ -8,7 +8,7 @@
 
 #include <Core/IObjectRegistry.h>
 #include <Host/DocumentTree.h>
-#include <Host/ModelServices.h>
+#include <Tessel/testing/ModelLibraries.h>
 #include <Host/SampleDocument.h>
 #include <Plinth/IGenericNodeFactory.h>
 #include <Plinth/INode.h>

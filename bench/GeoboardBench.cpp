@@ -6,7 +6,7 @@
 
 #include "BenchSupport.h"
 
-#include <Tessel/impl/Geoboard.h>
+#include <Tessel/Geoboard.h>
 
 #include <Drillforge/Geoboard/GeoboardExercise.h>
 #include <Drillforge/Geoboard/GeoboardRubberBand.h>

@@ -6,8 +6,8 @@
 #include "BenchSupport.h"
 
 #include <Core/IHierarchyElement.h>
-#include <Core/impl/Hierarchy.h>
-#include <Core/impl/HierarchyElement.h>
+#include <Core/Hierarchy.h>
+#include <Core/HierarchyElement.h>
 
 #include <cstdio>
 #include <memory>

@@ -35,7 +35,7 @@
 #include <Kinetra/types/Mat44.h>
 #include <Kinetra/types/Rectangle.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
+#include <Core/FileSystem/PathFactory.h>
 
 #include <cstdio>
 #include <functional>

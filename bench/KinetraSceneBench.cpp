@@ -30,7 +30,7 @@
 #include <Kinetra/scene/impl/Page.h>
 #include <Kinetra/simulation/impl/Simulator.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
+#include <Core/FileSystem/PathFactory.h>
 
 #include <algorithm>
 #include <climits>

@@ -14,7 +14,7 @@
 #include <Kinetra/impl/OutputSlot.h>
 #include <Kinetra/impl/Property.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
+#include <Core/FileSystem/PathFactory.h>
 
 #include <memory>
 #include <string>

@@ -7,8 +7,8 @@
 #include <Bazaro/impl/MarketplaceDialog.h>
 
 #include <Core/OffscreenPlatform.h>
-#include <Core/impl/ApplicationMemory.h>
-#include <Core/impl/FeatureRegistry.h>
+#include <Core/ApplicationMemory.h>
+#include <Core/FeatureRegistry.h>
 
 #include "../Libraries/Agora/tests/support/FakeMarketplaceAL.h"
 #include "BenchSupport.h"

@@ -15,11 +15,11 @@
 
 #include <Content/AbstractContents.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 #include <Core/FileUtils.h>
 #include <Core/Logger.h>
-#include <Core/impl/DiskServices.h>
+#include <Core/DiskServices.h>
 
 #include <QDir>
 #include <QFile>

@@ -5,9 +5,9 @@
 #include <Transfold/LoaderFrom_01_06.h>
 #include <Transfold/SaverFrom_01_06.h>
 
-#include <Core/FileSystem/impl/ArchiveCacheProvider.h>
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/ArchiveCacheProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 #include <Core/Logger.h>
 
 #include <KZip>

@@ -2,7 +2,7 @@
 // The model's libraries and the services the document benchmarks use.
 
 #include <Core/IObjectRegistry.h>
-#include <Host/ModelServices.h>
+#include <Tessel/testing/ModelLibraries.h>
 #include <Plinth/IGenericNodeFactory.h>
 #include <Serialization/ISerializationFactoryManager.h>
 
@@ -12,7 +12,7 @@ namespace bench {
 
 struct ModelLibraries
 {
-    std::unique_ptr<JXV::LibraryHandler> handler = JXV::Host::loadModelLibraries(VELMORA_LIBRARY_DIR);
+    std::unique_ptr<JXV::LibraryHandler> handler = JXV::worksheet::model::loadModelLibraries(VELMORA_LIBRARY_DIR);
     std::shared_ptr<JXV::worksheet::model::IGenericNodeFactory> nodeFactory =
         handler->getObjectRegistry()->getObject<JXV::worksheet::model::IGenericNodeFactory>(
             "GENERIC_MODEL_NODE_FACTORY");

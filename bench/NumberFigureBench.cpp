@@ -10,10 +10,10 @@
 
 #include <Drillforge/DrillforgeManager.h>
 #include <Drillforge/MathUtils.h>
-#include <Drillforge/NumberHouse/impl/NumberHouseDrillforge.h>
-#include <Drillforge/NumberHouse/impl/NumberHouseExercise.h>
-#include <Drillforge/NumberPyramid/impl/NumberPyramidDrillforge.h>
-#include <Drillforge/NumberPyramid/impl/NumberPyramidExercise.h>
+#include <Drillforge/NumberHouse/NumberHouseDrillforge.h>
+#include <Drillforge/NumberHouse/NumberHouseExercise.h>
+#include <Drillforge/NumberPyramid/NumberPyramidDrillforge.h>
+#include <Drillforge/NumberPyramid/NumberPyramidExercise.h>
 #include <Drillforge/NumberRay/NumberRayDrillforge.h>
 #include <Drillforge/NumberTriangle/NumberTriangleDrillforge.h>
 #include <Drillforge/NumberWheel/NumberWheelDrillforge.h>

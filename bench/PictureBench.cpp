@@ -3,17 +3,17 @@
 // PNG and JPEG pictures fitted to their display sizes, beside decoding, scaling and encoding them
 // with Qt directly; and their JSON form beside Base64 and a dump of the same bytes.
 
-#include <Tessel/impl/CropEffect.h>
-#include <Tessel/impl/HueColorizeEffect.h>
+#include <Tessel/CropEffect.h>
+#include <Tessel/HueColorizeEffect.h>
 #include <Tessel/impl/ImageEffectsPipeline.h>
-#include <Tessel/impl/LegacyContentSerializer.h>
+#include <Tessel/LegacyContentSerializer.h>
 #include <Tessel/impl/TransparencyEffect.h>
 
 #include <Content/Contents.h>
 #include <Content/impl/ContentSourceSerializer.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 
 #include "BenchSupport.h"
 

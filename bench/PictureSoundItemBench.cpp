@@ -4,7 +4,7 @@
 // all threads: the conversion runs on Qt's thread pool), and the cached answer per call.
 
 #include <Tessel/impl/AudioPlaybackItem.h>
-#include <Tessel/impl/CropEffect.h>
+#include <Tessel/CropEffect.h>
 #include <Tessel/impl/GraphicsItem.h>
 #include <Tessel/impl/SnappingAnchor.h>
 

@@ -8,7 +8,7 @@
 #include <Plinth/impl/FeatureVersionExtractor.h>
 #include <Plinth/impl/NodeCheckerFactory.h>
 
-#include <Core/impl/FeatureRegistry.h>
+#include <Core/FeatureRegistry.h>
 #include <Serialization/SerializationObject.h>
 #include <Serialization/SerializationPropertyUtils.h>
 

@@ -5,14 +5,14 @@
 
 #include "BenchSupport.h"
 
-#include <Trovia/impl/QvDocumentContentFactory.h>
+#include <Trovia/QvDocumentContentFactory.h>
 #include <Trovia/impl/TroviaPostProcessor.h>
 
 #include <Content/AbstractContents.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
+#include <Core/FileSystem/PathFactory.h>
 #include <Core/Logger.h>
-#include <Core/impl/ApplicationConfiguration.h>
+#include <Core/ApplicationConfiguration.h>
 
 #include <QDataStream>
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "BenchSupport.h"
 
-#include <Conveya/impl/ContentExportRepository.h>
+#include <Conveya/ContentExportRepository.h>
 
 #include <QCryptographicHash>
 

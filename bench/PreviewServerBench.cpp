@@ -7,13 +7,13 @@
 #include "BenchSupport.h"
 
 #include <Glimpso/impl/GlimpsoManager.h>
-#include <Glimpso/impl/GlimpsoServer.h>
+#include <Glimpso/GlimpsoServer.h>
 
 #include <Glimpso/IGlimpsoExportController.h>
 
 #include <Wirely/testing/LoopbackHttpServer.h>
 
-#include <Wirely/impl/HttpServer.h>
+#include <Wirely/HttpServer.h>
 
 #include <Core/impl/ObjectRegistry.h>
 

@@ -6,13 +6,13 @@
 #include "BenchSupport.h"
 
 #include <Dodidure/tests/FakePrintShop.h>
-#include <Dodidure/tests/TablePrintManager.h>
+#include <Dodidure/TablePrintManager.h>
 
 #include <Dodidure/impl/CPrinteryServer.h>
 #include <Wirely/impl/HttpAccess.h>
 #include <Strata/NetworkClientFactory.h>
-#include <Core/impl/ApplicationConfiguration.h>
-#include <Core/impl/AsyncRequestFactory.h>
+#include <Core/ApplicationConfiguration.h>
+#include <Core/AsyncRequestFactory.h>
 
 #include <Core/Logger.h>
 

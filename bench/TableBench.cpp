@@ -16,9 +16,9 @@
 #include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationFactoryManager.h>
 
-#include <Content/impl/ContentServices.h>
+#include <Content/ContentServices.h>
 
-#include <Core/impl/ApplicationMemory.h>
+#include <Core/ApplicationMemory.h>
 #include <Core/impl/ObjectRegistry.h>
 
 #include "BenchSupport.h"

@@ -10,9 +10,9 @@
 
 #include <Serialization/SerializationFactoryManager.h>
 
-#include <Content/impl/ContentServices.h>
+#include <Content/ContentServices.h>
 
-#include <Core/impl/ApplicationMemory.h>
+#include <Core/ApplicationMemory.h>
 #include <Core/impl/ObjectRegistry.h>
 
 #include <memory>

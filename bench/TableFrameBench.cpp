@@ -2,7 +2,7 @@
 // its visible edges and vertex joins, and render() into the recording painter beside a replay of the
 // very calls render() made into the same painter (what drawing costs without the renderer's work).
 
-#include <Host/RecordingPainter.h>
+#include <Tessel/RecordingPainter.h>
 
 #include <Tessel/IFontManagerProvider.h>
 #include <Tessel/table/FrameFormats.h>
@@ -15,9 +15,9 @@
 
 #include <Serialization/SerializationFactoryManager.h>
 
-#include <Content/impl/ContentServices.h>
+#include <Content/ContentServices.h>
 
-#include <Core/impl/ApplicationMemory.h>
+#include <Core/ApplicationMemory.h>
 #include <Core/impl/ObjectRegistry.h>
 
 #include "BenchSupport.h"
@@ -57,7 +57,7 @@ const std::shared_ptr<tableX::TableXItem>& benchTable()
 }
 
 // Keeps the calls render() makes, to hand the same calls to another painter.
-class CapturingPainter : public Host::RecordingPainter
+class CapturingPainter : public RecordingPainter
 {
 public:
     struct Call
@@ -141,7 +141,7 @@ void Render(benchmark::State& state)
 {
     const auto& table = benchTable();
     table->visibleEdges();
-    Host::RecordingPainter painter;
+    RecordingPainter painter;
     const tableX::TableXFrameRenderer renderer(&painter, table);
     for (auto _ : state) {
         painter.clear();
@@ -154,7 +154,7 @@ BENCHMARK(Render)->Apply(measure);
 void ReplayedCalls(benchmark::State& state)
 {
     const CapturingPainter& calls = capturedCalls();
-    Host::RecordingPainter painter;
+    RecordingPainter painter;
     for (auto _ : state) {
         painter.clear();
         calls.replay(painter);
@@ -168,7 +168,7 @@ bool repeatRenderKeepsTheEdges()
 {
     const auto& table = benchTable();
     const auto before = table->visibleEdges();
-    Host::RecordingPainter painter;
+    RecordingPainter painter;
     tableX::TableXFrameRenderer(&painter, table).render();
     tableX::TableXFrameRenderer(&painter, table).render();
     const auto& after = table->visibleEdges();

@@ -3,7 +3,7 @@
 // and scaled by hand, and the peak memory of each, taken
 // in a fresh run of this program.
 
-#include <Tessel/table/impl/TableXFormatManager.h>
+#include <Tessel/table/TableXFormatManager.h>
 
 #include <Core/OffscreenPlatform.h>
 

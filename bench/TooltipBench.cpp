@@ -7,10 +7,10 @@
 #include <Vistrel/AdvancedToolTips/impl/FileBasedAdvancedToolTipDataSource.h>
 #include <Vistrel/impl/TaggedPushButton.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 #include <Core/OffscreenPlatform.h>
-#include <Core/impl/FeatureRegistry.h>
+#include <Core/FeatureRegistry.h>
 #include <Core/impl/Localization.h>
 #include <Core/testing/ManualTimerFactory.h>
 

@@ -8,7 +8,7 @@
 #include "BenchSupport.h"
 
 #include <Trovia/impl/AssetPackageManager.h>
-#include <Trovia/impl/ContentServerWrapper.h>
+#include <Trovia/ContentServerWrapper.h>
 
 #include <Wirely/impl/HttpAccess.h>
 #include <Wirely/testing/LoopbackHttpServer.h>
@@ -17,12 +17,12 @@
 #include <Strata/NetworkClientFactory.h>
 #include <Strata/src/Network/HttpProxySettings.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 #include <Core/Logger.h>
-#include <Core/impl/ApplicationConfiguration.h>
-#include <Core/impl/ApplicationMemory.h>
-#include <Core/impl/AsyncRequestFactory.h>
+#include <Core/ApplicationConfiguration.h>
+#include <Core/ApplicationMemory.h>
+#include <Core/AsyncRequestFactory.h>
 
 #include <httplib.h>
 

@@ -5,15 +5,15 @@
 
 #include "BenchSupport.h"
 
-#include <Trovia/impl/AssetPackage.h>
+#include <Trovia/AssetPackage.h>
 #include <Trovia/impl/MetacomContentSource.h>
 
 #include <Content/AbstractContents.h>
 #include <Content/impl/StandInContentFactories.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
+#include <Core/FileSystem/PathFactory.h>
 #include <Core/Logger.h>
-#include <Core/impl/ApplicationConfiguration.h>
+#include <Core/ApplicationConfiguration.h>
 
 #include <QDir>
 #include <QFile>

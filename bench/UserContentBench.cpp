@@ -5,14 +5,14 @@
 
 #include "BenchSupport.h"
 
-#include <Trovia/impl/UserContentManager.h>
+#include <Trovia/UserContentManager.h>
 
 #include <Content/ContentGroups.h>
-#include <Content/impl/ContentServices.h>
+#include <Content/ContentServices.h>
 #include <Content/impl/ContentSourceSerializer.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 #include <Core/Logger.h>
 #include <Core/impl/ObjectRegistry.h>
 #include <Core/testing/ManualTimerFactory.h>

@@ -6,11 +6,12 @@
 
 #include <Vistrel/impl/SharedPixmapProvider.h>
 #include <Vistrel/impl/ViewFontMetricsProvider.h>
+#include <Tessel/QtFont.h>
 
 #include <Tessel/Font.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 #include <Core/OffscreenPlatform.h>
 
 #include "../Libraries/Vistrel/tests/ImageGenerator.h"
@@ -64,7 +65,7 @@ const MeasuredTexts& measuredTexts()
             font.setPointSize(8 + (i % 8) * 2);
             font.setWeight(i % 3 == 0 ? 700 : i % 3 == 1 ? 400 : 300);
             font.setItalic(i % 5 == 0);
-            result.qtFonts.push_back(uibase::toQFont(font));
+            result.qtFonts.push_back(worksheet::model::toQFont(font));
             result.fonts.push_back(std::move(font));
             std::string text = words.substr(static_cast<std::size_t>(i % 15), static_cast<std::size_t>(1 + i % 40));
             if (i % 17 == 0)

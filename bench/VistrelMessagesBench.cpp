@@ -6,7 +6,7 @@
 #include <Vistrel/impl/NotificationTable.h>
 #include <Vistrel/impl/NotificationTableModel.h>
 
-#include <Core/FileSystem/impl/Path.h>
+#include <Core/FileSystem/Path.h>
 #include <Core/JsonUtils.h>
 #include <Core/OffscreenPlatform.h>
 #include <Trovia/IUserContentManager.h>

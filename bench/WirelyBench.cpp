@@ -10,7 +10,7 @@
 
 #include <Wirely/TopLevelDomainValidator.h>
 #include <Wirely/impl/HttpAccess.h>
-#include <Wirely/impl/HttpServer.h>
+#include <Wirely/HttpServer.h>
 #include <Wirely/testing/LoopbackHttpServer.h>
 
 #include <Strata/IApplication.h>
@@ -19,7 +19,7 @@
 
 #include <Core/FileSystem/IAsyncRequest.h>
 #include <Core/Logger.h>
-#include <Core/impl/AsyncRequestFactory.h>
+#include <Core/AsyncRequestFactory.h>
 
 #include <httplib.h>
 

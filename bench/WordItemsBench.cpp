@@ -12,8 +12,8 @@
 #include <Tessel/IWordSearchPuzzleItem.h>
 
 #include <Drillforge/DrillforgeManager.h>
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleDrillforge.h>
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleExercise.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleDrillforge.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleExercise.h>
 
 #include <Plinth/INodeFactory.h>
 

@@ -11,8 +11,8 @@
 
 #include <Drillforge/DrillforgeManager.h>
 #include <Drillforge/WordSearchPuzzle/impl/PuzzleQuickLookup.h>
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleDrillforge.h>
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleExercise.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleDrillforge.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleExercise.h>
 
 #include <Serialization/DeSerializer.h>
 #include <Serialization/SerializationFactoryManager.h>

@@ -7,8 +7,8 @@
 #include <Wordling/IWordDictionaryModel.h>
 #include <Wordling/impl/WordsByTopicDB.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 #include <Core/LibraryEntry.h>
 #include <Core/impl/ObjectRegistry.h>
 

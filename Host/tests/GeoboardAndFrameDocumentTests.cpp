@@ -10,7 +10,7 @@
 #include <Tessel/IDocumentPage.h>
 #include <Tessel/IGeoboardItem.h>
 #include <Tessel/ITenTwentyFrameItem.h>
-#include <Tessel/impl/Geoboard.h>
+#include <Tessel/Geoboard.h>
 
 #include <Drillforge/Geoboard/GeoboardRubberBand.h>
 

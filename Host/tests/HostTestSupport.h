@@ -3,7 +3,7 @@
 #include <Core/IObjectRegistry.h>
 #include <Core/LibraryHandler.h>
 #include <Host/DocumentTree.h>
-#include <Host/ModelServices.h>
+#include <Tessel/testing/ModelLibraries.h>
 #include <Plinth/IGenericNodeFactory.h>
 #include <Serialization/ISerializationFactoryManager.h>
 
@@ -17,7 +17,7 @@ namespace JXV::Host::test {
 class ModelLibrariesTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { s_handler = loadModelLibraries(VELMORA_TEST_LIBRARY_DIR).release(); }
+    static void SetUpTestSuite() { s_handler = worksheet::model::loadModelLibraries(VELMORA_TEST_LIBRARY_DIR).release(); }
     static void TearDownTestSuite()
     {
         s_handler->getObjectRegistry()->releaseRegisteredObjects();

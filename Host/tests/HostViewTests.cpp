@@ -2,7 +2,7 @@
 // libraries are loaded.
 
 #include <Host/HostViews.h>
-#include <Host/ModelServices.h>
+#include <Tessel/testing/ModelLibraries.h>
 
 #include <Panora/INode.h>
 #include <Panora/INodeComponentFactory.h>
@@ -18,7 +18,7 @@ using namespace JXV::worksheet;
 TEST(HostViews, TheDocumentAndItsPagesGetViewNodesBoundToTheirModelNodes)
 {
     Host::addHostViewCreators();
-    const auto handler = Host::loadModelLibraries(VELMORA_TEST_LIBRARY_DIR);
+    const auto handler = worksheet::model::loadModelLibraries(VELMORA_TEST_LIBRARY_DIR);
     handler->loadConfiguration({"Panora"});
     const auto registry = handler->getObjectRegistry();
 

@@ -2,7 +2,7 @@
 // view creators the host added.
 
 #include <Host/HostViews.h>
-#include <Host/ModelServices.h>
+#include <Tessel/testing/ModelLibraries.h>
 #include <Host/ObjectFactoryConnection.h>
 
 #include <Strata/src/Serialization/ObjectFactory.h>
@@ -12,7 +12,7 @@
 TEST(HostObjectFactory, AsksTheGenericViewFactoriesWhileTheRegistryHoldsThem)
 {
     JXV::Host::addHostViewCreators();
-    const auto handler = JXV::Host::loadModelLibraries(VELMORA_TEST_LIBRARY_DIR);
+    const auto handler = JXV::worksheet::model::loadModelLibraries(VELMORA_TEST_LIBRARY_DIR);
     handler->loadConfiguration({"Panora"});
     const auto registry = handler->getObjectRegistry();
     JXV::Host::connectObjectFactory(*registry);

@@ -9,7 +9,7 @@
 
 #include <Core/Signals/Signal.h>
 #include <Core/Signals/SignalDelayer.h>
-#include <Core/impl/AbstractChangedSignaler.h>
+#include <Core/AbstractChangedSignaler.h>
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include <Panora/INode.h>
 #include <Panora/PanoraExport.h>
 
-#include <Core/impl/HierarchyElement.h>
+#include <Core/HierarchyElement.h>
 
 #include <nod/nod.hpp>
 

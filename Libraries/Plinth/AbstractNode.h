@@ -4,8 +4,8 @@
 #include <Plinth/IEditableNode.h>
 #include <Plinth/PlinthExport.h>
 
-#include <Core/impl/AbstractChangedSignaler.h>
-#include <Core/impl/HierarchyElement.h>
+#include <Core/AbstractChangedSignaler.h>
+#include <Core/HierarchyElement.h>
 #include <Serialization/AbstractSerializationPropContainer.h>
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include <Serialization/AbstractSerializationPropContainer.h>
 #include <Serialization/ISerializationObject.h>
 
-#include <Core/impl/AbstractChangedSignaler.h>
+#include <Core/AbstractChangedSignaler.h>
 
 namespace JXV::serialization {
 

@@ -5,7 +5,7 @@
 
 #include <Serialization/AbstractSerializationPropContainer.h>
 
-#include <Core/impl/AbstractChangedSignaler.h>
+#include <Core/AbstractChangedSignaler.h>
 
 #include <string>
 

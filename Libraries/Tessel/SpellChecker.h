@@ -7,7 +7,7 @@
 
 #include <Lexica/UniString.h>
 
-#include <Core/impl/AbstractChangedSignaler.h>
+#include <Core/AbstractChangedSignaler.h>
 
 #include <vector>
 

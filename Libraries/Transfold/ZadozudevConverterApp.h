@@ -2,7 +2,7 @@
 
 #include <Transfold/TransfoldExport.h>
 
-#include <Hostwork/impl/DorvaneApplication.h>
+#include <Hostwork/DorvaneApplication.h>
 
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/Version.h>

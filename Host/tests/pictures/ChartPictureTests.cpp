@@ -1,4 +1,4 @@
-#include <Host/ModelServices.h>
+#include <Tessel/testing/ModelLibraries.h>
 #include <Host/RenderJob.h>
 #include <Host/SampleDocument.h>
 
@@ -35,7 +35,7 @@ class SampleChartPicture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_handler = loadModelLibraries(QStringLiteral(VELMORA_TEST_LIBRARY_DIR));
+        m_handler = worksheet::model::loadModelLibraries(QStringLiteral(VELMORA_TEST_LIBRARY_DIR));
         const auto nodes = m_handler->getObjectRegistry()->getObject<IGenericNodeFactory>("GENERIC_MODEL_NODE_FACTORY");
         m_document = INodeFactory::create<IDocumentNode>(nodes.get(), IDocumentNode::NODE_TYPE_ID);
         m_document->hierarchy()->appendChild(INodeFactory::create<IDocumentPage>(nodes.get(), IDocumentPage::NODE_TYPE_ID));

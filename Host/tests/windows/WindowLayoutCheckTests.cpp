@@ -2,7 +2,7 @@
 
 #include <Host/WindowLayoutCheck.h>
 
-#include <Core/testing/ScreenSize.h>
+#include <Core/ScreenSize.h>
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include <Agora/impl/CatalogueDownloadPath.h>
 
-#include <Core/FileSystem/impl/AsyncRequest.h>
+#include <Core/FileSystem/AsyncRequest.h>
 
 #include <QTimer>
 

@@ -3,7 +3,7 @@
 #include <Agora/LocalMarketplaceAL.h>
 
 #include <Core/FileSystem/IAsyncReadablePath.h>
-#include <Core/FileSystem/impl/Path.h>
+#include <Core/FileSystem/Path.h>
 
 namespace JXV::marketplace {
 

@@ -3,7 +3,7 @@
 #include <Agora/impl/CatalogueDownloadPath.h>
 
 #include <Core/BaseException.h>
-#include <Core/FileSystem/impl/AsyncRequest.h>
+#include <Core/FileSystem/AsyncRequest.h>
 #include <Core/IApplicationConfiguration.h>
 #include <Core/Logger.h>
 #include <Core/RichTextLinks.h>

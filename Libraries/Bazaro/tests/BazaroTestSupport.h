@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <Core/impl/ApplicationMemory.h>
+#include <Core/ApplicationMemory.h>
 #include <Vistrel/IContextHelp.h>
 #include <Vistrel/IDocumentItemHelper.h>
 

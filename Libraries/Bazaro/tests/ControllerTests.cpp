@@ -16,12 +16,12 @@
 #include <Vistrel/impl/ProgressBarDialog.h>
 #include <Vistrel/impl/ProgressBarDialogForm.h>
 
-#include <Core/FileSystem/impl/AsyncRequest.h>
-#include <Core/FileSystem/impl/Path.h>
+#include <Core/FileSystem/AsyncRequest.h>
+#include <Core/FileSystem/Path.h>
 #include <Core/LogCapture.h>
 #include <Core/testing/CpuTime.h>
 #include <Core/testing/ManualTimerFactory.h>
-#include <Core/impl/FeatureRegistry.h>
+#include <Core/FeatureRegistry.h>
 #include <Core/impl/ObjectRegistry.h>
 
 #include <QDir>

@@ -9,9 +9,9 @@
 #include <Bazaro/GroupTreeWidget.h>
 #include <Bazaro/MarketplaceConstants.h>
 
-#include <Core/impl/ApplicationMemory.h>
-#include <Core/testing/ScreenSize.h>
-#include <Core/impl/FeatureRegistry.h>
+#include <Core/ApplicationMemory.h>
+#include <Core/ScreenSize.h>
+#include <Core/FeatureRegistry.h>
 #include <FakeMarketplaceAL.h>
 #include <Vistrel/impl/WarningBarWidget.h>
 

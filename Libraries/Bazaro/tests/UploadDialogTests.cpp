@@ -4,7 +4,7 @@
 #include <Bazaro/GroupTreeWidget.h>
 
 #include <Core/LogCapture.h>
-#include <Core/testing/ScreenSize.h>
+#include <Core/ScreenSize.h>
 #include "BazaroTestSupport.h"
 #include <Vistrel/IContextHelp.h>
 #include <Vistrel/IDocumentItemHelper.h>

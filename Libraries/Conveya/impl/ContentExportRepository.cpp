@@ -1,4 +1,4 @@
-#include "ContentExportRepository.h"
+#include <Conveya/ContentExportRepository.h>
 
 #include <Core/BaseException.h>
 

@@ -2,7 +2,7 @@
 
 #include <Conveya/Chalkon/ChalkonZadozudev.h>
 #include <Glimpso/IZaptDataEndpointProvider.h>
-#include <Conveya/impl/ContentExportRepository.h>
+#include <Conveya/ContentExportRepository.h>
 
 #include <Core/BaseException.h>
 

@@ -3,7 +3,7 @@
 // over a fixed table and the Core configuration pointing the client at the fake.
 
 #include "FakePrintShop.h"
-#include "TablePrintManager.h"
+#include <Dodidure/TablePrintManager.h>
 
 #include <Dodidure/IPrintManager.h>
 #include <Dodidure/impl/CPrinteryServer.h>
@@ -14,8 +14,8 @@
 
 #include <Core/FileSystem/IAsyncRequest.h>
 #include <Core/LogCapture.h>
-#include <Core/impl/ApplicationConfiguration.h>
-#include <Core/impl/AsyncRequestFactory.h>
+#include <Core/ApplicationConfiguration.h>
+#include <Core/AsyncRequestFactory.h>
 
 #include <nlohmann/json.hpp>
 

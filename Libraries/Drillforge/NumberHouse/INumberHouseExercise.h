@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Drillforge/IVaryingElementTypesExercise.h>
-#include <Drillforge/NumberHouse/impl/NumberHouseExerciseConfig.h>
+#include <Drillforge/NumberHouse/NumberHouseExerciseConfig.h>
 
 #include <Exercise/Element.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Drillforge/IVaryingElementTypesExercise.h>
-#include <Drillforge/NumberPyramid/impl/NumberPyramidExerciseConfig.h>
+#include <Drillforge/NumberPyramid/NumberPyramidExerciseConfig.h>
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include <Drillforge/IExercise.h>
 #include <Drillforge/WordSearchPuzzle/IWordSearchPuzzleCell.h>
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleExerciseConfig.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleExerciseConfig.h>
 
 #include <cstddef>
 #include <cstdint>

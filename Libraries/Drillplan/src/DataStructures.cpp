@@ -2,7 +2,7 @@
 
 #include "ArchiveFields.h"
 
-#include <Exercise/impl/OperandArithmetic.h>
+#include <Exercise/OperandArithmetic.h>
 
 #include <cstdint>
 #include <limits>

@@ -1,5 +1,5 @@
 #include <Exercise/OperandValue.h>
-#include <Exercise/impl/OperandArithmetic.h>
+#include <Exercise/OperandArithmetic.h>
 
 #include <limits>
 

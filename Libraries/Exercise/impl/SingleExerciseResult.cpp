@@ -1,5 +1,5 @@
 #include <Exercise/SingleExerciseResult.h>
-#include <Exercise/impl/OperandArithmetic.h>
+#include <Exercise/OperandArithmetic.h>
 
 #include <cstdint>
 #include <utility>

@@ -3,7 +3,7 @@
 // The environment of the cell tests: cells read from short JSON, the failures cells report, and an
 // exercise's list of cells read through the factory manager as a document reader reads it.
 
-#include <Tessel/tests/ValueTestSupport.h>
+#include <Serialization/testing/ValueTestSupport.h>
 
 #include <Exercise/Element.h>
 #include <Exercise/IElement.h>

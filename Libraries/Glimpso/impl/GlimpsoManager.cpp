@@ -1,11 +1,11 @@
 #include "GlimpsoManager.h"
 
-#include "GlimpsoServer.h"
+#include <Glimpso/GlimpsoServer.h>
 #include "Timers.h"
 
 #include <Glimpso/IGlimpsoExportController.h>
 
-#include <Wirely/impl/HttpServer.h>
+#include <Wirely/HttpServer.h>
 
 #include <Core/BaseException.h>
 #include <Core/IObjectRegistry.h>

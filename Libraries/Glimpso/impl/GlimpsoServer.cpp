@@ -1,4 +1,4 @@
-#include "GlimpsoServer.h"
+#include <Glimpso/GlimpsoServer.h>
 
 #include "Timers.h"
 

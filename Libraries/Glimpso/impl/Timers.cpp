@@ -1,6 +1,6 @@
 #include "Timers.h"
 
-#include <Core/impl/QtTimer.h>
+#include <Core/QtTimer.h>
 
 namespace JXV::glimpso {
 

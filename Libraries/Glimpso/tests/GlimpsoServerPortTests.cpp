@@ -2,7 +2,7 @@
 
 #include "server/ServerTestSupport.h"
 
-#include <Wirely/impl/HttpServer.h>
+#include <Wirely/HttpServer.h>
 
 #include <Core/BaseException.h>
 

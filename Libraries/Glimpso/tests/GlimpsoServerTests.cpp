@@ -1,11 +1,11 @@
 #include "GlimpsoTestSupport.h"
 
 #include <Wirely/ServerEventDescs.h>
-#include <Wirely/impl/HttpServer.h>
+#include <Wirely/HttpServer.h>
 
 #include <Core/BaseException.h>
 #include <Core/EventHistory.h>
-#include <Core/impl/TimerFactory.h>
+#include <Core/TimerFactory.h>
 
 #include <gtest/gtest.h>
 

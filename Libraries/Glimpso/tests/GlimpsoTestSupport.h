@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Glimpso/impl/GlimpsoServer.h>
+#include <Glimpso/GlimpsoServer.h>
 
 #include "server/ServerTestSupport.h"
 

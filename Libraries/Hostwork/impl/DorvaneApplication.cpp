@@ -1,4 +1,4 @@
-#include <Hostwork/impl/DorvaneApplication.h>
+#include <Hostwork/DorvaneApplication.h>
 
 #include <Hostwork/impl/ApplicationWrapper.h>
 

@@ -1,4 +1,4 @@
-#include <Hostwork/impl/JxvPathInitializer.h>
+#include <Hostwork/JxvPathInitializer.h>
 
 #include <Hostwork/impl/FolderCreation.h>
 

@@ -2,7 +2,7 @@
 
 #include <Hostwork/IApplicationUtils.h>
 #include <Hostwork/IApplicationWrapper.h>
-#include <Hostwork/impl/DorvaneApplication.h>
+#include <Hostwork/DorvaneApplication.h>
 
 #include <Core/IApplicationMemory.h>
 #include <Core/LogCapture.h>

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include <Hostwork/impl/JxvPathInitializer.h>
+#include <Hostwork/JxvPathInitializer.h>
 
 #include <Core/BaseException.h>
 #include <Core/LogCapture.h>

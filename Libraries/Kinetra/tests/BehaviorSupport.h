@@ -8,7 +8,7 @@
 #include <Kinetra/behaviors/AbstractBehavior.h>
 
 #include <Core/FileSystem/IPath.h>
-#include <Core/FileSystem/impl/PathFactory.h>
+#include <Core/FileSystem/PathFactory.h>
 #include <Core/LogCapture.h>
 
 #include <gtest/gtest.h>

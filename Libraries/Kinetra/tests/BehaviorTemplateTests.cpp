@@ -3,7 +3,7 @@
 #include <Kinetra/behaviors/AbstractBehavior.h>
 
 #include <Core/FileSystem/IPath.h>
-#include <Core/FileSystem/impl/PathFactory.h>
+#include <Core/FileSystem/PathFactory.h>
 
 #include <QDir>
 #include <QFile>

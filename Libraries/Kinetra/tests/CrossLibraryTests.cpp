@@ -4,7 +4,7 @@
 #include <Kinetra/behaviors/AbstractBehavior.h>
 #include <Kinetra/impl/GenericNodeFactory.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
+#include <Core/FileSystem/PathFactory.h>
 
 #include <Core/LibraryHandler.h>
 #include <Core/impl/ObjectRegistry.h>

@@ -9,7 +9,7 @@
 #include <Kinetra/types/DragData.h>
 #include <Kinetra/types/ValueSubSlots.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
+#include <Core/FileSystem/PathFactory.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <Core/BaseException.h>
 #include <Core/LogCapture.h>
-#include <Core/impl/FeatureRegistry.h>
+#include <Core/FeatureRegistry.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <Core/BaseException.h>
 #include <Core/LogCapture.h>
-#include <Core/impl/Hierarchy.h>
+#include <Core/Hierarchy.h>
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include <Plinth/AbstractNode.h>
 #include <Plinth/impl/ContentRefCollector.h>
-#include <Plinth/impl/DefaultComponents.h>
+#include <Plinth/DefaultComponents.h>
 
-#include <Core/impl/Hierarchy.h>
+#include <Core/Hierarchy.h>
 
 namespace JXV::worksheet::model {
 

@@ -6,7 +6,7 @@
 
 #include <Content/IContentRefProvider.h>
 #include <Core/IHierarchy.h>
-#include <Core/impl/Hierarchy.h>
+#include <Core/Hierarchy.h>
 
 #include <nod/nod.hpp>
 

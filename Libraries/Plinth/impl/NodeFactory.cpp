@@ -1,7 +1,7 @@
 #include <Plinth/impl/NodeFactory.h>
 
 #include <Plinth/UndefinedNode.h>
-#include <Plinth/impl/DefaultComponents.h>
+#include <Plinth/DefaultComponents.h>
 
 namespace JXV::worksheet::model {
 

@@ -4,7 +4,7 @@
 #include <Plinth/impl/NodeCheckerFactory.h>
 
 #include <Core/LogCapture.h>
-#include <Core/impl/FeatureRegistry.h>
+#include <Core/FeatureRegistry.h>
 
 #include <QJsonDocument>
 

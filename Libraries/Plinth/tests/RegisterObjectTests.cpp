@@ -6,7 +6,7 @@
 #include <Plinth/NodeFactoryRegistry.h>
 
 #include <Core/LogCapture.h>
-#include <Core/impl/FeatureRegistry.h>
+#include <Core/FeatureRegistry.h>
 #include <Core/impl/ObjectRegistry.h>
 
 #include <QJsonDocument>

@@ -12,7 +12,7 @@
 #include <Content/IContentFactory.h>
 #include <Content/IContentRefProvider.h>
 #include <Core/IObjectRegistry.h>
-#include <Core/impl/AbstractChangedSignaler.h>
+#include <Core/AbstractChangedSignaler.h>
 #include <Serialization/SerializationObject.h>
 #include <Serialization/SerializationPropertyUtils.h>
 #include <Trovia/IAssetPackageManager.h>

@@ -1,8 +1,8 @@
 #include <Strata/GlimpsoServerSystemCheckTask.h>
 
-#include <Glimpso/impl/GlimpsoServer.h>
+#include <Glimpso/GlimpsoServer.h>
 
-#include <Wirely/impl/HttpServer.h>
+#include <Wirely/HttpServer.h>
 
 #include <Core/BaseException.h>
 

@@ -2,7 +2,7 @@
 
 #include "GlimpsoTestSupport.h"
 
-#include <Core/impl/TimerFactory.h>
+#include <Core/TimerFactory.h>
 
 #include <gtest/gtest.h>
 

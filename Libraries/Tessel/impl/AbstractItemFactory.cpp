@@ -4,7 +4,7 @@
 #include <Tessel/impl/FontProperties.h>
 #include <Tessel/impl/UndefinedItem.h>
 
-#include <Plinth/impl/DefaultComponents.h>
+#include <Plinth/DefaultComponents.h>
 
 #include <Core/BaseException.h>
 

@@ -9,7 +9,7 @@
 #include <Serialization/SerializationProperty.h>
 
 #include <Core/Signals/Signal.h>
-#include <Core/impl/AbstractChangedSignaler.h>
+#include <Core/AbstractChangedSignaler.h>
 
 #include <nod/nod.hpp>
 

@@ -1,4 +1,4 @@
-#include <Tessel/impl/CropEffect.h>
+#include <Tessel/CropEffect.h>
 
 #include <Serialization/DefaultSerializationFactory.h>
 

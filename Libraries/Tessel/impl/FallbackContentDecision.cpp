@@ -1,5 +1,5 @@
 // The fallback decision of the legacy content serializer and its three lookups.
-#include <Tessel/impl/LegacyContentSerializer.h>
+#include <Tessel/LegacyContentSerializer.h>
 
 #include <Tessel/impl/ContentLog.h>
 #include <Tessel/impl/ImageFitting.h>

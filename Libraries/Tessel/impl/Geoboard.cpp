@@ -1,4 +1,4 @@
-#include <Tessel/impl/Geoboard.h>
+#include <Tessel/Geoboard.h>
 
 #include <Serialization/DefaultSerializationFactory.h>
 

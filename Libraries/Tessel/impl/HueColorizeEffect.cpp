@@ -1,4 +1,4 @@
-#include <Tessel/impl/HueColorizeEffect.h>
+#include <Tessel/HueColorizeEffect.h>
 
 #include <Tessel/impl/GrayLevel.h>
 #include <Tessel/impl/SetAndNotify.h>

@@ -1,8 +1,8 @@
 #include <Tessel/impl/ImageEffectsPipeline.h>
 
-#include <Tessel/impl/CropEffect.h>
+#include <Tessel/CropEffect.h>
 #include <Tessel/impl/GrayLevel.h>
-#include <Tessel/impl/HueColorizeEffect.h>
+#include <Tessel/HueColorizeEffect.h>
 #include <Tessel/impl/SetAndNotify.h>
 #include <Tessel/impl/TransparencyEffect.h>
 

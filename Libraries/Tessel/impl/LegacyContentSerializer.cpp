@@ -1,4 +1,4 @@
-#include <Tessel/impl/LegacyContentSerializer.h>
+#include <Tessel/LegacyContentSerializer.h>
 
 #include <Tessel/impl/ContentLog.h>
 #include <Tessel/impl/ImageFitting.h>

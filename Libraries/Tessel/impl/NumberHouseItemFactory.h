@@ -4,9 +4,9 @@
 #include <Tessel/INumberHouseItem.h>
 #include <Tessel/impl/NumberHouseItem.h>
 
-#include <Drillforge/NumberHouse/impl/NumberHouseDrillforge.h>
-#include <Drillforge/NumberHouse/impl/NumberHouseExercise.h>
-#include <Drillforge/NumberHouse/impl/NumberHouseExerciseConfig.h>
+#include <Drillforge/NumberHouse/NumberHouseDrillforge.h>
+#include <Drillforge/NumberHouse/NumberHouseExercise.h>
+#include <Drillforge/NumberHouse/NumberHouseExerciseConfig.h>
 
 namespace JXV::worksheet::model {
 

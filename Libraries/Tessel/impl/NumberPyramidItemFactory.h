@@ -4,9 +4,9 @@
 #include <Tessel/INumberPyramidItem.h>
 #include <Tessel/impl/NumberPyramidItem.h>
 
-#include <Drillforge/NumberPyramid/impl/NumberPyramidDrillforge.h>
-#include <Drillforge/NumberPyramid/impl/NumberPyramidExercise.h>
-#include <Drillforge/NumberPyramid/impl/NumberPyramidExerciseConfig.h>
+#include <Drillforge/NumberPyramid/NumberPyramidDrillforge.h>
+#include <Drillforge/NumberPyramid/NumberPyramidExercise.h>
+#include <Drillforge/NumberPyramid/NumberPyramidExerciseConfig.h>
 
 namespace JXV::worksheet::model {
 

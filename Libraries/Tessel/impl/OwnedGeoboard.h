@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Tessel/IGeoboardItem.h>
-#include <Tessel/impl/Geoboard.h>
+#include <Tessel/Geoboard.h>
 
 #include <Serialization/AbstractSerializationPropContainer.h>
 #include <Serialization/SerializationProperty.h>

@@ -5,7 +5,7 @@
 #include <Tessel/impl/ItemColorTheme.h>
 #include <Tessel/impl/VisualFrame.h>
 #include <Tessel/impl/InternalLinkManager.h>
-#include <Tessel/table/impl/TableXFormatManager.h>
+#include <Tessel/table/TableXFormatManager.h>
 
 #include <Serialization/SerializationFactoryManager.h>
 

@@ -5,9 +5,9 @@
 #include <Tessel/impl/NodeFactoryRegistrator.h>
 #include <Tessel/impl/TextBoxFamilyFactory.h>
 
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleDrillforge.h>
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleExercise.h>
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleExerciseConfig.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleDrillforge.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleExercise.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleExerciseConfig.h>
 
 namespace JXV::worksheet::model {
 

@@ -6,7 +6,7 @@
 #include <Serialization/AbstractSerializationPropContainer.h>
 
 #include <Core/Signals/LazySignal.h>
-#include <Core/impl/AbstractChangedSignaler.h>
+#include <Core/AbstractChangedSignaler.h>
 
 #include <memory>
 #include <optional>

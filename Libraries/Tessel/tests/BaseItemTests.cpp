@@ -9,7 +9,7 @@
 #include <Tessel/impl/UndefinedItem.h>
 
 #include <Plinth/Comparable.h>
-#include <Plinth/impl/DefaultComponents.h>
+#include <Plinth/DefaultComponents.h>
 
 #include <Core/LogCapture.h>
 

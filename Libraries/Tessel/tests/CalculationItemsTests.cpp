@@ -24,7 +24,7 @@
 
 #include <Plinth/IGenericNodeFactory.h>
 #include <Plinth/NodeFactoryRegistry.h>
-#include <Plinth/impl/DefaultComponents.h>
+#include <Plinth/DefaultComponents.h>
 
 #include <Serialization/ISerializationFactoryManager.h>
 

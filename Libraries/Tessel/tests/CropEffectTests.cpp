@@ -1,7 +1,7 @@
-#include "ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 
 #include <Tessel/ICropEffect.h>
-#include <Tessel/impl/CropEffect.h>
+#include <Tessel/CropEffect.h>
 
 #include <QColor>
 #include <QImage>

@@ -1,10 +1,10 @@
 #include <Tessel/impl/FontProperties.h>
 
-#include "ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 
 #include <Core/BaseException.h>
 #include <Core/LogCapture.h>
-#include <Core/impl/ApplicationMemory.h>
+#include <Core/ApplicationMemory.h>
 
 #include <gmock/gmock.h>
 

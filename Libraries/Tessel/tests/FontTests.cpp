@@ -1,7 +1,7 @@
 #include <Tessel/Font.h>
 #include <Tessel/impl/FontProperties.h>
 
-#include "ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 
 #include <Serialization/SerializationProperty.h>
 

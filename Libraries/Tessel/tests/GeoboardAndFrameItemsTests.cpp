@@ -2,7 +2,7 @@
 
 #include <Tessel/IGeoboardItem.h>
 #include <Tessel/ITenTwentyFrameItem.h>
-#include <Tessel/impl/Geoboard.h>
+#include <Tessel/Geoboard.h>
 #include <Tessel/impl/GeoboardItemFactory.h>
 #include <Tessel/impl/TenTwentyFrameItemFactory.h>
 #include <Tessel/impl/TenTwentyFramePoint.h>

@@ -1,6 +1,6 @@
-#include "ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 
-#include <Tessel/impl/Geoboard.h>
+#include <Tessel/Geoboard.h>
 
 #include <Drillforge/Geoboard/GeoboardRubberBand.h>
 

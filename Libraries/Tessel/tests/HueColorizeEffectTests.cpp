@@ -1,7 +1,7 @@
-#include "ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 
 #include <Tessel/IHueColorizeEffect.h>
-#include <Tessel/impl/HueColorizeEffect.h>
+#include <Tessel/HueColorizeEffect.h>
 
 #include <QColor>
 #include <QImage>

@@ -1,8 +1,8 @@
-#include "ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 
 #include <Tessel/IImageEffectsPipeline.h>
-#include <Tessel/impl/CropEffect.h>
-#include <Tessel/impl/HueColorizeEffect.h>
+#include <Tessel/CropEffect.h>
+#include <Tessel/HueColorizeEffect.h>
 #include <Tessel/impl/ImageEffectsPipeline.h>
 #include <Tessel/impl/TransparencyEffect.h>
 

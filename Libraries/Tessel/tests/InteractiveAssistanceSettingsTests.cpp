@@ -1,11 +1,11 @@
 #include <Tessel/impl/InteractiveAssistanceSettings.h>
 #include <Tessel/impl/InteractiveAssistanceSettingsFactory.h>
 
-#include "ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 
 #include <Core/BaseException.h>
 #include <Core/LogCapture.h>
-#include <Core/impl/ApplicationMemory.h>
+#include <Core/ApplicationMemory.h>
 #include <Core/impl/ObjectRegistry.h>
 
 #include <gmock/gmock.h>

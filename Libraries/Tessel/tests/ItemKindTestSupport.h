@@ -5,7 +5,7 @@
 // and the child text lines of the kinds that read their tasks from them.
 
 #include "ItemModelTestSupport.h"
-#include "ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 
 #include <Tessel/AbstractItemFactory.h>
 #include <Tessel/BaseItem.h>
@@ -20,7 +20,7 @@
 #include <Plinth/INode.h>
 #include <Plinth/INodeFactory.h>
 #include <Plinth/NodeFactoryRegistry.h>
-#include <Plinth/impl/DefaultComponents.h>
+#include <Plinth/DefaultComponents.h>
 
 #include <Serialization/AbstractSerializationPropContainer.h>
 #include <Serialization/DeSerializer.h>

@@ -3,7 +3,7 @@
 // The environment of the item model's tests: a registry with the services the model fetches, the
 // host's way of saving and reading nodes, golden files and an ordered log of signals.
 
-#include "ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 
 #include <Tessel/IInteractiveAssistanceSettingsFactory.h>
 #include <Tessel/IItem.h>
@@ -13,10 +13,10 @@
 #include <Tessel/impl/ItemColorTheme.h>
 #include <Tessel/impl/VisualFrame.h>
 
-#include <Content/impl/ContentServices.h>
+#include <Content/ContentServices.h>
 
 #include <Core/IAppStateParam.h>
-#include <Core/impl/ApplicationConfiguration.h>
+#include <Core/ApplicationConfiguration.h>
 
 #include <Plinth/INodeFactory.h>
 #include <Plinth/impl/GenericNodeFactory.h>
@@ -27,8 +27,8 @@
 #include <Serialization/SerializationObjectManager.h>
 
 #include <Core/LibraryHandler.h>
-#include <Host/ModelServices.h>
-#include <Core/impl/ApplicationMemory.h>
+#include <Tessel/testing/ModelLibraries.h>
+#include <Core/ApplicationMemory.h>
 #include <Core/impl/ObjectRegistry.h>
 #include <Core/testing/CountingRegistry.h>
 #include <Core/Signals/Signal.h>
@@ -95,7 +95,7 @@ struct ModelServices
 // The model's libraries loaded as the host loads them, with the user's memory in-process.
 inline std::unique_ptr<LibraryHandler> loadModelLibraries()
 {
-    return Host::loadModelLibraries(QStringLiteral(VELMORA_TEST_LIBRARY_DIR));
+    return model::loadModelLibraries(QStringLiteral(VELMORA_TEST_LIBRARY_DIR));
 }
 
 // Saving as the host does: one object manager per pass, then the references. Nodes are written

@@ -1,6 +1,6 @@
 #include "LegacyContentTestSupport.h"
 
-#include <Content/impl/ContentServices.h>
+#include <Content/ContentServices.h>
 #include <Core/LogCapture.h>
 #include <Core/impl/ObjectRegistry.h>
 #include <Core/testing/CpuTime.h>

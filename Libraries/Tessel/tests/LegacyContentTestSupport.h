@@ -5,14 +5,14 @@
 
 #include "ContentFixtures.h"
 
-#include <Tessel/impl/LegacyContentSerializer.h>
+#include <Tessel/LegacyContentSerializer.h>
 
 #include <Content/Contents.h>
 #include <Content/impl/ContentSourceSerializer.h>
 #include <Content/impl/FallbackContentManager.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 
 #include <gtest/gtest.h>
 

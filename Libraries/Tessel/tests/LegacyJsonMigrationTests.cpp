@@ -1,4 +1,4 @@
-#include "ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 
 #include <Tessel/LegacyJsonMigration.h>
 

@@ -1,6 +1,6 @@
 #include <Tessel/impl/MarginComponent.h>
 
-#include "ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 
 #include <Core/BaseException.h>
 #include <Core/LogCapture.h>

@@ -1,6 +1,6 @@
 #include <Drillforge/Size.h>
 
-#include "ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 #include <Tessel/impl/SnappingAnchor.h>
 
-#include "ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 
 #include <climits>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include <Tessel/impl/VisualFrame.h>
 
 #include <Plinth/IContentRefCollector.h>
-#include <Plinth/impl/DefaultComponents.h>
+#include <Plinth/DefaultComponents.h>
 
 #include <gtest/gtest.h>
 

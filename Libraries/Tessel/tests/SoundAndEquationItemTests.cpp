@@ -15,7 +15,7 @@
 #include <Content/Contents.h>
 
 #include <Core/LogCapture.h>
-#include <Core/impl/ApplicationMemory.h>
+#include <Core/ApplicationMemory.h>
 #include <Core/testing/CpuTime.h>
 
 #include <gtest/gtest.h>

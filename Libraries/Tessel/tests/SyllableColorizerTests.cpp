@@ -1,6 +1,6 @@
 #include <Tessel/impl/SyllableColorizer.h>
 
-#include "ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 
 namespace JXV::worksheet::model::test {
 namespace {

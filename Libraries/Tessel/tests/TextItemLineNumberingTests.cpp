@@ -1,6 +1,6 @@
 #include <Tessel/impl/TextItemLineNumbering.h>
 
-#include "ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 
 #include <limits>
 

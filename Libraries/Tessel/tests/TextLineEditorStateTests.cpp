@@ -1,7 +1,7 @@
 #include <Tessel/impl/TextLineEditorEquationState.h>
 #include <Tessel/impl/TextLineEditorTextState.h>
 
-#include "ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 
 namespace JXV::worksheet::model::test {
 namespace {

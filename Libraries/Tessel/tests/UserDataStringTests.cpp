@@ -1,7 +1,7 @@
 #include <Tessel/impl/UserDataString.h>
 #include <Tessel/impl/UserDataStringMetaData.h>
 
-#include "ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 
 #include <limits>
 

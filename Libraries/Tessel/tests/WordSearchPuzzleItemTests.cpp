@@ -10,8 +10,8 @@
 #include <Tessel/impl/WordSearchPuzzleItem.h>
 
 #include <Drillforge/DrillforgeManager.h>
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleDrillforge.h>
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleExercise.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleDrillforge.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleExercise.h>
 
 #include <Wordling/IWordDictionaryModel.h>
 #include <Wordling/IWordsByTopicDB.h>

@@ -1,6 +1,6 @@
 #include <Tessel/ZaptBehavior.h>
 
-#include "ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 
 #include <Serialization/SerializationProperty.h>
 

@@ -8,8 +8,8 @@
 #include <Core/LibraryEntry.h>
 #include <Core/Migration/MigrationException.h>
 #include <Core/Migration/Migrator.h>
-#include <Core/impl/DiskServices.h>
-#include <Core/impl/FeatureRegistry.h>
+#include <Core/DiskServices.h>
+#include <Core/FeatureRegistry.h>
 #include <Core/impl/ObjectRegistry.h>
 
 namespace JXV::TransfoldTest {

@@ -2,7 +2,7 @@
 
 #include <Transfold/JsonFileWriting.h>
 
-#include <Core/FileSystem/impl/Path.h>
+#include <Core/FileSystem/Path.h>
 #include <Core/LogCapture.h>
 
 #include <QRegularExpression>

@@ -7,7 +7,7 @@
 #include <Transfold/ZadozudevDataModel_01_06.h>
 #include <Transfold/ZadozudevDataModel_02_00.h>
 
-#include <Core/FileSystem/impl/ArchiveCacheProvider.h>
+#include <Core/FileSystem/ArchiveCacheProvider.h>
 #include <Core/JsonUtils.h>
 #include <Core/Migration/MigrationException.h>
 #include <Core/testing/CpuTime.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 
 #include <KZip>
 #include <KZipFileEntry>

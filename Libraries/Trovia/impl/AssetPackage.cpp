@@ -1,4 +1,4 @@
-#include <Trovia/impl/AssetPackage.h>
+#include <Trovia/AssetPackage.h>
 
 #include <Trovia/impl/PackagePaths.h>
 

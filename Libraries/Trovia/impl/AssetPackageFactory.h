@@ -1,8 +1,8 @@
 #pragma once
 
-#include <Trovia/impl/AssetPackage.h>
+#include <Trovia/AssetPackage.h>
 
-#include <Content/impl/AbstractContentFactory.h>
+#include <Content/AbstractContentFactory.h>
 
 #include <Core/IApplicationConfiguration.h>
 #include <Core/ILanguageManager.h>

@@ -1,4 +1,4 @@
-#include <Trovia/impl/ContentServerWrapper.h>
+#include <Trovia/ContentServerWrapper.h>
 
 #include <Content/IHttpAccess.h>
 

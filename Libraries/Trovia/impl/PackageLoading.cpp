@@ -1,11 +1,11 @@
 // How a package lists its contents: from its inventory, or by walking its "resources" folders.
 
-#include <Trovia/impl/AssetPackage.h>
+#include <Trovia/AssetPackage.h>
 #include <Trovia/impl/PackageMetadata.h>
 #include <Trovia/impl/PackagePaths.h>
 
 #include <Content/IAudioContent.h>
-#include <Content/impl/ContentServices.h>
+#include <Content/ContentServices.h>
 
 #include <Core/BaseException.h>
 #include <Core/JsonUtils.h>

@@ -1,6 +1,6 @@
 #include <Trovia/impl/PackagePaths.h>
 
-#include <Content/impl/NamePath.h>
+#include <Content/NamePath.h>
 
 #include <Core/BaseException.h>
 #include <Core/FileSystem/IArchiveCacheProvider.h>

@@ -1,4 +1,4 @@
-#include <Trovia/impl/QvDocumentContent.h>
+#include <Trovia/QvDocumentContent.h>
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include <Trovia/impl/QvDocumentContentFactory.h>
+#include <Trovia/QvDocumentContentFactory.h>
 
-#include <Trovia/impl/QvDocumentContent.h>
+#include <Trovia/QvDocumentContent.h>
 
 #include <Content/PictureLimits.h>
 

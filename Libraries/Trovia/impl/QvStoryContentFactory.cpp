@@ -1,4 +1,4 @@
-#include <Trovia/impl/QvStoryContentFactory.h>
+#include <Trovia/QvStoryContentFactory.h>
 
 #include <Trovia/QvDocumentDefines.h>
 #include <Trovia/impl/PackageXml.h>

@@ -1,4 +1,4 @@
-#include <Trovia/impl/UserContentManager.h>
+#include <Trovia/UserContentManager.h>
 
 #include <Trovia/UserContentMigrationEvents.h>
 

@@ -1,4 +1,4 @@
-#include <Trovia/impl/UserContentMigrator.h>
+#include <Trovia/UserContentMigrator.h>
 
 #include <Core/BaseException.h>
 #include <Core/Logger.h>

@@ -9,12 +9,12 @@
 #include <Content/InaccessibleContentJsonEventDesc.h>
 #include <Content/LegacyCatalogueSerializers.h>
 #include <Content/SourceInitializationEvents.h>
-#include <Content/impl/ContentServices.h>
+#include <Content/ContentServices.h>
 
 #include <Core/BaseException.h>
-#include <Core/FileSystem/impl/ArchiveCacheProvider.h>
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/ArchiveCacheProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 #include <Core/FileUtils.h>
 #include <Core/Logger.h>
 

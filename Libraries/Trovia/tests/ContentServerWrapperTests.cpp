@@ -1,7 +1,7 @@
 #include "FakeContentServer.h"
 #include "TroviaTestSupport.h"
 
-#include <Trovia/impl/ContentServerWrapper.h>
+#include <Trovia/ContentServerWrapper.h>
 
 #include <QDomDocument>
 

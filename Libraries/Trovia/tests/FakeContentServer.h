@@ -8,7 +8,7 @@
 
 #include <Strata/NetworkClientFactory.h>
 
-#include <Core/impl/AsyncRequestFactory.h>
+#include <Core/AsyncRequestFactory.h>
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -8,10 +8,10 @@
 
 #include <Trovia/impl/AssetPackageManager.h>
 #include <Trovia/impl/AssetPreviewPackageSource.h>
-#include <Trovia/impl/ContentServerWrapper.h>
+#include <Trovia/ContentServerWrapper.h>
 
-#include <Core/FileSystem/impl/PathProvider.h>
-#include <Core/impl/ApplicationMemory.h>
+#include <Core/FileSystem/PathProvider.h>
+#include <Core/ApplicationMemory.h>
 
 #include <QCryptographicHash>
 

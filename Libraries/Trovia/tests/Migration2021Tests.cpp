@@ -3,11 +3,11 @@
 
 #include <Trovia/UserContentMigrationEvents.h>
 #include <Trovia/UserContentMigratorException.h>
-#include <Trovia/impl/UserContentMigrator.h>
+#include <Trovia/UserContentMigrator.h>
 #include <Trovia/impl/UserContentMigrator2021.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 #include <Core/ILocalization.h>
 #include <Core/LogCapture.h>
 #include <Core/impl/ObjectRegistry.h>

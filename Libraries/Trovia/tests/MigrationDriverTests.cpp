@@ -1,7 +1,7 @@
 #include "MigrationTestSupport.h"
 
 #include <Trovia/UserContentMigrationEvents.h>
-#include <Trovia/impl/UserContentMigrator.h>
+#include <Trovia/UserContentMigrator.h>
 
 #include <Core/LogCapture.h>
 #include <Core/Signals/SignalBlocker.h>

@@ -5,12 +5,12 @@
 #include <Trovia/impl/AssetPackageFactory.h>
 
 #include <Content/IAudioContent.h>
-#include <Content/impl/ContentServices.h>
+#include <Content/ContentServices.h>
 #include <Content/impl/StandInContentFactories.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
+#include <Core/FileSystem/PathFactory.h>
 #include <Core/LogCapture.h>
-#include <Core/impl/ApplicationConfiguration.h>
+#include <Core/ApplicationConfiguration.h>
 
 #include <QBuffer>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include <Trovia/UserContentMigrationEvents.h>
 #include <Trovia/UserContentMigratorException.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
+#include <Core/FileSystem/PathFactory.h>
 #include <Core/LogCapture.h>
 #include <Core/testing/ScopedEnvironment.h>
 

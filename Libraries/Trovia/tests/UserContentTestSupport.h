@@ -4,16 +4,16 @@
 // watches. The group serializer counts its writes per file and can be made to fail.
 
 #include <Trovia/UserContentMigrationEvents.h>
-#include <Trovia/impl/UserContentManager.h>
+#include <Trovia/UserContentManager.h>
 
 #include <Hostwork/IDorvaneApplication.h>
 
 #include <Content/ContentGroups.h>
-#include <Content/impl/ContentServices.h>
+#include <Content/ContentServices.h>
 #include <Content/impl/ContentSourceSerializer.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 #include <Core/LogCapture.h>
 #include <Core/impl/ObjectRegistry.h>
 #include <Core/testing/ManualTimerFactory.h>

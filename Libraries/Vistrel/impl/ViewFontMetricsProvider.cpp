@@ -1,6 +1,7 @@
 #include <Vistrel/impl/ViewFontMetricsProvider.h>
 
 #include <Tessel/Font.h>
+#include <Tessel/QtFont.h>
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -8,8 +9,6 @@
 #include <QRect>
 #include <QString>
 
-#include <algorithm>
-#include <array>
 
 namespace JXV::uibase {
 
@@ -26,25 +25,6 @@ constexpr std::size_t kMaxScaledFonts = 256;
 
 } // namespace
 
-QFont toQFont(const worksheet::model::Font& font)
-{
-    QFont result;
-    result.setFamily(QString::fromStdString(font.family()));
-    result.setStyle(font.italic() ? QFont::StyleItalic : QFont::StyleNormal);
-    // The model's weights 100..900 on Qt 5's scale; 0 keeps Qt's default weight.
-    if (const int weight = font.weight(); weight != 0)
-    {
-        static constexpr std::array<int, 8> qtWeights = {12, 25, 50, 57, 63, 75, 81, 87};
-        result.setWeight(weight < 200 ? 0 : qtWeights[static_cast<std::size_t>(std::min(weight, 900) / 100 - 2)]);
-    }
-    // 0 or less keeps the application's default size.
-    if (font.pointSize() > 0)
-        result.setPointSize(font.pointSize());
-    result.setUnderline(font.underline());
-    result.setOverline(false);
-    return result;
-}
-
 void ViewFontMetricsProvider::setPointToLpFontSizeFactorCalculator(std::function<float()> calculator)
 {
     m_pointToLpFontSizeFactorCalculator.swap(calculator);
@@ -57,7 +37,7 @@ QFont ViewFontMetricsProvider::scaledFont(const worksheet::model::Font& font) co
     FontKey key(font.family(), font.weight(), font.italic(), font.underline(), pointSize, factor);
     if (const auto found = m_scaledFonts.find(key); found != m_scaledFonts.end())
         return found->second;
-    QFont result = toQFont(font);
+    QFont result = worksheet::model::toQFont(font);
     result.setPointSizeF(static_cast<double>(factor * static_cast<float>(result.pointSize())));
     if (m_scaledFonts.size() >= kMaxScaledFonts)
         m_scaledFonts.clear();

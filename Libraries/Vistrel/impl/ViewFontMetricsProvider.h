@@ -13,13 +13,8 @@
 
 namespace JXV::uibase {
 
-// The model's font as Qt draws and measures it: family, italic, weight (100..900 mapped to Qt's scale,
-// 0 keeps the default), point size (0 or less keeps the default) and underline. The one conversion:
-// the image painter draws with it too.
-QFont toQFont(const worksheet::model::Font& font);
-
 // Measures texts of the model's fonts with Qt's font metrics ("VIEW_FONT_METRICS_PROVIDER"). A model
-// font is turned into a QFont as the image painter draws it, its point size scaled by the factor the
+// font is turned into a QFont as the image painter draws it (toQFont), its point size scaled by the factor the
 // host's calculator answers. Needs a QGuiApplication.
 class ViewFontMetricsProvider : public virtual worksheet::model::IViewFontMetricsProvider,
                                 public AbstractRegisteredObject

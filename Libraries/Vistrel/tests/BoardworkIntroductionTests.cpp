@@ -8,7 +8,7 @@
 #include <Vistrel/impl/ImageAnimator.h>
 #include <Vistrel/resources/GifWriter.h>
 
-#include <Core/testing/ScreenSize.h>
+#include <Core/ScreenSize.h>
 
 #include <QCheckBox>
 #include <QFile>

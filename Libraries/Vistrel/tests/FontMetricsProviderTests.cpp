@@ -1,5 +1,7 @@
 #include <Vistrel/impl/ViewFontMetricsProvider.h>
 
+#include <Tessel/QtFont.h>
+
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -11,6 +13,7 @@ namespace JXV::uibase {
 namespace {
 
 using worksheet::model::Font;
+using worksheet::model::toQFont;
 
 Font modelFont(int pointSize, int weight = 400)
 {

@@ -4,7 +4,7 @@
 #include <Vistrel/impl/ErrorMessageHandler.h>
 #include <Vistrel/impl/MessageBox.h>
 
-#include <Core/impl/ApplicationMemory.h>
+#include <Core/ApplicationMemory.h>
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Core/BaseException.h>
-#include <Core/FileSystem/impl/Path.h>
+#include <Core/FileSystem/Path.h>
 #include <Core/JsonUtils.h>
 
 #include <QString>

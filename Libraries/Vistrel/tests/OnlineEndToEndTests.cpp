@@ -13,7 +13,7 @@
 #include <Strata/NetworkClientFactory.h>
 #include <Strata/tests/NetworkTestSupport.h>
 
-#include <Core/impl/AsyncRequestFactory.h>
+#include <Core/AsyncRequestFactory.h>
 #include <Core/impl/ObjectRegistry.h>
 
 #include <QClipboard>

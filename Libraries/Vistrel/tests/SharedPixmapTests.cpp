@@ -3,8 +3,8 @@
 #include <Vistrel/impl/SharedPixmapProvider.h>
 
 #include <Core/FileSystem/IPath.h>
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 #include <Content/Contents.h>
 #include <Content/IContentSearchResult.h>
 #include <Content/IZadozudevContent.h>
-#include <Content/impl/NamePath.h>
+#include <Content/NamePath.h>
 
 #include <Strata/UpdateNotificationData.h>
 

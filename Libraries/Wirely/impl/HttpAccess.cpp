@@ -8,7 +8,7 @@
 
 #include <Core/BaseException.h>
 #include <Core/EventHistory.h>
-#include <Core/FileSystem/impl/AsyncRequest.h>
+#include <Core/FileSystem/AsyncRequest.h>
 #include <Core/IAsyncRequestFactory.h>
 #include <Core/IObjectRegistry.h>
 #include <Core/Logger.h>

@@ -1,4 +1,4 @@
-#include "HttpServer.h"
+#include <Wirely/HttpServer.h>
 
 #include <Wirely/ServerEventDescs.h>
 

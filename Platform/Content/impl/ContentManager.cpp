@@ -1,6 +1,6 @@
 #include <Content/ContentManager.h>
 
-#include <Core/FileSystem/impl/AsyncRequest.h>
+#include <Core/FileSystem/AsyncRequest.h>
 #include <Core/Logger.h>
 
 #include <Content/IHttpAccess.h>

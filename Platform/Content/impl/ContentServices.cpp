@@ -1,4 +1,4 @@
-#include <Content/impl/ContentServices.h>
+#include <Content/ContentServices.h>
 
 #include <Content/ContentGroups.h>
 #include <Content/ContentSearches.h>
@@ -6,7 +6,7 @@
 #include <Content/impl/ContentSourceSerializer.h>
 #include <Content/impl/FallbackContentManager.h>
 #include <Content/impl/GenericContentFactory.h>
-#include <Content/impl/NamePath.h>
+#include <Content/NamePath.h>
 #include <Content/impl/StandInContentFactories.h>
 
 #include <Core/BaseException.h>

@@ -2,7 +2,7 @@
 
 #include <Content/ContentNames.h>
 #include <Content/Contents.h>
-#include <Content/impl/NamePath.h>
+#include <Content/NamePath.h>
 
 #include <Core/BaseException.h>
 

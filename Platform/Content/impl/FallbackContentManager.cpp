@@ -1,7 +1,7 @@
 #include <Content/impl/FallbackContentManager.h>
 
 #include <Content/ContentNames.h>
-#include <Content/impl/NamePath.h>
+#include <Content/NamePath.h>
 
 #include <Core/BaseException.h>
 #include <Core/FileSystem/IPathFactory.h>

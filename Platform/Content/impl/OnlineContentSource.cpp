@@ -1,8 +1,8 @@
 #include <Content/AbstractContents.h>
 #include <Content/OnlineContentSource.h>
 
-#include <Core/FileSystem/impl/AsyncRequest.h>
-#include <Core/FileSystem/impl/UrlPath.h>
+#include <Core/FileSystem/AsyncRequest.h>
+#include <Core/FileSystem/UrlPath.h>
 #include <Core/Logger.h>
 #include <Core/Signals/Signal.h>
 

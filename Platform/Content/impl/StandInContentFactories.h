@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Content/AbstractContents.h>
-#include <Content/impl/AbstractContentFactory.h>
+#include <Content/AbstractContentFactory.h>
 
 #include <QImage>
 #include <QString>

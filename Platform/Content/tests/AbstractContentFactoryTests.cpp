@@ -1,11 +1,11 @@
 #include "ContentTestSupport.h"
 
 #include <Content/AbstractContents.h>
-#include <Content/impl/AbstractContentFactory.h>
+#include <Content/AbstractContentFactory.h>
 
 #include <Core/JsonUtils.h>
 #include <Core/LogCapture.h>
-#include <Core/impl/ApplicationConfiguration.h>
+#include <Core/ApplicationConfiguration.h>
 
 #include <gtest/gtest.h>
 

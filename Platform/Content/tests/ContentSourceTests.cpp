@@ -2,7 +2,7 @@
 
 #include <Content/AbstractContents.h>
 #include <Content/LocalFileSystemContentSource.h>
-#include <Content/impl/AbstractContentFactory.h>
+#include <Content/AbstractContentFactory.h>
 #include <Content/impl/StandInContentFactories.h>
 
 #include <Core/LogCapture.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Paths over a temporary folder and a configuration that answers only what a test sets.
 
-#include <Core/FileSystem/impl/PathFactory.h>
+#include <Core/FileSystem/PathFactory.h>
 #include <Core/IApplicationConfiguration.h>
 
 #include <QFile>

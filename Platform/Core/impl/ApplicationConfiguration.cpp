@@ -1,4 +1,4 @@
-#include <Core/impl/ApplicationConfiguration.h>
+#include <Core/ApplicationConfiguration.h>
 
 #include <Core/AbstractAppStateParam.h>
 

@@ -1,4 +1,4 @@
-#include <Core/impl/ApplicationMemory.h>
+#include <Core/ApplicationMemory.h>
 
 #include <Core/BaseException.h>
 

@@ -1,6 +1,6 @@
-#include <Core/impl/AsyncRequestFactory.h>
+#include <Core/AsyncRequestFactory.h>
 
-#include <Core/FileSystem/impl/AsyncRequest.h>
+#include <Core/FileSystem/AsyncRequest.h>
 
 namespace JXV {
 

@@ -1,5 +1,5 @@
 #include <Core/BaseException.h>
-#include <Core/impl/DiskServices.h>
+#include <Core/DiskServices.h>
 
 #include <QDir>
 #include <QFileInfo>

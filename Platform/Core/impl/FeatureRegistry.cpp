@@ -1,4 +1,4 @@
-#include <Core/impl/FeatureRegistry.h>
+#include <Core/FeatureRegistry.h>
 
 #include <Core/BaseException.h>
 

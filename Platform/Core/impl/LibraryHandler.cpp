@@ -1,12 +1,12 @@
 #include <Core/LibraryHandler.h>
 
 #include <Core/EncryptionFactory.h>
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
-#include <Core/impl/ApplicationConfiguration.h>
-#include <Core/impl/ApplicationMemory.h>
-#include <Core/impl/DiskServices.h>
-#include <Core/impl/FeatureRegistry.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
+#include <Core/ApplicationConfiguration.h>
+#include <Core/ApplicationMemory.h>
+#include <Core/DiskServices.h>
+#include <Core/FeatureRegistry.h>
 #include <Core/impl/Localization.h>
 #include <Core/impl/ObjectRegistry.h>
 

@@ -1,4 +1,4 @@
-#include <Core/impl/QtTimer.h>
+#include <Core/QtTimer.h>
 
 #include <algorithm>
 

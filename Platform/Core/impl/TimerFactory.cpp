@@ -1,6 +1,6 @@
-#include <Core/impl/TimerFactory.h>
+#include <Core/TimerFactory.h>
 
-#include <Core/impl/QtTimer.h>
+#include <Core/QtTimer.h>
 
 namespace JXV {
 

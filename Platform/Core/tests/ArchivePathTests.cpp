@@ -1,6 +1,6 @@
-#include <Core/FileSystem/impl/ArchiveCacheProvider.h>
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/ArchiveCacheProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 #include <Core/LogCapture.h>
 
 #include <KZip>

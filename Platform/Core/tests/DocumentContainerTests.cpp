@@ -1,10 +1,10 @@
 #include <Core/BaseException.h>
 #include <Core/EncryptionFactory.h>
 #include <Core/LogCapture.h>
-#include <Core/FileSystem/impl/ArchiveCacheProvider.h>
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
-#include <Core/impl/FeatureRegistry.h>
+#include <Core/FileSystem/ArchiveCacheProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
+#include <Core/FeatureRegistry.h>
 
 #include <KZip>
 #include <KZipFileEntry>

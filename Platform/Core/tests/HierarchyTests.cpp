@@ -1,8 +1,8 @@
 #include <Core/BaseException.h>
 #include <Core/IHierarchyElement.h>
 #include <Core/LogCapture.h>
-#include <Core/impl/Hierarchy.h>
-#include <Core/impl/HierarchyElement.h>
+#include <Core/Hierarchy.h>
+#include <Core/HierarchyElement.h>
 #include <Core/testing/CpuTime.h>
 
 #include <gtest/gtest.h>
@@ -364,8 +364,8 @@ TEST_P(HierarchyFailureTest, WarnsThrowsAndChangesNothing)
     } catch (const BaseException& e) {
         EXPECT_EQ(e.what(), GetParam().message);
         EXPECT_EQ(e.functionName(), GetParam().function);
-        EXPECT_EQ(e.sourceFile(), "Platform/Core/impl/Hierarchy.h");
-        EXPECT_EQ(capture.warnings(), std::vector<std::string>{"Platform/Core/impl/Hierarchy.h(" + e.sourceLine() + "): [" +
+        EXPECT_EQ(e.sourceFile(), "Platform/Core/Hierarchy.h");
+        EXPECT_EQ(capture.warnings(), std::vector<std::string>{"Platform/Core/Hierarchy.h(" + e.sourceLine() + "): [" +
                                                                GetParam().function + "] Exception thrown! " +
                                                                GetParam().message});
     }

@@ -1,5 +1,5 @@
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 #include <Core/JsonUtils.h>
 #include <Core/LogCapture.h>
 

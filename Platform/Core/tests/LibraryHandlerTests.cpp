@@ -2,7 +2,7 @@
 #include <Core/LibraryHandler.h>
 #include <Core/LogCapture.h>
 #include <Core/FileSystem/IPathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathProvider.h>
 #include <Core/IApplicationMemory.h>
 #include <Core/IFeatureRegistry.h>
 

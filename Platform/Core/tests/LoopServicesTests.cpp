@@ -1,6 +1,6 @@
-#include <Core/FileSystem/impl/AsyncRequest.h>
-#include <Core/impl/AsyncRequestFactory.h>
-#include <Core/impl/TimerFactory.h>
+#include <Core/FileSystem/AsyncRequest.h>
+#include <Core/AsyncRequestFactory.h>
+#include <Core/TimerFactory.h>
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,11 +1,11 @@
 #include <Core/BaseException.h>
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 #include <Core/LogCapture.h>
 #include <Core/Version.h>
 #include <Core/Switchable.h>
-#include <Core/impl/ApplicationConfiguration.h>
-#include <Core/impl/ApplicationMemory.h>
+#include <Core/ApplicationConfiguration.h>
+#include <Core/ApplicationMemory.h>
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include <Core/Signals/SignalBlocker.h>
 #include <Core/Signals/SignalDelayer.h>
 #include <Core/Signals/ValuesChangedSignal.h>
-#include <Core/impl/AbstractChangedSignaler.h>
+#include <Core/AbstractChangedSignaler.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <Drillforge/NumberHouse/impl/NumberHouseDrillforge.h>
+#include <Drillforge/NumberHouse/NumberHouseDrillforge.h>
 
 #include <Drillforge/MathUtils.h>
 #include <Drillforge/impl/NumberCells.h>

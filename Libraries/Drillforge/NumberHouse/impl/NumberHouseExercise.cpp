@@ -1,4 +1,4 @@
-#include <Drillforge/NumberHouse/impl/NumberHouseExercise.h>
+#include <Drillforge/NumberHouse/NumberHouseExercise.h>
 
 #include <Core/Signals/SignalDelayer.h>
 

@@ -1,4 +1,4 @@
-#include <Drillforge/NumberHouse/impl/NumberHouseExerciseConfig.h>
+#include <Drillforge/NumberHouse/NumberHouseExerciseConfig.h>
 
 #include <Drillforge/MathUtils.h>
 

@@ -2,9 +2,9 @@
 
 #include <Drillforge/DrillforgeExport.h>
 #include <Drillforge/GeneratorBoundExerciseSerializationFactory.h>
-#include <Drillforge/NumberHouse/impl/NumberHouseDrillforge.h>
-#include <Drillforge/NumberHouse/impl/NumberHouseExercise.h>
-#include <Drillforge/NumberHouse/impl/NumberHouseExerciseConfig.h>
+#include <Drillforge/NumberHouse/NumberHouseDrillforge.h>
+#include <Drillforge/NumberHouse/NumberHouseExercise.h>
+#include <Drillforge/NumberHouse/NumberHouseExerciseConfig.h>
 
 #include <memory>
 

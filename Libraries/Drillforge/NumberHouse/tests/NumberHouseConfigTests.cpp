@@ -1,6 +1,6 @@
 #include "../../tests/FigureTestSupport.h"
 
-#include <Drillforge/NumberHouse/impl/NumberHouseExerciseConfig.h>
+#include <Drillforge/NumberHouse/NumberHouseExerciseConfig.h>
 
 #include <Core/Signals/SignalDelayer.h>
 

@@ -1,4 +1,4 @@
-#include <Drillforge/NumberPyramid/impl/NumberPyramidDrillforge.h>
+#include <Drillforge/NumberPyramid/NumberPyramidDrillforge.h>
 
 #include <Drillforge/MathUtils.h>
 #include <Drillforge/NumberPyramid/AllowedValueInNumberSpace.h>

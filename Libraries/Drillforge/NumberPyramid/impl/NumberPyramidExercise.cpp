@@ -1,4 +1,4 @@
-#include <Drillforge/NumberPyramid/impl/NumberPyramidExercise.h>
+#include <Drillforge/NumberPyramid/NumberPyramidExercise.h>
 
 namespace JXV::exercise {
 

@@ -1,4 +1,4 @@
-#include <Drillforge/NumberPyramid/impl/NumberPyramidExerciseConfig.h>
+#include <Drillforge/NumberPyramid/NumberPyramidExerciseConfig.h>
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 
 #include "../../tests/FigureTestSupport.h"
 
-#include <Drillforge/NumberPyramid/impl/NumberPyramidDrillforge.h>
-#include <Drillforge/NumberPyramid/impl/NumberPyramidExercise.h>
-#include <Drillforge/NumberPyramid/impl/NumberPyramidExerciseConfig.h>
+#include <Drillforge/NumberPyramid/NumberPyramidDrillforge.h>
+#include <Drillforge/NumberPyramid/NumberPyramidExercise.h>
+#include <Drillforge/NumberPyramid/NumberPyramidExerciseConfig.h>
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleDrillforge.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleDrillforge.h>
 
 #include <Drillforge/MathUtils.h>
 #include <Drillforge/WordSearchPuzzle/impl/PlacementBoard.h>

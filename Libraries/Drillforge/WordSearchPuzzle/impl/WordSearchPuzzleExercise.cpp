@@ -1,4 +1,4 @@
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleExercise.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleExercise.h>
 #include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleCell.h>
 
 #include <Core/BaseException.h>

@@ -1,4 +1,4 @@
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleExerciseConfig.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleExerciseConfig.h>
 
 #include <Serialization/DeSerializer.h>
 #include <Serialization/SerializationFactoryRegistry.h>

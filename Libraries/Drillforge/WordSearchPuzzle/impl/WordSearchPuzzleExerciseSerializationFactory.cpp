@@ -1,8 +1,8 @@
 #include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleExerciseSerializationFactory.h>
 
 #include <Drillforge/DrillforgeManager.h>
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleDrillforge.h>
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleExercise.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleDrillforge.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleExercise.h>
 
 #include <Serialization/SerializationFactoryRegistry.h>
 

@@ -3,7 +3,7 @@
 #include <Drillforge/DrillforgeExport.h>
 #include <Drillforge/WordSearchPuzzle/IWordSearchPuzzleDrillforge.h>
 #include <Drillforge/WordSearchPuzzle/impl/HeldObjectSerializationFactory.h>
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleExercise.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleExercise.h>
 
 #include <Wordling/IWordsByTopicDB.h>
 

@@ -7,9 +7,9 @@
 
 #include <Drillforge/WordSearchPuzzle/impl/PuzzleQuickLookup.h>
 #include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleCell.h>
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleDrillforge.h>
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleExercise.h>
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleExerciseConfig.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleDrillforge.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleExercise.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleExerciseConfig.h>
 
 #include <Wordling/IWordDictionaryModel.h>
 #include <Wordling/IWordsByTopicDB.h>

@@ -1,8 +1,8 @@
 #include "BoundKindProbe.h"
 #include "ProbeDraws.h"
 
-#include <Drillforge/NumberHouse/impl/NumberHouseDrillforge.h>
-#include <Drillforge/NumberHouse/impl/NumberHouseExercise.h>
+#include <Drillforge/NumberHouse/NumberHouseDrillforge.h>
+#include <Drillforge/NumberHouse/NumberHouseExercise.h>
 
 #include <set>
 

@@ -1,4 +1,4 @@
-#include <Tessel/table/impl/TableXFormatManager.h>
+#include <Tessel/table/TableXFormatManager.h>
 
 #include <Tessel/table/FrameFormats.h>
 #include <Tessel/table/ITableXItem.h>

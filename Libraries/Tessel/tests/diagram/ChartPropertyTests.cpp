@@ -5,7 +5,7 @@
 
 #include <Tessel/diagram/DiagramGraphRenderer.h>
 
-#include <Host/RecordingPainter.h>
+#include <Tessel/RecordingPainter.h>
 
 #include <random>
 
@@ -105,7 +105,7 @@ TEST(ChartPropertyTest, RandomChartsLayOutAndPaintWithinTheirPromises)
 {
     std::mt19937 random(52);
     const std::vector<DiagramType> types = {DiagramType::BarChart, DiagramType::ColumnChart, DiagramType::PieChart};
-    Host::RecordingPainter painter;
+    RecordingPainter painter;
     for (int round = 0; round < 10000; ++round)
     {
         const std::size_t rows = random() % 31;

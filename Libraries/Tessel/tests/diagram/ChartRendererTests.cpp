@@ -6,8 +6,8 @@
 
 #include <Tessel/diagram/DiagramGraphRenderer.h>
 
-#include <Host/ImagePainter.h>
-#include <Host/RecordingPainter.h>
+#include <Tessel/ImagePainter.h>
+#include <Tessel/RecordingPainter.h>
 
 #include <QDir>
 #include <QImage>
@@ -25,7 +25,7 @@ const std::string chartDataDir = std::string(VELMORA_TEST_DATA_DIR) + "/charts/"
 
 std::string recordedCalls(const IDiagramGraph& graph)
 {
-    Host::RecordingPainter painter;
+    RecordingPainter painter;
     DiagramGraphRenderer(&painter).render(graph);
     return painter.text();
 }
@@ -33,7 +33,7 @@ std::string recordedCalls(const IDiagramGraph& graph)
 void writePicture(const IDiagramGraph& graph, const std::string& name)
 {
     const Rect& shape = graph.shape();
-    Host::ImagePainter painter(QRectF(shape.topLeft.x - 100, shape.topLeft.y - 100, shape.width + 200, shape.height + 200),
+    ImagePainter painter(QRectF(shape.topLeft.x - 100, shape.topLeft.y - 100, shape.width + 200, shape.height + 200),
                                0.4, 4, true, 10);
     DiagramGraphRenderer(&painter).render(graph);
     QDir().mkpath(QDir::tempPath() + "/velmora-charts");
@@ -108,7 +108,7 @@ TEST(DiagramGraphRendererTest, GridLinesComeFirstInLightGrey)
     Chart chart(animals, DiagramType::BarChart);
     chart.graph->setShape({{0, 0}, 5000, 3500});
     chart.graph->setFontColor(Color(200, 30, 30, 255));
-    Host::RecordingPainter painter;
+    RecordingPainter painter;
     DiagramGraphRenderer(&painter).render(*chart.graph);
     const auto& lines = painter.lines();
     const auto firstRect = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("drawRect", 0) == 0; });
@@ -131,7 +131,7 @@ TEST(DiagramGraphRendererTest, HiddenValueLabelsAreNotPaintedFromAnOldLayout)
 
 TEST(DiagramGraphRendererTest, TurnedTextsAreMovedTurnedAndDrawnAtTheOrigin)
 {
-    Host::RecordingPainter painter;
+    RecordingPainter painter;
     const DiagramGraphRenderer renderer(&painter);
     renderer.renderText(UniString("up"), {{10, 20}, 30, 200}, Orientation::BottomToTop);
     renderer.renderText(UniString("down"), {{10, 20}, 30, 200}, Orientation::TopToBottom);
@@ -143,7 +143,7 @@ TEST(DiagramGraphRendererTest, TurnedTextsAreMovedTurnedAndDrawnAtTheOrigin)
 }
 
 // A painter that fails on its first text.
-class FailingPainter : public Host::RecordingPainter
+class FailingPainter : public RecordingPainter
 {
 public:
     void drawText(const exercise::Rectangle&, int, const UniString&, int) override

@@ -1,4 +1,4 @@
-#include "../ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 #include "DiagramTestSupport.h"
 
 #include <Tessel/diagram/DiagramAxisLayout.h>

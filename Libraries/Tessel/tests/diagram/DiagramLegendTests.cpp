@@ -1,13 +1,13 @@
 // The chart legend: column search, layout tables, when the layout is kept or made again, painting
 // and its JSON.
 
-#include "../ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 #include "ChartTestSupport.h"
 
 #include <Tessel/diagram/DiagramLegendRenderer.h>
 #include <Tessel/diagram/impl/DiagramLegend.h>
 
-#include <Host/RecordingPainter.h>
+#include <Tessel/RecordingPainter.h>
 
 #include <Core/Signals/SignalBlocker.h>
 #include <Core/Signals/SignalDelayer.h>
@@ -332,7 +332,7 @@ TEST(DiagramLegendTest, WithoutRowsNothingIsLaidOutOrDrawn)
     EXPECT_EQ(legend.shape(), (Rect{{0, 0}, 500, 30}));
     EXPECT_TRUE(legend.layout()->textRects.empty());
     EXPECT_TRUE(legend.layout()->bulletRects.empty());
-    Host::RecordingPainter painter;
+    RecordingPainter painter;
     DiagramLegendRenderer(&painter).render(legend);
     EXPECT_EQ(painter.lines(), std::vector<std::string>({"save", painter.lines().at(1), "setPenWidth 20", "restore"}));
     EXPECT_EQ(painter.lines().at(1).rfind("setFont ", 0), 0u);
@@ -351,7 +351,7 @@ TEST(DiagramLegendTest, ALegendWhoseRowsAreGoneIsEmpty)
     EXPECT_EQ(legend.calculateNumOfRowsAndColumns(500), std::make_pair(0, 1));
     legend.setIdealShapeforWidth({{0, 0}, 500, 0});
     EXPECT_EQ(legend.shape().height, 30);
-    Host::RecordingPainter painter;
+    RecordingPainter painter;
     DiagramLegendRenderer(&painter).render(legend);
     EXPECT_EQ(painter.lines().size(), 4u);
 }
@@ -490,7 +490,7 @@ TEST(DiagramLegendRendererTest, PaintsEachLabelThenItsSquareInTheRowColour)
     rows.data->setColorName(1, "no colour");
     const auto legend = rows.legend({{1000, 2000}, 300, 100});
     legend->setFontColor(Color(10, 20, 30, 255));
-    Host::RecordingPainter painter;
+    RecordingPainter painter;
     DiagramLegendRenderer(&painter).render(*legend);
     const std::vector<std::string> expected = {
         "save",
@@ -519,7 +519,7 @@ TEST(DiagramLegendRendererTest, PaintsEachLabelThenItsSquareInTheRowColour)
 }
 
 // A painter that fails on its first square.
-class FailingSquarePainter : public Host::RecordingPainter
+class FailingSquarePainter : public RecordingPainter
 {
 public:
     void drawRect(const exercise::Rectangle&) override { throw std::runtime_error("painter failed"); }
@@ -667,7 +667,7 @@ TEST(DiagramLegendJsonTest, AHugeFontLaysOutWithinTheLegend)
                 EXPECT_GE(rect.topLeft.x, 0);
                 EXPECT_GE(rect.topLeft.y, 0);
             }
-        Host::RecordingPainter painter;
+        RecordingPainter painter;
         DiagramLegendRenderer(&painter).render(legend);
         expectBalanced(painter.text(), "huge font");
     }

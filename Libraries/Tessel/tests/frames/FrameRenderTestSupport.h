@@ -5,8 +5,8 @@
 
 #include "../TableItemTestSupport.h"
 
-#include <Host/ImagePainter.h>
-#include <Host/RecordingPainter.h>
+#include <Tessel/ImagePainter.h>
+#include <Tessel/RecordingPainter.h>
 
 #include <Tessel/table/FrameFormats.h>
 #include <Tessel/table/ReferenceColor.h>
@@ -57,7 +57,7 @@ inline const std::vector<FrameLocation> inside = {FrameLocation::InnerHorizontal
 
 inline std::string recordedCalls(const std::shared_ptr<const tableX::ITableXItem>& table)
 {
-    Host::RecordingPainter painter;
+    RecordingPainter painter;
     tableX::TableXFrameRenderer(&painter, table).render();
     return painter.text();
 }
@@ -91,7 +91,7 @@ inline FramePicture framePicture(const std::shared_ptr<const tableX::ITableXItem
     FramePicture picture;
     picture.area = pictureArea(*table);
     picture.scale = scale;
-    Host::ImagePainter painter(picture.area, scale, pictureMargin, antialiasing);
+    ImagePainter painter(picture.area, scale, pictureMargin, antialiasing);
     tableX::TableXFrameRenderer(&painter, table).render();
     picture.image = painter.finish().convertToFormat(QImage::Format_ARGB32);
     return picture;

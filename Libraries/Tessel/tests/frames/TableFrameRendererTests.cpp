@@ -123,7 +123,7 @@ TEST(TableFrameRendererTest, EveryLineIsAStrokeFollowedByItsFills)
     TableServices services;
     for (const auto& [name, build] : renderCases()) {
         SCOPED_TRACE(name);
-        Host::RecordingPainter painter;
+        RecordingPainter painter;
         tableX::TableXFrameRenderer(&painter, build(services)).render();
         const auto& lines = painter.lines();
         ASSERT_FALSE(lines.empty());

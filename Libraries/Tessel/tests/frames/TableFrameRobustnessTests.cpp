@@ -20,7 +20,7 @@ std::shared_ptr<TableXItem> framedTable(const TableServices& services)
 TEST(TableFrameRobustnessTest, ATableGoneBeforeRenderDrawsNothing)
 {
     TableServices services;
-    Host::RecordingPainter painter;
+    RecordingPainter painter;
     auto table = framedTable(services);
     const tableX::TableXFrameRenderer renderer(&painter, table);
     table.reset();
@@ -73,7 +73,7 @@ TEST(TableFrameRobustnessTest, EveryTableThatReadsRendersWithFiniteCoordinates)
         }
         for (const auto handling : {tableX::UseAllEdges, tableX::KeepSingle, tableX::KeepSingleExtended}) {
             table->setSingleHighPrioEdgeHandling(handling);
-            Host::RecordingPainter painter;
+            RecordingPainter painter;
             EXPECT_NO_THROW(tableX::TableXFrameRenderer(&painter, table).render());
             EXPECT_FALSE(painter.sawNonFinite()) << painter.text();
         }

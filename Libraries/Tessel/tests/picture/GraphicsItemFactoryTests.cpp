@@ -1,7 +1,7 @@
 #include "PictureTestSupport.h"
 
 #include "../ItemModelTestSupport.h"
-#include "../ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 
 #include <Tessel/impl/GraphicsItemFactory.h>
 

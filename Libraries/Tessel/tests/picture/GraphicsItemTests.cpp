@@ -1,12 +1,12 @@
 #include "PictureTestSupport.h"
 
 #include "../ItemModelTestSupport.h"
-#include "../ValueTestSupport.h"
+#include <Serialization/testing/ValueTestSupport.h>
 
 #include <Tessel/impl/ContentWrapper.h>
-#include <Tessel/impl/CropEffect.h>
+#include <Tessel/CropEffect.h>
 #include <Tessel/impl/EquationEditorItem.h>
-#include <Tessel/impl/HueColorizeEffect.h>
+#include <Tessel/HueColorizeEffect.h>
 #include <Tessel/impl/ItemFrame.h>
 #include <Tessel/impl/SnappingAnchor.h>
 

@@ -1,6 +1,6 @@
 #include "PlaceholderTestSupport.h"
 
-#include <Tessel/impl/CropEffect.h>
+#include <Tessel/CropEffect.h>
 #include <Tessel/impl/GraphicsPlaceholderItem.h>
 #include <Tessel/impl/GraphicsPlaceholderItemFactory.h>
 #include <Tessel/impl/SnappingAnchor.h>

@@ -1,6 +1,6 @@
 #include "PlaceholderTestSupport.h"
 
-#include <Tessel/impl/CropEffect.h>
+#include <Tessel/CropEffect.h>
 #include <Tessel/table/TableXGraphicsSerializationFactory.h>
 #include <Tessel/table/TableXTextContent.h>
 

@@ -4,7 +4,7 @@
 #include <Tessel/table/ITableXFormatManager.h>
 #include <Tessel/table/ReferenceColor.h>
 #include <Tessel/table/TableXFormat.h>
-#include <Tessel/table/impl/TableXFormatManager.h>
+#include <Tessel/table/TableXFormatManager.h>
 
 #include <QImage>
 

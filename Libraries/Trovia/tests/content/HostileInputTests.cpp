@@ -4,14 +4,14 @@
 
 #include "ContentTestSupport.h"
 
-#include <Trovia/impl/QvDocumentContent.h>
-#include <Trovia/impl/QvDocumentContentFactory.h>
-#include <Trovia/impl/QvStoryContentFactory.h>
+#include <Trovia/QvDocumentContent.h>
+#include <Trovia/QvDocumentContentFactory.h>
+#include <Trovia/QvStoryContentFactory.h>
 #include <Trovia/impl/TroviaPostProcessor.h>
 
 #include <Core/JsonUtils.h>
 #include <Core/LogCapture.h>
-#include <Core/impl/ApplicationConfiguration.h>
+#include <Core/ApplicationConfiguration.h>
 
 #include <QUrl>
 

@@ -3,12 +3,12 @@
 
 #include "ContentTestSupport.h"
 
-#include <Trovia/impl/QvDocumentContent.h>
-#include <Trovia/impl/QvDocumentContentFactory.h>
+#include <Trovia/QvDocumentContent.h>
+#include <Trovia/QvDocumentContentFactory.h>
 
 #include <Core/JsonUtils.h>
 #include <Core/LogCapture.h>
-#include <Core/impl/ApplicationConfiguration.h>
+#include <Core/ApplicationConfiguration.h>
 
 #include <gtest/gtest.h>
 

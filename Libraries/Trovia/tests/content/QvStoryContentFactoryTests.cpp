@@ -3,10 +3,10 @@
 
 #include "ContentTestSupport.h"
 
-#include <Trovia/impl/QvStoryContentFactory.h>
+#include <Trovia/QvStoryContentFactory.h>
 
 #include <Core/JsonUtils.h>
-#include <Core/impl/ApplicationConfiguration.h>
+#include <Core/ApplicationConfiguration.h>
 #include <Core/testing/CpuTime.h>
 
 #include <gtest/gtest.h>

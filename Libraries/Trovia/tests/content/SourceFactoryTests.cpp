@@ -8,8 +8,8 @@
 
 #include <Content/LocalFileSystemContentSource.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 #include <Core/impl/ObjectRegistry.h>
 
 #include <gtest/gtest.h>

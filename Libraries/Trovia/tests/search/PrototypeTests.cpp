@@ -4,7 +4,7 @@
 
 #include <Content/IZadozudevContent.h>
 
-#include <Core/impl/ApplicationConfiguration.h>
+#include <Core/ApplicationConfiguration.h>
 #include <Core/LogCapture.h>
 
 using namespace JXV;

@@ -8,14 +8,14 @@
 #include <Trovia/impl/AssetPackageManager.h>
 #include <Trovia/impl/ContentOnlineSearchAL.h>
 #include <Trovia/impl/ContentSearchFilterCompareVersion.h>
-#include <Trovia/impl/ContentServerWrapper.h>
+#include <Trovia/ContentServerWrapper.h>
 #include <Trovia/impl/PixabayAdapter.h>
-#include <Trovia/impl/QvDocumentContentFactory.h>
+#include <Trovia/QvDocumentContentFactory.h>
 #include <Trovia/impl/QvOwnContentPostProcessor.h>
-#include <Trovia/impl/QvStoryContentFactory.h>
+#include <Trovia/QvStoryContentFactory.h>
 #include <Trovia/impl/TroviaPostProcessor.h>
 #include <Trovia/impl/TroviaSourceFactory.h>
-#include <Trovia/impl/UserContentMigrator.h>
+#include <Trovia/UserContentMigrator.h>
 #include <Trovia/impl/UserContentMigrator2021.h>
 #include <Trovia/impl/UserContentMigrator2023.h>
 
@@ -24,12 +24,12 @@
 #include <Content/ISimpleContentSource.h>
 #include <Content/OnlineContentSource.h>
 
-#include <Core/FileSystem/impl/UrlPath.h>
+#include <Core/FileSystem/UrlPath.h>
 #include <Core/LibraryEntry.h>
 #include <Core/LibraryHandler.h>
 #include <Core/Migration/Migrator.h>
-#include <Core/impl/DiskServices.h>
-#include <Core/impl/FeatureRegistry.h>
+#include <Core/DiskServices.h>
+#include <Core/FeatureRegistry.h>
 
 #include <QImage>
 #include <QTemporaryDir>

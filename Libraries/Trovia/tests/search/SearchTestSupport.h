@@ -13,9 +13,9 @@
 #include <Content/ISimpleContentSource.h>
 #include <Content/ISourcedContent.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
-#include <Core/impl/ApplicationMemory.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
+#include <Core/ApplicationMemory.h>
 #include <Core/impl/ObjectRegistry.h>
 #include <Core/testing/ManualTimerFactory.h>
 

@@ -7,9 +7,9 @@
 #include <Vistrel/impl/TaggedPushButton.h>
 #include <Vistrel/AdvancedToolTips/impl/FileBasedAdvancedToolTipDataSource.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
-#include <Core/impl/FeatureRegistry.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
+#include <Core/FeatureRegistry.h>
 #include <Core/impl/Localization.h>
 #include <Core/testing/ManualTimerFactory.h>
 

@@ -7,7 +7,7 @@
 
 #include <Core/LogCapture.h>
 #include <Core/BaseException.h>
-#include <Core/impl/TimerFactory.h>
+#include <Core/TimerFactory.h>
 #include <Core/testing/CpuTime.h>
 
 #include <QGuiApplication>

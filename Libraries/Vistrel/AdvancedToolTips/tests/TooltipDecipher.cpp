@@ -2,7 +2,7 @@
 
 #include <Vistrel/AdvancedToolTips/impl/FileBasedAdvancedToolTipDataSource.h>
 
-#include <Core/FileSystem/impl/Path.h>
+#include <Core/FileSystem/Path.h>
 
 #include <QJsonDocument>
 

@@ -10,7 +10,7 @@
 #include <Core/EventHistory.h>
 #include <Core/FileSystem/IAsyncRequest.h>
 #include <Core/LogCapture.h>
-#include <Core/impl/AsyncRequestFactory.h>
+#include <Core/AsyncRequestFactory.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>

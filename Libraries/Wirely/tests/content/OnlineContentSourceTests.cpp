@@ -3,7 +3,7 @@
 
 #include <Content/OnlineContentSource.h>
 
-#include <Core/FileSystem/impl/UrlPath.h>
+#include <Core/FileSystem/UrlPath.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>

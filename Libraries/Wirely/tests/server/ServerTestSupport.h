@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Wirely/ServerEventDescs.h>
-#include <Wirely/impl/HttpServer.h>
+#include <Wirely/HttpServer.h>
 
 #include <Core/EventHistory.h>
 

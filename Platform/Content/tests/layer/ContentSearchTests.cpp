@@ -3,7 +3,7 @@
 #include <Content/ContentGroups.h>
 #include <Content/ContentSearches.h>
 #include <Content/LocalFileSystemContentSource.h>
-#include <Content/impl/ContentServices.h>
+#include <Content/ContentServices.h>
 #include <Content/impl/StandInContentFactories.h>
 
 #include <Core/impl/ObjectRegistry.h>

@@ -1,13 +1,13 @@
 #include "../ContentTestSupport.h"
 
 #include <Content/ContentGroups.h>
-#include <Content/impl/ContentServices.h>
+#include <Content/ContentServices.h>
 
 #include <Content/AbstractContents.h>
 #include <Content/ISimpleContentSource.h>
 
 #include <Core/BaseException.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathProvider.h>
 #include <Core/testing/CpuTime.h>
 
 #include <QDir>

@@ -3,10 +3,10 @@
 #include <Content/LegacyCatalogueSerializers.h>
 #include <Content/ContentGroups.h>
 #include <Content/SourceInitializationEvents.h>
-#include <Content/impl/ContentServices.h>
+#include <Content/ContentServices.h>
 
 #include <Core/BaseException.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathProvider.h>
 
 #include <QTemporaryDir>
 

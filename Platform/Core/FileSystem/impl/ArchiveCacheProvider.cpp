@@ -1,4 +1,4 @@
-#include <Core/FileSystem/impl/ArchiveCacheProvider.h>
+#include <Core/FileSystem/ArchiveCacheProvider.h>
 
 #include <Core/BaseException.h>
 #include <Core/OpenTable.h>

@@ -1,7 +1,7 @@
 #include <Core/FileSystem/impl/ArchivePath.h>
 
-#include <Core/FileSystem/impl/ArchiveCacheProvider.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/ArchiveCacheProvider.h>
+#include <Core/FileSystem/PathProvider.h>
 
 #include <QFileInfo>
 

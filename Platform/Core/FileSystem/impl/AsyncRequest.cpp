@@ -1,7 +1,7 @@
-#include <Core/FileSystem/impl/AsyncRequest.h>
+#include <Core/FileSystem/AsyncRequest.h>
 
 #include <Core/FileSystem/IAsyncReadablePath.h>
-#include <Core/impl/QtTimer.h>
+#include <Core/QtTimer.h>
 
 #include <QTimer>
 

@@ -1,5 +1,5 @@
 #include <Core/FileSystem/impl/FileWatch.h>
-#include <Core/FileSystem/impl/Path.h>
+#include <Core/FileSystem/Path.h>
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -1,9 +1,9 @@
-#include <Core/FileSystem/impl/Path.h>
+#include <Core/FileSystem/Path.h>
 
 #include <Core/BaseException.h>
-#include <Core/FileSystem/impl/ArchiveCacheProvider.h>
+#include <Core/FileSystem/ArchiveCacheProvider.h>
 #include <Core/FileSystem/impl/ArchivePath.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathProvider.h>
 
 #include <QDir>
 #include <QDirIterator>

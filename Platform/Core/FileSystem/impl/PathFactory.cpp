@@ -1,9 +1,9 @@
-#include <Core/FileSystem/impl/PathFactory.h>
+#include <Core/FileSystem/PathFactory.h>
 
 #include <Core/BaseException.h>
-#include <Core/FileSystem/impl/Path.h>
-#include <Core/FileSystem/impl/PathProvider.h>
-#include <Core/FileSystem/impl/UrlPath.h>
+#include <Core/FileSystem/Path.h>
+#include <Core/FileSystem/PathProvider.h>
+#include <Core/FileSystem/UrlPath.h>
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathProvider.h>
 
 #include <QDir>
 #include <QStandardPaths>

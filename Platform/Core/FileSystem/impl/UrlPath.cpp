@@ -1,4 +1,4 @@
-#include <Core/FileSystem/impl/UrlPath.h>
+#include <Core/FileSystem/UrlPath.h>
 
 #include <QFileInfo>
 #include <QUrl>

@@ -1,7 +1,7 @@
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 #include <Core/LogCapture.h>
-#include <Core/impl/DiskServices.h>
+#include <Core/DiskServices.h>
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include <Core/BaseException.h>
 #include <Core/CaesarBinaryEncryption.h>
 #include <Core/EncryptionFactory.h>
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 #include <Core/LibraryHandler.h>
 #include <Core/IObjectRegistry.h>
 

@@ -1,6 +1,6 @@
 #include <Core/BaseException.h>
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include <Core/BaseException.h>
 #include <Core/CaesarBinaryEncryption.h>
 #include <Core/FileEncrypter.h>
-#include <Core/FileSystem/impl/PathFactory.h>
-#include <Core/FileSystem/impl/PathProvider.h>
+#include <Core/FileSystem/PathFactory.h>
+#include <Core/FileSystem/PathProvider.h>
 #include <Core/Secrets.h>
 #include <Core/testing/ScopedEnvironment.h>
 
@@ -279,7 +279,7 @@ TEST(BackupKey, ComesFromTheEnvironmentAndIsEmptyByDefault)
 } // namespace
 
 #include <Core/Migration/Migrator.h>
-#include <Core/impl/DiskServices.h>
+#include <Core/DiskServices.h>
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <Drillforge/DrillforgeExport.h>
 #include <Drillforge/WordSearchPuzzle/IWordSearchPuzzleDrillforge.h>
 #include <Drillforge/WordSearchPuzzle/IWordSearchPuzzleExercise.h>
-#include <Drillforge/WordSearchPuzzle/impl/WordSearchPuzzleExerciseConfig.h>
+#include <Drillforge/WordSearchPuzzle/WordSearchPuzzleExerciseConfig.h>
 
 #include <nod/nod.hpp>
 

@@ -1,6 +1,5 @@
-#include <Host/ImagePainter.h>
-
-#include <Vistrel/impl/ViewFontMetricsProvider.h>
+#include <Tessel/ImagePainter.h>
+#include <Tessel/QtFont.h>
 
 #include <QColor>
 #include <QPen>
@@ -12,7 +11,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace JXV::Host {
+namespace JXV::worksheet::model {
 
 namespace {
 
@@ -90,7 +89,7 @@ void ImagePainter::setFont(const worksheet::model::Font& font)
 {
     if (!m_painter.isActive())
         return;
-    QFont scaled = uibase::toQFont(font);
+    QFont scaled = toQFont(font);
     if (m_fontScale != 1.0 && scaled.pointSizeF() > 0)
         scaled.setPointSizeF(scaled.pointSizeF() * m_fontScale);
     m_painter.setFont(scaled);
@@ -198,4 +197,4 @@ QPoint ImagePainter::pixelOf(const QPointF& point) const
     return QPoint(static_cast<int>(std::floor(pixel.x())), static_cast<int>(std::floor(pixel.y())));
 }
 
-} // namespace JXV::Host
+} // namespace JXV::worksheet::model

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace JXV::Host {
+namespace JXV::worksheet::model {
 
 // The model's libraries loaded through a library handler of their own, as the host configures them,
 // with the application memory kept in memory: the one way tests and benchmarks load the model. The
@@ -23,4 +23,4 @@ inline std::unique_ptr<LibraryHandler> loadModelLibraries(const QString& library
     return handler;
 }
 
-} // namespace JXV::Host
+} // namespace JXV::worksheet::model

@@ -1,5 +1,5 @@
-#include <Host/ImagePainter.h>
-#include <Host/RecordingPainter.h>
+#include <Tessel/ImagePainter.h>
+#include <Tessel/RecordingPainter.h>
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,8 @@
 #include <cmath>
 #include <limits>
 
-namespace JXV::Host {
+namespace JXV::worksheet::model::test {
 namespace {
-
-using worksheet::model::Color;
 
 TEST(RecordingPainterTest, WritesOneLinePerCall)
 {
@@ -163,4 +161,4 @@ TEST(ImagePainterTest, AbsurdAreasGiveABoundedImage)
 }
 
 } // namespace
-} // namespace JXV::Host
+} // namespace JXV::worksheet::model::test

@@ -3,7 +3,7 @@
 #include <Drillforge/DrillforgeExport.h>
 #include <Drillforge/NumberPyramid/INumberPyramidDrillforge.h>
 #include <Drillforge/NumberPyramid/INumberPyramidExercise.h>
-#include <Drillforge/NumberPyramid/impl/NumberPyramidExerciseConfig.h>
+#include <Drillforge/NumberPyramid/NumberPyramidExerciseConfig.h>
 #include <Drillforge/VaryingElementTypesExercise.h>
 
 #include <nod/nod.hpp>

@@ -3,7 +3,7 @@
 #include <Drillforge/DrillforgeExport.h>
 #include <Drillforge/NumberHouse/INumberHouseDrillforge.h>
 #include <Drillforge/NumberHouse/INumberHouseExercise.h>
-#include <Drillforge/NumberHouse/impl/NumberHouseExerciseConfig.h>
+#include <Drillforge/NumberHouse/NumberHouseExerciseConfig.h>
 #include <Drillforge/VaryingElementTypesExercise.h>
 
 #include <nod/nod.hpp>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace JXV::Host {
+namespace JXV::worksheet::model {
 
 // A painter that draws nothing and writes one text line per call instead: the operation's name and
 // its arguments, numbers rounded to integers (non-finite ones as nan, inf or -inf), colours as
@@ -52,4 +52,4 @@ private:
     bool m_sawNonFinite = false;
 };
 
-} // namespace JXV::Host
+} // namespace JXV::worksheet::model

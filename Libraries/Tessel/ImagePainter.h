@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace JXV::Host {
+namespace JXV::worksheet::model {
 
 // A painter onto a white ARGB image through QPainter. The image shows area (painter coordinates)
 // scaled by scale pixels per painter unit, with margin pixels of white around it. It starts with a
@@ -62,4 +62,4 @@ private:
     double m_fontScale = 1.0;
 };
 
-} // namespace JXV::Host
+} // namespace JXV::worksheet::model

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Content/impl/AbstractContentFactory.h>
+#include <Content/AbstractContentFactory.h>
 
 #include <QString>
 

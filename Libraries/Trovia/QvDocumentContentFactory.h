@@ -2,7 +2,7 @@
 
 #include <Trovia/QvDocumentDefines.h>
 
-#include <Content/impl/AbstractContentFactory.h>
+#include <Content/AbstractContentFactory.h>
 
 #include <QDataStream>
 #include <QImage>

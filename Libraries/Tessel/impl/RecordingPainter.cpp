@@ -1,10 +1,10 @@
-#include <Host/RecordingPainter.h>
+#include <Tessel/RecordingPainter.h>
 
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
-namespace JXV::Host {
+namespace JXV::worksheet::model {
 
 namespace {
 
@@ -150,4 +150,4 @@ void RecordingPainter::clear()
     m_sawNonFinite = false;
 }
 
-} // namespace JXV::Host
+} // namespace JXV::worksheet::model

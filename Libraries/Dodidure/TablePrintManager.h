@@ -9,11 +9,11 @@
 
 #include <utility>
 
-namespace JXV::Host {
+namespace JXV::printery {
 
-// The host's print manager over a fixed table: the print shop's names "A4", "A5" and "Letter", Qt's
-// display names.
-class TablePrintManager : public printery::IPrintManager, public AbstractRegisteredObject
+// The print manager the host registers, over a fixed table: the print shop's names "A4", "A5" and
+// "Letter", Qt's display names.
+class TablePrintManager : public IPrintManager, public AbstractRegisteredObject
 {
 public:
     PaperSize paperSizeById(QPageSize::PageSizeId id) const override { return {id, QPageSize::name(id)}; }
@@ -44,4 +44,4 @@ private:
         {"A4", QPageSize::A4}, {"A5", QPageSize::A5}, {"Letter", QPageSize::Letter}};
 };
 
-} // namespace JXV::Host
+} // namespace JXV::printery
