@@ -3,8 +3,8 @@
 #include <Vistrel/IWidgetPriorityQueue.h>
 #include <Vistrel/StartWidgetPriorities.h>
 #include <Vistrel/VistrelIds.h>
-#include <Vistrel/impl/BoardworkIntroductionDialog.h>
-#include <Vistrel/impl/StartLayer.h>
+#include <Vistrel/BoardworkIntroductionDialog.h>
+#include <Vistrel/StartLayer.h>
 
 #include <QPointer>
 

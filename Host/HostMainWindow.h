@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Vistrel/impl/MainWindow.h>
+#include <Vistrel/MainWindow.h>
 
 #include <Content/IContentSearchResult.h>
 

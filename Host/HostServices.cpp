@@ -11,7 +11,7 @@
 
 #include <Dodidure/TablePrintManager.h>
 
-#include <Vistrel/impl/ViewFontMetricsProvider.h>
+#include <Vistrel/ViewFontMetricsProvider.h>
 
 
 #include <Content/IContentRefFactory.h>

@@ -4,7 +4,7 @@
 #include <Host/KinetraRoad.h>
 
 #include <Kinetra/graphCreation/IInteractiveDocumentExporter.h>
-#include <Kinetra/scene/impl/Document.h>
+#include <Kinetra/scene/Document.h>
 
 #include <exception>
 #include <optional>

@@ -10,14 +10,14 @@
 #include <Kinetra/behaviors/VariantSwitchBehavior.h>
 #include <Kinetra/behaviors/VisibilityShowBehavior.h>
 #include <Kinetra/behaviors/VisibilityToggleBehavior.h>
-#include <Kinetra/graphCreation/impl/GraphBuilder.h>
-#include <Kinetra/graphCreation/impl/InteractiveDocumentExporter.h>
-#include <Kinetra/graphCreation/impl/SceneBehaviorConnector.h>
-#include <Kinetra/graphCreation/impl/VariableZLayerItemSetter.h>
+#include <Kinetra/graphCreation/GraphBuilder.h>
+#include <Kinetra/graphCreation/InteractiveDocumentExporter.h>
+#include <Kinetra/graphCreation/SceneBehaviorConnector.h>
+#include <Kinetra/graphCreation/VariableZLayerItemSetter.h>
 #include <Kinetra/scene/IItem.h>
 #include <Kinetra/scene/IPage.h>
-#include <Kinetra/scene/impl/Document.h>
-#include <Kinetra/simulation/impl/Simulator.h>
+#include <Kinetra/scene/Document.h>
+#include <Kinetra/simulation/Simulator.h>
 #include <Kinetra/types/Mat44.h>
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 #include <Core/BaseException.h>
 #include <Kinetra/scene/IInputEvent.h>
 #include <Kinetra/scene/SceneEvents.h>
-#include <Kinetra/scene/impl/Document.h>
-#include <Kinetra/scene/impl/Item.h>
-#include <Kinetra/scene/impl/Page.h>
+#include <Kinetra/scene/Document.h>
+#include <Kinetra/scene/Item.h>
+#include <Kinetra/scene/Page.h>
 #include <Serialization/Json.h>
 
 #include <QUrl>

@@ -2,15 +2,15 @@
 
 #include <Kinetra/BehaviorGraph.h>
 #include <Kinetra/behaviors/GenericBehavior.h>
-#include <Kinetra/graphCreation/impl/GraphBuilder.h>
-#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/graphCreation/GraphBuilder.h>
+#include <Kinetra/OutputSlot.h>
 #include <Kinetra/nodes/InputEventHandlerNodeFactory.h>
 #include <Kinetra/nodes/SensorNode.h>
 #include <Kinetra/scene/IInputEvent.h>
-#include <Kinetra/scene/impl/Document.h>
-#include <Kinetra/scene/impl/Item.h>
-#include <Kinetra/scene/impl/Page.h>
-#include <Kinetra/simulation/impl/Simulator.h>
+#include <Kinetra/scene/Document.h>
+#include <Kinetra/scene/Item.h>
+#include <Kinetra/scene/Page.h>
+#include <Kinetra/simulation/Simulator.h>
 #include <Kinetra/types/DragData.h>
 #include <Kinetra/types/Mat44.h>
 #include <Kinetra/types/Rectangle.h>

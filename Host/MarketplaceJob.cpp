@@ -6,7 +6,7 @@
 #include <Agora/LocalMarketplaceAL.h>
 #include <Agora/MarketplaceCatalogue.h>
 #include <Bazaro/MarketplaceConstants.h>
-#include <Bazaro/impl/BazaroController.h>
+#include <Bazaro/BazaroController.h>
 #include <Vistrel/VistrelIds.h>
 
 #include <Content/IZadozudevContent.h>

@@ -1,8 +1,8 @@
 #include <Host/MarketplaceShowcase.h>
 
 #include <Bazaro/MarketplaceConstants.h>
-#include <Bazaro/impl/DocumentUploadDialog.h>
-#include <Bazaro/impl/MarketplaceDialog.h>
+#include <Bazaro/DocumentUploadDialog.h>
+#include <Bazaro/MarketplaceDialog.h>
 
 #include <Agora/LocalMarketplaceAL.h>
 #include <Agora/MarketplaceCatalogue.h>

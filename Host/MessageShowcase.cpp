@@ -1,10 +1,10 @@
 #include <Host/MessageShowcase.h>
 
-#include <Vistrel/impl/InfoBannerWidget.h>
-#include <Vistrel/impl/MessageBox.h>
-#include <Vistrel/impl/NotificationTable.h>
-#include <Vistrel/impl/NotificationTableModel.h>
-#include <Vistrel/impl/WarningBarWidget.h>
+#include <Vistrel/InfoBannerWidget.h>
+#include <Vistrel/MessageBox.h>
+#include <Vistrel/NotificationTable.h>
+#include <Vistrel/NotificationTableModel.h>
+#include <Vistrel/WarningBarWidget.h>
 
 #include <Core/JsonUtils.h>
 

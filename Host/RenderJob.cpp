@@ -2,7 +2,6 @@
 
 #include <Host/DocumentTree.h>
 #include <Host/InputFile.h>
-#include <Tessel/ImagePainter.h>
 #include <Host/SampleDocument.h>
 #include <Host/HostFontFactor.h>
 
@@ -16,6 +15,7 @@
 #include <Tessel/IDocumentNode.h>
 #include <Tessel/BaseItem.h>
 #include <Tessel/IDocumentPage.h>
+#include <Tessel/ImagePainter.h>
 #include <Tessel/diagram/DiagramGraphRenderer.h>
 #include <Tessel/diagram/DiagramLegendRenderer.h>
 #include <Tessel/diagram/IDiagramItem.h>

@@ -9,21 +9,21 @@
 #include <Host/ToolbarShowcase.h>
 #include <Host/WindowLayoutCheck.h>
 
-#include <Vistrel/impl/ButtonPopupMenu.h>
-#include <Vistrel/impl/ClickableLabel.h>
-#include <Vistrel/impl/HoverableToolButton.h>
-#include <Vistrel/impl/ProgressBarDialog.h>
-#include <Vistrel/impl/SelectedTextLineEdit.h>
-#include <Vistrel/impl/SpinBoxStyle.h>
-#include <Vistrel/impl/TaggedPushButton.h>
-#include <Vistrel/impl/UndoRedoLineEdit.h>
-#include <Vistrel/impl/VerticalScrollArea.h>
-#include <Vistrel/impl/WordWrapLabel.h>
-#include <Vistrel/impl/BoardworkIntroductionDialog.h>
-#include <Vistrel/impl/SplashScreen.h>
-#include <Vistrel/impl/StartLayer.h>
-#include <Vistrel/impl/NimbetDialog.h>
-#include <Vistrel/Network/impl/OnlineEventLog.h>
+#include <Vistrel/ButtonPopupMenu.h>
+#include <Vistrel/ClickableLabel.h>
+#include <Vistrel/HoverableToolButton.h>
+#include <Vistrel/ProgressBarDialog.h>
+#include <Vistrel/SelectedTextLineEdit.h>
+#include <Vistrel/SpinBoxStyle.h>
+#include <Vistrel/TaggedPushButton.h>
+#include <Vistrel/UndoRedoLineEdit.h>
+#include <Vistrel/VerticalScrollArea.h>
+#include <Vistrel/WordWrapLabel.h>
+#include <Vistrel/BoardworkIntroductionDialog.h>
+#include <Vistrel/SplashScreen.h>
+#include <Vistrel/StartLayer.h>
+#include <Vistrel/NimbetDialog.h>
+#include <Vistrel/Network/OnlineEventLog.h>
 
 #include <Wirely/Authentication/RequestAuthenticatorEventDescs.h>
 #include <Content/IHttpAccess.h>

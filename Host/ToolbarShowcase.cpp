@@ -5,14 +5,14 @@
 #include <Host/WindowLayoutCheck.h>
 
 #include <Vistrel/VistrelIds.h>
-#include <Vistrel/impl/DatapointListToolbarElement.h>
-#include <Vistrel/impl/FindReplaceDialog.h>
-#include <Vistrel/impl/FloatingToolbar.h>
-#include <Vistrel/impl/HyperlinkList.h>
-#include <Vistrel/impl/TaggedPushButton.h>
-#include <Vistrel/impl/Toolbar.h>
-#include <Vistrel/impl/ToolbarElementKinds.h>
-#include <Vistrel/TableX/impl/TableSizeSelectionWidget.h>
+#include <Vistrel/DatapointListToolbarElement.h>
+#include <Vistrel/FindReplaceDialog.h>
+#include <Vistrel/FloatingToolbar.h>
+#include <Vistrel/HyperlinkList.h>
+#include <Vistrel/TaggedPushButton.h>
+#include <Vistrel/Toolbar.h>
+#include <Vistrel/ToolbarElementKinds.h>
+#include <Vistrel/TableX/TableSizeSelectionWidget.h>
 
 #include <QComboBox>
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
 #include <Host/TooltipDemo.h>
 
 #include <Vistrel/AdvancedToolTips/AdvancedToolTipWidget.h>
-#include <Vistrel/AdvancedToolTips/impl/AdvancedToolTipManager.h>
-#include <Vistrel/AdvancedToolTips/impl/AdvancedToolTipPreviewWidget.h>
-#include <Vistrel/AdvancedToolTips/impl/AdvancedToolTipWidgetController.h>
-#include <Vistrel/AdvancedToolTips/impl/FileBasedAdvancedToolTipDataSource.h>
-#include <Vistrel/impl/TaggedPushButton.h>
+#include <Vistrel/AdvancedToolTips/AdvancedToolTipManager.h>
+#include <Vistrel/AdvancedToolTips/AdvancedToolTipPreviewWidget.h>
+#include <Vistrel/AdvancedToolTips/AdvancedToolTipWidgetController.h>
+#include <Vistrel/AdvancedToolTips/FileBasedAdvancedToolTipDataSource.h>
+#include <Vistrel/TaggedPushButton.h>
 
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/IFeatureRegistry.h>

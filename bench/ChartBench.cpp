@@ -6,7 +6,7 @@
 
 #include <Tessel/ImagePainter.h>
 #include <Host/HostFontFactor.h>
-#include <Vistrel/impl/ViewFontMetricsProvider.h>
+#include <Vistrel/ViewFontMetricsProvider.h>
 #include <Tessel/QtFont.h>
 
 #include <Tessel/diagram/DiagramAxisLayout.h>

@@ -22,16 +22,16 @@
 #include <Kinetra/behaviors/VisibilityShowBehavior.h>
 #include <Kinetra/behaviors/VisibilityToggleBehavior.h>
 #include <Kinetra/graphCreation/impl/BehaviorGraphExporter.h>
-#include <Kinetra/graphCreation/impl/GraphBuilder.h>
+#include <Kinetra/graphCreation/GraphBuilder.h>
 #include <Kinetra/graphCreation/impl/GraphOptimizer.h>
-#include <Kinetra/graphCreation/impl/InteractiveDocumentExporter.h>
-#include <Kinetra/graphCreation/impl/SceneBehaviorConnector.h>
-#include <Kinetra/graphCreation/impl/VariableZLayerItemSetter.h>
-#include <Kinetra/scene/impl/Document.h>
-#include <Kinetra/scene/impl/Item.h>
+#include <Kinetra/graphCreation/InteractiveDocumentExporter.h>
+#include <Kinetra/graphCreation/SceneBehaviorConnector.h>
+#include <Kinetra/graphCreation/VariableZLayerItemSetter.h>
+#include <Kinetra/scene/Document.h>
+#include <Kinetra/scene/Item.h>
 #include <Kinetra/scene/IInputEvent.h>
-#include <Kinetra/scene/impl/Page.h>
-#include <Kinetra/simulation/impl/Simulator.h>
+#include <Kinetra/scene/Page.h>
+#include <Kinetra/simulation/Simulator.h>
 #include <Kinetra/types/Mat44.h>
 #include <Kinetra/types/Rectangle.h>
 

@@ -10,16 +10,16 @@
 
 #include <Kinetra/BehaviorGraph.h>
 #include <Kinetra/graphCreation/impl/BehaviorGraphExporter.h>
-#include <Kinetra/graphCreation/impl/GraphBuilder.h>
+#include <Kinetra/graphCreation/GraphBuilder.h>
 #include <Kinetra/graphCreation/impl/GraphOptimizer.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AllInputSlot.h>
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/InputSlot.h>
 #include <Kinetra/impl/NodeFactoryRegistry.h>
-#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/OutputSlot.h>
 #include <Kinetra/impl/TypedSlotLookups.h>
-#include <Kinetra/scene/impl/Document.h>
+#include <Kinetra/scene/Document.h>
 
 #include <cstdio>
 #include <map>

@@ -11,7 +11,7 @@
 #include <Kinetra/Connection.h>
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/InputSlot.h>
-#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/OutputSlot.h>
 #include <Kinetra/impl/TypedSlotLookups.h>
 
 #include <memory>

@@ -11,7 +11,7 @@
 #include <Kinetra/impl/GenericNodeFactory.h>
 #include <Kinetra/impl/InputSlot.h>
 #include <Kinetra/impl/NodeFactoryRegistry.h>
-#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/OutputSlot.h>
 #include <Kinetra/impl/Property.h>
 
 #include <Core/FileSystem/PathFactory.h>

@@ -4,7 +4,7 @@
 // ratio of 2 (QT_SCALE_FACTOR=2 unless set).
 
 #include <Bazaro/impl/LargeDocumentPreviewOverlay.h>
-#include <Bazaro/impl/MarketplaceDialog.h>
+#include <Bazaro/MarketplaceDialog.h>
 
 #include <Core/OffscreenPlatform.h>
 #include <Core/ApplicationMemory.h>

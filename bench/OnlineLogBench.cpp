@@ -2,7 +2,7 @@
 // (with the event-loop turn that takes them in) beside appending them to a history nobody watches, in
 // the same run; the worst single append; and showing the log and copying it at 1k, 10k and 50k events.
 
-#include <Vistrel/Network/impl/OnlineEventLog.h>
+#include <Vistrel/Network/OnlineEventLog.h>
 #include <Vistrel/Network/impl/OnlineStatusIndicator.h>
 #include <Vistrel/tests/HistoryOnlyAccess.h>
 

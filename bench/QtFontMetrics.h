@@ -2,7 +2,7 @@
 // The host's Qt font metrics provider, set up as the host registers it, for the chart benchmarks.
 
 #include <Host/HostFontFactor.h>
-#include <Vistrel/impl/ViewFontMetricsProvider.h>
+#include <Vistrel/ViewFontMetricsProvider.h>
 
 #include <memory>
 

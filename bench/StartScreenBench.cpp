@@ -2,7 +2,7 @@
 // a plain QFrame with the same number of child widgets built and painted in the same run; one tooltip
 // request of a recent worksheet; the board introduction's construction time and memory.
 
-#include <Vistrel/impl/BoardworkIntroductionDialog.h>
+#include <Vistrel/BoardworkIntroductionDialog.h>
 #include <Vistrel/impl/RecentlyUsedZadozudevs.h>
 #include <Vistrel/impl/StartWidget.h>
 

@@ -2,8 +2,8 @@
 // full rebuild of the same 200 rows, in the same run; and one pointer move over the open table-size
 // picker.
 
-#include <Vistrel/TableX/impl/TableSizeSelectionWidget.h>
-#include <Vistrel/impl/DatapointListToolbarElement.h>
+#include <Vistrel/TableX/TableSizeSelectionWidget.h>
+#include <Vistrel/DatapointListToolbarElement.h>
 
 #include <Core/OffscreenPlatform.h>
 

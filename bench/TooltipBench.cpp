@@ -3,9 +3,9 @@
 // (the first, which decodes and scales the preview).
 
 #include <Vistrel/AdvancedToolTips/AdvancedToolTipWidget.h>
-#include <Vistrel/AdvancedToolTips/impl/AdvancedToolTipManager.h>
-#include <Vistrel/AdvancedToolTips/impl/FileBasedAdvancedToolTipDataSource.h>
-#include <Vistrel/impl/TaggedPushButton.h>
+#include <Vistrel/AdvancedToolTips/AdvancedToolTipManager.h>
+#include <Vistrel/AdvancedToolTips/FileBasedAdvancedToolTipDataSource.h>
+#include <Vistrel/TaggedPushButton.h>
 
 #include <Core/FileSystem/PathFactory.h>
 #include <Core/FileSystem/PathProvider.h>

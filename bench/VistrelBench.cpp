@@ -5,7 +5,7 @@
 // same stretches of the host.
 
 #include <Vistrel/impl/SharedPixmapProvider.h>
-#include <Vistrel/impl/ViewFontMetricsProvider.h>
+#include <Vistrel/ViewFontMetricsProvider.h>
 #include <Tessel/QtFont.h>
 
 #include <Tessel/Font.h>

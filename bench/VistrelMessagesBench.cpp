@@ -3,8 +3,8 @@
 // beside a QTableView with the default delegates on the same model.
 
 #include <Vistrel/impl/ErrorMessageHandler.h>
-#include <Vistrel/impl/NotificationTable.h>
-#include <Vistrel/impl/NotificationTableModel.h>
+#include <Vistrel/NotificationTable.h>
+#include <Vistrel/NotificationTableModel.h>
 
 #include <Core/FileSystem/Path.h>
 #include <Core/JsonUtils.h>

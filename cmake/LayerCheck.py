@@ -36,9 +36,9 @@ def read_layers(path):
     return layers
 
 
-def source_files(top, skip=()):
+def source_files(top):
     for root, dirs, files in os.walk(top):
-        dirs[:] = sorted(d for d in dirs if d not in skip)
+        dirs.sort()
         for file in sorted(files):
             if file.endswith(SOURCES):
                 yield os.path.join(root, file)
@@ -103,17 +103,6 @@ def test_sources_in_production(sources_file, source_dir):
     return problems
 
 
-def read_pending(path):
-    """Known includes of another library's impl/ still to be made public: "file: include" lines."""
-    pending = set()
-    if os.path.exists(path):
-        for line in open(path, encoding='utf-8'):
-            line = line.split('#', 1)[0].strip()
-            if line:
-                pending.add(line)
-    return pending
-
-
 def main(layers_file, source_dir, sources_file=None):
     layers = read_layers(layers_file)
     order = {name: index for index, (name, _, _, _) in enumerate(layers)}
@@ -163,18 +152,8 @@ def main(layers_file, source_dir, sources_file=None):
     folders = sorted({folder for _, folder, _, _ in layers if folder.startswith(('Libraries/', 'Platform/',
                                                                                 'Extensions/'))} | {'Host'})
     known = set(header_name.values()) | {'Host'}
-    pending_file = os.path.join(source_dir, 'cmake', 'LayerCheckPending.txt')
-    pending = read_pending(pending_file)
-    seen_pending = set()
     for folder in folders:
-        for problem in private_and_relative_includes(folder, source_dir, known):
-            key = re.sub(r':\d+: includes (\S+), private to .*', r': \1', problem)
-            if key in pending:
-                seen_pending.add(key)
-                continue
-            problems.append(problem)
-    for stale in sorted(pending - seen_pending):
-        problems.append(f'cmake/LayerCheckPending.txt: "{stale}" is no longer there: remove the line')
+        problems += private_and_relative_includes(folder, source_dir, known)
     problems += test_sources_in_production(sources_file, source_dir)
 
     for problem in problems:

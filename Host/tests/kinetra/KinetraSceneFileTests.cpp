@@ -7,7 +7,7 @@
 #include <Core/LogCapture.h>
 #include <Kinetra/scene/IItem.h>
 #include <Kinetra/scene/SceneEvents.h>
-#include <Kinetra/scene/impl/Document.h>
+#include <Kinetra/scene/Document.h>
 
 #include <QTemporaryDir>
 

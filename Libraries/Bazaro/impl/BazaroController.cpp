@@ -1,11 +1,11 @@
-#include <Bazaro/impl/BazaroController.h>
+#include <Bazaro/BazaroController.h>
 
 #include <Bazaro/DocumentFraming.h>
 #include <Bazaro/GroupTreeWidget.h>
 #include <Bazaro/MarketplaceConstants.h>
 #include <Bazaro/impl/DocumentIdDialog.h>
-#include <Bazaro/impl/DocumentUploadDialog.h>
-#include <Bazaro/impl/MarketplaceDialog.h>
+#include <Bazaro/DocumentUploadDialog.h>
+#include <Bazaro/MarketplaceDialog.h>
 
 #include <Agora/IMarketplaceAL.h>
 
@@ -13,10 +13,10 @@
 #include <Vistrel/IContextHelp.h>
 #include <Vistrel/IDocumentItemHelper.h>
 #include <Vistrel/VistrelIds.h>
-#include <Vistrel/impl/AsyncRequestProgressBarDialog.h>
-#include <Vistrel/impl/InfoLog.h>
-#include <Vistrel/impl/MessageBox.h>
-#include <Vistrel/impl/ProgressBarDialog.h>
+#include <Vistrel/AsyncRequestProgressBarDialog.h>
+#include <Vistrel/InfoLog.h>
+#include <Vistrel/MessageBox.h>
+#include <Vistrel/ProgressBarDialog.h>
 #include <Content/NetworkUtils.h>
 
 #include <Tessel/IDocumentNode.h>

@@ -6,7 +6,7 @@
 #include <Agora/IMarketplaceAL.h>
 #include <Content/IZadozudevContent.h>
 #include <Vistrel/Utils.h>
-#include <Vistrel/impl/WordWrapLabel.h>
+#include <Vistrel/WordWrapLabel.h>
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

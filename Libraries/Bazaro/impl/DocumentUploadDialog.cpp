@@ -1,4 +1,4 @@
-#include "DocumentUploadDialog.h"
+#include <Bazaro/DocumentUploadDialog.h>
 
 #include "DialogSupport.h"
 #include "GroupPickerDialog.h"
@@ -9,8 +9,8 @@
 #include <Vistrel/IContextHelp.h>
 #include <Vistrel/IDocumentItemHelper.h>
 #include <Vistrel/Utils.h>
-#include <Vistrel/impl/ClickableLabel.h>
-#include <Vistrel/impl/HyperlinkList.h>
+#include <Vistrel/ClickableLabel.h>
+#include <Vistrel/HyperlinkList.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "MarketplaceDialog.h"
+#include <Bazaro/MarketplaceDialog.h>
 
 #include "DialogSupport.h"
 #include "DocumentDetailsWidget.h"
@@ -15,7 +15,7 @@
 #include <Core/IFeatureRegistry.h>
 #include <Trovia/QvDocumentDefines.h>
 #include <Vistrel/Utils.h>
-#include <Vistrel/impl/WarningBarWidget.h>
+#include <Vistrel/WarningBarWidget.h>
 
 #include <QComboBox>
 #include <QCoreApplication>

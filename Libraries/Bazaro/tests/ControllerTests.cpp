@@ -2,18 +2,18 @@
 
 #include <Bazaro/GroupTreeWidget.h>
 #include <Bazaro/MarketplaceConstants.h>
-#include <Bazaro/impl/BazaroController.h>
+#include <Bazaro/BazaroController.h>
 #include <Bazaro/impl/DocumentDetailsWidget.h>
 #include <Bazaro/impl/DocumentIdDialog.h>
 #include <Bazaro/impl/DocumentIdWidget.h>
-#include <Bazaro/impl/DocumentUploadDialog.h>
-#include <Bazaro/impl/MarketplaceDialog.h>
+#include <Bazaro/DocumentUploadDialog.h>
+#include <Bazaro/MarketplaceDialog.h>
 
 #include <Agora/impl/CatalogueDownloadPath.h>
 #include <Tessel/impl/DocumentNode.h>
 #include <Vistrel/VistrelIds.h>
-#include <Vistrel/impl/AsyncRequestProgressBarDialog.h>
-#include <Vistrel/impl/ProgressBarDialog.h>
+#include <Vistrel/AsyncRequestProgressBarDialog.h>
+#include <Vistrel/ProgressBarDialog.h>
 #include <Vistrel/impl/ProgressBarDialogForm.h>
 
 #include <Core/FileSystem/AsyncRequest.h>

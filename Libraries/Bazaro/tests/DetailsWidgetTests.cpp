@@ -3,7 +3,7 @@
 #include <Bazaro/impl/DocumentPreviewWidget.h>
 
 #include <FakeMarketplaceAL.h>
-#include <Vistrel/impl/WordWrapLabel.h>
+#include <Vistrel/WordWrapLabel.h>
 
 #include <QApplication>
 #include <QClipboard>

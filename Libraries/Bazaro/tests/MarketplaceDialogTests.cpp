@@ -1,7 +1,7 @@
 #include <Bazaro/impl/DocumentDetailsWidget.h>
 #include <Bazaro/impl/DocumentPreviewWidget.h>
 #include <Bazaro/impl/LargeDocumentPreviewOverlay.h>
-#include <Bazaro/impl/MarketplaceDialog.h>
+#include <Bazaro/MarketplaceDialog.h>
 #include <Bazaro/impl/ReportAbuseDialog.h>
 
 #include <Bazaro/FilterWidget.h>
@@ -13,7 +13,7 @@
 #include <Core/ScreenSize.h>
 #include <Core/FeatureRegistry.h>
 #include <FakeMarketplaceAL.h>
-#include <Vistrel/impl/WarningBarWidget.h>
+#include <Vistrel/WarningBarWidget.h>
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include <Bazaro/impl/DocumentUploadDialog.h>
+#include <Bazaro/DocumentUploadDialog.h>
 #include <Bazaro/impl/GroupPickerDialog.h>
 
 #include <Bazaro/GroupTreeWidget.h>
@@ -8,8 +8,8 @@
 #include "BazaroTestSupport.h"
 #include <Vistrel/IContextHelp.h>
 #include <Vistrel/IDocumentItemHelper.h>
-#include <Vistrel/impl/ClickableLabel.h>
-#include <Vistrel/impl/HyperlinkList.h>
+#include <Vistrel/ClickableLabel.h>
+#include <Vistrel/HyperlinkList.h>
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include <Kinetra/behaviors/AbstractBehavior.h>
 #include <Kinetra/graphCreation/impl/BehaviorGraphExporter.h>
 #include <Kinetra/graphCreation/impl/GraphOptimizer.h>
-#include <Kinetra/graphCreation/impl/InteractiveDocumentExporter.h>
-#include <Kinetra/graphCreation/impl/SceneBehaviorConnector.h>
-#include <Kinetra/graphCreation/impl/VariableZLayerItemSetter.h>
+#include <Kinetra/graphCreation/InteractiveDocumentExporter.h>
+#include <Kinetra/graphCreation/SceneBehaviorConnector.h>
+#include <Kinetra/graphCreation/VariableZLayerItemSetter.h>
 #include <Kinetra/impl/BehaviorSource.h>
 
 #include <Core/FileSystem/IPathFactory.h>

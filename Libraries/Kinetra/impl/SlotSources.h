@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/OutputSlot.h>
 #include <Kinetra/impl/SourcesGeneration.h>
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include <Kinetra/INode.h>
 #include <Kinetra/impl/AllInputSlot.h>
 #include <Kinetra/impl/InputSlot.h>
-#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/OutputSlot.h>
 
 #include <Core/BaseException.h>
 #include <Core/ClassName.h>

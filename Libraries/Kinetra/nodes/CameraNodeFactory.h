@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Kinetra/impl/InputSlot.h>
-#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/OutputSlot.h>
 #include <Kinetra/impl/Property.h>
 #include <Kinetra/impl/SystemNode.h>
 #include <Kinetra/nodes/DocumentNodeFactory.h>

@@ -2,7 +2,7 @@
 
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/InputSlot.h>
-#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/OutputSlot.h>
 #include <Kinetra/impl/SystemNode.h>
 #include <Kinetra/nodes/SensorDescriptionNodeFactory.h>
 #include <Kinetra/scene/IInputEvent.h>

@@ -4,7 +4,7 @@
 #include <Kinetra/graphCreation/IGraphBuilder.h>
 #include <Kinetra/impl/AllInputSlot.h>
 #include <Kinetra/impl/InputSlot.h>
-#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/OutputSlot.h>
 #include <Kinetra/impl/TypedSlotLookups.h>
 #include <Kinetra/nodes/EqualsNodeFactory.h>
 #include <Kinetra/nodes/Mat44NodeFactory.h>

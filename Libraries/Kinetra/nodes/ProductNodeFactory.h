@@ -4,7 +4,7 @@
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/InputSlot.h>
-#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/OutputSlot.h>
 #include <Kinetra/types/Mat44.h>
 
 namespace JXV::Kinetra {

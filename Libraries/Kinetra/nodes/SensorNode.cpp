@@ -3,7 +3,7 @@
 #include <Kinetra/KinetraException.h>
 #include <Kinetra/graphCreation/IGraphBuilder.h>
 #include <Kinetra/impl/InputSlot.h>
-#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/OutputSlot.h>
 #include <Kinetra/impl/TypedSlotLookups.h>
 #include <Kinetra/nodes/InputEventHandlerNodeFactory.h>
 #include <Kinetra/scene/IItem.h>

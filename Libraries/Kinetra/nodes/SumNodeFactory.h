@@ -4,7 +4,7 @@
 #include <Kinetra/impl/AllInputSlot.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AtomicNode.h>
-#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/OutputSlot.h>
 #include <Kinetra/types/Vec2.h>
 
 #include <optional>

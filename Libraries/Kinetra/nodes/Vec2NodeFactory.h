@@ -3,7 +3,7 @@
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/InputSlot.h>
-#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/OutputSlot.h>
 #include <Kinetra/impl/Property.h>
 #include <Kinetra/types/Vec2.h>
 

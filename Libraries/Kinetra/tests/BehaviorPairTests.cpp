@@ -10,10 +10,10 @@
 #include <Kinetra/behaviors/OpenHyperlinkBehavior.h>
 #include <Kinetra/behaviors/VisibilityShowBehavior.h>
 #include <Kinetra/behaviors/VisibilityToggleBehavior.h>
-#include <Kinetra/graphCreation/impl/GraphBuilder.h>
+#include <Kinetra/graphCreation/GraphBuilder.h>
 #include <Kinetra/scene/IInputEvent.h>
 #include <Kinetra/scene/SceneEvents.h>
-#include <Kinetra/simulation/impl/Simulator.h>
+#include <Kinetra/simulation/Simulator.h>
 
 #include <algorithm>
 #include <functional>

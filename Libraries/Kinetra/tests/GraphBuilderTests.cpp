@@ -1,8 +1,8 @@
 #include "GraphTestSupport.h"
 
 #include <Kinetra/impl/GenericNodeFactory.h>
-#include <Kinetra/scene/impl/Item.h>
-#include <Kinetra/scene/impl/Page.h>
+#include <Kinetra/scene/Item.h>
+#include <Kinetra/scene/Page.h>
 
 #include <climits>
 #include <functional>

@@ -8,10 +8,10 @@
 #include "KinetraTestSupport.h"
 
 #include <Kinetra/behaviors/IBehavior.h>
-#include <Kinetra/graphCreation/impl/GraphBuilder.h>
+#include <Kinetra/graphCreation/GraphBuilder.h>
 #include <Kinetra/nodes/CameraNodeFactory.h>
-#include <Kinetra/scene/impl/Document.h>
-#include <Kinetra/scene/impl/Item.h>
+#include <Kinetra/scene/Document.h>
+#include <Kinetra/scene/Item.h>
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include <Kinetra/BehaviorGraph.h>
 #include <Kinetra/graphCreation/impl/BehaviorGraphExporter.h>
-#include <Kinetra/graphCreation/impl/GraphBuilder.h>
-#include <Kinetra/graphCreation/impl/InteractiveDocumentExporter.h>
+#include <Kinetra/graphCreation/GraphBuilder.h>
+#include <Kinetra/graphCreation/InteractiveDocumentExporter.h>
 
 #include <algorithm>
 #include <array>

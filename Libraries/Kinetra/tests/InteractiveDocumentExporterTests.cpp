@@ -6,8 +6,8 @@
 #include <Kinetra/graphCreation/ISceneBehaviorConnector.h>
 #include <Kinetra/graphCreation/impl/BehaviorGraphExporter.h>
 #include <Kinetra/graphCreation/impl/GraphOptimizer.h>
-#include <Kinetra/graphCreation/impl/InteractiveDocumentExporter.h>
-#include <Kinetra/graphCreation/impl/VariableZLayerItemSetter.h>
+#include <Kinetra/graphCreation/InteractiveDocumentExporter.h>
+#include <Kinetra/graphCreation/VariableZLayerItemSetter.h>
 
 #include <cmath>
 

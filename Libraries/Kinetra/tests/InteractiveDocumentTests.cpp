@@ -10,11 +10,11 @@
 #include <Kinetra/behaviors/VisibilityShowBehavior.h>
 #include <Kinetra/behaviors/VisibilityToggleBehavior.h>
 #include <Kinetra/graphCreation/impl/BehaviorGraphExporter.h>
-#include <Kinetra/graphCreation/impl/GraphBuilder.h>
+#include <Kinetra/graphCreation/GraphBuilder.h>
 #include <Kinetra/graphCreation/impl/GraphOptimizer.h>
-#include <Kinetra/graphCreation/impl/InteractiveDocumentExporter.h>
-#include <Kinetra/graphCreation/impl/SceneBehaviorConnector.h>
-#include <Kinetra/graphCreation/impl/VariableZLayerItemSetter.h>
+#include <Kinetra/graphCreation/InteractiveDocumentExporter.h>
+#include <Kinetra/graphCreation/SceneBehaviorConnector.h>
+#include <Kinetra/graphCreation/VariableZLayerItemSetter.h>
 #include <Kinetra/nodes/ItemNode.h>
 
 #include <QDir>

@@ -18,7 +18,7 @@
 #include <Kinetra/impl/GenericNodeFactory.h>
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/JsonValue.h>
-#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/OutputSlot.h>
 #include <Kinetra/impl/TypedSlotLookups.h>
 #include <Kinetra/types/Hyperlink.h>
 #include <Kinetra/types/Mat44.h>

@@ -8,7 +8,7 @@
 #include <Kinetra/nodes/CameraNodeFactory.h>
 #include <Kinetra/nodes/InputEventHandlerNodeFactory.h>
 #include <Kinetra/scene/SceneEvents.h>
-#include <Kinetra/simulation/impl/Simulator.h>
+#include <Kinetra/simulation/Simulator.h>
 
 #include <gtest/gtest.h>
 

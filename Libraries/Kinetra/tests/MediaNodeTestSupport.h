@@ -6,11 +6,11 @@
 
 #include "KinetraStepHarness.h"
 
-#include <Kinetra/graphCreation/impl/GraphBuilder.h>
+#include <Kinetra/graphCreation/GraphBuilder.h>
 #include <Kinetra/impl/GenericNodeFactory.h>
-#include <Kinetra/scene/impl/Document.h>
-#include <Kinetra/scene/impl/Item.h>
-#include <Kinetra/scene/impl/Page.h>
+#include <Kinetra/scene/Document.h>
+#include <Kinetra/scene/Item.h>
+#include <Kinetra/scene/Page.h>
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "GraphTestSupport.h"
 #include "SceneTestSupport.h"
 
-#include <Kinetra/graphCreation/impl/SceneBehaviorConnector.h>
+#include <Kinetra/graphCreation/SceneBehaviorConnector.h>
 #include <Kinetra/nodes/BoolNodeFactory.h>
 #include <Kinetra/nodes/ItemNode.h>
 

@@ -6,13 +6,13 @@
 
 #include "KinetraTestSupport.h"
 
-#include <Kinetra/graphCreation/impl/GraphBuilder.h>
+#include <Kinetra/graphCreation/GraphBuilder.h>
 #include <Kinetra/impl/InputSlot.h>
-#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/OutputSlot.h>
 #include <Kinetra/nodes/ItemNode.h>
-#include <Kinetra/scene/impl/Document.h>
-#include <Kinetra/scene/impl/Item.h>
-#include <Kinetra/scene/impl/Page.h>
+#include <Kinetra/scene/Document.h>
+#include <Kinetra/scene/Item.h>
+#include <Kinetra/scene/Page.h>
 #include <Kinetra/types/Mat44.h>
 #include <Kinetra/types/Rectangle.h>
 #include <Kinetra/types/Tree.h>

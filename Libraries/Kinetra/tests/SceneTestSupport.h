@@ -4,9 +4,9 @@
 
 #include "KinetraTestSupport.h"
 
-#include <Kinetra/scene/impl/Document.h>
-#include <Kinetra/scene/impl/Item.h>
-#include <Kinetra/scene/impl/Page.h>
+#include <Kinetra/scene/Document.h>
+#include <Kinetra/scene/Item.h>
+#include <Kinetra/scene/Page.h>
 #include <Kinetra/scene/UnsetPropertyAccessException.h>
 #include <Kinetra/types/Mat44.h>
 #include <Kinetra/types/Rectangle.h>

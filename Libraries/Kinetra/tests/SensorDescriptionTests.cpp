@@ -2,7 +2,7 @@
 #include "ValueTestSupport.h"
 
 #include <Kinetra/impl/InputSlot.h>
-#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/OutputSlot.h>
 #include <Kinetra/impl/Property.h>
 #include <Kinetra/nodes/SensorDescriptionNodeFactory.h>
 

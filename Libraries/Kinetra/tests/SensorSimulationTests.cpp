@@ -5,7 +5,7 @@
 #include <Kinetra/nodes/InputEventHandlerNodeFactory.h>
 #include <Kinetra/nodes/PageNode.h>
 #include <Kinetra/nodes/SensorNode.h>
-#include <Kinetra/simulation/impl/Simulator.h>
+#include <Kinetra/simulation/Simulator.h>
 #include <Kinetra/types/DragData.h>
 #include <Kinetra/types/ValueSubSlots.h>
 

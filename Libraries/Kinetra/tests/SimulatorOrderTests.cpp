@@ -3,9 +3,9 @@
 
 #include "KinetraTestSupport.h"
 
-#include <Kinetra/scene/impl/Document.h>
+#include <Kinetra/scene/Document.h>
 #include <Kinetra/simulation/impl/CyclicGraphException.h>
-#include <Kinetra/simulation/impl/Simulator.h>
+#include <Kinetra/simulation/Simulator.h>
 
 #include <gtest/gtest.h>
 

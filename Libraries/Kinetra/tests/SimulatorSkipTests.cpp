@@ -4,8 +4,8 @@
 #include "KinetraStepHarness.h"
 
 #include <Kinetra/nodes/InputEventHandlerNodeFactory.h>
-#include <Kinetra/scene/impl/Document.h>
-#include <Kinetra/simulation/impl/Simulator.h>
+#include <Kinetra/scene/Document.h>
+#include <Kinetra/simulation/Simulator.h>
 
 #include <gtest/gtest.h>
 

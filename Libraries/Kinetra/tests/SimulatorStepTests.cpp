@@ -9,8 +9,8 @@
 #include <Kinetra/nodes/InputEventHandlerNodeFactory.h>
 #include <Kinetra/scene/IInputEvent.h>
 #include <Kinetra/scene/SceneEvents.h>
-#include <Kinetra/scene/impl/Document.h>
-#include <Kinetra/simulation/impl/Simulator.h>
+#include <Kinetra/scene/Document.h>
+#include <Kinetra/simulation/Simulator.h>
 #include <Kinetra/types/Hyperlink.h>
 #include <Kinetra/types/Rectangle.h>
 

@@ -4,7 +4,7 @@
 // slot's value, recomputed on every read. Value types not named here (ints, doubles, trees, tree
 // manipulations, hyperlinks) carry only the "hasValue" of every top-level slot.
 
-#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/OutputSlot.h>
 #include <Kinetra/types/DragData.h>
 #include <Kinetra/types/Mat44.h>
 #include <Kinetra/types/Rectangle.h>

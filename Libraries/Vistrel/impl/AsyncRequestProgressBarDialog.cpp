@@ -1,4 +1,4 @@
-#include <Vistrel/impl/AsyncRequestProgressBarDialog.h>
+#include <Vistrel/AsyncRequestProgressBarDialog.h>
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include <Vistrel/impl/BoardworkIntroductionDialog.h>
+#include <Vistrel/BoardworkIntroductionDialog.h>
 
 #include <Vistrel/Utils.h>
 #include <Vistrel/impl/Callbacks.h>

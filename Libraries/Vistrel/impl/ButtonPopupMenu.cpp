@@ -1,4 +1,4 @@
-#include <Vistrel/impl/ButtonPopupMenu.h>
+#include <Vistrel/ButtonPopupMenu.h>
 
 #include <QAbstractButton>
 

@@ -1,7 +1,7 @@
-#include "DatapointListToolbarElement.h"
+#include <Vistrel/DatapointListToolbarElement.h>
 
-#include "UndoRedoLineEdit.h"
-#include "VerticalScrollArea.h"
+#include <Vistrel/UndoRedoLineEdit.h>
+#include <Vistrel/VerticalScrollArea.h>
 
 #include <Vistrel/Utils.h>
 

@@ -1,6 +1,6 @@
 #include "FileSaveDialog.h"
 
-#include "InfoLog.h"
+#include <Vistrel/InfoLog.h>
 
 #include <Vistrel/Utils.h>
 

@@ -1,4 +1,4 @@
-#include "FindReplaceDialog.h"
+#include <Vistrel/FindReplaceDialog.h>
 
 #include "Callbacks.h"
 #include "FindReplaceDialogForm.h"

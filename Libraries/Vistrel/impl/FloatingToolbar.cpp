@@ -1,6 +1,6 @@
-#include "FloatingToolbar.h"
+#include <Vistrel/FloatingToolbar.h>
 
-#include "MainWindow.h"
+#include <Vistrel/MainWindow.h>
 #include "ToolbarStyle.h"
 
 #include <Vistrel/Utils.h>

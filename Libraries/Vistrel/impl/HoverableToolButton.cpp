@@ -1,4 +1,4 @@
-#include <Vistrel/impl/HoverableToolButton.h>
+#include <Vistrel/HoverableToolButton.h>
 
 namespace JXV::uibase {
 

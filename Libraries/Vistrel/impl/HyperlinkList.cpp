@@ -1,6 +1,6 @@
-#include "HyperlinkList.h"
+#include <Vistrel/HyperlinkList.h>
 
-#include "InfoLog.h"
+#include <Vistrel/InfoLog.h>
 
 #include <Vistrel/IDocumentItemHelper.h>
 #include <Vistrel/Utils.h>

@@ -1,4 +1,4 @@
-#include <Vistrel/impl/InfoBannerWidget.h>
+#include <Vistrel/InfoBannerWidget.h>
 
 #include <Vistrel/Utils.h>
 

@@ -1,7 +1,7 @@
-#include <Vistrel/impl/MainWindow.h>
+#include <Vistrel/MainWindow.h>
 
 #include <Vistrel/Network/impl/OnlineStatusIndicator.h>
-#include <Vistrel/impl/InfoLog.h>
+#include <Vistrel/InfoLog.h>
 
 #include <Content/IHttpAccess.h>
 

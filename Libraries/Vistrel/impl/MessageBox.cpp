@@ -1,4 +1,4 @@
-#include <Vistrel/impl/MessageBox.h>
+#include <Vistrel/MessageBox.h>
 
 #include <Vistrel/StartScreenSettings.h>
 #include <Vistrel/impl/ErrorMessageHandler.h>

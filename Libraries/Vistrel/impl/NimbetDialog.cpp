@@ -1,4 +1,4 @@
-#include <Vistrel/impl/NimbetDialog.h>
+#include <Vistrel/NimbetDialog.h>
 
 #include <Vistrel/Utils.h>
 #include <Vistrel/impl/NimbetDialogForm.h>

@@ -1,7 +1,7 @@
-#include <Vistrel/impl/NotificationTable.h>
+#include <Vistrel/NotificationTable.h>
 
 #include <Vistrel/Utils.h>
-#include <Vistrel/impl/NotificationTableModel.h>
+#include <Vistrel/NotificationTableModel.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

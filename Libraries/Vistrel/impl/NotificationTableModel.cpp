@@ -1,4 +1,4 @@
-#include <Vistrel/impl/NotificationTableModel.h>
+#include <Vistrel/NotificationTableModel.h>
 
 #include <QAction>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include <Vistrel/impl/ProgressBarDialog.h>
+#include <Vistrel/ProgressBarDialog.h>
 
 #include <Vistrel/Utils.h>
 #include <Vistrel/impl/ProgressBarDialogForm.h>

@@ -4,7 +4,7 @@
 #include <Vistrel/VistrelIds.h>
 #include <Vistrel/AdvancedToolTips/impl/AdvancedToolTipRegistration.h>
 #include <Vistrel/impl/SharedPixmapProvider.h>
-#include <Vistrel/impl/ViewFontMetricsProvider.h>
+#include <Vistrel/ViewFontMetricsProvider.h>
 #include <Vistrel/impl/WidgetPriorityQueue.h>
 
 #include <Core/FileSystem/IPathFactory.h>

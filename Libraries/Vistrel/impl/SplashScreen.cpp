@@ -1,4 +1,4 @@
-#include <Vistrel/impl/SplashScreen.h>
+#include <Vistrel/SplashScreen.h>
 
 #include <Vistrel/Utils.h>
 

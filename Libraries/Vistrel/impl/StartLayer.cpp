@@ -1,8 +1,8 @@
-#include <Vistrel/impl/StartLayer.h>
+#include <Vistrel/StartLayer.h>
 
 #include <Vistrel/StartLayerStyle.h>
 #include <Vistrel/Utils.h>
-#include <Vistrel/impl/MainWindow.h>
+#include <Vistrel/MainWindow.h>
 #include <Vistrel/impl/StartWidget.h>
 
 #include <Strata/UpdateNotificationData.h>

@@ -1,4 +1,4 @@
-#include <Vistrel/impl/TaggedPushButton.h>
+#include <Vistrel/TaggedPushButton.h>
 
 #include <QPainter>
 #include <QVariant>

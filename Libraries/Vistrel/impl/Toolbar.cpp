@@ -1,4 +1,4 @@
-#include "Toolbar.h"
+#include <Vistrel/Toolbar.h>
 
 #include "Callbacks.h"
 #include "ToolbarStyle.h"

@@ -1,6 +1,6 @@
-#include "ToolbarElementKinds.h"
+#include <Vistrel/ToolbarElementKinds.h>
 
-#include "UndoRedoLineEdit.h"
+#include <Vistrel/UndoRedoLineEdit.h>
 
 #include <QCheckBox>
 #include <QComboBox>

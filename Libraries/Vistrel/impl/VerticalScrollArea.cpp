@@ -1,4 +1,4 @@
-#include <Vistrel/impl/VerticalScrollArea.h>
+#include <Vistrel/VerticalScrollArea.h>
 
 #include <QEvent>
 #include <QScrollBar>

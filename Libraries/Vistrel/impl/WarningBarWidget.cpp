@@ -1,4 +1,4 @@
-#include <Vistrel/impl/WarningBarWidget.h>
+#include <Vistrel/WarningBarWidget.h>
 
 #include <Vistrel/Utils.h>
 

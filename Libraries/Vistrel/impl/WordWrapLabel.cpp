@@ -1,4 +1,4 @@
-#include <Vistrel/impl/WordWrapLabel.h>
+#include <Vistrel/WordWrapLabel.h>
 
 #include <QResizeEvent>
 #include <QTextBlockFormat>

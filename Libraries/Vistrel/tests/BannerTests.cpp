@@ -1,7 +1,7 @@
 #include "VistrelTestSupport.h"
 
-#include <Vistrel/impl/InfoBannerWidget.h>
-#include <Vistrel/impl/WarningBarWidget.h>
+#include <Vistrel/InfoBannerWidget.h>
+#include <Vistrel/WarningBarWidget.h>
 
 #include <Core/LogCapture.h>
 

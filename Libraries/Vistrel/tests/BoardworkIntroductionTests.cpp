@@ -4,7 +4,7 @@
 
 #include "VistrelTestSupport.h"
 
-#include <Vistrel/impl/BoardworkIntroductionDialog.h>
+#include <Vistrel/BoardworkIntroductionDialog.h>
 #include <Vistrel/impl/ImageAnimator.h>
 #include <Vistrel/resources/GifWriter.h>
 

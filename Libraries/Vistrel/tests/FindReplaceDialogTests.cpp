@@ -1,6 +1,6 @@
 #include "VistrelTestSupport.h"
 
-#include <Vistrel/impl/FindReplaceDialog.h>
+#include <Vistrel/FindReplaceDialog.h>
 #include <Vistrel/impl/FindReplaceDialogForm.h>
 
 #include <Hostwork/ITextFindAndReplaceController.h>

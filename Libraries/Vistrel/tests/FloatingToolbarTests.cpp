@@ -1,7 +1,7 @@
 #include "VistrelTestSupport.h"
 
-#include <Vistrel/impl/FloatingToolbar.h>
-#include <Vistrel/impl/MainWindow.h>
+#include <Vistrel/FloatingToolbar.h>
+#include <Vistrel/MainWindow.h>
 
 #include <Core/impl/ObjectRegistry.h>
 

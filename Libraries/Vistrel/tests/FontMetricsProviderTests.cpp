@@ -1,4 +1,4 @@
-#include <Vistrel/impl/ViewFontMetricsProvider.h>
+#include <Vistrel/ViewFontMetricsProvider.h>
 
 #include <Tessel/QtFont.h>
 

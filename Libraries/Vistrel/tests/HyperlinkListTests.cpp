@@ -1,7 +1,7 @@
 #include "VistrelTestSupport.h"
 
 #include <Vistrel/IDocumentItemHelper.h>
-#include <Vistrel/impl/HyperlinkList.h>
+#include <Vistrel/HyperlinkList.h>
 
 #include <Core/LogCapture.h>
 

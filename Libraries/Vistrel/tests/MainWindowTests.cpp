@@ -1,6 +1,6 @@
 #include "VistrelTestSupport.h"
 
-#include <Vistrel/impl/MainWindow.h>
+#include <Vistrel/MainWindow.h>
 
 #include <Core/impl/ObjectRegistry.h>
 

@@ -2,7 +2,7 @@
 #include "VistrelTestSupport.h"
 
 #include <Vistrel/impl/ErrorMessageHandler.h>
-#include <Vistrel/impl/MessageBox.h>
+#include <Vistrel/MessageBox.h>
 
 #include <Core/ApplicationMemory.h>
 

@@ -1,6 +1,6 @@
 #include "VistrelTestSupport.h"
 
-#include <Vistrel/impl/NimbetDialog.h>
+#include <Vistrel/NimbetDialog.h>
 
 #include <Core/LogCapture.h>
 

@@ -1,7 +1,7 @@
 #include "VistrelTestSupport.h"
 
-#include <Vistrel/impl/NotificationTable.h>
-#include <Vistrel/impl/NotificationTableModel.h>
+#include <Vistrel/NotificationTable.h>
+#include <Vistrel/NotificationTableModel.h>
 
 #include <QAbstractItemModelTester>
 #include <QAction>

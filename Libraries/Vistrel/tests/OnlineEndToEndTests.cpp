@@ -3,10 +3,10 @@
 #include "OnlineTestSupport.h"
 #include "VistrelTestSupport.h"
 
-#include <Vistrel/Network/impl/OnlineEventLog.h>
+#include <Vistrel/Network/OnlineEventLog.h>
 #include <Vistrel/Network/impl/OnlineEventModel.h>
 #include <Vistrel/Network/impl/OnlineStatusIndicator.h>
-#include <Vistrel/impl/MainWindow.h>
+#include <Vistrel/MainWindow.h>
 
 #include <Wirely/impl/HttpAccess.h>
 

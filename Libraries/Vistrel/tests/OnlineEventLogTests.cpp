@@ -1,7 +1,7 @@
 #include "OnlineTestSupport.h"
 #include "VistrelTestSupport.h"
 
-#include <Vistrel/Network/impl/OnlineEventLog.h>
+#include <Vistrel/Network/OnlineEventLog.h>
 #include <Vistrel/Network/impl/OnlineEventModel.h>
 
 #include <Core/LogCapture.h>

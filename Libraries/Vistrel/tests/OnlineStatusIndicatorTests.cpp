@@ -1,9 +1,9 @@
 #include "OnlineTestSupport.h"
 #include "VistrelTestSupport.h"
 
-#include <Vistrel/Network/impl/OnlineEventLog.h>
+#include <Vistrel/Network/OnlineEventLog.h>
 #include <Vistrel/Network/impl/OnlineStatusIndicator.h>
-#include <Vistrel/impl/MainWindow.h>
+#include <Vistrel/MainWindow.h>
 
 #include <Core/impl/ObjectRegistry.h>
 

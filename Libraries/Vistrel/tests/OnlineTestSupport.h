@@ -94,9 +94,9 @@ inline Globe globeOf(const QPixmap& pixmap)
 
 } // namespace JXV::uibase::test
 
-#include <Vistrel/Network/impl/OnlineEventLog.h>
+#include <Vistrel/Network/OnlineEventLog.h>
 #include <Vistrel/Network/impl/OnlineStatusIndicator.h>
-#include <Vistrel/impl/MainWindow.h>
+#include <Vistrel/MainWindow.h>
 
 #include <Core/impl/ObjectRegistry.h>
 

@@ -1,7 +1,7 @@
 #include "VistrelTestSupport.h"
 
-#include <Vistrel/impl/AsyncRequestProgressBarDialog.h>
-#include <Vistrel/impl/ProgressBarDialog.h>
+#include <Vistrel/AsyncRequestProgressBarDialog.h>
+#include <Vistrel/ProgressBarDialog.h>
 #include <Vistrel/impl/ProgressBarDialogForm.h>
 
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 #include <Vistrel/StartWidgetPriorities.h>
 #include <Vistrel/VistrelIds.h>
 #include <Vistrel/impl/SharedPixmapProvider.h>
-#include <Vistrel/impl/ViewFontMetricsProvider.h>
+#include <Vistrel/ViewFontMetricsProvider.h>
 
 #include <Core/IObjectRegistry.h>
 #include <Core/LibraryHandler.h>

@@ -3,7 +3,7 @@
 
 #include "VistrelTestSupport.h"
 
-#include <Vistrel/impl/SplashScreen.h>
+#include <Vistrel/SplashScreen.h>
 
 #include <Strata/IApplication.h>
 

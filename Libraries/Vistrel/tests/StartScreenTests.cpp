@@ -6,10 +6,10 @@
 
 #include <Vistrel/StartScreenSettings.h>
 #include <Vistrel/impl/GreetingWidget.h>
-#include <Vistrel/impl/MainWindow.h>
+#include <Vistrel/MainWindow.h>
 #include <Vistrel/impl/RecentlyUsedZadozudevs.h>
 #include <Vistrel/impl/StartActionButton.h>
-#include <Vistrel/impl/StartLayer.h>
+#include <Vistrel/StartLayer.h>
 #include <Vistrel/impl/StartWidget.h>
 #include <Vistrel/impl/UpdateInfoWidget.h>
 

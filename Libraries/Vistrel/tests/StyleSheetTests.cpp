@@ -1,6 +1,6 @@
 #include <Vistrel/StartLayerStyle.h>
 #include <Vistrel/Utils.h>
-#include <Vistrel/impl/WordWrapLabel.h>
+#include <Vistrel/WordWrapLabel.h>
 
 #include <QGroupBox>
 #include <QHeaderView>

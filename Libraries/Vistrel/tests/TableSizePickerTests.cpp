@@ -1,7 +1,7 @@
 #include "VistrelTestSupport.h"
 
 #include <Vistrel/TableX/impl/TableSizeItemBarButton.h>
-#include <Vistrel/TableX/impl/TableSizeSelectionWidget.h>
+#include <Vistrel/TableX/TableSizeSelectionWidget.h>
 
 #include <Core/Signals/SignalBlocker.h>
 

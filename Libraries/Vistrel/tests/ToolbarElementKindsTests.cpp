@@ -1,9 +1,9 @@
 #include "VistrelTestSupport.h"
 
-#include <Vistrel/impl/DatapointListToolbarElement.h>
-#include <Vistrel/impl/ToolbarElementKinds.h>
-#include <Vistrel/impl/UndoRedoLineEdit.h>
-#include <Vistrel/impl/VerticalScrollArea.h>
+#include <Vistrel/DatapointListToolbarElement.h>
+#include <Vistrel/ToolbarElementKinds.h>
+#include <Vistrel/UndoRedoLineEdit.h>
+#include <Vistrel/VerticalScrollArea.h>
 
 #include <QApplication>
 #include <QCheckBox>

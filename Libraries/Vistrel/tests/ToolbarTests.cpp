@@ -1,6 +1,6 @@
 #include "VistrelTestSupport.h"
 
-#include <Vistrel/impl/Toolbar.h>
+#include <Vistrel/Toolbar.h>
 #include <Vistrel/impl/ToolbarElement.h>
 #include <Vistrel/impl/ToolbarStyle.h>
 

@@ -1,15 +1,15 @@
 #include "ImageGenerator.h"
 #include "VistrelTestSupport.h"
 
-#include <Vistrel/impl/ButtonPopupMenu.h>
-#include <Vistrel/impl/ClickableLabel.h>
-#include <Vistrel/impl/HoverableToolButton.h>
-#include <Vistrel/impl/SelectedTextLineEdit.h>
-#include <Vistrel/impl/SpinBoxStyle.h>
-#include <Vistrel/impl/TaggedPushButton.h>
-#include <Vistrel/impl/UndoRedoLineEdit.h>
-#include <Vistrel/impl/VerticalScrollArea.h>
-#include <Vistrel/impl/WordWrapLabel.h>
+#include <Vistrel/ButtonPopupMenu.h>
+#include <Vistrel/ClickableLabel.h>
+#include <Vistrel/HoverableToolButton.h>
+#include <Vistrel/SelectedTextLineEdit.h>
+#include <Vistrel/SpinBoxStyle.h>
+#include <Vistrel/TaggedPushButton.h>
+#include <Vistrel/UndoRedoLineEdit.h>
+#include <Vistrel/VerticalScrollArea.h>
+#include <Vistrel/WordWrapLabel.h>
 
 #include <QApplication>
 #include <QKeyEvent>

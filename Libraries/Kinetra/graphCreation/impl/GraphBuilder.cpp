@@ -1,4 +1,4 @@
-#include <Kinetra/graphCreation/impl/GraphBuilder.h>
+#include <Kinetra/graphCreation/GraphBuilder.h>
 
 #include <Kinetra/BehaviorGraph.h>
 #include <Kinetra/KinetraException.h>

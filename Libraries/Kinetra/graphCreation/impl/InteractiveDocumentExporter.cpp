@@ -1,11 +1,11 @@
-#include <Kinetra/graphCreation/impl/InteractiveDocumentExporter.h>
+#include <Kinetra/graphCreation/InteractiveDocumentExporter.h>
 
 #include <Kinetra/BehaviorGraph.h>
 #include <Kinetra/KinetraException.h>
 #include <Kinetra/graphCreation/IGraphOptimizer.h>
 #include <Kinetra/graphCreation/ISceneBehaviorConnector.h>
 #include <Kinetra/graphCreation/IVariableZLayerItemSetter.h>
-#include <Kinetra/graphCreation/impl/GraphBuilder.h>
+#include <Kinetra/graphCreation/GraphBuilder.h>
 #include <Kinetra/impl/Utils.h>
 #include <Kinetra/scene/IDocument.h>
 #include <Kinetra/scene/IItem.h>

@@ -1,4 +1,4 @@
-#include <Kinetra/graphCreation/impl/SceneBehaviorConnector.h>
+#include <Kinetra/graphCreation/SceneBehaviorConnector.h>
 
 #include <Kinetra/BehaviorGraph.h>
 #include <Kinetra/nodes/ItemNode.h>

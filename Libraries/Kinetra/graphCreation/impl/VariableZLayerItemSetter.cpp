@@ -1,4 +1,4 @@
-#include <Kinetra/graphCreation/impl/VariableZLayerItemSetter.h>
+#include <Kinetra/graphCreation/VariableZLayerItemSetter.h>
 
 #include <Kinetra/scene/IDocument.h>
 #include <Kinetra/scene/IItem.h>

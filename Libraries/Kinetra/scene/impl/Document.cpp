@@ -1,4 +1,4 @@
-#include <Kinetra/scene/impl/Document.h>
+#include <Kinetra/scene/Document.h>
 
 #include <Kinetra/scene/IItem.h>
 #include <Kinetra/scene/IPage.h>

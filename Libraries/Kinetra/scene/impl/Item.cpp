@@ -1,4 +1,4 @@
-#include <Kinetra/scene/impl/Item.h>
+#include <Kinetra/scene/Item.h>
 
 #include <Kinetra/behaviors/IBehavior.h>
 #include <Kinetra/impl/SourcesGeneration.h>
@@ -7,7 +7,7 @@
 #include <Kinetra/scene/IPage.h>
 #include <Kinetra/scene/SceneEvents.h>
 #include <Kinetra/scene/UnsetPropertyAccessException.h>
-#include <Kinetra/scene/impl/Page.h>
+#include <Kinetra/scene/Page.h>
 #include <Kinetra/types/Tree.h>
 
 #include <algorithm>

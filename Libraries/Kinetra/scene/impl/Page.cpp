@@ -1,9 +1,9 @@
-#include <Kinetra/scene/impl/Page.h>
+#include <Kinetra/scene/Page.h>
 
 #include <Kinetra/scene/IDocument.h>
 #include <Kinetra/scene/IItem.h>
 #include <Kinetra/scene/UnsetPropertyAccessException.h>
-#include <Kinetra/scene/impl/Item.h>
+#include <Kinetra/scene/Item.h>
 #include <Kinetra/types/Tree.h>
 
 #include <set>

@@ -1,4 +1,4 @@
-#include <Kinetra/simulation/impl/Simulator.h>
+#include <Kinetra/simulation/Simulator.h>
 
 #include <Kinetra/BehaviorGraph.h>
 #include <Kinetra/Connection.h>

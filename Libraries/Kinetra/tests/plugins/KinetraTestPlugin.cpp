@@ -10,7 +10,7 @@
 #include <Kinetra/impl/GenericNodeFactory.h>
 #include <Kinetra/impl/InputSlot.h>
 #include <Kinetra/impl/NodeFactoryRegistry.h>
-#include <Kinetra/impl/OutputSlot.h>
+#include <Kinetra/OutputSlot.h>
 
 #include <Core/IObjectRegistry.h>
 

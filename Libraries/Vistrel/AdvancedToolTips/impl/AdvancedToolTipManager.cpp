@@ -1,8 +1,8 @@
-#include <Vistrel/AdvancedToolTips/impl/AdvancedToolTipManager.h>
+#include <Vistrel/AdvancedToolTips/AdvancedToolTipManager.h>
 
 #include <Vistrel/AdvancedToolTips/IAdvancedToolTipWidget.h>
-#include <Vistrel/AdvancedToolTips/impl/AdvancedToolTipWidgetController.h>
-#include <Vistrel/AdvancedToolTips/impl/FileBasedAdvancedToolTipDataSource.h>
+#include <Vistrel/AdvancedToolTips/AdvancedToolTipWidgetController.h>
+#include <Vistrel/AdvancedToolTips/FileBasedAdvancedToolTipDataSource.h>
 
 #include <Core/BaseException.h>
 #include <Core/FileSystem/IPath.h>

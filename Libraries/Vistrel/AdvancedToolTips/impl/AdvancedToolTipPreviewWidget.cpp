@@ -1,4 +1,4 @@
-#include <Vistrel/AdvancedToolTips/impl/AdvancedToolTipPreviewWidget.h>
+#include <Vistrel/AdvancedToolTips/AdvancedToolTipPreviewWidget.h>
 
 #include <Vistrel/AdvancedToolTips/IAdvancedToolTipWidget.h>
 #include <Vistrel/AdvancedToolTips/MouseOverEventFilter.h>

@@ -1,6 +1,6 @@
 #include <Vistrel/AdvancedToolTips/impl/AdvancedToolTipRegistration.h>
 
-#include <Vistrel/AdvancedToolTips/impl/AdvancedToolTipManager.h>
+#include <Vistrel/AdvancedToolTips/AdvancedToolTipManager.h>
 #include <Vistrel/Utils.h>
 
 #include <Core/BaseException.h>

@@ -1,7 +1,7 @@
-#include <Vistrel/AdvancedToolTips/impl/AdvancedToolTipWidgetController.h>
+#include <Vistrel/AdvancedToolTips/AdvancedToolTipWidgetController.h>
 
 #include <Vistrel/AdvancedToolTips/IAdvancedToolTipWidget.h>
-#include <Vistrel/AdvancedToolTips/impl/AdvancedToolTipPreviewWidget.h>
+#include <Vistrel/AdvancedToolTips/AdvancedToolTipPreviewWidget.h>
 
 #include <Core/BaseException.h>
 #include <Core/FileSystem/IPathFactory.h>

@@ -1,4 +1,4 @@
-#include <Vistrel/AdvancedToolTips/impl/FileBasedAdvancedToolTipDataSource.h>
+#include <Vistrel/AdvancedToolTips/FileBasedAdvancedToolTipDataSource.h>
 
 #include <Core/BaseException.h>
 #include <Core/EncryptionFactory.h>

@@ -3,9 +3,9 @@
 // with the Core services a manager takes, and makers of archives and pictures.
 
 #include <Vistrel/AdvancedToolTips/AdvancedToolTipWidget.h>
-#include <Vistrel/AdvancedToolTips/impl/AdvancedToolTipManager.h>
-#include <Vistrel/impl/TaggedPushButton.h>
-#include <Vistrel/AdvancedToolTips/impl/FileBasedAdvancedToolTipDataSource.h>
+#include <Vistrel/AdvancedToolTips/AdvancedToolTipManager.h>
+#include <Vistrel/TaggedPushButton.h>
+#include <Vistrel/AdvancedToolTips/FileBasedAdvancedToolTipDataSource.h>
 
 #include <Core/FileSystem/PathFactory.h>
 #include <Core/FileSystem/PathProvider.h>

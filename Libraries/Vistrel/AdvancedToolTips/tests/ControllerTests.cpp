@@ -2,8 +2,8 @@
 
 #include "AdvancedToolTipTestSupport.h"
 
-#include <Vistrel/AdvancedToolTips/impl/AdvancedToolTipPreviewWidget.h>
-#include <Vistrel/AdvancedToolTips/impl/AdvancedToolTipWidgetController.h>
+#include <Vistrel/AdvancedToolTips/AdvancedToolTipPreviewWidget.h>
+#include <Vistrel/AdvancedToolTips/AdvancedToolTipWidgetController.h>
 
 #include <Core/LogCapture.h>
 #include <Core/BaseException.h>

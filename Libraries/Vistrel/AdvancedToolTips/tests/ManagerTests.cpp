@@ -2,7 +2,7 @@
 
 #include "AdvancedToolTipTestSupport.h"
 
-#include <Vistrel/AdvancedToolTips/impl/AdvancedToolTipWidgetController.h>
+#include <Vistrel/AdvancedToolTips/AdvancedToolTipWidgetController.h>
 
 #include <Core/JsonUtils.h>
 #include <Core/LogCapture.h>

@@ -4,7 +4,7 @@
 
 #include <Vistrel/AdvancedToolTips/AdvancedToolTipWidget.h>
 #include <Vistrel/AdvancedToolTips/MouseOverEventFilter.h>
-#include <Vistrel/impl/TaggedPushButton.h>
+#include <Vistrel/TaggedPushButton.h>
 
 #include <QApplication>
 #include <QMimeData>

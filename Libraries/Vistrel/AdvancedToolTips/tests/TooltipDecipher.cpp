@@ -1,6 +1,6 @@
 // jxv-tooltip-decipher FILE: prints an enciphered tooltip data file as JSON.
 
-#include <Vistrel/AdvancedToolTips/impl/FileBasedAdvancedToolTipDataSource.h>
+#include <Vistrel/AdvancedToolTips/FileBasedAdvancedToolTipDataSource.h>
 
 #include <Core/FileSystem/Path.h>
 

@@ -1,4 +1,4 @@
-#include <Vistrel/Network/impl/OnlineEventLog.h>
+#include <Vistrel/Network/OnlineEventLog.h>
 
 #include <Vistrel/Network/impl/OnlineEventModel.h>
 #include <Vistrel/Utils.h>

@@ -1,8 +1,8 @@
 #include <Vistrel/Network/impl/OnlineStatusIndicator.h>
 
-#include <Vistrel/Network/impl/OnlineEventLog.h>
+#include <Vistrel/Network/OnlineEventLog.h>
 #include <Vistrel/Network/impl/OnlineEventModel.h>
-#include <Vistrel/impl/MainWindow.h>
+#include <Vistrel/MainWindow.h>
 
 #include <Wirely/Authentication/RequestAuthenticatorEventDescs.h>
 #include <Content/IHttpAccess.h>

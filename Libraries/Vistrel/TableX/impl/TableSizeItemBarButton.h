@@ -1,9 +1,9 @@
 #pragma once
 
-#include "TableSizeSelectionWidget.h"
+#include <Vistrel/TableX/TableSizeSelectionWidget.h>
 
 #include <Vistrel/AdvancedToolTips/AdvancedToolTipWidget.h>
-#include <Vistrel/impl/TaggedPushButton.h>
+#include <Vistrel/TaggedPushButton.h>
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "TableSizeSelectionWidget.h"
+#include <Vistrel/TableX/TableSizeSelectionWidget.h>
 
 #include <Core/BaseException.h>
 

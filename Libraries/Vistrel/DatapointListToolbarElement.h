@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ToolbarElement.h"
+#include <Vistrel/impl/ToolbarElement.h>
 
 #include <Core/Signals/Signal.h>
 

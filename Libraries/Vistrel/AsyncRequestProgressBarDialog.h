@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Vistrel/impl/ProgressBarDialog.h>
+#include <Vistrel/ProgressBarDialog.h>
 
 #include <Core/FileSystem/IAsyncRequest.h>
 

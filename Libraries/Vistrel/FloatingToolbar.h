@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Toolbar.h"
+#include <Vistrel/Toolbar.h>
 
 #include <QMetaObject>
 #include <QPoint>
