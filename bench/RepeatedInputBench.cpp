@@ -10,20 +10,20 @@
 #include <Kinetra/behaviors/GenericBehavior.h>
 #include <Kinetra/graphCreation/impl/BehaviorGraphExporter.h>
 #include <Kinetra/graphCreation/impl/GraphOptimizer.h>
-#include <Kinetra/graphCreation/impl/InteractiveDocumentExporter.h>
-#include <Kinetra/graphCreation/impl/SceneBehaviorConnector.h>
-#include <Kinetra/graphCreation/impl/VariableZLayerItemSetter.h>
-#include <Kinetra/scene/impl/Document.h>
-#include <Kinetra/scene/impl/Item.h>
-#include <Kinetra/scene/impl/Page.h>
+#include <Kinetra/graphCreation/InteractiveDocumentExporter.h>
+#include <Kinetra/graphCreation/SceneBehaviorConnector.h>
+#include <Kinetra/graphCreation/VariableZLayerItemSetter.h>
+#include <Kinetra/scene/Document.h>
+#include <Kinetra/scene/Item.h>
+#include <Kinetra/scene/Page.h>
 #include <Kinetra/types/Mat44.h>
 #include <Kinetra/types/Rectangle.h>
 
-#include <Trovia/impl/QvStoryContentFactory.h>
+#include <Trovia/QvStoryContentFactory.h>
 
 #include <Content/AbstractContents.h>
 
-#include <Core/FileSystem/impl/PathFactory.h>
+#include <Core/FileSystem/PathFactory.h>
 #include <Core/Logger.h>
 
 #include <QFile>
