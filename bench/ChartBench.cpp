@@ -346,10 +346,10 @@ int main(int argc, char** argv)
                         worst);
             bench::BenchChart& chart = bench::chartOf(50);
             chart.graph->setShape({{0, 0}, 9000, 7000});
-            ImagePainter first(QRectF(0, 0, 10000, 7000), 0.1, 0, true, 20);
+            JXV::worksheet::model::ImagePainter first(QRectF(0, 0, 10000, 7000), 0.1, 0, true, 20);
             JXV::worksheet::model::diagram::DiagramGraphRenderer(&first).render(*chart.graph);
             const long before = chart.provider->calls();
-            ImagePainter second(QRectF(0, 0, 10000, 7000), 0.1, 0, true, 20);
+            JXV::worksheet::model::ImagePainter second(QRectF(0, 0, 10000, 7000), 0.1, 0, true, 20);
             JXV::worksheet::model::diagram::DiagramGraphRenderer(&second).render(*chart.graph);
             std::printf("\nA repeat render without a change measured %ld texts (target: 0)\n",
                         chart.provider->calls() - before);
