@@ -19,15 +19,21 @@ class JsonWriter;
 class ISerializationProperty
 {
 public:
-    // Writes the value into target, the owner's JSON object; path is the owner's place.
+    // Writes the value into target, the owner's JSON object, under name() (replacing a member of that
+    // key); path is the owner's place. A sub-object property throws BaseException without an object
+    // manager.
     virtual void toJson(Json& target, const JsonPointer& path,
                         const std::shared_ptr<ISerializationObjectManager>& objectManager) const = 0;
-    // Reads the value from json, the owner's JSON object.
+    // Reads the value from json, the owner's JSON object, through the owner's setter. A missing key
+    // keeps the current value; a wrong type or an out-of-range value throws (the owner's container
+    // wraps it as "Failed to deserialize Framework B property '<key>' ..."). A sub-object property
+    // throws std::invalid_argument without a deserializer.
     virtual void fromJson(const JsonPointer& path, const Json& json, DeSerializer* deserializer) = 0;
     // The stored form of a JSON value of this property (enumerations turn numbers into names).
     virtual Json adjustJsonValue(const Json& value) const = 0;
     // The held sub-object, or null; valid only while the owner holds it.
     virtual ISerializationObject* subObject() const = 0;
+    // The JSON key; fixed for the property's life.
     virtual const std::string& name() const = 0;
     // Takes the value of another property of the same kind; anything else is ignored.
     virtual void assignFrom(const ISerializationProperty* other) = 0;

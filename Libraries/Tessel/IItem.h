@@ -31,17 +31,24 @@ public:
 
     ~IItem() override = default;
 
+    // The teacher's switch for generated results; stored and written for every kind, also where no
+    // generator is supported. Setting a new value emits the item's change signal.
     virtual bool autoGenerateResults() const = 0;
     virtual void setAutoGenerateResults(bool value) = 0;
+    // The switch is on and the kind supports a generator.
     virtual bool isResultGeneratorActive() const = 0;
+    // Fixed per kind.
     virtual SupportedDrillforgeMode supportedGeneratorMode() const = 0;
     virtual bool isResultGeneratorSupported() const = 0;
     virtual bool isManualModeSupported() const = 0;
-    // Whether this item or one of its child items has solutions.
+    // Whether this item's generator is active or one of its child items has solutions.
     virtual bool hasSolutions() const = 0;
+    // The solution texts of the item's child items, in child order; a kind with solutions of its
+    // own adds them.
     virtual QList<QString> solutions() const = 0;
 
-    // How the item behaves in the companion product.
+    // How the item behaves in the companion product. A change of a flag is announced by its signal;
+    // an item whose three flags are false keeps no behaviour record.
     virtual bool invisibleAtStartInZapt() const = 0;
     virtual void setInvisibleAtStartInZapt(bool value) = 0;
     virtual Signals::Signal<>& invisibleAtStartInZaptChangedSignal() = 0;

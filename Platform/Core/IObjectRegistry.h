@@ -19,12 +19,15 @@ class IObjectRegistry
 public:
     virtual ~IObjectRegistry() = default;
 
-    // The object registered under id, or empty when nothing usable is registered.
+    // The object registered under id, or empty when nothing usable is registered. Safe from any
+    // thread, as are all members here.
     virtual std::shared_ptr<IRegisteredObject> getRegisteredObject(const std::string& id) const = 0;
     // As getRegisteredObject, for optional dependencies; never throws.
     virtual std::shared_ptr<IRegisteredObject> findRegisteredObject(const std::string& id) const noexcept = 0;
-    // Registers object under id (replacing an earlier one) and gives it that id.
+    // Registers object under id (replacing an earlier one) and gives it that id; a null object
+    // clears the id's entry.
     virtual void addRegisteredObject(const std::string& id, std::shared_ptr<IRegisteredObject> object) = 0;
+    // Drops the registry's references to every object; their destructors may still look services up.
     virtual void releaseRegisteredObjects() = 0;
     // Ids with a registered object, in byte order.
     virtual std::vector<std::string> registeredObjectIds() const = 0;

@@ -9,7 +9,9 @@ class IRegisteredObject
 {
 public:
     virtual ~IRegisteredObject() = default;
+    // The id the registry keeps the object under; empty before it is registered.
     virtual std::string objectID() const = 0;
+    // Called by the registry as it registers the object; nothing else should call it.
     virtual void setObjectID(const std::string& id) = 0;
 };
 

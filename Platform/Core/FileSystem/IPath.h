@@ -18,12 +18,18 @@ class IPath
 public:
     virtual ~IPath() = default;
 
+    // The path of the entry name below this one, of the same kind (an entry of an archive stays in
+    // the archive); the entry need not exist. Never null.
     virtual std::shared_ptr<IPath> child(const QString& name) const = 0;
+    // The folder holding this path, of the same kind.
     virtual std::shared_ptr<IPath> parent() const = 0;
 
+    // Questions about the place now, on the disk or in the container; they never throw, and a place
+    // that cannot be read answers false.
     virtual bool exists() const = 0;
     virtual bool isFile() const = 0;
     virtual bool isFolder() const = 0;
+    // Whether the path names nothing at all (an empty text), not whether a folder is empty.
     virtual bool isEmpty() const = 0;
     // Creates the folder and its missing parents; false when it could not be created.
     virtual bool createFolder() const = 0;
@@ -49,18 +55,24 @@ public:
 
     // Whether the path lies in the named location given as "$(Name)".
     virtual bool liesInNamedLocation(const QString& location) const = 0;
+    // Whether the named location the path lies in carries the tag.
     virtual bool hasTag(const QString& tag) const = 0;
+    // Whether this path is other or lies below it, compared after resolving both.
     virtual bool liesInside(const IPath& other) const = 0;
     // Whether the path denotes content of an online source, which another computer cannot reach.
     virtual bool isOnline() const = 0;
 
+    // The file's size in bytes, or a folder's: that of every file below it; 0 for what is missing.
     virtual std::int64_t size() const = 0;
+    // What lies in this folder (and below it, when recursive); empty for a file or a missing folder.
     virtual std::vector<std::shared_ptr<IPath>> entries(bool recursive) const = 0;
     // The folders and the files directly below this folder; empty for a missing folder.
     virtual std::vector<std::shared_ptr<IPath>> subFolders() const { return directEntries(true); }
     virtual std::vector<std::shared_ptr<IPath>> files() const { return directEntries(false); }
     // The whole content (or maxSize bytes when above 0); empty pointer when unreadable.
     virtual std::shared_ptr<QByteArray> readAll(std::int64_t maxSize = 0, const QString& mode = {}) const = 0;
+    // Replaces the file's content with data, making missing parent folders; false when nothing
+    // was written.
     virtual bool write(const QByteArray& data) const = 0;
     // Whether the content is read by the path layer itself (an entry inside a container) rather
     // than from a file of its own that plain file access could open.
@@ -81,6 +93,7 @@ public:
     virtual void discardWrites() const {}
     // A new path object of the same kind naming the same place; empty for kinds that cannot.
     virtual std::shared_ptr<IPath> duplicate() const { return nullptr; }
+    // Removes the file, or the folder with everything below it; false when something stays.
     virtual bool remove() const = 0;
     // Moves the file or folder to target, replacing what is there when replace is set; false when
     // nothing was moved.

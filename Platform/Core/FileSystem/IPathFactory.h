@@ -18,7 +18,9 @@ public:
     using Variables = QMap<QString, QString>;
 
     // A path from a text: a leading "$(Name)" is resolved through the path provider,
-    // further "$(Name)" placeholders through the variables. option is reserved (0).
+    // further "$(Name)" placeholders through the variables; an address ("https://...") becomes a
+    // path of its own kind, untouched. option is reserved (0). Never null; a leading name the
+    // provider does not know throws BaseException ("Unknown named location in path '...'").
     virtual std::shared_ptr<IPath> createPath(const QString& text, int option = 0,
                                               const Variables& variables = {}) const = 0;
 

@@ -25,7 +25,9 @@ public:
 
     // Registers (or replaces) a named location; false for an empty name.
     virtual bool registerPath(const QString& name, const QString& location, const std::vector<std::string>& tags) = 0;
+    // The location registered under name (names compare exactly); no value when there is none.
     virtual std::optional<NamedLocation> namedLocation(const QString& name) const = 0;
+    // Every registered location, in registration order.
     virtual std::vector<NamedLocation> namedLocations() const = 0;
 };
 
