@@ -6,6 +6,7 @@
 
 #include <Exercise/ArithmeticOperation.h>
 
+#include <Serialization/PropertyCopy.h>
 #include <Serialization/SerializationProperty.h>
 
 #include <array>
@@ -17,7 +18,9 @@ namespace JXV::exercise {
 
 // The teacher's settings for one arithmetic table: X values across, Y values down and one result per
 // pair. Setters store what they are given; the generator's checks report what cannot work.
-class JXV_DRILLFORGE_EXPORT ArithmeticTableExerciseConfig : public virtual IExerciseConfig, public AbstractExerciseConfig
+class JXV_DRILLFORGE_EXPORT ArithmeticTableExerciseConfig
+    : public virtual IExerciseConfig,
+      public serialization::PropertyCopy<ArithmeticTableExerciseConfig, AbstractExerciseConfig>
 {
 public:
     // Stored as its integer.

@@ -5,6 +5,7 @@
 
 #include <Exercise/ArithmeticOperation.h>
 
+#include <Serialization/PropertyCopy.h>
 #include <Serialization/SerializationProperty.h>
 
 #include <cstddef>
@@ -18,8 +19,9 @@ namespace JXV::exercise {
 // remainders, carries and borrows, and a digit formula for the first and for every further input
 // value ("x5": two digits ending in 5). The setters store what they are given, but the input-value
 // count follows the operation; reading stores values as found and the generator repairs them.
-class JXV_DRILLFORGE_EXPORT WrittenMethodsExerciseConfig : public virtual IExerciseConfig,
-                                                            public AbstractExerciseConfig
+class JXV_DRILLFORGE_EXPORT WrittenMethodsExerciseConfig
+    : public virtual IExerciseConfig,
+      public serialization::PropertyCopy<WrittenMethodsExerciseConfig, AbstractExerciseConfig>
 {
 public:
     // Bits of isFormulaSet and of the generator's formula failures.
@@ -54,9 +56,6 @@ public:
     int minimumValue() const;
     // A formula is set for one of the flagged values (kFirstValueFormula, kFollowingValuesFormula).
     bool isFormulaSet(int flags) const;
-
-    using AbstractSerializationPropContainer::operator==;
-    using AbstractSerializationPropContainer::operator!=;
 
 private:
     template <class T>

@@ -13,25 +13,14 @@ static const serialization::SerializationFactoryRegistrator<WrittenMethodsExerci
 WrittenMethodsExerciseConfig::WrittenMethodsExerciseConfig() = default;
 
 WrittenMethodsExerciseConfig::WrittenMethodsExerciseConfig(const WrittenMethodsExerciseConfig& other)
-    : IExerciseConfig(), AbstractExerciseConfig()
+    : WrittenMethodsExerciseConfig()
 {
     *this = other;
 }
 
 WrittenMethodsExerciseConfig& WrittenMethodsExerciseConfig::operator=(const WrittenMethodsExerciseConfig& other)
 {
-    AbstractExerciseConfig::operator=(other);
-    m_arithmeticOperation = other.m_arithmeticOperation;
-    m_maxValue = other.m_maxValue;
-    m_numExercises = other.m_numExercises;
-    m_numInputValues = other.m_numInputValues;
-    m_divisionWithRemainder = other.m_divisionWithRemainder;
-    m_allowOverruns = other.m_allowOverruns;
-    if (this != &other) {
-        m_firstValueFormula = other.m_firstValueFormula;
-        m_followingValuesFormula = other.m_followingValuesFormula;
-    }
-    return *this;
+    return assignProperties(other);
 }
 
 WrittenMethodsExerciseConfig::~WrittenMethodsExerciseConfig() = default;
