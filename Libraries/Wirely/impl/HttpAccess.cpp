@@ -436,7 +436,8 @@ void HttpAccess::startRequest(const std::shared_ptr<AsyncRequest>& request,
 
     const QPointer<QNetworkReply> cancellable = reply;
     request->setCancelMethod([cancellable] {
-        if (cancellable)
+        // One that failed already ends by itself; aborting it would fail it twice.
+        if (cancellable && !cancellable->isFinished() && cancellable->error() == QNetworkReply::NoError)
             cancellable->abort();
     });
 

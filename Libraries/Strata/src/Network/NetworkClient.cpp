@@ -278,11 +278,19 @@ bool CNetworkClient::customBlocking(QUrl url, const QString& verb, const QByteAr
     return executeRequest(customNonBlocking(url, verb, body, authenticator, headers));
 }
 
+// A reply that failed already is on its way to its end: aborting it would fail it a second time,
+// which Qt refuses with a warning of its own.
+static bool isStillRunning(const QNetworkReply& reply)
+{
+    return !reply.isFinished() && reply.error() == QNetworkReply::NoError;
+}
+
 void CNetworkClient::cancel()
 {
     if (!m_pReply)
         return;
-    m_pReply->abort();
+    if (isStillRunning(*m_pReply))
+        m_pReply->abort();
     triggerStatusMessageSignal(tr("The operation is canceled..."));
     m_bCanceled = true;
 }
@@ -326,6 +334,8 @@ void CNetworkClient::triggerStatusMessageSignal(QString text) const
 void CNetworkClient::handleNetworkTimeout()
 {
     qDebug().noquote() << "CNetworkClient: Aborting network operation due to timeout";
+    if (m_pReply && !isStillRunning(*m_pReply))
+        return;
     m_bTimedOut = true;
     if (m_pReply && !m_bCanceled)
         m_pReply->abort();
