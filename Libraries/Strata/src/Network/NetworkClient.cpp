@@ -333,9 +333,9 @@ void CNetworkClient::triggerStatusMessageSignal(QString text) const
 
 void CNetworkClient::handleNetworkTimeout()
 {
-    qDebug().noquote() << "CNetworkClient: Aborting network operation due to timeout";
     if (m_pReply && !isStillRunning(*m_pReply))
         return;
+    qDebug().noquote() << "CNetworkClient: Aborting network operation due to timeout";
     m_bTimedOut = true;
     if (m_pReply && !m_bCanceled)
         m_pReply->abort();
