@@ -1,5 +1,6 @@
 #include <Drillforge/ArithmeticTable/ArithmeticTableDrillforge.h>
 
+#include <Drillforge/ArithmeticTable/impl/ArithmeticTableSearch.h>
 #include <Drillforge/ArithmeticTable/impl/ArithmeticTableSupport.h>
 #include <Drillforge/FormulaBasedNumber.h>
 #include <Drillforge/impl/TrialSeeds.h>
@@ -95,7 +96,7 @@ bool ArithmeticTableDrillforge::execute(const std::shared_ptr<Exercise>& exercis
     });
 }
 
-bool ArithmeticTableDrillforge::filled(Exercise& exercise) const
+bool ArithmeticTableDrillforge::filled(Exercise& exercise, bool searchWhenDrawsMiss) const
 {
     Config& config = configOf(exercise);
     dropUnreachableOverruns(config);
@@ -103,16 +104,23 @@ bool ArithmeticTableDrillforge::filled(Exercise& exercise) const
     if (m_values.validateConfigurationInternal(config) != Config::None)
         return false;
     exercise.initializeZeros();
-    if (!computeValues(exercise))
+    if (!valuesComputed(exercise, searchWhenDrawsMiss))
         return false;
     return computeVisibility(exercise);
 }
 
 bool ArithmeticTableDrillforge::computeValues(Exercise& exercise) const
 {
+    return valuesComputed(exercise, true);
+}
+
+bool ArithmeticTableDrillforge::valuesComputed(Exercise& exercise, bool searchWhenDrawsMiss) const
+{
     Config& config = configOf(exercise);
     dropUnreachableOverruns(config);
-    const bool ok = m_values.computeResult(exercise);
+    bool ok = m_values.computeResult(exercise);
+    if (!ok && searchWhenDrawsMiss)
+        ok = tookSearchedTable(exercise);
     if (ok) {
         const std::vector<int> found = m_values.missingResultIndices(exercise);
         const std::vector<std::uint32_t> indices(found.begin(), found.end());
@@ -122,6 +130,22 @@ bool ArithmeticTableDrillforge::computeValues(Exercise& exercise) const
         }
     }
     return ok;
+}
+
+bool ArithmeticTableDrillforge::tookSearchedTable(Exercise& exercise) const
+{
+    const Config& config = configOf(exercise);
+    if (!isAdditive(config.arithmeticOperation()) || m_values.validateConfigurationInternal(config) != Config::None)
+        return false;
+    const arithmetictable::TableSearch search = arithmetictable::searchTable(config, true);
+    if (search.outcome != arithmetictable::TableSearch::Outcome::Found)
+        return false;
+    // The table meets every rule as given: no rule was given up for it.
+    exercise.setLastRuntimeConflicts(Config::None);
+    exercise.setNumberValuesX(search.table.valuesX);
+    exercise.setNumberValuesY(search.table.valuesY);
+    exercise.setNumberValuesInner(search.table.valuesInner);
+    return m_values.validateResult(m_values.lastResult(exercise), exercise);
 }
 
 bool ArithmeticTableDrillforge::computeVisibility(Exercise& exercise) const
@@ -158,11 +182,16 @@ bool ArithmeticTableDrillforge::validateConfiguration(const Config& config) cons
         return false;
     // Rows, king values, carries and formulas can leave tables too rare for the draws, or none.
     try {
-        return verdicts().judge(config, [this](const Config& judged) {
+        return verdicts().judge(config, [this, &reachable, operation](const Config& judged) {
+            // Tables the draws reach too rarely are looked for; the attempts that give a formula or
+            // an overrun up may still fill what the search finds no table for.
+            const bool searched =
+                isAdditive(operation) &&
+                arithmetictable::searchTable(reachable, false).outcome == arithmetictable::TableSearch::Outcome::Found;
             return trialSeeds::fillsFromATrialSeed([&] {
                 const auto exercise =
                     std::make_shared<exercise::ArithmeticTableExercise>(std::make_shared<Config>(judged));
-                return filled(*exercise);
+                return filled(*exercise, searched);
             });
         });
     } catch (const std::exception&) {

@@ -94,6 +94,13 @@ void shuffle(std::vector<T>& values)
     }
 }
 
+// Addition and subtraction: the operations whose tables follow the number space, digits and formulas.
+inline bool isAdditive(exercise::ArithmeticOperation operation)
+{
+    return operation == exercise::ArithmeticOperation::Addition ||
+           operation == exercise::ArithmeticOperation::Subtraction;
+}
+
 inline bool isKingValue(int value)
 {
     const auto& kings = ArithmeticTableExerciseConfig::KING_VALUES;

@@ -22,11 +22,6 @@ namespace {
 
 constexpr Conflicts kLevelBits[3] = {Config::OverrunTen, Config::OverrunHundred, Config::OverrunThousand};
 
-bool isAdditive(ArithmeticOperation operation)
-{
-    return operation == ArithmeticOperation::Addition || operation == ArithmeticOperation::Subtraction;
-}
-
 } // namespace
 
 Conflicts ArithmeticTableGeneratorExerciseComponent::validateConfigurationInternal(const Config& config) const

@@ -60,11 +60,6 @@ private:
     std::mt19937 m_random;
 };
 
-std::string describe(const ArithmeticTableExerciseConfig& config)
-{
-    return toJson(config).dump();
-}
-
 bool carries(ArithmeticOperation operation, int x, int y, int position)
 {
     const auto digit = [position](int value) { return position == 0 ? value % 10 : value >= (position == 1 ? 10 : 100) ? (value / (position == 1 ? 10 : 100)) % 10 : -1; };

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace JXV::generator::test {
@@ -25,6 +26,12 @@ using Conflicts = ArithmeticTableExerciseConfig::Conflicts;
 inline serialization::Json toJson(const serialization::ISerializationObject& object)
 {
     return object.toJson(serialization::JsonPointer(), std::make_shared<serialization::SerializationObjectManager>());
+}
+
+// The settings as a failure shows them.
+inline std::string describe(const ArithmeticTableExerciseConfig& config)
+{
+    return toJson(config).dump();
 }
 
 // An exercise on its own configuration holding the given table, everything shown.
