@@ -27,14 +27,15 @@ public:
     // False for an operation without table values and for a configuration that validateExerciseConfig
     // finds in conflict once the overruns out of reach are dropped, and for settings none of a few
     // fixed seeds fills: settings execute never fills. Addition and subtraction tables the draws
-    // reach too rarely are searched for, and taken when the draws miss; execute replays those seeds
-    // when its own draws still miss.
+    // reach too rarely are searched for, and times tables in related order drawn on fewer rows, and
+    // taken when the draws miss; execute replays those seeds when its own draws still miss.
     bool validateConfiguration(const Config& config) const override;
     // False under a configuration conflict or when no acceptable values or visibility were found.
     bool execute(const std::shared_ptr<Exercise>& exercise) const override;
 
     // The values of the drawn attempts; when none passes, an addition or subtraction table found by
-    // search. False under a configuration conflict or when neither gave a table.
+    // search, or a times table in related order on fewer rows. False under a configuration conflict
+    // or when neither gave a table.
     bool computeValues(Exercise& exercise) const;
     bool computeVisibility(Exercise& exercise) const;
     bool areHiddenValuesFulfilled(const Exercise& exercise) const;
@@ -50,7 +51,7 @@ private:
     // Values and visibility of one run; where the draws miss, the search's table when asked.
     bool filled(Exercise& exercise, bool searchWhenDrawsMiss = true) const;
     bool valuesComputed(Exercise& exercise, bool searchWhenDrawsMiss) const;
-    // An addition or subtraction table found by search, written with no rule given up.
+    // A table found beyond the draws (searched, or on fewer rows), written with no rule given up.
     bool tookSearchedTable(Exercise& exercise) const;
 
     ArithmeticTableGeneratorExerciseComponent m_values;

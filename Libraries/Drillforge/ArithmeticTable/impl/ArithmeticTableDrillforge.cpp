@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace JXV::generator {
 
@@ -135,16 +136,23 @@ bool ArithmeticTableDrillforge::valuesComputed(Exercise& exercise, bool searchWh
 bool ArithmeticTableDrillforge::tookSearchedTable(Exercise& exercise) const
 {
     const Config& config = configOf(exercise);
-    if (!isAdditive(config.arithmeticOperation()) || m_values.validateConfigurationInternal(config) != Config::None)
+    if (m_values.validateConfigurationInternal(config) != Config::None)
         return false;
-    const arithmetictable::TableSearch search = arithmetictable::searchTable(config, true);
-    if (search.outcome != arithmetictable::TableSearch::Outcome::Found)
+    std::optional<ArithmeticTableValues> table;
+    if (isAdditive(config.arithmeticOperation())) {
+        arithmetictable::TableSearch search = arithmetictable::searchTable(config, true);
+        if (search.outcome == arithmetictable::TableSearch::Outcome::Found)
+            table = std::move(search.table);
+    } else {
+        table = arithmetictable::timesTableOnFewerRows(m_values, exercise);
+    }
+    if (!table)
         return false;
     // The table meets every rule as given: no rule was given up for it.
     exercise.setLastRuntimeConflicts(Config::None);
-    exercise.setNumberValuesX(search.table.valuesX);
-    exercise.setNumberValuesY(search.table.valuesY);
-    exercise.setNumberValuesInner(search.table.valuesInner);
+    exercise.setNumberValuesX(table->valuesX);
+    exercise.setNumberValuesY(table->valuesY);
+    exercise.setNumberValuesInner(table->valuesInner);
     return m_values.validateResult(m_values.lastResult(exercise), exercise);
 }
 
@@ -183,11 +191,13 @@ bool ArithmeticTableDrillforge::validateConfiguration(const Config& config) cons
     // Rows, king values, carries and formulas can leave tables too rare for the draws, or none.
     try {
         return verdicts().judge(config, [this, &reachable, operation](const Config& judged) {
-            // Tables the draws reach too rarely are looked for; the attempts that give a formula or
-            // an overrun up may still fill what the search finds no table for.
+            // Tables the draws reach too rarely are looked for (times tables on fewer rows are drawn
+            // where the attempts miss); the attempts that give a formula or an overrun up may still
+            // fill what the search finds no table for.
             const bool searched =
-                isAdditive(operation) &&
-                arithmetictable::searchTable(reachable, false).outcome == arithmetictable::TableSearch::Outcome::Found;
+                isAdditive(operation) ? arithmetictable::searchTable(reachable, false).outcome ==
+                                            arithmetictable::TableSearch::Outcome::Found
+                                      : operation == ArithmeticOperation::Multiplication;
             return trialSeeds::fillsFromATrialSeed([&] {
                 const auto exercise =
                     std::make_shared<exercise::ArithmeticTableExercise>(std::make_shared<Config>(judged));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -383,6 +384,33 @@ TableSearch searchTable(const Config& config, bool build)
     }
     search.outcome = TableSearch::Outcome::None;
     return search;
+}
+
+std::optional<ArithmeticTableValues> timesTableOnFewerRows(const ArithmeticTableGeneratorExerciseComponent& component,
+                                                           exercise::IArithmeticTableExercise& exercise)
+{
+    const Config& config = configOf(exercise);
+    const std::vector<int> rows = config.timesTableRows();
+    if (config.arithmeticOperation() != ArithmeticOperation::Multiplication ||
+        config.timesTableRowOrder() != Config::RowOrder::ByRelationship || rows.empty())
+        return std::nullopt;
+    const Shape shape = shapeOf(config);
+    component.resetRuntimeConflicts(exercise);
+    for (std::size_t distinct = std::min(shape.nx, rows.size()); distinct >= 1; --distinct) {
+        for (int attempt = 0; attempt < kTimesTableTries; ++attempt) {
+            ArithmeticTableValues table{relatedRowsInTurn(component, rows, distinct, shape.nx),
+                                        component.buildFirstMultiplicationFactors(shape.ny, exercise),
+                                        std::vector<int>(shape.inner(), 0)};
+            if (table.valuesY.size() != shape.ny)
+                continue;
+            for (std::size_t y = 0; y < shape.ny; ++y)
+                for (std::size_t x = 0; x < shape.nx; ++x)
+                    table.valuesInner[y * shape.nx + x] = clampToInt(std::int64_t{table.valuesY[y]} * table.valuesX[x]);
+            if (component.validateResult(table, exercise))
+                return table;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace JXV::generator::arithmetictable

@@ -11,9 +11,11 @@
 // side has in them, digit by digit, without listing them.
 
 #include <Drillforge/ArithmeticTable/ArithmeticTableExerciseConfig.h>
+#include <Drillforge/ArithmeticTable/ArithmeticTableGeneratorExerciseComponent.h>
 #include <Drillforge/ArithmeticTable/ArithmeticTableResult.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace JXV::generator::arithmetictable {
 
@@ -41,5 +43,13 @@ struct TableSearch
 // With build, the table itself, from a random start and random picks of the shared engine so that
 // tables vary; without, nothing is drawn.
 TableSearch searchTable(const exercise::ArithmeticTableExerciseConfig& config, bool build);
+
+// A times table in related order on fewer distinct rows than the draws take, for rows whose order
+// leaves a lone row that would continue, double or halve another run (one row alone always passes):
+// up to kTimesTableTries draws for each count of rows from the draws' count down to one, the first
+// that the component's check accepts. Empty for other settings or when none passes.
+inline constexpr int kTimesTableTries = 8;
+std::optional<ArithmeticTableValues> timesTableOnFewerRows(const ArithmeticTableGeneratorExerciseComponent& component,
+                                                           exercise::IArithmeticTableExercise& exercise);
 
 } // namespace JXV::generator::arithmetictable

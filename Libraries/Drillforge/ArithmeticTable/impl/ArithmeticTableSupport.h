@@ -94,6 +94,19 @@ void shuffle(std::vector<T>& values)
     }
 }
 
+// count X values of a times table in related order: distinct rows drawn from rows, sorted by their
+// relationships, then repeated in that order.
+template <class Component>
+std::vector<int> relatedRowsInTurn(const Component& component, const std::vector<int>& rows, std::size_t distinct,
+                                   std::size_t count)
+{
+    std::vector<int> sorted = component.sortByTimesTableRelationships(component.randomSelection(rows, distinct));
+    const std::size_t k = sorted.size();
+    for (std::size_t i = 0; k > 0 && sorted.size() < count; ++i)
+        sorted.push_back(sorted[i % k]);
+    return sorted;
+}
+
 // Addition and subtraction: the operations whose tables follow the number space, digits and formulas.
 inline bool isAdditive(exercise::ArithmeticOperation operation)
 {

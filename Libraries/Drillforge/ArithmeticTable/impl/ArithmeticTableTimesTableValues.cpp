@@ -128,11 +128,7 @@ ArithmeticTableValues ArithmeticTableGeneratorExerciseComponent::computeSingleRe
         return result;
     const std::size_t nx = result.valuesX.size();
     if (config.timesTableRowOrder() == RowOrder::ByRelationship) {
-        std::vector<int> sorted = sortByTimesTableRelationships(randomSelection(rows, std::min(nx, rows.size())));
-        const std::size_t k = sorted.size();
-        for (std::size_t i = 0; sorted.size() < nx; ++i)
-            sorted.push_back(sorted[i % k]);
-        result.valuesX = std::move(sorted);
+        result.valuesX = relatedRowsInTurn(*this, rows, std::min(nx, rows.size()), nx);
     } else {
         result.valuesX = randomSelection(rows, nx);
     }

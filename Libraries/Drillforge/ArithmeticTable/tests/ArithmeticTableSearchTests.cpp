@@ -1,6 +1,7 @@
 // The search for addition and subtraction tables the draws reach too rarely: it agrees with trying
 // every table of small settings, its tables pass the table's own check, the settings on both sides of
-// what a table can meet are accepted and filled or refused, and its work stays bounded.
+// what a table can meet are accepted and filled or refused, and its work stays bounded. Times tables
+// in related order take fewer rows where all of them cannot stand.
 
 #include "ArithmeticTableTestSupport.h"
 
@@ -223,6 +224,41 @@ TEST(ArithmeticTableSearchTest, SettingsAtTheEdgeOfWhatATableMeets)
             EXPECT_TRUE(generator.validate(dynamic_cast<const ArithmeticTableExercise&>(*exercise)));
         }
     }
+}
+
+// Ten rows in related order over ten columns always leave the row of 1 alone, half the start of the
+// run 2, 4, 8: the table takes fewer rows instead (nine columns may leave the 1 out).
+TEST(ArithmeticTableSearchTest, TimesTablesInRelatedOrderTakeFewerRowsWhereAllCannotStand)
+{
+    for (const std::uint64_t columns : {9U, 10U}) {
+        SCOPED_TRACE(columns);
+        ArithmeticTableExerciseConfig config = sizedConfig(ArithmeticOperation::Multiplication, columns, 3);
+        config.setTimesTableRowFlags(0x3FF);
+        config.setTimesTableRowOrder(ArithmeticTableExerciseConfig::RowOrder::ByRelationship);
+        EXPECT_TRUE(generator.validateConfiguration(config));
+        for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+            const SeededEngine engine(seed);
+            const auto exercise = std::dynamic_pointer_cast<ArithmeticTableExercise>(generator.generate(config));
+            ASSERT_NE(exercise->getElementCount(), 0U) << "seed " << seed;
+            EXPECT_TRUE(generator.validate(*exercise));
+            const std::vector<int> xs = exercise->allValuesX();
+            const std::size_t rows = std::set<int>(xs.begin(), xs.end()).size();
+            if (columns == 10)
+                EXPECT_LT(rows, 10U);
+        }
+    }
+    // Only the related order is widened; the draws of the other orders stand as they are.
+    ArithmeticTableExerciseConfig config = sizedConfig(ArithmeticOperation::Multiplication, 10, 3);
+    config.setTimesTableRowFlags(0x3FF);
+    const auto exercise = std::make_shared<ArithmeticTableExercise>(std::make_shared<ArithmeticTableExerciseConfig>(config));
+    exercise->initializeZeros();
+    EXPECT_FALSE(arithmetictable::timesTableOnFewerRows(values, *exercise));
+    config.setTimesTableRowOrder(ArithmeticTableExerciseConfig::RowOrder::ByRelationship);
+    *exercise->actualConfig() = config;
+    const SeededEngine engine(3);
+    const auto table = arithmetictable::timesTableOnFewerRows(values, *exercise);
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(meetsEveryRule(config, *table));
 }
 
 // Settings that make the search walk every combination of its boxes twice (every level asks for or
