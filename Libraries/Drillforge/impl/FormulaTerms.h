@@ -1,10 +1,11 @@
 #pragma once
 
-// Whether any term a op b = c fits the digit formulas of its three values at all: the settings
-// checks refuse formulas no term can meet, which the term generator would only find out after
-// every draw it is allowed. The search walks two of the three values' candidates and works out the
-// third; where that is more than a bounded number of pairs it answers "maybe" (true). A caller may
-// add a test of its own that a term must pass (its carries, say).
+// The terms a op b = c that fit the digit formulas of their three values: the settings checks
+// refuse formulas no term can meet, which the term generator would only find out after every draw
+// it is allowed, and generation walks to a term its draws missed. A walk goes through two of the
+// three values' candidates and works out the third; where that is more than a bounded number of
+// pairs, it samples them or answers "maybe". A caller adds a test of its own that a term must pass
+// (its carries, say).
 
 #include <Drillforge/FormulaBasedNumber.h>
 
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,26 +54,42 @@ inline std::optional<std::vector<int>> candidates(const std::string& formula, in
     return values;
 }
 
-// False only when no term of op with values in [lows[i], high] meets formulas[i] for every value i
-// (0: first value, 1: operand, 2: result) and passes keeps, when given (a product with a factor 0
-// is not asked). Addition, Subtraction and Multiplication; other operations get true.
+// Pairs a walk samples where there are more than kMaxPairs.
+inline constexpr long kSampledPairs = 50000;
+
+// What a walk through the terms found: one that visit accepted; none at all (every pair walked);
+// or none among those walked (too many pairs: sampled, or not walked without an engine).
+enum class Walk { Found, None, Unknown };
+
+// Walks the terms a op b = c with values in [lows[i], high] that meet formulas[i] for every value i
+// (0: first value, 1: operand, 2: result) until visit accepts one. Two values' candidates are
+// walked and the third worked out, the two with the fewest pairs: through every pair when there are
+// at most kMaxPairs, from a pair drawn with engine on (from the first without one); beyond that
+// kSampledPairs drawn pairs, or none without an engine. Addition, Subtraction and Multiplication;
+// other operations give Unknown.
 using TermTest = std::function<bool(const std::array<std::int64_t, 3>&)>;
-inline bool someTermMeets(exercise::ArithmeticOperation op, const std::array<std::string, 3>& formulas,
-                          const std::array<int, 3>& lows, int high, const TermTest& keeps = {})
+template <class Engine = std::minstd_rand>
+Walk walkTerms(exercise::ArithmeticOperation op, const std::array<std::string, 3>& formulas,
+               const std::array<int, 3>& lows, int high, const TermTest& visit, Engine* engine = nullptr)
 {
     using exercise::ArithmeticOperation;
     if (op != ArithmeticOperation::Addition && op != ArithmeticOperation::Subtraction &&
         op != ArithmeticOperation::Multiplication)
-        return true;
+        return Walk::Unknown;
+    // A value without a formula is walked as its range, without a list of it.
     std::array<std::optional<std::vector<int>>, 3> lists;
     for (std::size_t i = 0; i < 3; ++i)
-        lists[i] = candidates(formulas[i], std::max(lows[i], 0), high);
+        if (!formulas[i].empty())
+            lists[i] = candidates(formulas[i], std::max(lows[i], 0), high);
+    for (const auto& list : lists)
+        if (list && list->empty())
+            return Walk::None;
     const auto fits = [&](std::size_t node, std::int64_t value) {
         return value >= std::max(lows[node], 0) && value <= high &&
                FormulaBasedNumber::admits(static_cast<int>(value), formulas[node]);
     };
-    // The term a op b = c from two known values, or false when none follows.
-    const auto termOf = [&](std::size_t known1, std::int64_t v1, std::size_t known2, std::int64_t v2) {
+    // Visits the terms a op b = c of two known values (several when a factor 0 leaves the other free).
+    const auto visitTerms = [&](std::size_t known1, std::int64_t v1, std::size_t known2, std::int64_t v2) {
         std::array<std::int64_t, 3> t{-1, -1, -1};
         t[known1] = v1;
         t[known2] = v2;
@@ -86,41 +104,79 @@ inline bool someTermMeets(exercise::ArithmeticOperation op, const std::array<std
         default: // Multiplication
             if (missing == 2) {
                 t[2] = t[0] * t[1];
-            } else {
-                const std::int64_t factor = t[1 - missing];
-                // 0 times anything is 0: such a term exists whenever the missing factor has a candidate.
-                if (factor == 0)
-                    return t[2] == 0;
-                if (t[2] % factor != 0)
-                    return false;
-                t[missing] = t[2] / factor;
+                break;
             }
+            if (t[1 - missing] == 0) {
+                // 0 times anything is 0: every candidate of the other factor makes a term.
+                if (t[2] != 0)
+                    return false;
+                const std::int64_t low = std::max(lows[missing], 0);
+                const std::int64_t count = lists[missing] ? std::int64_t(lists[missing]->size())
+                                                          : std::min<std::int64_t>(std::int64_t{high} - low + 1, kMaxPairs);
+                for (std::int64_t i = 0; i < count; ++i) {
+                    t[missing] = lists[missing] ? (*lists[missing])[std::size_t(i)] : low + i;
+                    if (visit(t))
+                        return true;
+                }
+                return false;
+            }
+            if (t[2] % t[1 - missing] != 0)
+                return false;
+            t[missing] = t[2] / t[1 - missing];
             break;
         }
-        return fits(missing, t[missing]) && (!keeps || keeps(t));
+        return fits(missing, t[missing]) && visit(t);
     };
-    // The pair of known lists with the fewest pairs.
-    std::optional<std::pair<std::size_t, std::size_t>> best;
-    std::int64_t fewest = kMaxPairs + 1;
+    // The two values to walk: the two with the fewest pairs; a value without a list (no formula, or
+    // too many candidates) is walked as its whole range.
+    const auto span = [&](std::size_t i) {
+        return lists[i] ? std::int64_t(lists[i]->size()) : std::max<std::int64_t>(0, std::int64_t{high} - std::max(lows[i], 0) + 1);
+    };
+    std::pair<std::size_t, std::size_t> best{0, 1};
+    std::int64_t fewest = -1;
     for (const auto& [i, j] : {std::pair<std::size_t, std::size_t>{0, 1}, {0, 2}, {1, 2}}) {
-        if (!lists[i] || !lists[j])
-            continue;
-        const std::int64_t pairs = static_cast<std::int64_t>(lists[i]->size()) * static_cast<std::int64_t>(lists[j]->size());
-        if (pairs < fewest) {
+        const std::int64_t pairs = span(i) * span(j);
+        if (fewest < 0 || pairs < fewest) {
             fewest = pairs;
             best = {i, j};
         }
     }
-    for (const auto& list : lists)
-        if (list && list->empty())
-            return false;
-    if (!best)
-        return true;
-    for (const int a : *lists[best->first])
-        for (const int b : *lists[best->second])
-            if (termOf(best->first, a, best->second, b))
-                return true;
-    return false;
+    if (fewest <= 0)
+        return Walk::None;
+    const auto [first, second] = best;
+    const auto valueAt = [&](std::size_t node, std::int64_t index) {
+        return lists[node] ? std::int64_t((*lists[node])[std::size_t(index)]) : std::max(lows[node], 0) + index;
+    };
+    const std::int64_t span1 = span(second);
+    const auto tryPair = [&](std::int64_t pair) {
+        return visitTerms(first, valueAt(first, pair / span1), second, valueAt(second, pair % span1));
+    };
+    const auto draw = [&](std::int64_t count) {
+        return static_cast<std::int64_t>(static_cast<std::uint64_t>((*engine)()) % static_cast<std::uint64_t>(count));
+    };
+    if (fewest <= kMaxPairs) {
+        const std::int64_t from = engine ? draw(fewest) : 0;
+        for (std::int64_t k = 0; k < fewest; ++k)
+            if (tryPair((from + k) % fewest))
+                return Walk::Found;
+        return Walk::None;
+    }
+    if (!engine)
+        return Walk::Unknown;
+    const std::int64_t span0 = span(first);
+    for (long k = 0; k < kSampledPairs; ++k)
+        if (tryPair(draw(span0) * span1 + draw(span1)))
+            return Walk::Found;
+    return Walk::Unknown;
+}
+
+// False only when no term of op with values in [lows[i], high] meets formulas[i] for every value i
+// and passes keeps, when given. Addition, Subtraction and Multiplication; other operations get true.
+inline bool someTermMeets(exercise::ArithmeticOperation op, const std::array<std::string, 3>& formulas,
+                          const std::array<int, 3>& lows, int high, const TermTest& keeps = {})
+{
+    const auto visit = [&](const std::array<std::int64_t, 3>& term) { return !keeps || keeps(term); };
+    return walkTerms(op, formulas, lows, high, visit) != Walk::None;
 }
 
 } // namespace JXV::generator::formulaTerms

@@ -3,6 +3,7 @@
 #include <Drillforge/NumberOperations/impl/SingleNumberOperationsExercise.h>
 
 #include <Drillforge/DataStructures.h>
+#include <Drillforge/GraphBased/GraphBasedDrillforge.h>
 #include <Drillforge/GraphBased/GraphBasedGeneratorDataStructures.h>
 #include <Drillforge/MathUtils.h>
 #include <Drillforge/impl/FormulaTerms.h>
@@ -17,7 +18,10 @@
 #include <cstdlib>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace JXV::generator {
 
@@ -126,6 +130,147 @@ bool isArithmeticRight(const Task& task)
     }
 }
 
+// The rules one task of a set must keep: it is no placeholder, its arithmetic is right, its values
+// lie in their term configuration's range, and it keeps the carry rules of the series (the carry a
+// series asks for is checked on the set's first task only, first says whether task is that one).
+bool taskHolds(const Task& task, const NumberOperationsDrillforge::Config& config, bool first)
+{
+    if (task.markedAsInvalid)
+        return false;
+    const GraphBasedExerciseConfig& addSub = *config.genCompAddSubConfig();
+    const GraphBasedExerciseConfig& mulDiv = *config.genCompMulDivConfig();
+    const Advantage advantage = config.compAdvantage();
+    const OperandSign sign = task.operand.value.sign;
+    const bool isAddSub = sign == OperandSign::Add || sign == OperandSign::Subtract;
+    if (!task.markedAsHidden) {
+        if (!isArithmeticRight(task))
+            return false;
+        if (!isAddSub) {
+            int minimum = 0;
+            int maximum = 200;
+            if (mulDiv.mulDivNumSpaceType() != MulDivNumberSpaceType::TimesTable) {
+                maximum = mulDiv.numberSpace();
+                minimum = !mulDiv.zeroValuesAllowed() && mulDiv.numberSpace() >= 8 ? 1 : 0;
+            }
+            if (!task.allValuesInRange(minimum, maximum))
+                return false;
+        } else {
+            int minimum = addSub.zeroValuesAllowed() ? 0 : 1;
+            if (sign == OperandSign::Subtract && advantage == Advantage::Neighbor && addSub.numberSpace() < 11)
+                minimum = 0;
+            if (!task.allValuesInRange(minimum, addSub.numberSpace()))
+                return false;
+        }
+    }
+    if (!isAddSub)
+        return true;
+    const ArithmeticOperation operation = DataStructures::arithmeticOperationForOperandSign(sign);
+    if ((advantage == Advantage::Neighbor || advantage == Advantage::Analogies) && addSub.isOverrunStateSetForAnyLevel() &&
+        addSub.numOverrunLimitationsSet() == 1) {
+        for (const int position : GraphBasedGeneratorDataStructures::supportedDigitsForOverrunRestrictions()) {
+            const DecadicOverrunLevel level = DataStructures::overrunLevelForDigitPos(position);
+            const DecadicOverrunStatus status = addSub.overrunState(level);
+            if (status == DecadicOverrunStatus::Random)
+                continue;
+            ArithmeticOperation termOperation = operation;
+            const exercise::VariantValueList term =
+                exercise::VariantValueList::fromValueResultSet(task.toValueSet(), termOperation);
+            if (term.size() < 2)
+                return false;
+            const int a = term[0].toInt();
+            const int b = term[1].toInt();
+            if (!GraphBasedGeneratorDataStructures::hasDigitAtPos(a, position) ||
+                !GraphBasedGeneratorDataStructures::hasDigitAtPos(b, position))
+                continue;
+            if (status == DecadicOverrunStatus::OnlyWithoutOverrun &&
+                GraphBasedGeneratorDataStructures::hasOverrunAtDigitPos(term, position, termOperation, 0))
+                return false;
+            if (status == DecadicOverrunStatus::OnlyWithOverrun && first &&
+                !DataStructures::validateExerciseValueAgainstOverrunStatus(a, b, termOperation, level,
+                                                                          DecadicOverrunStatus::OnlyWithOverrun))
+                return false;
+        }
+    }
+    // Generation heeds the hundreds rule only where the number space reaches that level.
+    if (advantage == Advantage::NoAdvantage && addSub.numberSpace() >= kHundredsRuleFrom &&
+        addSub.isOverrunStateSetForAnyLevel() &&
+        !DataStructures::validateExerciseValueAgainstOverrunStatus(
+            task.firstValue.value, task.operand.value.absoluteValue, operation, DecadicOverrunLevel::Hundred,
+            config.overrunStatus(DecadicOverrunLevel::Hundred)))
+        return false;
+    return true;
+}
+
+// The term a position's draws missed, and the tasks the visitor makes of it.
+struct WalkedTerm
+{
+    GraphBasedGeneratorComponent::ExerciseResult term;
+    std::vector<Task> tasks;
+};
+
+// A term of operation that limits admit and that serves turns into tasks keeping the set's rules,
+// walked from a random pair on, within the walk's bound: one not yet accepted where there is one,
+// else a repeat, as the draws give one when nothing else is left.
+std::optional<WalkedTerm> walkedTerm(const GraphBasedDrillforge::LimitConfig& limits, ArithmeticOperation operation,
+                                     const std::vector<GraphBasedGeneratorComponent::ExerciseResult>& accepted,
+                                     const std::function<std::optional<std::vector<Task>>(const Task&)>& serves)
+{
+    const bool division = operation == ArithmeticOperation::Division;
+    // A quotient times its divisor is the dividend: division walks the products.
+    const auto node = [division](std::size_t i) { return division ? 2 - i : i; };
+    std::array<std::string, 3> formulas;
+    std::array<int, 3> lows{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        formulas[i] = limits.limitingFormulas[node(i)];
+        lows[i] = limits.minimumValueOfNode(int(node(i)));
+    }
+    std::optional<WalkedTerm> repeat;
+    std::optional<WalkedTerm> found;
+    const auto visit = [&](const std::array<std::int64_t, 3>& walked) {
+        const std::array<std::int64_t, 3> values{walked[node(0)], walked[node(1)], walked[node(2)]};
+        if ((values[0] == 0 && values[1] == 0 && values[2] == 0) ||
+            !GraphBasedDrillforge::isValidTerm(values, operation, limits))
+            return false;
+        GraphBasedGeneratorComponent::ExerciseResult term(
+            exercise::VariantValueList{exercise::VariantValue::fromInt(int(values[0])),
+                                       exercise::VariantValue::fromInt(int(values[1])),
+                                       exercise::VariantValue::fromInt(int(values[2]))},
+            operation);
+        const bool repeated = std::find(accepted.begin(), accepted.end(), term) != accepted.end();
+        if (repeated && repeat)
+            return false;
+        std::optional<std::vector<Task>> tasks = serves(Task::fromValueSet(term.toValueResultSet()));
+        if (!tasks)
+            return false;
+        (repeated ? repeat : found) = WalkedTerm{std::move(term), std::move(*tasks)};
+        return !repeated;
+    };
+    const ArithmeticOperation walkedOperation = division ? ArithmeticOperation::Multiplication : operation;
+    formulaTerms::walkTerms(walkedOperation, formulas, lows, limits.minMaxRange.max, visit,
+                            &MathUtils::DefaultRandomEngineProvider::instance().engine());
+    return found ? found : repeat;
+}
+
+// walkedTerm under the term configuration's limits of operation as a visitor prepared them, then as
+// the draws repair them (a carry the number space cannot reach dropped, say). Times tables draw
+// their factors from the table's rows, which the limits do not hold: there the draws alone decide.
+std::optional<WalkedTerm> walkedTerm(const GraphBasedExerciseConfig& termConfig, ArithmeticOperation operation,
+                                     const std::vector<GraphBasedGeneratorComponent::ExerciseResult>& accepted,
+                                     const std::function<std::optional<std::vector<Task>>(const Task&)>& serves)
+{
+    const bool mulDiv = operation == ArithmeticOperation::Multiplication || operation == ArithmeticOperation::Division;
+    if (mulDiv && termConfig.mulDivNumSpaceType() == MulDivNumberSpaceType::TimesTable)
+        return std::nullopt;
+    const GraphBasedDrillforge::LimitConfig& prepared = termConfig.configForArOpConst(operation);
+    if (std::optional<WalkedTerm> found = walkedTerm(prepared, operation, accepted, serves))
+        return found;
+    GraphBasedDrillforge graph(operation, prepared);
+    graph.ensureConfigurationValid();
+    if (graph.limitConfig() == prepared)
+        return std::nullopt;
+    return walkedTerm(graph.limitConfig(), operation, accepted, serves);
+}
+
 } // namespace
 
 NumberOperationsDrillforge::ExerciseComputationVisitor::~ExerciseComputationVisitor() = default;
@@ -161,6 +306,7 @@ trialSeeds::Verdicts<exercise::NumberOperationsExerciseConfig>& verdicts()
     static trialSeeds::Verdicts<exercise::NumberOperationsExerciseConfig> kept;
     return kept;
 }
+
 
 } // namespace
 
@@ -312,8 +458,12 @@ bool NumberOperationsDrillforge::computeExerciseValues(ExerciseComputationVisito
                                                        bool& hadConflicts) const
 {
     ExerciseIterator iterator(config, visitor.iterationMode());
+    // The rules the set's tasks keep are those of the settings as given, not of the limits a
+    // visitor prepares for a draw.
+    const Config given(*config);
     std::vector<ArithmeticOperation> drawnOperations;
     std::vector<GraphBasedGeneratorComponent::ExerciseResult> accepted;
+    std::vector<std::pair<ArithmeticOperation, GraphBasedDrillforge::LimitConfig>> missed;
     bool drawConflict = false;
     while (iterator.hasNext()) {
         const ArithmeticOperation operation = DataStructures::getRandomArithmeticOperationFromFlags(
@@ -334,27 +484,67 @@ bool NumberOperationsDrillforge::computeExerciseValues(ExerciseComputationVisito
         }
         termConfig->setArithmeticOperations(operations);
 
-        if (config->hasComputationalAdvantage() &&
-            !m_component.newResult(*termConfig, operation, accepted, nullptr).values.isValid())
+        // Where the draws miss a term the limits admit, a walk through the terms finds it; limits
+        // the draws missed under are walked at once at the later positions, as each miss costs the
+        // draws' whole time bound. (Only within one set: a seed always makes the same set.)
+        const auto drawn = [&](bool* conflict) {
+            std::pair<ArithmeticOperation, GraphBasedDrillforge::LimitConfig> limits{
+                operation, termConfig->configForArOpConst(operation)};
+            if (std::find(missed.begin(), missed.end(), limits) != missed.end())
+                return GraphBasedGeneratorComponent::ExerciseResult::invalid();
+            GraphBasedGeneratorComponent::ExerciseResult result = m_component.newResult(*termConfig, operation, accepted, conflict);
+            if (!result.values.isValid())
+                missed.push_back(std::move(limits));
+            return result;
+        };
+        // The limits a visitor prepares are the given ones narrowed: where the probe's draw missed,
+        // the term's would too.
+        const bool probeMissed = config->hasComputationalAdvantage() && !drawn(nullptr).values.isValid();
+        if (probeMissed && !walkedTerm(*termConfig, operation, {}, [](const Task&) { return std::vector<Task>(); }))
             return false;
         drawnOperations.push_back(operation);
         if (!visitor.prepareGraphConfig(operation, termConfig))
             return false;
 
         GraphBasedGeneratorComponent::ExerciseResult term =
-            m_component.newResult(*termConfig, operation, accepted, &drawConflict);
+            probeMissed ? GraphBasedGeneratorComponent::ExerciseResult::invalid() : drawn(&drawConflict);
         if (drawConflict)
             hadConflicts = true;
         Task task = Task::fromValueSet(term.toValueResultSet());
-        for (int redraws = 0; visitor.requiresRedraw(task, *config) && redraws < kMaxRedraws; ++redraws) {
-            term = m_component.newResult(*termConfig, operation, accepted, nullptr);
+        // A draw that found nothing finds nothing again: the walk below looks instead.
+        for (int redraws = 0; term.values.isValid() && visitor.requiresRedraw(task, *config) && redraws < kMaxRedraws;
+             ++redraws) {
+            term = drawn(nullptr);
             task = Task::fromValueSet(term.toValueResultSet());
         }
-        if (!term.values.isValid())
-            return false;
+        const bool first = tasks.empty();
+        // The tasks the visitor makes of a term, when they keep the set's rules.
+        const auto serves = [&](const Task& drawn) -> std::optional<std::vector<Task>> {
+            if (visitor.requiresRedraw(drawn, *config))
+                return std::nullopt;
+            std::vector<Task> made = visitor.computeTasks(drawn, *config);
+            for (std::size_t i = 0; i < made.size(); ++i)
+                if (!taskHolds(made[i], given, first && i == 0))
+                    return std::nullopt;
+            return made;
+        };
+        std::optional<std::vector<Task>> made;
+        if (term.values.isValid())
+            made = serves(task);
+        if (!made) {
+            if (std::optional<WalkedTerm> walked = walkedTerm(*termConfig, operation, accepted, serves)) {
+                term = std::move(walked->term);
+                made = std::move(walked->tasks);
+            } else if (!term.values.isValid()) {
+                return false;
+            } else {
+                // Nothing better: the set's check judges the drawn term's tasks.
+                made = visitor.computeTasks(task, *config);
+            }
+        }
 
-        for (const Task& made : visitor.computeTasks(task, *config))
-            tasks.push_back(newTask(made));
+        for (const Task& one : *made)
+            tasks.push_back(newTask(one));
         accepted.push_back(term);
         iterator.next();
     }
@@ -483,85 +673,10 @@ bool NumberOperationsDrillforge::validateValues(const Exercise& exercise) const
     for (std::size_t i = 0; i < count; ++i)
         tasks.push_back(taskAt(exercise, i)->exerciseResult());
 
-    const GraphBasedExerciseConfig& addSub = *config.genCompAddSubConfig();
-    const GraphBasedExerciseConfig& mulDiv = *config.genCompMulDivConfig();
     const Advantage advantage = config.compAdvantage();
-
-    // Ranges and arithmetic of every task that is not a padding task.
-    for (const Task& task : tasks) {
-        if (task.markedAsInvalid)
+    for (const Task& task : tasks)
+        if (!taskHolds(task, config, task == tasks.front()))
             return false;
-        if (task.markedAsHidden)
-            continue;
-        if (!isArithmeticRight(task))
-            return false;
-        const OperandSign sign = task.operand.value.sign;
-        if (sign == OperandSign::Multiply || sign == OperandSign::Divide) {
-            int minimum = 0;
-            int maximum = 200;
-            if (mulDiv.mulDivNumSpaceType() != MulDivNumberSpaceType::TimesTable) {
-                maximum = mulDiv.numberSpace();
-                minimum = !mulDiv.zeroValuesAllowed() && mulDiv.numberSpace() >= 8 ? 1 : 0;
-            }
-            if (!task.allValuesInRange(minimum, maximum))
-                return false;
-        } else {
-            int minimum = addSub.zeroValuesAllowed() ? 0 : 1;
-            if (sign == OperandSign::Subtract && advantage == Advantage::Neighbor && addSub.numberSpace() < 11)
-                minimum = 0;
-            if (!task.allValuesInRange(minimum, addSub.numberSpace()))
-                return false;
-        }
-    }
-
-    const auto operationOf = [](const Task& task) {
-        return DataStructures::arithmeticOperationForOperandSign(task.operand.value.sign);
-    };
-    const auto isAddSub = [](const Task& task) {
-        return task.operand.value.sign == OperandSign::Add || task.operand.value.sign == OperandSign::Subtract;
-    };
-
-    // Carry and borrow rules.
-    if ((advantage == Advantage::Neighbor || advantage == Advantage::Analogies) && addSub.isOverrunStateSetForAnyLevel() &&
-        addSub.numOverrunLimitationsSet() == 1) {
-        for (const int position : GraphBasedGeneratorDataStructures::supportedDigitsForOverrunRestrictions()) {
-            const DecadicOverrunLevel level = DataStructures::overrunLevelForDigitPos(position);
-            const DecadicOverrunStatus status = addSub.overrunState(level);
-            if (status == DecadicOverrunStatus::Random)
-                continue;
-            for (const Task& task : tasks) {
-                if (!isAddSub(task))
-                    continue;
-                ArithmeticOperation operation = operationOf(task);
-                const exercise::VariantValueList term =
-                    exercise::VariantValueList::fromValueResultSet(task.toValueSet(), operation);
-                if (term.size() < 2)
-                    return false;
-                const int a = term[0].toInt();
-                const int b = term[1].toInt();
-                if (!GraphBasedGeneratorDataStructures::hasDigitAtPos(a, position) ||
-                    !GraphBasedGeneratorDataStructures::hasDigitAtPos(b, position))
-                    continue;
-                if (status == DecadicOverrunStatus::OnlyWithoutOverrun &&
-                    GraphBasedGeneratorDataStructures::hasOverrunAtDigitPos(term, position, operation, 0))
-                    return false;
-                if (status == DecadicOverrunStatus::OnlyWithOverrun && task == tasks.front() &&
-                    !DataStructures::validateExerciseValueAgainstOverrunStatus(a, b, operation, level,
-                                                                              DecadicOverrunStatus::OnlyWithOverrun))
-                    return false;
-            }
-        }
-    }
-    // Generation heeds the hundreds rule only where the number space reaches that level.
-    if (advantage == Advantage::NoAdvantage && addSub.numberSpace() >= kHundredsRuleFrom &&
-        addSub.isOverrunStateSetForAnyLevel()) {
-        for (const Task& task : tasks)
-            if (isAddSub(task) &&
-                !DataStructures::validateExerciseValueAgainstOverrunStatus(
-                    task.firstValue.value, task.operand.value.absoluteValue, operationOf(task),
-                    DecadicOverrunLevel::Hundred, config.overrunStatus(DecadicOverrunLevel::Hundred)))
-                return false;
-    }
 
     // The series relations.
     const std::uint64_t blocks = config.numBlocksPerColumn();

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace JXV::exercise::test {
@@ -833,24 +834,64 @@ TEST(NumberOperationsDrillforgeTests, TermConfigurationsWithoutTermsAreRefused)
 // Series of analogies between two-digit numbers without a ten borrow: below 13 the formulas give way
 // to the space, from 13 to 15 the draws find no four such differences and the settings are refused
 // before generation, from 16 on they fill; every verdict agrees with the draws of five seeds.
-TEST(NumberOperationsDrillforgeTests, SettingsTheDrawsNeverFillAreRefused)
+// Terms the draws seldom or never meet are walked to: a setting some set fills is accepted and
+// filled from every seed, a setting no set fills is refused, and the check draws nothing.
+TEST(NumberOperationsDrillforgeTests, SettingsSomeSetFillsAreAcceptedAndFilled)
 {
-    int refused = 0;
-    for (const int numberSpace : {12, 13, 15, 16, 20}) {
-        SCOPED_TRACE(numberSpace);
+    const auto analogies = [](int numberSpace, std::uint64_t blocks) {
+        // A series of minuends and differences of two digits without a ten borrowed.
         auto config = configWith(2, Advantage::Analogies);
-        config->setLayoutConfiguration(1, 4, 1);
+        config->setLayoutConfiguration(1, blocks, 1);
         config->setNumberSpace(numberSpace);
         config->setOverrunStatus(DecadicOverrunLevel::Ten, DecadicOverrunStatus::OnlyWithoutOverrun);
         config->setLimitingFormulasForAll("xx", "", "xx");
+        return config;
+    };
+    // Neighbour subtractions borrowing a ten and a hundred in 43: only a first task whose
+    // subtrahend has one digit borrows both, which the draws meet in one set out of three.
+    auto neighbours = configWith(2, Advantage::Neighbor, Scheme::RandomMissing);
+    neighbours->setLayoutConfiguration(3, 5, 5);
+    neighbours->setNumberSpace(43);
+    neighbours->setOverrunStatus(DecadicOverrunLevel::Ten, DecadicOverrunStatus::OnlyWithOverrun);
+    neighbours->setOverrunStatus(DecadicOverrunLevel::Hundred, DecadicOverrunStatus::OnlyWithOverrun);
+    // Neighbours of 18 subtractions whose subtrahend is 9 and difference one digit: seven tasks in
+    // all, so the set repeats some.
+    auto repeats = configWith(2, Advantage::Neighbor, Scheme::LeftOperandMissing);
+    repeats->setLayoutConfiguration(3, 6, 5);
+    repeats->setNumberSpace(78485);
+    repeats->setOverrunStatus(DecadicOverrunLevel::Hundred, DecadicOverrunStatus::OnlyWithoutOverrun);
+    repeats->setLimitingFormulasForAll("", "9", "x");
+    // Nothing to find: the remainder is the only number asked for, and it is always shown.
+    auto nothing = configWith(8, Advantage::NoAdvantage, Scheme::RemainderMissing, true);
+    nothing->setRemainderAlwaysVisible(true);
+
+    const std::vector<std::tuple<const char*, std::shared_ptr<Config>, bool>> cases = {
+        {"analogies in 9: no minuend of two digits", analogies(9, 4), false},
+        {"analogies in 12", analogies(12, 4), true},
+        {"analogies in 13", analogies(13, 4), true},
+        {"analogies in 15", analogies(15, 4), true},
+        {"analogies of six in 13", analogies(13, 6), true},
+        {"analogies of six in 100", analogies(100, 6), true},
+        {"neighbours borrowing twice", neighbours, true},
+        {"neighbours of few tasks", repeats, true},
+        {"nothing to find", nothing, false},
+    };
+    for (const auto& [name, config, fills] : cases) {
+        SCOPED_TRACE(name);
         const auto before = generator::MathUtils::DefaultRandomEngineProvider::instance().engine();
-        const bool valid = generatorUnderTest.validateConfiguration(*config);
+        EXPECT_EQ(generatorUnderTest.validateConfiguration(*config), fills);
         EXPECT_EQ(generator::MathUtils::DefaultRandomEngineProvider::instance().engine(), before) << "the check draws nothing";
-        EXPECT_EQ(madeFromSomeSeed(5, [&] { return generatorUnderTest.generate(*config); }), valid);
-        EXPECT_EQ(valid, numberSpace < 13 || numberSpace > 15);
-        refused += valid ? 0 : 1;
+        if (!fills) {
+            EXPECT_FALSE(madeFromSomeSeed(5, [&] { return generatorUnderTest.generate(*config); }));
+            continue;
+        }
+        for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+            const generator::test::SeededEngine engine(seed);
+            const auto exercise = generatorUnderTest.generate(*config);
+            ASSERT_TRUE(exercise && exercise->getElementCount() == config->exerciseCount()) << "seed " << seed;
+            EXPECT_TRUE(generatorUnderTest.validate(*exercise)) << "seed " << seed;
+        }
     }
-    EXPECT_EQ(refused, 2);
 }
 
 TEST(NumberOperationsDrillforgeTests, HostileDocumentsFailCleanly)

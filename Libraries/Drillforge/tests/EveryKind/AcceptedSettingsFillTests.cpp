@@ -1,6 +1,7 @@
 // Settings drawn across the whole space a teacher can reach, not from a short list of values: every
 // setting validateConfiguration accepts is filled from one of five seeds, and every one it refuses
-// is refused before anything is drawn, as the host asks (generate, and the check when nothing came).
+// is refused before anything is drawn, as the host asks (generate, and the check when nothing came),
+// and where a kind lets generation run past the check, it fills no refused setting either.
 
 #include "KindProbe.h"
 
@@ -30,9 +31,11 @@ using exercise::ArithmeticOperation;
 using exercise::DecadicOverrunLevel;
 using exercise::DecadicOverrunStatus;
 
-// Drawn settings per kind, and the seeds an accepted one may take to be filled.
+// Drawn settings per kind, the seeds an accepted one may take to be filled, and the seeds a refused
+// one is tried on with the check bypassed.
 constexpr int kSettingsPerKind = 1200;
 constexpr std::uint32_t kSeedsPerSetting = 5;
+constexpr std::uint32_t kSeedsPerRefusal = 3;
 constexpr std::size_t kFailuresShown = 8;
 
 // A value spread evenly over the orders of magnitude from low to high.
@@ -171,6 +174,9 @@ struct FillCase
     std::function<Config(std::mt19937&)> draw;
     std::function<bool(const Config&)> accepts;
     std::function<bool(const Config&)> makes;
+    // Generation past the check, where the kind offers it: a refused setting it fills was refused
+    // wrongly.
+    std::function<bool(const Config&)> makesUnchecked;
     // Thread CPU for all the kind's settings: ten times what the sanitizer build takes.
     double boundMilliseconds;
 };
@@ -225,6 +231,14 @@ protected:
                     failures.push_back("seed " + std::to_string(seed) + ": refused, yet filled: " + savedText(config));
                 else if (sharedEngine() != before)
                     failures.push_back("seed " + std::to_string(seed) + ": refused after drawing: " + savedText(config));
+                for (std::uint32_t k = 0; road.makesUnchecked && k < kSeedsPerRefusal; ++k) {
+                    const SeededEngine other(seed * 7919u + k);
+                    if (road.makesUnchecked(config)) {
+                        failures.push_back("seed " + std::to_string(seed) + ": refused, yet filled past the check: " +
+                                           savedText(config));
+                        break;
+                    }
+                }
             }
         }
         const double spent = timer.milliseconds();
@@ -247,7 +261,19 @@ TEST_F(AcceptedSettingsFillTest, WrittenMethods)
 
 TEST_F(AcceptedSettingsFillTest, ArithmeticTable)
 {
-    expectFillsWhatItAccepts(hostRoad<ArithmeticTableDrillforge, exercise::ArithmeticTableExerciseConfig>(*m_manager, drawTable, 8000), 1);
+    using Config = exercise::ArithmeticTableExerciseConfig;
+    auto road = hostRoad<ArithmeticTableDrillforge, Config>(*m_manager, drawTable, 11000);
+    const std::shared_ptr<const ArithmeticTableDrillforge> generator = m_manager->generator<ArithmeticTableDrillforge>();
+    road.makesUnchecked = [generator](const Config& config) {
+        const auto exercise = std::make_shared<exercise::ArithmeticTableExercise>(std::make_shared<Config>(config));
+        try {
+            return generator->computeValues(*exercise) && generator->computeVisibility(*exercise) &&
+                   generator->validate(*exercise);
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    expectFillsWhatItAccepts(road, 1);
 }
 
 TEST_F(AcceptedSettingsFillTest, PartialWrittenMethod)
@@ -257,7 +283,25 @@ TEST_F(AcceptedSettingsFillTest, PartialWrittenMethod)
 
 TEST_F(AcceptedSettingsFillTest, NumberOperations)
 {
-    expectFillsWhatItAccepts(hostRoad<NumberOperationsDrillforge, exercise::NumberOperationsExerciseConfig>(*m_manager, drawOperations, 110000), 1);
+    using Config = exercise::NumberOperationsExerciseConfig;
+    auto road = hostRoad<NumberOperationsDrillforge, Config>(*m_manager, drawOperations, 150000);
+    const std::shared_ptr<const NumberOperationsDrillforge> generator = m_manager->generator<NumberOperationsDrillforge>();
+    road.makesUnchecked = [generator](const Config& config) {
+        if (!NumberOperationsDrillforge::isLayoutUsable(config))
+            return false;
+        const auto exercise = std::make_shared<exercise::NumberOperationsExercise>(std::make_shared<Config>(config));
+        try {
+            const bool computed = generator->computeValues(*exercise);
+            exercise->setValueComputationValid(computed);
+            if (!computed)
+                return false;
+            generator->computeVisibility(*exercise);
+            return generator->validateValues(*exercise) && generator->validateVisibility(*exercise);
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    expectFillsWhatItAccepts(road, 1);
 }
 
 } // namespace
