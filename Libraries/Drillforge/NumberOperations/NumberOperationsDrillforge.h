@@ -13,6 +13,8 @@
 #include <Exercise/SingleExerciseResult.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace JXV::generator {
@@ -83,6 +85,10 @@ public:
     // The visitor for the configuration's advantage.
     static std::unique_ptr<ExerciseComputationVisitor> createVisitor(const std::shared_ptr<Config>& config);
 
+    // An operation's limits under which the term draws found nothing: later positions under them walk
+    // to a term at once instead of paying the draws' time bound again.
+    using MissedDraws = std::vector<std::pair<exercise::ArithmeticOperation, exercise::GraphBasedExerciseConfig::LimitConfig>>;
+
     bool computeValues(Exercise& exercise) const;
     bool computeExerciseValues(ExerciseComputationVisitor& visitor, const std::shared_ptr<Config>& config,
                                Tasks& tasks, bool& hadConflicts) const;
@@ -96,8 +102,14 @@ public:
 private:
     // The settings' own rules, before any draw.
     bool settingsHold(const Config& config) const;
-    // Values, marks and both checks of one run.
-    bool filled(Exercise& exercise) const;
+    // Nothing when the settings are refused; else the limits the check's draws missed under.
+    std::optional<MissedDraws> judged(const Config& config) const;
+    // Values, marks and both checks of one run; missed gathers the limits its draws missed under,
+    // and says which to walk at once.
+    bool filled(Exercise& exercise, MissedDraws& missed) const;
+    bool computeValues(Exercise& exercise, MissedDraws& missed) const;
+    bool computeExerciseValues(ExerciseComputationVisitor& visitor, const std::shared_ptr<Config>& config,
+                               Tasks& tasks, bool& hadConflicts, MissedDraws& missed) const;
 
     GraphBasedGeneratorComponent m_component;
 };

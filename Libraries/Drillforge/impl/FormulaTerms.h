@@ -29,6 +29,38 @@ inline constexpr std::int64_t kMaxPairs = 200000;
 inline std::optional<std::vector<int>> candidates(const std::string& formula, int low, int high)
 {
     if (!formula.empty()) {
+        // Few wildcards: the numbers the formula spells, in increasing order, rather than a scan of
+        // the range ("xx25x" spells 900 numbers of the 90,000 of five digits).
+        const std::size_t start = formula.find_first_not_of('0');
+        std::string text = start == std::string::npos ? std::string("0") : formula.substr(start);
+        const auto isWild = [&](std::size_t i) { return text[i] < '0' || text[i] > '9'; };
+        const auto lowest = [&](std::size_t i) { return i == 0 && text.size() > 1 ? '1' : '0'; };
+        std::vector<std::size_t> wild;
+        std::int64_t spelled = 1;
+        for (std::size_t i = 0; i < text.size() && text.size() <= 9; ++i) {
+            if (!isWild(i))
+                continue;
+            wild.push_back(i);
+            spelled *= '9' - lowest(i) + 1;
+            text[i] = lowest(i);
+        }
+        if (text.size() <= 9 && spelled <= kMaxPairs) {
+            std::vector<int> values;
+            for (;;) {
+                const int value = std::stoi(text);
+                if (value >= low && value <= high)
+                    values.push_back(value);
+                // The next number: the last wildcard up by one, those after it back to their lowest.
+                std::size_t k = wild.size();
+                while (k > 0 && text[wild[k - 1]] == '9') {
+                    text[wild[k - 1]] = lowest(wild[k - 1]);
+                    --k;
+                }
+                if (k == 0)
+                    return values;
+                ++text[wild[k - 1]];
+            }
+        }
         // A formula admits only numbers of its own length (leading zeros aside).
         const std::size_t first = formula.find_first_not_of('0');
         const std::size_t length = first == std::string::npos ? 1 : formula.size() - first;

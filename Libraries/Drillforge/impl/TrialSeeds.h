@@ -50,44 +50,45 @@ bool fillsFromATrialSeed(Fill&& fill)
     return false;
 }
 
-// The verdicts on the last settings judged, newest first; safe to share between threads.
-template <class Config>
+// The verdicts on the last settings judged, newest first (whether they fill, or what a kind keeps
+// of the judgement); safe to share between threads.
+template <class Config, class Verdict = bool>
 class Verdicts
 {
 public:
     static constexpr std::size_t kKept = 16;
 
-    std::optional<bool> find(const Config& config) const
+    std::optional<Verdict> find(const Config& config) const
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        for (const auto& [judged, fills] : m_verdicts)
+        for (const auto& [judged, verdict] : m_verdicts)
             if (judged == config)
-                return fills;
+                return verdict;
         return std::nullopt;
     }
 
-    void add(const Config& config, bool fills) const
+    void add(const Config& config, Verdict verdict) const
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_verdicts.emplace_front(config, fills);
+        m_verdicts.emplace_front(config, std::move(verdict));
         if (m_verdicts.size() > kKept)
             m_verdicts.pop_back();
     }
 
-    // The verdict on config, judged by fills(config) when it is not kept.
+    // The verdict on config, judged by judge(config) when it is not kept.
     template <class Judge>
-    bool judge(const Config& config, Judge&& fills) const
+    Verdict judge(const Config& config, Judge&& judge) const
     {
-        if (const std::optional<bool> kept = find(config))
-            return *kept;
-        const bool verdict = fills(config);
+        if (std::optional<Verdict> kept = find(config))
+            return std::move(*kept);
+        Verdict verdict = judge(config);
         add(config, verdict);
         return verdict;
     }
 
 private:
     mutable std::mutex m_mutex;
-    mutable std::deque<std::pair<Config, bool>> m_verdicts;
+    mutable std::deque<std::pair<Config, Verdict>> m_verdicts;
 };
 
 } // namespace JXV::generator::trialSeeds

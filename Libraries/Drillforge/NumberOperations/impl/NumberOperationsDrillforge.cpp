@@ -301,36 +301,55 @@ bool NumberOperationsDrillforge::isLayoutUsable(const Config& config)
 
 namespace {
 
-trialSeeds::Verdicts<exercise::NumberOperationsExerciseConfig>& verdicts()
+// Whether a setting fills, and the limits its trial draws missed under: a generation after the check
+// walks under those at once. (A set drawn from a seed is the same whether the verdict was kept or not:
+// the trial seeds miss under the same limits.)
+struct Judgement
 {
-    static trialSeeds::Verdicts<exercise::NumberOperationsExerciseConfig> kept;
+    bool fills = false;
+    NumberOperationsDrillforge::MissedDraws missed;
+};
+
+trialSeeds::Verdicts<exercise::NumberOperationsExerciseConfig, Judgement>& verdicts()
+{
+    static trialSeeds::Verdicts<exercise::NumberOperationsExerciseConfig, Judgement> kept;
     return kept;
 }
 
-
 } // namespace
 
-bool NumberOperationsDrillforge::validateConfiguration(const Config& config) const
+std::optional<NumberOperationsDrillforge::MissedDraws> NumberOperationsDrillforge::judged(const Config& config) const
 {
     try {
         const trialSeeds::EngineKept kept;
         if (!settingsHold(config))
-            return false;
+            return std::nullopt;
         // Limits, carries and series can leave terms too rare for the draws, or none.
-        return verdicts().judge(config, [this](const Config& judged) {
-            return trialSeeds::fillsFromATrialSeed([&] {
-                const auto exercise = std::make_shared<exercise::NumberOperationsExercise>(std::make_shared<Config>(judged));
-                return filled(*exercise);
+        const Judgement judgement = verdicts().judge(config, [this](const Config& judgedConfig) {
+            Judgement made;
+            made.fills = trialSeeds::fillsFromATrialSeed([&] {
+                const auto exercise =
+                    std::make_shared<exercise::NumberOperationsExercise>(std::make_shared<Config>(judgedConfig));
+                return filled(*exercise, made.missed);
             });
+            return made;
         });
+        if (!judgement.fills)
+            return std::nullopt;
+        return judgement.missed;
     } catch (const std::exception&) {
-        return false;
+        return std::nullopt;
     }
 }
 
-bool NumberOperationsDrillforge::filled(Exercise& exercise) const
+bool NumberOperationsDrillforge::validateConfiguration(const Config& config) const
 {
-    const bool computed = computeValues(exercise);
+    return judged(config).has_value();
+}
+
+bool NumberOperationsDrillforge::filled(Exercise& exercise, MissedDraws& missed) const
+{
+    const bool computed = computeValues(exercise, missed);
     exercise.setValueComputationValid(computed);
     if (!computed)
         return false;
@@ -418,18 +437,25 @@ bool NumberOperationsDrillforge::execute(const std::shared_ptr<Exercise>& exerci
     const auto config = exercise->actualConfig();
     // A stored layout may ask for any number of tasks: nothing is allocated for an unusable one.
     // Settings the check refuses make no set, as the value check would refuse it.
-    if (!config || !validateConfiguration(*config)) {
+    std::optional<MissedDraws> missed = config ? judged(*config) : std::nullopt;
+    if (!missed) {
         exercise->setValueComputationValid(false);
         return false;
     }
-    if (filled(*exercise))
+    if (filled(*exercise, *missed))
         return true;
     // The draws missed: the seeds the check filled from fill again (a set is drawn anew whatever
     // the exercise held).
-    return trialSeeds::fillsFromATrialSeed([&] { return filled(*exercise); });
+    return trialSeeds::fillsFromATrialSeed([&] { return filled(*exercise, *missed); });
 }
 
 bool NumberOperationsDrillforge::computeValues(Exercise& exercise) const
+{
+    MissedDraws missed;
+    return computeValues(exercise, missed);
+}
+
+bool NumberOperationsDrillforge::computeValues(Exercise& exercise, MissedDraws& missed) const
 {
     const auto config = exercise.actualConfig();
     if (!config || !isLayoutUsable(*config))
@@ -439,7 +465,7 @@ bool NumberOperationsDrillforge::computeValues(Exercise& exercise) const
     Tasks tasks;
     tasks.reserve(count);
     bool hadConflicts = false;
-    bool computed = computeExerciseValues(*visitor, config, tasks, hadConflicts);
+    bool computed = computeExerciseValues(*visitor, config, tasks, hadConflicts, missed);
     if (tasks.size() > count) {
         computed = false;
         tasks.resize(count);
@@ -457,13 +483,20 @@ bool NumberOperationsDrillforge::computeExerciseValues(ExerciseComputationVisito
                                                        const std::shared_ptr<Config>& config, Tasks& tasks,
                                                        bool& hadConflicts) const
 {
+    MissedDraws missed;
+    return computeExerciseValues(visitor, config, tasks, hadConflicts, missed);
+}
+
+bool NumberOperationsDrillforge::computeExerciseValues(ExerciseComputationVisitor& visitor,
+                                                       const std::shared_ptr<Config>& config, Tasks& tasks,
+                                                       bool& hadConflicts, MissedDraws& missed) const
+{
     ExerciseIterator iterator(config, visitor.iterationMode());
     // The rules the set's tasks keep are those of the settings as given, not of the limits a
     // visitor prepares for a draw.
     const Config given(*config);
     std::vector<ArithmeticOperation> drawnOperations;
     std::vector<GraphBasedGeneratorComponent::ExerciseResult> accepted;
-    std::vector<std::pair<ArithmeticOperation, GraphBasedDrillforge::LimitConfig>> missed;
     bool drawConflict = false;
     while (iterator.hasNext()) {
         const ArithmeticOperation operation = DataStructures::getRandomArithmeticOperationFromFlags(
@@ -485,8 +518,8 @@ bool NumberOperationsDrillforge::computeExerciseValues(ExerciseComputationVisito
         termConfig->setArithmeticOperations(operations);
 
         // Where the draws miss a term the limits admit, a walk through the terms finds it; limits
-        // the draws missed under are walked at once at the later positions, as each miss costs the
-        // draws' whole time bound. (Only within one set: a seed always makes the same set.)
+        // the draws missed under are walked at once from then on, as each miss costs the draws'
+        // whole time bound.
         const auto drawn = [&](bool* conflict) {
             std::pair<ArithmeticOperation, GraphBasedDrillforge::LimitConfig> limits{
                 operation, termConfig->configForArOpConst(operation)};
