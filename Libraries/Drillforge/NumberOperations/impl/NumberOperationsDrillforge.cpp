@@ -552,10 +552,10 @@ bool NumberOperationsDrillforge::computeExerciseValues(ExerciseComputationVisito
         }
         const bool first = tasks.empty();
         // The tasks the visitor makes of a term, when they keep the set's rules.
-        const auto serves = [&](const Task& drawn) -> std::optional<std::vector<Task>> {
-            if (visitor.requiresRedraw(drawn, *config))
+        const auto serves = [&](const Task& candidate) -> std::optional<std::vector<Task>> {
+            if (visitor.requiresRedraw(candidate, *config))
                 return std::nullopt;
-            std::vector<Task> made = visitor.computeTasks(drawn, *config);
+            std::vector<Task> made = visitor.computeTasks(candidate, *config);
             for (std::size_t i = 0; i < made.size(); ++i)
                 if (!taskHolds(made[i], given, first && i == 0))
                     return std::nullopt;
