@@ -54,18 +54,14 @@ bool someTaskMeets(const GraphBasedDrillforge& graph, int high)
 }
 
 // Distinct tasks (first and second term) the limits admit, as the draws must make them, until want
-// of them are found: from a random pair on through every pair when the terms' candidates make at
-// most formulaTerms::kMaxPairs of them (complete when fewer were found), else among kSampledPairs
-// random pairs. For limits whose
-// terms the graph's draws seldom meet (a borrow the second term's formula keeps rare), and to count
-// whether there are as many as the tasks asked for.
+// of them are found, walked as formulaTerms::walkTerms walks (complete when every pair was walked and
+// fewer were found). For limits whose terms the graph's draws seldom meet (a borrow the second
+// term's formula keeps rare), and to count whether there are as many as the tasks asked for.
 // The seed of the pairs a check samples: it draws nothing from the shared engine.
 constexpr std::uint32_t kPoolSeed = 1;
 
 struct TaskPool
 {
-    static constexpr long kSampledPairs = 50000;
-
     std::vector<std::pair<int, int>> tasks;
     bool complete = false;
 };
@@ -79,45 +75,21 @@ TaskPool taskPool(const GraphBasedDrillforge& graph, int high, std::size_t want,
         pool.complete = true;
         return pool;
     }
-    const int low0 = std::max(limits.minimumValueOfNode(0), 0);
-    const int low1 = std::max(limits.minimumValueOfNode(1), PartialWrittenMethodDrillforge::kSmallestSecondTerm);
-    const auto first = formulaTerms::candidates(limits.limitingFormulas[0], low0, high);
-    const auto second = formulaTerms::candidates(limits.limitingFormulas[1], low1, high);
+    const std::array<int, 3> lows = {limits.minimumValueOfNode(0),
+                                     std::max(limits.minimumValueOfNode(1), PartialWrittenMethodDrillforge::kSmallestSecondTerm),
+                                     0};
     std::set<std::pair<int, int>> found;
-    const auto test = [&](std::int64_t a, std::int64_t b) {
-        const std::int64_t c = operation == ArithmeticOperation::Addition ? a + b : a - b;
-        if (c < 0 || c > high || found.count({int(a), int(b)}) != 0 ||
-            !PartialWrittenMethodDrillforge::isValidSecondTerm(static_cast<int>(b)) ||
-            !GraphBasedDrillforge::isValidTerm({a, b, c}, operation, limits))
-            return;
-        found.insert({int(a), int(b)});
-        pool.tasks.emplace_back(int(a), int(b));
-    };
-    const std::int64_t span0 = first ? std::int64_t(first->size()) : std::int64_t(high) - low0 + 1;
-    const std::int64_t span1 = second ? std::int64_t(second->size()) : std::int64_t(high) - low1 + 1;
-    if (span0 <= 0 || span1 <= 0) {
-        pool.complete = true;
-        return pool;
-    }
-    const auto at = [](const std::optional<std::vector<int>>& list, int low, std::int64_t i) {
-        return list ? std::int64_t((*list)[std::size_t(i)]) : low + i;
-    };
-    const auto index = [&engine](std::int64_t span) {
-        return static_cast<std::int64_t>(engine() % static_cast<std::uint64_t>(span));
-    };
-    const std::int64_t pairs = span0 * span1;
-    if (pairs <= formulaTerms::kMaxPairs) {
-        // Round from a random pair on, until want are found.
-        const std::int64_t from = index(pairs);
-        for (std::int64_t k = 0; k < pairs && pool.tasks.size() < want; ++k) {
-            const std::int64_t pair = (from + k) % pairs;
-            test(at(first, low0, pair / span1), at(second, low1, pair % span1));
+    const auto take = [&](const std::array<std::int64_t, 3>& term) {
+        const std::pair<int, int> task{int(term[0]), int(term[1])};
+        if (found.count(task) == 0 && PartialWrittenMethodDrillforge::isValidSecondTerm(task.second) &&
+            GraphBasedDrillforge::isValidTerm(term, operation, limits)) {
+            found.insert(task);
+            pool.tasks.push_back(task);
         }
-        pool.complete = pool.tasks.size() < want;
-        return pool;
-    }
-    for (long k = 0; k < TaskPool::kSampledPairs && pool.tasks.size() < want; ++k)
-        test(at(first, low0, index(span0)), at(second, low1, index(span1)));
+        return pool.tasks.size() >= want;
+    };
+    pool.complete =
+        formulaTerms::walkTerms(operation, limits.limitingFormulas, lows, high, take, &engine) == formulaTerms::Walk::None;
     return pool;
 }
 
