@@ -1,3 +1,4 @@
+// The typed application-state parameter: its value, default and typed signal, kept in the application memory.
 #pragma once
 
 #include <Core/IAppStateParam.h>

@@ -1,3 +1,4 @@
+// AbstractChangedSignaler, which owns an object's change signal and makes it at its first use.
 #pragma once
 
 #include <Core/IChangedSignaler.h>

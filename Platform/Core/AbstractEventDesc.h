@@ -1,3 +1,4 @@
+// AbstractEventDesc, the category and time stamp every recorded event has, and its log message.
 #pragma once
 
 #include <Core/IEventDesc.h>

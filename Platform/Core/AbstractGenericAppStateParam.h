@@ -1,3 +1,4 @@
+// The signal and storage part every application-state parameter shares.
 #pragma once
 
 #include <Core/IApplicationMemory.h>

@@ -1,3 +1,4 @@
+// The configuration the library handler registers: the application's parameters, versions and rights.
 #pragma once
 
 #include <Core/IApplicationConfiguration.h>

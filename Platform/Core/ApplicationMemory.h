@@ -1,3 +1,4 @@
+// The application memory kept in this process only, and the one saved to a file between runs.
 #pragma once
 
 #include <Core/IApplicationMemory.h>

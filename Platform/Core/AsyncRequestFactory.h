@@ -1,3 +1,4 @@
+// AsyncRequestFactory, which makes the Core asynchronous requests.
 #pragma once
 
 #include <Core/IAsyncRequestFactory.h>

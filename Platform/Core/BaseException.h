@@ -1,3 +1,4 @@
+// BaseException, every error of the system: the message with the throw site's file, line and function.
 #pragma once
 
 #include <Core/Logger.h>

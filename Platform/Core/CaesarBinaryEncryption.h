@@ -1,3 +1,4 @@
+// The byte scrambler that shifts each byte by the key byte at its position, the key repeating.
 #pragma once
 
 #include <Core/IEncryption.h>

@@ -1,3 +1,4 @@
+// A class's name as the source spells it (with its namespaces), for error texts (className).
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Whether the command-line programs print the libraries' warnings (-verbose, VELMORA_VERBOSE).
 #pragma once
 
 #include <Core/Logger.h>

@@ -1,3 +1,4 @@
+// The free disk space of a path and lockers kept as lock files in one folder.
 #pragma once
 
 #include <Core/FileSystem/IDiskSpace.h>

@@ -1,3 +1,4 @@
+// EncryptionFactory, which makes the application's byte scramblers by kind and key.
 #pragma once
 
 #include <Core/IEncryptionFactory.h>

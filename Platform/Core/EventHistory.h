@@ -1,3 +1,4 @@
+// EventHistory, the events of one component, oldest first, added from any thread and signalled.
 #pragma once
 
 #include <Core/IEventDesc.h>

@@ -1,3 +1,4 @@
+// FeatureRegistry, the application's features in the order they were added, read from a JSON list.
 #pragma once
 
 #include <Core/IFeatureRegistry.h>

@@ -1,3 +1,4 @@
+// FileEncrypter, which makes scrambled copies of files and restores them, checked by length and SHA-256.
 #pragma once
 
 #include <Core/FileSystem/IPath.h>

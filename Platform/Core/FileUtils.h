@@ -1,3 +1,4 @@
+// Loading a file with a fallback to the copy of its last good version beside it (".blBackup").
 #pragma once
 // Loading a file with a fallback to the copy of its last good version, which lies beside it with
 // ".blBackup" appended to its name. Header-only: every library that loads files this way compiles

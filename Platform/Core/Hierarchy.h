@@ -1,3 +1,4 @@
+// Hierarchy, a node's tree structure: it owns the children, keeps the root and tells listeners of every change.
 #pragma once
 
 #include <Core/BaseException.h>

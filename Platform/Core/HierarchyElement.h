@@ -1,3 +1,4 @@
+// HierarchyElement, which holds a node's hierarchy, the only lasting shared reference to it in the model.
 #pragma once
 
 #include <Core/IHierarchyElement.h>

@@ -1,3 +1,4 @@
+// IAppStateParam, a typed application-state parameter (bool switches, int settings such as pen thickness).
 #pragma once
 
 #include <Core/IGenericAppStateParam.h>

@@ -1,3 +1,4 @@
+// IApplicationConfiguration ("APPLICATION_CONFIGURATION_ID"): parameters by name, versions, values and rights.
 #pragma once
 
 #include <Core/IGenericAppStateParam.h>

@@ -1,3 +1,4 @@
+// IApplicationMemory, per-user values under dotted keys ("App.…") that persist between runs.
 #pragma once
 
 #include <Core/IRegisteredObject.h>

@@ -1,3 +1,4 @@
+// IAsyncRequestFactory, which makes the Core asynchronous requests (FileSystem::AsyncRequest).
 #pragma once
 
 #include <Core/FileSystem/IAsyncRequest.h>

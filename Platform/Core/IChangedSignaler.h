@@ -1,3 +1,4 @@
+// IChangedSignaler, an object with one argument-less change signal.
 #pragma once
 
 #include <Core/Signals/Signal.h>

@@ -1,3 +1,4 @@
+// IEncryption, a reversible byte scrambler applied in place to pieces of a stream.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// IEncryptionFactory ("ENCRYPTION_FACTORY_ID"), which makes the application's byte scramblers by kind and key.
 #pragma once
 
 #include <Core/IEncryption.h>

@@ -1,3 +1,4 @@
+// IEventDesc, one recorded outcome of a component (a request, a token fetch, a server start).
 #pragma once
 
 #include <QDateTime>

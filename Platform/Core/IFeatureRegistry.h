@@ -1,3 +1,4 @@
+// IFeatureRegistry and IFeature: features found in a document by node checkers, with their minimum version.
 #pragma once
 
 #include <Core/IRegisteredObject.h>

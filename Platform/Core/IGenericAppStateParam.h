@@ -1,3 +1,4 @@
+// IGenericAppStateParam, one value of the application's state seen without its type.
 #pragma once
 
 #include <nod/nod.hpp>

@@ -1,3 +1,4 @@
+// IHierarchy, a node's place in a tree: its owner, parent, root and ordered children, which it keeps alive.
 #pragma once
 
 #include <Core/Signals/Signal.h>

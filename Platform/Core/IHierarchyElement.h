@@ -1,3 +1,4 @@
+// IHierarchyElement, how a node reaches its hierarchy.
 #pragma once
 
 #include <Core/IHierarchy.h>

@@ -1,3 +1,4 @@
+// ILanguageManager ("LANGAUGE_MANAGER_ID", spelled so by its callers), the application's translation files.
 #pragma once
 
 #include <Core/FileSystem/IPath.h>

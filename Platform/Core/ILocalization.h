@@ -1,3 +1,4 @@
+// ILocalization ("LOCALIZATION_ID"): texts in the user's language and that language's short code.
 #pragma once
 
 #include <Core/IRegisteredObject.h>

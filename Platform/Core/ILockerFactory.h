@@ -1,3 +1,4 @@
+// ILockerFactory ("LOCKER_FACTORY_ID") and ILocker: named locks that exclude each other across processes.
 #pragma once
 
 #include <Core/IRegisteredObject.h>

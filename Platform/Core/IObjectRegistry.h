@@ -1,3 +1,4 @@
+// IObjectRegistry, the services of the process by string id.
 #pragma once
 
 #include <Core/BaseException.h>

@@ -1,3 +1,4 @@
+// IPrimaryInstanceChecker ("PRIMARY_INSTANCE_CHECKER_ID"): whether this process is the primary instance.
 #pragma once
 
 #include <Core/IRegisteredObject.h>

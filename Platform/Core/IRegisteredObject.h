@@ -1,3 +1,4 @@
+// IRegisteredObject and AbstractRegisteredObject, the base of every service kept in the object registry.
 #pragma once
 
 #include <string>

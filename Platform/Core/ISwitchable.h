@@ -1,3 +1,4 @@
+// ISwitchable, something that can be switched on and off and whose switch can be marked as blocked.
 #pragma once
 
 #include <nod/nod.hpp>

@@ -1,3 +1,4 @@
+// ITimer, a timer of the GUI thread's event loop.
 #pragma once
 
 #include <Core/Signals/Signal.h>

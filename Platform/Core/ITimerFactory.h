@@ -1,3 +1,4 @@
+// ITimerFactory, which makes the timers of the GUI thread.
 #pragma once
 
 #include <Core/IRegisteredObject.h>

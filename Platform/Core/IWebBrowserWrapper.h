@@ -1,3 +1,4 @@
+// IWebBrowserWrapper ("WEB_BROWSER_WRAPPER"), the host's way of opening an address in a web browser.
 #pragma once
 
 #include <Core/IRegisteredObject.h>

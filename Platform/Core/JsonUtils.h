@@ -1,3 +1,4 @@
+// The root object of a JSON file or blob, its syntax version checked, and the reasons a file fails to load.
 #pragma once
 
 #include <Core/BaseException.h>

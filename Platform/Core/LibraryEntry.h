@@ -1,3 +1,4 @@
+// The registerObject entry of the already loaded library that holds an address.
 #pragma once
 
 #include <Core/IObjectRegistry.h>

@@ -1,3 +1,4 @@
+// LibraryHandler, which loads the system's shared libraries and asks each for the services it serves.
 #pragma once
 
 #include <Core/IObjectRegistry.h>

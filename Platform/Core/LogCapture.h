@@ -1,3 +1,4 @@
+// LogCapture, which collects every log entry written while it lives.
 #pragma once
 
 #include <Core/Logger.h>

@@ -1,3 +1,4 @@
+// Logger, the process-wide logger, and LogStream, one log entry being written.
 #pragma once
 
 #include <QString>

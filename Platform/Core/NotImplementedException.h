@@ -1,3 +1,4 @@
+// NotImplementedException, thrown by an operation a class offers but does not carry out.
 #pragma once
 
 #include <Core/BaseException.h>

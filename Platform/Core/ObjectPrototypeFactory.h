@@ -1,3 +1,4 @@
+// ObjectPrototypeFactory, a registry service that makes further registry objects from a description.
 #pragma once
 
 #include <Core/BaseException.h>

@@ -1,3 +1,4 @@
+// The offscreen platform for programs that paint without showing anything, and the leaks Qt's offscreen keeps.
 #pragma once
 
 // For programs that paint without showing anything (the test mains, the host stand-in, benchmarks):

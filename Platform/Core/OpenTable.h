@@ -1,3 +1,4 @@
+// OpenTable, a hash table of small slots in one block, and PositionTable, a list's positions under their hashes.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// QtTimer, a timer on a QTimer of the thread that makes it (the GUI thread).
 #pragma once
 
 #include <Core/ITimer.h>

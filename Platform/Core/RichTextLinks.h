@@ -1,3 +1,4 @@
+// Rich text from outside with only its web links left as plain anchors.
 #pragma once
 
 #include <QString>

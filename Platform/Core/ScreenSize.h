@@ -1,3 +1,4 @@
+// The size of the offscreen screen that tests and the host's -screen show windows on (links Qt5::GuiPrivate).
 #pragma once
 // The size of the screen that tests and the host's widget gallery show windows on. Qt 5.15's
 // offscreen platform has one screen of 800 x 600 and no option to change it; the window system

@@ -1,3 +1,4 @@
+// The secrets the system may use, each from the environment or the user's secrets file, else empty.
 #pragma once
 
 #include <QString>

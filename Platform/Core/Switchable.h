@@ -1,3 +1,4 @@
+// Switchable, the usual switchable: the state and two signals.
 #pragma once
 
 #include <Core/ISwitchable.h>

@@ -1,3 +1,4 @@
+// TimerFactory, which makes QTimer-based timers of the calling thread.
 #pragma once
 
 #include <Core/ITimerFactory.h>

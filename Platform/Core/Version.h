@@ -1,3 +1,4 @@
+// Version, a dotted version text with integer parts, compared part by part.
 #pragma once
 
 #include <QString>

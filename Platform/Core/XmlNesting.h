@@ -1,3 +1,4 @@
+// How deep XML from outside may nest before a tree parser is given it, and the check that says why not.
 #pragma once
 
 #include <QByteArray>

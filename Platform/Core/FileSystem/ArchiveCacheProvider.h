@@ -1,3 +1,4 @@
+// ArchiveCacheProvider, the archives the path layer reads in place, each opened once and kept while unchanged.
 #pragma once
 
 #include <Core/FileSystem/IArchiveCacheProvider.h>

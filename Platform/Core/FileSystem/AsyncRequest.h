@@ -1,3 +1,4 @@
+// AsyncRequest, the Core asynchronous request.
 #pragma once
 
 #include <Core/FileSystem/IAsyncRequest.h>

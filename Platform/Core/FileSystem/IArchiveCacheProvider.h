@@ -1,3 +1,4 @@
+// IArchiveCacheProvider: which files the path layer opens as archives, their cache and what a read may cost.
 #pragma once
 
 #include <QString>

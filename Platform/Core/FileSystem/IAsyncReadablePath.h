@@ -1,3 +1,4 @@
+// IAsyncReadablePath, a path whose content is read in the background, as a download is.
 #pragma once
 
 #include <Core/FileSystem/IAsyncRequest.h>

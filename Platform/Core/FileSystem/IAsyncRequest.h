@@ -1,3 +1,4 @@
+// IAsyncRequest, work in the background of the GUI thread's event loop that reports progress and outcome.
 #pragma once
 
 #include <Core/Signals/Signal.h>

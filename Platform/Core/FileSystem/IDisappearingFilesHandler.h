@@ -1,3 +1,4 @@
+// IDisappearingFilesHandler, which tracks files that may vanish from a folder while the application runs.
 #pragma once
 
 #include <Core/FileSystem/IPath.h>

@@ -1,3 +1,4 @@
+// IDiskSpace ("SPACE_ID"), the free space of the volume a path lies on.
 #pragma once
 
 #include <Core/FileSystem/IPath.h>

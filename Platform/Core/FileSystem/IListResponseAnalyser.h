@@ -1,3 +1,4 @@
+// IListResponseAnalyser, which reads the pages of a service's paged list replies.
 #pragma once
 
 #include <Core/FileSystem/IPath.h>

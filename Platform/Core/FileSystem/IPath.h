@@ -1,3 +1,4 @@
+// IPath, a file-system location, possibly written with a named location ("$(UserData)/x"), and IWatch.
 #pragma once
 
 #include <QByteArray>

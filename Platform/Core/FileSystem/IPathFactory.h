@@ -1,3 +1,4 @@
+// IPathFactory, paths from texts with their "$(Name)" placeholders resolved, and DeferredPath.
 #pragma once
 
 #include <Core/FileSystem/IPath.h>

@@ -1,3 +1,4 @@
+// IPathProvider, the named locations ("UserData", "Logs", …) and their tags ("USER", "INTERNAL", "CACHED").
 #pragma once
 
 #include <Core/IRegisteredObject.h>

@@ -1,3 +1,4 @@
+// MimeType, the file types of exported contents.
 #pragma once
 
 #include <cstdint>

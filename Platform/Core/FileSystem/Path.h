@@ -1,3 +1,4 @@
+// Path, a path on the local file system or in Qt's resources (":/…"), archives read in place.
 #pragma once
 
 #include <Core/FileSystem/IPath.h>

@@ -1,3 +1,4 @@
+// PathFactory, paths that read archives through their own cache instead of the process-wide one.
 #pragma once
 
 #include <Core/FileSystem/IPathFactory.h>

@@ -1,3 +1,4 @@
+// PathProvider, the named locations, the user's data folder until the host names its own.
 #pragma once
 
 #include <Core/FileSystem/IPathProvider.h>

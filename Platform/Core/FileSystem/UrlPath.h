@@ -1,3 +1,4 @@
+// UrlPath, an address of a web service ("https://…").
 #pragma once
 
 #include <Core/FileSystem/IPath.h>

@@ -1,3 +1,4 @@
+// IDataModel, one document held in memory while it is migrated.
 #pragma once
 
 #include <Core/Version.h>

@@ -1,3 +1,4 @@
+// IMigrationConverter, one version step that brings a model of version from() to version to().
 #pragma once
 
 #include <Core/Migration/IDataModel.h>

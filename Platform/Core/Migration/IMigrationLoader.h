@@ -1,3 +1,4 @@
+// IMigrationLoader, which reads one kind of document container into a data model.
 #pragma once
 
 #include <Core/FileSystem/IPath.h>

@@ -1,3 +1,4 @@
+// IMigrationSaver, which writes a data model as one kind of document container.
 #pragma once
 
 #include <Core/FileSystem/IPath.h>

@@ -1,3 +1,4 @@
+// IMigrator, which brings files of older kinds (or scrambled backups) to the current form.
 #pragma once
 
 #include <Core/FileSystem/IPath.h>

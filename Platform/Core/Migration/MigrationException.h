@@ -1,3 +1,4 @@
+// MigrationException, a migration that cannot go on, with the code that tells why.
 #pragma once
 
 #include <Core/BaseException.h>

@@ -1,3 +1,4 @@
+// Migrator, the migration engine: restorers, loaders, version steps and savers chosen by suffix and version.
 #pragma once
 
 #include <Core/FileEncrypter.h>

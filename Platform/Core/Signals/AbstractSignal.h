@@ -1,3 +1,4 @@
+// AbstractSignal, the base of every signal: the block and delay counts that blockers and delayers raise.
 #pragma once
 
 #include <atomic>

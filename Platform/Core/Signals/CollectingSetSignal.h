@@ -1,3 +1,4 @@
+// CollectingSetSignal, a signal that carries a set of values (changed-property ids).
 #pragma once
 
 #include <Core/Signals/AbstractSignal.h>

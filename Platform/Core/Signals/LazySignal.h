@@ -1,3 +1,4 @@
+// LazySignal, a signal made when it is first asked for, so emitting one nobody asked for does nothing.
 #pragma once
 
 #include <Core/Signals/Signal.h>

@@ -1,3 +1,4 @@
+// ListenerSteps, the steps of one change that tell listeners about it.
 #pragma once
 
 #include <Core/BaseException.h>

@@ -1,3 +1,4 @@
+// Signal, a signal over the argument types Args that can be blocked and delayed.
 #pragma once
 
 #include <Core/Signals/AbstractSignal.h>

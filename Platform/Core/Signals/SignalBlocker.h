@@ -1,3 +1,4 @@
+// SignalBlocker: while it lives, its signal drops every emission.
 #pragma once
 
 #include <Core/Signals/SignalHold.h>

@@ -1,3 +1,4 @@
+// SignalDelayer: while it lives, its signal holds emissions back.
 #pragma once
 
 #include <Core/Signals/SignalHold.h>

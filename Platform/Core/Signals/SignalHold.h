@@ -1,3 +1,4 @@
+// SignalHold, which raises one count of a signal for exactly its own lifetime.
 #pragma once
 
 #include <Core/Signals/AbstractSignal.h>

@@ -1,3 +1,4 @@
+// ValuesChangedSignal, a signal that carries the new value of a change.
 #pragma once
 
 #include <Core/Signals/Signal.h>

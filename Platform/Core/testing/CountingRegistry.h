@@ -1,3 +1,4 @@
+// Test support: an object registry that counts the lookups reaching it, per id.
 #pragma once
 
 #include <Core/impl/ObjectRegistry.h>

@@ -1,3 +1,4 @@
+// Test support: the calling thread's CPU time, for tests that bound work and benchmarks' per-call figures.
 #pragma once
 // CPU time, for the tests that bound the work a call may take and for the benchmarks' per-call
 // figures. Unlike the wall clock, a thread's CPU time does not grow while other work keeps the machine

@@ -1,3 +1,4 @@
+// Test support: timers on a manual clock, which move only through advance() or fire().
 #pragma once
 // Timers on a manual clock for tests: time moves only through advance(), and a timer fires only
 // when the clock passes its expiry (or through fire()), never on its own.

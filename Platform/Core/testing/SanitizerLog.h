@@ -1,3 +1,4 @@
+// Test support: the sanitizer log of a program a test starts, kept out of its standard error.
 #pragma once
 // The sanitizer runtime of a program a test starts writes to files of the test's own, so the
 // program's standard error holds only the program's words. A report in those files (an error, a

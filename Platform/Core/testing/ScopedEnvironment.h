@@ -1,3 +1,4 @@
+// Test support: an environment variable set for one test and restored afterwards.
 #pragma once
 // An environment variable set for one test and restored afterwards.
 
