@@ -1,3 +1,4 @@
+// The ICU root locale and the process-wide root collator every string comparison uses.
 #pragma once
 
 #include <Lexica/LexicaExport.h>

@@ -1,3 +1,4 @@
+// InvalidStringException, raised for text that cannot become a string.
 #pragma once
 
 #include <Lexica/LexicaExport.h>

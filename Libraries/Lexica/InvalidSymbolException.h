@@ -1,3 +1,4 @@
+// InvalidSymbolException, raised when a text given to a UniSymbol is not exactly one symbol.
 #pragma once
 
 #include <Lexica/LexicaExport.h>

@@ -1,3 +1,4 @@
+// The UniString of a QString's UTF-8 bytes (toUniString).
 #pragma once
 
 #include <Lexica/LexicaExport.h>

@@ -1,3 +1,4 @@
+// UniString, the system's text type, indexed by grapheme clusters.
 #pragma once
 
 #include <Lexica/LexicaExport.h>

@@ -1,3 +1,4 @@
+// UniStringBase, validated UTF-16 text with root-locale case mapping and collation-based comparison.
 #pragma once
 
 #include <Lexica/Collation.h>

@@ -1,3 +1,4 @@
+// UniSymbol, a text of exactly one symbol (one extended grapheme cluster).
 #pragma once
 
 #include <Lexica/InvalidSymbolException.h>

@@ -1,3 +1,4 @@
+// The RTF converter's entry: RTF text in, a complete Qt rich-text HTML document out, in UTF-8.
 #pragma once
 
 // RTF text in, a complete Qt rich-text HTML document out, in UTF-8: the converter reads the RTF's

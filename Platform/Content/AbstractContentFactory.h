@@ -1,3 +1,4 @@
+// AbstractContentFactory, a content factory whose contents keep data of type T and a preview of type P lazily.
 #pragma once
 
 #include <Content/IContentFactory.h>

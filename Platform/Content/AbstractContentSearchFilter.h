@@ -1,3 +1,4 @@
+// AbstractContentSearchFilter: the change signal and the hit-counting check every search filter shares.
 #pragma once
 
 #include <Content/IContentSearchFilter.h>

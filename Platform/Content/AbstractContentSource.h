@@ -1,3 +1,4 @@
+// AbstractContentSource, the base of content sources, with the filters and categories a source offers.
 #pragma once
 
 #include <Content/IContent.h>

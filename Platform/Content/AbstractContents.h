@@ -1,3 +1,4 @@
+// The bases of basic and data contents with the values every kind shares (tags, visibility, preview), and TextContent.
 #pragma once
 
 #include <Content/Contents.h>

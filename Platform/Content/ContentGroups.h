@@ -1,3 +1,4 @@
+// Content groups, their group sources and factory, and the serializer of group files.
 #pragma once
 
 #include <Content/IContentGroup.h>

@@ -1,3 +1,4 @@
+// ContentManager, which copies package contents into place and removes them, and the caching manager it tells.
 #pragma once
 
 #include <Content/IContent.h>

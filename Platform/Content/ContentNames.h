@@ -1,3 +1,4 @@
+// Whether a name from a document or description may become a file name of a content folder.
 #pragma once
 
 #include <QRegularExpression>

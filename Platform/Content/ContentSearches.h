@@ -1,3 +1,4 @@
+// The content searches, filter-based and group-based, their property compare filter and their factory.
 #pragma once
 
 #include <Content/AbstractContentSearchFilter.h>

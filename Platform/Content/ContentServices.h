@@ -1,3 +1,4 @@
+// The content services the model needs: the reference factory, file and held references and the visibility filter.
 #pragma once
 
 #include <Content/IContentFactory.h>

@@ -1,3 +1,4 @@
+// ContentSourceFactory, which makes content sources from descriptions.
 #pragma once
 
 #include <Content/AbstractContentSource.h>

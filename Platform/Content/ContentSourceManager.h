@@ -1,3 +1,4 @@
+// ContentSourceManager, contents kept as files of its own folder with their descriptions in "Contents.json".
 #pragma once
 
 #include <Content/AbstractContentSource.h>

@@ -1,3 +1,4 @@
+// The plain contents of this layer, basic and variant, with their values set by whoever builds them.
 #pragma once
 
 #include <Content/IBasicContent.h>

@@ -1,3 +1,4 @@
+// IAudioContent, a sound, with its length in milliseconds.
 #pragma once
 
 #include <Content/IContent.h>

@@ -1,3 +1,4 @@
+// IBasicContent, a content that stands for one file of data (a picture, a sound), identified by its checksum.
 #pragma once
 
 #include <Content/IContent.h>

@@ -1,3 +1,4 @@
+// IContent, one piece of content: a picture, a sound, a document.
 #pragma once
 
 #include <Core/FileSystem/IPath.h>

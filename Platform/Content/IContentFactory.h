@@ -1,3 +1,4 @@
+// IContentFactory, which recognises the files of one kind of content and makes contents of them.
 #pragma once
 
 #include <Content/IContent.h>

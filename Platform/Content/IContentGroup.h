@@ -1,3 +1,4 @@
+// IContentGroup and its source, factory and serializer: named lists of contents, the system's and the user's.
 #pragma once
 
 #include <Content/IContentRef.h>

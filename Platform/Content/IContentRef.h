@@ -1,3 +1,4 @@
+// IContentRef, a document's reference to one piece of content.
 #pragma once
 
 #include <Content/IContent.h>

@@ -1,3 +1,4 @@
+// IContentRefFactory ("CONTENT_REF_FACTORY"), which makes content references from path texts.
 #pragma once
 
 #include <Content/IBasicContent.h>

@@ -1,3 +1,4 @@
+// IContentRefProvider, something that holds content references and reports their changes as (added, removed).
 #pragma once
 
 #include <Content/IContentRef.h>

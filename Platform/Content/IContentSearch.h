@@ -1,3 +1,4 @@
+// IContentSearch, a live list of the contents that pass a search's filters, by filters or by group.
 #pragma once
 
 #include <Content/IContentGroup.h>

@@ -1,3 +1,4 @@
+// IContentSearchFilter, which decides which contents a search keeps.
 #pragma once
 
 #include <Content/IContent.h>

@@ -1,3 +1,4 @@
+// IContentSearchFilterCompare, a search filter comparing one property of each content with a list of values.
 #pragma once
 
 #include <Core/IRegisteredObject.h>

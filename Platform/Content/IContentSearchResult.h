@@ -1,3 +1,4 @@
+// IContentSearchResult, the current contents of a search in display order, and a notice whenever they change.
 #pragma once
 
 #include <Content/IContent.h>

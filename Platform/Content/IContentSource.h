@@ -1,3 +1,4 @@
+// IContentSource, a set of contents, each found by the path it stands for.
 #pragma once
 
 #include <Content/IContent.h>

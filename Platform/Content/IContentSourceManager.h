@@ -1,3 +1,4 @@
+// IContentSourceManager, which keeps contents in a folder of its own and makes them from files or bytes.
 #pragma once
 
 #include <Content/IBasicContent.h>

@@ -1,3 +1,4 @@
+// IContentSourceSerializer ("CONTENT_SOURCE_SERIALIZER"), which writes and reads descriptions of contents.
 #pragma once
 
 #include <Content/IContent.h>

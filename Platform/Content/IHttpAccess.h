@@ -1,3 +1,4 @@
+// IHttpAccess, the HTTP client service through which every library talks to the maker's services.
 #pragma once
 
 #include <Content/NetworkUtils.h>

@@ -1,3 +1,4 @@
+// IImageContent, a picture, and IDataContent, a content whose data is held in memory as a value of its own type.
 #pragma once
 
 #include <Content/IBasicContent.h>

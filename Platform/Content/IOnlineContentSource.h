@@ -1,3 +1,4 @@
+// IOnlineContentSource, a source whose contents come from a web service, with its adapter and search requests.
 #pragma once
 
 #include <Content/IContent.h>

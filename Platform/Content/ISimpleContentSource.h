@@ -1,3 +1,4 @@
+// ISimpleContentSource, a source whose contents are handed to it one by one, and SimpleContentSource.
 #pragma once
 
 #include <Content/AbstractContentSource.h>

@@ -1,3 +1,4 @@
+// ISourcedContent, a content that knows the source that lists it (held weakly: the source owns its contents).
 #pragma once
 
 #include <Content/IContent.h>

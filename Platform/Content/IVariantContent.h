@@ -1,3 +1,4 @@
+// IVariantContent, a content that offers several variants of itself (languages, styles) under one switch.
 #pragma once
 
 #include <Content/IContent.h>

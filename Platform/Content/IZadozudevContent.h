@@ -1,3 +1,4 @@
+// IZadozudevContent, a worksheet document or template offered as content, naming the version it needs.
 #pragma once
 
 #include <Content/IBasicContent.h>

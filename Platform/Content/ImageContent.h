@@ -1,3 +1,4 @@
+// ImageContent, a picture given as an image or decoded from the content's bytes on first use.
 #pragma once
 
 #include <Content/Contents.h>

@@ -1,3 +1,4 @@
+// The event recorded when a content catalogue could not be stored.
 #pragma once
 
 #include <Core/AbstractEventDesc.h>

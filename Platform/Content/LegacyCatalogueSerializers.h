@@ -1,3 +1,4 @@
+// The readers of the older user-content layout's content and group catalogues.
 #pragma once
 
 #include <Content/AbstractContents.h>

@@ -1,3 +1,4 @@
+// LocalFileSystemContentSource, a source over a folder whose files its factories accept.
 #pragma once
 
 #include <Content/AbstractContentSource.h>

@@ -1,3 +1,4 @@
+// MarketplaceDocumentInfo, what the marketplace knows of a worksheet it offers.
 #pragma once
 
 #include <QDate>

@@ -1,3 +1,4 @@
+// NamePath, the path of a content known only by its file name (a description, bytes held in memory).
 #pragma once
 
 #include <Core/FileSystem/IPath.h>

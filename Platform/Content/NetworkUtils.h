@@ -1,3 +1,4 @@
+// The network's request and reply records and the names of network errors and HTTP statuses.
 #pragma once
 
 // The request record, the reply record and the names of network errors and HTTP statuses. The name

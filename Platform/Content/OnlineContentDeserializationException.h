@@ -1,3 +1,4 @@
+// The exception for contents of an online source that this computer cannot supply, with their paths.
 #pragma once
 
 #include <Core/BaseException.h>

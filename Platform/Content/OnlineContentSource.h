@@ -1,3 +1,4 @@
+// OnlineContentSource, an online source over the HTTP access service that pages through replies with its adapter.
 #pragma once
 
 #include <Content/AbstractContentSource.h>

@@ -1,3 +1,4 @@
+// The largest picture any reader decodes, each side and the whole area, checked from the header first.
 #pragma once
 
 #include <QSize>

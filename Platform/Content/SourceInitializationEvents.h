@@ -1,3 +1,4 @@
+// The events a source records when reading its catalogue succeeded or failed.
 #pragma once
 
 #include <Core/AbstractEventDesc.h>

@@ -1,3 +1,4 @@
+// WaveformSamples, the amplitudes of a sound per channel and its length, as the content layer computes them.
 #pragma once
 
 #include <QString>
