@@ -1,3 +1,4 @@
+// BehaviorGraph, the ordered nodes of a behaviour graph and the connections between them.
 #pragma once
 
 #include <Core/OpenTable.h>

@@ -1,3 +1,4 @@
+// Connection, one output slot of a source node joined to one input slot of a target node.
 #pragma once
 
 #include <Kinetra/INode.h>

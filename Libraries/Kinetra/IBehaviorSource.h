@@ -1,3 +1,4 @@
+// IBehaviorSource ("BEHAVIOR_SOURCE"), behaviour prototypes by id.
 #pragma once
 
 #include <memory>

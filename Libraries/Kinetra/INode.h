@@ -1,3 +1,4 @@
+// INode, a node of a behaviour graph: identity, named slots and properties, connections and evaluation.
 #pragma once
 
 #include <Kinetra/Json.h>

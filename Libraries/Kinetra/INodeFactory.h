@@ -1,3 +1,4 @@
+// INodeFactory, which makes a node from its node entry (the object the node JSON writes).
 #pragma once
 
 #include <Kinetra/Json.h>

@@ -1,3 +1,4 @@
+// IProperty, a node setting read from and written to the node's JSON entry under its name.
 #pragma once
 
 #include <Kinetra/ISlot.h>

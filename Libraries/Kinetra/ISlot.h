@@ -1,3 +1,4 @@
+// ISlot with IInputSlot and IOutputSlot, the named ends of connections on a node.
 #pragma once
 
 #include <Kinetra/Json.h>

@@ -1,3 +1,4 @@
+// The ordered JSON of node entries, slot defaults and property values (members kept in insertion order).
 #pragma once
 
 #include <nlohmann/json.hpp>

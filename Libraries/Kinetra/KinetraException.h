@@ -1,3 +1,4 @@
+// KinetraException, the behaviour engine's error, and its throw macro KINETRA_THROW.
 #pragma once
 
 #include <Core/BaseException.h>

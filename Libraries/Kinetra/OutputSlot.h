@@ -1,3 +1,4 @@
+// OutputSlot, a node's output slot of values of T, with its sub-slots and the count of their settings.
 #pragma once
 
 #include <Kinetra/Connection.h>

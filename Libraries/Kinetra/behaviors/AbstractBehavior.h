@@ -1,3 +1,4 @@
+// AbstractBehavior, the base of every behaviour: the process-wide template folder and template expansion.
 #pragma once
 
 #include <Kinetra/Json.h>

@@ -1,3 +1,4 @@
+// AudioPlaybackBehavior, which plays one of the document's sounds when the item is clicked.
 #pragma once
 
 #include <Kinetra/behaviors/AbstractBehavior.h>

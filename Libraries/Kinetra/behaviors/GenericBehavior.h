@@ -1,3 +1,4 @@
+// GenericBehavior, a behaviour that holds its graph text itself and fills in only the item id.
 #pragma once
 
 #include <Kinetra/behaviors/AbstractBehavior.h>

@@ -1,3 +1,4 @@
+// GotoPageBehavior, which turns to a page when the item is clicked.
 #pragma once
 
 #include <Kinetra/behaviors/AbstractBehavior.h>

@@ -1,3 +1,4 @@
+// IBehavior, something an item does while the interactive document plays, added to the graph being built.
 #pragma once
 
 #include <memory>

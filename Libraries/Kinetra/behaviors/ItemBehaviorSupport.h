@@ -1,3 +1,4 @@
+// What the item behaviours share: the item and its node id, attaching, escaping and filling a template.
 #pragma once
 
 #include <Kinetra/Json.h>

@@ -1,3 +1,4 @@
+// MoveBehavior, which lets the pupil drag the item.
 #pragma once
 
 #include <Kinetra/behaviors/AbstractBehavior.h>

@@ -1,3 +1,4 @@
+// OpenHyperlinkBehavior, which asks the host to open a link when the item is clicked.
 #pragma once
 
 #include <Kinetra/behaviors/AbstractBehavior.h>

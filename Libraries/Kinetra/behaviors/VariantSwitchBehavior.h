@@ -1,3 +1,4 @@
+// VariantSwitchBehavior, which shows the item's variants in turn at each click on its switch button.
 #pragma once
 
 #include <Kinetra/behaviors/AbstractBehavior.h>

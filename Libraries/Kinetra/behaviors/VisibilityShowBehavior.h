@@ -1,3 +1,4 @@
+// VisibilityShowBehavior, which shows the item when it is clicked.
 #pragma once
 
 #include <Kinetra/behaviors/GenericBehavior.h>

@@ -1,3 +1,4 @@
+// VisibilityToggleBehavior, which shows or hides the item at each click.
 #pragma once
 
 #include <Kinetra/behaviors/GenericBehavior.h>

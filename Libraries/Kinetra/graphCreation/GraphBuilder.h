@@ -1,3 +1,4 @@
+// GraphBuilder, which turns a scene and its items' behaviours into one graph and reads behaviour graph JSON.
 #pragma once
 
 #include <Kinetra/graphCreation/IGraphBuilder.h>

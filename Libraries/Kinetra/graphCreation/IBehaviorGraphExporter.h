@@ -1,3 +1,4 @@
+// IBehaviorGraphExporter, which writes a behaviour graph as the JSON the graph builder reads.
 #pragma once
 
 #include <Kinetra/Json.h>

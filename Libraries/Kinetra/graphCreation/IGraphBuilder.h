@@ -1,3 +1,4 @@
+// IGraphBuilder, which builds the behaviour graph of a scene, one node per node id for its whole life.
 #pragma once
 
 #include <Kinetra/INode.h>

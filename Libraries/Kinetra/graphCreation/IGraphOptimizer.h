@@ -1,3 +1,4 @@
+// IGraphOptimizer, which folds the constant parts of a built graph away.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// IInteractiveDocumentExporter, which turns a scene with its behaviours into the interactive document.
 #pragma once
 
 #include <Kinetra/Json.h>

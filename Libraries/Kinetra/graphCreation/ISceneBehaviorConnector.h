@@ -1,3 +1,4 @@
+// ISceneBehaviorConnector, which tells the scene items which nodes of a prepared graph drive them.
 #pragma once
 
 #include <memory>

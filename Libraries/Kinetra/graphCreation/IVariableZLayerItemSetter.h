@@ -1,3 +1,4 @@
+// IVariableZLayerItemSetter, which marks the items whose z order can change while the document plays.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// InteractiveDocumentExporter, the registry service "INTERACTIVE_DOCUMENT_EXPORTER".
 #pragma once
 
 #include <Kinetra/graphCreation/IInteractiveDocumentExporter.h>

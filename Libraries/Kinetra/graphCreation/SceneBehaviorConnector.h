@@ -1,3 +1,4 @@
+// SceneBehaviorConnector, which hands every scene item the nodes that drive its bounds, placement and z.
 #pragma once
 
 #include <Kinetra/graphCreation/ISceneBehaviorConnector.h>

@@ -1,3 +1,4 @@
+// VariableZLayerItemSetter, which gives the draggable items and those after them a variable z value.
 #pragma once
 
 #include <Kinetra/graphCreation/IVariableZLayerItemSetter.h>

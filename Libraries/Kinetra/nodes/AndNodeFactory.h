@@ -1,3 +1,4 @@
+// The "and" node, the conjunction of every value arriving at "input", and its factory.
 #pragma once
 
 #include <Kinetra/impl/AbstractNodeFactory.h>

@@ -1,3 +1,4 @@
+// The animation node, a timeline run forwards or backwards by an outside clock, and its factory.
 #pragma once
 
 #include <Kinetra/impl/AbstractNodeFactory.h>

@@ -1,3 +1,4 @@
+// The audio player node, the graph's model of one sound driven by "play", "pause" and "stop", and its factory.
 #pragma once
 
 #include <Kinetra/impl/AbstractNodeFactory.h>

@@ -1,3 +1,4 @@
+// The bool node, which holds one boolean and offers it every step, and its factory.
 #pragma once
 
 #include <Kinetra/impl/AbstractNodeFactory.h>

@@ -1,3 +1,4 @@
+// The "browser" node, which asks the host to open every hyperlink arriving at "link", and its factory.
 #pragma once
 
 #include <Kinetra/impl/AllInputSlot.h>

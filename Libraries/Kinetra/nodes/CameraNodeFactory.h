@@ -1,3 +1,4 @@
+// The camera node, the page shown and the number of pages, and its factory.
 #pragma once
 
 #include <Kinetra/impl/InputSlot.h>

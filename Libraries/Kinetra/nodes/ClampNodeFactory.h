@@ -1,3 +1,4 @@
+// The clamp node, the point of "bounds" nearest to "value", and its factory.
 #pragma once
 
 #include <Kinetra/INode.h>

@@ -1,3 +1,4 @@
+// The clock node, which offers its "currentTime" property as an output at every step, and its factory.
 #pragma once
 
 #include <Kinetra/OutputSlot.h>

@@ -1,3 +1,4 @@
+// The demultiplexer node, which routes "value" to the output "result_<control>", and its factory.
 #pragma once
 
 #include <Kinetra/nodes/MultiplexerNodeFactory.h>

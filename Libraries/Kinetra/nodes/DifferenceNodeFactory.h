@@ -1,3 +1,4 @@
+// The "difference" nodes, left - right of doubles or vectors, and their factory.
 #pragma once
 
 #include <Kinetra/INode.h>

@@ -1,3 +1,4 @@
+// DocumentNodeFactory, a node factory made for one scene document, which it holds weakly.
 #pragma once
 
 #include <Kinetra/impl/AbstractNodeFactory.h>

@@ -1,3 +1,4 @@
+// The equals node, whether "left" and "right" are equal, and its factory.
 #pragma once
 
 #include <Kinetra/impl/AbstractNodeFactory.h>

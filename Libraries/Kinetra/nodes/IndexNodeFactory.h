@@ -1,3 +1,4 @@
+// The index node, an element's stacking position in a tree, and its factory.
 #pragma once
 
 #include <Kinetra/impl/AbstractNodeFactory.h>

@@ -1,3 +1,4 @@
+// The input-event handler node, which turns a step's pointer input into sensor outputs, and its factory.
 #pragma once
 
 #include <Kinetra/impl/AbstractNodeFactory.h>

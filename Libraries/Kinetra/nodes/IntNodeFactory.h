@@ -1,3 +1,4 @@
+// The int node, a bounded counter that steps, stops or wraps round, and its factory.
 #pragma once
 
 #include <Kinetra/impl/AbstractNodeFactory.h>

@@ -1,3 +1,4 @@
+// ItemNode, a scene item in a behaviour graph.
 #pragma once
 
 #include <Kinetra/impl/VirtualNode.h>

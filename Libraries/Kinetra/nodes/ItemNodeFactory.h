@@ -1,3 +1,4 @@
+// ItemNodeFactory, item nodes from node entries whose "id" is the item's path text.
 #pragma once
 
 #include <Kinetra/impl/VirtualNodeFactory.h>

@@ -1,3 +1,4 @@
+// The placement node, which holds a placement from step to step, and its factory.
 #pragma once
 
 #include <Kinetra/impl/AbstractNodeFactory.h>

@@ -1,3 +1,4 @@
+// The "mux" nodes, which pass on the input "value_<control>" for seven value types, and their factory.
 #pragma once
 
 #include <Kinetra/impl/AbstractNodeFactory.h>

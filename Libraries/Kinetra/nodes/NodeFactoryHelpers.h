@@ -1,3 +1,4 @@
+// What the node kinds' factories read from and check in a node entry beyond the runtime's generic pass.
 #pragma once
 
 // What the node kinds' factories read from and check in a node entry beyond the runtime's generic

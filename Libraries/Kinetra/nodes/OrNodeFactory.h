@@ -1,3 +1,4 @@
+// The "or" node, the disjunction of every value arriving at "input", and its factory.
 #pragma once
 
 #include <Kinetra/nodes/AndNodeFactory.h>

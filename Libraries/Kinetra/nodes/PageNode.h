@@ -1,3 +1,4 @@
+// PageNode, one scene page inside a behaviour graph.
 #pragma once
 
 #include <Kinetra/impl/VirtualNode.h>

@@ -1,3 +1,4 @@
+// PageNodeFactory, page nodes from node entries naming the page by an item on it or by its index.
 #pragma once
 
 #include <Kinetra/impl/VirtualNodeFactory.h>

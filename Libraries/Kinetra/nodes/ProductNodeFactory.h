@@ -1,3 +1,4 @@
+// The product node, the placement "left" applied to "right", and its factory.
 #pragma once
 
 #include <Kinetra/INode.h>

@@ -1,3 +1,4 @@
+// The rectangle node, which passes on the last rectangle it received, and its factory.
 #pragma once
 
 #include <Kinetra/impl/AbstractNodeFactory.h>

@@ -1,3 +1,4 @@
+// The media nodes' int milliseconds, added in 64 bits and stopped at the ends of the int range.
 #pragma once
 
 #include <algorithm>

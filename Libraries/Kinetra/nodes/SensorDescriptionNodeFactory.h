@@ -1,3 +1,4 @@
+// The sensor description node, which pointer input a sensor reacts to, and its factory.
 #pragma once
 
 #include <Kinetra/Json.h>

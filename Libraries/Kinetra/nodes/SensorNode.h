@@ -1,3 +1,4 @@
+// The click and drag sensor nodes, each watching one scene item for pointer input.
 #pragma once
 
 #include <Kinetra/impl/Property.h>

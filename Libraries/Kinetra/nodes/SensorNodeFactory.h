@@ -1,3 +1,4 @@
+// SensorNodeFactory, click and drag sensors from node entries whose "item" is the watched item's path text.
 #pragma once
 
 #include <Kinetra/impl/VirtualNodeFactory.h>

@@ -1,3 +1,4 @@
+// The sum node, which adds every value its input gathers, and its factory.
 #pragma once
 
 #include <Kinetra/INode.h>

@@ -1,3 +1,4 @@
+// The tree node, which keeps a stacking-order tree and applies the manipulations of each step, and its factory.
 #pragma once
 
 #include <Kinetra/impl/AbstractNodeFactory.h>

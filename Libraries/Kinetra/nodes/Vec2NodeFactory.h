@@ -1,3 +1,4 @@
+// The vector node, which holds a vector from step to step, and its factory.
 #pragma once
 
 #include <Kinetra/impl/AbstractNodeFactory.h>

@@ -1,3 +1,4 @@
+// AudioPlayerState, the play state of an audio player node as its scene events carry it.
 #pragma once
 
 namespace JXV::Kinetra {

@@ -1,3 +1,4 @@
+// Document, the scene document: its pages; the host makes it directly and owns it.
 #pragma once
 
 #include <Kinetra/scene/IDocument.h>

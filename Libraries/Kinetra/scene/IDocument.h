@@ -1,3 +1,4 @@
+// IDocument, the scene the host builds: an ordered list of pages and the page shown first.
 #pragma once
 
 #include <Kinetra/Json.h>

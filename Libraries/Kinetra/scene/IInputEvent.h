@@ -1,3 +1,4 @@
+// The input events the host hands the simulator per step: clicks, drags and page controls.
 #pragma once
 
 #include <Kinetra/types/Vec2.h>

@@ -1,3 +1,4 @@
+// IItem, an item of the scene with its properties and the graph nodes that drive them.
 #pragma once
 
 #include <Kinetra/INode.h>

@@ -1,3 +1,4 @@
+// IPage, one page of the scene: its top-level items, bounds, thumbnail and the nodes reset with it.
 #pragma once
 
 #include <Kinetra/INode.h>

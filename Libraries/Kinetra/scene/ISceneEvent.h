@@ -1,3 +1,4 @@
+// ISceneEvent, a change the scene reports while a graph is simulated, and the events of one step.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// InvalidItemPathException, an item path that leads to no item: "Invalid item path '0:3:1'".
 #pragma once
 
 #include <Kinetra/KinetraException.h>

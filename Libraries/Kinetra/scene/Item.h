@@ -1,3 +1,4 @@
+// Item, an item of a scene page or a child of another item, numbered by its place.
 #pragma once
 
 #include <Kinetra/scene/IItem.h>

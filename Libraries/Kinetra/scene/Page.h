@@ -1,3 +1,4 @@
+// Page, a page of the scene, which holds its top-level items.
 #pragma once
 
 #include <Kinetra/scene/IPage.h>

@@ -1,3 +1,4 @@
+// The scene events: an item's bounds, placement, visibility and z, an audio player's state and progress.
 #pragma once
 
 #include <Kinetra/scene/AudioPlayerState.h>

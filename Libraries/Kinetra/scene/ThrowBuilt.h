@@ -1,3 +1,4 @@
+// The throw-site convention for an exception whose message its own constructor builds.
 #pragma once
 
 #include <Core/BaseException.h>

@@ -1,3 +1,4 @@
+// UnsetPropertyAccessException, a scene value read before the host set it.
 #pragma once
 
 #include <Kinetra/KinetraException.h>

@@ -1,3 +1,4 @@
+// ISimulator, which runs a built behaviour graph against its scene, step by step.
 #pragma once
 
 #include <Kinetra/scene/IInputEvent.h>

@@ -1,3 +1,4 @@
+// Simulator, which steps a behaviour graph against its scene.
 #pragma once
 
 #include <Kinetra/impl/SourcesGeneration.h>

@@ -1,3 +1,4 @@
+// DragData, one event of a drag as a drag sensor's output carries it.
 #pragma once
 
 #include <Kinetra/types/Vec2.h>

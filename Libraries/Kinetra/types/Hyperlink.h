@@ -1,3 +1,4 @@
+// Hyperlink, a link that a behaviour asks the host to open, and what it leads to.
 #pragma once
 
 #include <Kinetra/Json.h>

@@ -1,3 +1,4 @@
+// Checked reading of JSON values from outside (node entries, stored documents) and the writing of numbers.
 #pragma once
 
 #include <Kinetra/ISlot.h>

@@ -1,3 +1,4 @@
+// Mat44, a placement on a page: a rotation by rot degrees about the origin followed by a shift by trans.
 #pragma once
 
 #include <Kinetra/types/Rectangle.h>

@@ -1,3 +1,4 @@
+// Rectangle, the engine's oriented rectangle: four corners with a width and a height stored apart.
 #pragma once
 
 #include <Kinetra/types/Vec2.h>

@@ -1,3 +1,4 @@
+// Tree, a page's stacking order: an ordered forest of branches (groups) and leaves carrying item numbers.
 #pragma once
 
 #include <Kinetra/types/TreeManipulation.h>

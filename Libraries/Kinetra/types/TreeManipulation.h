@@ -1,3 +1,4 @@
+// TreeManipulation, a request to move an element among its siblings.
 #pragma once
 
 #include <Kinetra/Json.h>

@@ -1,3 +1,4 @@
+// The sub-slots that output slots over the value types offer: read-only views of a part of the value.
 #pragma once
 
 // The sub-slots that output slots over the value types offer: read-only views of a part of the parent

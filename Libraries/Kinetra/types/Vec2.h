@@ -1,3 +1,4 @@
+// Vec2, a point or an offset in the plane.
 #pragma once
 
 #include <Kinetra/types/JsonRead.h>
