@@ -1,3 +1,4 @@
+// The suffixes of the system's document and data files.
 #pragma once
 
 // The suffixes of the system's document and data files.

@@ -1,3 +1,4 @@
+// DorvaneApplication, the application object the host and the converter make.
 #pragma once
 
 #include <Hostwork/HostworkExport.h>

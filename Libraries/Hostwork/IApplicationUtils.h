@@ -1,3 +1,4 @@
+// IApplicationUtils, the per-user data folder <application data>/[subFolder/]name, created when missing.
 #pragma once
 
 #include <Core/FileSystem/IPath.h>

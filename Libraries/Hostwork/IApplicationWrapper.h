@@ -1,3 +1,4 @@
+// IApplicationWrapper, the application object as a registered service ("APPLICATION").
 #pragma once
 
 namespace JXV::Hostwork {

@@ -1,3 +1,4 @@
+// IDorvaneApplication, the application object: names, command line, library loading, start and shut-down.
 #pragma once
 
 #include <nod/nod.hpp>

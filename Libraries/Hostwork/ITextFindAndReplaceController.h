@@ -1,3 +1,4 @@
+// ITextFindAndReplaceController, the host's search over the open worksheet's texts for the find dialog.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// JxvPathInitializer, which names the system's folders in the path provider and creates those it writes to.
 #pragma once
 
 #include <Hostwork/HostworkExport.h>

@@ -1,3 +1,4 @@
+// AbstractSerializationPropContainer, the base of every persistent class, which walks its properties.
 #pragma once
 
 #include <Serialization/ISerializationObject.h>

@@ -1,3 +1,4 @@
+// DeSerializer, the reading context of one pass over one document.
 #pragma once
 
 #include <Serialization/ISerializationFactoryManager.h>

@@ -1,3 +1,4 @@
+// DefaultSerializationFactory, the factory of a class with a default constructor, and its registrator.
 #pragma once
 
 #include <Serialization/DeSerializer.h>

@@ -1,3 +1,4 @@
+// EnumNameTable, the names under which an enumeration is stored.
 #pragma once
 
 #include <Serialization/Json.h>

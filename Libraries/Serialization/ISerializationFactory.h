@@ -1,3 +1,4 @@
+// ISerializationFactory, which makes and fills the objects of one class when a document is read.
 #pragma once
 
 #include <Serialization/Json.h>

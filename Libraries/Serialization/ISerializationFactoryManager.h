@@ -1,3 +1,4 @@
+// ISerializationFactoryManager, which chooses the factory that makes the object of a JSON value.
 #pragma once
 
 #include <Serialization/Json.h>

@@ -1,3 +1,4 @@
+// ISerializationObject, everything that is stored as JSON.
 #pragma once
 
 #include <Serialization/Json.h>

@@ -1,3 +1,4 @@
+// ISerializationObjectManager, the bookkeeping of one writing pass: shared objects and their "$(ref)" places.
 #pragma once
 
 #include <Serialization/Json.h>

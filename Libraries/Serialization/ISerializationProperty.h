@@ -1,3 +1,4 @@
+// ISerializationProperty, one persistent member of a property container: a JSON key bound to a getter and setter.
 #pragma once
 
 #include <Serialization/Json.h>

@@ -1,3 +1,4 @@
+// The ordered JSON every persistent object is stored as, JSON pointers, and parseJson with its limits.
 #pragma once
 
 #include <Serialization/SerializationExport.h>

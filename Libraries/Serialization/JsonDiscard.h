@@ -1,3 +1,4 @@
+// Freeing a dropped JSON tree with one destructor call per value (discardJson).
 #pragma once
 
 #include <Serialization/Json.h>

@@ -1,3 +1,4 @@
+// JsonPath, the place of a value being written or read, kept as a chain on the stack.
 #pragma once
 
 #include <Serialization/Json.h>

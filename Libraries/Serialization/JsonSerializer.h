@@ -1,3 +1,4 @@
+// JsonSerializer, values written and read outside a property in the same JSON forms the properties use.
 #pragma once
 
 #include <Serialization/DeSerializer.h>

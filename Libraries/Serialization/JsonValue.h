@@ -1,3 +1,4 @@
+// JsonValue, how one C++ type is stored as JSON: its write, read and stream operations.
 #pragma once
 
 #include <Serialization/EnumNameTable.h>

@@ -1,3 +1,4 @@
+// JsonWriter, which writes compact JSON text while the model is walked, without building a JSON tree first.
 #pragma once
 
 #include <Serialization/ISerializationObjectManager.h>

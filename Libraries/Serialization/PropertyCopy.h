@@ -1,3 +1,4 @@
+// PropertyCopy, the base of a copyable value whose whole state is its properties: copy, assignment, equality.
 #pragma once
 
 #include <Serialization/AbstractSerializationPropContainer.h>

@@ -1,3 +1,4 @@
+// PropertyEquality, the mixin that gives a value object's interface equality property by property.
 #pragma once
 
 #include <Serialization/ISerializationObject.h>

@@ -1,3 +1,4 @@
+// PropertyValue, the class of a persistent value object: interface, change signal and property container.
 #pragma once
 
 #include <Serialization/AbstractSerializationPropContainer.h>

@@ -1,3 +1,4 @@
+// SerializationFactoryManager, the registry service "SERIALIZATION_FACTORY_MANAGER".
 #pragma once
 
 #include <Serialization/ISerializationFactoryManager.h>

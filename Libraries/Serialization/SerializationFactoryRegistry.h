@@ -1,3 +1,4 @@
+// SerializationFactoryRegistry, the process-wide list of factory creators filled as each library loads.
 #pragma once
 
 #include <Serialization/SerializationExport.h>

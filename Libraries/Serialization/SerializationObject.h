@@ -1,3 +1,4 @@
+// The property container and the serialization properties, with everything they use.
 #pragma once
 
 // The property container and the serialization properties, with everything they use.

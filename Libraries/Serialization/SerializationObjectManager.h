@@ -1,3 +1,4 @@
+// SerializationObjectManager, the object manager of one writing pass (create one per save).
 #pragma once
 
 #include <Core/OpenTable.h>

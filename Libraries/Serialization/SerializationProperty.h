@@ -1,3 +1,4 @@
+// The serialization property templates: a JSON key bound to a value's getter and setter, field or function.
 #pragma once
 
 #include <Serialization/AbstractSerializationPropContainer.h>

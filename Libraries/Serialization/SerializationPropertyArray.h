@@ -1,3 +1,4 @@
+// SerializationPropertyArray, a fixed number of optional values by index, written as one array.
 #pragma once
 
 #include <Serialization/SerializationProperty.h>

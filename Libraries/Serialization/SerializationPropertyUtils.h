@@ -1,3 +1,4 @@
+// SerializationPropertyUtils, which reads one property of a model object by its JSON key and path.
 #pragma once
 
 #include <Serialization/AbstractSerializationPropContainer.h>

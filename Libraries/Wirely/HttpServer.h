@@ -1,3 +1,4 @@
+// HttpServer, cpp-httplib's server, which also closes a socket that is bound but not listening.
 #pragma once
 
 #include <Wirely/IHttpServer.h>

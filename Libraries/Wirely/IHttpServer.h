@@ -1,3 +1,4 @@
+// IHttpServer, a loopback server (127.0.0.1 and ::1 on one port) serving GET routes to one web origin.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// INetworkClient, one HTTP client for one request at a time (header-only).
 #pragma once
 // Header-only: the HTTP access service includes it without linking this library.
 

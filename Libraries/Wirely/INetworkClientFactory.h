@@ -1,3 +1,4 @@
+// INetworkClientFactory, which makes a fresh network client per request (header-only).
 #pragma once
 // Header-only: the HTTP access service includes it without linking this library.
 

@@ -1,3 +1,4 @@
+// The events of requests: success, failure and a wrong checksum, each with its address.
 #pragma once
 
 #include <Content/NetworkUtils.h>

@@ -1,3 +1,4 @@
+// The events of the local server: started, stopped and its failures with their names.
 #pragma once
 
 #include <Wirely/NetworkEventDescs.h>

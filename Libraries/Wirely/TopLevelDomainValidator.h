@@ -1,3 +1,4 @@
+// TopLevelDomainValidator, whether a host name ends in a suffix of libpsl's public-suffix list.
 #pragma once
 
 #include <string>

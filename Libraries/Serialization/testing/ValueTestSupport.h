@@ -1,3 +1,4 @@
+// Test support for value components: golden files, JSON both ways, change-signal counts, refused values.
 #pragma once
 
 // Shared helpers of the value-component tests.

@@ -1,3 +1,4 @@
+// AuthenticatorConfig, one configured authenticator: its id, what to make and which stored secret it uses.
 #pragma once
 
 #include <Core/Secrets.h>

@@ -1,3 +1,4 @@
+// IAuthDataProvider, the account's credentials, supplied from outside the network library.
 #pragma once
 
 #include <Core/IRegisteredObject.h>

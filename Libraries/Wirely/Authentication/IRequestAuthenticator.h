@@ -1,3 +1,4 @@
+// IRequestAuthenticator, which signs outgoing requests and records what it did.
 #pragma once
 
 #include <memory>

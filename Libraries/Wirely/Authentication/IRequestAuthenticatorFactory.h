@@ -1,3 +1,4 @@
+// IRequestAuthenticatorFactory, which makes request authenticators from their configuration.
 #pragma once
 
 #include <memory>

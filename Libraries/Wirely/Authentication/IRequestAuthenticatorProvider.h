@@ -1,3 +1,4 @@
+// IRequestAuthenticatorProvider, which hands out the authenticators by id and gathers their events.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The authenticators' events: switched on or off, tokens fetched, credentials refused, tokens expired.
 #pragma once
 
 #include <Content/NetworkUtils.h>

@@ -1,3 +1,4 @@
+// Test support: a cpp-httplib server on 127.0.0.1 and a free port for tests and benchmarks.
 #pragma once
 // A cpp-httplib server on 127.0.0.1 for tests and benchmarks: a free port, its own threads, stopped
 // and joined when it goes. Header only; the target links cpp-httplib (Wirely brings it).
