@@ -1,3 +1,4 @@
+// AbstractNode, the base of every view node, bound to one model node that links back to it.
 #pragma once
 
 #include <Panora/INode.h>

@@ -1,3 +1,4 @@
+// AbstractNodeComponentFactory, the base of the node-component factories.
 #pragma once
 
 #include <Panora/INodeComponentFactory.h>

@@ -1,3 +1,4 @@
+// AbstractNodeFactory, the base of the view node factories.
 #pragma once
 
 #include <Panora/INodeFactory.h>

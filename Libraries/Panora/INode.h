@@ -1,3 +1,4 @@
+// INode, what the user sees of one model node.
 #pragma once
 
 #include <Core/IHierarchyElement.h>

@@ -1,3 +1,4 @@
+// INodeComponentFactory, which makes the legacy archive's node components by class name.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// INodeFactory, which makes view nodes by model type id or legacy class name.
 #pragma once
 
 #include <Panora/INode.h>

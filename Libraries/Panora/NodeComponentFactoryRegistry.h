@@ -1,3 +1,4 @@
+// NodeComponentFactoryRegistry, the process-wide creators of node-component factories by type name.
 #pragma once
 
 #include <Panora/INodeComponentFactory.h>

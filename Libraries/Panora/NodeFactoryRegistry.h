@@ -1,3 +1,4 @@
+// NodeFactoryRegistry, the process-wide creators of view node factories by type name.
 #pragma once
 
 #include <Panora/INodeFactory.h>

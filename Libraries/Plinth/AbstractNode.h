@@ -1,3 +1,4 @@
+// AbstractNode, what every node of the document has: properties, change signal, tree place and view link.
 #pragma once
 
 #include <Plinth/IContentRefCollector.h>

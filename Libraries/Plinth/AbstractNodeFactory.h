@@ -1,3 +1,4 @@
+// AbstractNodeFactory, the base of the model's node factories, which completes every node it makes.
 #pragma once
 
 #include <Plinth/INodeFactory.h>

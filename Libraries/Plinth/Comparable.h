@@ -1,3 +1,4 @@
+// Comparable, node equality for a concrete class T seen through the interface Base.
 #pragma once
 
 #include <Plinth/Crtp.h>

@@ -1,3 +1,4 @@
+// Crtp, which gives a class template access to the class T that derives from it.
 #pragma once
 
 namespace JXV {

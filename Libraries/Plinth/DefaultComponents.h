@@ -1,3 +1,4 @@
+// The completion of a new node shared by every factory.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// IContentRefCollector, which counts the content references of a node's subtree and reports each once.
 #pragma once
 
 #include <Content/IContentRefProvider.h>

@@ -1,3 +1,4 @@
+// IContentWrapper, an item's reference to one content, with its fallback and chosen variants.
 #pragma once
 
 #include <Content/IBasicContent.h>

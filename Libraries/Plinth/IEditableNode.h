@@ -1,3 +1,4 @@
+// IEditableNode, a node that is edited: it also hands out its content-reference collector.
 #pragma once
 
 #include <Plinth/IContentRefCollector.h>

@@ -1,3 +1,4 @@
+// IFeatureAffectedNodeChecker, whether a node uses one feature and the version the feature needs.
 #pragma once
 
 #include <Plinth/INode.h>

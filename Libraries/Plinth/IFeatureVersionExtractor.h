@@ -1,3 +1,4 @@
+// IFeatureVersionExtractor ("FEATURE_VERSION_EXTRACTOR"), the lowest version that can open a document.
 #pragma once
 
 #include <Plinth/INode.h>

@@ -1,3 +1,4 @@
+// IGenericNodeFactory ("GENERIC_MODEL_NODE_FACTORY"), which makes nodes of every registered type id.
 #pragma once
 
 #include <Plinth/INodeFactory.h>

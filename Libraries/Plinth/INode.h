@@ -1,3 +1,4 @@
+// INode, the view layer's node, to which the model keeps a non-owning link.
 #pragma once
 
 #include <Content/IContentRefProvider.h>

@@ -1,3 +1,4 @@
+// INodeChecker, a predicate over one model node.
 #pragma once
 
 #include <Plinth/INode.h>

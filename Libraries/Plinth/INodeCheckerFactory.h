@@ -1,3 +1,4 @@
+// INodeCheckerFactory ("NODE_CHECKER_FACTORY"), which builds node checkers from their JSON descriptions.
 #pragma once
 
 #include <Plinth/INodeChecker.h>

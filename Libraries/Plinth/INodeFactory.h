@@ -1,3 +1,4 @@
+// INodeFactory, which makes model nodes by node type id.
 #pragma once
 
 #include <Plinth/INode.h>

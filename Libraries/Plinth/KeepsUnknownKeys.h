@@ -1,3 +1,4 @@
+// KeepsUnknownKeys, what a node keeps of the keys it does not know, written back in their place.
 #pragma once
 
 #include <Plinth/PlinthExport.h>

@@ -1,3 +1,4 @@
+// NodeFactoryRegistry, the process-wide list of model node factory creators.
 #pragma once
 
 #include <Plinth/INodeFactory.h>

@@ -1,3 +1,4 @@
+// UndefinedNode, the placeholder for a node type id nobody knows.
 #pragma once
 
 #include <Plinth/AbstractNode.h>

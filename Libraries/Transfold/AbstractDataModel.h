@@ -1,3 +1,4 @@
+// AbstractDataModel, which holds the document's version; the generations add their own members.
 #pragma once
 
 #include <Core/Migration/IDataModel.h>

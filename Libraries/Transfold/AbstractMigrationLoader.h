@@ -1,3 +1,4 @@
+// AbstractMigrationLoader, the base of the document loaders: their versions first, then their suffixes.
 #pragma once
 
 #include <Transfold/SupportedVersionsAndSuffixes.h>

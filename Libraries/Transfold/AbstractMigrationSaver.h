@@ -1,3 +1,4 @@
+// AbstractMigrationSaver, the base of the document savers: their versions first, then their suffixes.
 #pragma once
 
 #include <Transfold/SupportedVersionsAndSuffixes.h>

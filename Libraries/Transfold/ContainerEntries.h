@@ -1,3 +1,4 @@
+// The entries of a document container and the largest size each may have.
 #pragma once
 
 #include <Core/FileSystem/IPath.h>

@@ -1,3 +1,4 @@
+// Writing a JSON object to a file and checking it: NUL runs and the bytes read back against those written.
 #pragma once
 
 #include <Transfold/TransfoldExport.h>

@@ -1,3 +1,4 @@
+// LoaderFrom_01_06, which reads document containers of the generations 1.6 to 1.19.
 #pragma once
 
 #include <Transfold/AbstractMigrationLoader.h>

@@ -1,3 +1,4 @@
+// LoaderFrom_02_00, which reads document containers of generation 2.0 ("structure.json").
 #pragma once
 
 #include <Transfold/LoaderFrom_01_06.h>

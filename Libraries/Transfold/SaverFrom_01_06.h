@@ -1,3 +1,4 @@
+// SaverFrom_01_06, which writes "<base>.jxvdoc" of the generations 1.6 to 1.19 into a folder.
 #pragma once
 
 #include <Transfold/AbstractMigrationSaver.h>

@@ -1,3 +1,4 @@
+// SaverFrom_02_00, which writes document containers of generation 2.0 ("structure.json", compact).
 #pragma once
 
 #include <Transfold/SaverFrom_01_06.h>

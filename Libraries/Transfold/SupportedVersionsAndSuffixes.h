@@ -1,3 +1,4 @@
+// SupportedVersionsAndSuffixes, the versions and suffixes of a loader or saver, fixed at construction.
 #pragma once
 
 #include <Core/Migration/IMigrationLoader.h>

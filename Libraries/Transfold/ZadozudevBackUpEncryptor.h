@@ -1,3 +1,4 @@
+// ZadozudevBackUpEncryptor, the scrambled backups of documents: "jxvdoc" files become "jxvbackup" ones.
 #pragma once
 
 #include <Transfold/TransfoldExport.h>

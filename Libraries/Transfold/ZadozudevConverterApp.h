@@ -1,3 +1,4 @@
+// ZadozudevConverterApp, the application object of the command-line converter.
 #pragma once
 
 #include <Transfold/TransfoldExport.h>

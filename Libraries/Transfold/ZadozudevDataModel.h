@@ -1,3 +1,4 @@
+// ZadozudevDataModel, a document container on its way through a migration.
 #pragma once
 
 #include <Transfold/AbstractDataModel.h>

@@ -1,3 +1,4 @@
+// ZadozudevDataModel_01_06, the generations 1.6 to 1.19: the structure ("qv2.mvd") as bytes.
 #pragma once
 
 #include <Transfold/ZadozudevDataModel.h>

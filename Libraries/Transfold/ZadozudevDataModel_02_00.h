@@ -1,3 +1,4 @@
+// ZadozudevDataModel_02_00, generation 2.0: the structure ("structure.json") as a JSON object.
 #pragma once
 
 #include <Transfold/ZadozudevDataModel.h>

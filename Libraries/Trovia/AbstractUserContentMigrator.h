@@ -1,3 +1,4 @@
+// AbstractUserContentMigrator, what the user-content migration driver and its steps share.
 #pragma once
 // What the migration driver and its steps share: the state with its events and signal, the event
 // history, the progress signal, the disk-space figures and the check for a second instance.

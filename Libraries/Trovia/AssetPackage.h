@@ -1,3 +1,4 @@
+// AssetPackage, one asset package: its own content and the source of the contents inside it.
 #pragma once
 
 #include <Trovia/IAssetPackage.h>

@@ -1,3 +1,4 @@
+// ContentServerWrapper, which reads the content server's product list.
 #pragma once
 
 #include <Trovia/IContentServerWrapper.h>

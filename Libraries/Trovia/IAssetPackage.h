@@ -1,3 +1,4 @@
+// IAssetPackage, an installed or preview asset package: a content of its own and the source of its contents.
 #pragma once
 
 #include <Content/IContent.h>

@@ -1,3 +1,4 @@
+// IAssetPackageManager ("ASSET_PACKAGE_MANAGER_ID"), which installs, updates and removes asset packages.
 #pragma once
 
 #include <Trovia/IAssetPackage.h>

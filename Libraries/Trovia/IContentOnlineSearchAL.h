@@ -1,3 +1,4 @@
+// IContentOnlineSearchAL, the content browser's keyword search extended to the online picture service.
 #pragma once
 // The content browser's keyword search extended to the online picture service, page by page
 // ("CONTENT_ONLINE_SEARCH_AL_ID").

@@ -1,3 +1,4 @@
+// IContentRefInfo, what a document's content references come from, for the host's logs and questions.
 #pragma once
 // What a document's content references come from, for the host's logs and questions.
 

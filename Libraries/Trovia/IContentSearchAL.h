@@ -1,3 +1,4 @@
+// IContentSearchAL ("CONTENT_SEARCH_AL_ID"), the content browser's searches.
 #pragma once
 // The content browser's searches: by category, package, filter, group, source, keywords, related
 // content and text ("CONTENT_SEARCH_AL_ID").

@@ -1,3 +1,4 @@
+// IContentSearchFilterCompareVersion, the filter that hides what needs a newer application version.
 #pragma once
 // The search filter that hides what needs a newer application than the reference version.
 

@@ -1,3 +1,4 @@
+// IContentServerWrapper ("CONTENT_SERVER_WRAPPER_ID"), the client of the content server.
 #pragma once
 
 #include <Trovia/PackageInfo.h>

@@ -1,3 +1,4 @@
+// IQvDocumentContent, a worksheet document of the legacy binary generation as a content.
 #pragma once
 
 #include <Trovia/QvDocumentDefines.h>

@@ -1,3 +1,4 @@
+// IQvTemplateContent, a worksheet template: a document content with its template categories.
 #pragma once
 
 #include <Trovia/IQvDocumentContent.h>

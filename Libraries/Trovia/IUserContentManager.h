@@ -1,3 +1,4 @@
+// IUserContentManager ("USER_CONTENT_MANAGER_ID"), the teacher's own pictures and sounds and their groups.
 #pragma once
 // The teacher's own pictures and sounds: their groups, the recently used contents, temporary
 // contents and the two group files ("USER_CONTENT_MANAGER_ID").

@@ -1,3 +1,4 @@
+// IUserContentMigrator, a migration of the user's own contents between storage generations.
 #pragma once
 // A migration of the user's own pictures and sounds between storage generations: its state, its
 // events, its progress and the disk space it needs.

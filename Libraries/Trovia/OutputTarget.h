@@ -1,3 +1,4 @@
+// OutputTarget, the medium a worksheet is made for.
 #pragma once
 
 #include <Serialization/EnumNameTable.h>

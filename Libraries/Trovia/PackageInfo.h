@@ -1,3 +1,4 @@
+// PackageInfo, one product of the content server's package list.
 #pragma once
 
 #include <Core/FileSystem/IPath.h>

@@ -1,3 +1,4 @@
+// QvDocumentContent and QvTemplateContent, legacy worksheet documents and templates as contents.
 #pragma once
 
 #include <Trovia/IQvTemplateContent.h>

@@ -1,3 +1,4 @@
+// QvDocumentContentFactory, legacy worksheet documents ("mvd") and templates ("qvt") as contents.
 #pragma once
 
 #include <Trovia/QvDocumentDefines.h>

@@ -1,3 +1,4 @@
+// The names shared by the worksheet document and template contents.
 #pragma once
 // Names shared by the worksheet document and template contents.
 

@@ -1,3 +1,4 @@
+// QvStoryContentFactory, story collections: one text content per story of an XML file.
 #pragma once
 
 #include <Content/AbstractContentFactory.h>

@@ -1,3 +1,4 @@
+// UserContentBackUpEncryptor, which scrambles user-content backups ("zip" to "ucbackup") and restores them.
 #pragma once
 
 #include <Core/FileEncrypter.h>

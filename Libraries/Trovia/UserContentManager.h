@@ -1,3 +1,4 @@
+// UserContentManager, the teacher's own contents, groups and recently used files, kept in their group files.
 #pragma once
 // The teacher's own contents: groups, membership, temporary contents, recently used contents, the
 // clean-up at close, and the two group files written after each change and re-read when another

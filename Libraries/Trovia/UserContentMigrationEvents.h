@@ -1,3 +1,4 @@
+// The events the user content manager and the user-content migrators record.
 #pragma once
 // What the user content manager and the user-content migrators record about the user's content.
 // Every kind's type() is its own class name, also held in its static s_type.

@@ -1,3 +1,4 @@
+// UserContentMigrator ("USER_CONTENT_MIGRATOR"), the migration of the user's own contents as one migrator.
 #pragma once
 
 #include <Trovia/AbstractUserContentMigrator.h>

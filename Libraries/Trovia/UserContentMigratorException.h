@@ -1,3 +1,4 @@
+// UserContentMigratorException, a migration that cannot run, with the bytes it needs and those free.
 #pragma once
 
 #include <Core/BaseException.h>
