@@ -1,3 +1,4 @@
+// AbstractDrillforgeFactory, the base of the factories of one or more exercise types.
 #pragma once
 
 #include <Drillpane/DrillpaneExport.h>

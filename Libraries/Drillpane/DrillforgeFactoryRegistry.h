@@ -1,3 +1,4 @@
+// DrillforgeFactoryRegistry, the process-wide table from exercise type to its factory's creator.
 #pragma once
 
 #include <Drillpane/DrillpaneExport.h>

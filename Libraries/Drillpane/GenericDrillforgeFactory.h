@@ -1,3 +1,4 @@
+// GenericDrillforgeFactory ("GENERIC_EXERCISE_GENERATOR_FACTORY"), every type the table has a creator for.
 #pragma once
 
 #include <Drillpane/DrillpaneExport.h>

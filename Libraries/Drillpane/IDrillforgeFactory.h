@@ -1,3 +1,4 @@
+// IDrillforgeFactory, which makes generator objects by exercise type or legacy class name.
 #pragma once
 
 #include <Drillforge/IDrillforge.h>

@@ -1,3 +1,4 @@
+// The older, archive-form value records of the arithmetic tasks.
 #pragma once
 
 #include <Drillplan/DrillplanExport.h>

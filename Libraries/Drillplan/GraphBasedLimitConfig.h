@@ -1,3 +1,4 @@
+// LimitConfig, the older limit record of the graph-based term generator.
 #pragma once
 
 #include <Drillplan/DrillplanExport.h>

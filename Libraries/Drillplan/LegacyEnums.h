@@ -1,3 +1,4 @@
+// The enumerations of the older generator settings, numbered as their current counterparts.
 #pragma once
 
 // The enumerations of the older generator settings, numbered as their current counterparts so that

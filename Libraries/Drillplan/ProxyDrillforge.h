@@ -1,3 +1,4 @@
+// ProxyDrillforge and the older generators' configuration interface.
 #pragma once
 
 #include <Drillplan/DrillplanExport.h>

@@ -1,3 +1,4 @@
+// ArithmeticOperation, the operation, or mix of operations, a task or an exercise uses.
 #pragma once
 
 #include <Serialization/EnumNameTable.h>

@@ -1,3 +1,4 @@
+// Element, the exercise value cell template, with its serialization factory and registrators.
 #pragma once
 
 // The family of exercise value cells: the cell template, its serialization factory and the

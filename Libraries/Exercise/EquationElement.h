@@ -1,3 +1,4 @@
+// EquationElement, a Unicode cell that holds an equation as plain text (never parsed).
 #pragma once
 
 #include <Exercise/Element.h>

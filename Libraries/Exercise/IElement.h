@@ -1,3 +1,4 @@
+// IElement, a value cell of an exercise: the value shown, the correct value and known wrong answers.
 #pragma once
 
 #include <Exercise/ExerciseExport.h>

@@ -1,3 +1,4 @@
+// ItemVisibility, how a part of a task is shown.
 #pragma once
 
 #include <Serialization/EnumNameTable.h>

@@ -1,3 +1,4 @@
+// NumberType, the kind of number a variant value's text holds.
 #pragma once
 
 #include <cstdint>

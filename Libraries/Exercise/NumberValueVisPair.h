@@ -1,3 +1,4 @@
+// NumberValueVisPair, a number of a task and how it is shown.
 #pragma once
 
 #include <Exercise/ExerciseExport.h>

@@ -1,3 +1,4 @@
+// OpValueVisPair, an operand of a task and how it is shown.
 #pragma once
 
 #include <Exercise/ExerciseExport.h>

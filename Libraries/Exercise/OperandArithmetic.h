@@ -1,3 +1,4 @@
+// One operand applied to a value in 64 bits: no result for a division by 0 or outside 32 bits.
 #pragma once
 
 #include <Exercise/OperandSign.h>

@@ -1,3 +1,4 @@
+// OperandSign, the operator in front of one operand of a term.
 #pragma once
 
 #include <Serialization/EnumNameTable.h>

@@ -1,3 +1,4 @@
+// OperandValue, one operand of a term: its sign and its number.
 #pragma once
 
 #include <Exercise/ExerciseExport.h>

@@ -1,3 +1,4 @@
+// SingleExerciseResult, one task a op b = c with the visibility of each part, a remainder and two marks.
 #pragma once
 
 #include <Exercise/ExerciseExport.h>

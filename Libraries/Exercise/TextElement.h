@@ -1,3 +1,4 @@
+// TextElement, a Unicode cell that holds a text of an exercise.
 #pragma once
 
 #include <Exercise/Element.h>

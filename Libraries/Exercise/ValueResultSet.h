@@ -1,3 +1,4 @@
+// ValueResultSet, a chain of numbers joined by operands, the working record of the chain generators.
 #pragma once
 
 #include <Exercise/ExerciseExport.h>

@@ -1,3 +1,4 @@
+// VariantValue, one value of a generated term, as its number type and its text.
 #pragma once
 
 #include <Exercise/ExerciseExport.h>

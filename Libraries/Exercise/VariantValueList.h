@@ -1,3 +1,4 @@
+// VariantValueList, the values of one term of one operation: first operand, second operand, result.
 #pragma once
 
 #include <Exercise/ArithmeticOperation.h>

@@ -1,3 +1,4 @@
+// GlimpsoServer, the preview server over a loopback HTTP server.
 #pragma once
 
 #include <Glimpso/IGlimpsoServer.h>

@@ -1,3 +1,4 @@
+// IGlimpsoExportController, which exports a worksheet for the companion preview.
 #pragma once
 
 #include <Glimpso/IZaptDataEndpointProvider.h>

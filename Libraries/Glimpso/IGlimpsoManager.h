@@ -1,3 +1,4 @@
+// IGlimpsoManager ("ZAPT_PREVIEW_MANAGER"), which shows a worksheet in the companion web app.
 #pragma once
 
 #include <Core/IRegisteredObject.h>

@@ -1,3 +1,4 @@
+// IGlimpsoServer, which serves one exported worksheet to the companion web app on a loopback port.
 #pragma once
 
 #include <Glimpso/IZaptDataEndpointProvider.h>

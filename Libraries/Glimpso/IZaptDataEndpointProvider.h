@@ -1,3 +1,4 @@
+// IZaptDataEndpointProvider, what an export hands to the preview: the worksheet's id and its endpoints.
 #pragma once
 
 #include <QByteArray>

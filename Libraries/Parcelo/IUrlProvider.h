@@ -1,3 +1,4 @@
+// IUrlProvider, a registry service offering one link, with notice when it changes.
 #pragma once
 
 #include <Core/IRegisteredObject.h>

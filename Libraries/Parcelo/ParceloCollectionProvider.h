@@ -1,3 +1,4 @@
+// ParceloCollectionProvider ("PARCELO_COLLECTION_PROVIDER_ID"), the link to the mail-box collection.
 #pragma once
 
 #include <Parcelo/IUrlProvider.h>

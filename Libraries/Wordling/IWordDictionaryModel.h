@@ -1,3 +1,4 @@
+// IWordDictionaryModel, plain-text word lists, each loaded under a dictionary id (header-only).
 #pragma once
 
 // Header-only: the word search generator uses the model without linking Wordling.

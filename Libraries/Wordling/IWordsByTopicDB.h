@@ -1,3 +1,4 @@
+// IWordsByTopicDB, titled word lists per language: the application's and the teacher's own (header-only).
 #pragma once
 
 // Header-only: the word search configuration uses the database without linking Wordling.

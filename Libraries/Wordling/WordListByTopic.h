@@ -1,3 +1,4 @@
+// WordListByTopic, one titled word list of a language (header-only).
 #pragma once
 
 // Header-only: the exercise library hands these records around without linking Wordling.
