@@ -1,3 +1,4 @@
+// AbstractExercise, the base of the kinds a generator fills from outside: interface, cells and configuration.
 #pragma once
 
 #include <Drillforge/ExerciseComparisons.h>

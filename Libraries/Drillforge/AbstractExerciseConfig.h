@@ -1,3 +1,4 @@
+// AbstractExerciseConfig, the base of every configuration, its "variantCountForZapt" before the kind's own.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

@@ -1,3 +1,4 @@
+// AbstractExerciseX, the base of the kinds that own their configuration and fill themselves.
 #pragma once
 
 #include <Drillforge/ExerciseComparisons.h>

@@ -1,3 +1,4 @@
+// AbstractSingleTask, the base of a task that is an exercise and a cell at once.
 #pragma once
 
 #include <Drillforge/AbstractExercise.h>

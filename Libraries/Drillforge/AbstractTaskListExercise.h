@@ -1,3 +1,4 @@
+// AbstractTaskListExercise, the base of an exercise whose cells are tasks of one kind.
 #pragma once
 
 #include <Drillforge/AbstractExercise.h>

@@ -1,3 +1,4 @@
+// AbstractTypedDrillforge, generation, regeneration and validation of the plain kinds over their steps.
 #pragma once
 
 #include <Drillforge/ITypedDrillforge.h>

@@ -1,3 +1,4 @@
+// Color, the colour value of the document model, kept here for the geoboard's rubber bands.
 #pragma once
 
 // Kept in the exercise library, the lowest that needs it (the geoboard's rubber bands); the model

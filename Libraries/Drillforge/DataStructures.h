@@ -1,3 +1,4 @@
+// Small value types and helpers that the generators share.
 #pragma once
 
 // Small value types and helpers that the generators share.

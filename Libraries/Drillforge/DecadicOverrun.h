@@ -1,3 +1,4 @@
+// DecadicOverrunLevel and DecadicOverrunStatus, where a carry or borrow is judged and what is demanded.
 #pragma once
 
 // The decimal levels at which a carry (addition) or a borrow (subtraction) is judged, and what a

@@ -1,3 +1,4 @@
+// DrillforgeManager ("EXERCISE_GENERATOR_MANAGER"), one shared generator per generator class.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

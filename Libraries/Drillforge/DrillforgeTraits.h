@@ -1,3 +1,4 @@
+// DrillforgeTraits, the type under which the generator manager keys a requested generator.
 #pragma once
 
 #include <memory>

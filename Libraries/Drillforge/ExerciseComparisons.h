@@ -1,3 +1,4 @@
+// The cell-by-cell comparisons every exercise answers, written once for every exercise base.
 #pragma once
 
 // The cell-by-cell comparisons every exercise answers, written once for every exercise base.

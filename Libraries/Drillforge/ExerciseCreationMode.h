@@ -1,3 +1,4 @@
+// ExerciseCreationMode, how an exercise is filled: by the teacher, or by its generator.
 #pragma once
 
 #include <Serialization/EnumNameTable.h>

@@ -1,3 +1,4 @@
+// FormulaBasedNumber, a number source restricted by a digit pattern ("x5", "3xx"), with its statistics.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

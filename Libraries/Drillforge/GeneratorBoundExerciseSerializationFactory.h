@@ -1,3 +1,4 @@
+// The serialization factory of a generator-bound kind, which hands its exercises the kind's generator.
 #pragma once
 
 #include <Drillforge/DrillforgeManager.h>

@@ -1,3 +1,4 @@
+// GenericDrillforge, the chain generator: numbers joined by operations inside a range.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

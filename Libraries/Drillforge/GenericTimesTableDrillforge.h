@@ -1,3 +1,4 @@
+// GenericTimesTableDrillforge, terms of the chosen times tables.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

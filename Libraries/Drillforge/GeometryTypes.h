@@ -1,3 +1,4 @@
+// The geometry records of the exercises and the model: points, rectangles and lines.
 #pragma once
 
 // The geometry records of the exercises and the model. Header-only: the model library stores

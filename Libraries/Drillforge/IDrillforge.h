@@ -1,3 +1,4 @@
+// IDrillforge, the root of every generator as the generator manager keeps it.
 #pragma once
 
 namespace JXV::generator {

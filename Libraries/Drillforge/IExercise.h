@@ -1,3 +1,4 @@
+// IExercise, an exercise: its configuration and the value cells it shows and asks for.
 #pragma once
 
 #include <Drillforge/IExerciseConfig.h>

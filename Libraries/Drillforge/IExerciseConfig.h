@@ -1,3 +1,4 @@
+// IExerciseConfig, the settings of an exercise kind.
 #pragma once
 
 #include <Serialization/ISerializationObject.h>

@@ -1,3 +1,4 @@
+// ITypedDrillforge, the generator of a kind that makes a new exercise from a configuration.
 #pragma once
 
 #include <Drillforge/IDrillforge.h>

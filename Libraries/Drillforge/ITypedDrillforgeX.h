@@ -1,3 +1,4 @@
+// ITypedDrillforgeX, the generator of a kind whose exercise keeps its generator and fills itself.
 #pragma once
 
 #include <Drillforge/IDrillforge.h>

@@ -1,3 +1,4 @@
+// IVaryingElementTypesExercise, an exercise whose cells may each be a number, a text or an equation.
 #pragma once
 
 #include <Drillforge/IExercise.h>

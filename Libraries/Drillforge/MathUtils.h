@@ -1,3 +1,4 @@
+// The one random engine of the process and the draws the generators make from it.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

@@ -1,3 +1,4 @@
+// NumberCellsExercise, typed access to an exercise's integer cells, and where its index checks report.
 #pragma once
 
 #include <Drillforge/AbstractExercise.h>

@@ -1,3 +1,4 @@
+// The polygon cell, whose value is a polygon's corners in order ("Element_Polygon").
 #pragma once
 
 // The polygon cell: a value cell whose value is a polygon's corners in order ("Element_Polygon").

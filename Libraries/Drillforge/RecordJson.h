@@ -1,3 +1,4 @@
+// Reading the small array records of the generator library ([x, y], [min, max], ...).
 #pragma once
 
 // Reading the small array records of the generator library ([x, y], [min, max], ...).

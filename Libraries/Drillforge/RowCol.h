@@ -1,3 +1,4 @@
+// RowCol, a cell of a figure laid out in rows and columns (a pyramid's levels, a board's squares).
 #pragma once
 
 #include <cstdint>

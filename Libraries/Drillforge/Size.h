@@ -1,3 +1,4 @@
+// Size, a width and a height, header-only so the model stores sizes without linking this library.
 #pragma once
 
 // Header-only: the model library stores sizes without linking the exercise library.

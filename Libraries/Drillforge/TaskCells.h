@@ -1,3 +1,4 @@
+// The cell operations of a task that is an exercise and a cell at once.
 #pragma once
 
 // The cell operations of a task that is an exercise and a cell at once (a task of a set kept in the

@@ -1,3 +1,4 @@
+// TypedDrillforge, the base of each plain kind's generator.
 #pragma once
 
 #include <Drillforge/AbstractTypedDrillforge.h>

@@ -1,3 +1,4 @@
+// TypedDrillforgeX, the base of the generator-bound kinds' generators: the value step, then the visibility.
 #pragma once
 
 #include <Drillforge/ITypedDrillforgeX.h>

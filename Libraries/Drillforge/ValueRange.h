@@ -1,3 +1,4 @@
+// ValueRange, an inclusive integer range.
 #pragma once
 
 #include <Drillforge/RecordJson.h>

@@ -1,3 +1,4 @@
+// VaryingElementTypesExercise, a generator-bound exercise whose cells are numbers, texts or equations.
 #pragma once
 
 #include <Drillforge/AbstractExerciseX.h>

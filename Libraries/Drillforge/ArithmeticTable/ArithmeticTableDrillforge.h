@@ -1,3 +1,4 @@
+// ArithmeticTableDrillforge, the arithmetic tables' generator.
 #pragma once
 
 #include <Drillforge/ArithmeticTable/ArithmeticTableExercise.h>

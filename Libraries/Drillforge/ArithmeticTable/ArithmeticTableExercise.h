@@ -1,3 +1,4 @@
+// ArithmeticTableExercise, an arithmetic table's cells with its configuration and last conflicts.
 #pragma once
 
 #include <Drillforge/AbstractExercise.h>

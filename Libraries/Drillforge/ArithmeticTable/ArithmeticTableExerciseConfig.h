@@ -1,3 +1,4 @@
+// ArithmeticTableExerciseConfig, the teacher's settings for one arithmetic table.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

@@ -1,3 +1,4 @@
+// The values of an arithmetic table: candidate tables drawn and checked against the teacher's rules.
 #pragma once
 
 #include <Drillforge/ArithmeticTable/ArithmeticTableResult.h>

@@ -1,3 +1,4 @@
+// Which header values of an arithmetic table are hidden and which inner cells reveal them.
 #pragma once
 
 #include <Drillforge/ArithmeticTable/ArithmeticTableResult.h>

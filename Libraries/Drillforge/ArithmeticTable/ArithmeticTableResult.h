@@ -1,3 +1,4 @@
+// ArithmeticTableResult, one whole table: the X values, the Y values and the inner cells row by row.
 #pragma once
 
 #include <vector>

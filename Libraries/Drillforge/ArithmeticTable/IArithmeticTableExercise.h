@@ -1,3 +1,4 @@
+// IArithmeticTableExercise, an operation table of X values, Y values and their results.
 #pragma once
 
 #include <Drillforge/ArithmeticTable/ArithmeticTableExerciseConfig.h>

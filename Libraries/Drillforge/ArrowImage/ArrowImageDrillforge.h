@@ -1,3 +1,4 @@
+// ArrowImageDrillforge, the arrow images' generator.
 #pragma once
 
 #include <Drillforge/ArrowImage/ArrowImageExerciseConfig.h>

@@ -1,3 +1,4 @@
+// ArrowImageExerciseConfig, the teacher's settings of an arrow image.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

@@ -1,3 +1,4 @@
+// IArrowImageExercise, an arrow image: numbers joined by operand arrows, optionally with arrows back.
 #pragma once
 
 #include <Drillforge/ArrowImage/ArrowImageExerciseConfig.h>

@@ -1,3 +1,4 @@
+// DecompositionDrillforge, the decompositions' generator.
 #pragma once
 
 #include <Drillforge/Decomposition/DecompositionExerciseConfig.h>

@@ -1,3 +1,4 @@
+// DecompositionExerciseConfig, the teacher's settings of a decomposition.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

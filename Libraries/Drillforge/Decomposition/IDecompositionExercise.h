@@ -1,3 +1,4 @@
+// IDecompositionExercise, a decomposition: six integer cells and its configuration.
 #pragma once
 
 #include <Drillforge/Decomposition/DecompositionExerciseConfig.h>

@@ -1,3 +1,4 @@
+// GeoboardDrillforge, which builds a geoboard exercise from the teacher's bands.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

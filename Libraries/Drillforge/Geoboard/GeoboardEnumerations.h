@@ -1,3 +1,4 @@
+// The names of the geoboard tasks, axes, directions, right-angle kinds and given sides.
 #pragma once
 
 // The names of the geoboard tasks, axes, directions, right-angle kinds and given sides. Each is

@@ -1,3 +1,4 @@
+// GeoboardExercise, the geoboard exercise: its bands as cells and its configuration.
 #pragma once
 
 #include <Drillforge/AbstractExercise.h>

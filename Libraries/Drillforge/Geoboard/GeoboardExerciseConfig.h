@@ -1,3 +1,4 @@
+// GeoboardExerciseConfig, the teacher's geoboard task: board size, task type, options and bands.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

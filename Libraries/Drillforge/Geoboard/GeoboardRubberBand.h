@@ -1,3 +1,4 @@
+// GeoboardRubberBand, the rubber band: a polygon cell with colours, a fill flag and two signals.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

@@ -1,3 +1,4 @@
+// IGeoboardExercise, a geoboard task: its bands and the answers that follow from its type.
 #pragma once
 
 #include <Drillforge/Geoboard/GeoboardEnumerations.h>

@@ -1,3 +1,4 @@
+// IGeoboardRubberBand, one closed rubber band on a board of pegs.
 #pragma once
 
 #include <Drillforge/Geoboard/GeoboardEnumerations.h>

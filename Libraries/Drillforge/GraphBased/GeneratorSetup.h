@@ -1,3 +1,4 @@
+// GeneratorSetup, the limits of the graph-based terms for all operations.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

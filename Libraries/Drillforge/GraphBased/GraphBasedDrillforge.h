@@ -1,3 +1,4 @@
+// GraphBasedDrillforge, which draws one term a op b = c under one operation's limits.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

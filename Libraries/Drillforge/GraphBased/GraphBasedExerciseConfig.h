@@ -1,3 +1,4 @@
+// GraphBasedExerciseConfig, the settings the graph-based term generator draws terms from.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

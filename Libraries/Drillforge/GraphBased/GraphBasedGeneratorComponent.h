@@ -1,3 +1,4 @@
+// GraphBasedGeneratorComponent, through which the kinds draw terms from an embedded graph configuration.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

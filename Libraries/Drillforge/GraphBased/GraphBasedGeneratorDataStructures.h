@@ -1,3 +1,4 @@
+// The digit tests of graph-based terms and the tests a node's random draw must pass.
 #pragma once
 
 // Digit tests of graph-based terms and the tests a node's random draw must pass.

@@ -1,3 +1,4 @@
+// GraphGeneratorNodeAddition, the node of a + b = c with its carries where the limits ask.
 #pragma once
 
 #include <Drillforge/GraphBased/IGraphGeneratorNode.h>

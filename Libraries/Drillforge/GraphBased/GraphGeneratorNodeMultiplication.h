@@ -1,3 +1,4 @@
+// GraphGeneratorNodeMultiplication, the node of a x b = c and of divisions drawn as products.
 #pragma once
 
 #include <Drillforge/GraphBased/IGraphGeneratorNode.h>

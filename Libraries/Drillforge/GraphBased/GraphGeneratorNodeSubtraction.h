@@ -1,3 +1,4 @@
+// GraphGeneratorNodeSubtraction, the node of a - b = c with its borrows where the limits ask.
 #pragma once
 
 #include <Drillforge/GraphBased/IGraphGeneratorNode.h>

@@ -1,3 +1,4 @@
+// IGraphGeneratorNode, a node of the term graph, and GraphDrawBudget, the bound on one generation's draws.
 #pragma once
 
 #include <Drillforge/DataStructures.h>

@@ -1,3 +1,4 @@
+// LimitConfig, what a teacher may restrict about the terms of one operation.
 #pragma once
 
 #include <Drillforge/DecadicOverrun.h>

@@ -1,3 +1,4 @@
+// MulDivNumberSpaceType, where multiplication and division terms come from.
 #pragma once
 
 #include <Serialization/EnumNameTable.h>

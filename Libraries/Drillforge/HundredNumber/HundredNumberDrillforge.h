@@ -1,3 +1,4 @@
+// HundredNumberDrillforge, the hundred-number boards' generator.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

@@ -1,3 +1,4 @@
+// HundredNumberExercise, the board's cells with its configuration under "config".
 #pragma once
 
 #include <Drillforge/AbstractExercise.h>

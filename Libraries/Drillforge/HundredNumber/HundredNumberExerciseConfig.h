@@ -1,3 +1,4 @@
+// HundredNumberExerciseConfig, the teacher's settings of a hundred-number board.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

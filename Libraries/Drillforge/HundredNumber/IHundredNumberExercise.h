@@ -1,3 +1,4 @@
+// IHundredNumberExercise, a hundred-number board: one number cell per position, addressed by position.
 #pragma once
 
 #include <Drillforge/HundredNumber/HundredNumberExerciseConfig.h>

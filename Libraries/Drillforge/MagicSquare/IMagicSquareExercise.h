@@ -1,3 +1,4 @@
+// IMagicSquareExercise, a magic square: edgeLength x edgeLength number cells, row-major.
 #pragma once
 
 #include <Drillforge/IExercise.h>

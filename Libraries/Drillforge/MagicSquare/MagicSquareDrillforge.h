@@ -1,3 +1,4 @@
+// MagicSquareDrillforge, the magic squares' generator (edge length 3 or 5).
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

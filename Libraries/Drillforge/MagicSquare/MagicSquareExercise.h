@@ -1,3 +1,4 @@
+// MagicSquareExercise, the square's cells with its configuration under "config".
 #pragma once
 
 #include <Drillforge/AbstractExercise.h>

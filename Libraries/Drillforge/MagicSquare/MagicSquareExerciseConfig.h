@@ -1,3 +1,4 @@
+// MagicSquareExerciseConfig, the teacher's settings of a magic square.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

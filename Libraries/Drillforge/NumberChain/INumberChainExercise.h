@@ -1,3 +1,4 @@
+// INumberChainExercise, a number chain: one integer cell per ring, in chain order.
 #pragma once
 
 #include <Drillforge/IExercise.h>

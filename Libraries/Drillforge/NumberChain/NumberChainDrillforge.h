@@ -1,3 +1,4 @@
+// NumberChainDrillforge, the number chains' generator.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

@@ -1,3 +1,4 @@
+// NumberChainExerciseConfig, the teacher's settings of a number chain.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

@@ -1,3 +1,4 @@
+// The tree of constraint buckets that draws the pairs of a number comparison.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

@@ -1,3 +1,4 @@
+// INumberComparisonExercise, a list of comparison tasks and whether the wanted spread was reached.
 #pragma once
 
 #include <Drillforge/IExercise.h>

@@ -1,3 +1,4 @@
+// ISingleNumberComparisonExercise, one comparison task of a left and a right number.
 #pragma once
 
 #include <Drillforge/IExercise.h>

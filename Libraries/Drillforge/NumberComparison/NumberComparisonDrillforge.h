@@ -1,3 +1,4 @@
+// NumberComparisonDrillforge, the number comparisons' generator.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

@@ -1,3 +1,4 @@
+// NumberComparisonExerciseConfig, the teacher's settings of a number comparison.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

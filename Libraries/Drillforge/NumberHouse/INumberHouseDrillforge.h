@@ -1,3 +1,4 @@
+// INumberHouseDrillforge, the number house generator as the exercises and the manager hand it out.
 #pragma once
 
 #include <Drillforge/ITypedDrillforgeX.h>

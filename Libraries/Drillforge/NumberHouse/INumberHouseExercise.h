@@ -1,3 +1,4 @@
+// INumberHouseExercise, a number house: a roof number and levels of two numbers that add up to it.
 #pragma once
 
 #include <Drillforge/IVaryingElementTypesExercise.h>

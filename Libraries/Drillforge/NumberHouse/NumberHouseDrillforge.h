@@ -1,3 +1,4 @@
+// NumberHouseDrillforge, the number houses' generator.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

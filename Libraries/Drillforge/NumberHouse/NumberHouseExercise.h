@@ -1,3 +1,4 @@
+// NumberHouseExercise, a number house of 2·numLevels + 1 cells that follows its configuration.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

@@ -1,3 +1,4 @@
+// NumberHouseExerciseConfig, the teacher's settings for a number house.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

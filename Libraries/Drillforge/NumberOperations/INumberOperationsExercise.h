@@ -1,3 +1,4 @@
+// INumberOperationsExercise, a number-operations set: one task per layout position.
 #pragma once
 
 #include <Drillforge/IExercise.h>

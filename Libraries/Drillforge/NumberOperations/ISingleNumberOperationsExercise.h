@@ -1,3 +1,4 @@
+// ISingleNumberOperationsExercise, one task of a number-operations set, a op b = c with a remainder.
 #pragma once
 
 #include <Drillforge/IExercise.h>

@@ -1,3 +1,4 @@
+// The layout positions of a number-operations set and the ways to walk them.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

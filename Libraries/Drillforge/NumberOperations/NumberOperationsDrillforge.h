@@ -1,3 +1,4 @@
+// NumberOperationsDrillforge, the number-operation sets' generator.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

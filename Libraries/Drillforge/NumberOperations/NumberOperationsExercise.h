@@ -1,3 +1,4 @@
+// NumberOperationsExercise, the set's tasks, its configuration and the generator's two flags.
 #pragma once
 
 #include <Drillforge/AbstractExercise.h>

@@ -1,3 +1,4 @@
+// NumberOperationsExerciseConfig, the teacher's settings of a number-operations set.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

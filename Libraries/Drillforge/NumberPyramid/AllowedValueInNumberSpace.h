@@ -1,3 +1,4 @@
+// AllowedValueInNumberSpace, which numbers a figure may hold within its number space.
 #pragma once
 
 #include <Serialization/EnumNameTable.h>

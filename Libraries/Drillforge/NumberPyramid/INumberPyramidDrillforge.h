@@ -1,3 +1,4 @@
+// INumberPyramidDrillforge, the number pyramid generator as the exercises and the manager hand it out.
 #pragma once
 
 #include <Drillforge/ITypedDrillforgeX.h>

@@ -1,3 +1,4 @@
+// INumberPyramidExercise, a number pyramid: levels of cells, each the sum of the two below it.
 #pragma once
 
 #include <Drillforge/IVaryingElementTypesExercise.h>

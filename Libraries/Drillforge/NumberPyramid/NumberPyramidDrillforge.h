@@ -1,3 +1,4 @@
+// NumberPyramidDrillforge, the number pyramids' generator.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

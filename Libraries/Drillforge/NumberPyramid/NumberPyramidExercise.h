@@ -1,3 +1,4 @@
+// NumberPyramidExercise, a number pyramid of n(n+1)/2 cells that follows its configuration.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

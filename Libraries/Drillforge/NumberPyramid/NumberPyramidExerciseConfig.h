@@ -1,3 +1,4 @@
+// NumberPyramidExerciseConfig, the teacher's settings for a number pyramid.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

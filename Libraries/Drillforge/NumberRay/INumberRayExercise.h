@@ -1,3 +1,4 @@
+// INumberRayExercise, a number ray's boxes, each showing its number or asking for it.
 #pragma once
 
 #include <Drillforge/IExercise.h>

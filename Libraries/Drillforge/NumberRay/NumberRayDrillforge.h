@@ -1,3 +1,4 @@
+// NumberRayDrillforge, the number rays' generator.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

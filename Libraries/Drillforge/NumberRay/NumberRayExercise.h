@@ -1,3 +1,4 @@
+// NumberRayExercise, the boxes of a number ray as integer cells and its configuration under "conf".
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

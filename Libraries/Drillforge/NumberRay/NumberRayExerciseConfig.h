@@ -1,3 +1,4 @@
+// NumberRayExerciseConfig, the teacher's settings of a number ray.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

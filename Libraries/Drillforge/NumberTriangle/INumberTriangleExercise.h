@@ -1,3 +1,4 @@
+// INumberTriangleExercise, a number triangle's six cells.
 #pragma once
 
 #include <Drillforge/IExercise.h>

@@ -1,3 +1,4 @@
+// The cell indices of a number triangle and the relations between its cells.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// NumberTriangleDrillforge, the number triangles' generator.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

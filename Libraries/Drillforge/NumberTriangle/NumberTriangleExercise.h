@@ -1,3 +1,4 @@
+// NumberTriangleExercise, the six cells of a number triangle and its configuration under "conf".
 #pragma once
 
 #include <Drillforge/AbstractExercise.h>

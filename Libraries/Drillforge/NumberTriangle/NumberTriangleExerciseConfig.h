@@ -1,3 +1,4 @@
+// NumberTriangleExerciseConfig, the teacher's settings of a number triangle.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

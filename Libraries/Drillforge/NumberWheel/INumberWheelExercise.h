@@ -1,3 +1,4 @@
+// INumberWheelExercise, a number wheel's cells: the centre and the rings of each segment.
 #pragma once
 
 #include <Drillforge/IExercise.h>

@@ -1,3 +1,4 @@
+// NumberWheelDrillforge, the number wheels' generator.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

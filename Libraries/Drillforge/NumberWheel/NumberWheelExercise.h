@@ -1,3 +1,4 @@
+// NumberWheelExercise, the numbers of a number wheel as integer cells and its configuration under "conf".
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

@@ -1,3 +1,4 @@
+// NumberWheelExerciseConfig, the teacher's settings of a number wheel.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

@@ -1,3 +1,4 @@
+// IOperatorFieldExercise, an operator field: four numbers joined by operands, with a centre operand.
 #pragma once
 
 #include <Drillforge/IExercise.h>

@@ -1,3 +1,4 @@
+// OperatorFieldDrillforge, the operator fields' generator.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

@@ -1,3 +1,4 @@
+// OperatorFieldExercise, the operator field exercise and its cell layouts.
 #pragma once
 
 #include <Drillforge/AbstractExercise.h>

@@ -1,3 +1,4 @@
+// OperatorFieldExerciseConfig, the teacher's settings of an operator field.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

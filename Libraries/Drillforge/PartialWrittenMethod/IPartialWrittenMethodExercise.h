@@ -1,3 +1,4 @@
+// IPartialWrittenMethodExercise, the tasks of a partial written method and its configuration.
 #pragma once
 
 #include <Drillforge/IExercise.h>

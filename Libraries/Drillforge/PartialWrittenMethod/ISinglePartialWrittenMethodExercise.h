@@ -1,3 +1,4 @@
+// ISinglePartialWrittenMethodExercise, one partial written-method task of two operands.
 #pragma once
 
 #include <Drillforge/IExercise.h>

@@ -1,3 +1,4 @@
+// PartialWrittenMethodDrillforge, the partial written methods' generator.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

@@ -1,3 +1,4 @@
+// PartialWrittenMethodExerciseConfig, the teacher's settings of a partial written method.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

@@ -1,3 +1,4 @@
+// DecompositionExerciseResolver, the boundary of a level between two values of a decomposition.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

@@ -1,3 +1,4 @@
+// IExerciseResolver, which completes a task of three numbers given as texts, the empty one to find.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// SimplePlaceholderExerciseResolver, which solves a op b = c for the four basic operations.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

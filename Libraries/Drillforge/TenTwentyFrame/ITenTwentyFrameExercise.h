@@ -1,3 +1,4 @@
+// ITenTwentyFrameExercise, a ten-and-twenty frame: one task in four cells and one cell per point.
 #pragma once
 
 #include <Drillforge/IExercise.h>

@@ -1,3 +1,4 @@
+// PointData, a point of a ten-and-twenty frame, and the value cell that holds it ("Element_PointData").
 #pragma once
 
 // A point of a ten-and-twenty frame and the value cell that holds it ("Element_PointData").

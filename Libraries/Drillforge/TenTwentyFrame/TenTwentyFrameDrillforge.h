@@ -1,3 +1,4 @@
+// TenTwentyFrameDrillforge, the ten-and-twenty frames' generator.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

@@ -1,3 +1,4 @@
+// TenTwentyFrameExercise, the frame's cells with its configuration under "config".
 #pragma once
 
 #include <Drillforge/AbstractExercise.h>

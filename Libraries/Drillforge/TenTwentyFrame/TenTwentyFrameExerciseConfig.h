@@ -1,3 +1,4 @@
+// TenTwentyFrameExerciseConfig, the teacher's settings of a ten-and-twenty frame.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

@@ -1,3 +1,4 @@
+// ITimeExercise, a clock time in six cells, and TimeValue, a time of day.
 #pragma once
 
 #include <Drillforge/IExercise.h>

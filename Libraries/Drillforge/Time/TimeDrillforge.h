@@ -1,3 +1,4 @@
+// TimeDrillforge, the clock times' generator.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

@@ -1,3 +1,4 @@
+// TimeExercise, the clock's six cells with its configuration under "config".
 #pragma once
 
 #include <Drillforge/AbstractExercise.h>

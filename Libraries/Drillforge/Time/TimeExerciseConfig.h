@@ -1,3 +1,4 @@
+// TimeExerciseConfig, the teacher's settings of a clock time.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

@@ -1,3 +1,4 @@
+// IVerifiableNumberTableExercise, a verifiable number table of fourteen int cells.
 #pragma once
 
 #include <Drillforge/IExercise.h>

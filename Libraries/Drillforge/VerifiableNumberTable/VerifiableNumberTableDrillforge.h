@@ -1,3 +1,4 @@
+// VerifiableNumberTableDrillforge, the verifiable number tables' generator.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

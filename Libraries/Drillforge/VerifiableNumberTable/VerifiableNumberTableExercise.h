@@ -1,3 +1,4 @@
+// VerifiableNumberTableExercise, the table's cells with its configuration.
 #pragma once
 
 #include <Drillforge/AbstractExercise.h>

@@ -1,3 +1,4 @@
+// VerifiableNumberTableExerciseConfig, the teacher's settings of a verifiable number table.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

@@ -1,3 +1,4 @@
+// DiscretePoint, a grid position: x the column, y the row, (0, 0) the top-left cell.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// GridSize, the width and height of a word search grid, stored as [width, height].
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

@@ -1,3 +1,4 @@
+// IWordSearchPuzzleCell, one grid position of a word search: its letter and the word placed through it.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

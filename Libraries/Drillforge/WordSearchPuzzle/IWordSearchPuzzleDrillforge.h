@@ -1,3 +1,4 @@
+// IWordSearchPuzzleDrillforge, the word search generator as exercises and the manager hand it out.
 #pragma once
 
 #include <Drillforge/ITypedDrillforgeX.h>

@@ -1,3 +1,4 @@
+// IWordSearchPuzzleExercise, a word search: a grid of letter cells, row by row, with its seed and status.
 #pragma once
 
 #include <Drillforge/IExercise.h>

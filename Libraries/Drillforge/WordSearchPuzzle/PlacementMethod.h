@@ -1,3 +1,4 @@
+// PlacementMethod, the eight directions a hidden word may run in.
 #pragma once
 
 #include <Serialization/EnumNameTable.h>

@@ -1,3 +1,4 @@
+// WordSearchPuzzleDrillforge, the word searches' generator.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

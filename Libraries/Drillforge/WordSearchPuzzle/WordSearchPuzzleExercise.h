@@ -1,3 +1,4 @@
+// WordSearchPuzzleExercise, a word search grid bound to its configuration and the shared generator.
 #pragma once
 
 #include <Drillforge/AbstractExerciseX.h>

@@ -1,3 +1,4 @@
+// WordSearchPuzzleExerciseConfig, what a teacher sets for one word search.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

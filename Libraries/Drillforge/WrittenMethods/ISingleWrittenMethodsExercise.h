@@ -1,3 +1,4 @@
+// ISingleWrittenMethodsExercise, one written calculation: its input values in order.
 #pragma once
 
 #include <Drillforge/IExercise.h>

@@ -1,3 +1,4 @@
+// IWrittenMethodsExercise, a written-calculation exercise: its tasks, configuration and two warnings.
 #pragma once
 
 #include <Drillforge/IExercise.h>

@@ -1,3 +1,4 @@
+// WrittenMethodsDrillforge, the written calculations' generator.
 #pragma once
 
 #include <Drillforge/DrillforgeExport.h>

@@ -1,3 +1,4 @@
+// WrittenMethodsExerciseConfig, the teacher's settings of a written calculation.
 #pragma once
 
 #include <Drillforge/AbstractExerciseConfig.h>

@@ -1,3 +1,4 @@
+// Test support: settings whose generation once ran for up to a second, for the cost tests and benchmark.
 #pragma once
 // Settings whose generation once ran for up to a second: the cost tests and the generation benchmark
 // drive the same ones.
