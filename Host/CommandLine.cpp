@@ -67,11 +67,10 @@ std::string ownOptions(const ExerciseKind& kind)
     return alternatives(options);
 }
 
-} // namespace
-
-std::optional<std::string> commandLineProblem(const std::vector<std::string>& args, const ExerciseKinds& kinds)
+// The options that take a value, and the flags.
+struct OptionTable
 {
-    const std::set<std::string> flags = {"-help", "-services", "-kinetra-sensors", "-verbose"};
+    std::set<std::string> flags = {"-help", "-services", "-kinetra-sensors", "-verbose"};
     std::set<std::string> valued = {"-libraries", "-output", "-open", "-render", "-seed", "-config", "-count",
                                     "-table-previews", "-serve", "-origin", "-ports", "-tld",
                                     "-show", "-screenshot", "-scale", "-screen", "-kinetra-export", "-kinetra-simulate",
@@ -81,43 +80,75 @@ std::optional<std::string> commandLineProblem(const std::vector<std::string>& ar
                                     // The board introduction's page in the gallery (-show boardwork-intro).
                                     "-page",
                                     "-content-server", "-search"};
-    for (const ExerciseKind& kind : kinds.all())
-        for (const auto& [option, key] : kind.options)
-            valued.insert(option);
-    const auto isOption = [&](const std::string& arg) {
-        return flags.contains(arg) || valued.contains(arg) || arg == "-exercise" || arg == "-terms";
-    };
+    // The kind or operation is optional: without one the job says what it knows.
+    std::set<std::string> optionallyValued = {"-exercise", "-terms"};
 
-    std::vector<std::string> given;
-    std::map<std::string, std::string> values;
+    explicit OptionTable(const ExerciseKinds& kinds)
+    {
+        for (const ExerciseKind& kind : kinds.all())
+            for (const auto& [option, key] : kind.options)
+                valued.insert(option);
+    }
+
+    bool isOption(const std::string& arg) const
+    {
+        return flags.contains(arg) || valued.contains(arg) || optionallyValued.contains(arg);
+    }
+};
+
+} // namespace
+
+bool CommandLine::has(const std::string& option) const
+{
+    return std::any_of(m_options.begin(), m_options.end(), [&option](const Option& given) { return given.first == option; });
+}
+
+std::optional<std::string> CommandLine::value(const std::string& option) const
+{
+    for (const auto& [name, value] : m_options)
+        if (name == option)
+            return value;
+    return std::nullopt;
+}
+
+std::variant<CommandLine, std::string> readCommandLine(const std::vector<std::string>& args,
+                                                       const ExerciseKinds& kinds)
+{
+    const OptionTable table(kinds);
+    std::vector<CommandLine::Option> options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (flags.contains(arg)) {
-            given.push_back(arg);
-            continue;
-        }
-        if (valued.contains(arg)) {
+        if (!table.isOption(arg))
+            return arg.starts_with('-') ? "Unknown option '" + arg + "'" : "Unexpected argument '" + arg + "'";
+        if (std::any_of(options.begin(), options.end(), [&arg](const auto& given) { return given.first == arg; }))
+            return "The option " + arg + " is given twice";
+        std::optional<std::string> value;
+        if (table.valued.contains(arg)) {
             // Another option where the value belongs: the value is missing (a negative number is a value).
-            if (i + 1 == args.size() || isOption(args[i + 1]))
+            if (i + 1 == args.size() || table.isOption(args[i + 1]))
                 return "The option " + arg + " needs a value";
-            given.push_back(arg);
-            values[arg] = args[++i];
-            continue;
+            value = args[++i];
+        } else if (table.optionallyValued.contains(arg) && i + 1 < args.size() && !args[i + 1].starts_with('-')) {
+            value = args[++i];
         }
-        if (arg == "-exercise" || arg == "-terms") {
-            given.push_back(arg);
-            // The kind or operation is optional: without one the job says what it knows.
-            if (i + 1 < args.size() && !args[i + 1].starts_with('-'))
-                values[arg] = args[++i];
-            continue;
-        }
-        if (arg.starts_with('-'))
-            return "Unknown option '" + arg + "'";
-        return "Unexpected argument '" + arg + "'";
+        options.emplace_back(arg, std::move(value));
     }
-    const auto isGiven = [&given](const std::string& option) {
-        return std::find(given.begin(), given.end(), option) != given.end();
-    };
+    return CommandLine(std::move(options));
+}
+
+std::variant<CommandLine, std::string> parseCommandLine(const std::vector<std::string>& args,
+                                                        const ExerciseKinds& kinds)
+{
+    auto read = readCommandLine(args, kinds);
+    if (const auto* commandLine = std::get_if<CommandLine>(&read))
+        if (auto problem = commandLineProblem(*commandLine, kinds))
+            return std::move(*problem);
+    return read;
+}
+
+std::optional<std::string> commandLineProblem(const CommandLine& commandLine, const ExerciseKinds& kinds)
+{
+    const auto isGiven = [&commandLine](const std::string& option) { return commandLine.has(option); };
     // -help answers whatever else is given.
     if (isGiven("-help"))
         return std::nullopt;
@@ -136,13 +167,13 @@ std::optional<std::string> commandLineProblem(const std::vector<std::string>& ar
         return "The options " + joined(chosen, " and ") + " are jobs of their own: give one of them";
 
     const ExerciseKind* kind = nullptr;
-    if (isGiven("-exercise") && values.contains("-exercise"))
-        kind = kinds.find(values["-exercise"]);
-    for (const std::string& option : given) {
+    if (const auto name = commandLine.value("-exercise"))
+        kind = kinds.find(*name);
+    for (const auto& [option, value] : commandLine.options()) {
         if (const auto found = companions().find(option); found != companions().end()) {
             if (std::none_of(found->second.begin(), found->second.end(), isGiven))
                 return "The option " + option + " only works with " + alternatives(found->second);
-            if (isGiven("-exercise") && !values.contains("-exercise") && !isGiven("-terms"))
+            if (isGiven("-exercise") && !commandLine.value("-exercise") && !isGiven("-terms"))
                 return "The option " + option + " needs an exercise kind: -exercise KIND (-exercise alone lists them)";
             continue;
         }
@@ -155,7 +186,7 @@ std::optional<std::string> commandLineProblem(const std::vector<std::string>& ar
         if (!isGiven("-exercise"))
             return "The option " + option + " only works with " +
                    (option == "-count" ? "-terms" + (takers.empty() ? "" : " or " + takers) : takers);
-        if (!values.contains("-exercise"))
+        if (!commandLine.value("-exercise"))
             return "The option " + option + " needs an exercise kind: " + takers;
         if (kind && !takes(*kind, option))
             return "-exercise " + kind->name + " does not take " + option + "; it takes " + ownOptions(*kind);

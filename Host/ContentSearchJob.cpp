@@ -5,6 +5,7 @@
 #include <Content/IContentSearch.h>
 
 #include <Core/BaseException.h>
+#include <Core/MessageLine.h>
 
 #include <QFile>
 
@@ -23,7 +24,7 @@ void registerContentSources(IObjectRegistry& registry, std::ostream& err)
     try {
         registry.loadConfigurationFile(kSourcesConfiguration);
     } catch (const BaseException& error) {
-        err << "No content sources: " << error.what() << '\n';
+        MessageLine(err) << "No content sources: " << error.what();
     }
 }
 
@@ -31,17 +32,17 @@ int runContentSearchJob(IObjectRegistry& registry, const std::string& words, std
 {
     const auto search = registry.getObjectIfAvailable<content::AL::IContentSearchAL>(content::AL::IContentSearchAL::ID);
     if (!search) {
-        err << "The content search is not available\n";
+        MessageLine(err) << "The content search is not available";
         return 1;
     }
     search->searchKeywords(QString::fromStdString(words), false);
     const auto main = registry.getObject<content::IContentSearch>("CONTENT_BROWSER_MAIN_SEARCH");
     const auto hits = main->results();
-    out << "Keywords: " << search->actuallySearchedKeywords().join(QLatin1Char(' ')).toStdString() << '\n';
+    out << "Keywords: " << escapeControlCharacters(search->actuallySearchedKeywords().join(QLatin1Char(' ')).toStdString()) << '\n';
     out << hits.size() << " hits\n";
     for (const auto& hit : hits)
         if (hit)
-            out << "  " << hit->getName().toStdString() << " (" << hit->getType() << ")\n";
+            out << "  " << escapeControlCharacters(hit->getName().toStdString()) << " (" << hit->getType() << ")\n";
     return 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/IApplicationConfiguration.h>
+#include <Core/MessageLine.h>
 
 #include <Content/NetworkUtils.h>
 
@@ -76,13 +77,13 @@ int runContentServerJob(IObjectRegistry& registry, std::ostream& out, std::ostre
 {
     const auto manager = managerOf(registry);
     if (!manager) {
-        err << "No asset package manager is registered\n";
+        MessageLine(err) << "No asset package manager is registered";
         return 1;
     }
     if (configuredServer(registry).isEmpty()) {
         // The job runs only for an address given: the client refused it.
-        err << "Failed: the content server address '" << qgetenv(CONTENT_SERVER_ENVIRONMENT).toStdString()
-            << "' is refused: the client asks only https addresses, or http on this machine\n";
+        MessageLine(err) << "Failed: the content server address '" << qgetenv(CONTENT_SERVER_ENVIRONMENT).toStdString()
+            << "' is refused: the client asks only https addresses, or http on this machine";
         return 1;
     }
     // The list is asked for as the libraries start; its request ends at the access's own time-out at
@@ -99,8 +100,8 @@ int runContentServerJob(IObjectRegistry& registry, std::ostream& out, std::ostre
         if (!manager->isInitialized()) {
             const std::string why = whyNoList(request.get(), client.get());
             held.releaseAllBut(why);
-            err << "Failed: the content server at '" << configuredServer(registry).toStdString()
-                << "' sent no package list: " << why << '\n';
+            MessageLine(err) << "Failed: the content server at '" << configuredServer(registry).toStdString()
+                << "' sent no package list: " << why;
             return 1;
         }
     }
@@ -122,7 +123,7 @@ int runContentServerJob(IObjectRegistry& registry, std::ostream& out, std::ostre
         const char* state = !manager->packagesInstalled({id})                 ? "not installed"
                             : manager->newestPackageVersionsInstalled({id}) ? "installed"
                                                                             : "installed, update available";
-        out << "  #" << id << " " << info.version.text().toStdString() << " '" << info.title.toStdString()
+        out << "  #" << id << " " << escapeControlCharacters(info.version.text().toStdString()) << " '" << escapeControlCharacters(info.title.toStdString())
             << "': " << state << '\n';
     }
     manager->setSources(nullptr, nullptr);

@@ -7,6 +7,7 @@
 #include <Core/FileSystem/PathFactory.h>
 #include <Core/IObjectRegistry.h>
 #include <Core/Migration/IMigrator.h>
+#include <Core/MessageLine.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,40 +30,56 @@ std::shared_ptr<FileSystem::IPath> pathOf(const QString& file)
 
 } // namespace
 
-bool isOlderDocument(const QString& file)
+std::optional<Version> containerGeneration(const QString& file)
 {
     const QString suffix = QFileInfo(file).suffix();
     if (suffix != QLatin1String("jxvdoc") && suffix != QLatin1String("api-jxvdoc"))
-        return false;
-    return versionOf(pathOf(file)).has_value();
+        return std::nullopt;
+    return versionOf(pathOf(file));
+}
+
+Version currentGeneration()
+{
+    return Version(QStringLiteral("2.0"));
+}
+
+bool isOlderDocument(const QString& file)
+{
+    const auto generation = containerGeneration(file);
+    return generation && *generation != currentGeneration();
 }
 
 int migrateOlderDocument(IObjectRegistry& registry, const QString& file, std::ostream& out, std::ostream& err)
 {
+    QTemporaryDir copies;
+    const QString copy = copies.path() + QLatin1Char('/') + QFileInfo(file).fileName();
+    if (!copies.isValid() || !QFile::copy(file, copy)) {
+        MessageLine(err) << "Could not copy '" << file.toStdString() << "'";
+        return 1;
+    }
     try {
         const auto migrator = registry.getObject<Migration::IMigrator>("ZADOZUDEV_MIGRATOR");
         const auto factory = registry.getObject<FileSystem::IPathFactory>(FileSystem::IPathFactory::ID);
-        QTemporaryDir copies;
-        const QString copy = copies.path() + QLatin1Char('/') + QFileInfo(file).fileName();
-        if (!copies.isValid() || !QFile::copy(file, copy)) {
-            err << "Could not copy '" << file.toStdString() << "'\n";
-            return 1;
-        }
         const auto source = factory->createPath(copy);
         const auto found = versionOf(source);
         const auto written = migrator->migrate(source, factory->createPath(copies.path() + QStringLiteral("/migrated")),
                                                std::nullopt, std::nullopt, std::nullopt);
         const auto migrated = versionOf(written);
-        out << "Document version: " << found->text().toStdString() << '\n'
-            << "Migrated version: " << (migrated ? migrated->text().toStdString() : std::string("none")) << '\n'
+        const auto shown = [](const std::optional<Version>& version) {
+            return version ? escapeControlCharacters(version->text().toStdString()) : std::string("none");
+        };
+        out << "Document version: " << shown(found) << '\n'
+            << "Migrated version: " << shown(migrated) << '\n'
             << "Migrated entries:";
         for (const auto& entry : written->entries(false))
-            out << ' ' << entry->name().toStdString();
+            out << ' ' << escapeControlCharacters(entry->name().toStdString());
         out << '\n';
         return 0;
     } catch (const std::exception& error) {
-        // What the migration refuses is the file's fault.
-        err << "Cannot migrate " << file.toStdString() << ": " << readFailureCause(error) << '\n';
+        // What the migration refuses is the file's fault. The libraries name the copy the host made;
+        // the user knows the file.
+        const QString cause = QString::fromStdString(readFailureCause(error)).replace(copy, file);
+        MessageLine(err) << "Cannot migrate " << file.toStdString() << ": " << cause.toStdString();
         return 2;
     }
 }

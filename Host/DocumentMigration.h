@@ -1,7 +1,10 @@
 #pragma once
 
+#include <Core/Version.h>
+
 #include <QString>
 
+#include <optional>
 #include <ostream>
 
 namespace JXV {
@@ -10,7 +13,15 @@ class IObjectRegistry;
 
 namespace JXV::Host {
 
-// Whether the file is a document container of an older generation (one with a version entry).
+// The generation a document container (".jxvdoc", ".api-jxvdoc") names in its version entry
+// ("1.6.version"); empty for another file and for a container without one.
+std::optional<Version> containerGeneration(const QString& file);
+
+// The generation of the current document containers ("2.0"): nothing to migrate.
+Version currentGeneration();
+
+// Whether the file is a document container of another generation than the current one, for the
+// migration.
 bool isOlderDocument(const QString& file);
 
 // Migrates a copy of an older document with "ZADOZUDEV_MIGRATOR" and prints both versions; the

@@ -7,6 +7,7 @@
 #include <Host/OpenDocument.h>
 #include <Host/SampleDocument.h>
 #include <Core/FileSystem/IPathFactory.h>
+#include <Core/MessageLine.h>
 #include <Plinth/IContentRefCollector.h>
 #include <Plinth/IEditableNode.h>
 #include <Plinth/IFeatureVersionExtractor.h>
@@ -83,9 +84,9 @@ bool storeContentCopies(IObjectRegistry& registry, const INode& document, const 
                                             content, QVariant());
     if (legacy->storeCachedContent(folderOf(fileName), true))
         return true;
-    err << "Failed: " << fileName.toStdString() << " was saved, but its content copies could not all be written to '"
+    MessageLine(err) << "Failed: " << fileName.toStdString() << " was saved, but its content copies could not all be written to '"
         << QDir(folderOf(fileName)).filePath(QStringLiteral("FALLBACK_CONTENT")).toStdString()
-        << "' (expected a folder that can be written)\n";
+        << "' (expected a folder that can be written)";
     return false;
 }
 
@@ -165,14 +166,14 @@ void report(const Services& services, const OpenDocument& open, std::ostream& ou
     int counts[3] = {0, 0, 0};
     countNodes(*open.document(), 0, counts);
     const QString name = open.document()->niceName();
-    out << "Document \"" << (name.isEmpty() ? std::string("(unnamed)") : name.toStdString()) << "\" with "
+    out << "Document \"" << (name.isEmpty() ? std::string("(unnamed)") : escapeControlCharacters(name.toStdString())) << "\" with "
         << counts[1] << " pages and " << counts[2] << " items, " << open.registeredLinks()
         << " of them links to pages of the document.\n";
     reportTables(*open.document(), out);
     reportShapes(*open.document(), out);
     const Version required = services.versionExtractor->getRequiredVersion(open.document());
     out << "Required application version: "
-        << (required.text().isEmpty() ? std::string("(any)") : required.text().toStdString()) << '\n';
+        << (required.text().isEmpty() ? std::string("(any)") : escapeControlCharacters(required.text().toStdString())) << '\n';
 }
 
 } // namespace
@@ -211,7 +212,7 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
     if (same)
         out << "The document read back equals the saved one.\n";
     else
-        err << "Failed: the document read back from " << fileName.toStdString() << " differs from the saved one\n";
+        MessageLine(err) << "Failed: the document read back from " << fileName.toStdString() << " differs from the saved one";
     report(road, readBack, out);
     return same && copied;
 }

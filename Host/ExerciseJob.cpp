@@ -13,14 +13,15 @@
 
 #include <Core/BaseException.h>
 #include <Core/IObjectRegistry.h>
-
-#include <Hostwork/IDorvaneApplication.h>
+#include <Core/MessageLine.h>
 
 #include <QFile>
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdint>
+#include <map>
 #include <ostream>
 #include <stdexcept>
 
@@ -95,41 +96,154 @@ Json optionValue(const std::string& text)
     return text;
 }
 
-// The settings the command line gives for the kind, in the order they are applied.
-std::vector<Json> configurationLayers(const ExerciseKind& kind, const CommandLine& commandLine)
+// Settings from one place of the command line: the configuration file, or the kind's own options.
+struct SettingsLayer
 {
-    std::vector<Json> layers;
-    if (commandLine.has("-config"))
-        layers.push_back(configurationFile(commandLine.value("-config")));
-    Json options = Json::object();
+    Json settings = Json::object();
+    // The configuration file's name; empty for the options.
+    std::string file;
+    // The option that gave each key, and its text.
+    std::map<std::string, std::pair<std::string, std::string>> options;
+};
+
+std::string listed(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+// A whole number from the text, or nothing.
+std::optional<std::int64_t> wholeNumber(const std::string& text)
+{
+    std::int64_t number = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return number;
+}
+
+// The value of one of the kind's options, refused when it is none of the option's values or outside
+// its range.
+Json checkedOptionValue(const ExerciseKind& kind, const std::string& option, const std::string& value)
+{
+    if (const auto allowed = kind.values.find(option);
+        allowed != kind.values.end() && std::find(allowed->second.begin(), allowed->second.end(), value) == allowed->second.end())
+        throw BadInput("The option " + option + " of " + kind.name + " takes " + listed(allowed->second) + ", not '" +
+                       value + "'");
+    if (const auto range = kind.ranges.find(option); range != kind.ranges.end()) {
+        const auto number = wholeNumber(value);
+        if (!number || *number < range->second.first || *number > range->second.second)
+            throw BadInput("The option " + option + " of " + kind.name + " takes a whole number from " +
+                           std::to_string(range->second.first) + " to " + std::to_string(range->second.second) +
+                           ", not '" + value + "'");
+    }
+    return optionValue(value);
+}
+
+// The settings the command line gives for the kind, in the order they are applied.
+std::vector<SettingsLayer> configurationLayers(const ExerciseKind& kind, const CommandLine& commandLine)
+{
+    std::vector<SettingsLayer> layers;
+    if (commandLine.has("-config")) {
+        const std::optional<std::string> file = commandLine.value("-config");
+        layers.push_back({configurationFile(file), *file, {}});
+    }
+    SettingsLayer options;
     for (const auto& [option, key] : kind.options) {
         if (!commandLine.has(option))
             continue;
         const std::optional<std::string> value = commandLine.value(option);
         if (!value)
             throw BadInput(option + " needs a value");
-        if (const auto allowed = kind.values.find(option);
-            allowed != kind.values.end() &&
-            std::find(allowed->second.begin(), allowed->second.end(), *value) == allowed->second.end()) {
-            std::string list;
-            for (const std::string& name : allowed->second)
-                list += (list.empty() ? "" : ", ") + name;
-            throw BadInput("The option " + option + " of " + kind.name + " takes " + list + ", not '" + *value + "'");
-        }
-        options[key] = optionValue(*value);
+        options.settings[key] = checkedOptionValue(kind, option, *value);
+        options.options[key] = {option, *value};
     }
-    if (!options.empty())
+    if (!options.settings.empty())
         layers.push_back(std::move(options));
     return layers;
 }
 
+// What a setting stored like this takes, in words, for a value that does not fit.
+std::string takenType(const Json& stored, const Json& value)
+{
+    if (stored.is_boolean())
+        return "true or false";
+    if (stored.is_number_unsigned())
+        return "a whole number from 0";
+    if (stored.is_number_integer())
+        return value.is_number_integer() ? "a whole number from -2147483648 to 2147483647" : "a whole number";
+    if (stored.is_number_float())
+        return "a number";
+    return {};
+}
+
+bool isOfStoredType(const Json& value, const Json& stored)
+{
+    if (stored.is_boolean())
+        return value.is_boolean();
+    if (stored.is_number_unsigned())
+        return value.is_number_unsigned();
+    if (stored.is_number_integer())
+        return value.is_number_unsigned() ? value.get<std::uint64_t>() <= std::uint64_t(INT32_MAX)
+                                          : value.is_number_integer() && value.get<std::int64_t>() >= INT32_MIN &&
+                                                value.get<std::int64_t>() <= INT32_MAX;
+    if (stored.is_number_float())
+        return value.is_number();
+    return true;
+}
+
+// What the file is, as far as its JSON tells.
+std::string jsonKind(const Json& json)
+{
+    if (const auto format = json.find("format"); format != json.end() && *format == "VelmoraDocumentTree")
+        return "a worksheet";
+    if (const auto type = json.find("$(type)"); type != json.end() && type->is_string())
+        return "a stored " + type->get<std::string>();
+    return "JSON of another kind";
+}
+
+// The layer's settings for a configuration (its settings stored as defaults), refused when they do
+// not fit: for the kind's own configuration, a configuration file that sets none of them; for each,
+// a value of another type than the setting's. An option's text stands for a text setting as it is.
+Json fittedSettings(const SettingsLayer& layer, const std::string& kindName, const Json& defaults, bool kindsOwn)
+{
+    const bool setsAny = std::any_of(layer.settings.items().begin(), layer.settings.items().end(),
+                                     [&defaults](const auto& item) { return defaults.contains(item.key()); });
+    if (kindsOwn && !layer.file.empty() && !layer.settings.empty() && !setsAny)
+        throw BadInput("The configuration file '" + layer.file + "' is " + jsonKind(layer.settings) + ", not a " +
+                       kindName + " configuration: it holds none of its settings");
+    Json fitted = layer.settings;
+    for (auto item = fitted.begin(); item != fitted.end(); ++item) {
+        const std::string& key = item.key();
+        Json& value = item.value();
+        const auto stored = defaults.find(key);
+        if (stored == defaults.end())
+            continue;
+        const auto option = layer.options.find(key);
+        if (stored->is_string() && option != layer.options.end())
+            value = option->second.second;
+        if (isOfStoredType(value, *stored))
+            continue;
+        const std::string taken = takenType(*stored, value);
+        if (option != layer.options.end())
+            throw BadInput("The option " + option->second.first + " of " + kindName + " takes " + taken + ", not '" +
+                           option->second.second + "'");
+        throw BadInput("The configuration file '" + layer.file + "' does not fit '" + kindName + "': \"" + key +
+                       "\" takes " + taken + ", not " + value.dump());
+    }
+    return fitted;
+}
+
 // The settings the command line gave, each key once with the value applied last: "key": value, or
 // the key alone for a list or an object.
-std::string givenSettings(const std::vector<Json>& layers)
+std::string givenSettings(const std::vector<SettingsLayer>& layers)
 {
     Json given = Json::object();
-    for (const Json& layer : layers)
-        for (const auto& [key, value] : layer.items())
+    for (const SettingsLayer& layer : layers)
+        for (const auto& [key, value] : layer.settings.items())
             given[key] = value;
     std::string text;
     for (const auto& [key, value] : given.items()) {
@@ -141,7 +255,7 @@ std::string givenSettings(const std::vector<Json>& layers)
 }
 
 std::string unusableSettingsText(const UnusableSettings& unusable, const std::string& kindName,
-                                 const std::vector<Json>& layers)
+                                 const std::vector<SettingsLayer>& layers)
 {
     const std::string given = givenSettings(layers);
     const std::string settings = given.empty() ? "its default settings" : "the settings " + given;
@@ -220,12 +334,6 @@ std::string exerciseText(const exercise::IExercise& exercise)
     return text;
 }
 
-CommandLine commandLineOf(const Hostwork::IDorvaneApplication& application)
-{
-    return {[&application](const std::string& name) { return application.hasCommandLineParam(name); },
-            [&application](const std::string& name) { return application.commandLineParamValueAsString(name); }};
-}
-
 int runExerciseJob(const std::shared_ptr<IObjectRegistry>& registry, const ExerciseKinds& kinds,
                    const CommandLine& commandLine, std::ostream& out, std::ostream& err)
 {
@@ -240,12 +348,19 @@ int runExerciseJob(const std::shared_ptr<IObjectRegistry>& registry, const Exerc
             throw BadInput("Unknown exercise kind '" + *name + "' (-exercise alone lists the kinds)");
         if (commandLine.has("-seed"))
             generator::MathUtils::DefaultRandomEngineProvider::instance().engine().seed(seedFrom(commandLine.value("-seed")));
-        const std::vector<Json> layers = configurationLayers(*kind, commandLine);
+        const std::vector<SettingsLayer> layers = configurationLayers(*kind, commandLine);
         const auto readers = factoryManager(registry);
+        // A kind configures its own configuration first, then what it keeps beside it.
+        bool kindsOwn = true;
         const Configure configure = [&](exercise::IExerciseConfig& config) {
-            for (const Json& layer : layers) {
+            const Json defaults = config.toJson(JsonPointer(), std::make_shared<serialization::SerializationObjectManager>());
+            std::vector<Json> fitted;
+            for (const SettingsLayer& layer : layers)
+                fitted.push_back(fittedSettings(layer, kind->name, defaults, kindsOwn));
+            kindsOwn = false;
+            for (const Json& settings : fitted) {
                 try {
-                    serialization::DeSerializer deserializer(readers, layer);
+                    serialization::DeSerializer deserializer(readers, settings);
                     config.fromJson(JsonPointer(), deserializer.root(), &deserializer);
                 } catch (const std::exception& e) {
                     throw BadInput(std::string("The configuration does not fit '") + kind->name + "': " + e.what());
@@ -260,13 +375,13 @@ int runExerciseJob(const std::shared_ptr<IObjectRegistry>& registry, const Exerc
             throw BadInput(unusableSettingsText(unusable, kind->name, layers));
         }
         if (!exercise || exercise->getElementCount() == 0) {
-            err << "No " << kind->name << " exercise could be generated from this configuration\n";
+            MessageLine(err) << "No " << kind->name << " exercise could be generated from this configuration";
             return 1;
         }
         printExercise(*kind, *manager, *exercise, out);
         return 0;
     } catch (const BadInput& e) {
-        err << e.what() << '\n';
+        MessageLine(err) << e.what();
         return 2;
     }
 }

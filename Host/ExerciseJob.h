@@ -3,6 +3,8 @@
 // The host's -exercise job: builds one exercise of a kind through the generator manager and prints
 // it as plain text (a "?" where the pupil fills in) and as JSON.
 
+#include <Host/CommandLine.h>
+
 #include <Drillforge/DrillforgeManager.h>
 #include <Drillforge/IExercise.h>
 #include <Drillforge/IExerciseConfig.h>
@@ -12,6 +14,7 @@
 #include <Serialization/EnumNameTable.h>
 #include <Serialization/Json.h>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <iosfwd>
@@ -25,10 +28,6 @@
 
 namespace JXV {
 class IObjectRegistry;
-}
-
-namespace JXV::Hostwork {
-class IDorvaneApplication;
 }
 
 namespace JXV::Host {
@@ -54,6 +53,9 @@ struct ExerciseKind
     // The values of the options whose values are a fixed set (an enumeration's stored names or
     // numbers): the configuration would take any other as its default, so the job refuses it.
     std::map<std::string, std::vector<std::string>> values;
+    // The ranges of the whole-number options whose settings the kind limits (first to last): a value
+    // outside is refused naming the range.
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> ranges;
 };
 
 // The names an enumeration is stored under.
@@ -79,6 +81,13 @@ inline std::vector<std::string> storedNumbers(int first, int last)
 inline ExerciseKind taking(ExerciseKind kind, std::map<std::string, std::vector<std::string>> values)
 {
     kind.values = std::move(values);
+    return kind;
+}
+
+// The kind with the ranges of its whole-number options.
+inline ExerciseKind ranging(ExerciseKind kind, std::map<std::string, std::pair<std::int64_t, std::int64_t>> ranges)
+{
+    kind.ranges = std::move(ranges);
     return kind;
 }
 
@@ -193,16 +202,6 @@ private:
 
 // The kinds this host knows: each kind joins with one line in ExerciseKinds.cpp.
 const ExerciseKinds& hostExerciseKinds();
-
-// What the job reads of the command line: whether a parameter is given, and the argument after it.
-struct CommandLine
-{
-    std::function<bool(const std::string&)> has;
-    std::function<std::optional<std::string>(const std::string&)> value;
-};
-
-// The application's own command line.
-CommandLine commandLineOf(const Hostwork::IDorvaneApplication& application);
 
 // -exercise alone lists the kinds; -exercise <Kind> [-seed S] [-config FILE] [kind options] builds
 // one. Returns the exit status: 0 done, 1 no exercise could be generated from usable settings, 2 bad

@@ -40,8 +40,8 @@ const ExerciseKinds& hostExerciseKinds()
         ExerciseKinds result;
         const std::vector<std::string> operations = storedNames<exercise::ArithmeticOperation>();
         result.add(taking(plainExerciseKind<generator::ArithmeticTableDrillforge, exercise::ArithmeticTableExerciseConfig>("ArithmeticTable", {{"-operation", "arithmeticOperation"}, {"-space", "numberSpace"}}), {{"-operation", operations}}));
-        result.add(taking(boundExerciseKind<NumberHouseDrillforge, NumberHouseExercise, NumberHouseExerciseConfig>("NumberHouse", {{"-levels", "numLevels"}, {"-scheme", "visibilityScheme"}}, numberHouseFigure), {{"-scheme", storedNumbers(0, 5)}}));
-        result.add(taking(boundExerciseKind<NumberPyramidDrillforge, NumberPyramidExercise, NumberPyramidExerciseConfig>("NumberPyramid", {{"-levels", "numLevels"}, {"-scheme", "visibilityScheme"}}, numberPyramidFigure), {{"-scheme", storedNumbers(0, 4)}}));
+        result.add(ranging(taking(boundExerciseKind<NumberHouseDrillforge, NumberHouseExercise, NumberHouseExerciseConfig>("NumberHouse", {{"-levels", "numLevels"}, {"-scheme", "visibilityScheme"}}, numberHouseFigure), {{"-scheme", storedNumbers(0, 5)}}), {{"-levels", {1, NumberHouseExerciseConfig::kMaxLevels}}}));
+        result.add(ranging(taking(boundExerciseKind<NumberPyramidDrillforge, NumberPyramidExercise, NumberPyramidExerciseConfig>("NumberPyramid", {{"-levels", "numLevels"}, {"-scheme", "visibilityScheme"}}, numberPyramidFigure), {{"-scheme", storedNumbers(0, 4)}}), {{"-levels", {NumberPyramidExerciseConfig::kMinLevels, NumberPyramidExerciseConfig::kMaxLevels}}}));
         result.add(plainExerciseKind<generator::ArrowImageDrillforge, exercise::ArrowImageExerciseConfig>("ArrowImage", {{"-space", "numberSpace"}}));
         result.add(plainExerciseKind<generator::NumberComparisonDrillforge, exercise::NumberComparisonExerciseConfig>("NumberComparison", {{"-count", "exerciseCount"}}));
         result.add(taking(geoboardExerciseKind(), {{"-type", storedNames<exercise::geoboard::ExerciseType>()}}));

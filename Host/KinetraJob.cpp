@@ -1,5 +1,7 @@
 #include <Host/KinetraJob.h>
 
+#include <Core/MessageLine.h>
+
 #include <Host/InputFile.h>
 #include <Host/KinetraRoad.h>
 
@@ -17,15 +19,19 @@ namespace {
 // Every error line of the two jobs: the scene file, then what went wrong.
 void printFailure(std::ostream& err, const QString& file, const std::string& what)
 {
-    err << "Failed: " << file.toStdString() << ": " << what << '\n';
+    MessageLine(err) << "Failed: " << file.toStdString() << ": " << what;
 }
 
-// The scene of the file, or empty after its error line.
+// The scene of the file, or empty after its error line. Its behaviour graph is built while reading,
+// on a second scene of the file (building changes the scene), so a node the engine cannot make is
+// bad input like any other fault of the file.
 std::optional<KinetraScript> readScene(const QString& file, std::ostream& err)
 {
     try
     {
-        return readKinetraScriptFile(file, makeKinetraBehavior);
+        KinetraScript script = readKinetraScriptFile(file, makeKinetraBehavior);
+        checkKinetraGraph(readKinetraScriptFile(file, makeKinetraBehavior));
+        return script;
     }
     catch (const std::exception& error)
     {
@@ -86,7 +92,7 @@ int runKinetraSimulateJob(const QString& file, std::ostream& out, std::ostream& 
         if (!script->hasExpectations || run.error != script->expectedError)
             printed.error.reset();
         for (const auto& line : kinetraRunLines(printed))
-            out << line << '\n';
+            printMessageLine(out, line);
         if (!script->hasExpectations)
         {
             if (run.error)

@@ -183,6 +183,18 @@ void makeKinetraBehavior(const std::shared_ptr<Kinetra::IItem>& item, const Json
     }
 }
 
+void checkKinetraGraph(const KinetraScript& freshScript)
+{
+    try
+    {
+        Kinetra::GraphBuilder::create(freshScript.document)->buildGraph();
+    }
+    catch (const std::exception& error)
+    {
+        JXV_THROW(BaseException, std::string("Scene file: its behaviour graph cannot be built: ") + error.what());
+    }
+}
+
 KinetraRun simulateKinetraScript(const KinetraScript& script)
 {
     KinetraRun run;

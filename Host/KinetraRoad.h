@@ -37,6 +37,12 @@ struct KinetraRun
     std::optional<std::string> error;
 };
 
+// Builds the behaviour graph of a freshly read scene, as the export and the simulation build it: a
+// node or connection the engine cannot make is the scene file's fault, a BaseException saying so
+// ("Scene file: its behaviour graph cannot be built: ..."). Building changes the scene: use it only
+// for the check.
+void checkKinetraGraph(const KinetraScript& freshScript);
+
 // Builds the script's graph without folding it (the input event handler stays), connects the items
 // to the nodes that drive them and runs the steps on a new simulator.
 KinetraRun simulateKinetraScript(const KinetraScript& script);

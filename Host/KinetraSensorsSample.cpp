@@ -1,5 +1,7 @@
 #include <Host/KinetraSensorsSample.h>
 
+#include <Core/MessageLine.h>
+
 #include <Kinetra/BehaviorGraph.h>
 #include <Kinetra/behaviors/GenericBehavior.h>
 #include <Kinetra/graphCreation/GraphBuilder.h>
@@ -124,7 +126,7 @@ int runKinetraSensorsSample(std::ostream& out, std::ostream& err)
         }
         return 0;
     } catch (const std::exception& exception) {
-        err << "The sensor sample failed: " << exception.what() << '\n';
+        MessageLine(err) << "The sensor sample failed: " << exception.what();
         return 1;
     }
 }

@@ -14,6 +14,7 @@
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/IObjectRegistry.h>
 #include <Core/ApplicationConfiguration.h>
+#include <Core/MessageLine.h>
 
 #include <QDir>
 #include <QFile>
@@ -96,16 +97,16 @@ int openDownloaded(const std::shared_ptr<IObjectRegistry>& registry, BazaroContr
     const auto id = static_cast<unsigned long>(worksheet->marketplaceInfo().id);
     const auto bytes = controller.downloadDocument(worksheet, true, false);
     if (!bytes) {
-        err << "The marketplace worksheet #" << id << " could not be downloaded\n";
+        MessageLine(err) << "The marketplace worksheet #" << id << " could not be downloaded";
         return 1;
     }
     const QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("marketplace-%1.json").arg(id));
     if (!folder.isValid() || !writeFile(file, *bytes)) {
-        err << "The marketplace worksheet #" << id << " could not be stored\n";
+        MessageLine(err) << "The marketplace worksheet #" << id << " could not be stored";
         return 1;
     }
-    out << "Downloaded marketplace worksheet #" << id << " '" << worksheet->getName().toStdString() << "' ("
+    out << "Downloaded marketplace worksheet #" << id << " '" << escapeControlCharacters(worksheet->getName().toStdString()) << "' ("
         << bytes->size() << " bytes)\n";
     describeDocument(registry, file, out);
     return 0;
@@ -135,7 +136,7 @@ std::shared_ptr<BazaroController> startMarketplaceController(const std::shared_p
             },
             nullptr);
     } catch (const BaseException& error) {
-        err << "No marketplace controller: " << error.what() << '\n';
+        MessageLine(err) << "No marketplace controller: " << error.what();
         return nullptr;
     }
     *self = controller;
@@ -149,17 +150,17 @@ int runMarketplaceDownload(const std::shared_ptr<IObjectRegistry>& registry,
     bool valid = false;
     const unsigned long id = QString::fromStdString(number).toULong(&valid, 10);
     if (!valid || id == 0) {
-        err << "-marketplace needs a worksheet number, not '" << number << "'\n";
+        MessageLine(err) << "-marketplace needs a worksheet number, not '" << number << "'";
         return 2;
     }
     if (!controller) {
-        err << "The marketplace is not available\n";
+        MessageLine(err) << "The marketplace is not available";
         return 1;
     }
     ensureDownloadCatalogue(registry);
     const auto worksheet = controller->documentById(id);
     if (!worksheet) {
-        err << "No marketplace worksheet has the number " << id << '\n';
+        MessageLine(err) << "No marketplace worksheet has the number " << id;
         return 1;
     }
     return openDownloaded(registry, *controller, worksheet, out, err);

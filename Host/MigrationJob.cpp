@@ -4,6 +4,7 @@
 #include <Trovia/UserContentMigrator.h>
 
 #include <Core/BaseException.h>
+#include <Core/MessageLine.h>
 
 #include <QFileInfo>
 
@@ -50,7 +51,7 @@ void printUserContentMigration(IObjectRegistry& registry, std::ostream& out)
         out << ", available " << figure(driver->availableSpaceInBytes()) << ", required "
             << figure(driver->requiredSpaceInBytes()) << ", demanded " << figure(driver->demandedSpaceInBytes());
     } catch (const BaseException& error) {
-        out << ", space unknown (" << error.what() << ")";
+        out << ", space unknown (" << escapeControlCharacters(error.what()) << ")";
     }
     out << '\n';
 }
@@ -61,20 +62,20 @@ int runUserContentMigration(IObjectRegistry& registry, std::ostream& out, std::o
     const nod::scoped_connection progress = driver->progressSignal()->connect(
         [&out](const QString& title, std::uint64_t step, std::uint64_t stepCount, std::uint64_t contentsDone,
                std::uint64_t contentsTotal, std::uint64_t groupsDone, std::uint64_t groupsTotal) {
-            out << "progress: " << title.toStdString() << ' ' << step << '/' << stepCount << " contents "
+            out << "progress: " << escapeControlCharacters(title.toStdString()) << ' ' << step << '/' << stepCount << " contents "
                 << contentsDone << '/' << contentsTotal << " groups " << groupsDone << '/' << groupsTotal << '\n';
         });
     const nod::scoped_connection events = driver->eventHistory()->eventAddedSignal().connect(
         [&out](const EventHistory::EventPtr& event) {
-            out << "event: " << event->type() << ": " << event->logMsg().toStdString() << '\n';
+            out << "event: " << event->type() << ": " << escapeControlCharacters(event->logMsg().toStdString()) << '\n';
         });
     if (!registry.getObjectIfAvailable<content::al::IUserContentManager>(content::al::IUserContentManager::ID))
-        err << "No user content manager is registered: no category can be imported\n";
+        MessageLine(err) << "No user content manager is registered: no category can be imported";
     out << "User content migration: state " << stateText(driver->state()) << '\n';
     try {
         driver->start();
     } catch (const BaseException& error) {
-        err << "Failed: " << error.what() << '\n';
+        MessageLine(err) << "Failed: " << error.what();
     }
     printUserContentMigration(registry, out);
     const auto state = driver->state();

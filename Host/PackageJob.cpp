@@ -12,6 +12,7 @@
 #include <Core/JsonUtils.h>
 
 #include <Core/FileSystem/IPathFactory.h>
+#include <Core/MessageLine.h>
 
 #include <QDate>
 #include <QFileInfo>
@@ -42,25 +43,25 @@ int describePackage(IObjectRegistry& registry, const QString& file, std::ostream
         package = std::dynamic_pointer_cast<trovia::AssetPackage>(
             factory->createContent(paths->createPath(file), nullptr, true, std::string()));
         if (!package) {
-            err << "Not an asset package: " << file.toStdString() << withReasons(held.takeReasons()) << '\n';
+            MessageLine(err) << "Not an asset package: " << file.toStdString() << withReasons(held.takeReasons());
             return 2;
         }
     }
     package->init();
-    out << "Package \"" << package->getName().toStdString() << "\" #" << package->productID() << ", version "
-        << package->version().text().toStdString() << (package->previewFlag() ? " (preview)" : "") << '\n';
+    out << "Package \"" << escapeControlCharacters(package->getName().toStdString()) << "\" #" << package->productID() << ", version "
+        << escapeControlCharacters(package->version().text().toStdString()) << (package->previewFlag() ? " (preview)" : "") << '\n';
     const QVariantMap metaData = package->metaData();
     out << "Metadata:\n";
     for (auto it = metaData.constBegin(); it != metaData.constEnd(); ++it)
-        out << "  " << it.key().toStdString() << ": " << shown(it.value()) << '\n';
+        out << "  " << escapeControlCharacters(it.key().toStdString()) << ": " << escapeControlCharacters(shown(it.value())) << '\n';
     out << "Filters: " << package->filterList().size() << '\n';
     for (const auto& filter : package->filterList())
-        out << "  " << filter.name.toStdString() << ": " << filter.values.join(QStringLiteral(", ")).toStdString() << '\n';
+        out << "  " << escapeControlCharacters(filter.name.toStdString()) << ": " << escapeControlCharacters(filter.values.join(QStringLiteral(", ")).toStdString()) << '\n';
     out << "Contents: " << package->contents().size() << '\n';
     for (const auto& item : package->contents()) {
-        out << "  " << item->getName().toStdString() << " (" << item->getType() << ")";
+        out << "  " << escapeControlCharacters(item->getName().toStdString()) << " (" << item->getType() << ")";
         if (item->hasMetaData(QStringLiteral("Category")))
-            out << " in \"" << item->getMetaDataValue(QStringLiteral("Category")).toString().toStdString() << '"';
+            out << " in \"" << escapeControlCharacters(item->getMetaDataValue(QStringLiteral("Category")).toString().toStdString()) << '"';
         out << '\n';
     }
     return 0;
@@ -97,15 +98,15 @@ int describeContents(IObjectRegistry& registry, const QString& file, std::ostrea
             // without a word because package walks offer it every XML file.
             if (reasons.empty() && path->suffix() == QLatin1String("xml"))
                 reasons = "it is not a story collection (its first element is not <stories>)";
-            err << "No content in " << file.toStdString() << withReasons(reasons) << '\n';
+            MessageLine(err) << "No content in " << file.toStdString() << withReasons(reasons);
             return 2;
         }
         out << "Contents: " << contents.size() << '\n';
         for (const auto& item : contents) {
-            out << "  \"" << item->getName().toStdString() << "\" (" << item->getType() << ")";
+            out << "  \"" << escapeControlCharacters(item->getName().toStdString()) << "\" (" << item->getType() << ")";
             const auto* basic = dynamic_cast<const content::AbstractBasicContent*>(item.get());
             if (basic && !basic->tags().isEmpty())
-                out << " tags \"" << basic->tags().join(QStringLiteral("\", \"")).toStdString() << '"';
+                out << " tags \"" << escapeControlCharacters(basic->tags().join(QStringLiteral("\", \"")).toStdString()) << '"';
             if (const auto document = std::dynamic_pointer_cast<trovia::QvDocumentContent>(item)) {
                 const QImage preview = document->previewHolder()->getValue();
                 out << ", " << document->pageCount() << " pages, preview " << preview.width() << " x "
@@ -116,7 +117,7 @@ int describeContents(IObjectRegistry& registry, const QString& file, std::ostrea
             out << '\n';
         }
     } catch (const FileLoadException& error) {
-        err << cannotRead(file, readFailureCause(error)) << '\n';
+        MessageLine(err) << cannotRead(file, readFailureCause(error));
         return 2;
     }
     return 0;

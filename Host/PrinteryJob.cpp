@@ -6,6 +6,7 @@
 #include <Core/IApplicationConfiguration.h>
 #include <Core/IObjectRegistry.h>
 #include <Core/ApplicationConfiguration.h>
+#include <Core/MessageLine.h>
 
 namespace JXV::Host {
 
@@ -28,26 +29,25 @@ int runPrinteryJob(const std::shared_ptr<IObjectRegistry>& registry, const QStri
         << (result == IPrinteryServer::Connected ? "connected" : result == IPrinteryServer::NotAvailable ? "not available" : "failed")
         << '\n';
     if (!errors.isEmpty())
-        out << "Messages: " << errors.toStdString() << '\n';
+        out << "Messages: " << escapeControlCharacters(errors.toStdString()) << '\n';
     for (const BindingFeatures& binding : client->supportedFeatures().bindings) {
-        out << "Binding " << static_cast<int>(binding.binding) << " " << binding.name.toStdString() << ": up to "
+        out << "Binding " << static_cast<int>(binding.binding) << " " << escapeControlCharacters(binding.name.toStdString()) << ": up to "
             << binding.maxSupportedPages << " pages in steps of " << binding.pageCountStep << ", "
-            << binding.deliveryTimeInDays.toStdString() << " days;";
+            << escapeControlCharacters(binding.deliveryTimeInDays.toStdString()) << " days;";
         for (const PaperSizeAndFormat& format : binding.supportedPaperFormats)
-            out << " [" << format.toTranslatedNiceNameString().toStdString() << "]";
+            out << " [" << escapeControlCharacters(format.toTranslatedNiceNameString().toStdString()) << "]";
         out << '\n';
     }
-    out << "Last error: " << client->lastErrorMessage().toStdString() << '\n';
+    out << "Last error: " << escapeControlCharacters(client->lastErrorMessage().toStdString()) << '\n';
     if (result == IPrinteryServer::Connected)
         return 0;
     // The client keeps no address it refused.
     const QString address = client->serverBaseUrl().isEmpty() ? url : client->serverBaseUrl();
-    err << "Failed: the print shop at '" << address.toStdString() << "' "
+    MessageLine(err) << "Failed: the print shop at '" << address.toStdString() << "' "
         << (result == IPrinteryServer::NotAvailable ? "is not available" : "could not be connected") << ": "
         << (!warned.empty()                        ? warned
             : client->lastErrorMessage().isEmpty() ? errors.toStdString()
-                                                   : client->lastErrorMessage().toStdString())
-        << '\n';
+                                                   : client->lastErrorMessage().toStdString());
     return 1;
 }
 

@@ -7,6 +7,7 @@
 
 #include <Core/BaseException.h>
 #include <Core/IObjectRegistry.h>
+#include <Core/MessageLine.h>
 #include <Plinth/IGenericNodeFactory.h>
 #include <Serialization/DeSerializer.h>
 #include <Serialization/ISerializationFactoryManager.h>
@@ -136,7 +137,7 @@ int renderFirstPageTables(const INode& document, const QString& pngFile, std::os
     if (hierarchy && hierarchy->childCount() > 0)
         collectItems(hierarchy->child(0), items);
     if (items.tables.empty() && items.charts.empty()) {
-        err << "Failed: no table or chart on the first page: nothing drawn into " << pngFile.toStdString() << '\n';
+        MessageLine(err) << "Failed: no table or chart on the first page: nothing drawn into " << pngFile.toStdString();
         return 1;
     }
 
@@ -155,7 +156,7 @@ int renderFirstPageTables(const INode& document, const QString& pngFile, std::os
         paintChart(painter, *chart);
     const QImage& image = painter.finish();
     if (!image.save(pngFile, "PNG")) {
-        err << "Failed: the picture could not be written to " << pngFile.toStdString() << '\n';
+        MessageLine(err) << "Failed: the picture could not be written to " << pngFile.toStdString();
         return 1;
     }
     const auto counted = [](std::size_t count, const char* one, const char* many) {

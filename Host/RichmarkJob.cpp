@@ -1,6 +1,7 @@
 #include <Host/RichmarkJob.h>
 
 #include <Core/IObjectRegistry.h>
+#include <Core/MessageLine.h>
 #include <Host/DocumentTree.h>
 #include <Host/InputFile.h>
 #include <Host/SampleDocument.h>
@@ -71,14 +72,14 @@ std::optional<RtfConversion> convertRtfFile(const QString& rtfFile, std::ostream
         } catch (const std::ios_base::failure&) {
             continue;
         } catch (const std::logic_error& error) {
-            err << "Cannot convert " << rtfFile.toStdString() << ": " << error.what() << '\n';
+            MessageLine(err) << "Cannot convert " << rtfFile.toStdString() << ": " << error.what();
             return std::nullopt;
         }
         const auto end = std::find(out.begin(), out.end(), '\0');
         result.html = decodeHtml(out.data(), int(end - out.begin()));
         return result;
     }
-    err << "Cannot convert " << rtfFile.toStdString() << ": the document is too large\n";
+    MessageLine(err) << "Cannot convert " << rtfFile.toStdString() << ": the document is too large";
     return std::nullopt;
 }
 
@@ -122,7 +123,7 @@ int runRtfJob(const QString& rtfFile, const std::optional<QString>& output, std:
     if (output) {
         QFile file(*output);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(html) != html.size()) {
-            err << "Cannot write " << output->toStdString() << '\n';
+            MessageLine(err) << "Cannot write " << output->toStdString();
             return 1;
         }
         out << "Wrote " << html.size() << " bytes of HTML to " << output->toStdString() << '\n';

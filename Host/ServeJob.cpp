@@ -5,6 +5,7 @@
 #include <Wirely/HttpServer.h>
 
 #include <Core/EventHistory.h>
+#include <Core/MessageLine.h>
 
 #include <Host/InputFile.h>
 
@@ -31,14 +32,6 @@ constexpr qint64 kMaxContentBytes = qint64(1) << 31;
 volatile std::sig_atomic_t g_stopRequested = 0;
 
 void requestStop(int) { g_stopRequested = 1; }
-
-std::optional<std::string> valueOf(const std::vector<std::string>& args, const std::string& option)
-{
-    for (std::size_t i = 0; i + 1 < args.size(); ++i)
-        if (args[i] == option)
-            return args[i + 1];
-    return std::nullopt;
-}
 
 // "A-B": two port numbers, the first not above the second.
 std::optional<std::pair<int, int>> parsePorts(const std::string& text)
@@ -74,25 +67,25 @@ bool isWebOrigin(const std::string& text)
 
 } // namespace
 
-int runServeJob(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runServeJob(const CommandLine& commandLine, std::ostream& out, std::ostream& err)
 {
-    const auto file = valueOf(args, "-serve");
-    const auto origin = valueOf(args, "-origin");
+    const auto file = commandLine.value("-serve");
+    const auto origin = commandLine.value("-origin");
     if (!file || !origin) {
-        err << "-serve needs a file and -origin an origin\n";
+        MessageLine(err) << "-serve needs a file and -origin an origin";
         return 2;
     }
     if (!isWebOrigin(*origin)) {
-        err << "The option -origin needs a web origin such as https://example.org or http://localhost:8080, not '"
-            << *origin << "'\n";
+        MessageLine(err) << "The option -origin needs a web origin such as https://example.org or http://localhost:8080, not '"
+            << *origin << "'";
         return 2;
     }
     std::pair<int, int> ports{kDefaultFirstPort, kDefaultLastPort};
-    if (const auto range = valueOf(args, "-ports")) {
+    if (const auto range = commandLine.value("-ports")) {
         const auto parsed = parsePorts(*range);
         if (!parsed) {
-            err << "The option -ports needs a range A-B of ports from 1 to 65535, such as 60100-60120, not '" << *range
-                << "'\n";
+            MessageLine(err) << "The option -ports needs a range A-B of ports from 1 to 65535, such as 60100-60120, not '" << *range
+                << "'";
             return 2;
         }
         ports = *parsed;
@@ -100,13 +93,12 @@ int runServeJob(const std::vector<std::string>& args, std::ostream& out, std::os
     // An empty file is served as it is.
     const QString name = QString::fromStdString(*file);
     if (const auto problem = inputFileProblem(name); problem && !(QFileInfo(name).isFile() && QFileInfo(name).size() == 0)) {
-        err << cannotRead(name, *problem) << '\n';
+        MessageLine(err) << cannotRead(name, *problem);
         return 2;
     }
     QFile input(name);
     if (!input.open(QIODevice::ReadOnly) || input.size() > kMaxContentBytes) {
-        err << cannotRead(name, input.isOpen() ? "the file is larger than 2 GiB" : input.errorString().toStdString())
-            << '\n';
+        MessageLine(err) << cannotRead(name, input.isOpen() ? "the file is larger than 2 GiB" : input.errorString().toStdString());
         return 2;
     }
     const auto content = std::make_shared<QByteArray>(input.readAll());
@@ -114,7 +106,7 @@ int runServeJob(const std::vector<std::string>& args, std::ostream& out, std::os
     std::mutex printing;
     const auto print = [&out, &printing](const EventHistory::EventPtr& event) {
         const std::lock_guard lock(printing);
-        out << event->type() << ": " << dynamic_cast<const network::AbstractNetworkEventDesc&>(*event).details().toStdString()
+        out << event->type() << ": " << escapeControlCharacters(dynamic_cast<const network::AbstractNetworkEventDesc&>(*event).details().toStdString())
             << std::endl;
     };
     {
@@ -126,7 +118,7 @@ int runServeJob(const std::vector<std::string>& args, std::ostream& out, std::os
         server.addGetStaticContentRoute("/ping", "text/plain", "pong", network::RouteOptions{true, true, 404});
         const auto port = server.reserveFreePortOnLocalhostFromRange(ports.first, ports.second);
         if (!port) {
-            err << "No free port in " << ports.first << '-' << ports.second << '\n';
+            MessageLine(err) << "No free port in " << ports.first << '-' << ports.second;
             return 1;
         }
         {
@@ -136,7 +128,7 @@ int runServeJob(const std::vector<std::string>& args, std::ostream& out, std::os
         std::signal(SIGINT, requestStop);
         std::signal(SIGTERM, requestStop);
         if (!server.startServerOnLocalhost()) {
-            err << "The server did not start\n";
+            MessageLine(err) << "The server did not start";
             return 1;
         }
         // The signal may reach any thread: the flag is polled.
@@ -146,11 +138,11 @@ int runServeJob(const std::vector<std::string>& args, std::ostream& out, std::os
     return 0;
 }
 
-int runTldJob(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runTldJob(const CommandLine& commandLine, std::ostream& out, std::ostream& err)
 {
-    const auto host = valueOf(args, "-tld");
+    const auto host = commandLine.value("-tld");
     if (!host) {
-        err << "-tld needs a host name\n";
+        MessageLine(err) << "-tld needs a host name";
         return 2;
     }
     out << (network::utils::TopLevelDomainValidator::hasValidTLD(*host) ? "true" : "false") << '\n';

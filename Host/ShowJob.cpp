@@ -32,6 +32,7 @@
 #include <Core/EventHistory.h>
 
 #include <Core/FileSystem/IPathFactory.h>
+#include <Core/MessageLine.h>
 
 #include <Strata/IApplication.h>
 
@@ -286,8 +287,8 @@ int runShowJob(std::shared_ptr<IObjectRegistry> registry, const QString& widget,
     const bool toolbar = toolbarShowcaseNames().contains(widget);
     const bool marketplace = marketplaceShowcaseNames().contains(widget);
     if (found == makers().end() && staged == stagedMakers().end() && !message && !toolbar && !marketplace) {
-        err << "Unknown widget '" << widget.toStdString() << "'; known: "
-            << showableWidgets().join(QStringLiteral(", ")).toStdString() << '\n';
+        MessageLine(err) << "Unknown widget '" << widget.toStdString() << "'; known: "
+            << showableWidgets().join(QStringLiteral(", ")).toStdString();
         return 2;
     }
     int pageIndex = 0;
@@ -296,7 +297,7 @@ int runShowJob(std::shared_ptr<IObjectRegistry> registry, const QString& widget,
         pageIndex = QString::fromStdString(*page).toInt(&ok);
         if (!ok || pageIndex < 0 || pageIndex >= uibase::boardwork::BoardworkIntroductionDialog::pageCount ||
             widget != QLatin1String("boardwork-intro")) {
-            err << "-page needs boardwork-intro and a page from 0 to 8\n";
+            MessageLine(err) << "-page needs boardwork-intro and a page from 0 to 8";
             return 2;
         }
     }
@@ -321,13 +322,13 @@ int runShowJob(std::shared_ptr<IObjectRegistry> registry, const QString& widget,
     for (const QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible())
             for (const QString& problem : hiddenWidgets(*window))
-                err << "Not fully visible: " << problem.toStdString() << '\n';
+                MessageLine(err) << "Not fully visible: " << problem.toStdString();
     }
     const QPixmap picture = pictured->grab();
     pictured->hide();
     shown->hide();
     if (!picture.save(file, "PNG")) {
-        err << "Could not write " << file.toStdString() << '\n';
+        MessageLine(err) << "Could not write " << file.toStdString();
         return 1;
     }
     out << "Wrote " << widget.toStdString() << " to " << file.toStdString() << " (" << picture.width() << " x "

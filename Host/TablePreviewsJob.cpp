@@ -1,5 +1,7 @@
 #include <Host/TablePreviewsJob.h>
 
+#include <Core/MessageLine.h>
+
 #include <Tessel/table/TableXFormatManager.h>
 
 #include <QDir>
@@ -16,7 +18,7 @@ constexpr int previewHeight = 100;
 bool writePicture(const QImage& image, const QString& fileName, std::ostream& out, std::ostream& err)
 {
     if (image.isNull() || !image.save(fileName, "PNG")) {
-        err << "The preview " << fileName.toStdString() << " could not be written\n";
+        MessageLine(err) << "The preview " << fileName.toStdString() << " could not be written";
         return false;
     }
     out << "Wrote " << fileName.toStdString() << " (" << image.width() << " x " << image.height() << ")\n";
@@ -34,11 +36,11 @@ int writeTablePreviews(const std::shared_ptr<IObjectRegistry>& registry, const Q
     const auto manager =
         std::dynamic_pointer_cast<TableXFormatManager>(registry->getObject<ITableXFormatManager>(ITableXFormatManager::ID));
     if (!manager) {
-        err << "The table format manager cannot render previews\n";
+        MessageLine(err) << "The table format manager cannot render previews";
         return 1;
     }
     if (!QDir().mkpath(folder)) {
-        err << "The folder " << folder.toStdString() << " could not be made\n";
+        MessageLine(err) << "The folder " << folder.toStdString() << " could not be made";
         return 1;
     }
     const QDir target(folder);

@@ -1,5 +1,7 @@
 #include <Host/TermsJob.h>
 
+#include <Core/MessageLine.h>
+
 #include <Drillforge/GraphBased/GraphBasedExerciseConfig.h>
 #include <Drillforge/GraphBased/GraphBasedGeneratorComponent.h>
 #include <Drillforge/MathUtils.h>
@@ -51,14 +53,14 @@ int runTermsJob(const CommandLine& commandLine, std::ostream& out, std::ostream&
     const std::optional<std::string> name = commandLine.value("-terms");
     const auto found = name ? operations().find(*name) : operations().end();
     if (found == operations().end()) {
-        err << "-terms needs an operation: Addition, Subtraction, Multiplication or Division\n";
+        MessageLine(err) << "-terms needs an operation: Addition, Subtraction, Multiplication or Division";
         return 2;
     }
     int count = kDefaultCount;
     if (commandLine.has("-count")) {
         const auto given = wholeNumber<int>(commandLine.value("-count"), kLargestCount);
         if (!given || *given < 1) {
-            err << "-count needs a whole number from 1 to " << kLargestCount << '\n';
+            MessageLine(err) << "-count needs a whole number from 1 to " << kLargestCount;
             return 2;
         }
         count = *given;
@@ -66,7 +68,7 @@ int runTermsJob(const CommandLine& commandLine, std::ostream& out, std::ostream&
     if (commandLine.has("-seed")) {
         const auto seed = wholeNumber<std::uint32_t>(commandLine.value("-seed"), UINT32_MAX);
         if (!seed) {
-            err << "-seed needs a whole number from 0 to 4294967295\n";
+            MessageLine(err) << "-seed needs a whole number from 0 to 4294967295";
             return 2;
         }
         generator::MathUtils::DefaultRandomEngineProvider::instance().engine().seed(*seed);
@@ -80,7 +82,7 @@ int runTermsJob(const CommandLine& commandLine, std::ostream& out, std::ostream&
     for (int i = 0; i < count; ++i) {
         ExerciseResult result = component.newResult(config, operation, drawn, nullptr);
         if (!result.values.isValid()) {
-            err << "No " << *name << " term could be drawn from the default configuration\n";
+            MessageLine(err) << "No " << *name << " term could be drawn from the default configuration";
             return 1;
         }
         out << result.values[0].text << ' ' << sign << ' ' << result.values[1].text << " = " << result.values[2].text

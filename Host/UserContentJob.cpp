@@ -10,6 +10,7 @@
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/FileSystem/IPathProvider.h>
 #include <Core/IObjectRegistry.h>
+#include <Core/MessageLine.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +32,7 @@ void printGroups(const char* title, const IContentGroupSource* source, std::ostr
         return;
     }
     for (const auto& group : source->groups())
-        out << "  " << group->name().toStdString() << " (" << group->contentRefs().size() << " contents)\n";
+        out << "  " << escapeControlCharacters(group->name().toStdString()) << " (" << group->contentRefs().size() << " contents)\n";
 }
 
 // Reads a group file into the source the registry holds; an unusable file is reported and skipped.
@@ -45,7 +46,7 @@ void loadGroups(const IContentGroupSourceSerializer& serializer, const std::shar
         source.removeGroups(source.groups());
         source.addGroups(read->groups());
     } catch (const BaseException& error) {
-        err << error.what() << '\n';
+        MessageLine(err) << error.what();
     }
 }
 
@@ -60,7 +61,7 @@ void printUserContent(const IUserContentManager& manager, std::ostream& out)
     if (events.empty())
         out << "  (none)\n";
     for (const auto& event : events)
-        out << "  " << event->type() << ": " << event->logMsg().toStdString() << '\n';
+        out << "  " << event->type() << ": " << escapeControlCharacters(event->logMsg().toStdString()) << '\n';
 }
 
 UserContentStart prepareUserContent(IObjectRegistry& registry, const std::optional<QString>& folder, std::ostream& err)
@@ -73,7 +74,7 @@ UserContentStart prepareUserContent(IObjectRegistry& registry, const std::option
     if (folder) {
         const QString root = QFileInfo(*folder).absoluteFilePath();
         if (!QDir().mkpath(root)) {
-            err << "Cannot use the folder " << root.toStdString() << '\n';
+            MessageLine(err) << "Cannot use the folder " << root.toStdString();
             return start;
         }
         const std::map<QString, std::pair<QString, std::string>> places = {
@@ -90,7 +91,7 @@ UserContentStart prepareUserContent(IObjectRegistry& registry, const std::option
     try {
         start.root = paths->createPath(QStringLiteral("$(UserContent)"))->absolutePath();
     } catch (const BaseException& error) {
-        err << error.what() << '\n';
+        MessageLine(err) << error.what();
         return start;
     }
     start.usable = true;
@@ -115,7 +116,7 @@ int runUserContentJob(IObjectRegistry& registry, const UserContentStart& start, 
     const auto manager = registry.getObjectIfAvailable<IUserContentManager>(IUserContentManager::ID);
     const auto persistent = registry.getObjectIfAvailable<ContentSourceManager>(ContentSourceManager::PERSISTENT_USER_ID);
     if (!manager || !persistent) {
-        err << "The user content manager is not registered\n";
+        MessageLine(err) << "The user content manager is not registered";
         return 1;
     }
     out << "User content in " << start.root.toStdString() << ": " << persistent->source()->contents().size()

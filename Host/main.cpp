@@ -6,13 +6,13 @@
 #include <Core/CommandLineLog.h>
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/FileSystem/IPathProvider.h>
-#include <Core/FileSystem/ArchiveCacheProvider.h>
 #include <Core/FileSystem/PathProvider.h>
 #include <Core/IObjectRegistry.h>
 #include <Core/LibraryHandler.h>
 #include <Core/Logger.h>
 #include <Core/OffscreenPlatform.h>
 #include <Core/ScreenSize.h>
+#include <Core/MessageLine.h>
 #include <Host/DocumentMigration.h>
 #include <Host/CommandLine.h>
 #include <Host/ContentSearchJob.h>
@@ -21,6 +21,7 @@
 #include <Host/ExerciseJob.h>
 #include <Host/HostViews.h>
 #include <Host/InputFile.h>
+#include <Host/InputKind.h>
 #include <Host/KinetraJob.h>
 #include <Host/KinetraSensorsSample.h>
 #include <Host/MarketplaceJob.h>
@@ -36,6 +37,7 @@
 #include <Host/ShowJob.h>
 #include <Host/TermsJob.h>
 #include <Host/UserContentJob.h>
+#include <Host/WholeLineOutput.h>
 #include <Hostwork/DorvaneApplication.h>
 #include <Hostwork/JxvPathInitializer.h>
 #include <Trovia/IUserContentManager.h>
@@ -54,9 +56,9 @@
 
 #include <algorithm>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -138,10 +140,11 @@ const char* const usage =
     "    sensors, and prints the sensors' numbers and the outputs each step fired.\n"
     "-rtf FILE.rtf [-output FILE]: converts the RTF into rich-text HTML, writes it to FILE (or prints it)\n"
     "and reports the vertical alignment (top, center or bottom).\n"
-    "One job a run. Results go to standard output; a problem is one line on standard error. The libraries'\n"
+    "One job a run, each option once. Results go to standard output; a problem is one line on standard\n"
+    "error, text from a file with its control characters escaped. The libraries'\n"
     "warnings are printed only when asked for: -verbose, or the environment variable VELMORA_VERBOSE=1.\n"
     "Exit codes: 0 done; 1 the work failed (a write, a request, a conversion); 2 bad usage or bad input\n"
-    "(an unknown option or value, a missing, unreadable, empty or wrong-kind file).\n";
+    "(an unknown option or value, an option given twice, a missing, unreadable, empty or wrong-kind file).\n";
 
 QStringList defaultLibraries()
 {
@@ -169,28 +172,34 @@ void initPaths(JXV::IObjectRegistry& registry, const std::optional<QString>& own
     paths.ensureAllUserPathsExist();
 }
 
-// Lists the entries of a package archive through the path layer, as the libraries see them.
-int listArchive(JXV::IObjectRegistry& registry, const QString& file)
+// Lists the entries of a package archive or, with container, of a current document container through
+// the path layer, as the libraries see them; a file that is no zip archive with entries, and a
+// container without a version entry, are bad input.
+void listArchive(JXV::IObjectRegistry& registry, const QString& file, bool container = false)
 {
     JXV::Host::requireInputFile(file);
     const auto factory = registry.getObject<JXV::FileSystem::IPathFactory>(JXV::FileSystem::IPathFactory::ID);
     const auto archive = factory->createPath(file);
     const auto entries = archive->entries(true);
-    if (!archive->isFile() || entries.empty()) {
-        std::cerr << "Cannot read the archive " << archive->toString().toStdString()
-                  << ": it is not a zip archive, or it holds no entries\n";
-        return 2;
-    }
+    if (!archive->isFile() || entries.empty())
+        throw JXV::Host::BadInput("Cannot read the archive " + archive->toString().toStdString() +
+                                  ": it is not a zip archive, or it holds no entries");
+    if (container && !JXV::Host::containerGeneration(file))
+        throw JXV::Host::BadInput(JXV::Host::cannotRead(
+            file, "the document container holds no version entry (such as \"" +
+                      JXV::Host::currentGeneration().text().toStdString() + ".version\")"));
     std::cout << "Archive " << archive->toString().toStdString() << ": " << entries.size() << " entries\n";
     const int prefix = archive->toString().size() + 1;
     for (const auto& entry : entries) {
-        std::cout << "  " << entry->toString().mid(prefix).toStdString();
+        std::cout << "  " << JXV::escapeControlCharacters(entry->toString().mid(prefix).toStdString());
         if (entry->isFolder())
             std::cout << "/\n";
         else
             std::cout << " (" << entry->size() << " bytes)\n";
     }
-    return 0;
+    if (container)
+        std::cout << "A document container of the current generation ("
+                  << JXV::Host::currentGeneration().text().toStdString() << "): nothing to migrate\n";
 }
 
 QString defaultOutput(JXV::IObjectRegistry& registry)
@@ -212,20 +221,55 @@ void printServices(const JXV::IObjectRegistry& registry, std::ostream& out)
     }
 }
 
-int runJobs(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::UserContentStart& userContent)
+// -open FILE [-output OUT]: the road the file's kind takes.
+int runOpenJob(const std::shared_ptr<JXV::IObjectRegistry>& registry, const QString& file,
+               const std::optional<QString>& output)
+{
+    using JXV::Host::InputKind;
+    const InputKind kind = JXV::Host::inputKindOf(file);
+    // Only a worksheet or an RTF file is saved again.
+    if (output && kind != InputKind::Worksheet && kind != InputKind::RtfFile)
+        throw JXV::Host::BadInput("The option -output does not work with -open of " + JXV::Host::inputKindText(kind) +
+                                  " (" + file.toStdString() + "): it saves a worksheet read from a .json file or an RTF file");
+    switch (kind) {
+    case InputKind::RtfFile:
+        return JXV::Host::openRtfInSampleDocument(registry, file, output ? *output : defaultOutput(*registry), std::cout,
+                                                  std::cerr);
+    case InputKind::OlderDocument:
+        return JXV::Host::migrateOlderDocument(*registry, file, std::cout, std::cerr);
+    case InputKind::DocumentContainer:
+        listArchive(*registry, file, true);
+        return 0;
+    case InputKind::AssetPackage:
+        listArchive(*registry, file);
+        return JXV::Host::describePackage(*registry, file, std::cout, std::cerr);
+    case InputKind::OlderWorksheet:
+    case InputKind::StoryCollection:
+        return JXV::Host::describeContents(*registry, file, std::cout, std::cerr);
+    case InputKind::Worksheet:
+        break;
+    }
+    if (output)
+        return JXV::Host::rewriteDocument(registry, file, *output, std::cout, std::cerr) ? 0 : 1;
+    JXV::Host::describeDocument(registry, file, std::cout);
+    return 0;
+}
+
+int runJobs(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::CommandLine& commandLine,
+            const JXV::Host::UserContentStart& userContent)
 {
     const auto registry = application.objectRegistry();
     // Every marketplace action goes through the one controller the host keeps.
     const auto marketplace = JXV::Host::startMarketplaceController(registry, std::cout, std::cerr);
-    if (application.hasCommandLineParam("-user-content")) {
+    if (commandLine.has("-user-content")) {
         const int started = JXV::Host::runUserContentJob(*registry, userContent, std::cout, std::cerr);
         if (started != 0
-            || (!application.hasCommandLineParam("-services") && !application.hasCommandLineParam("-migrate-user-content")))
+            || (!commandLine.has("-services") && !commandLine.has("-migrate-user-content")))
             return started;
     }
-    if (const auto words = application.commandLineParamValueAsString("-search"))
+    if (const auto words = commandLine.value("-search"))
         return JXV::Host::runContentSearchJob(*registry, *words, std::cout, std::cerr);
-    if (application.hasCommandLineParam("-services")) {
+    if (commandLine.has("-services")) {
         printServices(*registry, std::cout);
         JXV::Host::describePackageManager(*registry, std::cout);
         if (const auto manager = std::dynamic_pointer_cast<JXV::content::al::IUserContentManager>(
@@ -236,79 +280,49 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::Use
         JXV::Host::printUserContentMigration(*registry, std::cout);
         return 0;
     }
-    if (const auto number = application.commandLineParamValueAsString("-marketplace"))
+    if (const auto number = commandLine.value("-marketplace"))
         return JXV::Host::runMarketplaceDownload(registry, marketplace, *number, std::cout, std::cerr);
-    if (const auto url = application.commandLineParamValueAsString("-printery"))
+    if (const auto url = commandLine.value("-printery"))
         return JXV::Host::runPrinteryJob(registry, QString::fromStdString(*url), std::cout, std::cerr);
-    if (application.hasCommandLineParam("-migrate-user-content"))
+    if (commandLine.has("-migrate-user-content"))
         return JXV::Host::runUserContentMigration(*registry, std::cout, std::cerr);
-    if (application.hasCommandLineParam("-content-server"))
+    if (commandLine.has("-content-server"))
         return JXV::Host::runContentServerJob(*registry, std::cout, std::cerr);
-    if (const auto widget = application.commandLineParamValueAsString("-show")) {
-        const auto file = application.commandLineParamValueAsString("-screenshot");
-        if (const auto size = application.commandLineParamValueAsString("-screen")) {
+    if (const auto widget = commandLine.value("-show")) {
+        const auto file = commandLine.value("-screenshot");
+        if (const auto size = commandLine.value("-screen")) {
             const auto parsed = JXV::Host::screenSizeOf(*size);
             if (!parsed || !JXV::setPrimaryScreenSize(*parsed)) {
-                std::cerr << "The option -screen needs a size from 320x240 to 7680x4320, such as 1280x800\n";
+                JXV::MessageLine(std::cerr) << "The option -screen needs a size from 320x240 to 7680x4320, such as 1280x800";
                 return 2;
             }
         }
-        const auto opened = application.commandLineParamValueAsString("-open");
+        const auto opened = commandLine.value("-open");
         const auto document = opened ? JXV::Host::loadDocument(registry, QString::fromStdString(*opened)) : nullptr;
         return JXV::Host::runShowJob(registry, QString::fromStdString(*widget), QString::fromStdString(*file), std::cout,
-                                     std::cerr, application.commandLineParamValueAsString("-page"), document);
+                                     std::cerr, commandLine.value("-page"), document);
     }
-    if (application.hasCommandLineParam("-exercise"))
-        return JXV::Host::runExerciseJob(registry, JXV::Host::hostExerciseKinds(), JXV::Host::commandLineOf(application),
+    if (commandLine.has("-exercise"))
+        return JXV::Host::runExerciseJob(registry, JXV::Host::hostExerciseKinds(), commandLine,
                                          std::cout, std::cerr);
-    if (const auto scene = application.commandLineParamValueAsString("-kinetra-export"))
+    if (const auto scene = commandLine.value("-kinetra-export"))
         return JXV::Host::runKinetraExportJob(registry, QString::fromStdString(*scene), std::cout, std::cerr);
-    if (const auto scene = application.commandLineParamValueAsString("-kinetra-simulate"))
+    if (const auto scene = commandLine.value("-kinetra-simulate"))
         return JXV::Host::runKinetraSimulateJob(QString::fromStdString(*scene), std::cout, std::cerr);
-    if (application.hasCommandLineParam("-terms"))
-        return JXV::Host::runTermsJob(JXV::Host::commandLineOf(application), std::cout, std::cerr);
-    if (const auto folder = application.commandLineParamValueAsString("-table-previews"))
+    if (commandLine.has("-terms"))
+        return JXV::Host::runTermsJob(commandLine, std::cout, std::cerr);
+    if (const auto folder = commandLine.value("-table-previews"))
         return JXV::Host::writeTablePreviews(registry, QString::fromStdString(*folder), std::cout, std::cerr);
-    if (const auto png = application.commandLineParamValueAsString("-render")) {
-        const auto document = application.commandLineParamValueAsString("-open");
+    if (const auto png = commandLine.value("-render")) {
+        const auto document = commandLine.value("-open");
         return JXV::Host::runRenderJob(registry, document ? std::optional(QString::fromStdString(*document)) : std::nullopt,
                                        QStringLiteral(":/Host/SampleFramedTable.json"), QString::fromStdString(*png),
                                        std::cout, std::cerr);
     }
-    const auto output = application.commandLineParamValueAsString("-output");
-    if (const auto file = application.commandLineParamValueAsString("-open")) {
-        // Only a worksheet or an RTF file is saved again.
-        const auto refuseOutput = [&output, &file](const char* kind) {
-            if (output)
-                throw JXV::Host::BadInput("The option -output does not work with -open of " + std::string(kind) +
-                                          " (" + *file + "): it saves a worksheet read from a .json file or an RTF file");
-        };
-        if (JXV::Host::isRtfFile(QString::fromStdString(*file)))
-            return JXV::Host::openRtfInSampleDocument(registry, QString::fromStdString(*file),
-                                                      output ? QString::fromStdString(*output) : defaultOutput(*registry),
-                                                      std::cout, std::cerr);
-        if (JXV::Host::isOlderDocument(QString::fromStdString(*file))) {
-            refuseOutput("an older document");
-            return JXV::Host::migrateOlderDocument(*registry, QString::fromStdString(*file), std::cout, std::cerr);
-        }
-        if (JXV::FileSystem::ArchiveCacheProvider::defaultProvider()->isArchive(QString::fromStdString(*file))) {
-            refuseOutput("an archive");
-            const int listed = listArchive(*registry, QString::fromStdString(*file));
-            return listed != 0 ? listed
-                               : JXV::Host::describePackage(*registry, QString::fromStdString(*file), std::cout, std::cerr);
-        }
-        if (JXV::Host::isContentFile(QString::fromStdString(*file))) {
-            refuseOutput("an older worksheet, template or story collection");
-            return JXV::Host::describeContents(*registry, QString::fromStdString(*file), std::cout, std::cerr);
-        }
-        if (output)
-            return JXV::Host::rewriteDocument(registry, QString::fromStdString(*file), QString::fromStdString(*output),
-                                              std::cout, std::cerr)
-                       ? 0
-                       : 1;
-        JXV::Host::describeDocument(registry, QString::fromStdString(*file), std::cout);
-        return 0;
-    }
+    const auto output = commandLine.value("-output");
+    if (const auto file = commandLine.value("-open"))
+        return runOpenJob(registry, QString::fromStdString(*file),
+                          output ? std::optional(QString::fromStdString(*output)) : std::nullopt);
     const QString fileName = output ? QString::fromStdString(*output) : defaultOutput(*registry);
     return JXV::Host::runDocumentRoad(registry, fileName, std::cout, std::cerr) ? 0 : 1;
 }
@@ -372,25 +386,31 @@ bool isWebAddress(const QUrl& url)
 }
 
 // What is wrong with the values the host can check before the libraries load.
-std::optional<std::string> valueProblem(const JXV::Hostwork::DorvaneApplication& application)
+std::optional<std::string> valueProblem(const JXV::Host::CommandLine& commandLine)
 {
-    const auto value = [&application](const char* option) { return application.commandLineParamValueAsString(option); };
+    const auto value = [&commandLine](const char* option) { return commandLine.value(option); };
     if (const auto widget = value("-show"); widget && !JXV::Host::showableWidgets().contains(QString::fromStdString(*widget)))
         return "Unknown widget '" + *widget + "'; known: " +
                JXV::Host::showableWidgets().join(QStringLiteral(", ")).toStdString();
     if (value("-show") && !value("-screenshot"))
         return std::string("The option -show only works with -screenshot");
+    // -render and -show work on the document -open reads.
+    for (const char* job : {"-render", "-show"})
+        if (const auto file = value("-open"); file && value(job))
+            if (auto problem = JXV::Host::worksheetProblem(job, QString::fromStdString(*file)))
+                return problem;
     if (const auto folder = value("-user-content"); folder && QFileInfo(QString::fromStdString(*folder)).exists() &&
                                                     !QFileInfo(QString::fromStdString(*folder)).isDir())
         return "The option -user-content needs a folder: " + *folder + " is a file";
-    if (const auto server = value("-content-server")) {
-        const QUrl url(QString::fromStdString(*server), QUrl::StrictMode);
-        if (!isWebAddress(url) || (url.scheme() == QLatin1String("http") && !isLoopbackHost(url.host())))
-            return "The option -content-server needs an https address (http only on this machine), such as "
-                   "https://content.example.org/API/api.php, not '" + *server + "'";
+    // The clients ask only https addresses, or http on this machine.
+    for (const auto& [option, example] : {std::pair{"-content-server", "https://content.example.org/API/api.php"},
+                                          std::pair{"-printery", "https://print.example.org"}}) {
+        const auto address = value(option);
+        const QUrl url(QString::fromStdString(address.value_or(std::string())), QUrl::StrictMode);
+        if (address && (!isWebAddress(url) || (url.scheme() == QLatin1String("http") && !isLoopbackHost(url.host()))))
+            return std::string("The option ") + option + " needs an https address (http only on this machine), such as " +
+                   example + ", not '" + *address + "'";
     }
-    if (const auto shop = value("-printery"); shop && !isWebAddress(QUrl(QString::fromStdString(*shop), QUrl::StrictMode)))
-        return "The option -printery needs an address such as https://print.example.org, not '" + *shop + "'";
     // The host saves worksheets as JSON: a file named for another kind would not be read back as one.
     const auto output = value("-output");
     if (output && !value("-rtf") && QFileInfo(QString::fromStdString(*output)).suffix().toLower() != QLatin1String("json"))
@@ -399,17 +419,17 @@ std::optional<std::string> valueProblem(const JXV::Hostwork::DorvaneApplication&
 }
 
 // The jobs once the command line holds together: the ones that need none of the libraries first.
-int runHost(JXV::Hostwork::DorvaneApplication& application, const std::vector<std::string>& args)
+int runHost(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::CommandLine& commandLine)
 {
     // The loopback server and the suffix test need none of the libraries' services.
-    if (application.hasCommandLineParam("-serve"))
-        return JXV::Host::runServeJob(args, std::cout, std::cerr);
-    if (application.hasCommandLineParam("-tld"))
-        return JXV::Host::runTldJob(args, std::cout, std::cerr);
-    if (application.hasCommandLineParam("-kinetra-sensors"))
+    if (commandLine.has("-serve"))
+        return JXV::Host::runServeJob(commandLine, std::cout, std::cerr);
+    if (commandLine.has("-tld"))
+        return JXV::Host::runTldJob(commandLine, std::cout, std::cerr);
+    if (commandLine.has("-kinetra-sensors"))
         return JXV::Host::runKinetraSensorsSample(std::cout, std::cerr);
-    if (const auto rtf = application.commandLineParamValueAsString("-rtf")) {
-        const auto output = application.commandLineParamValueAsString("-output");
+    if (const auto rtf = commandLine.value("-rtf")) {
+        const auto output = commandLine.value("-output");
         return JXV::Host::runRtfJob(QString::fromStdString(*rtf),
                                     output ? std::optional(QString::fromStdString(*output)) : std::nullopt, std::cout,
                                     std::cerr);
@@ -423,19 +443,19 @@ int runHost(JXV::Hostwork::DorvaneApplication& application, const std::vector<st
     if (qEnvironmentVariableIsEmpty("VELMORA_PIXABAY_URL"))
         qputenv("VELMORA_PIXABAY_URL", "http://127.0.0.1:9/api/");
     // Nor does it ask the maker's content server unless it is told where one is.
-    if (const auto server = application.commandLineParamValueAsString("-content-server"))
+    if (const auto server = commandLine.value("-content-server"))
         qputenv(JXV::Host::CONTENT_SERVER_ENVIRONMENT, QByteArray::fromStdString(*server));
     else if (!qEnvironmentVariableIsSet(JXV::Host::CONTENT_SERVER_ENVIRONMENT))
         qputenv(JXV::Host::CONTENT_SERVER_ENVIRONMENT, QByteArray());
 
     QStringList libraries = defaultLibraries();
-    if (const auto value = application.commandLineParamValueAsString("-libraries"))
+    if (const auto value = commandLine.value("-libraries"))
         libraries = QString::fromStdString(*value).split(QLatin1Char(','), Qt::SkipEmptyParts);
 
     std::optional<QString> ownPictures;
-    if (const auto folder = application.commandLineParamValueAsString("-migrate-user-content")) {
+    if (const auto folder = commandLine.value("-migrate-user-content")) {
         if (const auto problem = JXV::Host::migrationFolderProblem(QString::fromStdString(*folder))) {
-            std::cerr << *problem << '\n';
+            JXV::MessageLine(std::cerr) << *problem;
             return 2;
         }
         ownPictures = QDir(QString::fromStdString(*folder)).absolutePath();
@@ -449,7 +469,7 @@ int runHost(JXV::Hostwork::DorvaneApplication& application, const std::vector<st
     // Once the paths are named: the user content folder and group files, the content sources, then
     // the services that need the application object.
     std::optional<QString> userContentFolder;
-    if (const auto folder = application.commandLineParamValueAsString("-user-content"))
+    if (const auto folder = commandLine.value("-user-content"))
         userContentFolder = QString::fromStdString(*folder);
     JXV::Host::UserContentStart userContent;
     application.connectPostInitLibraryHandler([&application, &userContentFolder, &userContent] {
@@ -461,29 +481,29 @@ int runHost(JXV::Hostwork::DorvaneApplication& application, const std::vector<st
     JXV::Host::addHostViewCreators();
 
     if (!QResource::registerResource(dictionariesFile()))
-        std::cerr << "No word dictionaries: " << dictionariesFile().toStdString() << " could not be registered\n";
+        JXV::MessageLine(std::cerr) << "No word dictionaries: " << dictionariesFile().toStdString() << " could not be registered";
     int result = 0;
     try {
         try {
             application.initApplication(libraries);
         } catch (const JXV::BaseException& e) {
             // Libraries the user named that are not there, or that cannot serve without the others.
-            if (application.hasCommandLineParam("-libraries"))
+            if (commandLine.has("-libraries"))
                 throw JXV::Host::BadInput(std::string("The option -libraries names libraries that cannot be loaded: ") +
                                           JXV::Host::readFailureCause(e));
             throw;
         }
         progress.reportStartupProgress(1.0);
         JXV::Host::connectObjectFactory(*application.objectRegistry());
-        result = runJobs(application, userContent);
+        result = runJobs(application, commandLine, userContent);
     } catch (const JXV::Host::BadInput& e) {
-        std::cerr << e.what() << '\n';
+        JXV::MessageLine(std::cerr) << e.what();
         result = 2;
     } catch (const JXV::BaseException& e) {
-        std::cerr << "Failed: " << e.what() << '\n';
+        JXV::MessageLine(std::cerr) << "Failed: " << e.what();
         result = 1;
     } catch (const std::exception& e) {
-        std::cerr << "Failed: " << e.what() << '\n';
+        JXV::MessageLine(std::cerr) << "Failed: " << e.what();
         result = 1;
     }
     application.finalCleanup();
@@ -495,19 +515,23 @@ int runHost(JXV::Hostwork::DorvaneApplication& application, const std::vector<st
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (const auto problem = JXV::Host::commandLineProblem(arguments, JXV::Host::hostExerciseKinds())) {
-        std::cerr << *problem << " (-help lists the options)\n";
+    // The one reading of the command line: the checks and the jobs take their values from it.
+    auto parsed = JXV::Host::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                              JXV::Host::hostExerciseKinds());
+    if (const auto* problem = std::get_if<std::string>(&parsed)) {
+        JXV::MessageLine(std::cerr) << *problem << " (-help lists the options)";
         return 2;
     }
-    if (std::find(arguments.begin(), arguments.end(), "-verbose") != arguments.end())
+    const JXV::Host::CommandLine commandLine = std::move(std::get<JXV::Host::CommandLine>(parsed));
+    const JXV::Host::WholeLineOutput wholeLines(std::cout);
+    if (commandLine.has("-verbose"))
         JXV::setCommandLineVerbose(true);
     // The base UI shows widgets: a QApplication, offscreen unless a platform is set, with high-DPI
     // scaling; -scale sets the scale factor before it exists.
-    if (const auto scale = std::find(arguments.begin(), arguments.end(), "-scale"); scale != arguments.end()) {
-        const auto factor = JXV::Host::scaleFactorOf(*std::next(scale));
+    if (const auto scale = commandLine.value("-scale")) {
+        const auto factor = JXV::Host::scaleFactorOf(*scale);
         if (!factor) {
-            std::cerr << "The option -scale needs a factor from 1 to 4, not '" << *std::next(scale) << "'\n";
+            JXV::MessageLine(std::cerr) << "The option -scale needs a factor from 1 to 4, not '" << *scale << "'";
             return 2;
         }
         qputenv("QT_SCALE_FACTOR", QByteArray::number(*factor));
@@ -519,19 +543,19 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication qtApplication(argc, argv);
     JXV::Hostwork::DorvaneApplication application(argc, argv, "Velmora Host", "Velmora", "Velmora");
-    if (application.hasCommandLineParam("-help")) {
+    if (commandLine.has("-help")) {
         std::cout << usage;
         return 0;
     }
-    if (const auto problem = valueProblem(application)) {
-        std::cerr << *problem << '\n';
+    if (const auto problem = valueProblem(commandLine)) {
+        JXV::MessageLine(std::cerr) << *problem;
         return 2;
     }
     JXV::Logger::setSink(JXV::printCommandLineLog);
     try {
-        return runHost(application, arguments);
+        return runHost(application, commandLine);
     } catch (const JXV::Host::BadInput& e) {
-        std::cerr << e.what() << '\n';
+        JXV::MessageLine(std::cerr) << e.what();
         return 2;
     }
 }

@@ -4,10 +4,12 @@
 #include <Transfold/ZadozudevConverterApp.h>
 
 #include <Core/CommandLineLog.h>
+#include <Core/MessageLine.h>
 
 #include <QCoreApplication>
 
 #include <iostream>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -22,7 +24,7 @@ int main(int argc, char** argv)
         application.initApplication({QStringLiteral("Hostwork"), QStringLiteral("Transfold"), QStringLiteral("Trovia")});
         result = application.execute();
     } catch (const std::exception& error) {
-        std::cerr << "Failed: " << error.what() << '\n';
+        JXV::printMessageLine(std::cerr, std::string("Failed: ") + error.what());
     }
     application.finalCleanup();
     return result;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,26 @@ bool write(const QString& file, const QByteArray& bytes)
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
 }
 
+// A character that moves the terminal's cursor or changes its state; the line's end is not one.
+bool isControl(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && byte != '\n') || byte == 0x7F;
+}
+
+// Zips the files (name and bytes) into archive with the zip tool.
+bool zipped(const QString& archive, const std::map<QString, QByteArray>& files)
+{
+    QTemporaryDir source;
+    for (const auto& [name, bytes] : files)
+        if (!write(source.filePath(name), bytes))
+            return false;
+    QProcess zip;
+    zip.setWorkingDirectory(source.path());
+    zip.start("zip", QStringList{"-q", "-D", archive} + QDir(source.path()).entryList(QDir::Files));
+    return zip.waitForFinished(-1) && zip.exitStatus() == QProcess::NormalExit && zip.exitCode() == 0;
+}
+
 struct Row
 {
     QStringList arguments;
@@ -67,7 +88,12 @@ void runRows(const std::vector<Row>& rows)
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
             EXPECT_NE(run.err.find(row.words), std::string::npos) << run.err;
         }
+        // Text from a file never drives the terminal, and what was printed ends with a whole line.
+        EXPECT_EQ(std::count_if(run.err.begin(), run.err.end(), isControl), 0) << run.err;
         EXPECT_EQ(!run.out.empty(), row.printsResults) << run.out;
+        if (!run.out.empty()) {
+            EXPECT_EQ(run.out.back(), '\n') << run.out;
+        }
     }
 }
 
@@ -91,7 +117,7 @@ TEST(HostCommandLineRules, BadInputFilesExitWithTwo)
         {{"-open", "@cut.json", "-show", "MainWindow", "-screenshot", "@a.png"}, {{"cut.json", notJson}}, 2,
          "cut.json: Invalid JSON", false},
         {{"-open", "@text.jxap", "-output", "@copy.json"}, {{"text.jxap", text}}, 2,
-         "-output does not work with -open of an archive", false},
+         "-output does not work with -open of an asset package", false},
     });
 }
 
@@ -108,7 +134,7 @@ TEST(HostCommandLineRules, BadInputOfTheOtherJobsExitsWithTwo)
         {{"-serve", "@a.txt", "-origin", "not an origin"}, {{"a.txt", text}}, 2, "-origin needs a web origin", false},
         {{"-serve", "@missing.txt", "-origin", "https://a.test"}, {}, 2, "missing.txt: no such file", false},
         {{"-content-server", "not a URL"}, {}, 2, "-content-server needs an https address", false},
-        {{"-printery", "not a URL"}, {}, 2, "-printery needs an address", false},
+        {{"-printery", "not a URL"}, {}, 2, "-printery needs an https address", false},
         {{"-exercise", "Clock", "-config", "@missing.json"}, {}, 2, "missing.json' could not be opened", false},
     });
 }
@@ -140,13 +166,132 @@ TEST(HostCommandLineRules, NothingGivenIsIgnoredWithoutAWord)
 TEST(HostCommandLineRules, OneProblemIsOneLine)
 {
     runRows({
-        {{"-printery", "http://example.invalid/"}, {}, 1, "print shop at 'http://example.invalid/' could not", true},
+        // A closed loopback port: the connection is refused at once.
+        {{"-printery", "http://127.0.0.1:9/"}, {}, 1, "print shop at 'http://127.0.0.1:9' could not be connected", true},
         {{"-open", QStringLiteral(VELMORA_HOST_TEST_DATA_DIR) + "/contents/categories2.mvd"}, {}, 2,
          "categories2.mvd: the file is damaged or of another kind (2 categories are declared, 3 are written)", false},
         // A closed loopback port: the request fails at once, and the line does not say that no server was given.
         {{"-content-server", "http://127.0.0.1:9/api.php"}, {}, 1, "'http://127.0.0.1:9/api.php' sent no package list",
          false},
     });
+}
+
+// The command line is read once: the checks and the job read the same value, so an option given
+// twice is refused rather than one of its values dropped.
+TEST(HostCommandLineRules, AnOptionGivenTwiceIsRefusedNamingIt)
+{
+    runRows({
+        {{"-exercise", "Clock", "-exercise", "NumberPyramid", "-levels", "3", "-seed", "1"}, {}, 2,
+         "The option -exercise is given twice", false},
+        {{"-exercise", "NumberPyramid", "-exercise", "Clock", "-levels", "3"}, {}, 2, "-exercise is given twice", false},
+        {{"-exercise", "NumberHouse", "-scheme", "999", "-scheme", "1"}, {}, 2, "-scheme is given twice", false},
+        {{"-exercise", "NumberHouse", "-scheme", "1", "-scheme", "999"}, {}, 2, "-scheme is given twice", false},
+        {{"-open", "@s.json", "-open", "@nosuch.json"}, {}, 2, "-open is given twice", false},
+        {{"-output", "@a1.json", "-output", "@a2.json"}, {}, 2, "-output is given twice", false},
+        {{"-show", "splash", "-show", "MainWindow", "-screenshot", "@a.png"}, {}, 2, "-show is given twice", false},
+        {{"-terms", "Addition", "-terms", "Division"}, {}, 2, "-terms is given twice", false},
+        {{"-show", "splash", "-screenshot", "@a.png", "-scale", "1", "-scale", "2"}, {}, 2, "-scale is given twice", false},
+        {{"-show", "splash", "-screenshot", "@a.png", "-screen", "800x600", "-screen", "1024x768"}, {}, 2,
+         "-screen is given twice", false},
+        {{"-exercise", "Clock", "-seed", "1", "-seed", "2"}, {}, 2, "-seed is given twice", false},
+        {{"-exercise", "WordSearch", "-words", "cat", "-words", "dog"}, {}, 2, "-words is given twice", false},
+        {{"-exercise", "NumberPyramid", "-levels", "3", "-levels", "5"}, {}, 2, "-levels is given twice", false},
+        {{"-verbose", "-services", "-verbose"}, {}, 2, "-verbose is given twice", false},
+        // Two jobs are refused as before.
+        {{"-open", "@a.json", "-rtf", "@b.rtf"}, {}, 2, "-open and -rtf are jobs of their own", false},
+        {{"-exercise", "Clock", "-show", "splash", "-screenshot", "@a.png"}, {}, 2, "-exercise and -show are jobs", false},
+    });
+}
+
+// -render and -show read the file -open names as a worksheet, so they ask its kind first, as -open
+// and -output do.
+TEST(HostCommandLineRules, EveryRoadSaysWhatKindOfFileItWasGiven)
+{
+    const QString contents = QStringLiteral(VELMORA_HOST_TEST_DATA_DIR) + "/contents/";
+    const QString containers = QStringLiteral(TRANSFOLD_TEST_DATA) + "/";
+    runRows({
+        {{"-open", "@clean.jxap", "-render", "@x.png"}, {{"clean.jxap", text}}, 2,
+         "-render takes a worksheet (.json); ", false},
+        {{"-open", "@clean.jxap", "-render", "@x.png"}, {{"clean.jxap", text}}, 2, "clean.jxap is an asset package", false},
+        {{"-open", contents + "preview1200.mvd", "-render", "@x.png"}, {}, 2,
+         "preview1200.mvd is an older worksheet or template", false},
+        {{"-open", contents + "stories.xml", "-show", "MainWindow", "-screenshot", "@x.png"}, {}, 2,
+         "-show takes a worksheet (.json); " + (contents + "stories.xml").toStdString() + " is a story collection", false},
+        {{"-open", "@a.rtf", "-render", "@x.png"}, {{"a.rtf", "{\\rtf1 a\\par}"}}, 2, "a.rtf is an RTF file", false},
+        {{"-open", containers + "v1_06.jxvdoc", "-show", "find-replace", "-screenshot", "@x.png"}, {}, 2,
+         "v1_06.jxvdoc is a document container of an older generation", false},
+        // A container of the current generation is listed as one; one without a version entry is none.
+        {{"-open", containers + "v2_00.jxvdoc"}, {}, 0, "", true},
+        {{"-open", containers + "no_version.jxvdoc"}, {}, 2, "the document container holds no version entry", false},
+    });
+    const HostRun current = JXV::Host::test::runHost({"-open", containers + "v2_00.jxvdoc"});
+    EXPECT_NE(current.out.find(": 4 entries\n  2.0.version (0 bytes)\n"), std::string::npos) << current.out;
+    EXPECT_NE(current.out.find("\nA document container of the current generation (2.0): nothing to migrate\n"),
+              std::string::npos)
+        << current.out;
+}
+
+// A setting out of its range or of another type names the option (or the file) and what it takes, in
+// the host's words; a configuration file of another kind is refused, naming what it is.
+TEST(HostCommandLineRules, SettingsNameTheOptionAndWhatItTakes)
+{
+    const QByteArray worksheet = R"({"format": "VelmoraDocumentTree", "formatVersion": 1, "root": {}})";
+    runRows({
+        {{"-exercise", "NumberPyramid", "-levels", "-3"}, {}, 2,
+         "The option -levels of NumberPyramid takes a whole number from 2 to 30, not '-3'", false},
+        {{"-exercise", "NumberPyramid", "-levels", "four"}, {}, 2, "takes a whole number from 2 to 30, not 'four'", false},
+        {{"-exercise", "NumberPyramid", "-levels", "99"}, {}, 2, "takes a whole number from 2 to 30, not '99'", false},
+        {{"-exercise", "NumberPyramid", "-config", "@s.json"}, {{"s.json", worksheet}}, 2,
+         "s.json' is a worksheet, not a NumberPyramid configuration", false},
+        {{"-exercise", "NumberWheel", "-rings", "four"}, {}, 2, "The option -rings of NumberWheel takes a whole number",
+         false},
+        {{"-printery", "http://example.invalid/"}, {}, 2, "-printery needs an https address (http only on this machine)",
+         false},
+        {{"-content-server", "http://example.invalid/"}, {}, 2,
+         "-content-server needs an https address (http only on this machine)", false},
+    });
+}
+
+// Text from a file (a graph node's type, a version entry's name) keeps its control characters
+// escaped, so a message stays one line and never reaches the terminal raw; a fault of a file found
+// while a job runs (a behaviour graph node the engine cannot make) is bad input as when it is read.
+TEST(HostCommandLineRules, TextFromAFileStaysOneLine)
+{
+    const QByteArray forging =
+        R"({"pages":[{"size":[800,600],"items":[{"name":"A","at":[100,100],"size":[100,100],"behaviors":[{"type":"graph",)"
+        R"("graph":{"nodes":[{"type":"sum:\u001b]0;title\u0007\u001b[2K\rDone\nFailed: a second line"}]}}]}]}],"steps":1})";
+    const QByteArray badNode =
+        R"({"pages": [{"size": [800, 600], "items": [{"name": "A", "at": [100, 100], "size": [100, 100], )"
+        R"("behaviors": [{"type": "graph", "graph": {"nodes": [{"type": "sum:int"}]}}]}]}], "steps": 1})";
+    const std::string escaped = "Value type '\\x1b]0;title\\x07\\x1b[2K\\rDone\\nFailed: a second line' is not supported";
+    const std::string unbuilt = "its behaviour graph cannot be built: Value type 'int' is not supported for sum node.";
+    QFile mvd(QStringLiteral(VELMORA_HOST_TEST_DATA_DIR) + "/contents/preview1200.mvd");
+    ASSERT_TRUE(mvd.open(QIODevice::ReadOnly));
+    const QByteArray cutShort = mvd.read(100);
+    runRows({
+        {{"-kinetra-export", "@forging.json"}, {{"forging.json", forging}}, 2, escaped, false},
+        {{"-kinetra-simulate", "@forging.json"}, {{"forging.json", forging}}, 2, escaped, false},
+        {{"-kinetra-export", "@node.json"}, {{"node.json", badNode}}, 2, unbuilt, false},
+        {{"-kinetra-simulate", "@node.json"}, {{"node.json", badNode}}, 2, unbuilt, false},
+        // Cut short while a line was being printed: the line is ended all the same.
+        {{"-open", "@trunc.mvd"}, {{"trunc.mvd", cutShort}}, 2, "trunc.mvd: the file is damaged or of another kind", true},
+    });
+
+    QTemporaryDir folder;
+    const QString forged = folder.filePath("forged.jxvdoc");
+    const QString unknown = folder.filePath("v1_5.jxvdoc");
+    const QByteArray info = R"({"SyntaxVersion": "1.0", "title": "x"})";
+    ASSERT_TRUE(zipped(forged, {{"9.9\nMigrated version: 1.19.version", ""}, {"info.json", info}, {"preview.jpg", "JPG"}, {"qv2.mvd", "MVD"}}));
+    ASSERT_TRUE(zipped(unknown, {{"1.5.version", ""}, {"info.json", info}, {"preview.jpg", "JPG"}}));
+    // The migration refuses both; its line names the user's file, never the copy the host migrates.
+    for (const auto& [file, version] : {std::pair{forged, std::string("9.9\\nMigrated version: 1.19")},
+                                        std::pair{unknown, std::string("1.5")}}) {
+        const HostRun run = runInHome(folder.path(), {"-open", file});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "Cannot migrate " + file.toStdString() + ": Version '" + version + "' of '" +
+                               file.toStdString() + "' is not supported\n");
+    }
 }
 
 TEST(HostCommandLineRules, WhatWorksIsSilentAndWhatItWritesItReads)

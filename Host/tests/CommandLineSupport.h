@@ -1,29 +1,29 @@
 #pragma once
 
-// A job's command line given as its arguments, for the host's job tests.
+// A job's command line given as its arguments, read as the host reads its own, for the host's job tests.
 
+#include <Host/CommandLine.h>
 #include <Host/ExerciseJob.h>
 
-#include <algorithm>
-#include <optional>
+#include <gtest/gtest.h>
+
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace JXV::Host::test {
 
-// The arguments are kept by reference: they must outlive the command line.
-inline CommandLine commandLineOf(const std::vector<std::string>& arguments)
+// The arguments read, not checked against each other: a job sees what the host's reading lets
+// through. A test whose arguments cannot be read fails.
+inline CommandLine commandLineOf(const std::vector<std::string>& arguments,
+                                 const ExerciseKinds& kinds = hostExerciseKinds())
 {
-    const auto position = [&arguments](const std::string& name) {
-        return std::find(arguments.begin(), arguments.end(), name);
-    };
-    return {[&arguments, position](const std::string& name) { return position(name) != arguments.end(); },
-            [&arguments, position](const std::string& name) -> std::optional<std::string> {
-                const auto it = position(name);
-                if (it == arguments.end() || it + 1 == arguments.end())
-                    return std::nullopt;
-                return *(it + 1);
-            }};
+    auto read = readCommandLine(arguments, kinds);
+    if (const auto* problem = std::get_if<std::string>(&read)) {
+        ADD_FAILURE() << *problem;
+        return CommandLine();
+    }
+    return std::get<CommandLine>(std::move(read));
 }
 
 } // namespace JXV::Host::test

@@ -2,6 +2,7 @@
 
 #include <Host/CommandLine.h>
 #include <Host/ExerciseJob.h>
+#include <Host/WholeLineOutput.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 using namespace JXV;
@@ -43,6 +45,15 @@ QByteArray fileBytes(const QString& fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What the host says of the arguments before it starts: empty when they are read and hold together.
+std::optional<std::string> problemOf(const std::vector<std::string>& args, const Host::ExerciseKinds& kinds)
+{
+    const auto parsed = Host::parseCommandLine(args, kinds);
+    if (const auto* problem = std::get_if<std::string>(&parsed))
+        return *problem;
+    return std::nullopt;
 }
 
 std::size_t occurrences(const std::string& text, const std::string& part)
@@ -98,12 +109,38 @@ TEST(HostCommandLine, NamesWhatItDoesNotKnow)
         {{"-kinetra-sensors", "0:1"}, "Unexpected argument '0:1'"},
         {{"-migrate-user-content", "old pictures"}, std::nullopt},
         {{"-migrate-user-content"}, "The option -migrate-user-content needs a value"},
+        // Each option once: the value the checks judge is the one the job reads.
+        {{"-exercise", "Ray", "-boxes", "3", "-boxes", "4"}, "The option -boxes is given twice"},
+        {{"-exercise", "-exercise", "Ray"}, "The option -exercise is given twice"},
+        {{"-verbose", "-services", "-verbose"}, "The option -verbose is given twice"},
+        {{"-exercise", "Ray", "-config"}, "The option -config needs a value"},
+        {{"-open", "a.json", "-rtf", "b.rtf"}, "The options -open and -rtf are jobs of their own: give one of them"},
     };
     const Host::ExerciseKinds kinds = kindsWithAnOption();
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
-        EXPECT_EQ(Host::commandLineProblem(c.args, kinds), c.problem);
+        EXPECT_EQ(problemOf(c.args, kinds), c.problem);
     }
+}
+
+TEST(HostCommandLine, ReadsEachOptionWithItsValue)
+{
+    const auto parsed =
+        Host::parseCommandLine({"-exercise", "Ray", "-boxes", "-3", "-seed", "7", "-verbose"}, kindsWithAnOption());
+    ASSERT_TRUE(std::holds_alternative<Host::CommandLine>(parsed)) << std::get<std::string>(parsed);
+    const auto& commandLine = std::get<Host::CommandLine>(parsed);
+    // A negative number is a value; a flag has none.
+    EXPECT_EQ(commandLine.value("-boxes"), "-3");
+    EXPECT_EQ(commandLine.value("-exercise"), "Ray");
+    EXPECT_TRUE(commandLine.has("-verbose"));
+    EXPECT_EQ(commandLine.value("-verbose"), std::nullopt);
+    EXPECT_FALSE(commandLine.has("-config"));
+
+    // -exercise without a kind is given, without a value.
+    const auto alone = Host::readCommandLine({"-exercise", "-seed", "3"}, kindsWithAnOption());
+    ASSERT_TRUE(std::holds_alternative<Host::CommandLine>(alone));
+    EXPECT_TRUE(std::get<Host::CommandLine>(alone).has("-exercise"));
+    EXPECT_EQ(std::get<Host::CommandLine>(alone).value("-exercise"), std::nullopt);
 }
 
 TEST(HostProgram, AnUnknownOptionPrintsOneLineAndExitsWithTwo)
@@ -604,4 +641,21 @@ TEST(HostProgram, OpeningOlderWorksheetsAndStoriesListsTheirContents)
     EXPECT_NE(broken.err.find("Cannot read " + folder.toStdString() + "categories2.mvd: the file is damaged"),
               std::string::npos)
         << broken.err;
+}
+
+// Standard output ends with a whole line when the host ends, also after a job stopped mid-line, and
+// gets its own buffer back.
+TEST(HostOutput, WhatWasPrintedEndsWithAWholeLine)
+{
+    for (const auto& [printed, left] : {std::pair{"Contents: 1\n  \"cut\" (DOCUMENT)", "Contents: 1\n  \"cut\" (DOCUMENT)\n"},
+                                        std::pair{"whole\n", "whole\n"}, std::pair{"", ""}}) {
+        std::ostringstream out;
+        std::streambuf* const own = out.rdbuf();
+        {
+            const Host::WholeLineOutput wholeLines(out);
+            out << printed;
+        }
+        EXPECT_EQ(out.str(), left);
+        EXPECT_EQ(out.rdbuf(), own);
+    }
 }

@@ -46,7 +46,7 @@ protected:
     // Runs the job on a command line given as its arguments.
     JobResult run(const std::vector<std::string>& arguments)
     {
-        const Host::CommandLine commandLine = Host::test::commandLineOf(arguments);
+        const Host::CommandLine commandLine = Host::test::commandLineOf(arguments, kinds);
         std::ostringstream out;
         std::ostringstream err;
         const int status = Host::runExerciseJob(registry, kinds, commandLine, out, err);
@@ -76,9 +76,7 @@ TEST_F(ExerciseJobTest, WithoutAKindItListsTheKinds)
     const Host::ExerciseKinds none;
     std::ostringstream out;
     std::ostringstream err;
-    Host::runExerciseJob(registry, none, {[](const std::string&) { return true; },
-                                          [](const std::string&) { return std::nullopt; }},
-                         out, err);
+    Host::runExerciseJob(registry, none, Host::CommandLine({{"-exercise", std::nullopt}}), out, err);
     EXPECT_EQ(out.str(), "Exercise kinds: none yet\n");
 }
 
@@ -120,6 +118,9 @@ TEST_F(ExerciseJobTest, BadInputGivesOneErrorLineAndStatusTwo)
     const std::string notJson = writeFile("broken.json", "{\"cellCount\": ");
     const std::string array = writeFile("array.json", "[1, 2]");
     const std::string wrongType = writeFile("wrong.json", R"({"cellCount": "many"})");
+    const std::string worksheet = writeFile("sheet.json", R"({"format": "VelmoraDocumentTree", "formatVersion": 1})");
+    const std::string otherObject = writeFile("other.json", R"j({"$(type)": "NumberHouseExercise", "config": {}})j");
+    const std::string otherKeys = writeFile("keys.json", R"({"numLevels": 3})");
     const struct
     {
         std::vector<std::string> arguments;
@@ -129,15 +130,24 @@ TEST_F(ExerciseJobTest, BadInputGivesOneErrorLineAndStatusTwo)
         {{"-exercise", "TestKind", "-seed", "x"}, "-seed needs a whole number"},
         {{"-exercise", "TestKind", "-seed", "-3"}, "-seed needs a whole number"},
         {{"-exercise", "TestKind", "-seed", "4294967296"}, "-seed needs a whole number"},
-        {{"-exercise", "TestKind", "-config"}, "-config needs the name of a JSON file"},
         {{"-exercise", "TestKind", "-config", "/no/such/file.json"}, "could not be opened"},
         {{"-exercise", "TestKind", "-config", notJson}, "is no valid JSON"},
         {{"-exercise", "TestKind", "-config", array}, "holds no JSON object"},
+        // A setting of the wrong type or beyond its type is named in the host's words, with the file or option.
         {{"-exercise", "TestKind", "-config", wrongType},
-         "Failed to deserialize Framework B property 'cellCount' of 'TestKindConfig' at : "},
-        {{"-exercise", "TestKind", "-cells"}, "-cells needs a value"},
-        {{"-exercise", "TestKind", "-cells", "lots"},
-         "Failed to deserialize Framework B property 'cellCount' of 'TestKindConfig' at : "},
+         "wrong.json' does not fit 'TestKind': \"cellCount\" takes a whole number, not \"many\""},
+        {{"-exercise", "TestKind", "-cells", "lots"}, "The option -cells of TestKind takes a whole number, not 'lots'"},
+        {{"-exercise", "TestKind", "-cells", "2.5"}, "The option -cells of TestKind takes a whole number, not '2.5'"},
+        {{"-exercise", "TestKind", "-cells", "true"}, "The option -cells of TestKind takes a whole number, not 'true'"},
+        {{"-exercise", "TestKind", "-cells", "4294967296"},
+         "The option -cells of TestKind takes a whole number from -2147483648 to 2147483647, not '4294967296'"},
+        // A file that sets none of the kind's settings is some other file.
+        {{"-exercise", "TestKind", "-config", worksheet},
+         "sheet.json' is a worksheet, not a TestKind configuration: it holds none of its settings"},
+        {{"-exercise", "TestKind", "-config", otherObject},
+         "other.json' is a stored NumberHouseExercise, not a TestKind configuration"},
+        {{"-exercise", "TestKind", "-config", otherKeys},
+         "keys.json' is JSON of another kind, not a TestKind configuration"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.back());
@@ -178,27 +188,38 @@ TEST_F(ExerciseJobTest, TheHostsKindsNameTheSettingsTheyCannotUse)
         writeFile("triangle.json", R"j({"rubberBands":[{"$(type)":"GeoboardRubberBand","defaultValue":[[0,0],[2,0],[0,2]]}]})j");
     const std::string hugeCount = writeFile("huge.json", R"({"exerciseCount":100000000})");
     const std::string fewTasks = writeFile("few.json", R"({"exerciseCount":3})");
+    const std::string houseOf99 = writeFile("house99.json", R"({"numLevels":99})");
+    const std::string houseOfMinusOne = writeFile("house-1.json", R"({"numLevels":-1})");
     const std::string sameColours = writeFile(
         "colours.json", R"({"pointColorStyle":2,"firstCustomColorName":"#FF112233","secondCustomColorName":"#FF112233"})");
     const struct
     {
         std::vector<std::string> arguments;
         int status;
-        const char* message;
+        std::string message;
     } cases[] = {
+        // A level count out of the kind's range names the option and the range, negative counts included.
         {{"-exercise", "NumberHouse", "-levels", "99"}, 2,
-         "The configuration does not fit 'NumberHouse': the kind refuses the settings \"numLevels\": 99\n"},
+         "The option -levels of NumberHouse takes a whole number from 1 to 30, not '99'\n"},
         {{"-exercise", "NumberHouse", "-levels", "0", "-scheme", "1"}, 2,
-         "The configuration does not fit 'NumberHouse': the kind refuses the settings \"numLevels\": 0, "
-         "\"visibilityScheme\": 1\n"},
+         "The option -levels of NumberHouse takes a whole number from 1 to 30, not '0'\n"},
+        {{"-exercise", "NumberPyramid", "-levels", "-3"}, 2,
+         "The option -levels of NumberPyramid takes a whole number from 2 to 30, not '-3'\n"},
+        {{"-exercise", "NumberPyramid", "-levels", "four"}, 2,
+         "The option -levels of NumberPyramid takes a whole number from 2 to 30, not 'four'\n"},
+        // What the file sets is judged by the kind.
+        {{"-exercise", "NumberHouse", "-config", houseOf99}, 2,
+         "The configuration does not fit 'NumberHouse': the kind refuses the settings \"numLevels\": 99\n"},
         {{"-exercise", "Geoboard", "-config", bandWithoutPoints}, 2,
          "The configuration does not fit 'Geoboard': the kind refuses the settings \"rubberBands\"\n"},
         {{"-exercise", "PartialWrittenMethod", "-config", hugeCount}, 2,
          "The configuration does not fit 'PartialWrittenMethod': the settings \"exerciseCount\": 100000000 cannot "
          "be used: "},
         {{"-exercise", "NumberHouse", "-levels", "-1"}, 2,
-         "The configuration does not fit 'NumberHouse': Failed to deserialize Framework B property 'numLevels' of "
-         "'NumberHouseExerciseConfig' at : "},
+         "The option -levels of NumberHouse takes a whole number from 1 to 30, not '-1'\n"},
+        {{"-exercise", "NumberHouse", "-config", houseOfMinusOne}, 2,
+         "The configuration file '" + houseOfMinusOne +
+             "' does not fit 'NumberHouse': \"numLevels\" takes a whole number from 0, not -1\n"},
         {{"-exercise", "NumberWheel", "-rings", "-1"}, 2,
          "The configuration does not fit 'NumberWheel': the kind refuses the settings \"numRings\": -1\n"},
         {{"-exercise", "NumberRay", "-space", "4"}, 2,
@@ -253,10 +274,10 @@ TEST_F(ExerciseJobTest, TheHostsNumberFiguresPrintTheirFigureAndJson)
     }
     EXPECT_THAT(pyramid.out, HasSubstr("\"$(type)\": \"NumberPyramidExercise\""));
 
-    // Beyond the limits nothing is generated: the pyramid refuses the count.
+    // Beyond the limits nothing is generated: the count is refused.
     const JobResult refused = run({"-exercise", "NumberPyramid", "-levels", "40"});
     EXPECT_EQ(refused.status, 2);
-    EXPECT_THAT(refused.err, HasSubstr("the kind refuses the settings \"numLevels\": 40"));
+    EXPECT_THAT(refused.err, HasSubstr("-levels of NumberPyramid takes a whole number from 2 to 30, not '40'"));
 }
 
 } // namespace
@@ -283,12 +304,7 @@ TEST(ExerciseJobTexts, ComparisonTasksShowTheirRelationOrWhatIsAsked)
                                   std::make_shared<drillforge::DrillforgeManager>(registry));
     for (const char* kind : {"ArrowImage", "NumberComparison"}) {
         const std::vector<std::string> arguments{"-exercise", kind, "-seed", "5"};
-        const Host::CommandLine commandLine{
-            [&](const std::string& name) { return std::find(arguments.begin(), arguments.end(), name) != arguments.end(); },
-            [&](const std::string& name) -> std::optional<std::string> {
-                const auto it = std::find(arguments.begin(), arguments.end(), name);
-                return it == arguments.end() || it + 1 == arguments.end() ? std::nullopt : std::optional(*(it + 1));
-            }};
+        const Host::CommandLine commandLine = Host::test::commandLineOf(arguments);
         std::ostringstream out;
         std::ostringstream err;
         EXPECT_EQ(Host::runExerciseJob(registry, Host::hostExerciseKinds(), commandLine, out, err), 0) << err.str();

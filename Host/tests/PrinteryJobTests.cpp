@@ -41,9 +41,10 @@ TEST(HostPrintery, ConnectsAndPrintsTheBindingsWithTheirFormats)
 TEST(HostPrintery, APlainHttpAddressElsewhereIsRefused)
 {
     const HostRun run = runHost({"-printery", "http://print.example.org"});
-    EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_NE(run.out.find(": failed\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.err.find("The print shop address 'http://print.example.org' is refused"), std::string::npos) << run.err;
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "The option -printery needs an https address (http only on this machine), such as "
+                       "https://print.example.org, not 'http://print.example.org'\n");
 }
 
 } // namespace

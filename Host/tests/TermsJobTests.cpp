@@ -80,7 +80,6 @@ TEST(TermsJobTests, BadCommandLinesAreRefused)
         {{"-terms", "Addition", "-count", "0"}, "-count needs a whole number from 1 to 1000"},
         {{"-terms", "Addition", "-count", "1001"}, "-count needs a whole number from 1 to 1000"},
         {{"-terms", "Addition", "-count", "7x"}, "-count needs a whole number"},
-        {{"-terms", "Addition", "-count"}, "-count needs a whole number"},
         {{"-terms", "Addition", "-seed", "-1"}, "-seed needs a whole number"},
         {{"-terms", "Addition", "-seed", "4294967296"}, "-seed needs a whole number"},
     };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Core/Logger.h>
+#include <Core/MessageLine.h>
 
 #include <QtGlobal>
 
@@ -31,8 +32,9 @@ inline void setCommandLineVerbose(bool verbose) { detail::commandLineVerbose() =
 inline bool isCommandLineVerbose() { return detail::commandLineVerbose(); }
 
 // The log sink of the command-line programs (Logger::setSink): when asked for, warnings on standard
-// error, each text once; nothing else. The warning a throw site logs is left out too: the error reaches
-// the program, which prints it once, as the line that says why it failed.
+// error, each text once and on one line (printMessageLine); nothing else. The warning a throw site
+// logs is left out too: the error reaches the program, which prints it once, as the line that says
+// why it failed.
 inline void printCommandLineLog(LogStream::Level level, const std::string& text)
 {
     if (level != LogStream::Level::Warning || text.find("] Exception thrown! ") != std::string::npos ||
@@ -45,7 +47,7 @@ inline void printCommandLineLog(LogStream::Level level, const std::string& text)
         if (!printed.insert(text).second)
             return;
     }
-    std::cerr << "Warning: " << text << '\n';
+    printMessageLine(std::cerr, "Warning: " + text);
 }
 
 } // namespace JXV
