@@ -1,7 +1,8 @@
 // The legacy binary archive: 100,000 small objects, each with two integers and a reference to an
 // earlier object (a back-reference, or null), written and read, beside a plain QDataStream writing and
-// reading the same values (the reference as the earlier object's index); the read also beside a plain
-// read that makes and links the same objects, the job the archive's read does. Then the hostile archives
+// reading the same values (the reference as the earlier object's index). The read's target is set
+// beside a plain read that makes and links the same objects, the job the archive's read does; the
+// plain read of the integers alone is printed for scale. Then the hostile archives
 // of the tests, each read to its error, with the slowest of them.
 // Package archives: a 200 MB archive of 5,000 entries opened afresh and its 1 KB "package.json"
 // read through the path layer, beside the same 1 KB read as a plain file, and the same for a 20 MB
@@ -458,12 +459,14 @@ int main(int argc, char** argv)
                         bench::kObjects);
         },
         [](const bench::RatioReporter& reporter) {
-            const std::vector<std::pair<const char*, const char*>> pairs{{"ArchiveWrite", "RawDataStreamWrite"},
-                                                                         {"ArchiveRead", "RawDataStreamRead"}};
-            reporter.printMedianRatios("Archive over plain QDataStream, median CPU time (target: within 3x):", pairs);
+            reporter.printMedianRatios("Archive write over plain QDataStream, median CPU time (target: within 3x):",
+                                       {{"ArchiveWrite", "RawDataStreamWrite"}});
             reporter.printMedianRatios("Archive read over a plain read that makes and links the same objects, median "
                                        "CPU time (target: within 3x):",
                                        {{"ArchiveRead", "RawDataStreamReadObjects"}});
+            reporter.printMedianRatios("Archive read over a plain read of the integers only, median CPU time (for "
+                                       "scale: it makes no objects):",
+                                       {{"ArchiveRead", "RawDataStreamRead"}});
             for (const char* name : {"ArchiveWrite", "ArchiveRead"})
                 if (reporter.median(name) > 0)
                     std::printf("%-12s %.0f objects/s (median CPU time)\n", name,
