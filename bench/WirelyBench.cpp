@@ -3,8 +3,8 @@
 // once (the service runs nine at a time and queues the rest) beside the same 100 GETs on a bare
 // QNetworkAccessManager, and a 50 MB download with the MD5 test beside a bare download and hash. The
 // loopback server: 100 MB streamed from a content route, and a static route under 8 concurrent clients,
-// each beside a bare cpp-httplib server in the same process with the same defaults; the time its
-// destructor takes; one top-level-domain test.
+// each beside a bare cpp-httplib server in the same process with the same defaults and listen backlog;
+// the time its destructor takes; one top-level-domain test.
 
 #include "BenchSupport.h"
 
@@ -261,7 +261,9 @@ struct ServerSetUp
     }
 };
 
-// A bare cpp-httplib server with the library's defaults, serving the same bytes the same way.
+// A bare cpp-httplib server with the library's defaults, serving the same bytes the same way, its socket
+// queueing as many connections as ours: with the library's 5, the clients' connections beyond them wait
+// out the kernel's retries, and the row measured those instead of the server.
 struct BareServerSetUp
 {
     JXV::network::LoopbackHttpServer server{[](httplib::Server& bare) {
@@ -275,7 +277,7 @@ struct BareServerSetUp
         bare.Get("/static", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("hello", "text/plain");
         });
-    }};
+    }, JXV::network::LoopbackHttpServer::Backlog::Largest};
     int port = server.port();
 };
 

@@ -1,4 +1,5 @@
 #include <Wirely/HttpServer.h>
+#include <Wirely/ListenBacklog.h>
 
 #include <Wirely/ServerEventDescs.h>
 
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <utility>
 
@@ -47,17 +47,6 @@ void hardenSocket(socket_t sock)
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &no, sizeof(no));
     setsockopt(sock, IPPROTO_IPV6, IPV6_V6ONLY, &yes, sizeof(yes));
-}
-
-// The largest listen backlog the system allows. The library listens with 5: fifty clients at once
-// overflow that queue, and each connection the kernel drops waits a second or more before it tries again.
-int systemBacklog()
-{
-    std::ifstream limit("/proc/sys/net/core/somaxconn");
-    int backlog = 0;
-    if (limit >> backlog && backlog > 0)
-        return backlog;
-    return SOMAXCONN;
 }
 
 // How a request's byte ranges of content of a size are answered. The library answers each range as
@@ -153,7 +142,7 @@ void ClosableServer::raiseBacklog()
     const socket_t sock = svr_sock_;
     // The library's socket listens already: listening again only changes the length of its queue.
     if (sock != INVALID_SOCKET)
-        ::listen(sock, systemBacklog());
+        ::listen(sock, largestListenBacklog());
 }
 
 bool ClosableServer::listenOnBoundSocket()
