@@ -1,7 +1,8 @@
 // Save, load and destroy of documents of 1,000, 10,000 and 100,000 empty pages: the time per page
 // should not grow with the document. Each figure covers 100,000 pages (a hundred documents of 1,000,
 // ten of 10,000, one of 100,000) and is the median of five runs. Also the peak memory of loading the
-// largest one beside a raw parse of the same text.
+// largest one beside a raw parse of the same text, for pages of an empty node ({} as "node") and for
+// pages as the host writes them.
 
 #include "BenchSupport.h"
 #include "ModelBenchSupport.h"
@@ -169,6 +170,26 @@ int runPeakJob(const std::string& job, const char* fileName)
     return 0;
 }
 
+// The peak memory of loading the text beside a raw parse of it, each less what the job needs before
+// it starts.
+void reportPeakMemory(int pages, const char* shape, const std::string& text)
+{
+    char fileName[] = "/tmp/DocumentScalingBench-XXXXXX";
+    const int descriptor = mkstemp(fileName);
+    if (descriptor < 0)
+        return;
+    if (write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size())) {
+        const long raw = medianPeakKilobytes("raw", fileName) - medianPeakKilobytes("text", fileName);
+        const long load = medianPeakKilobytes("load", fileName) - medianPeakKilobytes("libraries", fileName);
+        std::printf("\nPeak memory of loading %d %s (%zu bytes, %zu per page): %ld KB, a raw parse %ld KB: %.2fx "
+                    "(target: within 4x)\n",
+                    pages, shape, text.size(), text.size() / static_cast<std::size_t>(pages), load, raw,
+                    raw > 0 ? double(load) / double(raw) : 0.0);
+    }
+    close(descriptor);
+    unlink(fileName);
+}
+
 // The time per page of each size over the smallest's, and the peak memory of a load.
 void report(const RatioReporter& reporter)
 {
@@ -186,21 +207,11 @@ void report(const RatioReporter& reporter)
     }
 
     const int largest = bench::kPageCounts[std::size(bench::kPageCounts) - 1];
-    const std::string& text = bench::road().text(largest);
-    char fileName[] = "/tmp/DocumentScalingBench-XXXXXX";
-    const int descriptor = mkstemp(fileName);
-    if (descriptor >= 0 && write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size())) {
-        const long raw = bench::medianPeakKilobytes("raw", fileName) - bench::medianPeakKilobytes("text", fileName);
-        const long load =
-            bench::medianPeakKilobytes("load", fileName) - bench::medianPeakKilobytes("libraries", fileName);
-        std::printf("\nPeak memory of loading %d empty pages (%zu bytes): %ld KB, a raw parse %ld KB: %.2fx "
-                    "(target: within 4x)\n",
-                    largest, text.size(), load, raw, raw > 0 ? double(load) / double(raw) : 0.0);
-    }
-    if (descriptor >= 0) {
-        close(descriptor);
-        unlink(fileName);
-    }
+    const std::string& bare = bench::road().text(largest);
+    reportPeakMemory(largest, "pages of an empty node", bare);
+    // What the host writes for the same pages: every property of a page, as a saved document has it.
+    reportPeakMemory(largest, "pages as the host writes them",
+                     JXV::Host::DocumentTree::writeText(bench::road().load(largest)));
 }
 
 } // namespace bench
