@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -89,11 +91,23 @@ TEST(TableCellAttributes, TheIndexAnswersAsTheWalksDo)
     holed->removeCell(holed->cell(0, 2));
     // Zero-wide sections and lines closer than the walks' 1e-8.
     const auto thin = tableWithGrid({1.0, 0.0, 5e-9, 2.0, 2e-8}, {1.0, 0.0, 3e-9, 1.0});
+    // Long rows listed out of order: the cells' places along a line are not met left to right.
+    const auto shuffled = tableWithGrid(40, 3);
+    auto cells = shuffled->cells();
+    std::mt19937 random(7);
+    std::shuffle(cells.begin(), cells.end(), random);
+    shuffled->removeCells(cells);
+    shuffled->addCells(cells);
+    mergeBlock(*shuffled, 5, 0, 30, 1);
     const struct
     {
         const char* name;
         std::shared_ptr<TableXItem> table;
-    } tables[] = {{"merged", merged}, {"holed", holed}, {"thin", thin}, {"wide", tableWithGrid(12, 3)}};
+    } tables[] = {{"merged", merged},
+                  {"holed", holed},
+                  {"thin", thin},
+                  {"wide", tableWithGrid(12, 3)},
+                  {"shuffled", shuffled}};
     for (const auto& t : tables) {
         SCOPED_TRACE(t.name);
         for (const auto& cell : t.table->cells())

@@ -49,6 +49,38 @@ std::size_t nextFree(std::vector<std::size_t>& next, std::size_t index)
     return index;
 }
 
+// The partition point of before over sorted (true for a first run of it, false after), searched from
+// hint outwards in doubling steps: a cell's points mostly begin where the previous cell's ended, so
+// finding them costs a few steps instead of a search over the whole line.
+template <class Before>
+std::size_t partitionPointNear(const std::vector<double>& sorted, std::size_t hint, Before&& before)
+{
+    const std::size_t count = sorted.size();
+    std::size_t low = 0;
+    std::size_t high = 0;
+    std::size_t step = 1;
+    if (hint < count && before(sorted[hint])) {
+        low = high = hint + 1;
+        while (high < count && before(sorted[high])) {
+            low = high + 1;
+            high = low + step;
+            step *= 2;
+        }
+        high = std::min(high, count);
+    } else {
+        low = high = std::min(hint, count);
+        while (low > 0 && !before(sorted[low - 1])) {
+            high = low - 1;
+            low = high > step ? high - step : 0;
+            step *= 2;
+        }
+    }
+    const auto begin = sorted.begin();
+    return static_cast<std::size_t>(std::partition_point(begin + static_cast<std::ptrdiff_t>(low),
+                                                         begin + static_cast<std::ptrdiff_t>(high), before) -
+                                    begin);
+}
+
 } // namespace
 
 CellExtent::CellExtent(const ITableXCell& cell)
@@ -145,12 +177,15 @@ std::vector<std::vector<std::size_t>> CellLocator::locate(Lines lines, const std
             continue;
         std::vector<std::size_t> next(points.size() + 1);
         std::iota(next.begin(), next.end(), std::size_t(0));
+        // The points strictly inside each span: above its low end, below its high end.
+        std::size_t hint = 0;
         for (const std::size_t cell : active) {
             const Span span = along(m_cells[cell], lines);
-            const auto first = static_cast<std::size_t>(
-                std::upper_bound(sortedPoints.begin(), sortedPoints.end(), span.low) - sortedPoints.begin());
-            const auto last = static_cast<std::size_t>(
-                std::lower_bound(sortedPoints.begin(), sortedPoints.end(), span.high) - sortedPoints.begin());
+            const std::size_t first =
+                partitionPointNear(sortedPoints, hint, [&span](double point) { return !(span.low < point); });
+            const std::size_t last =
+                partitionPointNear(sortedPoints, first, [&span](double point) { return point < span.high; });
+            hint = last;
             for (std::size_t at = nextFree(next, first); at < last; at = nextFree(next, at + 1)) {
                 onLine[pointOrder[at]] = cell;
                 next[at] = at + 1;
