@@ -38,11 +38,13 @@ int runContentSearchJob(IObjectRegistry& registry, const std::string& words, std
     search->searchKeywords(QString::fromStdString(words), false);
     const auto main = registry.getObject<content::IContentSearch>("CONTENT_BROWSER_MAIN_SEARCH");
     const auto hits = main->results();
-    out << "Keywords: " << escapeControlCharacters(search->actuallySearchedKeywords().join(QLatin1Char(' ')).toStdString()) << '\n';
+    out << "Keywords: "
+        << escapeControlCharacters(search->actuallySearchedKeywords().join(QLatin1Char(' ')).toStdString()) << '\n';
     out << hits.size() << " hits\n";
     for (const auto& hit : hits)
         if (hit)
-            out << "  " << escapeControlCharacters(hit->getName().toStdString()) << " (" << hit->getType() << ")\n";
+            out << "  " << escapeControlCharacters(hit->getName().toStdString()) << " ("
+                << escapeControlCharacters(hit->getType()) << ")\n";
     return 0;
 }
 

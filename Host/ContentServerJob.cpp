@@ -123,7 +123,8 @@ int runContentServerJob(IObjectRegistry& registry, std::ostream& out, std::ostre
         const char* state = !manager->packagesInstalled({id})                 ? "not installed"
                             : manager->newestPackageVersionsInstalled({id}) ? "installed"
                                                                             : "installed, update available";
-        out << "  #" << id << " " << escapeControlCharacters(info.version.text().toStdString()) << " '" << escapeControlCharacters(info.title.toStdString())
+        out << "  #" << id << " " << escapeControlCharacters(info.version.text().toStdString()) << " '"
+            << escapeControlCharacters(info.title.toStdString())
             << "': " << state << '\n';
     }
     manager->setSources(nullptr, nullptr);

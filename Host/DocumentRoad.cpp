@@ -84,7 +84,8 @@ bool storeContentCopies(IObjectRegistry& registry, const INode& document, const 
                                             content, QVariant());
     if (legacy->storeCachedContent(folderOf(fileName), true))
         return true;
-    MessageLine(err) << "Failed: " << fileName.toStdString() << " was saved, but its content copies could not all be written to '"
+    MessageLine(err) << "Failed: " << fileName.toStdString()
+        << " was saved, but its content copies could not all be written to '"
         << QDir(folderOf(fileName)).filePath(QStringLiteral("FALLBACK_CONTENT")).toStdString()
         << "' (expected a folder that can be written)";
     return false;
@@ -166,7 +167,8 @@ void report(const Services& services, const OpenDocument& open, std::ostream& ou
     int counts[3] = {0, 0, 0};
     countNodes(*open.document(), 0, counts);
     const QString name = open.document()->niceName();
-    out << "Document \"" << (name.isEmpty() ? std::string("(unnamed)") : escapeControlCharacters(name.toStdString())) << "\" with "
+    out << "Document \""
+        << (name.isEmpty() ? std::string("(unnamed)") : escapeControlCharacters(name.toStdString())) << "\" with "
         << counts[1] << " pages and " << counts[2] << " items, " << open.registeredLinks()
         << " of them links to pages of the document.\n";
     reportTables(*open.document(), out);
@@ -212,7 +214,8 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
     if (same)
         out << "The document read back equals the saved one.\n";
     else
-        MessageLine(err) << "Failed: the document read back from " << fileName.toStdString() << " differs from the saved one";
+        MessageLine(err) << "Failed: the document read back from " << fileName.toStdString()
+            << " differs from the saved one";
     report(road, readBack, out);
     return same && copied;
 }

@@ -2,6 +2,7 @@
 
 #include <Host/DocumentItemServices.h>
 #include <Host/DocumentRoad.h>
+#include <Host/InputFile.h>
 
 #include <Agora/LocalMarketplaceAL.h>
 #include <Agora/MarketplaceCatalogue.h>
@@ -106,9 +107,16 @@ int openDownloaded(const std::shared_ptr<IObjectRegistry>& registry, BazaroContr
         MessageLine(err) << "The marketplace worksheet #" << id << " could not be stored";
         return 1;
     }
-    out << "Downloaded marketplace worksheet #" << id << " '" << escapeControlCharacters(worksheet->getName().toStdString()) << "' ("
-        << bytes->size() << " bytes)\n";
-    describeDocument(registry, file, out);
+    out << "Downloaded marketplace worksheet #" << id << " '"
+        << escapeControlCharacters(worksheet->getName().toStdString())
+        << "' (" << bytes->size() << " bytes)\n";
+    try {
+        describeDocument(registry, file, out);
+    } catch (const BadInput& error) {
+        // The user asked for a number: the temporary file is no name of theirs.
+        const QString asked = QStringLiteral("the marketplace worksheet #%1").arg(id);
+        throw BadInput(QString::fromStdString(error.what()).replace(file, asked).toStdString());
+    }
     return 0;
 }
 

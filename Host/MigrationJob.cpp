@@ -62,7 +62,8 @@ int runUserContentMigration(IObjectRegistry& registry, std::ostream& out, std::o
     const nod::scoped_connection progress = driver->progressSignal()->connect(
         [&out](const QString& title, std::uint64_t step, std::uint64_t stepCount, std::uint64_t contentsDone,
                std::uint64_t contentsTotal, std::uint64_t groupsDone, std::uint64_t groupsTotal) {
-            out << "progress: " << escapeControlCharacters(title.toStdString()) << ' ' << step << '/' << stepCount << " contents "
+            out << "progress: " << escapeControlCharacters(title.toStdString()) << ' ' << step << '/' << stepCount
+                << " contents "
                 << contentsDone << '/' << contentsTotal << " groups " << groupsDone << '/' << groupsTotal << '\n';
         });
     const nod::scoped_connection events = driver->eventHistory()->eventAddedSignal().connect(

@@ -48,20 +48,25 @@ int describePackage(IObjectRegistry& registry, const QString& file, std::ostream
         }
     }
     package->init();
-    out << "Package \"" << escapeControlCharacters(package->getName().toStdString()) << "\" #" << package->productID() << ", version "
-        << escapeControlCharacters(package->version().text().toStdString()) << (package->previewFlag() ? " (preview)" : "") << '\n';
+    out << "Package \"" << escapeControlCharacters(package->getName().toStdString()) << "\" #"
+        << package->productID() << ", version " << escapeControlCharacters(package->version().text().toStdString())
+        << (package->previewFlag() ? " (preview)" : "") << '\n';
     const QVariantMap metaData = package->metaData();
     out << "Metadata:\n";
     for (auto it = metaData.constBegin(); it != metaData.constEnd(); ++it)
-        out << "  " << escapeControlCharacters(it.key().toStdString()) << ": " << escapeControlCharacters(shown(it.value())) << '\n';
+        out << "  " << escapeControlCharacters(it.key().toStdString()) << ": "
+            << escapeControlCharacters(shown(it.value())) << '\n';
     out << "Filters: " << package->filterList().size() << '\n';
     for (const auto& filter : package->filterList())
-        out << "  " << escapeControlCharacters(filter.name.toStdString()) << ": " << escapeControlCharacters(filter.values.join(QStringLiteral(", ")).toStdString()) << '\n';
+        out << "  " << escapeControlCharacters(filter.name.toStdString()) << ": "
+            << escapeControlCharacters(filter.values.join(QStringLiteral(", ")).toStdString()) << '\n';
     out << "Contents: " << package->contents().size() << '\n';
     for (const auto& item : package->contents()) {
-        out << "  " << escapeControlCharacters(item->getName().toStdString()) << " (" << item->getType() << ")";
+        out << "  " << escapeControlCharacters(item->getName().toStdString()) << " ("
+            << escapeControlCharacters(item->getType()) << ")";
         if (item->hasMetaData(QStringLiteral("Category")))
-            out << " in \"" << escapeControlCharacters(item->getMetaDataValue(QStringLiteral("Category")).toString().toStdString()) << '"';
+            out << " in \""
+                << escapeControlCharacters(item->getMetaDataValue(QStringLiteral("Category")).toString().toStdString()) << '"';
         out << '\n';
     }
     return 0;
@@ -103,10 +108,12 @@ int describeContents(IObjectRegistry& registry, const QString& file, std::ostrea
         }
         out << "Contents: " << contents.size() << '\n';
         for (const auto& item : contents) {
-            out << "  \"" << escapeControlCharacters(item->getName().toStdString()) << "\" (" << item->getType() << ")";
+            out << "  \"" << escapeControlCharacters(item->getName().toStdString()) << "\" ("
+                << escapeControlCharacters(item->getType()) << ")";
             const auto* basic = dynamic_cast<const content::AbstractBasicContent*>(item.get());
             if (basic && !basic->tags().isEmpty())
-                out << " tags \"" << escapeControlCharacters(basic->tags().join(QStringLiteral("\", \"")).toStdString()) << '"';
+                out << " tags \""
+                    << escapeControlCharacters(basic->tags().join(QStringLiteral("\", \"")).toStdString()) << '"';
             if (const auto document = std::dynamic_pointer_cast<trovia::QvDocumentContent>(item)) {
                 const QImage preview = document->previewHolder()->getValue();
                 out << ", " << document->pageCount() << " pages, preview " << preview.width() << " x "

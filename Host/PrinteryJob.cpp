@@ -31,7 +31,8 @@ int runPrinteryJob(const std::shared_ptr<IObjectRegistry>& registry, const QStri
     if (!errors.isEmpty())
         out << "Messages: " << escapeControlCharacters(errors.toStdString()) << '\n';
     for (const BindingFeatures& binding : client->supportedFeatures().bindings) {
-        out << "Binding " << static_cast<int>(binding.binding) << " " << escapeControlCharacters(binding.name.toStdString()) << ": up to "
+        out << "Binding " << static_cast<int>(binding.binding) << " "
+            << escapeControlCharacters(binding.name.toStdString()) << ": up to "
             << binding.maxSupportedPages << " pages in steps of " << binding.pageCountStep << ", "
             << escapeControlCharacters(binding.deliveryTimeInDays.toStdString()) << " days;";
         for (const PaperSizeAndFormat& format : binding.supportedPaperFormats)

@@ -76,7 +76,8 @@ int runServeJob(const CommandLine& commandLine, std::ostream& out, std::ostream&
         return 2;
     }
     if (!isWebOrigin(*origin)) {
-        MessageLine(err) << "The option -origin needs a web origin such as https://example.org or http://localhost:8080, not '"
+        MessageLine(err)
+            << "The option -origin needs a web origin such as https://example.org or http://localhost:8080, not '"
             << *origin << "'";
         return 2;
     }
@@ -84,7 +85,8 @@ int runServeJob(const CommandLine& commandLine, std::ostream& out, std::ostream&
     if (const auto range = commandLine.value("-ports")) {
         const auto parsed = parsePorts(*range);
         if (!parsed) {
-            MessageLine(err) << "The option -ports needs a range A-B of ports from 1 to 65535, such as 60100-60120, not '" << *range
+            MessageLine(err)
+                << "The option -ports needs a range A-B of ports from 1 to 65535, such as 60100-60120, not '" << *range
                 << "'";
             return 2;
         }
@@ -98,7 +100,8 @@ int runServeJob(const CommandLine& commandLine, std::ostream& out, std::ostream&
     }
     QFile input(name);
     if (!input.open(QIODevice::ReadOnly) || input.size() > kMaxContentBytes) {
-        MessageLine(err) << cannotRead(name, input.isOpen() ? "the file is larger than 2 GiB" : input.errorString().toStdString());
+        MessageLine(err)
+            << cannotRead(name, input.isOpen() ? "the file is larger than 2 GiB" : input.errorString().toStdString());
         return 2;
     }
     const auto content = std::make_shared<QByteArray>(input.readAll());
@@ -106,7 +109,8 @@ int runServeJob(const CommandLine& commandLine, std::ostream& out, std::ostream&
     std::mutex printing;
     const auto print = [&out, &printing](const EventHistory::EventPtr& event) {
         const std::lock_guard lock(printing);
-        out << event->type() << ": " << escapeControlCharacters(dynamic_cast<const network::AbstractNetworkEventDesc&>(*event).details().toStdString())
+        out << event->type() << ": "
+            << escapeControlCharacters(dynamic_cast<const network::AbstractNetworkEventDesc&>(*event).details().toStdString())
             << std::endl;
     };
     {

@@ -32,7 +32,8 @@ void printGroups(const char* title, const IContentGroupSource* source, std::ostr
         return;
     }
     for (const auto& group : source->groups())
-        out << "  " << escapeControlCharacters(group->name().toStdString()) << " (" << group->contentRefs().size() << " contents)\n";
+        out << "  " << escapeControlCharacters(group->name().toStdString()) << " (" << group->contentRefs().size()
+            << " contents)\n";
 }
 
 // Reads a group file into the source the registry holds; an unusable file is reported and skipped.

@@ -293,7 +293,8 @@ int runJobs(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::Com
         if (const auto size = commandLine.value("-screen")) {
             const auto parsed = JXV::Host::screenSizeOf(*size);
             if (!parsed || !JXV::setPrimaryScreenSize(*parsed)) {
-                JXV::MessageLine(std::cerr) << "The option -screen needs a size from 320x240 to 7680x4320, such as 1280x800";
+                JXV::MessageLine(std::cerr)
+                    << "The option -screen needs a size from 320x240 to 7680x4320, such as 1280x800";
                 return 2;
             }
         }
@@ -481,7 +482,8 @@ int runHost(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::Com
     JXV::Host::addHostViewCreators();
 
     if (!QResource::registerResource(dictionariesFile()))
-        JXV::MessageLine(std::cerr) << "No word dictionaries: " << dictionariesFile().toStdString() << " could not be registered";
+        JXV::MessageLine(std::cerr) << "No word dictionaries: " << dictionariesFile().toStdString()
+            << " could not be registered";
     int result = 0;
     try {
         try {
@@ -541,7 +543,9 @@ int main(int argc, char** argv)
     JXV::useOffscreenPlatformUnlessSet();
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    QApplication qtApplication(argc, argv);
+    // Qt reads none of the host's arguments (it would take "-reverse" or "-style" out of a value).
+    int qtArgumentCount = 1;
+    QApplication qtApplication(qtArgumentCount, argv);
     JXV::Hostwork::DorvaneApplication application(argc, argv, "Velmora Host", "Velmora", "Velmora");
     if (commandLine.has("-help")) {
         std::cout << usage;

@@ -1,5 +1,7 @@
 #include "HostProcess.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +42,17 @@ TEST(HostMarketplace, DownloadsAWorksheetByNumberAndOpensIt)
             }
         }
     }
+
+    // A stored worksheet cut short: the line names the worksheet the user asked for, not the
+    // temporary file it was downloaded into.
+    QFile stored(home.filePath(".local/share/Velmora/MarketplaceWorksheets/1001.json"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(stored.resize(500));
+    stored.close();
+    const HostRun cut = runHostIn(home.path(), {"-marketplace", "1001"});
+    EXPECT_EQ(cut.status, 2);
+    EXPECT_EQ(cut.err.rfind("Cannot read the marketplace worksheet #1001: Invalid JSON: parse error", 0), 0u) << cut.err;
+    EXPECT_EQ(cut.err.find("marketplace-1001.json"), std::string::npos) << cut.err;
 }
 
 } // namespace
