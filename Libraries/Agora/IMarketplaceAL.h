@@ -1,3 +1,4 @@
+// IMarketplaceAL, the marketplace server client.
 #pragma once
 
 #include <Agora/MarketplaceGroup.h>

@@ -1,3 +1,4 @@
+// LocalMarketplaceAL, the marketplace client over a local catalogue folder.
 #pragma once
 
 #include <Agora/IMarketplaceAL.h>

@@ -1,3 +1,4 @@
+// MarketplaceCatalogue, the catalogue a local marketplace client serves: "catalogue.json" and pictures.
 #pragma once
 
 #include <Agora/MarketplaceGroup.h>

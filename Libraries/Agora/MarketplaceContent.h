@@ -1,3 +1,4 @@
+// MarketplaceContent, a worksheet as the marketplace offers it.
 #pragma once
 
 #include <Content/Contents.h>

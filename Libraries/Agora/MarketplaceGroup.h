@@ -1,3 +1,4 @@
+// MarketplaceGroup, one category of the marketplace with its sub-categories.
 #pragma once
 
 #include <QString>

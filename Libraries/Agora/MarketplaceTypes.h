@@ -1,3 +1,4 @@
+// The marketplace's records: sort modes, output targets, languages, upload results and restrictions.
 #pragma once
 
 #include <Trovia/OutputTarget.h>

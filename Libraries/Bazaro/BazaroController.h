@@ -1,3 +1,4 @@
+// BazaroController, the marketplace controller the host builds once and keeps.
 #pragma once
 
 #include <Bazaro/IBazaroController.h>

@@ -1,3 +1,4 @@
+// The frame of a compressed marketplace document: its uncompressed size, then a zlib stream.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// DocumentUploadDialog, the upload dialog: what the marketplace lists an upload under.
 #pragma once
 
 #include <Agora/MarketplaceTypes.h>

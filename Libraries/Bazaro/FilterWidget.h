@@ -1,3 +1,4 @@
+// FilterWidget, the marketplace's search field with its reset and search buttons and scope menu.
 #pragma once
 
 #include <Agora/IMarketplaceAL.h>

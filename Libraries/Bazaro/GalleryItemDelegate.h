@@ -1,3 +1,4 @@
+// GalleryItemDelegate, which paints the gallery's tiles in icon mode.
 #pragma once
 
 #include <QCache>

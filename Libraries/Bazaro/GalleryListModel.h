@@ -1,3 +1,4 @@
+// GalleryListModel, the result set of the marketplace gallery in the order the client delivered it.
 #pragma once
 
 #include <Agora/IMarketplaceAL.h>

@@ -1,3 +1,4 @@
+// GalleryWidget, the marketplace dialog's gallery panel: the result set as tiles or a list.
 #pragma once
 
 #include <Agora/IMarketplaceAL.h>

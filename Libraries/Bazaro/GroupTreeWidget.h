@@ -1,3 +1,4 @@
+// GroupTreeWidget, the marketplace's category tree.
 #pragma once
 
 #include <Agora/IMarketplaceAL.h>

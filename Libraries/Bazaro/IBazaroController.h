@@ -1,3 +1,4 @@
+// IBazaroController, the host's single entry to the marketplace: browse, find, download and publish.
 #pragma once
 
 #include <Trovia/OutputTarget.h>

@@ -1,3 +1,4 @@
+// The marketplace server environments and the names of the output targets it offers.
 #pragma once
 
 #include <Trovia/OutputTarget.h>

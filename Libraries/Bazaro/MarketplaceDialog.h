@@ -1,3 +1,4 @@
+// MarketplaceDialog, the window in which a teacher browses the marketplace.
 #pragma once
 
 #include <Agora/MarketplaceTypes.h>

@@ -1,3 +1,4 @@
+// Outside text (names, titles, reasons) made safe to join rich text.
 #pragma once
 
 #include <QString>

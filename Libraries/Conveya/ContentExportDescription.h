@@ -1,3 +1,4 @@
+// ContentExportDescription, one stored content: its place in the store of its kind, digest and bytes.
 #pragma once
 
 #include <Conveya/ExportContentType.h>

@@ -1,3 +1,4 @@
+// ContentExportRepository, which keeps each distinct content once per kind, with a description of each.
 #pragma once
 
 #include <Conveya/ConveyaExport.h>

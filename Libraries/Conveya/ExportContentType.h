@@ -1,3 +1,4 @@
+// ExportContentType, the kinds of content a board export carries.
 #pragma once
 
 #include <cstdint>

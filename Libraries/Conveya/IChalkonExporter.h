@@ -1,3 +1,4 @@
+// IChalkonExporter, the host's exporter of board worksheets.
 #pragma once
 
 #include <Core/IRegisteredObject.h>

@@ -1,3 +1,4 @@
+// IContentExportRepository, the contents of a board export, kept once per kind, as chunk containers.
 #pragma once
 
 #include <Conveya/ContentExportDescription.h>

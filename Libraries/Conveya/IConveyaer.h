@@ -1,3 +1,4 @@
+// IConveyaer, the host's exporter of tablet worksheets.
 #pragma once
 
 #include <Core/IRegisteredObject.h>

@@ -1,3 +1,4 @@
+// BindingFeatures, the print shop's rules for one binding.
 #pragma once
 
 #include <Dodidure/PaperSizeAndFormat.h>

@@ -1,3 +1,4 @@
+// IPrintManager ("PRINT_MANAGER_ID"), page-size ids and the print shop's paper-size names.
 #pragma once
 
 #include <Core/IRegisteredObject.h>

@@ -1,3 +1,4 @@
+// IPrinteryServer, a client of the print shop's web API, driven from the host's ordering dialogs.
 #pragma once
 
 #include <Dodidure/BindingFeatures.h>

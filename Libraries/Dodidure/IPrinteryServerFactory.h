@@ -1,3 +1,4 @@
+// IPrinteryServerFactory ("PRINTERY_SERVER_FACTORY_ID"), which makes print-shop clients.
 #pragma once
 
 #include <Dodidure/IPrinteryServer.h>

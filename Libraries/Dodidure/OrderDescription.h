@@ -1,3 +1,4 @@
+// OrderDescription, everything the print shop needs to know about one order besides the PDF.
 #pragma once
 
 #include <Dodidure/IPrintManager.h>

@@ -1,3 +1,4 @@
+// PaperSizeAndFormat, one printable paper set-up: a page size with an orientation.
 #pragma once
 
 #include <Dodidure/IPrintManager.h>

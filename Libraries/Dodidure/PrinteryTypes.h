@@ -1,3 +1,4 @@
+// The print shop's bindings and payment methods, carried by number.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// TablePrintManager, the print manager the host registers, over a fixed table.
 #pragma once
 
 #include <Dodidure/IPrintManager.h>

@@ -1,3 +1,4 @@
+// ChalkonParceloPackager, which packs a board worksheet for the mail-box.
 #pragma once
 
 #include <Conveya/ConveyaExport.h>

@@ -1,3 +1,4 @@
+// ChalkonPreviewPackager, the endpoints of a board worksheet for the companion preview.
 #pragma once
 
 #include <Conveya/ConveyaExport.h>

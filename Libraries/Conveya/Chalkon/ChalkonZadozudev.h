@@ -1,3 +1,4 @@
+// ChalkonZadozudev, a worksheet exported for the board: one ordered JSON document and its contents.
 #pragma once
 
 #include <Conveya/ConveyaExport.h>

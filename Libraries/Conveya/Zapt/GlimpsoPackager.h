@@ -1,3 +1,4 @@
+// GlimpsoPackager, the endpoints of a tablet worksheet: description, background, then contents.
 #pragma once
 
 #include <Conveya/ConveyaExport.h>

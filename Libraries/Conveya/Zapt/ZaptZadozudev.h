@@ -1,3 +1,4 @@
+// ZaptZadozudev, a worksheet exported for the tablet: its description, background and contents.
 #pragma once
 
 #include <Conveya/ConveyaExport.h>
