@@ -1,6 +1,6 @@
 #include <Host/NetworkApplication.h>
 
-#include <Strata/src/Network/HttpProxySettings.h>
+#include <Strata/HttpProxySettings.h>
 
 namespace JXV::Host {
 

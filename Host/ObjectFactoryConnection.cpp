@@ -3,7 +3,7 @@
 #include <Drillpane/IDrillforgeFactory.h>
 #include <Panora/INodeComponentFactory.h>
 #include <Panora/INodeFactory.h>
-#include <Strata/src/Serialization/ObjectFactory.h>
+#include <Strata/ObjectFactory.h>
 
 namespace JXV::Host {
 

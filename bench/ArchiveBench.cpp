@@ -11,7 +11,7 @@
 #include "BenchSupport.h"
 
 #include <Strata/src/Serialization/BinaryArchive.h>
-#include <Strata/src/Serialization/ObjectFactory.h>
+#include <Strata/ObjectFactory.h>
 #include <Strata/src/Serialization/SerializableObject.h>
 
 #include <Content/impl/VariableData.h>

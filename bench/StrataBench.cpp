@@ -12,7 +12,7 @@
 #include <Strata/NetworkClientFactory.h>
 #include <Strata/QrCode.h>
 #include <Strata/WaveformRenderer.h>
-#include <Strata/src/Network/HttpProxySettings.h>
+#include <Strata/HttpProxySettings.h>
 
 #include <Core/Logger.h>
 

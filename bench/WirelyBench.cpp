@@ -15,7 +15,7 @@
 
 #include <Strata/IApplication.h>
 #include <Strata/NetworkClientFactory.h>
-#include <Strata/src/Network/HttpProxySettings.h>
+#include <Strata/HttpProxySettings.h>
 
 #include <Core/FileSystem/IAsyncRequest.h>
 #include <Core/Logger.h>

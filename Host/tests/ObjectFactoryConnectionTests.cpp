@@ -5,7 +5,7 @@
 #include <Tessel/testing/ModelLibraries.h>
 #include <Host/ObjectFactoryConnection.h>
 
-#include <Strata/src/Serialization/ObjectFactory.h>
+#include <Strata/ObjectFactory.h>
 
 #include <gtest/gtest.h>
 

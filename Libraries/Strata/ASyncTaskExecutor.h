@@ -1,3 +1,4 @@
+// CASyncTaskExecutor, which waits for a background task while the calling thread keeps processing its events.
 #pragma once
 
 #include <Strata/StrataExport.h>

@@ -1,3 +1,4 @@
+// CBackgroundTask, a piece of work that runs on a thread of its own.
 #pragma once
 
 #include <Strata/StrataExport.h>

@@ -1,3 +1,4 @@
+// CBackgroundTaskEventListener, what a background task reports: progress, status texts and cancellation.
 #pragma once
 
 #include <Strata/StrataExport.h>

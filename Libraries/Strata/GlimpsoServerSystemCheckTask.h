@@ -1,3 +1,4 @@
+// GlimpsoServerSystemCheckTask, whether the preview server starts here and is reached over IPv4 and IPv6.
 #pragma once
 
 #include <Strata/ISystemCheckTask.h>

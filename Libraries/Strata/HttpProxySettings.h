@@ -1,3 +1,4 @@
+// CHttpProxySettings, the proxy set-up the host supplies for every network manager.
 #pragma once
 
 #include <Strata/StrataExport.h>

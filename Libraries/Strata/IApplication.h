@@ -1,3 +1,4 @@
+// IApplication, the host application as the network classes see it: proxy settings, name and version.
 #pragma once
 
 #include <Strata/StrataExport.h>

@@ -1,3 +1,4 @@
+// IQrCode, which turns a text into a QR code picture.
 #pragma once
 
 #include <QImage>

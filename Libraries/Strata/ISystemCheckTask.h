@@ -1,3 +1,4 @@
+// ISystemCheckTask, one diagnostic of the host's system check.
 #pragma once
 
 #include <QString>

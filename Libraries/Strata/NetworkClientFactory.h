@@ -1,3 +1,4 @@
+// NetworkClientFactory, clients bound to the calling thread's network manager when their requests run.
 #pragma once
 
 #include <Wirely/INetworkClientFactory.h>

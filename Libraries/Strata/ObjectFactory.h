@@ -1,3 +1,4 @@
+// CObjectFactory, the process-wide authority on the binary archive's class names.
 #pragma once
 
 #include <Strata/StrataExport.h>

@@ -1,3 +1,4 @@
+// QrCode, a QR code at error-correction level MEDIUM, one pixel per module, without a quiet zone.
 #pragma once
 
 #include <Strata/IQrCode.h>

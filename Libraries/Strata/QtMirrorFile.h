@@ -1,3 +1,4 @@
+// CQtMirrorFile, a write-only file device that writes its target in one piece on close.
 #pragma once
 
 #include <Strata/StrataExport.h>

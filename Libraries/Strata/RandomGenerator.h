@@ -1,3 +1,4 @@
+// CRandomGenerator, process-wide non-negative pseudo-random integers from the shared TinyMT32 state.
 #pragma once
 
 #include <Strata/StrataExport.h>

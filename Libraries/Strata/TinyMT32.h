@@ -1,3 +1,4 @@
+// The Tiny Mersenne Twister, 32-bit variant, with C linkage and one shared state g_tinyMT.
 #pragma once
 // The Tiny Mersenne Twister, 32-bit variant (Saito and Matsumoto), with C linkage so that any code
 // can seed or parameterise the one shared state g_tinyMT.

@@ -1,3 +1,4 @@
+// UpdateNotificationData, the update service's answer to a version check.
 #pragma once
 
 #include <Strata/StrataExport.h>

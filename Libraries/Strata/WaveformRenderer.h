@@ -1,3 +1,4 @@
+// WaveformRenderer, which draws a sound's waveform as a row of bars from its first channel's amplitudes.
 #pragma once
 
 #include <Strata/StrataExport.h>

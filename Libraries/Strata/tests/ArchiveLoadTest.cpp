@@ -2,7 +2,7 @@
 // library: the factory's registries are one per process.
 
 #include <Strata/src/Serialization/BinaryArchive.h>
-#include <Strata/src/Serialization/ObjectFactory.h>
+#include <Strata/ObjectFactory.h>
 #include <Strata/src/Serialization/SerializableObject.h>
 
 #include <Core/LibraryHandler.h>

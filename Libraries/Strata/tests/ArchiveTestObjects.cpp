@@ -1,6 +1,6 @@
 #include "ArchiveTestObjects.h"
 
-#include <Strata/src/Serialization/ObjectFactory.h>
+#include <Strata/ObjectFactory.h>
 
 #include <QBuffer>
 

@@ -3,7 +3,7 @@
 
 #include "ArchiveTestObjects.h"
 
-#include <Strata/src/Serialization/ObjectFactory.h>
+#include <Strata/ObjectFactory.h>
 
 #include <Core/BaseException.h>
 #include <Core/LogCapture.h>

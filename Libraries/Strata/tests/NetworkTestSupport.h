@@ -3,7 +3,7 @@
 // network tests.
 
 #include <Strata/IApplication.h>
-#include <Strata/src/Network/HttpProxySettings.h>
+#include <Strata/HttpProxySettings.h>
 
 #include <Wirely/testing/LoopbackHttpServer.h>
 

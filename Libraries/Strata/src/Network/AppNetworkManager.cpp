@@ -1,7 +1,6 @@
 #include "AppNetworkManager.h"
 
-#include "HttpProxySettings.h"
-
+#include <Strata/HttpProxySettings.h>
 #include <Strata/IApplication.h>
 
 #include <Core/BaseException.h>

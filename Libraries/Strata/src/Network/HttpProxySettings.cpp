@@ -1,4 +1,4 @@
-#include "HttpProxySettings.h"
+#include <Strata/HttpProxySettings.h>
 
 #include <Core/BaseException.h>
 

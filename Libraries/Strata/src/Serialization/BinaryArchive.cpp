@@ -1,7 +1,8 @@
 #include "BinaryArchive.h"
 
-#include "ObjectFactory.h"
 #include "SerializableObject.h"
+
+#include <Strata/ObjectFactory.h>
 
 #include <Core/BaseException.h>
 #include <Core/Logger.h>

@@ -1,4 +1,4 @@
-#include "ObjectFactory.h"
+#include <Strata/ObjectFactory.h>
 
 #include <Core/BaseException.h>
 #include <Drillpane/IDrillforgeFactory.h>

@@ -1,6 +1,6 @@
 #include "SerializableObject.h"
 
-#include "ObjectFactory.h"
+#include <Strata/ObjectFactory.h>
 
 CSerializableObject::CSerializableObject(QObject* parent) : QObject(parent) {}
 

@@ -2,7 +2,7 @@
 #include "ArchivePluginItem.h"
 
 #include <Strata/src/Serialization/BinaryArchive.h>
-#include <Strata/src/Serialization/ObjectFactory.h>
+#include <Strata/ObjectFactory.h>
 
 #include <Core/IObjectRegistry.h>
 
