@@ -1,3 +1,4 @@
+// AbstractExerciseItemFactory, the node and serialization factory of an item kind that owns an exercise.
 #pragma once
 
 #include <Tessel/impl/FontProperties.h>

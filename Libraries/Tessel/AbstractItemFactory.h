@@ -1,3 +1,4 @@
+// AbstractItemFactory, the base of every item kind's node factory.
 #pragma once
 
 #include <Tessel/IItem.h>

@@ -1,3 +1,4 @@
+// AbstractSolutionProvider, the base of the solution providers, serving one item it does not own.
 #pragma once
 
 #include <Tessel/IItem.h>

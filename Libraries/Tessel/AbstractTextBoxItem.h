@@ -1,3 +1,4 @@
+// AbstractTextBoxItem, the common base of the text box kinds: auto-resize, frame and line numbers.
 #pragma once
 
 #include <Tessel/AbstractItemFactory.h>

@@ -1,3 +1,4 @@
+// ArithmeticOperation, the operation a word problem is chosen for.
 #pragma once
 
 #include <cstdint>

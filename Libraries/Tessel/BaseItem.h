@@ -1,3 +1,4 @@
+// BaseItem, what every item has: shape, base font, replacement image, behaviour record and plain settings.
 #pragma once
 
 #include <Tessel/IFontProperties.h>

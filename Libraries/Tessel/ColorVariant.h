@@ -1,3 +1,4 @@
+// ColorVariant, how a figure is coloured.
 #pragma once
 
 #include <Serialization/EnumNameTable.h>

@@ -1,3 +1,4 @@
+// CropEffect, the crop effect of a picture: the part shown, as documents hold it.
 #pragma once
 
 #include <Tessel/ICropEffect.h>

@@ -1,3 +1,4 @@
+// DefaultSolutionProvider, the solution texts of the text lines below an item, depth first.
 #pragma once
 
 #include <Tessel/AbstractSolutionProvider.h>

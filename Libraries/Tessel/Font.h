@@ -1,3 +1,4 @@
+// Font, a character format held by value: family, size in points, weight class, italic and underline.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// Geoboard, the board behind a geoboard item: size, rubber bands, the selection and what is shown.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// HueColorizeEffect, the hue colourise effect of a picture, as documents hold it.
 #pragma once
 
 #include <Tessel/IHueColorizeEffect.h>

@@ -1,3 +1,4 @@
+// IArithmeticTableItem, the settings of an arithmetic table on a page.
 #pragma once
 
 #include <Tessel/IItem.h>

@@ -1,3 +1,4 @@
+// IArrowImageItem, an arrow image on a page.
 #pragma once
 
 #include <Tessel/IFontProperties.h>

@@ -1,3 +1,4 @@
+// IArrowShapeItem, a line with an arrow head at its end, and optionally one at its start.
 #pragma once
 
 #include <Tessel/ILineShapeItem.h>

@@ -1,3 +1,4 @@
+// IAudioPlaybackItem, a sound on the page: its content or spoken text, tap behaviour and looping.
 #pragma once
 
 #include <Tessel/IItem.h>

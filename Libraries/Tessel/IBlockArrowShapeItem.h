@@ -1,3 +1,4 @@
+// IBlockArrowShapeItem, a broad arrow drawn as an area, shaped by its trunk and head handles.
 #pragma once
 
 #include <Tessel/IShapeItem.h>

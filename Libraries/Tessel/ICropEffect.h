@@ -1,3 +1,4 @@
+// ICropEffect, which cuts a picture down to a rectangle drawn on a picture of the reference size.
 #pragma once
 
 #include <Serialization/ISerializationObject.h>

@@ -1,3 +1,4 @@
+// ICurvedArrowShapeItem, an arrow bent through a control point given as an offset.
 #pragma once
 
 #include <Tessel/IArrowShapeItem.h>

@@ -1,3 +1,4 @@
+// ICurvedLineShapeItem, a line bent through a control point given as an offset.
 #pragma once
 
 #include <Tessel/ILineShapeItem.h>

@@ -1,3 +1,4 @@
+// IDecompositionExerciseItem, the presentation settings of a decomposition exercise on a page.
 #pragma once
 
 #include <Tessel/IItem.h>

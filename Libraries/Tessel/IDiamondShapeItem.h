@@ -1,3 +1,4 @@
+// IDiamondShapeItem, a diamond filling the shape's box.
 #pragma once
 
 #include <Tessel/IShapeItem.h>

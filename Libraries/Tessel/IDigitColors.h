@@ -1,3 +1,4 @@
+// IDigitColors, the colours of digits by place value and of solutions, and the switches that apply them.
 #pragma once
 
 #include <Serialization/ISerializationObject.h>

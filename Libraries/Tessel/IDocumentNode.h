@@ -1,3 +1,4 @@
+// IDocumentNode, the root of a worksheet's node tree and the settings of the whole worksheet.
 #pragma once
 
 #include <Trovia/OutputTarget.h>

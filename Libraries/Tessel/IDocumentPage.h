@@ -1,3 +1,4 @@
+// IDocumentPage, one page of a worksheet: the page set-up.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// IDynamicShapeItem, a free area shape whose outline the drawing side decides.
 #pragma once
 
 #include <Tessel/IShapeItem.h>

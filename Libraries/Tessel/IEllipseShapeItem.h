@@ -1,3 +1,4 @@
+// IEllipseShapeItem, an ellipse, with its centre marked on request.
 #pragma once
 
 #include <Tessel/IShapeItem.h>

@@ -1,3 +1,4 @@
+// IEquationEditorItem, an equation the host edits.
 #pragma once
 
 #include <Tessel/IItem.h>

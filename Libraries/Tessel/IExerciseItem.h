@@ -1,3 +1,4 @@
+// IExerciseItem, an item that owns a generated exercise.
 #pragma once
 
 #include <Tessel/IItem.h>

@@ -1,3 +1,4 @@
+// IFontManagerProvider ("FONT_MANAGER_PROVIDER"), the host's fonts: the font new texts start with.
 #pragma once
 
 #include <Tessel/Font.h>

@@ -1,3 +1,4 @@
+// IFontProperties, a persistent font record: the fields of a LOGFONT, the face name and a text colour.
 #pragma once
 
 #include <Serialization/ISerializationObject.h>

@@ -1,3 +1,4 @@
+// IFormattedText, rich text as HTML markup with the settings of the whole text.
 #pragma once
 
 #include <Tessel/Font.h>

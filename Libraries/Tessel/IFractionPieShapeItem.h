@@ -1,3 +1,4 @@
+// IFractionPieShapeItem, a circle cut into equal segments, some of them filled.
 #pragma once
 
 #include <Tessel/IShapeItem.h>

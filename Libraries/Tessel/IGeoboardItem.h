@@ -1,3 +1,4 @@
+// IGeoboardItem, a geoboard on a page, the board itself in the Geoboard the item owns.
 #pragma once
 
 #include <Tessel/IFontProperties.h>

@@ -1,3 +1,4 @@
+// IGraphicsItem, the picture item: one picture content, its effects, a frame and the snapping anchors.
 #pragma once
 
 #include <Tessel/IImageEffectsPipeline.h>

@@ -1,3 +1,4 @@
+// IGraphicsPlaceholderItem, a framed area of the page that holds a picture, fitted and centred.
 #pragma once
 
 #include <Tessel/IItem.h>

@@ -1,3 +1,4 @@
+// IGroupItem, items bound together as the group's children.
 #pragma once
 
 #include <Tessel/IItem.h>

@@ -1,3 +1,4 @@
+// IHandwritingLineItem, a text box drawn as ruled handwriting lines.
 #pragma once
 
 #include <Tessel/ITextBoxItem.h>

@@ -1,3 +1,4 @@
+// IHueColorizeEffect, which turns a picture into shades of one colour.
 #pragma once
 
 #include <Serialization/ISerializationObject.h>

@@ -1,3 +1,4 @@
+// IHundredNumberItem, a hundred-number board on a page: its grid, drawing flags and hidden cells.
 #pragma once
 
 #include <Tessel/IItem.h>

@@ -1,3 +1,4 @@
+// IHyperlinkItem, an item that carries a link to a URL or to another page of the document.
 #pragma once
 
 #include <Tessel/IItem.h>

@@ -1,3 +1,4 @@
+// IImageEffectsPipeline, the non-destructive effects of one picture, applied in order.
 #pragma once
 
 #include <Tessel/ICropEffect.h>

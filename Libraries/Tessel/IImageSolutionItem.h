@@ -1,3 +1,4 @@
+// IImageSolutionItem, an item whose solution is an image, with incorrect images, a frame and a preview.
 #pragma once
 
 #include <Tessel/IItem.h>

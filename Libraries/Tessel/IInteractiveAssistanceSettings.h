@@ -1,3 +1,4 @@
+// IInteractiveAssistanceSettings, the help a worksheet offers on the companion tablet product.
 #pragma once
 
 #include <Serialization/EnumNameTable.h>

@@ -1,3 +1,4 @@
+// IInteractiveAssistanceSettingsFactory, the service through which documents get new assistance settings.
 #pragma once
 
 #include <Tessel/IInteractiveAssistanceSettings.h>

@@ -1,3 +1,4 @@
+// IInternalLinkManager ("INTERNAL_LINK_MANAGER"), which keeps internal page links right as pages move.
 #pragma once
 
 #include <Core/IRegisteredObject.h>

@@ -1,3 +1,4 @@
+// IItem, everything a teacher places on a worksheet page: a node whose parent is a page or another item.
 #pragma once
 
 #include <Plinth/IEditableNode.h>

@@ -1,3 +1,4 @@
+// IItemColorTheme, one base colour from which an exercise item's fills, lines and widths derive.
 #pragma once
 
 #include <Serialization/ISerializationObject.h>

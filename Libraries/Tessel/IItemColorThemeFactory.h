@@ -1,3 +1,4 @@
+// IItemColorThemeFactory ("ITEM_COLOR_THEME_FACTORY"), colour themes bound to the pen thickness.
 #pragma once
 
 #include <Tessel/IItemColorTheme.h>

@@ -1,3 +1,4 @@
+// IItemFrame, the visible frame that picture-like items draw around themselves.
 #pragma once
 
 #include <Serialization/ISerializationObject.h>

@@ -1,3 +1,4 @@
+// IItemShape, an item's geometry: an integer rectangle and a rotation about its centre.
 #pragma once
 
 #include <Serialization/ISerializationObject.h>

@@ -1,3 +1,4 @@
+// ILegacyContentSerializer ("LEGACY_CONTENT_SERIALIZER"), copies of the contents a document uses.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// ILetterCloudItem, letters scattered over a figure: the text, results and values of the exercise.
 #pragma once
 
 #include <Tessel/ColorVariant.h>

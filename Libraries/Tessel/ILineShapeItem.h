@@ -1,3 +1,4 @@
+// ILineShapeItem, a straight line between two points, with optional end marks and a ruler along it.
 #pragma once
 
 #include <Tessel/IShapeItem.h>

@@ -1,3 +1,4 @@
+// IMagicSquareItem, a magic square on a page: its size and its own font.
 #pragma once
 
 #include <Tessel/IFontProperties.h>

@@ -1,3 +1,4 @@
+// IMarginComponent, the page margins as a persistent component.
 #pragma once
 
 #include <Serialization/ISerializationObject.h>

@@ -1,3 +1,4 @@
+// IMathGridItem, a free-standing maths grid of equal cells.
 #pragma once
 
 #include <Tessel/IItem.h>

@@ -1,3 +1,4 @@
+// INumberChainItem, a number chain on a page: the number of its items and its own font.
 #pragma once
 
 #include <Tessel/IFontProperties.h>

@@ -1,3 +1,4 @@
+// INumberComparisonItem, a grid of number comparison tasks, numRows by numColumns.
 #pragma once
 
 #include <Tessel/IItem.h>

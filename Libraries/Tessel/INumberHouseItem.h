@@ -1,3 +1,4 @@
+// INumberHouseItem, a number house on a page.
 #pragma once
 
 #include <Tessel/IFontProperties.h>

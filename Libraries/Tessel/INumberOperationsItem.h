@@ -1,3 +1,4 @@
+// INumberOperationsItem, number operations laid out in columns, blocks and rows.
 #pragma once
 
 #include <Tessel/IFontProperties.h>

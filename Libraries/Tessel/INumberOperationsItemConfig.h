@@ -1,3 +1,4 @@
+// INumberOperationsItemConfig, the layout of a number operations item.
 #pragma once
 
 #include <Serialization/ISerializationObject.h>

@@ -1,3 +1,4 @@
+// INumberPyramidItem, a number pyramid on a page.
 #pragma once
 
 #include <Tessel/IFontProperties.h>

@@ -1,3 +1,4 @@
+// INumberRayItem, a number ray on a page: its steps, step marks and drawing flags, with its own font.
 #pragma once
 
 #include <Tessel/IFontProperties.h>

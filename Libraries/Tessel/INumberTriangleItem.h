@@ -1,3 +1,4 @@
+// INumberTriangleItem, a number triangle on a page.
 #pragma once
 
 #include <Exercise/ArithmeticOperation.h>

@@ -1,3 +1,4 @@
+// INumberWheelItem, a number wheel on a page: its segments and rings, and its own font.
 #pragma once
 
 #include <Tessel/IFontProperties.h>

@@ -1,3 +1,4 @@
+// INumberingItem, a text box kind of its own; the views decide what it shows.
 #pragma once
 
 #include <Tessel/ITextBoxItem.h>

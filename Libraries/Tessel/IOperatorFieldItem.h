@@ -1,3 +1,4 @@
+// IOperatorFieldItem, the presentation settings of an operator field on a page.
 #pragma once
 
 #include <Tessel/IFontProperties.h>

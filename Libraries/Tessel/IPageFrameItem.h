@@ -1,3 +1,4 @@
+// IPageFrameItem, a frame around the page's printable area, drawn by the views.
 #pragma once
 
 #include <Tessel/IItem.h>

@@ -1,3 +1,4 @@
+// IPainter, the drawing surface the host hands to the model's renderers.
 #pragma once
 
 #include <Drillforge/Color.h>

@@ -1,3 +1,4 @@
+// IPartialWrittenMethodsItem, how a block of partial written calculations is laid out and drawn.
 #pragma once
 
 #include <Tessel/IItem.h>

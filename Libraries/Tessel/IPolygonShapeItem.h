@@ -1,3 +1,4 @@
+// IPolygonShapeItem, a regular polygon.
 #pragma once
 
 #include <Tessel/IShapeItem.h>

@@ -1,3 +1,4 @@
+// IQrCodeItem, a QR code of a text the teacher enters, with a frame.
 #pragma once
 
 #include <Tessel/IItem.h>

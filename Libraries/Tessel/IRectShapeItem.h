@@ -1,3 +1,4 @@
+// IRectShapeItem, a rectangle.
 #pragma once
 
 #include <Tessel/IShapeItem.h>

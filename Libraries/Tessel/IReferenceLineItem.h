@@ -1,3 +1,4 @@
+// IReferenceLineItem, a guide line on the page, horizontal or vertical, printed only when asked to.
 #pragma once
 
 #include <Tessel/IItem.h>

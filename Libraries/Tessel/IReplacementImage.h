@@ -1,3 +1,4 @@
+// IReplacementImage, image bytes that stand in for an item's own rendering.
 #pragma once
 
 #include <Serialization/ISerializationObject.h>

@@ -1,3 +1,4 @@
+// IReplacementImageItem, an item whose only picture is the replacement image every item may carry.
 #pragma once
 
 #include <Tessel/IItem.h>

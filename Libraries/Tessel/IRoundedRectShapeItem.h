@@ -1,3 +1,4 @@
+// IRoundedRectShapeItem, a rectangle with rounded corners.
 #pragma once
 
 #include <Tessel/IRectShapeItem.h>

@@ -1,3 +1,4 @@
+// IScriptableItem, an item whose content the host's scripts provide.
 #pragma once
 
 #include <Tessel/IItem.h>

@@ -1,3 +1,4 @@
+// ISelfControlItem, a field with which pupils check their results against other items' solutions.
 #pragma once
 
 #include <Tessel/IFontProperties.h>

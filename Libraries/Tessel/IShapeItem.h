@@ -1,3 +1,4 @@
+// IShapeItem, what every line, arrow and area shape keeps: box, fill, pen, colours and texture.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// ISimpleCurvedArrowShapeItem, a curved arrow the views draw in the simple way.
 #pragma once
 
 #include <Tessel/ICurvedArrowShapeItem.h>

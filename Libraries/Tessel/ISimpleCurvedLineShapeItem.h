@@ -1,3 +1,4 @@
+// ISimpleCurvedLineShapeItem, a curved line the views draw in the simple way.
 #pragma once
 
 #include <Tessel/ICurvedLineShapeItem.h>

@@ -1,3 +1,4 @@
+// ISinglePartialWrittenMethodItem, one partial written calculation.
 #pragma once
 
 #include <Tessel/IItem.h>

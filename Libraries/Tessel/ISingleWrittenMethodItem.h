@@ -1,3 +1,4 @@
+// ISingleWrittenMethodItem, one written (column) calculation.
 #pragma once
 
 #include <Tessel/IItem.h>

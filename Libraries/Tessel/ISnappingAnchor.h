@@ -1,3 +1,4 @@
+// ISnappingAnchor, a point of an item at which dragged items snap.
 #pragma once
 
 #include <Serialization/EnumNameTable.h>

@@ -1,3 +1,4 @@
+// ISolutionItem, an item that carries a solution, its incorrect solutions, syllable colouring and a frame.
 #pragma once
 
 #include <Tessel/IItem.h>

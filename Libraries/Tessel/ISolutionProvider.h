@@ -1,3 +1,4 @@
+// ISolutionProvider, which lists the solution texts that belong to an item and candidate wrong answers.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// ISpeechBubbleItem, a text box drawn as a speech bubble or a thought cloud.
 #pragma once
 
 #include <Tessel/ITextBoxItem.h>

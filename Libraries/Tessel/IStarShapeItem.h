@@ -1,3 +1,4 @@
+// IStarShapeItem, a star with its outer corner count and the radius of its inner corners.
 #pragma once
 
 #include <Tessel/IShapeItem.h>

@@ -1,3 +1,4 @@
+// ISyllableColorizer, how the syllables of a solution item's text are coloured.
 #pragma once
 
 #include <Serialization/EnumNameTable.h>

@@ -1,3 +1,4 @@
+// ITenTwentyFrameItem, a ten or twenty frame on a page: a grid of points, with a font of its own.
 #pragma once
 
 #include <Tessel/IFontProperties.h>

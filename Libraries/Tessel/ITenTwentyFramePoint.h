@@ -1,3 +1,4 @@
+// ITenTwentyFramePoint, a counting point of a ten-and-twenty frame item.
 #pragma once
 
 #include <Tessel/ItemVisibility.h>

@@ -1,3 +1,4 @@
+// ITextBoxEditorItem, a rich-text box: formatted text, an indentation setting and a spell-check list.
 #pragma once
 
 #include <Tessel/IFormattedText.h>

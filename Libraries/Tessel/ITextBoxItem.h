@@ -1,3 +1,4 @@
+// ITextBoxItem, a text box: a frame, line numbers and vertical auto-resize.
 #pragma once
 
 #include <Tessel/IItem.h>

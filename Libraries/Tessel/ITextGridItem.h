@@ -1,3 +1,4 @@
+// ITextGridItem, text in a grid of equal character cells.
 #pragma once
 
 #include <Tessel/IFontProperties.h>

@@ -1,3 +1,4 @@
+// ITextItemFrame, the border of a text box: style, line colour, line width and a drop shadow.
 #pragma once
 
 #include <Drillforge/Color.h>

@@ -1,3 +1,4 @@
+// ITextItemLineNumbering, the line numbers of a text box.
 #pragma once
 
 #include <Serialization/EnumNameTable.h>

@@ -1,3 +1,4 @@
+// ITextLineEditorEquationState, the source text of an equation.
 #pragma once
 
 #include <Tessel/ITextLineEditorState.h>

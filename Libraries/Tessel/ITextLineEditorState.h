@@ -1,3 +1,4 @@
+// ITextLineEditorState, what a text line currently holds, as a text or as an equation.
 #pragma once
 
 #include <Serialization/ISerializationObject.h>

@@ -1,3 +1,4 @@
+// ITextLineEditorTextState, a plain text and a position in the line.
 #pragma once
 
 #include <Tessel/ITextLineEditorState.h>

@@ -1,3 +1,4 @@
+// ITextLineItem, one line of text or one equation, typically where a pupil writes an answer.
 #pragma once
 
 #include <Tessel/IFontProperties.h>

@@ -1,3 +1,4 @@
+// ITextTableItem, a text box under node type and "$(type)" of its own.
 #pragma once
 
 #include <Tessel/ITextBoxItem.h>

@@ -1,3 +1,4 @@
+// ITimeItem, a clock face on a page: its time, dial numbers, labels, hand colours and font.
 #pragma once
 
 #include <Tessel/IFontProperties.h>

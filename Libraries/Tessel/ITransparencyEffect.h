@@ -1,3 +1,4 @@
+// ITransparencyEffect, an image effect that draws a picture at the opacity its transparency leaves.
 #pragma once
 
 #include <Serialization/ISerializationObject.h>

@@ -1,3 +1,4 @@
+// ITriangleShapeItem, a triangle with a movable top point.
 #pragma once
 
 #include <Tessel/IShapeItem.h>

@@ -1,3 +1,4 @@
+// ITypedExerciseItemX, an exercise item seen with its kind's exercise interface I.
 #pragma once
 
 #include <Tessel/IExerciseItem.h>

@@ -1,3 +1,4 @@
+// IUndefinedItem, a placeholder item that has nothing but the base item's properties.
 #pragma once
 
 #include <Tessel/IItem.h>

@@ -1,3 +1,4 @@
+// IUserDataString, the content of a character grid: UTF-16 code units with one record per character.
 #pragma once
 
 #include <Tessel/IUserDataStringMetaData.h>

@@ -1,3 +1,4 @@
+// IUserDataStringMetaData, the display attributes of one character of a character grid.
 #pragma once
 
 #include <Serialization/ISerializationObject.h>

@@ -1,3 +1,4 @@
+// IVerifiableNumberTableItem, a verifiable number table on a page: its background picture and font.
 #pragma once
 
 #include <Tessel/IFontProperties.h>

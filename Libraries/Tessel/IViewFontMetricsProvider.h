@@ -1,3 +1,4 @@
+// IViewFontMetricsProvider ("VIEW_FONT_METRICS_PROVIDER"), how large a text is on screen.
 #pragma once
 
 #include <Tessel/Font.h>

@@ -1,3 +1,4 @@
+// IVisualFrame, the optional frame of a solution item: style, line colour and thickness.
 #pragma once
 
 #include <Serialization/EnumNameTable.h>

@@ -1,3 +1,4 @@
+// IVisualFrameFactory ("VISUAL_FRAME_FACTORY"), visual frames bound to the pen thickness.
 #pragma once
 
 #include <Tessel/IVisualFrame.h>

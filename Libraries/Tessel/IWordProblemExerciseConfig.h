@@ -1,3 +1,4 @@
+// IWordProblemExerciseConfig, the settings a word problem is chosen by.
 #pragma once
 
 #include <Tessel/ArithmeticOperation.h>

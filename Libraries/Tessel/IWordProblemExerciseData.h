@@ -1,3 +1,4 @@
+// IWordProblemExerciseData, one word problem as the host fills it.
 #pragma once
 
 #include <Serialization/ISerializationObject.h>

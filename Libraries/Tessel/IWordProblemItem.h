@@ -1,3 +1,4 @@
+// IWordProblemItem, a word problem on a page: the problem, its settings and its sections' layout.
 #pragma once
 
 #include <Tessel/IItem.h>

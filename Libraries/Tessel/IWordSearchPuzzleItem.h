@@ -1,3 +1,4 @@
+// IWordSearchPuzzleItem, a word search on a page.
 #pragma once
 
 #include <Tessel/IFontProperties.h>

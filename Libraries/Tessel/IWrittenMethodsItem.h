@@ -1,3 +1,4 @@
+// IWrittenMethodsItem, a block of written (column) calculations: its layout and drawing settings.
 #pragma once
 
 #include <Tessel/IItem.h>

@@ -1,3 +1,4 @@
+// ImagePainter, a painter onto a white ARGB image through QPainter.
 #pragma once
 
 #include <Tessel/IPainter.h>

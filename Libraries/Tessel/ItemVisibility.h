@@ -1,3 +1,4 @@
+// ItemVisibility, how an item's value is shown: always, or only on the solution sheet and the like.
 #pragma once
 
 #include <Serialization/EnumNameTable.h>

@@ -1,3 +1,4 @@
+// LegacyContentSerializer ("LEGACY_CONTENT_SERIALIZER"), the serializer of documents' content records.
 #pragma once
 
 #include <Tessel/ILegacyContentSerializer.h>

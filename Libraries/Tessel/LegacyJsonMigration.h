@@ -1,3 +1,4 @@
+// The rewrite of older documents' item JSON ("Components") into the current layout, in place.
 #pragma once
 
 #include <Tessel/TesselExport.h>

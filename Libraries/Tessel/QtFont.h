@@ -1,3 +1,4 @@
+// The model's font as Qt draws and measures it.
 #pragma once
 
 #include <QFont>

@@ -1,3 +1,4 @@
+// RecordingPainter, a painter that draws nothing and writes one text line per call instead.
 #pragma once
 
 #include <Tessel/IPainter.h>

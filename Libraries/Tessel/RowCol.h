@@ -1,3 +1,4 @@
+// RowCol, one cell of a row-and-column figure, written as {"row", "col"} without a type.
 #pragma once
 
 #include <Tessel/TesselExport.h>

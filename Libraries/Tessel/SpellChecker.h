@@ -1,3 +1,4 @@
+// SpellChecker, the words a user told the spell check to accept for one item.
 #pragma once
 
 #include <Tessel/TesselExport.h>

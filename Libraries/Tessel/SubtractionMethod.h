@@ -1,3 +1,4 @@
+// SubtractionMethod, how a written subtraction is carried out.
 #pragma once
 
 #include <Serialization/EnumNameTable.h>

@@ -1,3 +1,4 @@
+// The strings' UTF-8 texts as Qt strings, in the same order.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// TypedExerciseItemX, the base item of a kind that owns an exercise, written as "exercise".
 #pragma once
 
 #include <Tessel/BaseItem.h>

@@ -1,3 +1,4 @@
+// The settings of a word problem that are written by name.
 #pragma once
 
 #include <Serialization/EnumNameTable.h>

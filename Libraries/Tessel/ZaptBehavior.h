@@ -1,3 +1,4 @@
+// ZaptBehavior, how an item behaves in the companion tablet product: three flags.
 #pragma once
 
 #include <Tessel/TesselExport.h>

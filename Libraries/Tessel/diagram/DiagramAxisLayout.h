@@ -1,3 +1,4 @@
+// DiagramAxisLayout, one axis of a bar or column chart, with its tick marks and labels.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// The layout records of the charts: bars or columns with their axes, or the pie's segments.
 #pragma once
 
 #include <Tessel/diagram/DiagramAxisLayout.h>

@@ -1,3 +1,4 @@
+// DiagramData, the rows of one chart, written without a type as {"data": [rows]}.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// The chart's kinds, axes, grid lines, value label places and orientations, stored by name.
 #pragma once
 
 #include <Serialization/EnumNameTable.h>

@@ -1,3 +1,4 @@
+// DiagramGraphRenderer, which paints a chart graph from its layout through the host's painter.
 #pragma once
 
 #include <Drillforge/Color.h>

@@ -1,3 +1,4 @@
+// DiagramLegendLayout, where a legend draws each row: a label rectangle and a square per row.
 #pragma once
 
 #include <Drillforge/GeometryTypes.h>

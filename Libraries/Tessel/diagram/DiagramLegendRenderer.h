@@ -1,3 +1,4 @@
+// DiagramLegendRenderer, which paints a chart legend from its layout through the host's painter.
 #pragma once
 
 #include <Tessel/IPainter.h>

@@ -1,3 +1,4 @@
+// IDiagramGraph, the graph of a chart, bound to its rows, with its layout computed on request.
 #pragma once
 
 #include <Drillforge/Color.h>

@@ -1,3 +1,4 @@
+// IDiagramItem, a chart on the page: its rows, its graph and its legend.
 #pragma once
 
 #include <Tessel/IItem.h>

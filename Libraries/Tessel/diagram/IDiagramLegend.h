@@ -1,3 +1,4 @@
+// IDiagramLegend, the legend of a chart: one coloured square and label per row.
 #pragma once
 
 #include <Drillforge/Color.h>

@@ -1,3 +1,4 @@
+// IDiagramSubItem, an item standing for one part of a chart, the graph area or the legend.
 #pragma once
 
 #include <Tessel/IItem.h>

@@ -1,3 +1,4 @@
+// BoxLayout, items in a row or a column.
 #pragma once
 
 #include <Tessel/TesselExport.h>

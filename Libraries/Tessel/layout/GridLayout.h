@@ -1,3 +1,4 @@
+// GridLayout, items in cells of rows and columns.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// ILayoutItem, a rectangle in a layout: it prefers a size and is given a geometry.
 #pragma once
 
 #include <QRect>

@@ -1,3 +1,4 @@
+// LayoutContainer, which places a whole layout tree at a point.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// SpacerLayoutItem, which reserves a fixed size.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// AbstractColor, a colour object of a table: persistent, named, and read as a plain Color.
 #pragma once
 
 #include <Drillforge/Color.h>

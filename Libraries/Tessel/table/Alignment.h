@@ -1,3 +1,4 @@
+// HAlignment and VAlignment, how a cell places its content across and down.
 #pragma once
 
 #include <Serialization/EnumNameTable.h>

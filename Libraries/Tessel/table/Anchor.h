@@ -1,3 +1,4 @@
+// Anchor, a grid line of a table at a position, shared by the axis, the vertices and the cells on it.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// AnchorCoords, the crossing of an x and a y grid line, reporting when either line moves.
 #pragma once
 
 #include <Tessel/TesselExport.h>

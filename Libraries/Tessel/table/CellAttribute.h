@@ -1,3 +1,4 @@
+// CellAttribute, a cell's place in its table, as bit flags in an int.
 #pragma once
 
 namespace JXV::worksheet::model::tableX {

@@ -1,3 +1,4 @@
+// CellFormat, the optional look of a cell: frames, paddings, alignments and a background.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// CellFormatStack, the fallback of a cell format: other formats, first entry first.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// Coords, a point of the table geometry.
 #pragma once
 
 #include <Serialization/Json.h>

@@ -1,3 +1,4 @@
+// EdgeFormat, the frame stack's answer for one side of one cell.
 #pragma once
 
 #include <Tessel/table/FrameFormat.h>

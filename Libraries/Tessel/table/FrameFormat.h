@@ -1,3 +1,4 @@
+// FrameFormat, how one edge is drawn: its defined lines and the drawn lines derived from them.
 #pragma once
 
 #include <Tessel/TesselExport.h>

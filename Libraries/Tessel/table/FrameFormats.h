@@ -1,3 +1,4 @@
+// The named frames of the table engine: black lines, no scale factor.
 #pragma once
 
 #include <Tessel/TesselExport.h>

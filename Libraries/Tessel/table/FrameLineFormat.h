@@ -1,3 +1,4 @@
+// FrameLineFormat, one line of a frame edge: its colour, its width and its gap to the line before it.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// FrameLocation, where a frame line lies relative to a selection of cells.
 #pragma once
 
 #include <Serialization/EnumNameTable.h>

@@ -1,3 +1,4 @@
+// ITableXCell, one cell of a table: its four grid vertices, its content, padding and rotation.
 #pragma once
 
 #include <Tessel/table/Anchor.h>

@@ -1,3 +1,4 @@
+// ITableXContent, what a table cell shows inside its padding: a text, a picture or a generic content.
 #pragma once
 
 #include <Tessel/table/Alignment.h>

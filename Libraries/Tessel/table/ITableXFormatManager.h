@@ -1,3 +1,4 @@
+// ITableXFormatManager ("TABLE_FORMAT_MANAGER"), the built-in table formats and their previews.
 #pragma once
 
 #include <Core/IRegisteredObject.h>

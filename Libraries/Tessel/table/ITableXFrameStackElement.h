@@ -1,3 +1,4 @@
+// ITableXFrameStackElement, one frame application of a table: a selection of cells and its rules.
 #pragma once
 
 #include <Tessel/table/EdgeFormat.h>

@@ -1,3 +1,4 @@
+// ITableXItem, a free-form table: movable grid lines, cells spanning them, a format and frame formats.
 #pragma once
 
 #include <Tessel/IItem.h>

@@ -1,3 +1,4 @@
+// ITableXTextSizeCalculator ("TABLE_TEXT_SIZE_CALCULATOR"), the host's measuring of cell texts.
 #pragma once
 
 #include <Core/IRegisteredObject.h>

@@ -1,3 +1,4 @@
+// Rectangle, an axis-parallel rectangle of the table geometry: its top-left origin, width and height.
 #pragma once
 
 #include <Tessel/TesselExport.h>

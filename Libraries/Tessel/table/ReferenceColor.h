@@ -1,3 +1,4 @@
+// ReferenceColor, a named base colour of a table format and the colour the user put in its place.
 #pragma once
 
 #include <Tessel/table/AbstractColor.h>

@@ -1,3 +1,4 @@
+// RelativeColor, a colour designed relative to a reference colour, recomputed when that changes.
 #pragma once
 
 #include <Tessel/table/AbstractColor.h>

@@ -1,3 +1,4 @@
+// Rule, which edges of a frame application's selection get which frame.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// The conversions between an item shape and the table's units, as stored tables expect them.
 #pragma once
 
 #include <Tessel/TesselExport.h>

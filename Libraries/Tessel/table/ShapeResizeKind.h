@@ -1,3 +1,4 @@
+// ShapeResizeKind, how the last change of a table's shape moved it.
 #pragma once
 
 namespace JXV::worksheet::model::tableX {

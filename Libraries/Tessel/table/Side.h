@@ -1,3 +1,4 @@
+// Side, the sides of a cell, also the index of every per-side array of the table engine.
 #pragma once
 
 #include <cstddef>

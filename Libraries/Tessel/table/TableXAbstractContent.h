@@ -1,3 +1,4 @@
+// TableXAbstractContent, the box, rotation, cached sizes and signals every cell content shares.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// TableXCell, a table cell.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// TableXEdge, a straight piece of one grid line between vertices.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// TableXFormat, a named table style: cell formats by cell attribute and their own reference colours.
 #pragma once
 
 #include <Tessel/TesselExport.h>

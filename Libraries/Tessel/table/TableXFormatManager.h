@@ -1,3 +1,4 @@
+// TableXFormatManager, which owns the five built-in table formats and their previews.
 #pragma once
 
 #include <Tessel/TesselExport.h>

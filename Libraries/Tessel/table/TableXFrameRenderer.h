@@ -1,3 +1,4 @@
+// TableXFrameRenderer, which draws the frame lines of one table onto a painter.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// TableXFrameStack, the frame applications of a table, bottom first.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// TableXFrameStackElement, a frame application.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// TableXGenericContent, a cell content that shows any worksheet item, kept filling the cell's box.
 #pragma once
 
 #include <Tessel/TesselExport.h>

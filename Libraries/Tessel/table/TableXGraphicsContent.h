@@ -1,3 +1,4 @@
+// TableXGraphicsContent, one picture in a table cell or a graphics placeholder.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// TableXGraphicsSerializationFactory, which reads "TableXGraphicsContent".
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// TableXItem, the table item: its grid of anchors, vertices and cells, written as "TableXItem".
 #pragma once
 
 #include <Tessel/BaseItem.h>

@@ -1,3 +1,4 @@
+// TableXItemFactory, which makes table items for the document model and the document reader.
 #pragma once
 
 #include <Tessel/AbstractItemFactory.h>

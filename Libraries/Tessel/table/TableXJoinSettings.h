@@ -1,3 +1,4 @@
+// What happens at a vertex where the choice of high-priority frame edges leaves a single edge.
 #pragma once
 
 #include <cstdint>

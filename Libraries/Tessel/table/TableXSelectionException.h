@@ -1,3 +1,4 @@
+// TableXSelectionException, a selection of cells that cannot be merged.
 #pragma once
 
 #include <Core/BaseException.h>

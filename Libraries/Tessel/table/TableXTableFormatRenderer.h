@@ -1,3 +1,4 @@
+// TableXTableFormatRenderer, which draws what a table format gives a table: backgrounds and frames.
 #pragma once
 
 #include <Drillforge/Color.h>

@@ -1,3 +1,4 @@
+// TableXTextContent, the text of a cell, measured through the host's text size calculator.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// TableXTextSerializationFactory, which makes the text contents of table cells.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// The columns and rows of a table, their order, and the tests of cells that touch along a grid line.
 #pragma once
 
 #include <Tessel/table/Anchor.h>

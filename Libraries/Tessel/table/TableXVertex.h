@@ -1,3 +1,4 @@
+// TableXVertex, a crossing of the table grid that cells use as corners, with its line joins.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// VertexRectangle, a rectangle of the grid given by its four corner vertices.
 #pragma once
 
 #include <Tessel/TesselExport.h>

@@ -1,3 +1,4 @@
+// Test support: the model's libraries loaded through a library handler of their own, as the host does.
 #pragma once
 
 #include <Core/LibraryHandler.h>
