@@ -1,3 +1,4 @@
+// PreviewLogic, which fills a preview view with one image view, or reports an error.
 #pragma once
 
 #include <Shared/DocumentTypes.h>

@@ -1,3 +1,4 @@
+// ThumbnailLogic, which answers a thumbnail request once with a scaled reply or an error.
 #pragma once
 
 #include <Shared/DocumentTypes.h>

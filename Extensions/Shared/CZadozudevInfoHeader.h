@@ -1,3 +1,4 @@
+// CZadozudevInfoHeader, the legacy binary document's info header, every length checked.
 #pragma once
 
 #include <Shared/DocParser.h>

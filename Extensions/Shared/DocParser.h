@@ -1,3 +1,4 @@
+// DocParser, the reader of one file form: load, then ask for the preview bytes.
 #pragma once
 
 #include <QByteArray>

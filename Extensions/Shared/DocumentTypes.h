@@ -1,3 +1,4 @@
+// The file forms a worksheet preview is read from, and the reader's error codes.
 #pragma once
 
 #include <QHash>

@@ -1,3 +1,4 @@
+// JXVDocInfo, a zip document's "info.json" and preview, sizes taken from the zip directory.
 #pragma once
 
 #include <Shared/DocParser.h>

@@ -1,3 +1,4 @@
+// PreviewImageReader, which reads the preview picture of a worksheet file without the host.
 #pragma once
 
 #include <Shared/DocumentTypes.h>

@@ -1,3 +1,4 @@
+// A printf-style line for the system log (syslog on Linux), with a sink for tests.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// AsyncRequestProgressBarDialog, a progress dialog that follows an asynchronous request.
 #pragma once
 
 #include <Vistrel/ProgressBarDialog.h>

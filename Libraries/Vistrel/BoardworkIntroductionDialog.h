@@ -1,3 +1,4 @@
+// BoardworkIntroductionDialog, which introduces the board mode in nine pages, seven of them animated.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// ButtonPopupMenu, a pop-up menu that opens at a button, moved by an offset.
 #pragma once
 
 #include <QMenu>

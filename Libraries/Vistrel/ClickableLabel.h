@@ -1,3 +1,4 @@
+// ClickableLabel, a label that reports presses and releases instead of handling them.
 #pragma once
 
 #include <QLabel>

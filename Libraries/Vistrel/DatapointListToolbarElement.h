@@ -1,3 +1,4 @@
+// DatapointListToolbarElement, an editable table of data points with add and remove buttons.
 #pragma once
 
 #include <Vistrel/impl/ToolbarElement.h>

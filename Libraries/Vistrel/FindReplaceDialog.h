@@ -1,3 +1,4 @@
+// FindReplaceDialog, the non-modal find-and-replace dialog over the host's controller.
 #pragma once
 
 #include <QDialog>

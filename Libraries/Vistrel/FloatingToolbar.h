@@ -1,3 +1,4 @@
+// FloatingToolbar, a toolbar shown as a frameless tool window over the main window.
 #pragma once
 
 #include <Vistrel/Toolbar.h>

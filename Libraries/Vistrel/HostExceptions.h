@@ -1,3 +1,4 @@
+// The exceptions the host application throws and the error texts it reads.
 #pragma once
 
 #include <Core/BaseException.h>

@@ -1,3 +1,4 @@
+// HoverableToolButton, a tool button that reports the pointer entering and leaving it.
 #pragma once
 
 #include <QIcon>

@@ -1,3 +1,4 @@
+// HyperlinkList, the web links the items of a worksheet carry.
 #pragma once
 
 #include <QString>

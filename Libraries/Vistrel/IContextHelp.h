@@ -1,3 +1,4 @@
+// IContextHelp ("CONTEXT_HELP"), the host's help.
 #pragma once
 
 #include <Core/IRegisteredObject.h>

@@ -1,3 +1,4 @@
+// IDocumentItemHelper ("DOCUMENT_ITEM_HELPER"), the host's access to the items of the open worksheet.
 #pragma once
 
 #include <Core/IRegisteredObject.h>

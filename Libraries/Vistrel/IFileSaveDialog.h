@@ -1,3 +1,4 @@
+// IFileSaveDialog, what a caller needs to configure and run a save dialog.
 #pragma once
 
 #include <QString>

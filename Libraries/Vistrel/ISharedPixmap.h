@@ -1,3 +1,4 @@
+// ISharedPixmap, a pixmap loaded once and shared by everybody who shows its file.
 #pragma once
 
 #include <QPixmap>

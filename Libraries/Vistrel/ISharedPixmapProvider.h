@@ -1,3 +1,4 @@
+// ISharedPixmapProvider ("UI_SHARED_PIXMAP_PROVIDER"), which hands out the pixmap of an image file.
 #pragma once
 
 #include <Vistrel/ISharedPixmap.h>

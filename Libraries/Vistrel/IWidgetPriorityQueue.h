@@ -1,3 +1,4 @@
+// IWidgetPriorityQueue, which shows start-up widgets one after the other, the highest priority first.
 #pragma once
 
 #include <Core/IRegisteredObject.h>

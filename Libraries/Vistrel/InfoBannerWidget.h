@@ -1,3 +1,4 @@
+// InfoBannerWidget, a banner above or inside a window with an icon, rich text and buttons.
 #pragma once
 
 #include <QMetaObject>

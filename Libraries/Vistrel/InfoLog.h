@@ -1,3 +1,4 @@
+// An info line with the usual location prefix.
 #pragma once
 
 #include <Core/BaseException.h>

@@ -1,3 +1,4 @@
+// MainWindow, the base of the application's main windows.
 #pragma once
 
 #include <Core/IObjectRegistry.h>

@@ -1,3 +1,4 @@
+// Non-blocking, application-modal message boxes that delete themselves when closed.
 #pragma once
 
 #include <QMessageBox>

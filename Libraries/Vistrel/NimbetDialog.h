@@ -1,3 +1,4 @@
+// NimbetDialog, which shows how to connect the tablet app to the mail-box, with the QR code it scans.
 #pragma once
 
 #include <QDialog>

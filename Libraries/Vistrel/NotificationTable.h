@@ -1,3 +1,4 @@
+// NotificationTable, the table of the host's notifications, with its column delegates.
 #pragma once
 
 #include <QStyledItemDelegate>

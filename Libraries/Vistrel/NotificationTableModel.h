@@ -1,3 +1,4 @@
+// NotificationTableModel, the notifications of the host's notification area, one row each.
 #pragma once
 
 #include <QAbstractTableModel>

@@ -1,3 +1,4 @@
+// ProgressBarDialog, a modal progress dialog.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// SelectedTextLineEdit, a line edit whose whole text is selected whenever it takes the focus.
 #pragma once
 
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SpinBoxStyle, the application's style, with a spin box's arrows disabled at its limits.
 #pragma once
 
 #include <QProxyStyle>

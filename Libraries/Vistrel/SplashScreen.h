@@ -1,3 +1,4 @@
+// SplashScreen, the start-up picture with a text and a progress bar.
 #pragma once
 
 #include <nod/nod.hpp>

@@ -1,3 +1,4 @@
+// StartLayer, the dimmed overlay over the main window that keeps the start screen centred.
 #pragma once
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// The colours of the base UI's style sheets and the start screen's style.
 #pragma once
 
 #include <QColor>

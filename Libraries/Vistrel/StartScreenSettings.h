@@ -1,3 +1,4 @@
+// The maker's addresses that the start screen and its update strip link to.
 #pragma once
 
 // The maker's addresses that the start screen and its update strip link to. Neutral placeholders:

@@ -1,3 +1,4 @@
+// StartWidgetPriorities, the host's start-up widgets; the highest value is shown first.
 #pragma once
 
 #include <cstdint>

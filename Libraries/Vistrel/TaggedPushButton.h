@@ -1,3 +1,4 @@
+// TaggedPushButton, a push button with an overlay icon and a tooltip template.
 #pragma once
 
 #include <QIcon>

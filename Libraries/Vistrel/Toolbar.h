@@ -1,3 +1,4 @@
+// Toolbar, a small toolbar that shows one content widget made by a factory where a positioner says.
 #pragma once
 
 #include <Core/Signals/Signal.h>

@@ -1,3 +1,4 @@
+// The toolbar elements: a check box, a combo box of values and a line edit, each after its title.
 #pragma once
 
 #include <Vistrel/impl/ToolbarElement.h>

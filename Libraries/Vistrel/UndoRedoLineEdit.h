@@ -1,3 +1,4 @@
+// UndoRedoLineEdit, a line edit that leaves the undo and redo shortcuts to the window's actions.
 #pragma once
 
 #include <QEvent>

@@ -1,3 +1,4 @@
+// The helpers every widget of the base UI shares: drag and drop, fonts, placement, painting, style sheets.
 #pragma once
 
 // The helpers every widget of the base UI shares: drag-and-drop paths, fonts, dialog placement,

@@ -1,3 +1,4 @@
+// VerticalScrollArea, a scroll area that reports its vertical scroll bar appearing and going.
 #pragma once
 
 #include <QScrollArea>

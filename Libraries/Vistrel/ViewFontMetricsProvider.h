@@ -1,3 +1,4 @@
+// ViewFontMetricsProvider ("VIEW_FONT_METRICS_PROVIDER"), model fonts measured with Qt's font metrics.
 #pragma once
 
 #include <Tessel/IViewFontMetricsProvider.h>

@@ -1,3 +1,4 @@
+// The registry ids of the base UI: the services Vistrel registers and those its widgets fetch.
 #pragma once
 
 // The registry ids of the base UI: the four services Vistrel registers itself and the services the

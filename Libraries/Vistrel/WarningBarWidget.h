@@ -1,3 +1,4 @@
+// WarningBarWidget, a one-line warning above a window's content that fades in and out.
 #pragma once
 
 #include <QString>

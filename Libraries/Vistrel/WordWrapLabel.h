@@ -1,3 +1,4 @@
+// WordWrapLabel, a read-only rich-text label whose height follows its wrapped text.
 #pragma once
 
 #include <QTextBrowser>

@@ -1,3 +1,4 @@
+// AdvancedToolTipManager, the advanced tooltips of the host's controls.
 #pragma once
 
 #include <Vistrel/AdvancedToolTips/IAdvancedToolTipManager.h>

@@ -1,3 +1,4 @@
+// AdvancedToolTipPreviewWidget, the popup of one control's advanced tooltip.
 #pragma once
 
 #include <Vistrel/AdvancedToolTips/impl/IAdvancedToolTipPreviewWidget.h>

@@ -1,3 +1,4 @@
+// AdvancedToolTipWidget, which adds the advanced tooltip interface to the Qt widget class T.
 #pragma once
 
 #include <Vistrel/AdvancedToolTips/IAdvancedToolTipWidget.h>

@@ -1,3 +1,4 @@
+// AdvancedToolTipWidgetController, one control's advanced tooltip.
 #pragma once
 
 #include <Vistrel/AdvancedToolTips/impl/IAdvancedToolTipWidgetController.h>

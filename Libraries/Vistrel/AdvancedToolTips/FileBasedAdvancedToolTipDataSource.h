@@ -1,3 +1,4 @@
+// FileBasedAdvancedToolTipDataSource, the tooltip table kept in one data file.
 #pragma once
 
 #include <Vistrel/AdvancedToolTips/impl/IAdvancedToolTipDataSource.h>

@@ -1,3 +1,4 @@
+// IAdvancedToolTipManager ("ADVANCED_TOOL_TIP_MANAGER"), edit mode and the changes to the tooltips.
 #pragma once
 
 #include <nod/nod.hpp>

@@ -1,3 +1,4 @@
+// IAdvancedToolTipWidget, what the tooltip machinery needs of a control that can carry one.
 #pragma once
 
 #include <Trovia/OutputTarget.h>

@@ -1,3 +1,4 @@
+// MouseOverEventFilter, which turns a watched widget's mouse events into signals.
 #pragma once
 
 #include <Core/Signals/Signal.h>

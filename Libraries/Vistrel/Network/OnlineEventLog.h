@@ -1,3 +1,4 @@
+// OnlineEventLog, the log of online events, and the delegate that paints a row.
 #pragma once
 
 #include <QFont>

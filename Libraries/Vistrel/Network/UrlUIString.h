@@ -1,3 +1,4 @@
+// A URL shown up to the end of its authority, never its path, query or fragment.
 #pragma once
 
 #include <QString>

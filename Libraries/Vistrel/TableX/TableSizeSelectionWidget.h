@@ -1,3 +1,4 @@
+// TableSizeSelectionWidget, the 8 x 8 grid below a table-size button.
 #pragma once
 
 #include <Core/Signals/Signal.h>
