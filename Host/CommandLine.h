@@ -1,3 +1,4 @@
+// The host's arguments read once (CommandLine), and what is wrong with them or with how they combine.
 #pragma once
 
 #include <optional>

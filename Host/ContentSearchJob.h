@@ -1,3 +1,4 @@
+// The -search job and the content sources of the host's registry configuration it takes.
 #pragma once
 
 #include <Core/IObjectRegistry.h>

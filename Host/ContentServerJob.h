@@ -1,3 +1,4 @@
+// The content server's address handed to the application configuration, and the package manager's state.
 #pragma once
 
 #include <Core/IObjectRegistry.h>

@@ -1,3 +1,4 @@
+// The two content source factories the host serves: folder sources and online sources.
 #pragma once
 
 #include <Core/IObjectRegistry.h>

@@ -1,3 +1,4 @@
+// The host's access to the items of an open worksheet for the base UI, its search and its help.
 #pragma once
 
 #include <Hostwork/ITextFindAndReplaceController.h>

@@ -1,3 +1,4 @@
+// The generation of a document container, and the migration of a copy of an older one.
 #pragma once
 
 #include <Core/Version.h>

@@ -1,3 +1,4 @@
+// The road of one document: the sample built, saved, read back, opened, compared and reported.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// DocumentTree, the host's file layout of a node tree.
 #pragma once
 
 #include <Serialization/ISerializationFactoryManager.h>

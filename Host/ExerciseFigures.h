@@ -1,3 +1,4 @@
+// The figures of the -exercise job for the kinds whose cells form a shape.
 #pragma once
 
 // Figures of the -exercise job for the kinds whose cells form a shape.

@@ -1,3 +1,4 @@
+// The host's -exercise job: one exercise of a kind through the generator manager, as text and as JSON.
 #pragma once
 
 // The host's -exercise job: builds one exercise of a kind through the generator manager and prints

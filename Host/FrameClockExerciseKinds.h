@@ -1,3 +1,4 @@
+// The ten-and-twenty frames and clock times of the -exercise job.
 #pragma once
 
 #include <Host/ExerciseJob.h>

@@ -1,3 +1,4 @@
+// The geoboards of the -exercise job, on a built-in set of bands (-type names the task).
 #pragma once
 
 #include <Host/ExerciseJob.h>

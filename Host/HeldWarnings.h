@@ -1,3 +1,4 @@
+// HeldWarnings, the libraries' warnings held back while a job reads one input.
 #pragma once
 
 // Warnings the libraries log while a job reads one input, held back: when the job refuses the input,

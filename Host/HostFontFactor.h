@@ -1,3 +1,4 @@
+// The factor the host sets at start-up: what a point is in the image painter's units.
 #pragma once
 
 namespace JXV::uibase {

@@ -1,3 +1,4 @@
+// HostMainWindow, the host's main window with its status bar and the start layer over it.
 #pragma once
 
 #include <Vistrel/MainWindow.h>

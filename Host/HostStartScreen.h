@@ -1,3 +1,4 @@
+// The host's start screen: the worksheets in a folder as its recent list and the update notice.
 #pragma once
 
 #include <Content/IContentSearchResult.h>

@@ -1,3 +1,4 @@
+// The host's view node and node-component factory creators, added to Panora's registries.
 #pragma once
 
 namespace JXV::Host {

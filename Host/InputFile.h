@@ -1,3 +1,4 @@
+// BadInput, thrown by a job for input it cannot use: one line naming it and saying why, exit code 2.
 #pragma once
 
 // Input the user named that the host cannot use: one line naming it and saying why, exit code 2.

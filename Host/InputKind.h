@@ -1,3 +1,4 @@
+// What a file handed to -open, -render or -show is, and why a road takes only worksheets.
 #pragma once
 
 // What a file the user hands to -open, -render or -show is, told by its name and, for a document

@@ -1,3 +1,4 @@
+// The -kinetra-export and -kinetra-simulate jobs over a scene file.
 #pragma once
 
 #include <Core/IObjectRegistry.h>

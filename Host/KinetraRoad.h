@@ -1,3 +1,4 @@
+// The two roads of an interactive worksheet in the host: exported, and simulated with scripted input.
 #pragma once
 
 // The two roads of an interactive worksheet in the host: exported as the interactive document, and

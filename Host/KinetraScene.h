@@ -1,3 +1,4 @@
+// The host's interactive worksheets: a scene file read into the engine's scene, with its script.
 #pragma once
 
 // The host's interactive worksheets: a scene file read into the behaviour engine's scene, with the

@@ -1,3 +1,4 @@
+// The -kinetra-sensors job: a click and a drag played on two overlapping items with sensors.
 #pragma once
 
 #include <ostream>

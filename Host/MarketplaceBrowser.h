@@ -1,3 +1,4 @@
+// The marketplace's browsing widgets side by side over the registered marketplace client.
 #pragma once
 
 #include <Core/IObjectRegistry.h>

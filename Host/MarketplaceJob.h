@@ -1,3 +1,4 @@
+// The -marketplace job and the host's marketplace controller, built once at start.
 #pragma once
 
 #include <iosfwd>

@@ -1,3 +1,4 @@
+// The marketplace windows -show knows: the dialog over a sample catalogue and the upload dialog.
 #pragma once
 
 #include <QString>

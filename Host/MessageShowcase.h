@@ -1,3 +1,4 @@
+// The message widgets -show knows: info-banner, warning-bar, notifications, error-box.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The migration of the user's own pictures and sounds from the host's command line.
 #pragma once
 // The migration of the user's own pictures and sounds from the host's command line: the driver and
 // its two steps are the library's services; the host lists their state with -services and runs

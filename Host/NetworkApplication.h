@@ -1,3 +1,4 @@
+// NetworkApplication, the host as the network classes see it: its name and version, no proxy.
 #pragma once
 
 #include <Strata/IApplication.h>

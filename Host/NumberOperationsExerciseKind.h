@@ -1,3 +1,4 @@
+// The number-operation sets of the -exercise job, one task a line.
 #pragma once
 
 #include <Host/ExerciseJob.h>

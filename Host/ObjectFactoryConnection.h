@@ -1,3 +1,4 @@
+// Hands the legacy archive's object factory the generic view factories the libraries serve.
 #pragma once
 
 #include <Core/IObjectRegistry.h>

@@ -1,3 +1,4 @@
+// OpenDocument, a loaded worksheet: its shape checked and its internal links registered.
 #pragma once
 
 #include <Tessel/IInternalLinkManager.h>

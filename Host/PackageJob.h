@@ -1,3 +1,4 @@
+// The -package job: a package file's metadata, filters and contents through the package factory.
 #pragma once
 
 #include <Core/IObjectRegistry.h>

@@ -1,3 +1,4 @@
+// The services the companion preview needs of the host: exporters, a recording browser, the instance check.
 #pragma once
 
 #include <Core/IObjectRegistry.h>

@@ -1,3 +1,4 @@
+// The -printery job: a print-shop client connected to an address, with its bindings and last error.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The -render job: the frames of a document's tables and charts painted into a PNG.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The -rtf job and -open of an RTF file through the converter.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The sample worksheet of the host's main job, built through the node factory.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// The -serve and -tld jobs: a file served on the loopback hosts to one origin, and public suffixes.
 #pragma once
 
 #include <Host/CommandLine.h>

@@ -1,3 +1,4 @@
+// The -show job: the widgets it knows by name, rendered offscreen into a PNG.
 #pragma once
 
 #include <Core/IObjectRegistry.h>

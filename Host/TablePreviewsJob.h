@@ -1,3 +1,4 @@
+// The -table-previews job: the preview of every built-in table format as PNG files.
 #pragma once
 
 #include <Core/IObjectRegistry.h>

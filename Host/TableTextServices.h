@@ -1,3 +1,4 @@
+// The cell text measuring and default font the host serves, without a screen.
 #pragma once
 
 #include <Tessel/IFontManagerProvider.h>

@@ -1,3 +1,4 @@
+// The host's -terms job: arithmetic terms from a default configuration of one operation, one a line.
 #pragma once
 
 // The host's -terms job: draws arithmetic terms through the graph-based generator component from a

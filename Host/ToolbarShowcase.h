@@ -1,3 +1,4 @@
+// The toolbar gallery -show knows: toolbar, floating-toolbar, table-picker, find-replace, hyperlinks.
 #pragma once
 
 #include <Core/IObjectRegistry.h>

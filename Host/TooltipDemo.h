@@ -1,3 +1,4 @@
+// The advanced tooltip demonstration: a button with its tooltip, beside a picture of its popup.
 #pragma once
 
 #include <memory>

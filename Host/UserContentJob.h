@@ -1,3 +1,4 @@
+// The user content jobs, with what the start found in the user content folder.
 #pragma once
 
 #include <Core/IObjectRegistry.h>

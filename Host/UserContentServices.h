@@ -1,3 +1,4 @@
+// The stores of the user content that the host serves once the user's folders are named.
 #pragma once
 
 #include <Core/IObjectRegistry.h>

@@ -1,3 +1,4 @@
+// WholeLineOutput, standard output that ends with a whole line, also after a job stopped mid-line.
 #pragma once
 
 // Standard output as the host leaves it: whatever a job printed ends with a whole line, also when

@@ -1,3 +1,4 @@
+// What a shown window hides from the teacher at its current size, one line per widget.
 #pragma once
 
 #include <QSize>

@@ -1,3 +1,4 @@
+// The word searches of the -exercise job: the teacher's words and the seed the grid comes from.
 #pragma once
 
 // Word searches for the host's -exercise job: -words a,b,c hides the teacher's words (without words
