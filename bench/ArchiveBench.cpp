@@ -10,9 +10,9 @@
 
 #include "BenchSupport.h"
 
-#include <Strata/src/Serialization/BinaryArchive.h>
+#include <Strata/BinaryArchive.h>
 #include <Strata/ObjectFactory.h>
-#include <Strata/src/Serialization/SerializableObject.h>
+#include <Strata/SerializableObject.h>
 
 #include <Content/impl/VariableData.h>
 

@@ -10,7 +10,7 @@
 #include <Iconette/ThumbnailLogic.h>
 #include <Shared/PreviewImageReader.h>
 
-#include <Strata/src/Serialization/BinaryArchive.h>
+#include <Strata/BinaryArchive.h>
 
 #include <QIODevice>
 

@@ -4,7 +4,7 @@
 // the records stop at the first one instead, so a damaged archive never feeds later fields with
 // bytes that belong elsewhere.
 
-#include <Strata/src/Serialization/BinaryArchive.h>
+#include <Strata/BinaryArchive.h>
 
 #include <QString>
 #include <QtEndian>

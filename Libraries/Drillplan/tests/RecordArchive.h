@@ -3,7 +3,7 @@
 // Writing a record into bytes and reading it back through the legacy archive, as older documents
 // hold them.
 
-#include <Strata/src/Serialization/BinaryArchive.h>
+#include <Strata/BinaryArchive.h>
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,9 +1,9 @@
 // A class registered by a library that the library handler loads is known to the archive of this
 // library: the factory's registries are one per process.
 
-#include <Strata/src/Serialization/BinaryArchive.h>
+#include <Strata/BinaryArchive.h>
 #include <Strata/ObjectFactory.h>
-#include <Strata/src/Serialization/SerializableObject.h>
+#include <Strata/SerializableObject.h>
 
 #include <Core/LibraryHandler.h>
 

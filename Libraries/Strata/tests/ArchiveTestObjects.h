@@ -2,8 +2,8 @@
 // The classes the archive tests store. Each counts its live instances, so a test sees that nothing
 // it did not take was left behind.
 
-#include <Strata/src/Serialization/BinaryArchive.h>
-#include <Strata/src/Serialization/SerializableObject.h>
+#include <Strata/BinaryArchive.h>
+#include <Strata/SerializableObject.h>
 
 #include <QByteArray>
 #include <QList>

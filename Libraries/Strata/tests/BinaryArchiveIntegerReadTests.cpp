@@ -1,7 +1,7 @@
 // The archive's own integer reads against a plain QDataStream over the same device: every value,
 // stream status and device position must be the same, for every device state and cut position.
 
-#include <Strata/src/Serialization/BinaryArchive.h>
+#include <Strata/BinaryArchive.h>
 
 #include <QBuffer>
 #include <QDataStream>

@@ -1,8 +1,7 @@
-#include "BinaryArchive.h"
-
-#include "SerializableObject.h"
+#include <Strata/BinaryArchive.h>
 
 #include <Strata/ObjectFactory.h>
+#include <Strata/SerializableObject.h>
 
 #include <Core/BaseException.h>
 #include <Core/Logger.h>

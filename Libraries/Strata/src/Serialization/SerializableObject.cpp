@@ -1,4 +1,4 @@
-#include "SerializableObject.h"
+#include <Strata/SerializableObject.h>
 
 #include <Strata/ObjectFactory.h>
 

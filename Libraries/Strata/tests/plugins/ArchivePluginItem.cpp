@@ -1,7 +1,7 @@
 // A library of its own, loaded by the library handler beside the archive tests.
 #include "ArchivePluginItem.h"
 
-#include <Strata/src/Serialization/BinaryArchive.h>
+#include <Strata/BinaryArchive.h>
 #include <Strata/ObjectFactory.h>
 
 #include <Core/IObjectRegistry.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Strata/src/Serialization/SerializableObject.h>
+#include <Strata/SerializableObject.h>
 
 // A class of another library, which registers itself with the object factory as it loads.
 class CPluginItem : public CSerializableObject

@@ -1,3 +1,4 @@
+// CAddressNumbers, the archive writer's numbers of the classes and objects it wrote, by address.
 #pragma once
 
 #include <Core/OpenTable.h>

@@ -1,3 +1,4 @@
+// CSerializableObject, the base of every object stored in the binary archive.
 #pragma once
 
 #include <Strata/StrataExport.h>

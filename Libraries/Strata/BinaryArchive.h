@@ -1,7 +1,8 @@
+// CBinaryArchive, the object-graph archive of older worksheets and generator settings.
 #pragma once
 
 #include <Strata/StrataExport.h>
-#include <Strata/src/Serialization/AddressNumbers.h>
+#include <Strata/AddressNumbers.h>
 
 #include <QBuffer>
 #include <QDataStream>
