@@ -51,7 +51,8 @@ public:
     // The graph the node belongs to, or null once that graph is gone.
     virtual std::shared_ptr<BehaviorGraph> graph() = 0;
     // Ends connection at the named input slot and appends this node to the connection's target
-    // chain; fails with "Input slot '<name>' not found in node '<node>'" when there is none.
+    // chain; fails with "Input slot '<name>' not found in node '<node name>'" ("... in anonymous
+    // node" for a node without a name) when there is none.
     virtual void connect(const std::shared_ptr<Connection>& connection, const std::string& inputSlotName) = 0;
     // The named input slot; fails as connect does when there is none.
     virtual std::shared_ptr<IInputSlot> inputSlot(const std::string& name) = 0;
@@ -59,8 +60,9 @@ public:
     // All input slots by name, in byte-wise order of the names.
     virtual std::map<std::string, std::shared_ptr<IInputSlot>> inputSlots() const = 0;
     // Starts connection at the output slot or sub-slot at the path and appends this node to the
-    // connection's source chain; fails with "Invalid output slot id" for an empty path and
-    // "Output slot '<path>' not found in node '<node>'" when nothing is at the path.
+    // connection's source chain. Fails with "Invalid output slot id" for an empty path, "Output slot
+    // '<path>' not found in node '<node name>'" when the first name is no output slot, and "No sub
+    // slot found for '<name>'" when a later name is no sub-slot of the slot before it.
     virtual void connect(const std::shared_ptr<Connection>& connection, const SlotPath& outputSlotPath) = 0;
     // Detach a connection that starts (ends) at this node from its slot and from this node's
     // lists; fail with "Trying to disconnect from not-connected node" for any other connection.
@@ -69,7 +71,8 @@ public:
     // The output slot or sub-slot at the path; fails as connect does when there is none.
     virtual std::shared_ptr<IOutputSlot> outputSlot(const SlotPath& path) = 0;
     virtual std::shared_ptr<const IOutputSlot> outputSlot(const SlotPath& path) const = 0;
-    // The node's settings by JSON key; property(name) is null when there is none.
+    // The node's settings by JSON key; property(name) fails with "Property '<name>' not found in
+    // node '<node name>'" when there is none.
     virtual std::map<std::string, std::shared_ptr<IProperty>> properties() const = 0;
     virtual std::shared_ptr<IProperty> property(const std::string& name) = 0;
     virtual std::shared_ptr<const IProperty> property(const std::string& name) const = 0;
@@ -100,7 +103,8 @@ public:
     virtual std::vector<std::shared_ptr<const Connection>> outgoingConnections() const = 0;
     // Computes the output slots' values from the input slots' current values and the properties.
     // Called in the graph's process order, so every source of a non-breaker connection has been
-    // processed first in this step. The default fails with NotImplementedException.
+    // processed first in this step. A node that is not atomic computes nothing and fails with
+    // NotImplementedException.
     virtual void process() = 0;
 
     // Typed lookups that node code uses on itself; they fail when the slot is missing or of another
