@@ -173,20 +173,24 @@ TEST_F(TableMergeSplitTest, RefusedMergesChangeNeitherTable)
     struct Case
     {
         const char* name;
-        std::shared_ptr<TableXItem> other;
+        std::shared_ptr<ITableXItem> other;
         Side side;
+        std::string message;
     };
-    for (const Case& c : {Case{"top", other, Side::Top}, Case{"left", other, Side::Left},
-                          Case{"outside the sides", other, static_cast<Side>(7)}, Case{"empty pointer", nullptr, Side::Bottom},
-                          Case{"itself", upper, Side::Right}, Case{"merged already", adopted, Side::Bottom},
-                          Case{"without a grid", empty, Side::Right}}) {
+    const std::string sides = "mergeTable only supports right and bottom sides.";
+    for (const Case& c : {Case{"top", other, Side::Top, sides}, Case{"left", other, Side::Left, sides},
+                          Case{"outside the sides", other, static_cast<Side>(7), sides},
+                          Case{"empty pointer", nullptr, Side::Bottom, "mergeTable needs a table to merge"},
+                          Case{"itself", upper, Side::Right, "A table cannot be merged with itself"},
+                          Case{"merged already", adopted, Side::Bottom, "The table's cells already belong to this table"},
+                          Case{"without a grid", empty, Side::Right, "mergeTable needs two tables with rows, columns and cells"}}) {
         SCOPED_TRACE(c.name);
         const Json before = saveTable(*upper);
         const Json otherBefore = saveTable(*other);
         int changes = 0;
         const nod::scoped_connection watch = upper->tableChangedSignal().connect([&] { ++changes; });
 
-        EXPECT_THROW(upper->mergeTable(c.other, c.side, false), BaseException);
+        EXPECT_EQ(thrownMessage<BaseException>([&] { upper->mergeTable(c.other, c.side, false); }), c.message);
 
         EXPECT_EQ(saveTable(*upper), before);
         EXPECT_EQ(saveTable(*other), otherBefore);
@@ -328,12 +332,16 @@ TEST_F(TableMergeSplitTest, RefusedSplitsChangeNothing)
         const char* name;
         std::shared_ptr<TableXItem> table;
         double position;
+        std::string message;
     };
-    for (const Case& c : {Case{"no node factory", unlinked, 3}, Case{"no table made", wrong, 3},
-                          Case{"not a number", linked, std::nan("")}, Case{"infinite", linked, INFINITY}}) {
+    const std::string finite = "splitTable needs a finite position";
+    for (const Case& c : {Case{"no node factory", unlinked, 3, "splitTable needs the node factory to make the new table"},
+                          Case{"no table made", wrong, 3, "Node of type 'TABLEXITEM' could not be created"},
+                          Case{"not a number", linked, std::nan(""), finite}, Case{"infinite", linked, INFINITY, finite}}) {
         SCOPED_TRACE(c.name);
         const Json before = saveTable(*c.table);
-        EXPECT_THROW(c.table->splitTable(c.position, ITableXItem::Horizontal), BaseException);
+        EXPECT_EQ(thrownMessage<BaseException>([&] { c.table->splitTable(c.position, ITableXItem::Horizontal); }),
+                  c.message);
         EXPECT_EQ(saveTable(*c.table), before);
         EXPECT_FALSE(c.table->transformationInProgress());
     }

@@ -71,7 +71,8 @@ TEST_F(MergeTest, NonRectangularSelectionsThrowAndLeaveTheTableAlone)
         int changes = 0;
         const nod::scoped_connection watch = table->tableChangedSignal().connect([&] { ++changes; });
 
-        EXPECT_THROW(table->mergeCells(picked), TableXSelectionException);
+        EXPECT_EQ(thrownMessage<TableXSelectionException>([&] { table->mergeCells(picked); }),
+                  "Selected cells must form a rectangle to be merged");
 
         EXPECT_EQ(saveTable(*table), before);
         EXPECT_EQ(changes, 0);
