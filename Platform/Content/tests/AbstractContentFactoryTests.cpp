@@ -2,10 +2,14 @@
 
 #include <Content/AbstractContents.h>
 #include <Content/AbstractContentFactory.h>
+#include <Content/ImageContent.h>
 
 #include <Core/JsonUtils.h>
 #include <Core/LogCapture.h>
 #include <Core/ApplicationConfiguration.h>
+
+#include <QBuffer>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +211,36 @@ TEST(AbstractContentFactoryTest, HoldersOfAGoneFactoryRefuseWithReasonSevenAndSt
     }
     EXPECT_THROW(content->previewHolder()->getValue(), FileLoadException);
     EXPECT_EQ(content->previewHolder()->state(), DataState::NotLoaded);
+}
+
+// A picture content decodes its bytes at the first read; bytes that hold no picture fail at every
+// read, a picture's bytes give the picture from then on.
+TEST(ImageContentTest, BytesThatHoldNoPictureFailAtEveryRead)
+{
+    LogCapture log;
+    ImageContent broken(QStringLiteral("c1"));
+    broken.setData(std::make_shared<QByteArray>("no picture"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            broken.data();
+            FAIL() << "bytes without a picture must throw";
+        } catch (const BaseException& error) {
+            EXPECT_STREQ(error.what(), "The picture data cannot be read");
+        }
+    }
+    ImageContent none(QStringLiteral("c2"));
+    EXPECT_THROW(none.data(), BaseException);
+
+    QImage picture(3, 2, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    auto bytes = std::make_shared<QByteArray>();
+    QBuffer buffer(bytes.get());
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    ImageContent good(QStringLiteral("c3"));
+    good.setData(bytes);
+    EXPECT_EQ(good.data().size(), QSize(3, 2));
+    EXPECT_EQ(&good.data(), &good.data());
 }
 
 } // namespace

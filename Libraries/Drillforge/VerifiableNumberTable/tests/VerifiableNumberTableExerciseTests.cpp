@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,7 @@ TEST(VerifiableNumberTableExerciseTests, ForeignCellsAndAMissingConfigurationFai
     const auto table = readThroughFactory<VerifiableNumberTableExercise>(serialization::parseJson(foreign));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->actualElement(0), nullptr);
+    EXPECT_THROW(table->actualElement(1), std::out_of_range);
     EXPECT_THROW(table->clone(), BaseException);
     EXPECT_THROW(table->setAllElementsZero(), BaseException);
 

@@ -85,8 +85,14 @@ TEST_F(PathOperations, TagsFollowTheNamedLocation)
 
 TEST_F(PathOperations, UnknownNamedLocationThrows)
 {
-    EXPECT_THROW(m_factory.createPath("$(Nowhere)/x"), BaseException);
-    EXPECT_THROW(m_factory.createPath("$()/x"), BaseException);
+    for (const QString text : {QStringLiteral("$(Nowhere)/x"), QStringLiteral("$()/x")}) {
+        try {
+            m_factory.createPath(text);
+            ADD_FAILURE() << "no exception for " << text.toStdString();
+        } catch (const BaseException& error) {
+            EXPECT_EQ(std::string(error.what()), "Unknown named location in path '" + text.toStdString() + "'");
+        }
+    }
 }
 
 TEST_F(PathOperations, ADeferredPathIsThePathItsTextNamedWhenRead)
