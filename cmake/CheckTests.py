@@ -37,6 +37,16 @@ def write(top, path, text=''):
         out.write(textwrap.dedent(text))
 
 
+def run_with(top, path, text, check):
+    """check() while the file at path holds text instead of what it holds."""
+    original = read(os.path.join(top, path))
+    write(top, path, text)
+    try:
+        return check()
+    finally:
+        write(top, path, original)
+
+
 def run(check, *arguments):
     printed = io.StringIO()
     with contextlib.redirect_stdout(printed):
@@ -104,12 +114,8 @@ class LayerCheckTest(unittest.TestCase):
         ]
         for path, line, expected in shapes:
             with self.subTest(path=path, line=line):
-                original = read(os.path.join(self.top, path))
-                write(self.top, path, original + line + '\n')
-                try:
-                    result, printed = self.check()
-                finally:
-                    write(self.top, path, original)
+                added = read(os.path.join(self.top, path)) + line + '\n'
+                result, printed = run_with(self.top, path, added, self.check)
                 self.assertEqual(result, 1, printed)
                 self.assertIn(expected, printed)
                 self.assertIn(path, printed)
@@ -200,12 +206,7 @@ class ReadmeCheckTest(unittest.TestCase):
         ]
         for path, text, expected in cases:
             with self.subTest(path=path, expected=expected):
-                original = read(os.path.join(self.top, path))
-                write(self.top, path, text)
-                try:
-                    result, printed = self.check()
-                finally:
-                    write(self.top, path, original)
+                result, printed = run_with(self.top, path, text, self.check)
                 self.assertEqual(result, 1, printed)
                 self.assertIn(expected, printed)
 
