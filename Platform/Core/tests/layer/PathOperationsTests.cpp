@@ -85,7 +85,7 @@ TEST_F(PathOperations, TagsFollowTheNamedLocation)
 
 TEST_F(PathOperations, UnknownNamedLocationThrows)
 {
-    for (const QString text : {QStringLiteral("$(Nowhere)/x"), QStringLiteral("$()/x")}) {
+    for (const QString& text : {QStringLiteral("$(Nowhere)/x"), QStringLiteral("$()/x")}) {
         try {
             m_factory.createPath(text);
             ADD_FAILURE() << "no exception for " << text.toStdString();
