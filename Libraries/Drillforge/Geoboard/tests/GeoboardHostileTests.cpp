@@ -120,6 +120,10 @@ TEST(GeoboardHostileTests, BandsWithoutKnotsOrPegsMakeNoExercise)
 
     const auto knotless = readThroughFactory<GeoboardRubberBand>(serialization::parseJson(bandWithoutKnots));
     ASSERT_NE(knotless, nullptr);
+    // Its knots cannot be listed: neither a value nor a correct value is set.
+    EXPECT_EQ(thrownMessage<BaseException>([&] { knotless->coordsList(); }),
+              "No value or solution assigned to this element");
+    EXPECT_THROW(knotless->coords(0), BaseException);
     const auto copy = knotless->clone();
     EXPECT_FALSE(copy->isFixedValue());
     EXPECT_FALSE(copy->isSolution());

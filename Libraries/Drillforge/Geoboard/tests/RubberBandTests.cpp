@@ -241,9 +241,6 @@ TEST(RubberBandTests, IndicesAndSegmentsWrapAround)
     EXPECT_EQ(empty.nextIndex(0), 0u);
     EXPECT_EQ(empty.prevIndex(0), 0u);
     EXPECT_EQ(empty.nextIndex(7), 0u);
-    // Nor any knots to list or count: neither a value nor a correct value is set.
-    EXPECT_EQ(thrownMessage<BaseException>([&] { empty.coordsList(); }), "No value or solution assigned to this element");
-    EXPECT_THROW(empty.coords(0), BaseException);
 }
 
 TEST(RubberBandTests, EnumerationsReadAndWriteTheirNames)
