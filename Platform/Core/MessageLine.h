@@ -1,3 +1,4 @@
+// One output line of a command-line program with the control characters of outside text escaped.
 #pragma once
 
 // One line of a command-line program's output that may hold text from outside (a file, a reply, an
