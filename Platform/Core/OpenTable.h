@@ -21,6 +21,10 @@ namespace JXV {
 // a user that wants neighbouring keys in neighbouring slots keeps them apart in the low bits itself.
 // Where several slots of one hash match, which of them a search finds is not fixed: users keep one
 // entry per key.
+//
+// Slot pointers (the table has no iterators) stay valid until the table grows or is cleared: find,
+// size and a findOrInsert that finds its key never move a slot; insert, a findOrInsert that enters a
+// new key and reserve move every slot when they grow the table, and clear frees them all.
 template <class Slot, class Traits>
 class OpenTable
 {
@@ -57,21 +61,26 @@ public:
 
     // The slot found as find() finds it, or else the slot make() returns, entered under the hash;
     // and whether it was entered. One walk for a key seen for the first time.
+    // The search comes first, so finding a key that is there never grows the table.
     template <class Matches, class Make>
     std::pair<Slot*, bool> findOrInsert(std::size_t hash, Matches&& matches, Make&& make)
     {
-        makeRoomForOne();
+        if (m_slots.empty())
+            rehash(kMinimumSlots);
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-            Slot& slot = m_slots[at];
-            if (Traits::isFree(slot)) {
-                slot = make();
-                ++m_count;
-                return {&slot, true};
-            }
-            if (matches(slot))
-                return {&slot, false};
+        std::size_t at = hash & mask;
+        for (; !Traits::isFree(m_slots[at]); at = (at + 1) & mask)
+            if (matches(m_slots[at]))
+                return {&m_slots[at], false};
+        if (needsRoomForOne()) {
+            rehash(2 * m_slots.size());
+            Slot& slot = place(hash, make());
+            ++m_count;
+            return {&slot, true};
         }
+        m_slots[at] = make();
+        ++m_count;
+        return {&m_slots[at], true};
     }
 
     // Enters the slot under the hash without looking for an equal one.
@@ -103,19 +112,21 @@ public:
 private:
     static constexpr std::size_t kMinimumSlots = 16;
 
+    bool needsRoomForOne() const { return 2 * (m_count + 1) > m_slots.size(); }
+
     void makeRoomForOne()
     {
-        if (2 * (m_count + 1) > m_slots.size())
+        if (needsRoomForOne())
             rehash(m_slots.empty() ? kMinimumSlots : 2 * m_slots.size());
     }
 
-    void place(std::size_t hash, const Slot& slot)
+    Slot& place(std::size_t hash, const Slot& slot)
     {
         const std::size_t mask = m_slots.size() - 1;
         std::size_t at = hash & mask;
         while (!Traits::isFree(m_slots[at]))
             at = (at + 1) & mask;
-        m_slots[at] = slot;
+        return m_slots[at] = slot;
     }
 
     void rehash(std::size_t slots)

@@ -110,6 +110,31 @@ TEST(OpenTable, FindOrInsertMakesASlotOnlyForANewKey)
     EXPECT_EQ(table.size(), 2u);
 }
 
+// At the growth boundary (exactly half full) a key that is there is found without growing, and a slot
+// found before stays where it was; only a new key doubles the table, and is found after it like the rest.
+TEST(OpenTable, FindingAKeyAtTheGrowthBoundaryDoesNotGrow)
+{
+    Table table;
+    for (int key = 0; key < 8; ++key)
+        ASSERT_TRUE(enter(table, std::size_t(key), key));
+    ASSERT_EQ(table.slotCount(), 16u);
+    const Entry* held = findKey(table, 3, 3);
+    for (int key = 0; key < 8; ++key)
+        EXPECT_FALSE(enter(table, std::size_t(key), key)) << key;
+    EXPECT_EQ(table.slotCount(), 16u);
+    EXPECT_EQ(findKey(table, 3, 3), held);
+    EXPECT_EQ(held->value, 4);
+
+    // A new key under a hash whose run is full up to the boundary grows the table, and is entered once.
+    EXPECT_TRUE(enter(table, 0, 100));
+    EXPECT_EQ(table.slotCount(), 32u);
+    EXPECT_EQ(table.size(), 9u);
+    EXPECT_FALSE(enter(table, 0, 100));
+    for (int key = 0; key < 8; ++key)
+        EXPECT_NE(findKey(table, std::size_t(key), key), nullptr) << key;
+    EXPECT_EQ(findKey(table, 0, 100)->value, 101);
+}
+
 // insert enters without looking: two slots of one key are both there, and a search that tells them
 // apart by value finds each.
 TEST(OpenTable, InsertEntersWithoutLookingForAnEqualSlot)
