@@ -66,8 +66,14 @@ public:
     virtual std::shared_ptr<const IPage> parentPage() const = 0;
     // The page at the top of the item's ancestry.
     virtual std::shared_ptr<const IPage> page() const = 0;
+    // Appends child. An item has one parent: a child held elsewhere (by a page or another item) is
+    // taken off there first, so adding moves it. Refused, changing nothing: an item this one lies below
+    // or this item itself, a tree that would nest past ItemMaxNesting, an item not made by Item::create.
     virtual void addChild(const std::shared_ptr<IItem>& child) = 0;
-    virtual std::vector<std::shared_ptr<IItem>>& children() = 0;
+    // Takes child off this item's list; it is then held by no page or item. False when it is not a child.
+    virtual bool removeChild(const std::shared_ptr<IItem>& child) = 0;
+    // The list itself, to read: it changes only through addChild and removeChild.
+    virtual const std::vector<std::shared_ptr<IItem>>& children() = 0;
     virtual std::vector<std::shared_ptr<const IItem>> children() const = 0;
     virtual ItemPath path() const = 0;
     // Position in the page's items listed depth first, parents before children.

@@ -24,10 +24,15 @@ public:
     virtual ~IPage() = default;
 
     virtual std::size_t pageNo() const = 0;
+    // Appends a top-level item; one held elsewhere (by another page or an item) is taken off there
+    // first, so adding moves it. An item not made by Item::create is refused.
     virtual void addItem(const std::shared_ptr<IItem>& item) = 0;
+    // Takes a top-level item off the page; it is then held by no page or item. False when it is not one.
+    virtual bool removeItem(const std::shared_ptr<IItem>& item) = 0;
     // The item at the path, which starts with the item's index on this page.
     virtual std::shared_ptr<IItem> item(ItemPath path) const = 0;
-    virtual std::vector<std::shared_ptr<IItem>>& items() = 0;
+    // The list itself, to read: it changes only through addItem and removeItem.
+    virtual const std::vector<std::shared_ptr<IItem>>& items() = 0;
     virtual std::vector<std::shared_ptr<const IItem>> items() const = 0;
     virtual Rectangle bounds() const = 0;
     virtual void setBounds(const Rectangle& bounds) = 0;

@@ -31,7 +31,8 @@ public:
     std::shared_ptr<const IPage> parentPage() const override;
     std::shared_ptr<const IPage> page() const override;
     void addChild(const std::shared_ptr<IItem>& child) override;
-    std::vector<std::shared_ptr<IItem>>& children() override;
+    bool removeChild(const std::shared_ptr<IItem>& child) override;
+    const std::vector<std::shared_ptr<IItem>>& children() override;
     std::vector<std::shared_ptr<const IItem>> children() const override;
     ItemPath path() const override;
     std::size_t idxInFlattenedPage() const override;
@@ -62,15 +63,34 @@ public:
     void buildZTree(TreeParentElementBase<int>& parent, int& counter) const override;
     bool findIndexInFlattenedPage(const std::shared_ptr<const IItem>& target, std::size_t& index) const override;
     // Numbers this item and its descendants from next on, in the order findIndexInFlattenedPage
-    // counts them (an item held twice keeps its first place); false when one of them is of another
-    // kind or held elsewhere than where it was made, so that its changes might not reach the page.
-    bool indexInFlattenedPage(std::unordered_map<const IItem*, std::size_t>& index, std::size_t& next) const;
-    // The level below its page at which the item lies at its deepest place, 1 for a top-level item.
+    // counts them.
+    void indexInFlattenedPage(std::unordered_map<const IItem*, std::size_t>& index, std::size_t& next) const;
+    // The level below its page at which the item lies, 1 for a top-level item and for the top of a
+    // tree that no page or item holds.
     std::size_t level() const;
 
 private:
+    friend class Page;
+    // Each item of the tree with the level it takes when this item is placed at level, or nothing
+    // when that is the level it has; throws, changing nothing, when one would lie past the limit.
+    using NewLevels = std::vector<std::pair<Item*, std::size_t>>;
+
     Item(const std::shared_ptr<IPage>& page, ItemPath path, const std::optional<std::string>& name);
     Item(const std::shared_ptr<IItem>& parent, ItemPath path, const std::optional<std::string>& name);
+
+    // The item as one a scene can hold: made by create, so that its parent is always known.
+    static Item& sceneItem(IItem* item);
+    // Whether item is this one or lies above it.
+    bool liesAtOrAbove(const Item& item) const;
+    NewLevels levelsIfPlacedAt(std::size_t level);
+    static void applyLevels(const NewLevels& levels);
+    // Room for one more entry, made before a list changes, growing as the vector itself would.
+    static void reserveOneMore(std::vector<std::shared_ptr<IItem>>& list);
+    // Takes the item off the page or item that holds it (without renumbering its tree's levels).
+    void takeOffHolder();
+    // Drops child from the list, telling the page; false when it is not there.
+    bool eraseChild(const IItem* child);
+    static bool eraseFrom(std::vector<std::shared_ptr<IItem>>& list, const IItem* item);
 
     // A driving node's output as sync reads it every step: the slot is found once and remembered while
     // it lives, and a node once numbered stays numbered.
@@ -85,9 +105,6 @@ private:
         std::uint64_t generation = 0;
     };
 
-    // The items of the child's tree that would lie deeper once it is added, each with its new level;
-    // throws when that is past the nesting limit or the child's tree holds this item.
-    std::vector<std::pair<const Item*, std::size_t>> levelsBelowIfAdded(const IItem& child) const;
     void syncProperty(Property property, DrivingSlot& driving, SceneEventList& events);
     std::int32_t flattenedIndexAsZ() const;
 
@@ -106,9 +123,11 @@ private:
     ItemPath m_path;
     std::vector<std::shared_ptr<IBehavior>> m_behaviors;
     bool m_variableZValue = false;
-    // Raised whenever the item's tree is added deeper: every item it holds lies at least one level
-    // below it, so a deeper child always fits below an item that fits (bookkeeping of the tree's shape).
-    mutable std::size_t m_level;
+    // Whether the parent named above holds the item in its list: not yet while create adds it, and no
+    // longer once it was taken off (the parent is then forgotten).
+    bool m_held = false;
+    // One more than the levels above it, kept whenever its tree moves.
+    std::size_t m_level;
 };
 
 } // namespace JXV::Kinetra

@@ -154,7 +154,8 @@ TEST_F(ItemBehaviorTest, VariantSwitchMakesOneSetOfInputsPerVariantCountedAtEach
     Item::create(variants.variants);
     EXPECT_EQ(nodesNamed(appliedGraph(*behavior), "VariantVisibility_").size(), 4u);
 
-    variants.variants->children().clear();
+    while (!variants.variants->children().empty())
+        variants.variants->removeChild(variants.variants->children().back());
     auto builder = std::make_shared<RecordingGraphBuilder>();
     EXPECT_EQ(messageOf([&] { behavior->applyToBehaviorGraph(builder); }),
               "Invalid item structure for item variant switch");

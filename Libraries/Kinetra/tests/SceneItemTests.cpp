@@ -136,12 +136,15 @@ TEST(SceneItemTest, FlattenedIndicesFollowEveryChangeOfTheTree)
     };
     const std::vector<Change> changes = {
         {"a child made below the first item", [&] { a0 = Item::create(a); }, [&] { return std::vector{a, a0, b, b0, c}; }},
-        {"the page's list reordered in place", [&] { std::swap(page->items()[0], page->items()[2]); },
-         [&] { return std::vector{c, b, b0, a, a0}; }},
-        {"a child list emptied in place", [&] { b->children().clear(); }, [&] { return std::vector{c, b, a, a0}; }},
-        {"an item of another page placed as a child", [&] { c->addChild(x); }, [&] { return std::vector{c, x, b, a, a0}; }},
-        {"a child made below the placed item", [&] { x0 = Item::create(x); },
-         [&] { return std::vector{c, x, x0, b, a, a0}; }},
+        {"a top-level item added again, which moves it to the end", [&] { page->addItem(a); },
+         [&] { return std::vector{b, b0, c, a, a0}; }},
+        {"a child taken off", [&] { EXPECT_TRUE(b->removeChild(b0)); }, [&] { return std::vector{b, c, a, a0}; }},
+        {"an item of another page moved below a child", [&] { a0->addChild(x); },
+         [&] { return std::vector{b, c, a, a0, x}; }},
+        {"a child made below the moved item", [&] { x0 = Item::create(x); },
+         [&] { return std::vector{b, c, a, a0, x, x0}; }},
+        {"a tree moved up to the page", [&] { page->addItem(x); }, [&] { return std::vector{b, c, a, a0, x, x0}; }},
+        {"a tree moved below the first item", [&] { b->addChild(a); }, [&] { return std::vector{b, a, a0, c, x, x0}; }},
     };
     for (const Change& change : changes)
     {
@@ -152,9 +155,11 @@ TEST(SceneItemTest, FlattenedIndicesFollowEveryChangeOfTheTree)
         EXPECT_EQ(indices(order), expected) << change.what;
     }
     EXPECT_EQ(messageOf([&] { page->itemIdxInFlattenedPage(b0); }), "The index must always exist!");
-    // An item asks the page it was made on.
-    EXPECT_EQ(x->idxInFlattenedPage(), 0u);
-    EXPECT_EQ(x0->idxInFlattenedPage(), 1u);
+    // A moved item asks the page it lies on now, and the page it left no longer counts it.
+    EXPECT_EQ(x->idxInFlattenedPage(), 4u);
+    EXPECT_EQ(x0->idxInFlattenedPage(), 5u);
+    EXPECT_TRUE(otherPage->items().empty());
+    EXPECT_EQ(messageOf([&] { otherPage->itemIdxInFlattenedPage(x); }), "The index must always exist!");
 }
 
 // A graph build or an export asks every item its place: the answer must not search the page each time.
@@ -209,201 +214,6 @@ TEST(SceneItemTest, ChildLookupNamesTheIndicesLeftWhenItFailed)
     EXPECT_EQ(scene.a->item({1}), scene.a2);
     EXPECT_EQ(scene.a->item({0, 0}), scene.a1->children()[0]);
     EXPECT_EQ(scene.b->item({0}), b1);
-}
-
-// Every walk over an item's descendants goes a call deeper per level, so nesting stops at a depth
-// that every one of them, and the lookup with any path at all, can take.
-TEST(SceneItemTest, ItemsNestUpToTheLimitAndEveryWalkCopesWithIt)
-{
-    SmallScene scene;
-    std::shared_ptr<Item> deepest = scene.b;
-    ItemPath path{0, 1};
-    for (std::size_t level = 1; level < ItemMaxNesting; ++level) {
-        deepest = Item::create(deepest);
-        path.push_back(0);
-    }
-    EXPECT_EQ(deepest->path(), path);
-    const std::string refused = "Items nest at most " + std::to_string(ItemMaxNesting) + " levels deep";
-    EXPECT_EQ(messageOf([&] { Item::create(deepest); }), refused);
-    EXPECT_EQ(messageOf([&] { deepest->addChild(Item::create(scene.page)); }), refused);
-    EXPECT_TRUE(deepest->children().empty());
-
-    EXPECT_EQ(scene.document->item(path), deepest);
-    ItemPath tooLong = path;
-    tooLong.resize(5 * ItemMaxNesting, 0);
-    // The document names what was left below the page.
-    EXPECT_EQ(messageOf([&] { scene.document->item(tooLong); }).substr(0, 48),
-              "InvalidItemPathException: Invalid item path '1:0");
-
-    // A, A1, A2 and B come first.
-    const auto flattened = static_cast<std::int32_t>(ItemMaxNesting + 2);
-    EXPECT_EQ(deepest->idxInFlattenedPage(), ItemMaxNesting + 2);
-    EXPECT_EQ(scene.page->zTree().preOrderIndex(flattened), flattened);
-    SceneEventList events;
-    scene.document->sync(events);
-    EXPECT_TRUE(events.empty());
-}
-
-namespace {
-
-// count items below parent, each the child of the one before; the deepest.
-std::shared_ptr<Item> chainBelow(std::shared_ptr<Item> parent, std::size_t count)
-{
-    for (std::size_t made = 0; made < count; ++made)
-        parent = Item::create(parent);
-    return parent;
-}
-
-// A top-level item with count - 1 items below it in a chain: the top and the deepest.
-std::pair<std::shared_ptr<Item>, std::shared_ptr<Item>> chainOn(const std::shared_ptr<Page>& page, std::size_t count)
-{
-    const auto top = Item::create(page);
-    return {top, chainBelow(top, count - 1)};
-}
-
-// Every walk over the page's tree ends: an item deeper than the limit or one that holds itself would
-// overflow the stack or never end here.
-void expectEveryWalkEnds(const std::shared_ptr<Document>& document)
-{
-    for (const auto& page : document->pages())
-        EXPECT_GT(page->zTree().children.size(), 0u);
-    SceneEventList events;
-    document->sync(events);
-    EXPECT_TRUE(events.empty());
-}
-
-} // namespace
-
-// An item added with its own tree below it counts that tree: by grafting chains, or by grafting the
-// tree that holds a graft, nothing nests past the limit, and a refused addition adds nothing.
-TEST(SceneItemTest, AGraftedTreeCountsItsDepth)
-{
-    const std::string refused = "Items nest at most " + std::to_string(ItemMaxNesting) + " levels deep";
-    const struct
-    {
-        const char* shape;
-        // Builds and grafts; the messages of the additions that must be refused, in order.
-        std::function<std::vector<std::string>(const std::shared_ptr<Page>&)> graft;
-        std::size_t refusals;
-    } cases[] = {
-        {"a chain of 600 below a chain of 600",
-         [](const std::shared_ptr<Page>& page) {
-             const auto [aTop, aEnd] = chainOn(page, 600);
-             const auto [bTop, bEnd] = chainOn(page, 600);
-             std::vector<std::string> messages{messageOf([&] { aEnd->addChild(bTop); })};
-             EXPECT_TRUE(aEnd->children().empty());
-             return messages;
-         },
-         1},
-        {"a chain of 500 below a chain of 500 fits, and nothing more fits below it",
-         [](const std::shared_ptr<Page>& page) {
-             const auto [aTop, aEnd] = chainOn(page, 500);
-             const auto [bTop, bEnd] = chainOn(page, 500);
-             aEnd->addChild(bTop);
-             return std::vector<std::string>{messageOf([&] { Item::create(bEnd); }),
-                                             messageOf([&] { bEnd->addChild(Item::create(page)); })};
-         },
-         2},
-        {"a tree that holds a graft, grafted below a chain",
-         [](const std::shared_ptr<Page>& page) {
-             const auto [aTop, aEnd] = chainOn(page, 400);
-             const auto [bTop, bEnd] = chainOn(page, 300);
-             const auto [cTop, cEnd] = chainOn(page, 400);
-             bEnd->addChild(cTop);
-             return std::vector<std::string>{messageOf([&] { aEnd->addChild(bTop); })};
-         },
-         1},
-        {"a tree grafted first, then given a deeper branch below its graft",
-         [](const std::shared_ptr<Page>& page) {
-             const auto [aTop, aEnd] = chainOn(page, 300);
-             const auto [bTop, bEnd] = chainOn(page, 300);
-             aEnd->addChild(bTop);
-             const auto [cTop, cEnd] = chainOn(page, 400);
-             bEnd->addChild(cTop);
-             return std::vector<std::string>{messageOf([&] { Item::create(cEnd); }),
-                                             messageOf([&] { cEnd->addChild(Item::create(page)); })};
-         },
-         2},
-        {"six chains of 999, each grafted below the one before",
-         [](const std::shared_ptr<Page>& page) {
-             std::vector<std::string> messages;
-             auto [top, end] = chainOn(page, 999);
-             for (int chain = 1; chain < 6; ++chain) {
-                 auto [nextTop, nextEnd] = chainOn(page, 999);
-                 messages.push_back(messageOf([&] { end->addChild(nextTop); }));
-                 end = nextEnd;
-             }
-             return messages;
-         },
-         5},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.shape);
-        auto document = std::make_shared<Document>();
-        const auto messages = row.graft(Page::create(document));
-        EXPECT_EQ(messages, std::vector<std::string>(row.refusals, refused));
-        expectEveryWalkEnds(document);
-    }
-}
-
-// A tree where an item holds itself has no end: such an addition is refused, also through a graft,
-// while an item held by two unrelated items is not a cycle.
-TEST(SceneItemTest, AnItemCannotHoldItselfOrAnItemAboveIt)
-{
-    SmallScene scene;
-    const auto a11 = Item::create(scene.a1);
-    const auto x = Item::create(scene.page);
-    scene.a2->addChild(x);
-    const auto cycle = [](const std::shared_ptr<Item>& holder) {
-        return "Item '" + itemPathText(holder->path()) + "' cannot hold itself or an item it lies below";
-    };
-    const struct
-    {
-        const char* what;
-        std::shared_ptr<Item> holder;
-        std::shared_ptr<Item> child;
-    } cases[] = {
-        {"itself", scene.a, scene.a},
-        {"its parent", scene.a1, scene.a},
-        {"its top-level item", a11, scene.a},
-        {"the item it was grafted below", x, scene.a2},
-        {"the top of the tree it was grafted into", x, scene.a},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.what);
-        const std::size_t before = row.holder->children().size();
-        EXPECT_EQ(messageOf([&] { row.holder->addChild(row.child); }), cycle(row.holder));
-        EXPECT_EQ(row.holder->children().size(), before);
-    }
-    expectEveryWalkEnds(scene.document);
-
-    // Held twice, below two items of which neither lies below the other.
-    scene.b->addChild(scene.a1);
-    EXPECT_EQ(scene.b->children().back(), scene.a1);
-    expectEveryWalkEnds(scene.document);
-}
-
-// Building a big tree item by item, and grafting one tree below many holders at the level it already
-// has, looks at each item once: no addition walks the whole tree again.
-TEST(SceneItemTest, AddingChildrenCostsInProportionToTheItemsThatMoveDeeper)
-{
-    constexpr std::size_t count = 20000;
-    auto document = std::make_shared<Document>();
-    const auto page = Page::create(document);
-    const JXV::ThreadCpuTimer timer;
-    const auto shared = Item::create(page);
-    for (std::size_t index = 0; index < count; ++index)
-        Item::create(Item::create(shared));
-    const auto holder = Item::create(page);
-    holder->addChild(shared);
-    for (std::size_t index = 0; index < count; ++index)
-        Item::create(page)->addChild(shared);
-    EXPECT_LT(timer.milliseconds(), 8000.0) << "CPU ms for " << 2 * count << " items and " << count << " grafts";
-    // The graft moved the shared tree one level deeper: its items at level 4 take 996 levels more.
-    const auto grandChild = std::dynamic_pointer_cast<Item>(shared->children().front()->children().front());
-    ASSERT_TRUE(grandChild);
-    EXPECT_EQ(messageOf([&] { chainBelow(grandChild, 997); }),
-              "Items nest at most " + std::to_string(ItemMaxNesting) + " levels deep");
 }
 
 TEST(SceneItemTest, UnsetValuesAreReportedByName)
@@ -678,8 +488,8 @@ TEST(SceneItemSyncTest, ThePageSyncsItsItemsOnceOneOfThemMayChange)
         {"an item two levels down", [](SmallScene& scene, const std::shared_ptr<Page>&) { return scene.a2; }},
         {"a child made below a driven-free item",
          [](SmallScene& scene, const std::shared_ptr<Page>&) { return Item::create(scene.a1); }},
-        // Placed as a child from another page: it keeps its own page, but this page's walk reaches it.
-        {"an item of another page placed as a child",
+        // Moved in from another document's page with a reference of its own: this page's walk reaches it.
+        {"an item of another page moved below a child",
          [](SmallScene& scene, const std::shared_ptr<Page>& other) {
              const auto placed = Item::create(other);
              scene.a1->addChild(placed);

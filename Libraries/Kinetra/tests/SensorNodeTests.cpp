@@ -189,7 +189,8 @@ TEST_F(SensorFixture, EqualOnTheSameItemObjectAndOfTheSameKind)
     const auto left = sensor<ClickSensorNode>(first);
     const auto right = sensor<ClickSensorNode>(second);
     EXPECT_FALSE(equalNodes(*left, *right));
-    scene.page2->items().resize(1);
+    scene.page2->removeItem(first);
+    scene.page2->removeItem(second);
     first.reset();
     second.reset();
     EXPECT_TRUE(equalNodes(*left, *right));
@@ -213,7 +214,7 @@ TEST_F(SensorFixture, RefusesWhatItCannotRouteAndNeedsItsBuilderItemAndHandler)
     auto item = Item::create(scene.page2);
     const auto lost = std::make_shared<ClickSensorNode>(item, builder, UniString("lost"));
     graphOf({lost});
-    scene.page2->items().resize(1);
+    scene.page2->removeItem(item);
     item.reset();
     expectThrowWithWarning([&] { connectOut(lost, {"clicked"}); },
                            "The item of the clickSensor node 'lost' no longer exists");

@@ -174,10 +174,7 @@ std::shared_ptr<IItem> Item::item(ItemPath path) const
     path.pop_front();
     while (!path.empty())
     {
-        // Our own items' lists are read in place: handing one out for editing would mark the page's
-        // places stale on every lookup.
-        const auto* own = dynamic_cast<const Item*>(found.get());
-        const std::vector<std::shared_ptr<IItem>>& children = own ? own->m_children : found->children();
+        const std::vector<std::shared_ptr<IItem>>& children = found->children();
         if (path.front() >= children.size())
             KINETRA_THROW_BUILT(InvalidItemPathException(path));
         std::shared_ptr<IItem> child = children[path.front()];
@@ -216,65 +213,141 @@ std::shared_ptr<const IPage> Item::page() const
     KINETRA_THROW("Either page or parent item must always be set");
 }
 
+Item& Item::sceneItem(IItem* item)
+{
+    if (!item)
+        KINETRA_THROW("Invalid item");
+    // An item of another kind could hold any list, itself included, where no walk could follow it.
+    auto* own = dynamic_cast<Item*>(item);
+    if (!own)
+        KINETRA_THROW("Only items made by Item::create can be placed in a scene");
+    return *own;
+}
+
+bool Item::liesAtOrAbove(const Item& item) const
+{
+    for (std::shared_ptr<const IItem> at = shared_from_this(); at; at = at->parentItem())
+        if (at.get() == static_cast<const IItem*>(&item))
+            return true;
+    return false;
+}
+
+// One walk over the tree, only when it moves to another level: a new child is made at its level,
+// and a tree moved between holders of one level keeps its levels.
+Item::NewLevels Item::levelsIfPlacedAt(std::size_t level)
+{
+    NewLevels levels;
+    if (level == m_level)
+        return levels;
+    NewLevels pending{{this, level}};
+    while (!pending.empty())
+    {
+        const auto [item, at] = pending.back();
+        pending.pop_back();
+        if (at > ItemMaxNesting)
+            refuseNesting();
+        levels.emplace_back(item, at);
+        // Lists hold only items of this kind: addChild lets no other in.
+        for (const auto& child : item->m_children)
+            pending.emplace_back(static_cast<Item*>(child.get()), at + 1);
+    }
+    return levels;
+}
+
+// Made before anything changes, so that the append cannot fail after it.
+void Item::reserveOneMore(std::vector<std::shared_ptr<IItem>>& list)
+{
+    if (list.size() == list.capacity())
+        list.reserve(std::max<std::size_t>(4, 2 * list.size()));
+}
+
+void Item::applyLevels(const NewLevels& levels)
+{
+    for (const auto& [item, level] : levels)
+        item->m_level = level;
+}
+
+void Item::takeOffHolder()
+{
+    if (!m_held)
+        return;
+    if (const auto parent = m_parentItem.lock())
+    {
+        if (auto* own = dynamic_cast<Item*>(parent.get()))
+            own->eraseChild(this);
+        else
+            parent->removeChild(shared_from_this());
+    }
+    else if (const auto page = m_parentPage.lock())
+    {
+        if (auto* own = dynamic_cast<Page*>(page.get()))
+            own->eraseItem(this);
+        else
+            page->removeItem(shared_from_this());
+    }
+    m_parentItem.reset();
+    m_parentPage.reset();
+    m_held = false;
+}
+
+bool Item::eraseFrom(std::vector<std::shared_ptr<IItem>>& list, const IItem* item)
+{
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [item](const std::shared_ptr<IItem>& held) { return held.get() == item; });
+    if (found == list.end())
+        return false;
+    list.erase(found);
+    return true;
+}
+
+bool Item::eraseChild(const IItem* child)
+{
+    if (!eraseFrom(m_children, child))
+        return false;
+    if (const auto page = ownPageOf(*this))
+        page->noteItemsChanged();
+    return true;
+}
+
 void Item::addChild(const std::shared_ptr<IItem>& child)
 {
-    if (!child)
-        KINETRA_THROW("Invalid item");
-    const std::vector<std::pair<const Item*, std::size_t>> deeper = levelsBelowIfAdded(*child);
-    m_children.push_back(child);
-    for (const auto& [item, level] : deeper)
-        item->m_level = level;
+    // The caller's pointer may be an element of the list the child is taken off.
+    const std::shared_ptr<IItem> held = child;
+    Item& own = sceneItem(held.get());
+    if (liesAtOrAbove(own))
+        KINETRA_THROW("Item '" + itemPathText(m_path) + "' cannot hold itself or an item it lies below");
+    const NewLevels levels = own.levelsIfPlacedAt(m_level + 1);
+    // Made for this item by create: nothing else can have changed in its tree.
+    const bool made = !own.m_held && own.m_parentItem.lock().get() == static_cast<IItem*>(this);
+    reserveOneMore(m_children);
+    own.takeOffHolder();
+    own.m_parentItem = weak_from_this();
+    own.m_held = true;
+    m_children.push_back(held);
+    applyLevels(levels);
     const auto page = ownPageOf(*this);
     if (!page)
         return;
     page->noteItemsChanged();
-    const auto* own = dynamic_cast<const Item*>(child.get());
-    if (!own || own->parentItem().get() != this)
+    if (!made)
         page->noteItemToSync();
 }
 
-// Walks the child's tree as it would hang below this item, as far as it would lie deeper than it does:
-// an item that already lies at least as deep fits there with everything below it, and this item cannot
-// be below it (it would lie deeper still). Each item is walked again only at a deeper level, so an item
-// held twice costs no more than its deepest place. A normal build adds a new child at its own level,
-// which ends the walk at once.
-std::vector<std::pair<const Item*, std::size_t>> Item::levelsBelowIfAdded(const IItem& child) const
+bool Item::removeChild(const std::shared_ptr<IItem>& child)
 {
-    std::vector<std::pair<const Item*, std::size_t>> deeper;
-    std::unordered_map<const IItem*, std::size_t> walkedAt;
-    std::vector<std::pair<const IItem*, std::size_t>> pending{{&child, m_level + 1}};
-    while (!pending.empty())
-    {
-        const auto [item, level] = pending.back();
-        pending.pop_back();
-        if (item == this)
-            KINETRA_THROW("Item '" + itemPathText(m_path) + "' cannot hold itself or an item it lies below");
-        if (level > ItemMaxNesting)
-            refuseNesting();
-        const auto* own = dynamic_cast<const Item*>(item);
-        if (own && own->m_level >= level)
-            continue;
-        const auto [walked, first] = walkedAt.try_emplace(item, level);
-        if (!first && walked->second >= level)
-            continue;
-        walked->second = level;
-        if (!own)
-        {
-            for (const auto& grandChild : item->children())
-                pending.emplace_back(grandChild.get(), level + 1);
-            continue;
-        }
-        deeper.emplace_back(own, level);
-        for (const auto& grandChild : own->m_children)
-            pending.emplace_back(grandChild.get(), level + 1);
-    }
-    return deeper;
+    const std::shared_ptr<IItem> held = child;
+    auto* own = dynamic_cast<Item*>(held.get());
+    if (!own || !own->m_held || own->m_parentItem.lock().get() != static_cast<IItem*>(this))
+        return false;
+    // The tree taken off starts again at the first level.
+    const NewLevels levels = own->levelsIfPlacedAt(1);
+    own->takeOffHolder();
+    applyLevels(levels);
+    return true;
 }
 
-std::vector<std::shared_ptr<IItem>>& Item::children()
+const std::vector<std::shared_ptr<IItem>>& Item::children()
 {
-    if (const auto page = ownPageOf(*this))
-        page->noteItemsChanged();
     return m_children;
 }
 
@@ -488,16 +561,11 @@ void Item::buildZTree(TreeParentElementBase<int>& parent, int& counter) const
         child->buildZTree(*branch, counter);
 }
 
-bool Item::indexInFlattenedPage(std::unordered_map<const IItem*, std::size_t>& index, std::size_t& next) const
+void Item::indexInFlattenedPage(std::unordered_map<const IItem*, std::size_t>& index, std::size_t& next) const
 {
     index.emplace(this, next++);
     for (const auto& child : m_children)
-    {
-        const auto* own = dynamic_cast<const Item*>(child.get());
-        if (!own || own->parentItem().get() != this || !own->indexInFlattenedPage(index, next))
-            return false;
-    }
-    return true;
+        static_cast<const Item&>(*child).indexInFlattenedPage(index, next);
 }
 
 bool Item::findIndexInFlattenedPage(const std::shared_ptr<const IItem>& target, std::size_t& index) const

@@ -28,13 +28,42 @@ std::size_t Page::pageNo() const
 
 void Page::addItem(const std::shared_ptr<IItem>& item)
 {
-    if (!item)
-        KINETRA_THROW("Invalid item");
-    m_items.push_back(item);
+    // The caller's pointer may be an element of the list the item is taken off.
+    const std::shared_ptr<IItem> held = item;
+    Item& own = Item::sceneItem(held.get());
+    const std::weak_ptr<Page> self = weak_from_this();
+    if (self.expired())
+        KINETRA_THROW("Only a page held by a shared pointer can hold items");
+    const Item::NewLevels levels = own.levelsIfPlacedAt(1);
+    // Made for this page by create: nothing else can have changed in its tree.
+    const bool made = !own.m_held && own.m_parentPage.lock().get() == static_cast<IPage*>(this);
+    Item::reserveOneMore(m_items);
+    own.takeOffHolder();
+    own.m_parentPage = self;
+    own.m_held = true;
+    m_items.push_back(held);
+    Item::applyLevels(levels);
     noteItemsChanged();
-    const auto* own = dynamic_cast<const Item*>(item.get());
-    if (!own || own->parentPage().get() != this)
+    if (!made)
         m_itemsToSync = true;
+}
+
+bool Page::removeItem(const std::shared_ptr<IItem>& item)
+{
+    const std::shared_ptr<IItem> held = item;
+    auto* own = dynamic_cast<Item*>(held.get());
+    if (!own || !own->m_held || own->m_parentPage.lock().get() != static_cast<IPage*>(this))
+        return false;
+    own->takeOffHolder();
+    return true;
+}
+
+bool Page::eraseItem(const IItem* item)
+{
+    if (!Item::eraseFrom(m_items, item))
+        return false;
+    noteItemsChanged();
+    return true;
 }
 
 std::shared_ptr<IItem> Page::item(ItemPath path) const
@@ -46,9 +75,8 @@ std::shared_ptr<IItem> Page::item(ItemPath path) const
     return path.empty() ? found : found->item(std::move(path));
 }
 
-std::vector<std::shared_ptr<IItem>>& Page::items()
+const std::vector<std::shared_ptr<IItem>>& Page::items()
 {
-    noteItemsChanged();
     return m_items;
 }
 
@@ -84,18 +112,10 @@ std::size_t Page::itemIdxInFlattenedPage(const std::shared_ptr<const IItem>& ite
     // square of the items.
     if (!m_flattenedIndexMade)
         indexFlattenedItems();
-    if (m_flattenedIndexHolds)
-    {
-        const auto found = m_flattenedIndex.find(item.get());
-        if (found == m_flattenedIndex.end())
-            KINETRA_THROW("The index must always exist!");
-        return found->second;
-    }
-    std::size_t index = 0;
-    for (const auto& topLevelItem : m_items)
-        if (topLevelItem->findIndexInFlattenedPage(item, index))
-            return index;
-    KINETRA_THROW("The index must always exist!");
+    const auto found = m_flattenedIndex.find(item.get());
+    if (found == m_flattenedIndex.end())
+        KINETRA_THROW("The index must always exist!");
+    return found->second;
 }
 
 std::size_t Page::thumbnailContentIndex() const
@@ -133,19 +153,11 @@ void Page::noteItemsChanged()
 void Page::indexFlattenedItems() const
 {
     m_flattenedIndex.clear();
-    m_flattenedIndexMade = true;
-    m_flattenedIndexHolds = false;
     std::size_t next = 0;
+    // Lists hold only items of this kind: addItem and addChild let no other in.
     for (const auto& item : m_items)
-    {
-        const auto* own = dynamic_cast<const Item*>(item.get());
-        if (!own || own->parentPage().get() != this || !own->indexInFlattenedPage(m_flattenedIndex, next))
-        {
-            m_flattenedIndex.clear();
-            return;
-        }
-    }
-    m_flattenedIndexHolds = true;
+        static_cast<const Item&>(*item).indexInFlattenedPage(m_flattenedIndex, next);
+    m_flattenedIndexMade = true;
 }
 
 void Page::sync(SceneEventList& events)
