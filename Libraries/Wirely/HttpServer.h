@@ -1,4 +1,4 @@
-// HttpServer, cpp-httplib's server, which also closes a socket that is bound but not listening.
+// HttpServer, cpp-httplib's server, which also closes a socket that is bound but not listening and keeps idle connections off its workers.
 #pragma once
 
 #include <Wirely/IHttpServer.h>
@@ -8,18 +8,26 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 
 namespace JXV::network {
 
-// cpp-httplib's server, which also closes a socket that is bound but not listening: the library
-// itself closes it only when a running accept loop is stopped.
+class ConnectionPool;
+
+// cpp-httplib's server, which also closes a socket that is bound but not listening (the library itself
+// closes it only when a running accept loop is stopped), and whose workers serve a connection only while
+// requests arrive on it: an idle keep-alive connection waits in the pool's watch, not on a worker, so
+// idle connections never keep a new client waiting.
 class ClosableServer : public httplib::Server
 {
 public:
+    ClosableServer();
     ~ClosableServer() override;
 
     // Closes the bound socket; only while no accept loop runs on it.
@@ -30,9 +38,18 @@ public:
     bool listenOnBoundSocket();
     bool hasEnded() const { return m_ended; }
     void clearEnded() { m_ended = false; }
+    // The idle keep-alive connections waiting for their next request; 0 while no accept loop runs.
+    std::size_t idleConnectionCount() const;
 
 private:
+    bool process_and_close_socket(socket_t sock) override;
+    // Serves the connection's requests while they arrive without waiting, then parks it in the pool;
+    // closes it once it is done.
+    void serve(socket_t sock, std::size_t requestsLeft);
+
     std::atomic<bool> m_ended = false;
+    // The pool of the running accept loop, which owns it.
+    std::atomic<ConnectionPool*> m_pool = nullptr;
 };
 
 // The loopback server of one allowed origin: 127.0.0.1 and ::1 on one reserved port.
@@ -61,6 +78,9 @@ public:
     static constexpr int START_WAIT_MILLISECONDS = 5000;
 
 private:
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+    void addGetHandler(const std::string& route, const Handler& handler);
     bool isOriginAllowed(const std::string& origin) const;
     void addCorsHeaders(const httplib::Request& request, httplib::Response& response) const;
     void refuse(const httplib::Request& request, httplib::Response& response, bool preflight) const;
@@ -76,6 +96,8 @@ private:
     std::optional<int> m_port;
     const std::string m_serverName;
     std::shared_ptr<EventHistory> m_eventHistory;
+    // The GET handler of each route, for a request whose Range header the library refused to read.
+    std::unordered_map<std::string, Handler> m_getHandlers;
 };
 
 } // namespace JXV::network

@@ -2,6 +2,7 @@
 #include <Wirely/ListenBacklog.h>
 
 #include <Wirely/ServerEventDescs.h>
+#include <Wirely/impl/ConnectionPool.h>
 
 #include <Core/BaseException.h>
 #include <Core/EventHistory.h>
@@ -12,9 +13,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <limits>
+#include <string_view>
 #include <utility>
 
 namespace JXV::network {
@@ -49,33 +53,123 @@ void hardenSocket(socket_t sock)
     setsockopt(sock, IPPROTO_IPV6, IPV6_V6ONLY, &yes, sizeof(yes));
 }
 
-// How a request's byte ranges of content of a size are answered. The library answers each range as
-// written: one that starts past the end gets a 206 whose Content-Length is near 2^64, one whose last
-// byte lies past the end keeps that end in its Content-Length, and "-0" an empty 206. So the ranges are
-// looked at first, and only those it serves right are handed to it.
-enum class RangeAnswer {
-    // No range asked for, or ranges the library serves as they are.
-    AsAsked,
-    // One range that reaches past the end: the whole content, as a server may answer any range.
-    Whole,
-    // None of them holds a byte of the content, or several of which some do not: 416.
-    NotSatisfiable,
+// How a request's Range header is answered for content of a size (RFC 9110, 14.2): a header of another
+// unit or of another syntax is ignored; of a byte-range set the satisfiable ranges are kept, their last
+// bytes cut to the content's end. One is answered alone (206), several with the whole content (200), and
+// none at all with 416.
+struct RangeAnswer
+{
+    enum class Kind { Whole, Part, NotSatisfiable };
+    Kind kind = Kind::Whole;
+    // The part's first and last byte.
+    std::size_t first = 0;
+    std::size_t last = 0;
 };
 
-RangeAnswer rangeAnswer(const httplib::Ranges& ranges, std::size_t size)
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits to a number that stops at the largest one: a position past any content is as good as any other.
+std::optional<std::size_t> positionOf(std::string_view digits)
 {
-    bool anySatisfiable = false;
-    bool allServedRight = true;
-    for (const auto& [first, last] : ranges) {
-        // "-N" asks for the last N bytes, "N-" for all from N on.
-        const bool satisfiable = first < 0 ? last > 0 && size > 0 : static_cast<std::size_t>(first) < size;
-        const bool servedRight = satisfiable && (first < 0 || last < 0 || static_cast<std::size_t>(last) < size);
-        anySatisfiable = anySatisfiable || satisfiable;
-        allServedRight = allServedRight && servedRight;
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit))
+        return std::nullopt;
+    constexpr std::size_t largest = std::numeric_limits<std::size_t>::max();
+    std::size_t value = 0;
+    for (const char c : digits) {
+        const auto digit = static_cast<std::size_t>(c - '0');
+        value = value > (largest - digit) / 10 ? largest : value * 10 + digit;
     }
-    if (allServedRight)
-        return RangeAnswer::AsAsked;
-    return anySatisfiable && ranges.size() == 1 ? RangeAnswer::Whole : RangeAnswer::NotSatisfiable;
+    return value;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// One range-spec: "first-", "first-last" or "-suffix"; nothing when it is not one, or names no byte of
+// the content (then the second is false).
+std::optional<std::pair<RangeAnswer, bool>> rangeSpec(std::string_view spec, std::size_t size)
+{
+    const std::size_t dash = spec.find('-');
+    if (dash == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view firstText = spec.substr(0, dash);
+    const std::string_view lastText = spec.substr(dash + 1);
+    RangeAnswer part{RangeAnswer::Kind::Part};
+    if (firstText.empty()) {
+        const auto suffix = positionOf(lastText);
+        if (!suffix)
+            return std::nullopt;
+        if (*suffix == 0 || size == 0)
+            return std::pair{part, false};
+        part.first = size - std::min(*suffix, size);
+        part.last = size - 1;
+        return std::pair{part, true};
+    }
+    const auto first = positionOf(firstText);
+    const auto last = lastText.empty() ? std::optional<std::size_t>(std::numeric_limits<std::size_t>::max())
+                                       : positionOf(lastText);
+    if (!first || !last || *last < *first)
+        return std::nullopt;
+    if (*first >= size)
+        return std::pair{part, false};
+    part.first = *first;
+    part.last = std::min(*last, size - 1);
+    return std::pair{part, true};
+}
+
+RangeAnswer answerRange(std::string_view header, std::size_t size)
+{
+    const std::size_t equals = header.find('=');
+    if (equals == std::string_view::npos)
+        return {};
+    const std::string_view unit = header.substr(0, equals);
+    const bool bytes = unit.size() == 5 && std::equal(unit.begin(), unit.end(), "bytes", [](char a, char b) {
+                           return std::tolower(static_cast<unsigned char>(a)) == b;
+                       });
+    if (!bytes)
+        return {};
+    std::optional<RangeAnswer> satisfiable;
+    std::size_t satisfiableCount = 0;
+    bool anySpec = false;
+    std::string_view rest = header.substr(equals + 1);
+    for (;;) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view spec = trimmed(rest.substr(0, comma));
+        // Empty list elements are skipped.
+        if (!spec.empty()) {
+            const auto range = rangeSpec(spec, size);
+            if (!range)
+                return {};
+            anySpec = true;
+            if (range->second) {
+                satisfiable = range->first;
+                ++satisfiableCount;
+            }
+        }
+        if (comma == std::string_view::npos)
+            break;
+        rest.remove_prefix(comma + 1);
+    }
+    if (!anySpec)
+        return {};
+    if (satisfiableCount == 0)
+        return {RangeAnswer::Kind::NotSatisfiable};
+    return satisfiableCount == 1 ? *satisfiable : RangeAnswer{};
+}
+
+// The library cuts a 2xx answer to the ranges it parsed, each as written: one starting past the end
+// gets a Content-Length near 2^64, several an answer in parts, even where a handler answers the whole.
+// Ranges are answered here instead, from the header as sent, so the library's list is emptied. The
+// request is the library's own object, which it hands to handlers by const reference.
+void answerRangesHere(const httplib::Request& request)
+{
+    const_cast<httplib::Request&>(request).ranges.clear();
 }
 
 // The library matches a route as a regular expression; routes are literal paths.
@@ -128,7 +222,55 @@ void shutDownAcceptedConnections(int port)
 
 } // namespace
 
+ClosableServer::ClosableServer()
+{
+    new_task_queue = [this] {
+        auto* pool = new ConnectionPool(
+            CPPHTTPLIB_THREAD_POOL_COUNT, [this](socket_t sock, std::size_t requestsLeft) { serve(sock, requestsLeft); },
+            std::chrono::seconds(keep_alive_timeout_sec_), ConnectionPool::defaultMostIdle());
+        m_pool = pool;
+        return pool;
+    };
+}
+
 ClosableServer::~ClosableServer() { closeBoundSocket(); }
+
+bool ClosableServer::process_and_close_socket(socket_t sock)
+{
+    serve(sock, keep_alive_max_count_);
+    return true;
+}
+
+void ClosableServer::serve(socket_t sock, std::size_t requestsLeft)
+{
+    ConnectionStream stream(sock, std::chrono::seconds(read_timeout_sec_) + std::chrono::microseconds(read_timeout_usec_),
+                            std::chrono::seconds(write_timeout_sec_) + std::chrono::microseconds(write_timeout_usec_));
+    try {
+        while (requestsLeft > 0 && svr_sock_ != INVALID_SOCKET) {
+            if (!stream.hasInput()) {
+                if (ConnectionPool* pool = m_pool) {
+                    pool->park(sock, requestsLeft);
+                    return;
+                }
+                break;
+            }
+            bool closed = false;
+            if (!process_request(stream, requestsLeft == 1, closed, nullptr) || closed)
+                break;
+            --requestsLeft;
+        }
+    } catch (const std::exception&) {
+        // A request the library could not answer ends its connection, not the process.
+    }
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+}
+
+std::size_t ClosableServer::idleConnectionCount() const
+{
+    const ConnectionPool* pool = m_pool;
+    return pool ? pool->idleCount() : 0;
+}
 
 void ClosableServer::closeBoundSocket()
 {
@@ -148,7 +290,9 @@ void ClosableServer::raiseBacklog()
 bool ClosableServer::listenOnBoundSocket()
 {
     const bool listened = listen_after_bind();
-    // The library has closed the socket either way (stopped or failed accept), without forgetting it.
+    // The library has deleted the pool, and closed the socket either way (stopped or failed accept)
+    // without forgetting it.
+    m_pool = nullptr;
     svr_sock_ = INVALID_SOCKET;
     m_ended = true;
     return listened;
@@ -161,6 +305,27 @@ HttpServer::HttpServer(const std::string& serverName, const std::string& allowed
       m_serverName(serverName),
       m_eventHistory(std::make_shared<EventHistory>(true))
 {
+    // The library answers 416 to a Range header it cannot read before any route sees the request; such
+    // a header is ignored instead, so the route answers as it does without one.
+    const httplib::Server::HandlerWithResponse unreadRange = [this](const httplib::Request& request,
+                                                                     httplib::Response& response) {
+        if (response.status != 416 || response.has_header("Content-Range") ||
+            (request.method != "GET" && request.method != "HEAD"))
+            return httplib::Server::HandlerResponse::Unhandled;
+        const auto route = m_getHandlers.find(request.path);
+        answerRangesHere(request);
+        try {
+            if (route == m_getHandlers.end())
+                response.status = 404;
+            else
+                route->second(request, response);
+        } catch (const std::exception&) {
+            response.status = 500;
+        }
+        return httplib::Server::HandlerResponse::Handled;
+    };
+    m_ipv4Server->set_error_handler(unreadRange);
+    m_ipv6Server->set_error_handler(unreadRange);
 }
 
 HttpServer::~HttpServer()
@@ -232,6 +397,7 @@ void HttpServer::addEvent(std::shared_ptr<const IEventDesc> event) const { m_eve
 void HttpServer::configureAllowOriginInPreflightForRoute(const std::string& route)
 {
     const Handler preflight = [this](const httplib::Request& request, httplib::Response& response) {
+        answerRangesHere(request);
         if (!isOriginAllowed(request.get_header_value("Origin"))) {
             refuse(request, response, true);
             return;
@@ -306,13 +472,21 @@ void HttpServer::addGetStaticContentRoute(const std::string& route, const std::s
         });
     slot->handler.store(contentAnswer);
 
+    // A static text is always answered whole: a part of it would consume the route all the same.
     const Handler dispatcher = [slot](const httplib::Request& request, httplib::Response& response) {
+        answerRangesHere(request);
         const std::shared_ptr<const Handler> handler = slot->handler.load();
         (*handler)(request, response);
     };
+    addGetHandler(route, dispatcher);
+}
+
+void HttpServer::addGetHandler(const std::string& route, const Handler& handler)
+{
     const std::string pattern = literalPattern(route);
-    m_ipv4Server->Get(pattern, dispatcher);
-    m_ipv6Server->Get(pattern, dispatcher);
+    m_ipv4Server->Get(pattern, handler);
+    m_ipv6Server->Get(pattern, handler);
+    m_getHandlers.try_emplace(route, handler);
 }
 
 void HttpServer::addGetContentRoute(const std::string& route, std::shared_ptr<QByteArray> content,
@@ -320,14 +494,15 @@ void HttpServer::addGetContentRoute(const std::string& route, std::shared_ptr<QB
 {
     const std::shared_ptr<const QByteArray> bytes = content ? std::move(content) : std::make_shared<QByteArray>();
     const Handler handler = [this, bytes, contentType](const httplib::Request& request, httplib::Response& response) {
+        answerRangesHere(request);
         if (!isOriginAllowed(request.get_header_value("Origin"))) {
             refuse(request, response, false);
             return;
         }
         addCorsHeaders(request, response);
         const std::size_t size = static_cast<std::size_t>(bytes->size());
-        switch (rangeAnswer(request.ranges, size)) {
-        case RangeAnswer::NotSatisfiable:
+        const RangeAnswer answer = answerRange(request.get_header_value("Range"), size);
+        if (answer.kind == RangeAnswer::Kind::NotSatisfiable) {
             response.status = 416;
             response.set_header("Content-Range", "bytes */" + std::to_string(size));
             response.set_content(std::string(), contentType);
@@ -335,37 +510,28 @@ void HttpServer::addGetContentRoute(const std::string& route, std::shared_ptr<QB
                                                                 requestAddress(request), ServerFailure::ContentNoData,
                                                                 HttpStatus::RangeNotSatisfiable));
             return;
-        case RangeAnswer::Whole:
-            // A provider without a length is never cut to ranges.
-            response.status = 200;
-            response.set_chunked_content_provider(contentType, [bytes, size](std::size_t offset, httplib::DataSink& sink) {
-                if (offset < size)
-                    return sink.write(bytes->constData() + offset, size - offset);
-                sink.done();
-                return true;
-            });
-            break;
-        case RangeAnswer::AsAsked:
-            // The library never ends an answer whose content provider has nothing to give.
-            if (size == 0)
-                response.set_content(std::string(), contentType);
-            else
-                response.set_content_provider(
-                    size, contentType, [bytes, size](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                        if (offset > size)
-                            return false;
-                        return sink.write(bytes->constData() + offset, std::min(length, size - offset));
-                    });
-            break;
         }
+        const bool part = answer.kind == RangeAnswer::Kind::Part;
+        const std::size_t first = part ? answer.first : 0;
+        const std::size_t length = part ? answer.last - answer.first + 1 : size;
+        response.status = part ? 206 : 200;
+        if (part)
+            response.set_header("Content-Range", "bytes " + std::to_string(answer.first) + '-' +
+                                                     std::to_string(answer.last) + '/' + std::to_string(size));
+        // The library never ends an answer whose content provider has nothing to give.
+        if (length == 0)
+            response.set_content(std::string(), contentType);
+        else
+            response.set_content_provider(
+                length, contentType, [bytes, first, length](std::size_t offset, std::size_t count, httplib::DataSink& sink) {
+                    if (offset > length)
+                        return false;
+                    return sink.write(bytes->constData() + first + offset, std::min(count, length - offset));
+                });
         addEvent(std::make_shared<ResponseSuccessEventDesc>(m_serverName, IEventDesc::Success, requestAddress(request),
-                                                            request.ranges.empty() || response.status == 200
-                                                                ? HttpStatus::OK
-                                                                : HttpStatus::PartialContent));
+                                                            part ? HttpStatus::PartialContent : HttpStatus::OK));
     };
-    const std::string pattern = literalPattern(route);
-    m_ipv4Server->Get(pattern, handler);
-    m_ipv6Server->Get(pattern, handler);
+    addGetHandler(route, handler);
 }
 
 std::optional<int> HttpServer::reserveFreePortOnLocalhostFromRange(int firstPort, int lastPort)

@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -52,6 +53,31 @@ inline std::multiset<std::string> listeningHosts(int port)
     return hosts;
 }
 
+// The loopback host of one family, with a port.
+struct LoopbackAddress
+{
+    sockaddr_storage address{};
+    socklen_t length = 0;
+
+    LoopbackAddress(bool ipv6, int port)
+    {
+        if (ipv6) {
+            auto& in6 = reinterpret_cast<sockaddr_in6&>(address);
+            in6.sin6_family = AF_INET6;
+            in6.sin6_port = htons(static_cast<uint16_t>(port));
+            in6.sin6_addr = in6addr_loopback;
+            length = sizeof(sockaddr_in6);
+        } else {
+            auto& in4 = reinterpret_cast<sockaddr_in&>(address);
+            in4.sin_family = AF_INET;
+            in4.sin_port = htons(static_cast<uint16_t>(port));
+            in4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            length = sizeof(sockaddr_in);
+        }
+    }
+    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address); }
+};
+
 // A socket of the test's own listening on one loopback host. It reuses the address, as the server does,
 // so a port an earlier test left in TIME_WAIT is held all the same.
 class HeldPort
@@ -62,21 +88,10 @@ public:
         m_socket = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
         const int yes = 1;
         setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-        if (ipv6) {
+        if (ipv6)
             setsockopt(m_socket, IPPROTO_IPV6, IPV6_V6ONLY, &yes, sizeof(yes));
-            sockaddr_in6 address{};
-            address.sin6_family = AF_INET6;
-            address.sin6_port = htons(static_cast<uint16_t>(port));
-            address.sin6_addr = in6addr_loopback;
-            m_held = ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-        } else {
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(static_cast<uint16_t>(port));
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            m_held = ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-        }
-        m_held = m_held && ::listen(m_socket, 4) == 0;
+        const LoopbackAddress address(ipv6, port);
+        m_held = ::bind(m_socket, address.get(), address.length) == 0 && ::listen(m_socket, 4) == 0;
     }
     HeldPort(const HeldPort&) = delete;
     HeldPort& operator=(const HeldPort&) = delete;
@@ -86,6 +101,72 @@ public:
 private:
     int m_socket = -1;
     bool m_held = false;
+};
+
+// A plain connection of the test's own to a loopback port, for connections held open and idle. Reads
+// wait at most 20 s, so a server that never answers fails the test instead of hanging it.
+class RawConnection
+{
+public:
+    RawConnection(bool ipv6, int port)
+    {
+        m_socket = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
+        const timeval wait{20, 0};
+        setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+        const LoopbackAddress address(ipv6, port);
+        m_connected = ::connect(m_socket, address.get(), address.length) == 0;
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+    ~RawConnection() { ::close(m_socket); }
+
+    bool connected() const { return m_connected; }
+
+    bool send(const std::string& bytes)
+    {
+        return ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+
+    // The status of the next response, read with its Content-Length body; 0 when none arrives whole.
+    int readResponse()
+    {
+        std::size_t headEnd;
+        while ((headEnd = m_pending.find("\r\n\r\n")) == std::string::npos)
+            if (!receive())
+                return 0;
+        const std::string head = m_pending.substr(0, headEnd);
+        std::size_t length = 0;
+        const std::size_t field = head.find("Content-Length: ");
+        if (field != std::string::npos)
+            length = std::stoul(head.substr(field + 16));
+        while (m_pending.size() < headEnd + 4 + length)
+            if (!receive())
+                return 0;
+        m_pending.erase(0, headEnd + 4 + length);
+        return head.starts_with("HTTP/1.1 ") ? std::stoi(head.substr(9, 3)) : 0;
+    }
+
+    // Whether the server has closed the connection (the next read ends without a byte).
+    bool closedByServer()
+    {
+        char byte = 0;
+        return ::recv(m_socket, &byte, 1, 0) == 0;
+    }
+
+private:
+    bool receive()
+    {
+        char buffer[4096];
+        const ssize_t received = ::recv(m_socket, buffer, sizeof(buffer), 0);
+        if (received <= 0)
+            return false;
+        m_pending.append(buffer, static_cast<std::size_t>(received));
+        return true;
+    }
+
+    int m_socket = -1;
+    bool m_connected = false;
+    std::string m_pending;
 };
 
 // Every event the server recorded of one class.

@@ -1,5 +1,7 @@
 #include "ServerTestSupport.h"
 
+#include <Wirely/impl/ConnectionPool.h>
+
 #include <Core/BaseException.h>
 
 #include <gtest/gtest.h>
@@ -7,7 +9,9 @@
 #include <QCryptographicHash>
 
 #include <atomic>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 using namespace JXV;
@@ -337,9 +341,10 @@ TEST(HttpServerTest, EmptyAllowedOriginAllowsNothing)
     EXPECT_TRUE(eventsOf<ResponseSuccessEventDesc>(server->eventHistory()).empty());
 }
 
-// Byte ranges of a file of 1,000 bytes: one past the end gets 416 with the file's size, ranges within it
-// their bytes, and a range that reaches past the end the whole file.
-TEST(HttpServerTest, RangesAreAnsweredWithinTheContent)
+// Byte ranges of a file of 1,000 bytes: a header in another unit or of another syntax is ignored (the
+// whole file), the satisfiable ranges of a byte-range set are kept with their last byte cut to the end
+// of the file, one answered alone and several with the whole file, and a set of none gets 416.
+TEST(HttpServerTest, RangesKeepTheirSatisfiablePartsAndIgnoreWhatCannotBeRead)
 {
     const auto content = someContent(1000);
     const std::string bytes = content->toStdString();
@@ -352,19 +357,39 @@ TEST(HttpServerTest, RangesAreAnsweredWithinTheContent)
         std::string contentRange;
         std::string body;
     } cases[] = {
+        // Nothing to give.
         {"bytes=200000-", 416, "bytes */1000", ""},
         {"bytes=1000-", 416, "bytes */1000", ""},
         {"bytes=-0", 416, "bytes */1000", ""},
         {"bytes=2000-,5000-6000", 416, "bytes */1000", ""},
-        // Several ranges of which one lies outside are refused whole.
-        {"bytes=0-1,2000-", 416, "bytes */1000", ""},
+        {"bytes=99999999999999999999-", 416, "bytes */1000", ""},
+        // One part to give, alone or beside parts past the end.
         {"bytes=0-3", 206, "bytes 0-3/1000", bytes.substr(0, 4)},
         {"bytes=999-", 206, "bytes 999-999/1000", bytes.substr(999)},
-        {"bytes=990-", 206, "bytes 990-999/1000", bytes.substr(990)},
         {"bytes=-5", 206, "bytes 995-999/1000", bytes.substr(995)},
         {"bytes=-5000", 206, "bytes 0-999/1000", bytes},
-        {"bytes=990-5000", 200, "", bytes},
-        {"bytes=0-9223372036854775807", 200, "", bytes},
+        {"bytes=0-0,200000-", 206, "bytes 0-0/1000", bytes.substr(0, 1)},
+        {"bytes=2000-, 10-19", 206, "bytes 10-19/1000", bytes.substr(10, 10)},
+        // A last byte past the end is cut to it, however large.
+        {"bytes=990-5000", 206, "bytes 990-999/1000", bytes.substr(990)},
+        {"bytes=0-9223372036854775807", 206, "bytes 0-999/1000", bytes},
+        {"bytes=0-99999999999999999999", 206, "bytes 0-999/1000", bytes},
+        // The unit is a token compared without case; empty list elements are skipped.
+        {"Bytes=0-0", 206, "bytes 0-0/1000", bytes.substr(0, 1)},
+        {"bytes=, 2-3 ,", 206, "bytes 2-3/1000", bytes.substr(2, 2)},
+        // Several parts to give: the whole file.
+        {"bytes=0-1,5-6", 200, "", bytes},
+        {"bytes=0-1,0-1", 200, "", bytes},
+        // Another unit, or not a byte-range set: the header is ignored.
+        {"items=0-5", 200, "", bytes},
+        {"bytes=5-2", 200, "", bytes},
+        {"bytes=0-1,5-2", 200, "", bytes},
+        {"bytes=0-1,x", 200, "", bytes},
+        {"bytes=1-2-3", 200, "", bytes},
+        {"bytes=", 200, "", bytes},
+        {"bytes=-", 200, "", bytes},
+        {"bytes 0-5", 200, "", bytes},
+        {"bytes=+1-2", 200, "", bytes},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.range);
@@ -372,20 +397,62 @@ TEST(HttpServerTest, RangesAreAnsweredWithinTheContent)
         ASSERT_TRUE(result) << httplib::to_string(result.error());
         EXPECT_EQ(result->status, row.status);
         EXPECT_EQ(result->get_header_value("Content-Range"), row.contentRange);
+        EXPECT_EQ(result->get_header_value("Content-Type"), "application/octet-stream");
         EXPECT_TRUE(result->body == row.body) << result->body.size() << " bytes";
         if (result->has_header("Content-Length"))
             EXPECT_EQ(result->get_header_value("Content-Length"), std::to_string(row.body.size()));
+        // The library's own parts would come as multipart/byteranges.
+        EXPECT_EQ(result->get_header_value("Content-Type").find("multipart"), std::string::npos);
     }
     const auto refusals = eventsOf<ResponseFailureEventDesc>(server->eventHistory());
     ASSERT_EQ(refusals.size(), 5u);
     EXPECT_EQ(refusals.front()->status, HttpStatus::RangeNotSatisfiable);
+    const auto parts = eventsOf<ResponseSuccessEventDesc>(server->eventHistory());
+    ASSERT_EQ(parts.size(), std::size(cases) - 5);
+    EXPECT_EQ(parts.front()->status, HttpStatus::PartialContent);
+    EXPECT_EQ(parts.back()->status, HttpStatus::OK);
 
-    // An empty file holds no byte to give.
+    // A HEAD names the part it would give; an empty file holds no byte to give.
+    const auto head = clientFor(true, port)->Head("/content", {{"Origin", kOrigin}, {"Range", "bytes=10-"}});
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 206);
+    EXPECT_EQ(head->get_header_value("Content-Range"), "bytes 10-999/1000");
+    EXPECT_EQ(head->get_header_value("Content-Length"), "990");
     auto empty = previewServer(std::make_shared<QByteArray>());
     const auto none = clientFor(true, startedPort(*empty))->Get("/content", {{"Origin", kOrigin}, {"Range", "bytes=0-"}});
     ASSERT_TRUE(none);
     EXPECT_EQ(none->status, 416);
     EXPECT_EQ(none->get_header_value("Content-Range"), "bytes */0");
+}
+
+// A static text is answered whole whatever range is asked for, and a Range header the library cannot
+// read neither keeps the answer from the page nor consumes the route without it.
+TEST(HttpServerTest, StaticTextsIgnoreRanges)
+{
+    auto server = previewServer(someContent(10));
+    const int port = startedPort(*server);
+    const auto client = clientFor(false, port);
+    for (const char* range : {"bytes=100-", "bytes=1-2", "bytes=0-99999999999999999999", "items=1-2"}) {
+        SCOPED_TRACE(range);
+        HttpServer text("S", kOrigin);
+        text.addGetStaticContentRoute("/t", "text/plain", "pong", RouteOptions{});
+        const auto result = clientFor(true, startedPort(text))->Get("/t", {{"Origin", kOrigin}, {"Range", range}});
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 200);
+        EXPECT_EQ(result->body, "pong");
+        EXPECT_EQ(result->get_header_value("Content-Range"), "");
+    }
+    const auto ping = client->Get("/ping", {{"Origin", kOrigin}, {"Range", "bytes=100-"}});
+    ASSERT_TRUE(ping);
+    EXPECT_EQ(ping->status, 200);
+    EXPECT_EQ(ping->body, "pong");
+    const auto again = client->Get("/ping", {{"Origin", kOrigin}});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 404);
+    // A route that does not exist stays one, also with a header the library cannot read.
+    const auto nothing = client->Get("/nothing", {{"Origin", kOrigin}, {"Range", "bytes=5-2"}});
+    ASSERT_TRUE(nothing);
+    EXPECT_EQ(nothing->status, 404);
 }
 
 TEST(HttpServerTest, StreamedContentKeepsItsBytes)
@@ -401,6 +468,85 @@ TEST(HttpServerTest, StreamedContentKeepsItsBytes)
         EXPECT_EQ(result->get_header_value("Content-Length"), std::to_string(content->size()));
         EXPECT_EQ(QCryptographicHash::hash(QByteArray::fromStdString(result->body), QCryptographicHash::Md5), digest);
     }
+}
+
+// Idle connections, kept alive after a request or never used, hold no worker: with a few hundred of them
+// open on both hosts a new client is answered, and each still answers its next request.
+TEST(HttpServerTest, IdleConnectionsKeepNoNewClientWaiting)
+{
+    HttpServer server("S", kOrigin);
+    server.addGetStaticContentRoute("/r", "text/plain", "ok", RouteOptions{});
+    const int port = startedPort(server);
+    const std::string request = "GET /r HTTP/1.1\r\nHost: localhost\r\nOrigin: " + kOrigin + "\r\n\r\n";
+    constexpr std::size_t count = 300;
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (std::size_t index = 0; index < count; ++index) {
+        idle.push_back(std::make_unique<RawConnection>(index % 4 >= 2, port));
+        ASSERT_TRUE(idle.back()->connected()) << index;
+    }
+    // The even ones are kept alive after a request; the odd ones never send one.
+    for (std::size_t index = 0; index < count; index += 2)
+        ASSERT_TRUE(idle[index]->send(request));
+    for (std::size_t index = 0; index < count; index += 2)
+        ASSERT_EQ(idle[index]->readResponse(), 200) << index;
+
+    for (const bool ipv6 : {false, true}) {
+        const auto result = clientFor(ipv6, port)->Get("/r", {{"Origin", kOrigin}});
+        ASSERT_TRUE(result) << httplib::to_string(result.error());
+        EXPECT_EQ(result->status, 200);
+    }
+    for (std::size_t index = 0; index < count; ++index) {
+        ASSERT_TRUE(idle[index]->send(request));
+        ASSERT_EQ(idle[index]->readResponse(), 200) << index;
+    }
+}
+
+// The pool's watch over idle connections: a connection whose request arrives is handed back with the
+// requests it has left, the longest idle one is closed when too many are idle, and the shutdown closes
+// the rest.
+TEST(ConnectionPoolTest, ParkedConnectionsAreResumedOrClosed)
+{
+    std::mutex mutex;
+    std::condition_variable resumedOne;
+    std::vector<std::pair<socket_t, std::size_t>> resumed;
+    ConnectionPool pool(
+        2,
+        [&](socket_t sock, std::size_t requestsLeft) {
+            const std::lock_guard lock(mutex);
+            resumed.emplace_back(sock, requestsLeft);
+            resumedOne.notify_all();
+        },
+        std::chrono::hours(1), 2);
+    int pairs[3][2];
+    for (auto& pair : pairs)
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    for (int index = 0; index < 3; ++index)
+        pool.park(pairs[index][0], std::size_t(index + 1));
+    // Three parked where two may idle: the first is closed.
+    char byte = 0;
+    EXPECT_EQ(::recv(pairs[0][1], &byte, 1, 0), 0);
+    EXPECT_EQ(pool.idleCount(), 2u);
+
+    ASSERT_EQ(::send(pairs[2][1], "G", 1, 0), 1);
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(resumedOne.wait_for(lock, std::chrono::seconds(30), [&] { return !resumed.empty(); }));
+        EXPECT_EQ(resumed, (std::vector<std::pair<socket_t, std::size_t>>{{pairs[2][0], 3}}));
+    }
+    EXPECT_EQ(pool.idleCount(), 1u);
+    ::close(pairs[2][0]);
+
+    pool.shutdown();
+    EXPECT_EQ(::recv(pairs[1][1], &byte, 1, 0), 0);
+    EXPECT_EQ(pool.idleCount(), 0u);
+    // After the shutdown a connection is closed as it is parked.
+    int late[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, late), 0);
+    pool.park(late[0], 5);
+    EXPECT_EQ(::recv(late[1], &byte, 1, 0), 0);
+    for (int index = 0; index < 3; ++index)
+        ::close(pairs[index][1]);
+    ::close(late[1]);
 }
 
 } // namespace
