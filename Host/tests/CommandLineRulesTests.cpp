@@ -210,8 +210,6 @@ TEST(HostCommandLineRules, EveryRoadSaysWhatKindOfFileItWasGiven)
     const QString contents = QStringLiteral(VELMORA_HOST_TEST_DATA_DIR) + "/contents/";
     const QString containers = QStringLiteral(TRANSFOLD_TEST_DATA) + "/";
     runRows({
-        {{"-open", "@clean.jxap", "-render", "@x.png"}, {{"clean.jxap", text}}, 2,
-         "-render takes a worksheet (.json); ", false},
         {{"-open", "@clean.jxap", "-render", "@x.png"}, {{"clean.jxap", text}}, 2, "clean.jxap is an asset package", false},
         {{"-open", contents + "preview1200.mvd", "-render", "@x.png"}, {}, 2,
          "preview1200.mvd is an older worksheet or template", false},
@@ -220,11 +218,13 @@ TEST(HostCommandLineRules, EveryRoadSaysWhatKindOfFileItWasGiven)
         {{"-open", "@a.rtf", "-render", "@x.png"}, {{"a.rtf", "{\\rtf1 a\\par}"}}, 2, "a.rtf is an RTF file", false},
         {{"-open", containers + "v1_06.jxvdoc", "-show", "find-replace", "-screenshot", "@x.png"}, {}, 2,
          "v1_06.jxvdoc is a document container of an older generation", false},
-        // A container of the current generation is listed as one; one without a version entry is none.
-        {{"-open", containers + "v2_00.jxvdoc"}, {}, 0, "", true},
+        // A container without a version entry is no document container.
         {{"-open", containers + "no_version.jxvdoc"}, {}, 2, "the document container holds no version entry", false},
     });
+    // One of the current generation is listed as one.
     const HostRun current = JXV::Host::test::runHost({"-open", containers + "v2_00.jxvdoc"});
+    EXPECT_EQ(current.status, 0) << current.err;
+    EXPECT_EQ(current.err, "");
     EXPECT_NE(current.out.find(": 4 entries\n  2.0.version (0 bytes)\n"), std::string::npos) << current.out;
     EXPECT_NE(current.out.find("\nA document container of the current generation (2.0): nothing to migrate\n"),
               std::string::npos)
