@@ -10,8 +10,9 @@ VELMORA_PACKAGES=(
   python3 python3-jsonschema libxml2-utils qttools5-dev-tools
 )
 # ./test.sh compiles the instrumented build with clang (with its sanitizer runtimes) and links it with lld;
-# llvm-16 brings the symbolizer the runtimes call to name the frames of a report.
-VELMORA_TEST_PACKAGES=(clang-16 libclang-rt-16-dev lld-16 llvm-16)
+# llvm-16 brings the symbolizer the runtimes call to name the frames of a report. The string tests read
+# Unicode's normalization cases from unicode-data, compressed (libbz2-dev).
+VELMORA_TEST_PACKAGES=(clang-16 libclang-rt-16-dev lld-16 llvm-16 unicode-data libbz2-dev)
 
 # What the build and the tests start or read from outside the tree, each with the package that brings
 # it: a program by name on the PATH, a file by its absolute path, a Python module as "python3:MODULE".
@@ -24,6 +25,7 @@ VELMORA_TEST_TOOLS=(
   zbarimg:zbar-tools xmllint:libxml2-utils lupdate:qttools5-dev-tools
   /usr/share/dict/ngerman:wngerman /usr/share/dict/american-english:wamerican
   /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf:fonts-dejavu-core
+  /usr/share/unicode/NormalizationTest.txt.bz2:unicode-data
 )
 
 # One line on the terminal; apt's own output goes to build/apt.log and is shown only when it fails.

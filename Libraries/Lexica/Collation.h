@@ -16,7 +16,8 @@ namespace JXV {
 // The ICU root locale: every case mapping, collation and symbol break of the strings uses it.
 JXV_LEXICA_EXPORT const icu::Locale& getLocale();
 
-// The process-wide root collator: tertiary strength when case-sensitive, secondary otherwise.
+// The process-wide root collator: tertiary strength when case-sensitive, secondary otherwise,
+// normalizing, so canonically equivalent texts compare equal whatever the order of their marks.
 // Created once on first use and shared by all threads; the caller does not own it.
 JXV_LEXICA_EXPORT const icu::Collator* getCollator(bool caseSensitive);
 

@@ -15,8 +15,12 @@ std::unique_ptr<icu::Collator> createRootCollator(icu::Collator::ECollationStren
     // A failed creation leaves nothing to recover with; its status is not acted on.
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(getLocale(), status));
-    if (collator)
+    if (collator) {
         collator->setStrength(strength);
+        // Text that is not in canonical order (marks typed in another order, a letter precomposed
+        // with one mark and followed by another) must compare as its canonical equivalents do.
+        collator->setAttribute(UCOL_NORMALIZATION_MODE, UCOL_ON, status);
+    }
     return collator;
 }
 

@@ -53,12 +53,13 @@ TEST(LexicaSharedCollators, AreOneInstanceAcrossSeparatelyLoadedLibraries)
     EXPECT_NE(JXV::getCollator(true), JXV::getCollator(false));
 }
 
-TEST(LexicaSharedCollators, HaveRootStrengths)
+TEST(LexicaSharedCollators, HaveRootStrengthsAndNormalize)
 {
     UErrorCode status = U_ZERO_ERROR;
     EXPECT_EQ(JXV::getCollator(true)->getAttribute(UCOL_STRENGTH, status), UCOL_TERTIARY);
     EXPECT_EQ(JXV::getCollator(false)->getAttribute(UCOL_STRENGTH, status), UCOL_SECONDARY);
-    EXPECT_EQ(JXV::getCollator(true)->getAttribute(UCOL_NORMALIZATION_MODE, status), UCOL_OFF);
+    for (const bool caseSensitive : {true, false})
+        EXPECT_EQ(JXV::getCollator(caseSensitive)->getAttribute(UCOL_NORMALIZATION_MODE, status), UCOL_ON);
     EXPECT_TRUE(U_SUCCESS(status));
     EXPECT_EQ(JXV::getLocale(), icu::Locale::getRoot());
 }
