@@ -18,39 +18,34 @@ bool isDecimalDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// atoi's reading of the parameter text (one leading sign, digits up to the first non-digit),
-// saturated to 32 bits instead of overflowing.
-class ParameterReader
+// The parameter: an optional minus sign right behind the letters, then digits, saturated to 32
+// bits. A minus sign after the digits is not part of it but the text that follows ("\u8212-" is a
+// dash and its fallback "-"); a sign without digits reads as 0.
+struct Parameter
 {
-public:
-    void take(char c)
-    {
-        ++m_length;
-        if (m_stopped)
-            return;
-        if (m_length == 1 && c == '-') {
-            m_negative = true;
-            return;
-        }
-        if (!isDecimalDigit(c)) {
-            m_stopped = true;
-            return;
-        }
-        const int64_t limit = m_negative ? -int64_t(INT_MIN) : int64_t(INT_MAX);
-        m_magnitude = std::min(limit, m_magnitude * 10 + (c - '0'));
-    }
-
-    bool empty() const { return m_length == 0; }
-    int32_t value() const { return int32_t(m_negative ? -m_magnitude : m_magnitude); }
-
-private:
-    size_t m_length = 0;
-    bool m_negative = false;
-    bool m_stopped = false;
-    int64_t m_magnitude = 0;
+    bool present = false;
+    int32_t value = 0;
 };
 
-// The table again, by first letter and length, each name packed into two words and the words of
+Parameter readParameter(rtf_position& p, rtf_position end)
+{
+    Parameter parameter;
+    const bool negative = p != end && *p == '-';
+    if (negative) {
+        parameter.present = true;
+        ++p;
+    }
+    const int64_t limit = negative ? -int64_t(INT_MIN) : int64_t(INT_MAX);
+    int64_t magnitude = 0;
+    for (; p != end && isDecimalDigit(*p); ++p) {
+        parameter.present = true;
+        magnitude = std::min(limit, magnitude * 10 + (*p - '0'));
+    }
+    parameter.value = int32_t(negative ? -magnitude : magnitude);
+    return parameter;
+}
+
+// The table again, by first letter and length, each name packed into three words and the words of
 // one bucket side by side: every backslash of the input looks a word up, and each bucket holds at
 // most a few words.
 class KeywordBuckets
@@ -82,14 +77,14 @@ public:
     }
 
 private:
-    static constexpr size_t s_lengths = 16;
+    static constexpr size_t s_words = 3;
+    static constexpr size_t s_lengths = 8 * s_words;
     static constexpr size_t s_buckets = 26 * s_lengths;
 
     // A name shorter than s_lengths, zero-padded.
     struct packed_name
     {
-        uint64_t low = 0;
-        uint64_t high = 0;
+        uint64_t words[s_words] = {};
 
         bool operator==(const packed_name& other) const = default;
     };
@@ -111,10 +106,8 @@ private:
     static packed_name packed(std::string_view name)
     {
         packed_name result;
-        for (size_t index = 0; index < name.size() && index < 8; ++index)
-            result.low |= uint64_t(static_cast<unsigned char>(name[index])) << (8 * index);
-        for (size_t index = 8; index < name.size(); ++index)
-            result.high |= uint64_t(static_cast<unsigned char>(name[index])) << (8 * (index - 8));
+        for (size_t index = 0; index < name.size(); ++index)
+            result.words[index / 8] |= uint64_t(static_cast<unsigned char>(name[index])) << (8 * (index % 8));
         return result;
     }
 
@@ -161,6 +154,9 @@ rtf_keyword::keyword_map::keyword_map()
         {"ansi", kw_ansi}, {"ansicpg", kw_ansicpg}, {"mac", kw_mac}, {"pc", kw_pc}, {"pca", kw_pca},
         {"deff", kw_deff}, {"uc", kw_uc}, {"v", kw_v}, {"strike", kw_strike}, {"striked", kw_striked},
         {"footnote", kw_footnote}, {"listtext", kw_listtext}, {"pntext", kw_pntext},
+        {"headerl", kw_headerl}, {"headerr", kw_headerr}, {"footerl", kw_footerl}, {"footerr", kw_footerr},
+        {"chftn", kw_chftn}, {"cpg", kw_cpg}, {"listtable", kw_listtable},
+        {"listoverridetable", kw_listoverridetable}, {"ls", kw_ls},
     };
     for (const auto& [word, type] : words)
         emplace(word, type);
@@ -196,11 +192,8 @@ rtf_keyword::reading rtf_keyword::read(rtf_position& p, rtf_position end)
     while (p != end && isAsciiLetter(*p))
         ++p;
     word.name = std::string_view(letters, size_t(p - letters));
-    ParameterReader parameter;
-    while (p != end && (*p == '-' || isDecimalDigit(*p)))
-        parameter.take(*p++);
-    if (!parameter.empty())
-        word.param = parameter.value();
+    if (const Parameter parameter = readParameter(p, end); parameter.present)
+        word.param = parameter.value;
     if (p != end && *p == ' ')
         ++p;
     word.type = keywordBuckets().find(word.name);

@@ -37,7 +37,11 @@ TEST(RtfKeyword, ReadsNameParameterAndOneDelimitingSpace)
         {"b-", "b", rtf_keyword::kw_b, 0, ""},
         {"fs24  x", "fs", rtf_keyword::kw_fs, 24, " x"},
         {"fs24\\b", "fs", rtf_keyword::kw_fs, 24, "\\b"},
-        {"li12-3;", "li", rtf_keyword::kw_li, 12, ";"},
+        // A minus sign only leads the digits: behind them it is the text that follows.
+        {"li12-3;", "li", rtf_keyword::kw_li, 12, "-3;"},
+        {"u8212-two", "u", rtf_keyword::kw_u, 8212, "-two"},
+        {"u8211- x", "u", rtf_keyword::kw_u, 8211, "- x"},
+        {"b--1", "b", rtf_keyword::kw_b, 0, "-1"},
         {"up-6", "up", rtf_keyword::kw_up, -6, ""},
         {"B1", "B", rtf_keyword::kw_unknown, 1, ""},
         {"Par", "Par", rtf_keyword::kw_unknown, -1, ""},
@@ -91,11 +95,13 @@ TEST(RtfKeyword, StopsAtTheEndOfTheInput)
 
 TEST(RtfKeyword, TableHoldsItsWordsAndNothingSelectsTheSpareValues)
 {
-    // The 92 words of the converter's first table and 13 that word processors write.
-    EXPECT_EQ(rtf_keyword::keymap.size(), 105u);
+    // The 92 words of the converter's first table and 22 that word processors write.
+    EXPECT_EQ(rtf_keyword::keymap.size(), 114u);
     for (const auto& [name, type] : rtf_keyword::keymap) {
         EXPECT_NE(type, rtf_keyword::kw_fi) << name;
         EXPECT_NE(type, rtf_keyword::kw_thinsp) << name;
+        // The reader finds every word, the longest included.
+        EXPECT_EQ(readWord(name + " ").word.type, type) << name;
     }
     EXPECT_EQ(int(rtf_keyword::kw_b), 1);
     EXPECT_EQ(int(rtf_keyword::kw_fi), 26);
