@@ -195,6 +195,41 @@ UniString& UniString::prepend(const UniString& other)
     return *this;
 }
 
+namespace {
+
+// ICU's search anchors a match at its first collation element and only at a symbol's start, so a
+// needle that begins with a character collating as nothing (a tatweel before Arabic marks) is never
+// found, not even in itself. Such a needle is compared with the text's runs of as many symbols, at
+// each symbol's start; the indexes of the runs that compare equal, in order, until onMatch says stop.
+// A needle that collates as nothing at all stays found by nothing.
+bool startsUnanchored(const icu::UnicodeString& needle, bool caseSensitive)
+{
+    const icu::UnicodeString first(needle, 0, U16_IS_LEAD(needle.charAt(0)) ? 2 : 1);
+    const icu::UnicodeString nothing;
+    return collatorCompare(first, nothing, caseSensitive) == 0 && collatorCompare(needle, nothing, caseSensitive) != 0;
+}
+
+template <class OnMatch>
+void forEachUnanchoredMatch(const icu::UnicodeString& text, const icu::UnicodeString& needle, bool caseSensitive,
+                            OnMatch&& onMatch)
+{
+    const size_t symbols = SymbolWalker(needle).count();
+    SymbolWalker starts(text);
+    SymbolWalker ends(text);
+    int32_t end = ends.first();
+    for (size_t skipped = 0; skipped < symbols && end != SymbolWalker::kDone; ++skipped)
+        end = ends.next();
+    size_t index = 0;
+    for (int32_t start = starts.first(); start != SymbolWalker::kDone && end != SymbolWalker::kDone;
+         start = starts.next(), end = ends.next(), ++index) {
+        const icu::UnicodeString run(text, start, end - start);
+        if (collatorCompare(run, needle, caseSensitive) == 0 && !onMatch(index))
+            return;
+    }
+}
+
+} // namespace
+
 std::optional<size_t> UniString::firstIndexOf(const UniString& needle, bool caseSensitive) const
 {
     if (needle.isEmpty())
@@ -206,9 +241,15 @@ std::optional<size_t> UniString::firstIndexOf(const UniString& needle, bool case
         start = match.start;
         return false;
     });
-    if (!start)
-        return std::nullopt;
-    return SymbolWalker(text()).indexAt(*start);
+    if (start)
+        return SymbolWalker(text()).indexAt(*start);
+    std::optional<size_t> index;
+    if (startsUnanchored(needle.text(), caseSensitive))
+        forEachUnanchoredMatch(text(), needle.text(), caseSensitive, [&index](size_t found) {
+            index = found;
+            return false;
+        });
+    return index;
 }
 
 std::optional<size_t> UniString::lastIndexOf(const UniString& needle, bool caseSensitive) const
@@ -223,9 +264,15 @@ std::optional<size_t> UniString::lastIndexOf(const UniString& needle, bool caseS
         start = match.start;
         return true;
     });
-    if (!start)
-        return std::nullopt;
-    return SymbolWalker(text()).indexAt(*start);
+    if (start)
+        return SymbolWalker(text()).indexAt(*start);
+    std::optional<size_t> index;
+    if (startsUnanchored(needle.text(), caseSensitive))
+        forEachUnanchoredMatch(text(), needle.text(), caseSensitive, [&index](size_t found) {
+            index = found;
+            return true;
+        });
+    return index;
 }
 
 bool UniString::contains(const UniString& needle, bool caseSensitive) const

@@ -124,6 +124,13 @@ TEST(LexicaCanonicalEquivalence, MarksInAnotherOrderAreTheSameText)
     const UniString typed(u"Vi\u1EC7t Nam");
     EXPECT_EQ(differences(UniString(u"Vi\u00EA\u0323t Nam"), typed), "");
     EXPECT_TRUE(UniString(u"Ti\u1EBFng Vi\u00EA\u0323t").contains(UniString(u"vi\u1EC7t"), false));
+    // A tatweel collates as nothing: a search finds the marks after it, and the text still holds
+    // itself from the symbol's start.
+    const UniString tatweel(u"\u0640\u064E\u0651");
+    EXPECT_TRUE(tatweel.contains(tatweel, true));
+    EXPECT_EQ(UniString(u"a ").append(tatweel).lastIndexOf(tatweel, false), 2u);
+    // A mark alone is not found inside a letter that carries it.
+    EXPECT_FALSE(UniString(u"e\u0301").contains(UniString(u"\u0301"), true));
     // Equivalence is not sameness of letters: a different mark still differs.
     EXPECT_NE(UniString(u"\u1E0A\u0323"), UniString(u"\u1E0A\u0324"));
 }
