@@ -5,36 +5,38 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 namespace {
 
 constexpr char32_t replacement = 0xFFFD;
 
-// The number of a page ICU knows under the name returned; 1252 for the pages it is not asked for.
-int32_t supported(int32_t number)
+// The names ICU may know a page by; the first it opens is taken.
+std::vector<std::string> icuNames(int32_t number)
 {
-    switch (number) {
-    case 437:
-    case 850:
-    case 874:
-    case 932:
-    case 936:
-    case 949:
-    case 950:
-    case 10000:
-        return number;
-    default:
-        return number >= 1250 && number <= 1258 ? number : 1252;
-    }
+    const std::string digits = std::to_string(number);
+    if (number == 10000)
+        return {"macintosh"};
+    if (number >= 28591 && number <= 28606)
+        return {"iso-8859-" + std::to_string(number - 28590)};
+    return {"windows-" + digits, "ibm-" + digits, "cp" + digits};
 }
 
-std::string icuName(int32_t number)
+// The Mac pages of East Asian text are the character sets of the Windows pages.
+int32_t windowsPageOf(int32_t number)
 {
-    if (number == 10000)
-        return "macintosh";
-    if (number == 437 || number == 850)
-        return "ibm-" + std::to_string(number);
-    return "windows-" + std::to_string(number);
+    switch (number) {
+    case 10001:
+        return 932;
+    case 10002:
+        return 950;
+    case 10003:
+        return 949;
+    case 10008:
+        return 936;
+    default:
+        return number;
+    }
 }
 
 // The one character the bytes make, or 0.
@@ -63,12 +65,23 @@ code_page::code_page(int32_t number)
         m_single[byte] = byte;
     for (unsigned byte = 0x80; byte < 0x100; ++byte)
         m_single[byte] = replacement;
+    if (is_utf8()) {
+        m_readable = true;
+        return;
+    }
 
+    UConverter* converter = nullptr;
+    for (const std::string& name : icuNames(number)) {
+        UErrorCode error = U_ZERO_ERROR;
+        converter = ucnv_open(name.c_str(), &error);
+        if (U_SUCCESS(error) && converter)
+            break;
+        converter = nullptr;
+    }
+    if (!converter)
+        return; // a page ICU does not have: bytes past ASCII read as U+FFFD
+    m_readable = true;
     UErrorCode error = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open(icuName(number).c_str(), &error);
-    if (U_FAILURE(error) || !converter)
-        return; // ICU without the page's data: bytes past ASCII read as U+FFFD
-    error = U_ZERO_ERROR;
     ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
     if (ucnv_getType(converter) != UCNV_SBCS) {
         UBool starters[256] = {};
@@ -93,16 +106,27 @@ code_page::code_page(int32_t number)
     ucnv_close(converter);
 }
 
-const code_page& code_page::windows(int32_t number)
+const code_page& code_page::numbered(int32_t number)
 {
     static std::mutex mutex;
+    // Pages ICU reads are kept; of the others, only one object that reads nothing, and their numbers
+    // (as many as input may name, up to a bound), so each is asked of ICU once.
     static std::map<int32_t, std::unique_ptr<code_page>> pages;
-    const int32_t page = supported(number);
+    static std::set<int32_t> unreadable;
+    static const code_page nothing(-1);
+    const int32_t page = windowsPageOf(number);
     const std::lock_guard<std::mutex> lock(mutex);
-    std::unique_ptr<code_page>& entry = pages[page];
-    if (!entry)
-        entry = std::make_unique<code_page>(page);
-    return *entry;
+    if (unreadable.count(page))
+        return nothing;
+    if (const auto found = pages.find(page); found != pages.end())
+        return *found->second;
+    auto read = std::make_unique<code_page>(page);
+    if (!read->readable()) {
+        if (unreadable.size() < 4096)
+            unreadable.insert(page);
+        return nothing;
+    }
+    return *pages.emplace(page, std::move(read)).first->second;
 }
 
 int32_t code_page::of_charset(int32_t charset)
@@ -112,6 +136,29 @@ int32_t code_page::of_charset(int32_t charset)
         return 1252;
     case 77:
         return 10000;
+    // The Mac character sets.
+    case 78:
+        return 10001;
+    case 79:
+        return 10003;
+    case 80:
+        return 10008;
+    case 81:
+        return 10002;
+    case 83:
+        return 10005;
+    case 84:
+        return 10004;
+    case 85:
+        return 10006;
+    case 86:
+        return 10081;
+    case 87:
+        return 10021;
+    case 88:
+        return 10029;
+    case 89:
+        return 10007;
     case 128:
         return 932;
     case 129:
@@ -170,4 +217,59 @@ void append_utf8(std::string& text, char32_t c)
         text += char(0x80 | ((c >> 6) & 0x3F));
         text += char(0x80 | (c & 0x3F));
     }
+}
+
+int utf8_length(unsigned char lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+char32_t utf8_character(const unsigned char* bytes, int length)
+{
+    static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (length < 2 || length > 4 || utf8_length(bytes[0]) != length)
+        return replacement;
+    char32_t c = bytes[0] & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((bytes[i] & 0xC0) != 0x80)
+            return replacement;
+        c = (c << 6) | (bytes[i] & 0x3F);
+    }
+    if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return replacement;
+    return c;
+}
+
+std::string code_page::decode(std::string_view bytes) const
+{
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80) {
+            text += char(byte);
+        } else if (is_utf8()) {
+            // A sequence cut short is one U+FFFD; what follows it is read as usual.
+            const auto* sequence = reinterpret_cast<const unsigned char*>(bytes.data() + i);
+            const size_t length = size_t(utf8_length(byte));
+            size_t taken = 1;
+            while (taken < length && i + taken < bytes.size() && (sequence[taken] & 0xC0) == 0x80)
+                ++taken;
+            append_utf8(text, taken == length ? utf8_character(sequence, int(length)) : replacement);
+            i += taken - 1;
+        } else if (!is_lead(byte)) {
+            append_utf8(text, single(byte));
+        } else if (const char32_t c = i + 1 < bytes.size() ? pair(byte, static_cast<unsigned char>(bytes[i + 1])) : 0) {
+            append_utf8(text, c);
+            ++i;
+        } else {
+            append_utf8(text, replacement);
+        }
+    }
+    return text;
 }

@@ -28,6 +28,7 @@ struct RICHMARK_EXPORT font
     int32_t family = 0; // 0 unspecified, 1 roman, 2 swiss, 3 script, 4 decorative, 5 modern
     std::string name;
     int32_t charset = -1; // "\fcharset", -1 when none was given; decides the code page, not the look
+    int32_t code_page = 0; // "\cpg", 0 when none was given; before the character set
 
     bool operator==(const font& other) const { return family == other.family && name == other.name; }
 };
@@ -58,6 +59,8 @@ public:
     bool in_table = false;
     bool list_item = false;
     ListType list_type = ListType::bullet;
+    int32_t list_level = 0; // "\ilvl"
+    int32_t list_id = 0;    // "\ls", the list of the document's list table; 0 for none
     // Neither is written as formatting: hidden text ("\v") is left out, and a Unicode character
     // ("\u") is followed by this many characters of fallback ("\uc"), which are skipped.
     bool hidden = false;

@@ -4,10 +4,45 @@
 
 namespace {
 
-// Characters that would break out of the quoted font name in a style declaration or the markup.
+// Characters that would break out of the quoted font name in a style declaration or the markup,
+// and line breaks, which RTF does not count as text.
 bool keptInFontName(char c)
 {
-    return c != '\'' && c != ';' && c != '{' && c != '}' && c != '<' && c != '>' && c != '\0';
+    return c != '\'' && c != ';' && c != '{' && c != '}' && c != '<' && c != '>' && c != '\0' && c != '\r'
+        && c != '\n';
+}
+
+// A word of a font entry other than its number.
+void fontWord(const rtf_keyword::reading& word, font& entry)
+{
+    switch (word.type) {
+    case rtf_keyword::kw_fnil:
+        entry.family = 0;
+        break;
+    case rtf_keyword::kw_froman:
+        entry.family = 1;
+        break;
+    case rtf_keyword::kw_fswiss:
+        entry.family = 2;
+        break;
+    case rtf_keyword::kw_fscript:
+        entry.family = 3;
+        break;
+    case rtf_keyword::kw_fdecor:
+        entry.family = 4;
+        break;
+    case rtf_keyword::kw_fmodern:
+        entry.family = 5;
+        break;
+    case rtf_keyword::kw_fcharset:
+        entry.charset = word.param;
+        break;
+    case rtf_keyword::kw_cpg:
+        entry.code_page = word.param;
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace
@@ -50,8 +85,11 @@ bool read_font_table(rtf_position& p, rtf_position end, std::map<int32_t, font>&
         if (c == '}' && !insideEntry)
             return true;
         if (c == '{') {
+            if (!insideEntry)
+                entry = font(); // what an entry without braces left without its ";" is dropped
             insideEntry = true;
-        } else if (c == '}') {
+        } else if (c == '}' || (c == ';' && !insideEntry)) {
+            // A braced entry ends at its brace; one without braces, as TextEdit writes them, at its ";".
             fonts.try_emplace(number, entry);
             entry = font();
             insideEntry = false;
@@ -64,35 +102,11 @@ bool read_font_table(rtf_position& p, rtf_position end, std::map<int32_t, font>&
                 skip_group(p, end, nullptr);
                 continue;
             }
-            switch (word.type) {
-            case rtf_keyword::kw_f:
+            if (word.type == rtf_keyword::kw_f)
                 number = word.param;
-                break;
-            case rtf_keyword::kw_fnil:
-                entry.family = 0;
-                break;
-            case rtf_keyword::kw_froman:
-                entry.family = 1;
-                break;
-            case rtf_keyword::kw_fswiss:
-                entry.family = 2;
-                break;
-            case rtf_keyword::kw_fscript:
-                entry.family = 3;
-                break;
-            case rtf_keyword::kw_fdecor:
-                entry.family = 4;
-                break;
-            case rtf_keyword::kw_fmodern:
-                entry.family = 5;
-                break;
-            case rtf_keyword::kw_fcharset:
-                entry.charset = word.param;
-                break;
-            default:
-                break;
-            }
-        } else if (insideEntry && !nameComplete && keptInFontName(c)) {
+            else
+                fontWord(word, entry);
+        } else if (!nameComplete && keptInFontName(c) && !(c == ' ' && entry.name.empty())) {
             entry.name += c;
         }
     }

@@ -14,7 +14,8 @@
 // "\pnlvlblt" or "\pnlvlbody" inside declares when list_type is not null.
 RICHMARK_EXPORT bool skip_group(rtf_position& p, rtf_position end, ListType* list_type);
 
-// The first definition of a font number wins; names keep the bytes of the entry's code page.
+// The first definition of a font number wins; names keep the bytes of the entry's code page. An
+// entry ends at its closing brace, or at its ";" when it has no braces.
 RICHMARK_EXPORT bool read_font_table(rtf_position& p, rtf_position end, std::map<int32_t, font>& fonts);
 
 // Leaves the table's closing brace to the caller.

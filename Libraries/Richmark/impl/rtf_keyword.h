@@ -2,6 +2,7 @@
 
 #include <Richmark/Richmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -9,6 +10,12 @@
 
 // A read position into the converter's input; every reader also gets the input's end.
 using rtf_position = const char*;
+
+// A value computed from parameters in 64 bits, as a parameter holds it.
+inline int32_t saturated(int64_t value)
+{
+    return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 // One control word (letters and an optional number) or control symbol read behind a backslash.
 class RICHMARK_EXPORT rtf_keyword
@@ -34,6 +41,10 @@ public:
         // fallbacks, hidden and struck-out text, footnotes and the marker texts of list items.
         kw_ansi, kw_ansicpg, kw_mac, kw_pc, kw_pca, kw_deff, kw_uc, kw_v, kw_strike, kw_striked,
         kw_footnote, kw_listtext, kw_pntext,
+        // Headers and footers of left and right pages, the footnote mark, a font's own code page,
+        // and the lists of Word 97 and later: their tables and a paragraph's list.
+        kw_headerl, kw_headerr, kw_footerl, kw_footerr, kw_chftn, kw_cpg, kw_listtable,
+        kw_listoverridetable, kw_ls,
     };
 
     class RICHMARK_EXPORT keyword_map : public std::map<std::string, keyword_type>

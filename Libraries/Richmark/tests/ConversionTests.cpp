@@ -55,7 +55,7 @@ TEST(RichmarkConversion, TextAndCharacterFormatting)
         {R"({\rtf1 a\-b\_c\:d\
 e\par})", "<p><span class=\"$[]\">a\u00adb\u2011cd</span></p>\n<p><span class=\"$[]\">e</span></p>\n"},
         // Colours out of the table and a brace with no group open change nothing.
-        {R"({\rtf1{\colortbl;\red255\green0\blue0;}\cf5 a\cf-1 b\cf c\cb9 d}} e\par})",
+        {R"(}{\rtf1{\colortbl;\red255\green0\blue0;}\cf5 a\cf-1 b\cf c\cb9 d e\par})",
          "<p><span class=\"$[]\">abcd e</span></p>\n"},
         {R"({\rtf1{\colortbl;\red255\green0\blue0;;}\cf2 a\cf0 b\par})",
          "<p><span class=\"$[color:#ff0000;]\">a<span class=\"$[color:WindowText;]\">b</span></span></p>\n"},
@@ -274,4 +274,48 @@ TEST(RichmarkConversion, ListsAreClosedInOrderBeforeTheNextBlock)
     const std::string html = body(convert(R"({\rtf1{\listtext x}\ilvl0 a\par{\listtext y}\pard b\par})").html);
     EXPECT_EQ(html.find('x'), std::string::npos) << html;
     EXPECT_NE(html.find(">y</span><span"), std::string::npos) << html;
+}
+
+TEST(RichmarkConversion, TellsHowManyGroupsTheInputLeftOpen)
+{
+    const struct
+    {
+        std::string rtf;
+        int open;
+        std::string body;
+    } cases[] = {
+        {R"({\rtf1 a\par})", 0, "a"},
+        // The document ends with its group: what follows is not part of it.
+        {"{\\rtf1 a\\par}\n @trailing{\\b b}", 0, "a"},
+        {R"(}{\rtf1 a\par})", 0, "a"},
+        // Cut short: what was read is written, and the open groups are counted (those a table's
+        // reader was inside of not among them).
+        {R"({\rtf1 a\par b)", 1, "ab"},
+        {R"({\rtf1 a{\b b{\i c)", 3, "abc"},
+        {R"({\rtf1{\fonttbl{\f0 Ar)", 2, ""},
+        {R"(plain text)", 0, "plain text"},
+    };
+    for (const auto& [rtf, open, text] : cases) {
+        SCOPED_TRACE(rtf);
+        std::string source = rtf;
+        std::vector<char> out(1 << 16, '\0');
+        RichmarkVertAlign vertAlign;
+        EXPECT_EQ(Richmark(source.data(), int(source.size()), out.data(), int(out.size()), false, vertAlign), open);
+        std::string shown = std::regex_replace(body(out.data()), std::regex("<[^>]*>|\n"), "");
+        EXPECT_EQ(shown, text);
+    }
+}
+
+TEST(RichmarkConversion, WarnsOnceOfEachCodePageItCannotRead)
+{
+    std::string rtf = R"({\rtf1\ansicpg4242 \'e9\'e8{\fonttbl{\f1\cpg4343 X;}}\f1\'e9\'e9\f0\'e9\ansicpg1252\'e9\par})";
+    std::vector<char> out(1 << 16, '\0');
+    RichmarkVertAlign vertAlign;
+    std::vector<std::string> warnings{"left from before"};
+    Richmark(rtf.data(), int(rtf.size()), out.data(), int(out.size()), false, vertAlign, &warnings);
+    const std::vector<std::string> expected = {"code page 4242 cannot be read: its characters are shown as U+FFFD",
+                                               "code page 4343 cannot be read: its characters are shown as U+FFFD"};
+    EXPECT_EQ(warnings, expected);
+    EXPECT_EQ(std::regex_replace(body(out.data()), std::regex("<[^>]*>|\n"), ""),
+              "\ufffd\ufffd\ufffd\ufffd\ufffd\u00e9");
 }

@@ -271,6 +271,18 @@ TEST(RichmarkHeaderReaders, FontAndColourTables)
         {0, {2, "Arial"}}, {1, {1, "Times New Roman"}}, {2, {5, "A"}}, {3, {4, "C"}}, {4, {0, "D"}}};
     EXPECT_EQ(table, expected); // the entry without a number kept number 2, which was taken
 
+    // Entries without braces end at their ";", beside braced ones; line breaks are not names.
+    const std::string unbraced = "\\f0\\fswiss\\fcharset0 Helvetica;\n\\f1\\fnil\\fcharset222 Thonburi;"
+                                 "{\\f2\\cpg1251 Braced;}\\f3 Half}rest";
+    p = unbraced.data();
+    table.clear();
+    EXPECT_TRUE(read_font_table(p, unbraced.data() + unbraced.size(), table));
+    EXPECT_EQ(std::string(p, unbraced.data() + unbraced.size()), "rest");
+    const std::map<int32_t, font> read = {{0, {2, "Helvetica"}}, {1, {0, "Thonburi"}}, {2, {0, "Braced"}}};
+    EXPECT_EQ(table, read); // the last entry never ended
+    EXPECT_EQ(table[1].charset, 222);
+    EXPECT_EQ(table[2].code_page, 1251);
+
     const std::string empty = "}rest";
     p = empty.data();
     table.clear();

@@ -4,6 +4,8 @@
 
 #include "RichmarkTestSupport.h"
 
+#include <Lexica/UniString.h>
+
 #include <QTextBlock>
 #include <QTextCodec>
 #include <QTextCursor>
@@ -28,21 +30,24 @@ std::unique_ptr<QTextDocument> converted(const std::string& rtf)
     return document;
 }
 
-// The document's text, one line per paragraph or table cell paragraph, without the empty ones and
+// The document's text as a reader sees it: one line per paragraph or table cell paragraph, a list
+// item after the marker its list shows ("1. ", "\u2022 "), without the empty paragraphs and
 // without the no-break space the converter ends every cell with.
 std::string textOf(const QTextDocument& document)
 {
-    QString text = document.toRawText();
-    text.replace(QChar::ParagraphSeparator, '\n');
-    text.replace(QChar::LineSeparator, '\n');
-    text.replace(QChar(0xFDD0), '\n'); // where a table or its cell begins or ends
-    text.replace(QChar(0xFDD1), '\n');
     QStringList lines;
-    for (QString line : text.split('\n')) {
-        while (line.endsWith(QChar::Nbsp))
-            line.chop(1);
-        if (!line.isEmpty())
-            lines << line;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QString text = block.text();
+        text.replace(QChar::LineSeparator, '\n');
+        while (text.endsWith(QChar::Nbsp))
+            text.chop(1);
+        if (text.isEmpty())
+            continue;
+        if (QTextList* list = block.textList())
+            text.prepend((list->format().style() >= QTextListFormat::ListSquare ? QString(QChar(0x2022))
+                                                                                 : list->itemText(block))
+                         + ' ');
+        lines << text;
     }
     return lines.join('\n').toStdString();
 }
@@ -100,8 +105,8 @@ TEST(RichmarkPastedText, EachRuleKeepsTheWritersText)
         {"a backslash before a line break ends the paragraph", pasted("backslash-newline.rtf"),
          "first line\nsecond line\nthird line"},
         {"the document's code page", pasted("cp1251.rtf"), "\u041f\u0440\u0438\u0432\u0435\u0442"},
-        {"hidden text left out, the footnote after its paragraph", pasted("hidden-strike-footnote.rtf"),
-         "Text andgone.\nnote text"},
+        {"hidden text left out, the footnote after its paragraph, its mark in the text",
+         pasted("hidden-strike-footnote.rtf"), "Text andgone.1\nnote text"},
         {"a footnote follows its table cell",
          R"({\rtf1\trowd\cellx1000\pard\intbl a{\footnote\pard n\par}b\cell\row\pard after{\footnote m}\par})",
          "ab\nn\nafter\nm"},
@@ -111,7 +116,7 @@ TEST(RichmarkPastedText, EachRuleKeepsTheWritersText)
          R"({\listtext\pard\plain\f3 \'b7\tab}\pard\plain\ilvl0\ls1 One\par)"
          R"({\listtext\pard\plain\f3 \'b7\tab}\pard\plain\ilvl0\ls1 Two\par)"
          R"(\pard After\par})",
-         "One\nTwo\nAfter"},
+         "\u2022 One\n\u2022 Two\nAfter"},
         {"a marker text stays where no list is made", R"({\rtf1{\pntext \'b7\tab}Dot\par})", "\u00b7\tDot"},
         {"symbols and the words of punctuation",
          R"({\rtf1 a\_b\~c\-d\emdash\endash\bullet\lquote x\rquote\ldblquote y\rdblquote\par})",
@@ -122,6 +127,21 @@ TEST(RichmarkPastedText, EachRuleKeepsTheWritersText)
          "caf\u00e9 \u0434\u0430 \u03b1\u0434"},
         {"the Mac Roman page", R"({\rtf1\mac caf\'8e\par})", "caf\u00e9"},
         {"field results stay", R"({\rtf1{\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}} text\par})", "link text"},
+        {"a hyphen after a Unicode number is its fallback", pasted("hyphen-after-unicode.rtf"),
+         "Some dashes: one\u2014two \u2014 three. Numbers: 5\u20137, 255\u201366, 1987\u20131999."},
+        {"a list keeps its numbers, those its list cannot show as text", pasted("numbered-list.rtf"),
+         "Steps:\n1. Cut the paper.\n2. Fold it.\na.\talong the line.\n10.\tGlue it.\nDone."},
+        {"headers and footers of left and right pages", pasted("header-odd-even.rtf"), "Body text."},
+        {"the footnote's mark in the text and before the note", pasted("footnote-number.rtf"),
+         "Mead's study has been annotated.1\n1 See Sahlins."},
+        {"a font table without braces, as TextEdit writes it", pasted("cocoa-fonttbl-cp950.rtf"),
+         "Copyright \u00a9 2004-2013"},
+        {"the Thai font of such a table", pasted("cocoa-fonttbl-thai.rtf"), "\u0e40\u0e1b\u0e47\u0e19 (Thai)"},
+        {"text after the document's group", pasted("text-after-document.rtf"), "Body."},
+        {"the Mac's Japanese page", pasted("mac-japanese-10001.rtf"),
+         "\u304a\u8aad\u307f\u304f\u3060\u3055\u3044"},
+        {"Vietnamese as its code page writes it: a letter and a combining mark",
+         pasted("vietnamese-cp1258.rtf"), "Vi\u00ea\u0323t"},
     };
     for (const auto& [rule, rtf, text] : cases) {
         SCOPED_TRACE(rule);
@@ -280,5 +300,108 @@ TEST(RichmarkPastedText, ShortRowsKeepEveryCell)
         ASSERT_NE(table, nullptr);
         EXPECT_EQ(table->rows(), 2); // the column grid's row and the row itself
         EXPECT_EQ(table->columns(), cells);
+    }
+}
+
+TEST(RichmarkPastedText, CanonicallyEquivalentTextIsTheSameWord)
+{
+    // The code page writes ê and a combining dot below; typed, the word is one precomposed letter.
+    const JXV::UniString read(textOf(pasted("vietnamese-cp1258.rtf")).c_str());
+    const JXV::UniString typed(u"Vi\u1EC7t");
+    EXPECT_EQ(read, typed);
+    EXPECT_TRUE(JXV::UniString(u"Ti\u1EBFng ").append(read).contains(typed, true));
+    EXPECT_TRUE(typed.contains(read, false));
+}
+
+// A list of Word 97 and later: its table names each level's numbering; the items bring the
+// markers the word processor numbered them with, or none.
+std::string wordList(const std::string& levels, const std::string& items)
+{
+    return R"({\rtf1\ansi{\*\listtable{\list\listtemplateid5)" + levels + R"(\listid7}})"
+           R"({\*\listoverridetable{\listoverride\listid7\listoverridecount0\ls2}})"
+        + items + R"(\pard After\par})";
+}
+
+std::string level(int nfc, const std::string& text, int start = 1)
+{
+    return R"({\listlevel\levelnfc)" + std::to_string(nfc) + R"(\levelstartat)" + std::to_string(start)
+        + R"({\leveltext\leveltemplateid1)" + text + R"(;}{\levelnumbers\'01;}\fi-360\li720})";
+}
+
+std::string item(const std::string& marker, const std::string& text, int level = -1)
+{
+    const std::string words = level < 0 ? "\\ls2 " : "\\ls2\\ilvl" + std::to_string(level) + " ";
+    return (marker.empty() ? "" : "{\\listtext " + marker + "\\tab}") + "\\pard" + words + text + "\\par";
+}
+
+TEST(RichmarkPastedText, ListsShowTheNumbersTheirWriterGave)
+{
+    const struct
+    {
+        std::string rule;
+        std::string rtf;
+        std::string text;
+    } cases[] = {
+        {"decimal, first level by \\ls alone", wordList(level(0, "\\'02\\'00."), item("1.", "a") + item("2.", "b")),
+         "1. a\n2. b\nAfter"},
+        {"upper and lower roman", wordList(level(1, "\\'02\\'00."), item("I.", "a") + item("II.", "b")),
+         "I. a\nII. b\nAfter"},
+        {"lower roman", wordList(level(2, "\\'02\\'00)"), item("i)", "a") + item("ii)", "b")), "i) a\nii) b\nAfter"},
+        {"letters in parentheses", wordList(level(3, "\\'03(\\'00)"), item("(A)", "a") + item("(B)", "b")),
+         "(A) a\n(B) b\nAfter"},
+        {"lower letters", wordList(level(4, "\\'02\\'00."), item("a.", "a")), "a. a\nAfter"},
+        {"bullets", wordList(level(23, "\\'01\\u8226 ?"), item("\\u8226 ?", "a") + item("\\u8226 ?", "b")),
+         "\u2022 a\n\u2022 b\nAfter"},
+        {"a nested level, then the first again",
+         wordList(level(0, "\\'02\\'00.") + level(4, "\\'02\\'01."),
+                  item("1.", "a", 0) + item("a.", "n", 1) + item("b.", "o", 1) + item("2.", "b", 0)),
+         "1. a\na. n\nb. o\n2. b\nAfter"},
+        // What Qt's lists cannot show stays text.
+        {"a list that starts at 3", wordList(level(0, "\\'02\\'00.", 3), item("3.", "a") + item("4.", "b")),
+         "3.\ta\n4.\tb\nAfter"},
+        {"a number of two levels", wordList(level(0, "\\'02\\'00.") + level(0, "\\'04\\'00.\\'01."),
+                                            item("1.", "a", 0) + item("1.1.", "n", 1)),
+         "1. a\n1.1.\tn\nAfter"},
+        {"an ordinal", wordList(level(5, "\\'02\\'00."), item("1st", "a")), "1st\ta\nAfter"},
+        {"no number", wordList(level(255, "\\'00"), item("", "a")), "a\nAfter"},
+        // Items without a marker text are numbered from the list's table.
+        {"no marker texts", wordList(level(0, "\\'02\\'00."), item("", "a") + item("", "b")), "1. a\n2. b\nAfter"},
+        {"no marker texts from 3", wordList(level(3, "\\'02\\'00.", 3), item("", "a") + item("", "b")),
+         "C.\ta\nD.\tb\nAfter"},
+        // A list the table does not hold keeps the older lists' rule.
+        {"a list without a table", R"({\rtf1{\listtext 1.\tab}\pard\ls4 a\par\pard After\par})", "\u2022 a\nAfter"},
+    };
+    for (const auto& [rule, rtf, text] : cases) {
+        SCOPED_TRACE(rule);
+        EXPECT_EQ(textOf(rtf), text);
+    }
+}
+
+TEST(RichmarkPastedText, FootnotesAreNumberedInTurn)
+{
+    EXPECT_EQ(textOf(R"({\rtf1 a{\super\chftn}{\footnote{\super\chftn} one}b{\super\chftn})"
+                     R"({\footnote\pard{\super\chftn} two}\par})"),
+              "a1b2\n1 one\n2 two");
+}
+
+TEST(RichmarkPastedText, CodePagesOfEveryKind)
+{
+    const struct
+    {
+        std::string rule;
+        std::string rtf;
+        std::string text;
+    } cases[] = {
+        {"UTF-8, escaped and plain", "{\\rtf1\\ansicpg65001 caf\\'c3\\'a9 \xe2\x80\x94 \\'f0\\'9f\\'98\\'80\\par}",
+         "caf\u00e9 \u2014 \U0001F600"},
+        {"UTF-8 cut short", "{\\rtf1\\ansicpg65001 \\'e2\\'80x\\'c3\\par}", "\ufffdx\ufffd"},
+        {"a font's own code page", R"({\rtf1{\fonttbl{\f0\fcharset0\cpg1251 Arial;}}\f0\'cf\par})", "\u041f"},
+        {"a Mac page", R"({\rtf1\ansicpg10007 \'8f\par})", "\u041f"},
+        {"an ISO page", R"({\rtf1\ansicpg28592 \'a3\par})", "\u0141"},
+        {"a page nobody reads", R"({\rtf1\ansicpg4242 a\'e9\par})", "a\ufffd"},
+    };
+    for (const auto& [rule, rtf, text] : cases) {
+        SCOPED_TRACE(rule);
+        EXPECT_EQ(textOf(rtf), text);
     }
 }
