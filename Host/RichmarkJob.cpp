@@ -1,6 +1,7 @@
 #include <Host/RichmarkJob.h>
 
 #include <Core/IObjectRegistry.h>
+#include <Core/Logger.h>
 #include <Core/MessageLine.h>
 #include <Host/DocumentTree.h>
 #include <Host/InputFile.h>
@@ -67,14 +68,25 @@ std::optional<RtfConversion> convertRtfFile(const QString& rtfFile, std::ostream
     for (qint64 size = 8 * qint64(rtf.size()) + 1024 * 1024; size <= maxHtmlSize; size *= 2) {
         std::vector<char> out(size_t(size), '\0');
         RtfConversion result;
+        int openGroups = 0;
+        std::vector<std::string> warnings;
         try {
-            Richmark(rtf.data(), rtf.size(), out.data(), int(out.size()), false, result.vertAlign);
+            openGroups = Richmark(rtf.data(), rtf.size(), out.data(), int(out.size()), false, result.vertAlign, &warnings);
         } catch (const std::ios_base::failure&) {
             continue;
         } catch (const std::logic_error& error) {
             MessageLine(err) << "Cannot convert " << rtfFile.toStdString() << ": " << error.what();
             return std::nullopt;
         }
+        // Word processors read such a file as far as it goes; the text after the cut is lost, so
+        // the file is bad input.
+        if (openGroups > 0)
+            throw BadInput(cannotRead(rtfFile, "it is cut short: the document's group never closes ("
+                                                   + (openGroups == 1 ? std::string("1 group is")
+                                                                      : std::to_string(openGroups) + " groups are")
+                                                   + " open where the file ends)"));
+        for (const std::string& warning : warnings)
+            Logger::warning() << rtfFile.toStdString() << ": " << warning;
         const auto end = std::find(out.begin(), out.end(), '\0');
         result.html = decodeHtml(out.data(), int(end - out.begin()));
         return result;

@@ -62,13 +62,28 @@ TEST(HostRtf, FailuresAreReportedWithTheirExitCode)
         {writeFile(folder, "dropped-row.rtf", R"({\rtf1\trowd\cellx1000\row\pard after\par})"), 1, "No CellDefs!"},
         {writeFile(folder, "empty.rtf", ""), 2, "is empty"},
         {folder.filePath("missing.rtf"), 2, "Cannot read"},
+        // Read as far as it goes, a cut-short file would lose what was cut off without a word.
+        {writeFile(folder, "trunc.rtf", R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 Hello {\b wor)"), 2,
+         "Cannot read " + folder.filePath("trunc.rtf").toStdString()
+             + ": it is cut short: the document's group never closes (2 groups are open where the file ends)"},
+        {writeFile(folder, "unbal.rtf", R"({\rtf1 a\par{\i b}\par)"), 2, "(1 group is open where the file ends)"},
     };
     for (const auto& [file, status, message] : cases) {
         SCOPED_TRACE(file.toStdString());
         const HostRun run = runHost({"-rtf", file});
         EXPECT_EQ(run.status, status);
         EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty() || run.out.back() == '\n') << run.out;
     }
+    // Opened into a worksheet, the same.
+    const HostRun opened = runHost({"-open", folder.filePath("trunc.rtf"), "-output", folder.filePath("out.json")});
+    EXPECT_EQ(opened.status, 2);
+    EXPECT_NE(opened.err.find("trunc.rtf: it is cut short"), std::string::npos) << opened.err;
+    EXPECT_FALSE(QFile::exists(folder.filePath("out.json")));
+    // What follows the document's group is not part of it.
+    const HostRun trailing = runHost({"-rtf", writeFile(folder, "trailing.rtf", "{\\rtf1 Body.\\par}\n@trailing")});
+    EXPECT_EQ(trailing.status, 0) << trailing.err;
+    EXPECT_EQ(trailing.out.find("trailing"), std::string::npos);
     EXPECT_EQ(runHost({"-rtf"}).status, 2);
 }
 
