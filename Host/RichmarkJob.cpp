@@ -71,7 +71,8 @@ std::optional<RtfConversion> convertRtfFile(const QString& rtfFile, std::ostream
         int openGroups = 0;
         std::vector<std::string> warnings;
         try {
-            openGroups = Richmark(rtf.data(), rtf.size(), out.data(), int(out.size()), false, result.vertAlign, &warnings);
+            openGroups = Richmark(rtf.data(), rtf.size(), out.data(), int(out.size()), false, result.vertAlign,
+                                  &warnings);
         } catch (const std::ios_base::failure&) {
             continue;
         } catch (const std::logic_error& error) {

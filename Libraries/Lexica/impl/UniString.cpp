@@ -228,6 +228,19 @@ void forEachUnanchoredMatch(const icu::UnicodeString& text, const icu::UnicodeSt
     }
 }
 
+// The first or the last index of such a needle; none for a needle ICU's search can anchor.
+std::optional<size_t> unanchoredIndex(const icu::UnicodeString& text, const icu::UnicodeString& needle,
+                                      bool caseSensitive, bool last)
+{
+    std::optional<size_t> index;
+    if (startsUnanchored(needle, caseSensitive))
+        forEachUnanchoredMatch(text, needle, caseSensitive, [&index, last](size_t found) {
+            index = found;
+            return last;
+        });
+    return index;
+}
+
 } // namespace
 
 std::optional<size_t> UniString::firstIndexOf(const UniString& needle, bool caseSensitive) const
@@ -243,13 +256,7 @@ std::optional<size_t> UniString::firstIndexOf(const UniString& needle, bool case
     });
     if (start)
         return SymbolWalker(text()).indexAt(*start);
-    std::optional<size_t> index;
-    if (startsUnanchored(needle.text(), caseSensitive))
-        forEachUnanchoredMatch(text(), needle.text(), caseSensitive, [&index](size_t found) {
-            index = found;
-            return false;
-        });
-    return index;
+    return unanchoredIndex(text(), needle.text(), caseSensitive, false);
 }
 
 std::optional<size_t> UniString::lastIndexOf(const UniString& needle, bool caseSensitive) const
@@ -266,13 +273,7 @@ std::optional<size_t> UniString::lastIndexOf(const UniString& needle, bool caseS
     });
     if (start)
         return SymbolWalker(text()).indexAt(*start);
-    std::optional<size_t> index;
-    if (startsUnanchored(needle.text(), caseSensitive))
-        forEachUnanchoredMatch(text(), needle.text(), caseSensitive, [&index](size_t found) {
-            index = found;
-            return true;
-        });
-    return index;
+    return unanchoredIndex(text(), needle.text(), caseSensitive, true);
 }
 
 bool UniString::contains(const UniString& needle, bool caseSensitive) const

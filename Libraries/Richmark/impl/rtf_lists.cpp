@@ -294,6 +294,8 @@ std::string number_text(int32_t number, level_format format)
 
 std::string list_writer::numbered_marker(const list_item& item, std::string& prefix, std::string& suffix)
 {
+    if (!item.format_known)
+        return {}; // an older list: its items are numbered by the list element alone
     std::vector<int32_t>& counters = m_counters[item.list];
     counters.resize(size_t(s_levels), 0);
     const size_t level = size_t(std::clamp(item.level, 0, s_levels - 1));

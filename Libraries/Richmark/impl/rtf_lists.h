@@ -81,9 +81,10 @@ private:
         int32_t shown = 0;
     };
 
-    // The word processor's numbers per list and level, for items that bring no marker.
+    // The marker the word processor numbers the item with, by the document's list table; counts
+    // the items of each list and level.
     std::string numbered_marker(const list_item& item, std::string& prefix, std::string& suffix);
-    // How many open lists the item closes, and whether it opens one of its own.
+    // How many of the open lists, from the outermost, stay open around the item.
     size_t kept_lists(const list_item& item, const std::string& tag) const;
 
     std::vector<open_list> m_open;

@@ -88,16 +88,28 @@ std::string unicodeWord(char16_t unit)
     return "\\u" + std::to_string(int16_t(unit));
 }
 
+// One document per rule and the text a reader must see of it.
+struct TextCase
+{
+    std::string rule;
+    std::string rtf;
+    std::string text;
+};
+
+void expectTexts(const std::vector<TextCase>& cases)
+{
+    for (const auto& [rule, rtf, text] : cases) {
+        SCOPED_TRACE(rule);
+        ASSERT_FALSE(rtf.empty());
+        EXPECT_EQ(textOf(rtf), text);
+    }
+}
+
 } // namespace
 
 TEST(RichmarkPastedText, EachRuleKeepsTheWritersText)
 {
-    const struct
-    {
-        std::string rule;
-        std::string rtf;
-        std::string text;
-    } cases[] = {
+    expectTexts({
         {"Unicode fallbacks are skipped, as many as \\uc says", pasted("unicode-fallback.rtf"),
          "Gruber\u2019s snow\u2603 \u00e4"},
         {"negative \\uN and surrogate pairs", pasted("unicode-negative.rtf"), "poo \U0001F4A9 pua \uF0B7"},
@@ -142,12 +154,7 @@ TEST(RichmarkPastedText, EachRuleKeepsTheWritersText)
          "\u304a\u8aad\u307f\u304f\u3060\u3055\u3044"},
         {"Vietnamese as its code page writes it: a letter and a combining mark",
          pasted("vietnamese-cp1258.rtf"), "Vi\u00ea\u0323t"},
-    };
-    for (const auto& [rule, rtf, text] : cases) {
-        SCOPED_TRACE(rule);
-        ASSERT_FALSE(rtf.empty());
-        EXPECT_EQ(textOf(rtf), text);
-    }
+    });
 }
 
 TEST(RichmarkPastedText, StruckOutTextIsLineThroughAndListItemsShareTheirList)
@@ -313,6 +320,8 @@ TEST(RichmarkPastedText, CanonicallyEquivalentTextIsTheSameWord)
     EXPECT_TRUE(typed.contains(read, false));
 }
 
+namespace {
+
 // A list of Word 97 and later: its table names each level's numbering; the items bring the
 // markers the word processor numbered them with, or none.
 std::string wordList(const std::string& levels, const std::string& items)
@@ -322,59 +331,55 @@ std::string wordList(const std::string& levels, const std::string& items)
         + items + R"(\pard After\par})";
 }
 
-std::string level(int nfc, const std::string& text, int start = 1)
+std::string listLevel(int nfc, const std::string& text, int start = 1)
 {
     return R"({\listlevel\levelnfc)" + std::to_string(nfc) + R"(\levelstartat)" + std::to_string(start)
         + R"({\leveltext\leveltemplateid1)" + text + R"(;}{\levelnumbers\'01;}\fi-360\li720})";
 }
 
-std::string item(const std::string& marker, const std::string& text, int level = -1)
+std::string listItem(const std::string& marker, const std::string& text, int level = -1)
 {
     const std::string words = level < 0 ? "\\ls2 " : "\\ls2\\ilvl" + std::to_string(level) + " ";
     return (marker.empty() ? "" : "{\\listtext " + marker + "\\tab}") + "\\pard" + words + text + "\\par";
 }
 
+} // namespace
+
 TEST(RichmarkPastedText, ListsShowTheNumbersTheirWriterGave)
 {
-    const struct
-    {
-        std::string rule;
-        std::string rtf;
-        std::string text;
-    } cases[] = {
-        {"decimal, first level by \\ls alone", wordList(level(0, "\\'02\\'00."), item("1.", "a") + item("2.", "b")),
+    expectTexts({
+        {"decimal, first level by \\ls alone",
+         wordList(listLevel(0, "\\'02\\'00."), listItem("1.", "a") + listItem("2.", "b")),
          "1. a\n2. b\nAfter"},
-        {"upper and lower roman", wordList(level(1, "\\'02\\'00."), item("I.", "a") + item("II.", "b")),
+        {"upper and lower roman", wordList(listLevel(1, "\\'02\\'00."), listItem("I.", "a") + listItem("II.", "b")),
          "I. a\nII. b\nAfter"},
-        {"lower roman", wordList(level(2, "\\'02\\'00)"), item("i)", "a") + item("ii)", "b")), "i) a\nii) b\nAfter"},
-        {"letters in parentheses", wordList(level(3, "\\'03(\\'00)"), item("(A)", "a") + item("(B)", "b")),
+        {"lower roman", wordList(listLevel(2, "\\'02\\'00)"), listItem("i)", "a") + listItem("ii)", "b")),
+         "i) a\nii) b\nAfter"},
+        {"letters in parentheses", wordList(listLevel(3, "\\'03(\\'00)"), listItem("(A)", "a") + listItem("(B)", "b")),
          "(A) a\n(B) b\nAfter"},
-        {"lower letters", wordList(level(4, "\\'02\\'00."), item("a.", "a")), "a. a\nAfter"},
-        {"bullets", wordList(level(23, "\\'01\\u8226 ?"), item("\\u8226 ?", "a") + item("\\u8226 ?", "b")),
+        {"lower letters", wordList(listLevel(4, "\\'02\\'00."), listItem("a.", "a")), "a. a\nAfter"},
+        {"bullets", wordList(listLevel(23, "\\'01\\u8226 ?"), listItem("\\u8226 ?", "a") + listItem("\\u8226 ?", "b")),
          "\u2022 a\n\u2022 b\nAfter"},
         {"a nested level, then the first again",
-         wordList(level(0, "\\'02\\'00.") + level(4, "\\'02\\'01."),
-                  item("1.", "a", 0) + item("a.", "n", 1) + item("b.", "o", 1) + item("2.", "b", 0)),
+         wordList(listLevel(0, "\\'02\\'00.") + listLevel(4, "\\'02\\'01."),
+                  listItem("1.", "a", 0) + listItem("a.", "n", 1) + listItem("b.", "o", 1) + listItem("2.", "b", 0)),
          "1. a\na. n\nb. o\n2. b\nAfter"},
         // What Qt's lists cannot show stays text.
-        {"a list that starts at 3", wordList(level(0, "\\'02\\'00.", 3), item("3.", "a") + item("4.", "b")),
+        {"a list that starts at 3", wordList(listLevel(0, "\\'02\\'00.", 3), listItem("3.", "a") + listItem("4.", "b")),
          "3.\ta\n4.\tb\nAfter"},
-        {"a number of two levels", wordList(level(0, "\\'02\\'00.") + level(0, "\\'04\\'00.\\'01."),
-                                            item("1.", "a", 0) + item("1.1.", "n", 1)),
+        {"a number of two levels", wordList(listLevel(0, "\\'02\\'00.") + listLevel(0, "\\'04\\'00.\\'01."),
+                                            listItem("1.", "a", 0) + listItem("1.1.", "n", 1)),
          "1. a\n1.1.\tn\nAfter"},
-        {"an ordinal", wordList(level(5, "\\'02\\'00."), item("1st", "a")), "1st\ta\nAfter"},
-        {"no number", wordList(level(255, "\\'00"), item("", "a")), "a\nAfter"},
+        {"an ordinal", wordList(listLevel(5, "\\'02\\'00."), listItem("1st", "a")), "1st\ta\nAfter"},
+        {"no number", wordList(listLevel(255, "\\'00"), listItem("", "a")), "a\nAfter"},
         // Items without a marker text are numbered from the list's table.
-        {"no marker texts", wordList(level(0, "\\'02\\'00."), item("", "a") + item("", "b")), "1. a\n2. b\nAfter"},
-        {"no marker texts from 3", wordList(level(3, "\\'02\\'00.", 3), item("", "a") + item("", "b")),
+        {"no marker texts", wordList(listLevel(0, "\\'02\\'00."), listItem("", "a") + listItem("", "b")),
+         "1. a\n2. b\nAfter"},
+        {"no marker texts from 3", wordList(listLevel(3, "\\'02\\'00.", 3), listItem("", "a") + listItem("", "b")),
          "C.\ta\nD.\tb\nAfter"},
         // A list the table does not hold keeps the older lists' rule.
         {"a list without a table", R"({\rtf1{\listtext 1.\tab}\pard\ls4 a\par\pard After\par})", "\u2022 a\nAfter"},
-    };
-    for (const auto& [rule, rtf, text] : cases) {
-        SCOPED_TRACE(rule);
-        EXPECT_EQ(textOf(rtf), text);
-    }
+    });
 }
 
 TEST(RichmarkPastedText, FootnotesAreNumberedInTurn)
@@ -386,12 +391,7 @@ TEST(RichmarkPastedText, FootnotesAreNumberedInTurn)
 
 TEST(RichmarkPastedText, CodePagesOfEveryKind)
 {
-    const struct
-    {
-        std::string rule;
-        std::string rtf;
-        std::string text;
-    } cases[] = {
+    expectTexts({
         {"UTF-8, escaped and plain", "{\\rtf1\\ansicpg65001 caf\\'c3\\'a9 \xe2\x80\x94 \\'f0\\'9f\\'98\\'80\\par}",
          "caf\u00e9 \u2014 \U0001F600"},
         {"UTF-8 cut short", "{\\rtf1\\ansicpg65001 \\'e2\\'80x\\'c3\\par}", "\ufffdx\ufffd"},
@@ -399,9 +399,5 @@ TEST(RichmarkPastedText, CodePagesOfEveryKind)
         {"a Mac page", R"({\rtf1\ansicpg10007 \'8f\par})", "\u041f"},
         {"an ISO page", R"({\rtf1\ansicpg28592 \'a3\par})", "\u0141"},
         {"a page nobody reads", R"({\rtf1\ansicpg4242 a\'e9\par})", "a\ufffd"},
-    };
-    for (const auto& [rule, rtf, text] : cases) {
-        SCOPED_TRACE(rule);
-        EXPECT_EQ(textOf(rtf), text);
-    }
+    });
 }
