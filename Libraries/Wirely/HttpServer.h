@@ -1,4 +1,4 @@
-// HttpServer, cpp-httplib's server, which also closes a socket that is bound but not listening and keeps idle connections off its workers.
+// HttpServer, cpp-httplib's server closing a bound socket and keeping idle connections off its workers.
 #pragma once
 
 #include <Wirely/IHttpServer.h>
