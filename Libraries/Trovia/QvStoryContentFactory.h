@@ -20,6 +20,9 @@ public:
     static constexpr int PREVIEW_LENGTH = 200;
     // A collection file larger than this, or one declaring a document type or entities, is not parsed.
     static constexpr std::int64_t MAX_FILE_BYTES = std::int64_t(16) * 1024 * 1024;
+    // A collection of more stories is refused before it is parsed: each story is a content of its own,
+    // a few kilobytes however short its text.
+    static constexpr int MAX_STORIES = 10000;
 
     explicit QvStoryContentFactory(const std::shared_ptr<IApplicationConfiguration>& configuration);
 

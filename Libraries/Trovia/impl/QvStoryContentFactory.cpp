@@ -22,15 +22,45 @@ namespace {
 
 constexpr const char* kStorySource = "Libraries/Trovia/impl/QvStoryContentFactory";
 
-// False only when the first element is read and is not <stories>.
-bool mayBeCollection(const QString& text)
+// What one streamed pass finds before the file is parsed whole: whether it may be a collection (false
+// only when its first element is read and is not <stories>), and its stories, the child nodes of the
+// root the parse keeps (elements, comments, instructions, text that is not only white space), counted
+// up to one past the limit. A file that does not read stops the count; the parse names its fault.
+struct Outline
 {
-    QXmlStreamReader reader(text);
+    bool mayBeCollection = true;
+    int stories = 0;
+};
+
+Outline outlineOf(const QByteArray& bytes)
+{
+    QXmlStreamReader reader(bytes);
     reader.setNamespaceProcessing(false);
-    while (!reader.atEnd())
-        if (reader.readNext() == QXmlStreamReader::StartElement)
-            return reader.qualifiedName() == QLatin1String("stories");
-    return true;
+    Outline outline;
+    int depth = 0;
+    while (!reader.atEnd() && outline.stories <= QvStoryContentFactory::MAX_STORIES) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (depth == 0 && reader.qualifiedName() != QLatin1String("stories"))
+                return {false, 0};
+            outline.stories += depth == 1 ? 1 : 0;
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+            outline.stories += depth == 1 ? 1 : 0;
+            break;
+        case QXmlStreamReader::Characters:
+            outline.stories += depth == 1 && (reader.isCDATA() || !reader.isWhitespace()) ? 1 : 0;
+            break;
+        default:
+            break;
+        }
+    }
+    return outline;
 }
 
 // The parsed collection, or why the file is not read as one. Another kind of XML file (its first
@@ -59,9 +89,14 @@ Collection readCollection(const std::shared_ptr<FileSystem::IPath>& path)
     if (!isParsableXml(*bytes))
         return refused(QStringLiteral("it declares a document type or entities"));
     const int end = bytes->indexOf('\0');
-    const QString text = QString::fromUtf8(bytes->constData(), end < 0 ? bytes->size() : end);
-    if (!mayBeCollection(text))
+    // Looked at as bytes first: a collection refused for its size never takes the memory of its text.
+    const QByteArray head = QByteArray::fromRawData(bytes->constData(), end < 0 ? bytes->size() : end);
+    const Outline outline = outlineOf(head);
+    if (!outline.mayBeCollection)
         return {};
+    if (outline.stories > QvStoryContentFactory::MAX_STORIES)
+        return refused(QStringLiteral("it holds more than %1 stories").arg(QvStoryContentFactory::MAX_STORIES));
+    const QString text = QString::fromUtf8(head);
     if (const QString problem = xmlNestingProblem(text); !problem.isEmpty())
         return refused(problem);
     QDomDocument document;

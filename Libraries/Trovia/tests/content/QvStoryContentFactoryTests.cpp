@@ -48,6 +48,15 @@ QByteArray collection(const QByteArray& attributes, const QByteArray& stories)
     return "<?xml version=\"1.0\"?>\n<stories " + attributes + ">" + stories + "</stories>\n";
 }
 
+QByteArray repeated(const QByteArray& part, int count)
+{
+    QByteArray whole;
+    whole.reserve(part.size() * count);
+    for (int made = 0; made < count; ++made)
+        whole += part;
+    return whole;
+}
+
 } // namespace
 
 TEST(QvStoryContentFactory, MakesOneContentPerStoryInDocumentOrder)
@@ -109,6 +118,10 @@ TEST(QvStoryContentFactory, RefusesCollectionsWithoutStoriesSayingWhy)
          "it declares a document type or entities"},
         {"large.xml", collection("", "<story>" + QByteArray(16 * 1024 * 1024, 'a') + "</story>"),
          "it is larger than 16 MiB"},
+        {"too-many.xml", collection("", repeated("<s/>", QvStoryContentFactory::MAX_STORIES + 1)),
+         "it holds more than 10000 stories"},
+        {"too-many-comments.xml", collection("", repeated("<!--c-->\n", QvStoryContentFactory::MAX_STORIES + 1)),
+         "it holds more than 10000 stories"},
     };
     const auto factory = storyFactory();
     for (const auto& row : cases) {
@@ -126,6 +139,32 @@ TEST(QvStoryContentFactory, RefusesCollectionsWithoutStoriesSayingWhy)
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_TRUE(logged(warnings, ("Refused the story collection " + file).toStdString() + ": " + row.cause))
             << linesOf(warnings);
+    }
+}
+
+// The stories are counted before the file is parsed as the parse keeps them (elements, comments and
+// text runs, blank text not), so a collection of exactly as many as allowed is read whole, and one more
+// is refused.
+TEST(QvStoryContentFactory, StoriesAreCountedUpToTheLimitAsTheParseKeepsThem)
+{
+    constexpr int limit = QvStoryContentFactory::MAX_STORIES;
+    // Three stories a part: an element, a comment and a text with an entity in it, blanks between.
+    const QByteArray part = "<story title=\"S\">x</story>\n <!--c-->\n a &amp; b";
+    ScratchFolder folder;
+    const auto factory = storyFactory();
+    for (const int extra : {0, 1}) {
+        SCOPED_TRACE(extra);
+        const QByteArray stories = repeated(part, limit / 3) + repeated("<s/>", limit % 3 + extra);
+        const QString file = folder.write(QStringLiteral("limit%1.xml").arg(extra), collection("", stories));
+        LogCapture log;
+        bool made = false;
+        const auto contents = storiesOf(*factory, file, &made);
+        EXPECT_EQ(made, extra == 0);
+        EXPECT_EQ(contents.size(), extra == 0 ? std::size_t(limit) : 0u) << linesOf(log.warnings());
+        if (extra == 0) {
+            EXPECT_EQ(text(contents[limit - 4]).dataHolder()->getValue(), QStringLiteral("x"));
+            EXPECT_TRUE(log.warnings().empty()) << linesOf(log.warnings());
+        }
     }
 }
 
