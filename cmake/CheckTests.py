@@ -156,7 +156,7 @@ class ReadmeCheckTest(unittest.TestCase):
             # Kinetra
 
             Serves "BEHAVIOR_SOURCE"; nodes in `impl/Node.cpp`, see also `Host/main.cpp`; the host's
-            own tests are `HostKinetraTests`.
+            own tests are `HostKinetraTests`; the export is `application/json`.
 
             ## Benchmarks
 

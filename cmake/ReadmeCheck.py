@@ -23,6 +23,8 @@ FIRST_LINE = re.compile(r'^// ([A-Z0-9"\'].*\.)$')
 LONGEST_FIRST_LINE = 120
 # A backticked token taken for a file of the tree: it has a folder or a source file's suffix.
 SOURCE_SUFFIX = re.compile(r'\.(h|hpp|cpp|mm|py|sh|cmake|qrc)$')
+# A media type ("multipart/byteranges") names no file.
+MEDIA_TYPE = re.compile(r'^(application|audio|font|image|multipart|text|video)/[A-Za-z0-9.+-]+$')
 NOT_A_PATH = ('...', '\u2026', '://', '*', '<', '>', '$', '{', '(', '=', ' ', ',')
 TEST_OR_BENCH_NAME = re.compile(r'^[A-Z][A-Za-z0-9_]*(Tests|Bench)$')
 ID = re.compile(r'"([A-Z][A-Z0-9_]+)"')
@@ -156,7 +158,8 @@ class Tree:
 
 def path_tokens(text):
     for token in re.findall(r'`([^`\n]+)`', text):
-        if any(part in token for part in NOT_A_PATH) or token.startswith(('-', '~', ':', '/', '.', 'build/')):
+        if any(part in token for part in NOT_A_PATH) or token.startswith(('-', '~', ':', '/', '.', 'build/')) \
+                or MEDIA_TYPE.match(token):
             continue
         if '/' in token or SOURCE_SUFFIX.search(token):
             yield token
