@@ -3,6 +3,7 @@
 #include <Host/InputFile.h>
 #include <Transfold/LoaderFrom_01_06.h>
 
+#include <Core/FileSystem/FileWriting.h>
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/FileSystem/PathFactory.h>
 #include <Core/IObjectRegistry.h>
@@ -53,8 +54,10 @@ int migrateOlderDocument(IObjectRegistry& registry, const QString& file, std::os
 {
     QTemporaryDir copies;
     const QString copy = copies.path() + QLatin1Char('/') + QFileInfo(file).fileName();
-    if (!copies.isValid() || !QFile::copy(file, copy)) {
-        MessageLine(err) << "Could not copy '" << file.toStdString() << "'";
+    const auto copied = copies.isValid() ? FileSystem::copyFile(file, copy)
+                                         : FileSystem::WriteResult::failed(copy, copies.errorString());
+    if (!copied) {
+        printMessageLine(err, copied.message().toStdString());
         return 1;
     }
     try {

@@ -1,6 +1,7 @@
 #include <Host/DocumentRoad.h>
 
 #include <Core/BaseException.h>
+#include <Core/FileSystem/FileWriting.h>
 #include <Core/IObjectRegistry.h>
 #include <Host/DocumentTree.h>
 #include <Host/InputFile.h>
@@ -84,21 +85,40 @@ bool storeContentCopies(IObjectRegistry& registry, const INode& document, const 
                                             content, QVariant());
     if (legacy->storeCachedContent(folderOf(fileName), true))
         return true;
-    MessageLine(err) << "Failed: " << fileName.toStdString()
-        << " was saved, but its content copies could not all be written to '"
-        << QDir(folderOf(fileName)).filePath(QStringLiteral("FALLBACK_CONTENT")).toStdString()
-        << "' (expected a folder that can be written)";
+    MessageLine(err) << "Failed: " << fileName.toStdString() << " was saved, but not all its content copies: "
+                     << legacy->storeProblem().toStdString();
     return false;
 }
 
-// The sample's picture beside the sample, written there on first use; empty when it cannot be.
+// The contents the items of the document read last could not find, nor a copy of.
+QStringList missingContentsOf(IObjectRegistry& registry)
+{
+    const auto legacy = registry.getObjectIfAvailable<ILegacyContentSerializer>(ILegacyContentSerializer::ID);
+    return legacy ? legacy->missingContents() : QStringList();
+}
+
+// One line on err for contents that are missing: the rest of the work stands.
+void reportMissingContents(const QString& fileName, const QStringList& missing, std::ostream& err)
+{
+    if (missing.isEmpty())
+        return;
+    MessageLine(err) << "Missing in " << fileName.toStdString() << ": " << missing.size()
+                     << (missing.size() == 1 ? " content" : " contents")
+                     << " found neither in place nor as a copy beside the file ("
+                     << missing.join(QStringLiteral(", ")).toStdString() << ")";
+}
+
+// The sample's picture beside the sample, written there on first use; throws BaseException when it
+// cannot be written, empty without a path factory.
 std::shared_ptr<content::IContent> samplePictureBeside(IObjectRegistry& registry, const QString& fileName)
 {
     const auto paths = registry.getObjectIfAvailable<FileSystem::IPathFactory>(FileSystem::IPathFactory::ID);
     const QString file = QDir(folderOf(fileName)).filePath(QString::fromLatin1(SAMPLE_PICTURE_PATH));
-    if (!paths || (!QFileInfo::exists(file) && (!QDir().mkpath(QFileInfo(file).absolutePath()) ||
-                                                !paths->createPath(file)->write(samplePicturePng()))))
+    if (!paths)
         return nullptr; // the items say that their picture is missing
+    if (!QFileInfo::exists(file))
+        if (const auto written = FileSystem::writeFile(file, samplePicturePng()); !written)
+            JXV_THROW(BaseException, written.message().toStdString());
     return samplePictureContent(paths->createPath(file));
 }
 
@@ -207,6 +227,9 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
     DocumentTree::save(document, fileName);
     const bool copied = storeContentCopies(*registry, *document, fileName, err);
     out << "Saved the sample document to " << fileName.toStdString() << '\n';
+    // Without its copies the document would not read back as saved: the copies are the cause.
+    if (!copied)
+        return false;
 
     restoreContentCopies(*registry, fileName);
     const OpenDocument readBack(load(road, fileName), road.linkManager);
@@ -217,15 +240,17 @@ bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QSt
         MessageLine(err) << "Failed: the document read back from " << fileName.toStdString()
             << " differs from the saved one";
     report(road, readBack, out);
-    return same && copied;
+    return same;
 }
 
-void describeDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName, std::ostream& out)
+void describeDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName, std::ostream& out,
+                      std::ostream& err)
 {
     const Services road = services(*registry);
     restoreContentCopies(*registry, fileName);
     const auto open = readInput(fileName, [&] { return std::make_unique<OpenDocument>(load(road, fileName), road.linkManager); });
     report(road, *open, out);
+    reportMissingContents(fileName, missingContentsOf(*registry), err);
 }
 
 bool rewriteDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName,
@@ -234,10 +259,13 @@ bool rewriteDocument(const std::shared_ptr<IObjectRegistry>& registry, const QSt
     const Services road = services(*registry);
     restoreContentCopies(*registry, fileName);
     const auto open = readInput(fileName, [&] { return std::make_unique<OpenDocument>(load(road, fileName), road.linkManager); });
+    const QStringList missing = missingContentsOf(*registry);
     DocumentTree::save(open->document(), outputName);
     const bool copied = storeContentCopies(*registry, *open->document(), outputName, err);
     out << "Saved the document to " << outputName.toStdString() << '\n';
     report(road, *open, out);
+    if (copied)
+        reportMissingContents(fileName, missing, err);
     return copied;
 }
 

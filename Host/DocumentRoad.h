@@ -20,17 +20,18 @@ namespace JXV::Host {
 // reading context, open it (shape checked, internal links registered with the link manager), check
 // that it equals what was saved and report it with the application version it needs. Returns false,
 // after a line on err, when the document read back differs or a content copy could not be written.
-// Throws BaseException on any other failure.
+// Throws BaseException on any other failure (a file that cannot be written among them).
 bool runDocumentRoad(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName, std::ostream& out,
                      std::ostream& err);
 
-// Reads and opens a saved document and reports its name, pages, items, links and required version.
-// Throws BadInput (Host/InputFile.h) when the file cannot be read as a document.
-void describeDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName, std::ostream& out);
+// Reads and opens a saved document and reports its name, pages, items, links and required version;
+// contents that its items find neither in place nor as a copy are one line on err. Throws BadInput
+// (Host/InputFile.h) when the file cannot be read as a document.
+void describeDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName, std::ostream& out,
+                      std::ostream& err);
 
 // Reads and opens a saved document, saves what was read to outputName and reports it as
-// describeDocument does. False, after a line on err, when a content copy could not be written (the
-// descriptions beside outputName list only the copies that were). Throws BadInput when the file cannot
+// describeDocument does. False, after a line on err, when a content copy could not be written. Throws BadInput when the file cannot
 // be read as a document, BaseException on any other failure; outputName is left as it was when the document cannot be read or written.
 bool rewriteDocument(const std::shared_ptr<IObjectRegistry>& registry, const QString& fileName,
                      const QString& outputName, std::ostream& out, std::ostream& err);

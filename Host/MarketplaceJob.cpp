@@ -12,6 +12,7 @@
 
 #include <Content/IZadozudevContent.h>
 #include <Core/BaseException.h>
+#include <Core/FileSystem/FileWriting.h>
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/IObjectRegistry.h>
 #include <Core/ApplicationConfiguration.h>
@@ -34,20 +35,16 @@ using marketplace::ui::BazaroController;
 constexpr unsigned long plainSample = 1001;
 constexpr unsigned long framedSample = 1002;
 
-bool writeFile(const QString& name, const QByteArray& bytes)
-{
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 // The sample worksheet saved once as it is and once framed: its size (32 bits, little-endian), then
 // its zlib stream.
 void writeSampleCatalogue(const std::shared_ptr<IObjectRegistry>& registry, const QString& folder)
 {
     QDir().mkpath(folder);
     const QString saved = QDir(folder).filePath(QStringLiteral("%1.json").arg(plainSample));
-    std::ostringstream ignored;
-    runDocumentRoad(registry, saved, ignored, ignored);
+    std::ostringstream report;
+    std::ostringstream problem;
+    if (!runDocumentRoad(registry, saved, report, problem))
+        JXV_THROW(BaseException, "The sample worksheet could not be made: " + QString::fromStdString(problem.str()).trimmed().toStdString());
     QFile file(saved);
     if (!file.open(QIODevice::ReadOnly))
         JXV_THROW(BaseException, "The sample worksheet could not be read back: " + saved.toStdString());
@@ -55,8 +52,9 @@ void writeSampleCatalogue(const std::shared_ptr<IObjectRegistry>& registry, cons
     QByteArray frame(4, '\0');
     qToLittleEndian(static_cast<quint32>(document.size()), frame.data());
     frame += qCompress(document, 9).mid(4);
-    if (!writeFile(QDir(folder).filePath(QStringLiteral("%1.frame").arg(framedSample)), frame))
-        JXV_THROW(BaseException, "The framed sample worksheet could not be written in " + folder.toStdString());
+    if (const auto written = FileSystem::writeFile(QDir(folder).filePath(QStringLiteral("%1.frame").arg(framedSample)), frame);
+        !written)
+        JXV_THROW(BaseException, written.message().toStdString());
 
     marketplace::MarketplaceCatalogue catalogue;
     const auto& samples = marketplace::SAMPLES_PAPER_GROUP_PATH;
@@ -103,20 +101,24 @@ int openDownloaded(const std::shared_ptr<IObjectRegistry>& registry, BazaroContr
     }
     const QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("marketplace-%1.json").arg(id));
-    if (!folder.isValid() || !writeFile(file, *bytes)) {
-        MessageLine(err) << "The marketplace worksheet #" << id << " could not be stored";
+    const auto stored = folder.isValid() ? FileSystem::writeFile(file, *bytes)
+                                         : FileSystem::WriteResult::failed(file, folder.errorString());
+    if (!stored) {
+        MessageLine(err) << "The marketplace worksheet #" << id << " could not be stored: " << stored.message().toStdString();
         return 1;
     }
     out << "Downloaded marketplace worksheet #" << id << " '"
         << escapeControlCharacters(worksheet->getName().toStdString())
         << "' (" << bytes->size() << " bytes)\n";
+    // The user asked for a number: the temporary file is no name of theirs.
+    const QString asked = QStringLiteral("the marketplace worksheet #%1").arg(id);
+    std::ostringstream problems;
     try {
-        describeDocument(registry, file, out);
+        describeDocument(registry, file, out, problems);
     } catch (const BadInput& error) {
-        // The user asked for a number: the temporary file is no name of theirs.
-        const QString asked = QStringLiteral("the marketplace worksheet #%1").arg(id);
         throw BadInput(QString::fromStdString(error.what()).replace(file, asked).toStdString());
     }
+    err << QString::fromStdString(problems.str()).replace(file, asked).toStdString();
     return 0;
 }
 

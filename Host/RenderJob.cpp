@@ -2,6 +2,7 @@
 
 #include <Host/DocumentTree.h>
 #include <Host/InputFile.h>
+#include <Host/OutputFile.h>
 #include <Host/SampleDocument.h>
 #include <Host/HostFontFactor.h>
 
@@ -155,10 +156,8 @@ int renderFirstPageTables(const INode& document, const QString& pngFile, std::os
     for (const auto& chart : items.charts)
         paintChart(painter, *chart);
     const QImage& image = painter.finish();
-    if (!image.save(pngFile, "PNG")) {
-        MessageLine(err) << "Failed: the picture could not be written to " << pngFile.toStdString();
+    if (!reportWrite(FileSystem::writeImage(pngFile, image, "PNG"), err))
         return 1;
-    }
     const auto counted = [](std::size_t count, const char* one, const char* many) {
         return std::to_string(count) + " " + (count == 1 ? one : many);
     };

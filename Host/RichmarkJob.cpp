@@ -5,6 +5,7 @@
 #include <Core/MessageLine.h>
 #include <Host/DocumentTree.h>
 #include <Host/InputFile.h>
+#include <Host/OutputFile.h>
 #include <Host/SampleDocument.h>
 #include <Plinth/IGenericNodeFactory.h>
 #include <Plinth/INodeFactory.h>
@@ -134,11 +135,8 @@ int runRtfJob(const QString& rtfFile, const std::optional<QString>& output, std:
         return 1;
     const QByteArray html = conversion->html.toUtf8();
     if (output) {
-        QFile file(*output);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(html) != html.size()) {
-            MessageLine(err) << "Cannot write " << output->toStdString();
+        if (!reportWrite(FileSystem::writeFile(*output, html), err))
             return 1;
-        }
         out << "Wrote " << html.size() << " bytes of HTML to " << output->toStdString() << '\n';
     } else {
         out << html.toStdString() << '\n';

@@ -5,6 +5,7 @@
 #include <Host/MarketplaceBrowser.h>
 #include <Host/MarketplaceShowcase.h>
 #include <Host/MessageShowcase.h>
+#include <Host/OutputFile.h>
 #include <Host/TooltipDemo.h>
 #include <Host/ToolbarShowcase.h>
 #include <Host/WindowLayoutCheck.h>
@@ -327,10 +328,8 @@ int runShowJob(std::shared_ptr<IObjectRegistry> registry, const QString& widget,
     const QPixmap picture = pictured->grab();
     pictured->hide();
     shown->hide();
-    if (!picture.save(file, "PNG")) {
-        MessageLine(err) << "Could not write " << file.toStdString();
+    if (!reportWrite(FileSystem::writeImage(file, picture.toImage(), "PNG"), err))
         return 1;
-    }
     out << "Wrote " << widget.toStdString() << " to " << file.toStdString() << " (" << picture.width() << " x "
         << picture.height() << " pixels, device pixel ratio " << picture.devicePixelRatio() << ")\n";
     return 0;

@@ -1,6 +1,7 @@
 #include <Host/TablePreviewsJob.h>
 
 #include <Core/MessageLine.h>
+#include <Host/OutputFile.h>
 
 #include <Tessel/table/TableXFormatManager.h>
 
@@ -17,10 +18,8 @@ constexpr int previewHeight = 100;
 
 bool writePicture(const QImage& image, const QString& fileName, std::ostream& out, std::ostream& err)
 {
-    if (image.isNull() || !image.save(fileName, "PNG")) {
-        MessageLine(err) << "The preview " << fileName.toStdString() << " could not be written";
+    if (!reportWrite(FileSystem::writeImage(fileName, image, "PNG"), err))
         return false;
-    }
     out << "Wrote " << fileName.toStdString() << " (" << image.width() << " x " << image.height() << ")\n";
     return true;
 }
@@ -39,22 +38,19 @@ int writeTablePreviews(const std::shared_ptr<IObjectRegistry>& registry, const Q
         MessageLine(err) << "The table format manager cannot render previews";
         return 1;
     }
-    if (!QDir().mkpath(folder)) {
-        MessageLine(err) << "The folder " << folder.toStdString() << " could not be made";
-        return 1;
-    }
     const QDir target(folder);
     const auto ids = manager->formatIDList();
     for (const std::string& id : ids)
         manager->createPreview(id);
-    bool written = true;
+    // The first file that cannot be written ends the job: the others would fail the same way.
     for (const std::string& id : ids) {
         const QString name = QString::fromStdString(id);
-        written &= writePicture(*manager->fullSizePreview(id), target.filePath(name + ".png"), out, err);
-        written &= writePicture(*manager->preview(id, previewHeight),
-                                target.filePath(name + "-" + QString::number(previewHeight) + ".png"), out, err);
+        if (!writePicture(*manager->fullSizePreview(id), target.filePath(name + ".png"), out, err) ||
+            !writePicture(*manager->preview(id, previewHeight),
+                          target.filePath(name + "-" + QString::number(previewHeight) + ".png"), out, err))
+            return 1;
     }
-    return written ? 0 : 1;
+    return 0;
 }
 
 } // namespace JXV::Host

@@ -7,6 +7,8 @@
 #include <Vistrel/AdvancedToolTips/FileBasedAdvancedToolTipDataSource.h>
 #include <Vistrel/TaggedPushButton.h>
 
+#include <Core/BaseException.h>
+#include <Core/FileSystem/FileWriting.h>
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/IFeatureRegistry.h>
 #include <Core/ILocalization.h>
@@ -46,16 +48,17 @@ QString writeSampleArchive(const QString& folder)
     painter.drawLine(130, 60, 200, 90);
     painter.drawLine(200, 90, 130, 120);
     painter.end();
-    preview.save(archive + QStringLiteral("/insert_table.jpg"), "JPG");
+    const auto require = [](const FileSystem::WriteResult& written) {
+        if (!written)
+            JXV_THROW(BaseException, written.message().toStdString());
+    };
+    require(FileSystem::writeImage(archive + QStringLiteral("/insert_table.jpg"), preview, "JPG"));
     const AdvancedToolTipTable table = {
         {QStringLiteral("insertTableButton"),
          {std::nullopt, QStringLiteral("https://example.invalid/help/tables"), archive + QStringLiteral("/insert_table.jpg")}}};
-    QFile data(archive + QStringLiteral("/AdvancedToolTipData.ejson"));
-    data.open(QIODevice::WriteOnly);
-    data.write(FileBasedAdvancedToolTipDataSource::encipher(FileBasedAdvancedToolTipDataSource::toJsonText(table)));
-    QFile version(archive + QStringLiteral("/version"));
-    version.open(QIODevice::WriteOnly);
-    version.write("1");
+    require(FileSystem::writeFile(archive + QStringLiteral("/AdvancedToolTipData.ejson"),
+                                  FileBasedAdvancedToolTipDataSource::encipher(FileBasedAdvancedToolTipDataSource::toJsonText(table))));
+    require(FileSystem::writeFile(archive + QStringLiteral("/version"), QByteArray("1")));
     return archive;
 }
 

@@ -7,12 +7,12 @@
 #include <Content/IContentGroup.h>
 
 #include <Core/BaseException.h>
+#include <Core/FileSystem/FileWriting.h>
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/FileSystem/IPathProvider.h>
 #include <Core/IObjectRegistry.h>
 #include <Core/MessageLine.h>
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <map>
@@ -74,8 +74,8 @@ UserContentStart prepareUserContent(IObjectRegistry& registry, const std::option
         return start;
     if (folder) {
         const QString root = QFileInfo(*folder).absoluteFilePath();
-        if (!QDir().mkpath(root)) {
-            MessageLine(err) << "Cannot use the folder " << root.toStdString();
+        if (const QString cause = FileSystem::makeFolder(root); !cause.isEmpty()) {
+            MessageLine(err) << "Cannot make the folder '" << root.toStdString() << "': " << cause.toStdString();
             return start;
         }
         const std::map<QString, std::pair<QString, std::string>> places = {
@@ -85,7 +85,10 @@ UserContentStart prepareUserContent(IObjectRegistry& registry, const std::option
             {"FallbackContent", {root + "/Fallback", "CACHED"}},
         };
         for (const auto& [name, place] : places) {
-            QDir().mkpath(place.first);
+            if (const QString cause = FileSystem::makeFolder(place.first); !cause.isEmpty()) {
+                MessageLine(err) << "Cannot make the folder '" << place.first.toStdString() << "': " << cause.toStdString();
+                return start;
+            }
             provider->registerPath(name, place.first, {place.second});
         }
     }
@@ -110,6 +113,19 @@ UserContentStart prepareUserContent(IObjectRegistry& registry, const std::option
     return start;
 }
 
+namespace {
+
+// What the group serializer says of its last failed write, or at least which file was not written.
+std::string writeProblem(IObjectRegistry& registry, const QString& file)
+{
+    const auto serializer =
+        registry.getObjectIfAvailable<content::IContentGroupSourceSerializer>(content::IContentGroupSourceSerializer::ID);
+    const QString problem = serializer ? serializer->lastWriteProblem() : QString();
+    return problem.isEmpty() ? "Cannot write '" + file.toStdString() + "'" : problem.toStdString();
+}
+
+} // namespace
+
 int runUserContentJob(IObjectRegistry& registry, const UserContentStart& start, std::ostream& out, std::ostream& err)
 {
     if (!start.usable)
@@ -122,10 +138,21 @@ int runUserContentJob(IObjectRegistry& registry, const UserContentStart& start, 
     }
     out << "User content in " << start.root.toStdString() << ": " << persistent->source()->contents().size()
         << " contents\n";
-    for (const auto& [name, was] : start.existed)
-        if (!was && QFileInfo::exists(start.root + '/' + name))
+    // A group file the start should have written and did not is the job's failure.
+    std::string unwritten;
+    for (const auto& [name, was] : start.existed) {
+        if (was)
+            continue;
+        if (QFileInfo::exists(start.root + '/' + name))
             out << "Wrote " << name.toStdString() << '\n';
+        else if (unwritten.empty())
+            unwritten = writeProblem(registry, start.root + '/' + name);
+    }
     printUserContent(*manager, out);
+    if (!unwritten.empty()) {
+        printMessageLine(err, unwritten);
+        return 1;
+    }
     return 0;
 }
 

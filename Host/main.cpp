@@ -13,6 +13,7 @@
 #include <Core/OffscreenPlatform.h>
 #include <Core/ScreenSize.h>
 #include <Core/MessageLine.h>
+#include <Core/StandardOutput.h>
 #include <Host/DocumentMigration.h>
 #include <Host/CommandLine.h>
 #include <Host/ContentSearchJob.h>
@@ -27,6 +28,7 @@
 #include <Host/MarketplaceJob.h>
 #include <Host/MigrationJob.h>
 #include <Host/NetworkApplication.h>
+#include <Host/OutputFile.h>
 #include <Host/PackageJob.h>
 #include <Host/PrinteryJob.h>
 #include <Host/ObjectFactoryConnection.h>
@@ -167,9 +169,9 @@ void initPaths(JXV::IObjectRegistry& registry, const std::optional<QString>& own
     const JXV::Hostwork::JxvPathInitializer paths(factory, userData, userData + "/PremiumTemplates",
                                                   userData + "/PreInstalledAdvancedToolTips",
                                                   userData + "/PreInstalledAssetPackages", {}, {}, {}, ownPictures);
+    // The folders are made by the first write into them: a job that writes nothing there runs with a
+    // home folder it cannot write.
     paths.initPathProvider(provider);
-    paths.ensureAllMandatoryPathsExist();
-    paths.ensureAllUserPathsExist();
 }
 
 // Lists the entries of a package archive or, with container, of a current document container through
@@ -251,7 +253,7 @@ int runOpenJob(const std::shared_ptr<JXV::IObjectRegistry>& registry, const QStr
     }
     if (output)
         return JXV::Host::rewriteDocument(registry, file, *output, std::cout, std::cerr) ? 0 : 1;
-    JXV::Host::describeDocument(registry, file, std::cout);
+    JXV::Host::describeDocument(registry, file, std::cout, std::cerr);
     return 0;
 }
 
@@ -386,6 +388,26 @@ bool isWebAddress(const QUrl& url)
            !url.host().isEmpty();
 }
 
+// An output that names one of the job's input files; -open of a worksheet may save it over itself.
+std::optional<std::string> outputOverInput(const JXV::Host::CommandLine& commandLine)
+{
+    using Files = std::vector<std::pair<std::string, QString>>;
+    const auto given = [&commandLine](std::initializer_list<const char*> options) {
+        Files files;
+        for (const char* option : options)
+            if (const auto file = commandLine.value(option))
+                files.emplace_back(option, QString::fromStdString(*file));
+        return files;
+    };
+    const Files inputs = given({"-open", "-rtf", "-config", "-serve", "-kinetra-export", "-kinetra-simulate"});
+    Files savedOver = inputs;
+    if (const auto open = commandLine.value("-open"); open && !JXV::Host::isRtfFile(QString::fromStdString(*open)))
+        savedOver.erase(savedOver.begin());
+    if (auto problem = JXV::Host::outputOverInputProblem(inputs, given({"-screenshot", "-render"})))
+        return problem;
+    return JXV::Host::outputOverInputProblem(savedOver, given({"-output"}));
+}
+
 // What is wrong with the values the host can check before the libraries load.
 std::optional<std::string> valueProblem(const JXV::Host::CommandLine& commandLine)
 {
@@ -416,7 +438,7 @@ std::optional<std::string> valueProblem(const JXV::Host::CommandLine& commandLin
     const auto output = value("-output");
     if (output && !value("-rtf") && QFileInfo(QString::fromStdString(*output)).suffix().toLower() != QLatin1String("json"))
         return "The option -output saves a worksheet as JSON: it needs a .json file, not '" + *output + "'";
-    return std::nullopt;
+    return outputOverInput(commandLine);
 }
 
 // The jobs once the command line holds together: the ones that need none of the libraries first.
@@ -515,7 +537,7 @@ int runHost(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::Com
 
 } // namespace
 
-int main(int argc, char** argv)
+static int runMain(int argc, char** argv)
 {
     // The one reading of the command line: the checks and the jobs take their values from it.
     auto parsed = JXV::Host::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
@@ -562,4 +584,16 @@ int main(int argc, char** argv)
         JXV::MessageLine(std::cerr) << e.what();
         return 2;
     }
+}
+
+// Standard output is where the results go: a failed write there fails the run.
+int main(int argc, char** argv)
+{
+    JXV::guardStandardStreams();
+    const int result = runMain(argc, argv);
+    if (const QString problem = JXV::standardOutputProblem(); !problem.isEmpty()) {
+        JXV::MessageLine(std::cerr) << "Cannot write the results to standard output: " << problem.toStdString();
+        return result == 0 ? 1 : result;
+    }
+    return result;
 }

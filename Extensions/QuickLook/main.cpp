@@ -4,11 +4,13 @@
 //   jxv-quicklook thumbnail FILE --max 256x256 -o out.png
 //   jxv-quicklook preview FILE [--size 800x600] -o out.png
 //
-// Exit code 0 on success, 1 when the file gives no picture (one line naming the file and saying why),
-// 2 for a wrong command line.
+// Exit code 0 on success, 1 when the file gives no picture or the picture cannot be written (one line
+// naming the file and saying why), 2 for a wrong command line or an output that is the input.
 
 #include <Glancer/PreviewLogic.h>
 #include <Iconette/ThumbnailLogic.h>
+
+#include <Core/FileSystem/FileWriting.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -123,10 +125,11 @@ int failed(const QString& file, const JxvShared::DocumentError& error)
     return 1;
 }
 
+// Encoded in memory and written whole, or not at all with the cause.
 int save(const QImage& image, const QString& output)
 {
-    if (!image.save(output, "PNG")) {
-        std::cerr << "Cannot write " << output.toStdString() << '\n';
+    if (const auto written = JXV::FileSystem::writeImage(output, image, "PNG"); !written) {
+        std::cerr << written.message().toStdString() << '\n';
         return 1;
     }
     return 0;
@@ -199,6 +202,11 @@ int main(int argc, char* argv[])
     if (!arguments) {
         std::cerr << "Usage: jxv-quicklook thumbnail FILE --max WxH -o OUT.png\n"
                      "       jxv-quicklook preview FILE [--size WxH] -o OUT.png\n";
+        return 2;
+    }
+    if (JXV::FileSystem::isSameFile(arguments->file, arguments->output)) {
+        std::cerr << "The output '" << arguments->output.toStdString() << "' is the input '"
+                  << arguments->file.toStdString() << "': an input is never overwritten, name another file\n";
         return 2;
     }
     return arguments->mode == QLatin1String("thumbnail") ? thumbnail(*arguments) : preview(*arguments);

@@ -173,6 +173,8 @@ TEST(HostCommandLineRules, OneProblemIsOneLine)
         // A closed loopback port: the request fails at once, and the line does not say that no server was given.
         {{"-content-server", "http://127.0.0.1:9/api.php"}, {}, 1, "'http://127.0.0.1:9/api.php' sent no package list",
          false},
+        // The downloaded worksheet comes without the copy of its picture: reported, the rest stands.
+        {{"-marketplace", "1002"}, {}, 0, ": 1 content found neither in place nor as a copy beside the file (", true},
     });
 }
 
@@ -297,7 +299,6 @@ TEST(HostCommandLineRules, TextFromAFileStaysOneLine)
 TEST(HostCommandLineRules, WhatWorksIsSilentAndWhatItWritesItReads)
 {
     runRows({
-        {{"-marketplace", "1001"}, {}, 0, "", true},
         {{"-show", "splash", "-screenshot", "@a.png"}, {}, 0, "", true},
         {{"-output", "@sample.jxvdoc"}, {}, 2, "-output saves a worksheet as JSON: it needs a .json file", false},
         {{"-open", "@a.rtf", "-output", "@sample.jxap"}, {{"a.rtf", "{\\rtf1 a\\par}"}}, 2, "needs a .json file",
@@ -333,7 +334,6 @@ TEST(HostCommandLineRules, GoodRunsWithoutARuntimeFolderLeaveStandardErrorEmpty)
         {"-exercise", "WordSearch", "-words", "cat,dog", "-seed", "3"},
         {"-terms", "Addition", "-count", "3"},
         {"-tld", "example.com"},
-        {"-marketplace", "1002"},
         {"-show", "MainWindow", "-screenshot", folder.filePath("window.png")},
         {"-show", "start-screen", "-screenshot", folder.filePath("start.png"), "-screen", "1280x800"},
         {"-user-content", folder.filePath("mine")},

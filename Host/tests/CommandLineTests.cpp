@@ -239,7 +239,9 @@ TEST(HostProgram, TablePreviewsAreWrittenAtFullSizeAndAHundredPixelsHigh)
     blocker.close();
     const HostRun failed = runHost({"-table-previews", folder.filePath("file/previews")});
     EXPECT_EQ(failed.status, 1);
-    EXPECT_NE(failed.err.find("could not be made"), std::string::npos) << failed.err;
+    EXPECT_EQ(failed.err.substr(failed.err.find(": cannot make")),
+              ": cannot make the folder '" + folder.filePath("file/previews").toStdString() + "': Not a directory\n")
+        << failed.err;
 }
 
 TEST(HostProgram, AnErrorIsPrintedOnce)
@@ -502,9 +504,13 @@ TEST(HostProgram, RenderPaintsTheFirstPageTablesIntoAPicture)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_FALSE(QImage(opened).isNull());
 
-    const HostRun unwritable = runHost({"-render", folder.filePath("missing/folder/frames.png")});
+    // Missing folders are made, as for every output; a file in their way fails the job.
+    EXPECT_EQ(runHost({"-render", folder.filePath("missing/folder/frames.png")}).status, 0);
+    EXPECT_FALSE(QImage(folder.filePath("missing/folder/frames.png")).isNull());
+    const HostRun unwritable = runHost({"-render", folder.filePath("opened.png/frames.png")});
     EXPECT_EQ(unwritable.status, 1);
-    EXPECT_NE(unwritable.err.find("could not be written"), std::string::npos) << unwritable.err;
+    EXPECT_EQ(unwritable.err, "Cannot write '" + folder.filePath("opened.png/frames.png").toStdString() +
+                                  "': cannot make the folder '" + opened.toStdString() + "': Not a directory\n");
 }
 
 // Without words of its own the word search takes a built-in topic list and hides its words.

@@ -159,9 +159,12 @@ TEST(HostTool, ContentCopiesThatCannotBeWrittenFailTheSave)
     const QString output = QDir(blocked).filePath("copy.json");
     const HostRun run = runHost({"-open", document, "-output", output});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("could not all be written to '" + QDir(blocked).filePath("FALLBACK_CONTENT").toStdString()),
+    EXPECT_NE(run.err.find(" was saved, but not all its content copies: Cannot write '"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("cannot make the folder '" + QDir(blocked).filePath("FALLBACK_CONTENT").toStdString() +
+                           "': Not a directory\n"),
               std::string::npos)
         << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_NE(run.out.find("Saved the document to " + output.toStdString()), std::string::npos) << run.out;
     EXPECT_EQ(describedCopies(blocked), 0);
 }

@@ -22,6 +22,8 @@ public:
 
 private:
     void writeTarget();
+    // Fails as fail does unless written is size.
+    void checkWritten(qint64 size, qint64 written);
     [[noreturn]] void fail(const QString& message);
 
     QString m_strTargetPath;

@@ -13,6 +13,7 @@
 #include <QDataStream>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -53,6 +54,13 @@ public:
     virtual bool storeCachedContent(const std::shared_ptr<const FileSystem::IPath>& folder, bool fitImages) = 0;
     virtual void restoreDocumentContent(const std::shared_ptr<const FileSystem::IPath>& folder) = 0;
     virtual void restoreDocumentContent(const QString& folder) = 0;
+    // Why the last storeCachedContent into a folder did not write everything: one line naming the
+    // first file that could not be written and the cause; empty after a store that wrote everything.
+    virtual QString storeProblem() const = 0;
+    // The contents items asked for since the last restoreDocumentContent or clearCachedContent that
+    // could be found neither as themselves nor as a copy (by fallback file name, else by path): the
+    // items show them missing. The caller reports them; the library only logs them.
+    virtual QStringList missingContents() const = 0;
     // Writes the recorded contents and their Base64 data under "Content".
     virtual void storeCachedContent(QJsonObject& target) = 0;
     virtual void restoreCachedContent(const QJsonObject& source) = 0;

@@ -46,6 +46,8 @@ public:
     bool storeCachedContent(const std::shared_ptr<const FileSystem::IPath>& folder, bool fitImages) override;
     void restoreDocumentContent(const std::shared_ptr<const FileSystem::IPath>& folder) override;
     void restoreDocumentContent(const QString& folder) override;
+    QString storeProblem() const override { return m_storeProblem; }
+    QStringList missingContents() const override { return m_missingContents; }
     void storeCachedContent(QJsonObject& target) override;
     void restoreCachedContent(const QJsonObject& source) override;
 
@@ -66,8 +68,10 @@ private:
         WriteFailed,
     };
 
-    CopyOutcome storeContentObject(const ContentPtr& content, const FileSystem::IPath& fallbackFolder,
-                                   bool fitImages) const;
+    CopyOutcome storeContentObject(const ContentPtr& content, const FileSystem::IPath& fallbackFolder, bool fitImages);
+    // Keeps the first failure of a store.
+    void noteStoreProblem(const QString& line);
+    void noteMissing(const QString& name) const;
     QByteArray storedBytes(const ContentPtr& content, bool fitImages) const;
     std::shared_ptr<const FileSystem::IPath> pathOf(const QString& text) const;
     // The wrapper's fallback file name, or the empty text when it could leave the folder.
@@ -87,6 +91,8 @@ private:
     content::ContentList m_restoredDescriptions;
     mutable std::map<QString, ContentPtr> m_fallbackCache;
     std::shared_ptr<QJsonObject> m_cachedData;
+    QString m_storeProblem;
+    mutable QStringList m_missingContents;
 };
 
 } // namespace JXV::worksheet::model

@@ -76,6 +76,7 @@ public:
     explicit ContentGroupSourceSerializer(std::weak_ptr<IContentRefFactory> refFactory);
 
     bool serialize(const IContentGroupSource& source, const std::shared_ptr<FileSystem::IPath>& file) const override;
+    QString lastWriteProblem() const override;
     std::shared_ptr<IContentGroupSource> deserialize(const std::shared_ptr<FileSystem::IPath>& file) const override;
 
     // The bytes of a group file, and a source from them; the file operations are these around
@@ -90,6 +91,7 @@ public:
 
 private:
     std::weak_ptr<IContentRefFactory> m_refFactory;
+    mutable QString m_lastWriteProblem;
 };
 
 } // namespace JXV::content

@@ -91,6 +91,9 @@ public:
 
     // Replaces the file whole (a reader never sees half of it); false when it could not be written.
     virtual bool serialize(const IContentGroupSource& source, const std::shared_ptr<FileSystem::IPath>& file) const = 0;
+    // Why the last serialize returned false: one line naming the file and the cause; empty after one
+    // that wrote.
+    virtual QString lastWriteProblem() const { return {}; }
     // A new source with the file's groups, or BaseException naming what is wrong: nothing is given
     // for a file that is only partly usable.
     virtual std::shared_ptr<IContentGroupSource> deserialize(const std::shared_ptr<FileSystem::IPath>& file) const = 0;

@@ -1,6 +1,7 @@
 #include <Agora/MarketplaceCatalogue.h>
 
 #include <Core/BaseException.h>
+#include <Core/FileSystem/FileWriting.h>
 #include <Serialization/Json.h>
 
 #include <QColor>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <climits>
 #include <limits>
@@ -241,11 +241,12 @@ void MarketplaceCatalogue::write(const QString& folder) const
     Json root = {{"groups", groupsJson(groups)}, {"documents", std::move(documentList)}};
     if (!warning.isEmpty())
         root["warning"] = warning.toStdString();
-    QDir().mkpath(folder);
-    QSaveFile file(QDir(folder).filePath(QString::fromLatin1(FILE_NAME)));
     const std::string text = root.dump(1);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 || !file.commit())
-        JXV_THROW(BaseException, "Marketplace catalogue could not be written to '" + folder.toStdString() + "'");
+    const auto written = FileSystem::writeFile(QDir(folder).filePath(QString::fromLatin1(FILE_NAME)),
+                                               QByteArray::fromStdString(text));
+    if (!written)
+        JXV_THROW(BaseException, "Marketplace catalogue could not be written to '" + folder.toStdString() + "': " +
+                                     written.cause().toStdString());
 }
 
 MarketplaceCatalogue sampleCatalogue(int groupCount, int documentCount)
@@ -300,8 +301,10 @@ MarketplaceCatalogue sampleCatalogue(int groupCount, int documentCount)
 void writeSampleCatalogue(const QString& folder, int groupCount, int documentCount)
 {
     sampleCatalogue(groupCount, documentCount).write(folder);
-    QDir(folder).mkpath(QStringLiteral("previews"));
-    QDir(folder).mkpath(QStringLiteral("pages"));
+    const auto writePicture = [&folder](const QImage& image, const QString& name) {
+        if (const auto written = FileSystem::writeImage(QDir(folder).filePath(name), image, "PNG"); !written)
+            JXV_THROW(BaseException, written.message().toStdString());
+    };
     // Portrait paper, landscape paper, tablet and board pictures.
     const QSize sizes[] = {{400, 566}, {566, 400}, {540, 278}, {540, 304}};
     const QColor colours[] = {QColor(250, 240, 210), QColor(210, 235, 250), QColor(220, 250, 215), QColor(245, 215, 240)};
@@ -313,9 +316,9 @@ void writeSampleCatalogue(const QString& folder, int groupCount, int documentCou
         for (int line = 1; line < 8; ++line)
             painter.drawLine(30, line * image.height() / 9, image.width() - 30, line * image.height() / 9);
         painter.end();
-        image.save(QDir(folder).filePath(QStringLiteral("previews/preview_%1.png").arg(index)), "PNG");
+        writePicture(image, QStringLiteral("previews/preview_%1.png").arg(index));
         if (index < 2)
-            image.save(QDir(folder).filePath(QStringLiteral("pages/page_%1.png").arg(index)), "PNG");
+            writePicture(image, QStringLiteral("pages/page_%1.png").arg(index));
     }
 }
 

@@ -1,9 +1,9 @@
 #include <Strata/QtMirrorFile.h>
 
-#include <QFile>
-#include <QSaveFile>
+#include <Core/FileSystem/FileWriting.h>
 
-#include <memory>
+#include <QFile>
+#include <QFileInfo>
 
 CQtMirrorFile::CQtMirrorFile() = default;
 
@@ -45,31 +45,39 @@ void CQtMirrorFile::abort()
 
 void CQtMirrorFile::writeTarget()
 {
-    // Appending keeps what the file holds, so it goes to the file itself; every other mode replaces
-    // the file atomically, so a failed write leaves the previous file whole.
-    const bool append = m_nOpenMode.testFlag(QIODevice::Append);
-    std::unique_ptr<QFileDevice> file;
-    if (append)
-        file = std::make_unique<QFile>(m_strTargetPath);
-    else
-        file = std::make_unique<QSaveFile>(m_strTargetPath);
-    if (!file->open(m_nOpenMode))
-        fail(QStringLiteral("CQtMirrorFile: Failed to open target file at ") + m_strTargetPath);
-
     const QByteArray& bytes = buffer();
-    const qint64 written = file->write(bytes);
-    if (written != bytes.size())
-        fail(QStringLiteral("CQtMirrorFile: Tried to write %1 bytes but only managed to write %2 bytes")
-                 .arg(bytes.size())
-                 .arg(written));
-
-    if (append) {
-        file->close();
+    // Appending keeps what the file holds, so it goes to the file itself.
+    if (m_nOpenMode.testFlag(QIODevice::Append)) {
+        QFile file(m_strTargetPath);
+        if (!file.open(m_nOpenMode))
+            fail(QStringLiteral("CQtMirrorFile: Failed to open target file at ") + m_strTargetPath);
+        checkWritten(bytes.size(), file.write(bytes));
+        if (!file.flush())
+            fail(QStringLiteral("CQtMirrorFile: Failed to write target file at %1: %2").arg(m_strTargetPath, file.errorString()));
         return;
     }
-    // The save file writes through a temporary file: data that did not reach the disk shows here.
-    if (!static_cast<QSaveFile*>(file.get())->commit())
-        fail(QStringLiteral("CQtMirrorFile: Failed to write target file at ") + m_strTargetPath);
+    // Every other mode replaces the file atomically, so a failed write leaves the previous file whole.
+    // The target's folder is not made: a target that cannot be opened keeps the bytes for a retry.
+    if (!QFileInfo(QFileInfo(m_strTargetPath).absolutePath()).isDir())
+        fail(QStringLiteral("CQtMirrorFile: Failed to open target file at ") + m_strTargetPath);
+    bool opened = false;
+    qint64 written = -1;
+    const auto result = JXV::FileSystem::writeFile(m_strTargetPath, [&](QIODevice& file) {
+        opened = true;
+        written = file.write(bytes);
+        return QString();
+    });
+    if (!opened)
+        fail(QStringLiteral("CQtMirrorFile: Failed to open target file at ") + m_strTargetPath);
+    checkWritten(bytes.size(), written);
+    if (!result)
+        fail(QStringLiteral("CQtMirrorFile: Failed to write target file at %1: %2").arg(m_strTargetPath, result.cause()));
+}
+
+void CQtMirrorFile::checkWritten(qint64 size, qint64 written)
+{
+    if (written != size)
+        fail(QStringLiteral("CQtMirrorFile: Tried to write %1 bytes but only managed to write %2 bytes").arg(size).arg(written));
 }
 
 void CQtMirrorFile::fail(const QString& message)

@@ -73,8 +73,9 @@ void LegacyContentSerializer::createFallbackContentIfNecessary(const std::shared
 
     const auto original = wrapper->originalContentRef();
     if (!candidate) {
+        const auto path = original ? original->path() : nullptr;
+        noteMissing(!name.isEmpty() ? name : path ? path->toString() : QString());
         if (original) {
-            const auto path = original->path();
             if (path && path->isOnline())
                 throwOnlineContentMissing(path);
             return;

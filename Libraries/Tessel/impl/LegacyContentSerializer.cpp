@@ -5,6 +5,8 @@
 
 #include <Content/ContentNames.h>
 
+#include <QJsonDocument>
+
 namespace JXV::worksheet::model {
 
 namespace {
@@ -81,6 +83,19 @@ void LegacyContentSerializer::clearCachedContent()
     m_fallbackCache.clear();
     m_documentFolder.reset();
     m_cachedData.reset();
+    m_missingContents.clear();
+}
+
+void LegacyContentSerializer::noteStoreProblem(const QString& line)
+{
+    if (m_storeProblem.isEmpty())
+        m_storeProblem = line;
+}
+
+void LegacyContentSerializer::noteMissing(const QString& name) const
+{
+    if (!name.isEmpty() && !m_missingContents.contains(name))
+        m_missingContents.append(name);
 }
 
 std::shared_ptr<const FileSystem::IPath> LegacyContentSerializer::pathOf(const QString& text) const
@@ -100,15 +115,20 @@ bool LegacyContentSerializer::storeCachedContent(const QString& folder, bool fit
 
 bool LegacyContentSerializer::storeCachedContent(const std::shared_ptr<const FileSystem::IPath>& folder, bool fitImages)
 {
+    m_storeProblem.clear();
     const auto serializer = m_serializer.lock();
     if (!folder || !serializer) {
         JXV_CONTENT_WARN(storeFunction, QStringLiteral("No folder or content-source serializer to store fallback-content"));
+        noteStoreProblem(QStringLiteral("No folder or content-source serializer to store the content copies"));
         return false;
     }
     bool written = true;
     const auto fallbackFolder = folder->child(QString::fromLatin1(FALLBACK_FOLDER));
+    // The copies' own writes say why their folder cannot be made, where there are copies to write.
+    QString folderProblem;
     if (!fallbackFolder->exists() && !fallbackFolder->createFolder()) {
         JXV_CONTENT_WARN(storeFunction, "Failed to create '" + fallbackFolder->toString() + "'");
+        folderProblem = "Cannot make the folder '" + fallbackFolder->toString() + "'";
         written = false;
     }
     // The descriptions list only the copies that are there to be found.
@@ -119,11 +139,23 @@ bool LegacyContentSerializer::storeCachedContent(const std::shared_ptr<const Fil
             stored.push_back(content);
         written = outcome != CopyOutcome::WriteFailed && written;
     }
-    return serializer->serialize(stored, folder->child(QString::fromLatin1(DESCRIPTIONS_FILE))) && written;
+    if (!folderProblem.isEmpty())
+        noteStoreProblem(folderProblem);
+    // The descriptions' file is written here rather than by the serializer, so that its failure keeps
+    // its cause.
+    QJsonObject descriptions;
+    serializer->serialize(stored, descriptions);
+    const auto described =
+        folder->child(QString::fromLatin1(DESCRIPTIONS_FILE))->writeChecked(QJsonDocument(descriptions).toJson(QJsonDocument::Indented));
+    if (!described) {
+        JXV_WARN("Failed to write content descriptions to '" + described.file().toStdString() + "'");
+        noteStoreProblem(described.message());
+    }
+    return described && written;
 }
 
 LegacyContentSerializer::CopyOutcome LegacyContentSerializer::storeContentObject(
-    const ContentPtr& content, const FileSystem::IPath& fallbackFolder, bool fitImages) const
+    const ContentPtr& content, const FileSystem::IPath& fallbackFolder, bool fitImages)
 {
     if (!content) {
         JXV_CONTENT_WARN(storeFunction, QStringLiteral("Failed to store undefined content"));
@@ -149,9 +181,11 @@ LegacyContentSerializer::CopyOutcome LegacyContentSerializer::storeContentObject
     const QByteArray output = storedBytes(content, fitImages);
     if (output.isEmpty())
         JXV_CONTENT_WARN(storeFunction, QStringLiteral("Storing empty fallback-content in document"));
-    if (target->write(output))
+    const auto written = target->writeChecked(output);
+    if (written)
         return CopyOutcome::InPlace;
     JXV_CONTENT_WARN(storeFunction, "Failed to write fallback-content '" + target->toString() + "'");
+    noteStoreProblem(written.message());
     return CopyOutcome::WriteFailed;
 }
 
@@ -197,6 +231,7 @@ void LegacyContentSerializer::restoreDocumentContent(const QString& folder)
 void LegacyContentSerializer::restoreDocumentContent(const std::shared_ptr<const FileSystem::IPath>& folder)
 {
     m_restoredDescriptions.clear();
+    m_missingContents.clear();
     m_documentFolder = folder;
     const auto serializer = m_serializer.lock();
     if (!folder || !serializer)

@@ -39,8 +39,8 @@ int longestNulRun(const QByteArray& bytes)
 bool writeJsonObjectToFile(const QJsonObject& object, FileSystem::IPath& file)
 {
     const QByteArray written = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    file.write(written);
-    if (!file.exists()) {
+    // A refused write leaves the old file, which is no sign of this write.
+    if (!file.write(written) || !file.exists()) {
         JXV_WARN(text(QStringLiteral("Unable to write file '%1'").arg(file.displayName())));
         return false;
     }

@@ -85,8 +85,9 @@ void SaverFrom_01_06::writeEntries(const std::shared_ptr<FileSystem::IPath>& con
 
 void SaverFrom_01_06::commit(const std::shared_ptr<FileSystem::IPath>& container)
 {
-    if (!container->commitWrites())
-        writeFailed(*container);
+    if (const auto written = container->commitWrites(); !written)
+        JXV_THROW_MIGRATION(QStringLiteral("Failed to write '%1': %2").arg(container->toString(), written.cause()).toStdString(),
+                            MigrationException::WriteFailed);
 }
 
 void SaverFrom_01_06::saveStructure(const std::shared_ptr<const JXV::Migration::IDataModel>& model,

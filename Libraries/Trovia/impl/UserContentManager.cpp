@@ -1004,7 +1004,7 @@ void UserContentManager::storeGroups(IContentGroupSource& source, GroupFile& fil
             return;
         }
         if (!serializer->serialize(source, file.file))
-            JXV_THROW(BaseException, "Could not write '" + file.file->toString().toStdString() + "'");
+            JXV_THROW(BaseException, serializer->lastWriteProblem().toStdString());
         file.writtenHash = fileHash(*file.file);
         changed = false;
     } catch (...) {

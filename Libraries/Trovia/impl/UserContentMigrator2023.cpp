@@ -13,6 +13,7 @@
 
 #include <Core/BaseException.h>
 #include <Core/FileSystem/ArchiveCacheProvider.h>
+#include <Core/FileSystem/FileWriting.h>
 #include <Core/FileSystem/PathFactory.h>
 #include <Core/FileSystem/PathProvider.h>
 #include <Core/FileUtils.h>
@@ -619,8 +620,8 @@ void UserContentMigrator2023::storeLegacyContentBackup()
 
         // Entry name and size of every packed file, checked once the archive is closed.
         std::map<QString, qint64> expected;
-        {
-            KZip zip(archive->absolutePath());
+        const auto packed = FileSystem::writeFile(archive->absolutePath(), [&](QIODevice& device) {
+            KZip zip(&device);
             if (!zip.open(QIODevice::WriteOnly))
                 JXV_THROW(BaseException, "Unable to write the backup archive");
             // Pictures and sounds are compressed already; storing keeps the backup as fast as a copy.
@@ -659,8 +660,11 @@ void UserContentMigrator2023::storeLegacyContentBackup()
             if (previewsDir->isFolder())
                 pack(previewsDir, QStringLiteral("Previews"), previewEntries);
             if (!zip.close())
-                JXV_THROW(BaseException, "Unable to complete the backup archive");
-        }
+                JXV_THROW(BaseException, "Unable to complete the backup archive: " + zip.errorString().toStdString());
+            return QString();
+        });
+        if (!packed)
+            JXV_THROW(BaseException, "Unable to complete the backup archive: " + packed.message().toStdString());
         {
             KZip check(archive->absolutePath());
             if (!check.open(QIODevice::ReadOnly))

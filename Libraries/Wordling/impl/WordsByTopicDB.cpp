@@ -194,8 +194,9 @@ bool WordsByTopicDB::saveToFile(std::shared_ptr<const FileSystem::IPath> file, D
     }
     if (!backUpIfDamaged(*file))
         return false;
-    if (!file->write(bytes)) {
-        JXV_WARN("CWordSearchPuzzleListManager::saveToFile: Failed to write " + text(file->toString()));
+    if (const auto written = file->writeChecked(bytes); !written) {
+        JXV_WARN("CWordSearchPuzzleListManager::saveToFile: Failed to write " + text(file->toString()) + ": " +
+                 text(written.cause()));
         return false;
     }
     return true;

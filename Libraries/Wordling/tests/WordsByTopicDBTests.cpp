@@ -265,7 +265,7 @@ TEST_F(WordsByTopicDBTest, FailedSaveIsReportedAndLeavesTheOldFileWhole)
     EXPECT_FALSE(saved);
     EXPECT_EQ(messages(log), std::vector<std::string>{"[saveToFile] CWordSearchPuzzleListManager::saveToFile: "
                                                       "Failed to write " +
-                                                      userFile->toString().toStdString()});
+                                                      userFile->toString().toStdString() + ": File too large"});
     EXPECT_EQ(data.read(kUserFileName), oldBytes);
     EXPECT_EQ(QDir(data.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{kUserFileName})
         << "no temporary file is left behind";

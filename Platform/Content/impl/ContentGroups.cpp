@@ -111,8 +111,16 @@ bool ContentGroupSourceSerializer::serialize(const IContentGroupSource& source,
                                              const std::shared_ptr<FileSystem::IPath>& file) const
 {
     // The path's write replaces the file by a rename, so a reader sees the old file or the new one.
-    return file && !file->isEmpty() && file->write(toBytes(source));
+    if (!file || file->isEmpty()) {
+        m_lastWriteProblem = QStringLiteral("No group file to write");
+        return false;
+    }
+    const auto written = file->writeChecked(toBytes(source));
+    m_lastWriteProblem = written.message();
+    return written.ok();
 }
+
+QString ContentGroupSourceSerializer::lastWriteProblem() const { return m_lastWriteProblem; }
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <Core/BaseException.h>
 #include <Core/Logger.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
 #include <algorithm>
@@ -285,9 +287,12 @@ bool ContentSourceManager::ensurePersistence()
         recordFailure(QStringLiteral("No description file to store the contents in"));
         return false;
     }
-    if (!m_serializer->serialize(m_source->contents(), file)) {
+    // Written here rather than by the serializer, so that a failure keeps its cause.
+    QJsonObject root;
+    m_serializer->serialize(m_source->contents(), root);
+    if (const auto written = file->writeChecked(QJsonDocument(root).toJson(QJsonDocument::Indented)); !written) {
         // Stays changed: the next change tries again.
-        recordFailure(QStringLiteral("Could not write '%1'").arg(file->toString()));
+        recordFailure(written.message());
         return false;
     }
     m_changed = false;

@@ -1,6 +1,8 @@
 // ArchiveCacheProvider, the archives the path layer reads in place, each opened once and kept while unchanged.
 #pragma once
 
+#include <Core/FileSystem/WriteResult.h>
+
 #include <Core/FileSystem/IArchiveCacheProvider.h>
 
 #include <QByteArray>
@@ -57,7 +59,7 @@ public:
     // Whether entries may be written into archives of that name: documents are, packages never.
     bool isWritableArchive(const QString& archivePath) const;
     void stageWrite(const QString& archivePath, const QString& entryName, std::shared_ptr<const QByteArray> bytes);
-    bool commitWrites(const QString& archivePath);
+    WriteResult commitWrites(const QString& archivePath);
     void discardWrites(const QString& archivePath);
     // How many times an archive file was written by commitWrites in this process.
     static std::int64_t commitCount();

@@ -1,6 +1,8 @@
 // IPath, a file-system location, possibly written with a named location ("$(UserData)/x"), and IWatch.
 #pragma once
 
+#include <Core/FileSystem/WriteResult.h>
+
 #include <QByteArray>
 #include <QDir>
 #include <QString>
@@ -75,6 +77,12 @@ public:
     // Replaces the file's content with data, making missing parent folders; false when nothing
     // was written.
     virtual bool write(const QByteArray& data) const = 0;
+    // Like write, naming why nothing was written: the file as it was, never a part of data.
+    virtual WriteResult writeChecked(const QByteArray& data) const
+    {
+        return write(data) ? WriteResult::written(toString())
+                           : WriteResult::failed(toString(), QStringLiteral("it cannot be written there"));
+    }
     // Whether the content is read by the path layer itself (an entry inside a container) rather
     // than from a file of its own that plain file access could open.
     virtual bool isReadDirectly() const { return false; }
@@ -87,9 +95,9 @@ public:
         const auto bytes = readAll();
         return bytes && target->write(*bytes);
     }
-    // Writes collected for a container this path names reach the disk together; false when they
-    // could not be written (they are dropped then). Nothing to do for the other kinds.
-    virtual bool commitWrites() const { return true; }
+    // Writes collected for a container this path names reach the disk together; a failure (the
+    // writes are dropped then) names its cause. Nothing to do for the other kinds.
+    virtual WriteResult commitWrites() const { return WriteResult::written(toString()); }
     // Drops the writes collected for the container this path names.
     virtual void discardWrites() const {}
     // A new path object of the same kind naming the same place; empty for kinds that cannot.

@@ -47,6 +47,7 @@ public:
     std::vector<std::shared_ptr<IPath>> files() const override;
     std::shared_ptr<QByteArray> readAll(std::int64_t maxSize = 0, const QString& mode = {}) const override;
     bool write(const QByteArray& data) const override;
+    WriteResult writeChecked(const QByteArray& data) const override;
     bool remove() const override;
     bool move(const std::shared_ptr<IPath>& target, bool replace) const override;
     bool copy(const std::shared_ptr<IPath>& target, bool overwrite) const override;
@@ -54,7 +55,7 @@ public:
     // Into an archive the files are copied one by one.
     bool copyFolderTo(const std::shared_ptr<IPath>& target, bool overwrite,
                       const std::function<void(std::int64_t, std::int64_t)>& progress = {}) const override;
-    bool commitWrites() const override;
+    WriteResult commitWrites() const override;
     void discardWrites() const override;
     // A copy that setPath may point elsewhere.
     std::shared_ptr<IPath> duplicate() const override;

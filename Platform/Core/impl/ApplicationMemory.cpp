@@ -1,14 +1,12 @@
 #include <Core/ApplicationMemory.h>
 
 #include <Core/BaseException.h>
+#include <Core/FileSystem/FileWriting.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -182,11 +180,10 @@ void FileApplicationMemory::changed(const QVariantMap& values)
 void FileApplicationMemory::save(const QVariantMap& values)
 {
     ++m_saveCount;
-    QDir().mkpath(QFileInfo(m_fileName).absolutePath());
-    QSaveFile file(m_fileName);
     const QByteArray data = QJsonDocument(QJsonObject::fromVariantMap(values)).toJson();
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        JXV_WARN("Could not save the application memory to '" + m_fileName.toStdString() + "'");
+    if (const auto written = FileSystem::writeFile(m_fileName, data); !written)
+        JXV_WARN("Could not save the application memory to '" + m_fileName.toStdString() + "': " +
+                 written.cause().toStdString());
 }
 
 } // namespace JXV

@@ -1,10 +1,10 @@
 #include <Core/BaseException.h>
 #include <Core/CaesarBinaryEncryption.h>
 #include <Core/FileEncrypter.h>
+#include <Core/FileSystem/FileWriting.h>
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <openssl/evp.h>
@@ -222,22 +222,28 @@ FileEncrypter::writeScrambled(const std::shared_ptr<const FileSystem::IPath>& so
     if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         JXV_THROW(BaseException, "Could not read '" + text(source->toString()) + "'");
     const qint64 plainSize = input.size();
-    QSaveFile output(target->toString());
-    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        JXV_THROW(BaseException, "Could not write '" + text(target->toString()) + "'");
-    // The header's hash is known only at the end: room for it first, filled in after the bytes.
-    output.write(QByteArray(headerSize, '\0'));
-    Sha256 hash;
-    const std::int64_t copied = streamPieces(input, output, plainSize, [&](char* piece, std::int64_t size, std::int64_t offset) {
-        hash.addData(piece, size);
-        m_encryption->encrypt(piece, size, offset);
-    }, m_chunkSize);
     QByteArray header = scrambleMark;
-    header.resize(16);
-    qToLittleEndian<quint64>(static_cast<quint64>(copied), header.data() + 8);
-    header += hash.result();
-    if (copied != plainSize || !output.seek(0) || output.write(header) != headerSize || !output.commit())
-        JXV_THROW(BaseException, "Could not write the scrambled copy '" + text(target->toString()) + "'");
+    // The header's hash is known only at the end: room for it first, filled in after the bytes.
+    const auto written = FileSystem::writeFile(target->toString(), [&](QIODevice& output) {
+        if (output.write(QByteArray(headerSize, '\0')) != headerSize)
+            return output.errorString();
+        Sha256 hash;
+        const std::int64_t copied = streamPieces(input, output, plainSize, [&](char* piece, std::int64_t size, std::int64_t offset) {
+            hash.addData(piece, size);
+            m_encryption->encrypt(piece, size, offset);
+        }, m_chunkSize);
+        if (copied != plainSize)
+            return QStringLiteral("'%1' could not be read whole").arg(source->toString());
+        header.resize(16);
+        qToLittleEndian<quint64>(static_cast<quint64>(copied), header.data() + 8);
+        header += hash.result();
+        if (!output.seek(0) || output.write(header) != headerSize)
+            return output.errorString();
+        return QString();
+    });
+    if (!written)
+        JXV_THROW(BaseException, "Could not write the scrambled copy '" + text(target->toString()) + "': " +
+                                     text(written.cause()));
     return {target, header};
 }
 
@@ -291,21 +297,27 @@ std::shared_ptr<FileSystem::IPath> FileEncrypter::copyDecrypted(const std::share
     auto target = targetPath(source, targetFolder, name, plainSuffixFor(source->suffix()), overwrite);
     if (target->matches(*source))
         JXV_THROW(BaseException, "A restored copy cannot replace its source '" + text(source->toString()) + "'");
-    QSaveFile output(target->toString());
-    if (!output.open(QIODevice::WriteOnly))
-        JXV_THROW(BaseException, "Could not write '" + text(target->toString()) + "'");
-    Sha256 hash;
-    const std::int64_t restored = streamPieces(input, output, payload, [&](char* piece, std::int64_t size, std::int64_t offset) {
-        m_encryption->decrypt(piece, size, offset);
-        hash.addData(piece, size);
-    }, m_chunkSize);
     // The target appears only when every byte is accounted for.
-    if (restored != payload || hash.result() != expectedHash) {
-        output.cancelWriting();
+    bool damaged = false;
+    const auto written = FileSystem::writeFile(target->toString(), [&](QIODevice& output) {
+        Sha256 hash;
+        const std::int64_t restored = streamPieces(input, output, payload, [&](char* piece, std::int64_t size, std::int64_t offset) {
+            m_encryption->decrypt(piece, size, offset);
+            hash.addData(piece, size);
+        }, m_chunkSize);
+        if (restored != payload) {
+            // The source ends before its recorded length, or the target refused a write.
+            damaged = input.atEnd();
+            return damaged ? QStringLiteral("it ends early") : output.errorString();
+        }
+        damaged = hash.result() != expectedHash;
+        return damaged ? QStringLiteral("its checksum does not match") : QString();
+    });
+    if (damaged)
         JXV_THROW(BaseException, "'" + text(source->toString()) + "' is damaged: its checksum does not match");
-    }
-    if (!output.commit())
-        JXV_THROW(BaseException, "Could not write the restored copy '" + text(target->toString()) + "'");
+    if (!written)
+        JXV_THROW(BaseException, "Could not write the restored copy '" + text(target->toString()) + "': " +
+                                     text(written.cause()));
     return target;
 }
 

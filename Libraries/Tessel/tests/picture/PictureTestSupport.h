@@ -42,6 +42,8 @@ public:
     void restoreDocumentContent(const QString&) override {}
     void storeCachedContent(QJsonObject&) override {}
     void restoreCachedContent(const QJsonObject&) override {}
+    QString storeProblem() const override { return {}; }
+    QStringList missingContents() const override { return {}; }
 
     mutable int decisions = 0;
     mutable std::shared_ptr<IContentWrapper> lastWrapper;

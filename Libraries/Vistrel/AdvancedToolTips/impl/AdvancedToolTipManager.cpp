@@ -521,9 +521,9 @@ void AdvancedToolTipManager::switchTooltipSourceBetweenRegularAndTemp(bool)
                 rewritePreviewPaths(root, *factory, [this](const QString& name) {
                     return m_userToolTipFolder->child(name)->toString();
                 });
-            if (!temporary->write(QJsonDocument(root).toJson(QJsonDocument::Indented)))
+            if (const auto written = temporary->writeChecked(QJsonDocument(root).toJson(QJsonDocument::Indented)); !written)
                 JXV_THROW(BaseException, "The advanced tooltip data file '" + temporary->toString().toStdString()
-                                             + "' could not be written");
+                                             + "' could not be written: " + written.cause().toStdString());
         }
     }
     // An empty object rather than no text: an empty file is not a data file the source can read.

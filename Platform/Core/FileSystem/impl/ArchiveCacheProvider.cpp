@@ -1,11 +1,13 @@
 #include <Core/FileSystem/ArchiveCacheProvider.h>
 
 #include <Core/BaseException.h>
+#include <Core/FileSystem/FileWriting.h>
 #include <Core/OpenTable.h>
 
 #include <KZip>
 #include <KZipFileEntry>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -525,14 +527,14 @@ void ArchiveCacheProvider::discardWrites(const QString& archivePath)
 
 std::int64_t ArchiveCacheProvider::commitCount() { return s_commits.load(); }
 
-bool ArchiveCacheProvider::commitWrites(const QString& archivePath)
+WriteResult ArchiveCacheProvider::commitWrites(const QString& archivePath)
 {
     std::map<QString, std::shared_ptr<const QByteArray>> staged;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const auto found = m_staged.find(archivePath);
         if (found == m_staged.end())
-            return true;
+            return WriteResult::written(archivePath);
         staged.swap(found->second);
         m_staged.erase(found);
     }
@@ -545,41 +547,34 @@ bool ArchiveCacheProvider::commitWrites(const QString& archivePath)
                 continue;
             const auto bytes = read(archivePath, name, 0);
             if (!bytes)
-                return false;
+                return WriteResult::failed(archivePath, QStringLiteral("its entry '%1' cannot be read").arg(name));
             entries[name] = bytes;
         }
     }
     entries.merge(staged);
 
-    const QString partPath = archivePath + QStringLiteral(".part");
-    QDir().mkpath(QFileInfo(archivePath).absolutePath());
-    bool written = false;
+    // The archive is made in memory, where its entries already are, and written as one file.
+    QByteArray archive;
     {
-        KZip zip(partPath);
-        if (zip.open(QIODevice::WriteOnly)) {
-            written = true;
-            QSet<QString> folders;
-            for (const auto& [name, bytes] : entries) {
-                for (const QString& folder : parentFolders(name))
-                    if (!folders.contains(folder)) {
-                        folders.insert(folder);
-                        written = written && zip.writeDir(folder);
-                    }
-                written = written && zip.writeFile(name, *bytes);
-            }
-            written = zip.close() && written;
+        QBuffer buffer(&archive);
+        KZip zip(&buffer);
+        bool made = zip.open(QIODevice::WriteOnly);
+        QSet<QString> folders;
+        for (const auto& [name, bytes] : entries) {
+            for (const QString& folder : parentFolders(name))
+                if (!folders.contains(folder)) {
+                    folders.insert(folder);
+                    made = made && zip.writeDir(folder);
+                }
+            made = made && zip.writeFile(name, *bytes);
         }
+        if (!(zip.close() && made))
+            return WriteResult::failed(archivePath, QStringLiteral("the archive cannot be made: ") + zip.errorString());
     }
-    std::error_code error;
-    if (written)
-        std::filesystem::rename(QFile::encodeName(partPath).toStdString(), QFile::encodeName(archivePath).toStdString(),
-                                error);
-    if (!written || error) {
-        QFile::remove(partPath);
-        return false;
-    }
-    ++s_commits;
-    return true;
+    auto result = writeFile(archivePath, archive);
+    if (result)
+        ++s_commits;
+    return result;
 }
 
 } // namespace JXV::FileSystem

@@ -46,7 +46,7 @@ public:
     // Entries are copied file by file; neither end can be copied as a whole.
     bool copyFolderTo(const std::shared_ptr<IPath>& target, bool overwrite,
                       const std::function<void(std::int64_t, std::int64_t)>& progress = {}) const override;
-    bool commitWrites() const override { return m_archive->commitWrites(); }
+    WriteResult commitWrites() const override { return m_archive->commitWrites(); }
     void discardWrites() const override { m_archive->discardWrites(); }
     // The archive file's own path: the kind of path that can name a place anew.
     std::shared_ptr<IPath> duplicate() const override { return m_archive->duplicate(); }

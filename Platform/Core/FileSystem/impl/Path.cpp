@@ -2,6 +2,7 @@
 
 #include <Core/BaseException.h>
 #include <Core/FileSystem/ArchiveCacheProvider.h>
+#include <Core/FileSystem/FileWriting.h>
 #include <Core/FileSystem/impl/ArchivePath.h>
 #include <Core/FileSystem/PathProvider.h>
 
@@ -9,7 +10,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <filesystem>
@@ -174,11 +174,13 @@ std::shared_ptr<QByteArray> Path::readAll(std::int64_t maxSize, const QString&) 
     return bytes;
 }
 
-bool Path::write(const QByteArray& data) const
+bool Path::write(const QByteArray& data) const { return writeChecked(data).ok(); }
+
+WriteResult Path::writeChecked(const QByteArray& data) const
 {
-    QDir().mkpath(QFileInfo(m_resolved).absolutePath());
-    QSaveFile file(m_resolved);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+    if (m_resolved.startsWith(QLatin1Char(':')))
+        return WriteResult::failed(m_resolved, QStringLiteral("the application's resources are read-only"));
+    return writeFile(m_resolved, data);
 }
 
 bool Path::remove() const
@@ -229,10 +231,10 @@ bool Path::move(const std::shared_ptr<IPath>& target, bool replace) const
     std::filesystem::create_directories(to.parent_path(), error);
     std::filesystem::rename(from, to, error);
     if (error == std::errc::cross_device_link && std::filesystem::is_regular_file(from)) {
+        if (!copyFile(m_resolved, QDir::cleanPath(target->toString())))
+            return false;
         error.clear();
-        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
-        if (!error)
-            std::filesystem::remove(from, error);
+        std::filesystem::remove(from, error);
     }
     return !error;
 }
@@ -254,6 +256,9 @@ bool Path::copy(const std::shared_ptr<IPath>& target, bool overwrite) const
         return false;
     if (std::filesystem::exists(std::filesystem::symlink_status(to, error)) && !overwrite)
         return false;
+    // A file's copy replaces the target only once it is whole.
+    if (std::filesystem::is_regular_file(status))
+        return copyFile(m_resolved, QDir::cleanPath(target->toString())).ok();
     std::filesystem::create_directories(to.parent_path(), error);
     error.clear();
     auto options = std::filesystem::copy_options::copy_symlinks;
@@ -292,7 +297,10 @@ bool Path::copyFolderTo(const std::shared_ptr<IPath>& target, bool overwrite,
     return IPath::copyFolderTo(target, overwrite, progress);
 }
 
-bool Path::commitWrites() const { return !isArchive() || m_archives->commitWrites(m_resolved); }
+WriteResult Path::commitWrites() const
+{
+    return isArchive() ? m_archives->commitWrites(m_resolved) : WriteResult::written(m_resolved);
+}
 
 void Path::discardWrites() const { m_archives->discardWrites(m_resolved); }
 
