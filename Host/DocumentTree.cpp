@@ -1,6 +1,7 @@
 #include <Host/DocumentTree.h>
 
 #include <Core/BaseException.h>
+#include <Core/FileSystem/FileWriting.h>
 #include <Plinth/INode.h>
 #include <Plinth/AbstractNodeFactory.h>
 #include <Plinth/INodeFactory.h>
@@ -13,9 +14,7 @@
 #include <Serialization/SerializationObjectManager.h>
 #include <Tessel/table/ITableXItem.h>
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QIODevice>
 
 #include <algorithm>
 #include <any>
@@ -564,12 +563,13 @@ void DocumentTree::save(const std::shared_ptr<INode>& root, const QString& fileN
                                      " bytes, more than the limit of " + std::to_string(limits.maxBytes) +
                                      " bytes that can be read back; '" + fileName.toStdString() +
                                      "' was left unchanged");
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
     // Written to a temporary file beside the target and renamed over it only when complete.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !file.commit())
-        JXV_THROW(BaseException, "The document could not be saved to '" + fileName.toStdString() + "'");
+    const auto written = FileSystem::writeFile(fileName, [&text](QIODevice& file) {
+        return file.write(text.data(), qint64(text.size())) == qint64(text.size()) ? QString() : file.errorString();
+    });
+    if (!written)
+        JXV_THROW(BaseException, "The document could not be saved to '" + fileName.toStdString() + "': " +
+                                     written.cause().toStdString());
 }
 
 std::shared_ptr<INode> DocumentTree::load(const QString& fileName,
