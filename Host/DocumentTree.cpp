@@ -14,7 +14,9 @@
 #include <Serialization/SerializationObjectManager.h>
 #include <Tessel/table/ITableXItem.h>
 
+#include <QFile>
 #include <QIODevice>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <any>
@@ -577,6 +579,17 @@ std::shared_ptr<INode> DocumentTree::load(const QString& fileName,
                                           const std::shared_ptr<worksheet::model::INodeFactory>& nodeFactory)
 {
     return read(serialization::readJsonFile(fileName), factoryManager, nodeFactory);
+}
+
+bool DocumentTree::isDocumentFile(const QString& fileName)
+{
+    // Written by this layout the format comes first; a hand-made file may put some keys before it.
+    constexpr qint64 headLength = 4096;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    static const QRegularExpression named(QStringLiteral("\"format\"\\s*:\\s*\"%1\"").arg(QLatin1String(FORMAT)));
+    return named.match(QString::fromUtf8(file.read(headLength))).hasMatch();
 }
 
 bool DocumentTree::equal(const INode& a, const INode& b)

@@ -62,6 +62,10 @@ public:
          const std::shared_ptr<const serialization::ISerializationFactoryManager>& factoryManager,
          const std::shared_ptr<worksheet::model::INodeFactory>& nodeFactory);
 
+    // Whether the file opens as this layout does (its first bytes name FORMAT): a worksheet rather than
+    // another JSON file beside one, such as the content copies' descriptions. The file is not read whole.
+    static bool isDocumentFile(const QString& fileName);
+
     // Same nodes (by their own equality) in the same tree shape. Nodes that refer to other nodes
     // of their document are equal when they refer to the same places.
     static bool equal(const worksheet::model::INode& a, const worksheet::model::INode& b);

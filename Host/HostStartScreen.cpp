@@ -1,5 +1,7 @@
 #include <Host/HostStartScreen.h>
 
+#include <Host/DocumentTree.h>
+
 #include <Content/Contents.h>
 #include <Content/IZadozudevContent.h>
 #include <Content/PictureLimits.h>
@@ -76,6 +78,9 @@ std::shared_ptr<content::IContentSearchResult> recentWorksheetsIn(const QString&
     const QFileInfoList files =
         QDir(folder).entryInfoList({QStringLiteral("*.json"), QStringLiteral("*.jxvdoc")}, QDir::Files, QDir::Time);
     for (const QFileInfo& file : files) {
+        // The samples folder also holds the content copies' descriptions and other JSON files.
+        if (file.suffix() == QLatin1String("json") && !DocumentTree::isDocumentFile(file.absoluteFilePath()))
+            continue;
         const QString previewFile = file.absolutePath() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral(".png");
         contents.push_back(std::make_shared<RecentWorksheet>(
             file, QFileInfo::exists(previewFile) ? storedPreview(previewFile) : nullptr));

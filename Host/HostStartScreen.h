@@ -12,8 +12,9 @@
 
 namespace JXV::Host {
 
-// The worksheets in a folder as the start screen's recent list: the document files (".json",
-// ".jxvdoc"), newest first, each with the stored preview beside it ("<name>.png") when there is one.
+// The worksheets in a folder as the start screen's recent list: the document files (".jxvdoc", and
+// ".json" files in the host's document layout, not the other JSON files beside them), newest first,
+// each with the stored preview beside it ("<name>.png") when there is one.
 // The list is read once; it does not follow the folder.
 std::shared_ptr<content::IContentSearchResult> recentWorksheetsIn(const QString& folder);
 
