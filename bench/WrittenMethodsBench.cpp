@@ -1,6 +1,8 @@
 // Written calculations and partial written methods: the division stress case and the default
 // configuration per generate call, 1,000 partial exercises of 20 tasks beside the raw engine
-// outputs they took, and saving and loading 1,000 exercises of each kind beside raw JSON.
+// outputs they took, and saving and loading 1,000 exercises of each kind beside raw JSON. Calls are
+// timed with the thread's CPU time: beside other work a wall clock charges a call the time slices
+// the processor gave to others, and one of them alone is longer than a call's target.
 
 #include "BenchSupport.h"
 
@@ -15,7 +17,6 @@
 #include <Serialization/SerializationObjectManager.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -29,8 +30,6 @@ using exercise::PartialWrittenMethodExerciseConfig;
 using exercise::WrittenMethodsExerciseConfig;
 using serialization::Json;
 using serialization::JsonPointer;
-using Clock = std::chrono::steady_clock;
-
 std::minstd_rand& engine()
 {
     return generator::MathUtils::DefaultRandomEngineProvider::instance().engine();
@@ -65,19 +64,7 @@ PartialWrittenMethodExerciseConfig twentyPartials()
 }
 
 // Milliseconds per call of each seeded call, with the engine outputs all of them took.
-struct Calls
-{
-    std::vector<double> milliseconds;
-    long outputs = 0;
-
-    double slowest() const { return *std::max_element(milliseconds.begin(), milliseconds.end()); }
-    double median() const
-    {
-        std::vector<double> sorted = milliseconds;
-        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
-        return sorted[sorted.size() / 2];
-    }
-};
+using Calls = bench::CallTimes;
 
 Calls seededCalls(int count, const std::function<void()>& call)
 {
@@ -85,9 +72,9 @@ Calls seededCalls(int count, const std::function<void()>& call)
     for (int i = 0; i < count; ++i) {
         engine().seed(static_cast<std::uint32_t>(1000 + i));
         const std::minstd_rand before = engine();
-        const auto start = Clock::now();
+        const double start = bench::threadMilliseconds();
         call();
-        calls.milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        calls.milliseconds.push_back(bench::threadMilliseconds() - start);
         calls.outputs += bench::outputsTaken(before, engine());
     }
     return calls;
@@ -98,11 +85,11 @@ double rawEngineMilliseconds(long outputs)
 {
     std::minstd_rand raw(3);
     std::uint64_t sum = 0;
-    const auto start = Clock::now();
+    const double start = bench::threadMilliseconds();
     for (long i = 0; i < outputs; ++i)
         sum += raw();
     benchmark::DoNotOptimize(sum);
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return bench::threadMilliseconds() - start;
 }
 
 void reportGeneration()
@@ -118,9 +105,9 @@ void reportGeneration()
 
     const generator::PartialWrittenMethodDrillforge partial;
     const PartialWrittenMethodExerciseConfig config = twentyPartials();
-    const auto start = Clock::now();
+    const double start = bench::threadMilliseconds();
     const Calls partials = seededCalls(1000, [&] { benchmark::DoNotOptimize(partial.generate(config)); });
-    const double total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double total = bench::threadMilliseconds() - start;
     std::printf("1,000 partial written methods of 20 tasks: %.1f ms in all (median %.3f ms, slowest %.3f ms per "
                 "exercise); their %ld engine outputs take the raw engine %.3f ms\n",
                 total, partials.median(), partials.slowest(), partials.outputs, rawEngineMilliseconds(partials.outputs));
