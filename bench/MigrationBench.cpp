@@ -379,24 +379,27 @@ int main(int argc, char** argv)
                         kFolders, kFilesPerFolder, kCatalogueBytes / (1024 * 1024), kWideEntries, kDeepLevels);
         },
         [](const bench::RatioReporter& reporter) {
+            // The step's real time also waits for its marker file to reach the disk, which the listing
+            // does not write: the target is judged by the CPU time, as every ratio here.
             const double step = reporter.fastest("Step2021");
             const double raw = reporter.fastest("RawListAndSize");
             if (step > 0 && raw > 0)
-                std::printf("\n2021 step / QDir and QFileInfo listing = %.2fx fastest real time, %.2fx median CPU "
-                            "time (target within 3x)\n",
-                            step / raw, reporter.median("Step2021") / reporter.median("RawListAndSize"));
+                std::printf("\n2021 step / QDir and QFileInfo listing = %.2fx median CPU time (target within 3x), "
+                            "%.2fx fastest real time\n",
+                            reporter.median("Step2021") / reporter.median("RawListAndSize"), step / raw);
             const double load = reporter.fastest("LoadCatalogue");
             const double copy = reporter.fastest("PlainCopy");
             if (load > 0 && copy > 0)
-                std::printf("load with backup / plain file copy = %.2fx fastest real time, %.2fx median CPU time\n",
-                            load / copy, reporter.median("LoadCatalogue") / reporter.median("PlainCopy"));
+                std::printf("load with backup / plain file copy = %.2fx median CPU time, %.2fx fastest real time\n",
+                            reporter.median("LoadCatalogue") / reporter.median("PlainCopy"), load / copy);
             const double backup = reporter.fastest("Backup2023");
             const double copies = reporter.fastest("CopyEachFile");
             if (backup > 0 && copies > 0)
-                std::printf("2023 backup of %d files, %d MB / QFile::copy of each = %.2fx fastest real time, %.2fx "
-                            "median CPU time (target within 4x); peak memory growth %.1f MiB (target under 64 MiB)\n",
-                            kBackupFiles, kBackupFiles * (kBackupFileBytes / 1024) / 1024, backup / copies,
-                            reporter.median("Backup2023") / reporter.median("CopyEachFile"), g_peakGrowthKb / 1024.0);
+                std::printf("2023 backup of %d files, %d MB / QFile::copy of each = %.2fx median CPU time (target "
+                            "within 4x), %.2fx fastest real time; peak memory growth %.1f MiB (target under 64 MiB)\n",
+                            kBackupFiles, kBackupFiles * (kBackupFileBytes / 1024) / 1024,
+                            reporter.median("Backup2023") / reporter.median("CopyEachFile"), backup / copies,
+                            g_peakGrowthKb / 1024.0);
             const double adjust = reporter.fastest("AdjustFiles2023");
             if (adjust > 0)
                 std::printf("2023 hand-over of %d references: %.0f files per second\n", kReferences,
