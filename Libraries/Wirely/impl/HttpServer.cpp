@@ -9,6 +9,7 @@
 
 #include <dirent.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -237,6 +238,10 @@ ClosableServer::~ClosableServer() { closeBoundSocket(); }
 
 bool ClosableServer::process_and_close_socket(socket_t sock)
 {
+    // The library writes an answer's head and body apart: on a kept-alive connection Nagle's rule would
+    // hold the body until the client's delayed acknowledgement, some 40 ms for every small answer.
+    const int yes = 1;
+    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
     serve(sock, keep_alive_max_count_);
     return true;
 }
