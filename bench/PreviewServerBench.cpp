@@ -1,8 +1,9 @@
 // The companion preview's serving: one 20 MB endpoint (over a keep-alive connection) and 200 small
 // ones (one connection each) downloaded from the preview server beside a plain cpp-httplib server answering the same bytes (same
 // client, same run, real time on a pinned core); the
-// time from startPreview to a listening server, and closePreview while the web app keeps an idle
-// keep-alive connection open.
+// time from startPreview to a listening server, closePreview while the web app keeps an idle
+// keep-alive connection open, and a new client's request while 200 idle keep-alive connections stay
+// open beside the same request alone.
 
 #include "BenchSupport.h"
 
@@ -19,6 +20,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -35,6 +37,7 @@ using glimpso::GlimpsoServer;
 constexpr int kLargeSize = 20 << 20;
 constexpr int kSmallCount = 200;
 constexpr int kSmallSize = 8 << 10;
+constexpr int kIdleConnections = 200;
 
 const conveya::ZaptDataEndpoints& endpoints()
 {
@@ -121,6 +124,48 @@ BENCHMARK(BM_PreviewServerLarge)->Apply(bench::measureRealTime);
 BENCHMARK(BM_PlainServerLarge)->Apply(bench::measureRealTime);
 BENCHMARK(BM_PreviewServerSmall)->Apply(bench::measureRealTime);
 BENCHMARK(BM_PlainServerSmall)->Apply(bench::measureRealTime);
+
+// The slowest request of a new client over all the runs beside idle connections, in milliseconds.
+double g_slowestBesideIdle = 0;
+
+// A new client's request (a connection of its own, as a browser's next tab opens one) while idleCount
+// keep-alive connections of the web app, each after a request of its own, stay open and idle on both
+// hosts. The runs are short: the server closes an idle connection after its keep-alive time-out.
+void newClientRequests(benchmark::State& state, int idleCount, double* slowest)
+{
+    GlimpsoServer server(std::make_shared<network::HttpServer>(GlimpsoServer::s_serverName, GlimpsoServer::s_zaptHost),
+                         nullptr);
+    server.addDataEndpoints(endpoints());
+    server.start();
+    const int port = server.getPort().value_or(0);
+    const httplib::Headers headers = {{"Origin", GlimpsoServer::s_zaptHost}};
+    std::vector<std::unique_ptr<httplib::Client>> idle;
+    for (int index = 0; index < idleCount; ++index) {
+        idle.push_back(std::make_unique<httplib::Client>(index % 2 == 0 ? "127.0.0.1" : "::1", port));
+        idle.back()->set_keep_alive(true);
+        const auto result = idle.back()->Get("/content/0.png", headers);
+        if (!result || result->status != 200)
+            std::abort();
+    }
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        httplib::Client fresh("127.0.0.1", port);
+        const auto result = fresh.Get("/content/1.png", headers);
+        if (!result || result->status != 200)
+            std::abort();
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        if (slowest)
+            *slowest = std::max(*slowest, took.count());
+    }
+}
+
+void BM_NewClientBesideIdleConnections(benchmark::State& state)
+{
+    newClientRequests(state, kIdleConnections, &g_slowestBesideIdle);
+}
+void BM_NewClientAlone(benchmark::State& state) { newClientRequests(state, 0, nullptr); }
+BENCHMARK(BM_NewClientBesideIdleConnections)->Iterations(50)->Apply(bench::measureRealTime);
+BENCHMARK(BM_NewClientAlone)->Iterations(50)->Apply(bench::measureRealTime);
 
 // The preview manager's services, none of which does anything.
 class IdleTimer : public ITimer
@@ -250,5 +295,10 @@ int main(int argc, char** argv)
                         reporter.fastest("BM_StartPreviewToListening"));
             std::printf("closePreview with an idle keep-alive connection: %.2f ms, fastest run (target: under 100 ms)\n",
                         reporter.fastest("BM_ClosePreviewWithIdleKeepAlive"));
+            reporter.printRatios("A new client's request beside idle keep-alive connections, over the same alone",
+                                 {{"BM_NewClientBesideIdleConnections", "BM_NewClientAlone"}});
+            std::printf("A new client's request beside %d idle keep-alive connections: %.2f ms median, %.2f ms "
+                        "slowest of all runs (target: under 100 ms)\n",
+                        kIdleConnections, reporter.median("BM_NewClientBesideIdleConnections"), g_slowestBesideIdle);
         });
 }
