@@ -2,22 +2,25 @@
 
 #include "ArchiveFields.h"
 
-#include <Exercise/OperandArithmetic.h>
-
-#include <cstdint>
-#include <limits>
-#include <optional>
-#include <utility>
+#include <string>
 
 namespace JXV::drillforge::model::DataStructures {
 
 namespace {
 
-std::optional<int> fitting(std::int64_t value)
+// The operand changed as its current twin changes (both keep the same sign numbers).
+template <class Change>
+void takeFromCurrent(OperandValue& operand, Change&& change)
 {
-    if (!std::in_range<int>(value))
-        return std::nullopt;
-    return static_cast<int>(value);
+    exercise::DataStructures::OperandValue current = operand;
+    change(current);
+    operand.absoluteValue = current.absoluteValue;
+    operand.sign = static_cast<OperandSign>(current.sign);
+}
+
+exercise::DataStructures::SingleExerciseResult current(const SingleExerciseResult& task)
+{
+    return task;
 }
 
 bool readVisibility(CBinaryArchive& archive, exercise::ItemVisibility& visibility)
@@ -29,8 +32,6 @@ void writeVisibility(CBinaryArchive& archive, exercise::ItemVisibility visibilit
 {
     archive << static_cast<qint32>(visibility);
 }
-
-bool inRange(int value, int min, int max) { return value >= min && value <= max; }
 
 } // namespace
 
@@ -46,19 +47,7 @@ QString OperandValue::toString() const { return operandAsString() + QString::num
 
 QString OperandValue::operandAsString() const
 {
-    switch (sign) {
-    case OperandSign::Add:
-        return QStringLiteral("+");
-    case OperandSign::Subtract:
-        return QStringLiteral("-");
-    case OperandSign::Multiply:
-        return QStringLiteral("*");
-    case OperandSign::Divide:
-        return QStringLiteral(":");
-    case OperandSign::None:
-        break;
-    }
-    return QString();
+    return QString::fromStdString(exercise::DataStructures::OperandValue(*this).operandAsString());
 }
 
 bool OperandValue::operator==(const OperandValue& other) const
@@ -68,44 +57,22 @@ bool OperandValue::operator==(const OperandValue& other) const
 
 int OperandValue::applyOnValue(int value, int* remainder) const
 {
-    if (remainder)
-        *remainder = 0;
-    const auto applied = exercise::DataStructures::detail::applyOperand(
-        value, static_cast<exercise::OperandSign>(sign), absoluteValue);
-    if (!applied)
-        return value;
-    if (remainder)
-        *remainder = applied->remainder;
-    return applied->result;
+    return exercise::DataStructures::OperandValue(*this).applyOnValue(value, remainder);
 }
 
 bool OperandValue::canApplyOnValue(int value) const
 {
-    const auto applied = exercise::DataStructures::detail::applyOperand(
-        value, static_cast<exercise::OperandSign>(sign), absoluteValue);
-    return applied && applied->remainder == 0;
+    return exercise::DataStructures::OperandValue(*this).canApplyOnValue(value);
 }
 
 void OperandValue::invertSign()
 {
-    switch (sign) {
-    case OperandSign::Add:
-    case OperandSign::Subtract:
-    case OperandSign::Multiply:
-    case OperandSign::Divide:
-        sign = static_cast<OperandSign>(-static_cast<qint32>(sign));
-        break;
-    case OperandSign::None:
-        break;
-    }
+    takeFromCurrent(*this, [](exercise::DataStructures::OperandValue& current) { current.invertSign(); });
 }
 
 void OperandValue::setBySignedValue(int value)
 {
-    if (value == std::numeric_limits<int>::min())
-        return;
-    absoluteValue = value < 0 ? -value : value;
-    sign = value < 0 ? OperandSign::Subtract : OperandSign::Add;
+    takeFromCurrent(*this, [value](exercise::DataStructures::OperandValue& current) { current.setBySignedValue(value); });
 }
 
 void OperandValue::serialize(CBinaryArchive& archive)
@@ -289,103 +256,59 @@ void SingleExerciseResult::fromValueSet(const ValueResultSet& set)
         result.value = set.values[1];
 }
 
+// The task arithmetic is the current record's: a task converts to it and back without loss.
+
 SingleExerciseResult SingleExerciseResult::reversed() const
 {
-    SingleExerciseResult task = *this;
-    task.firstValue.value = result.value;
-    task.result.value = firstValue.value;
-    task.operand.value.invertSign();
-    return task;
+    return SingleExerciseResult(current(*this).reversed());
 }
 
 SingleExerciseResult SingleExerciseResult::swapped() const
 {
-    SingleExerciseResult task = *this;
-    const OperandSign sign = operand.value.sign;
-    if (sign == OperandSign::Add || sign == OperandSign::Multiply)
-        std::swap(task.firstValue.value, task.operand.value.absoluteValue);
-    else
-        std::swap(task.result.value, task.operand.value.absoluteValue);
-    return task;
+    return SingleExerciseResult(current(*this).swapped());
 }
-
-namespace {
-
-// The task shifted by the two deltas with its result computed anew; none when it cannot be formed.
-std::optional<SingleExerciseResult> shiftedTask(const SingleExerciseResult& task, int deltaFirst, int deltaOperand)
-{
-    const auto first = fitting(std::int64_t{task.firstValue.value} + deltaFirst);
-    const auto operand = fitting(std::int64_t{task.operand.value.absoluteValue} + deltaOperand);
-    if (!first || !operand)
-        return std::nullopt;
-    const auto applied = exercise::DataStructures::detail::applyOperand(
-        *first, static_cast<exercise::OperandSign>(task.operand.value.sign), *operand);
-    if (!applied)
-        return std::nullopt;
-    SingleExerciseResult shifted = task;
-    shifted.firstValue.value = *first;
-    shifted.operand.value.absoluteValue = *operand;
-    shifted.result.value = applied->result;
-    return shifted;
-}
-
-} // namespace
 
 SingleExerciseResult SingleExerciseResult::neighbor(int deltaFirst, int deltaOperand) const
 {
-    if (auto shifted = shiftedTask(*this, deltaFirst, deltaOperand))
-        return *shifted;
-    return invalidResult();
+    return SingleExerciseResult(current(*this).neighbor(deltaFirst, deltaOperand));
 }
 
 bool SingleExerciseResult::isNeighborTo(const SingleExerciseResult& other) const
 {
-    static constexpr std::pair<int, int> deltas[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    for (const auto& [deltaFirst, deltaOperand] : deltas) {
-        const auto neighbour = shiftedTask(other, deltaFirst, deltaOperand);
-        if (neighbour && equalsValues(*neighbour))
-            return true;
-    }
-    return false;
+    return current(*this).isNeighborTo(current(other));
 }
 
 bool SingleExerciseResult::equalsValues(const SingleExerciseResult& other) const
 {
-    return firstValue.value == other.firstValue.value && result.value == other.result.value &&
-           operand.value.absoluteValue == other.operand.value.absoluteValue;
+    return current(*this).equalsValues(current(other));
 }
 
 int SingleExerciseResult::stepSizeTo(const SingleExerciseResult& other) const
 {
-    const std::int64_t firstStep = std::int64_t{other.firstValue.value} - firstValue.value;
-    const std::int64_t operandStep = std::int64_t{other.operand.value.absoluteValue} - operand.value.absoluteValue;
-    if ((firstStep != 0) == (operandStep != 0))
-        return 0;
-    return fitting(firstStep != 0 ? firstStep : operandStep).value_or(0);
+    return current(*this).stepSizeTo(current(other));
 }
 
 bool SingleExerciseResult::operator==(const SingleExerciseResult& other) const
 {
-    return firstValue == other.firstValue && result == other.result &&
-           operand.value.absoluteValue == other.operand.value.absoluteValue &&
-           operand.value.sign == other.operand.value.sign && operand.visibility == other.operand.visibility &&
-           isInvalid == other.isInvalid && isHidden == other.isHidden;
+    return current(*this) == current(other);
 }
 
 bool SingleExerciseResult::allValuesInRange(int min, int max) const
 {
-    return allNumbersInRange(min, max) && inRange(operand.value.absoluteValue, min, max);
+    return current(*this).allValuesInRange(min, max);
 }
 
 bool SingleExerciseResult::allNumbersInRange(int min, int max) const
 {
-    return inRange(firstValue.value, min, max) && inRange(result.value, min, max);
+    return current(*this).allNumbersInRange(min, max);
 }
 
 QStringList SingleExerciseResult::resultValuesAsString() const
 {
-    return {QString::number(firstValue.value), operand.value.operandAsString(),
-            QString::number(operand.value.absoluteValue), QStringLiteral("="), QString::number(result.value)};
+    QStringList texts;
+    for (const std::string& text : current(*this).resultValuesAsString())
+        texts.append(QString::fromStdString(text));
+    return texts;
 }
 
 } // namespace JXV::drillforge::model::DataStructures

@@ -187,6 +187,11 @@ TEST(LegacyRecords, TaskTransformations)
     const SingleExerciseResult reversed = marked.reversed();
     EXPECT_EQ(reversed.firstValue.visibility, ItemVisibility::Never);
     EXPECT_TRUE(reversed.isHidden);
+    // A product by 0 has no inverse task (it would divide by 0); a sign outside the table is kept.
+    EXPECT_TRUE(task(3, OperandSign::Multiply, 0, 0).reversed().isInvalid);
+    const SingleExerciseResult unknownSign = task(8, static_cast<OperandSign>(7), 5, 3);
+    EXPECT_EQ(unknownSign.reversed().operand.value.sign, static_cast<OperandSign>(7));
+    EXPECT_EQ(text(unknownSign.swapped()), text(task(8, static_cast<OperandSign>(7), 3, 5)));
 
     EXPECT_EQ(text(task(7, OperandSign::Divide, 2, 3).neighbor(2, 1)), "9 : 3 = 3");
     EXPECT_EQ(text(task(7, OperandSign::None, 2, 3).neighbor(1, 1)), "8  3 = 8");
