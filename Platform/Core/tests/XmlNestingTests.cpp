@@ -40,10 +40,11 @@ TEST(XmlNesting, RefusesNestingPastTheLimitOnly)
     for (const auto& [name, xml, expected] : cases) {
         SCOPED_TRACE(name);
         for (const QString& problem : {xmlNestingProblem(xml, 8), xmlNestingProblem(QString::fromUtf8(xml), 8)}) {
-            if (expected.empty())
+            if (expected.empty()) {
                 EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
-            else
+            } else {
                 EXPECT_NE(problem.toStdString().find(expected), std::string::npos) << problem.toStdString();
+            }
         }
     }
     // The default limit leaves room for every file read here, and none for stack-deep nesting.
