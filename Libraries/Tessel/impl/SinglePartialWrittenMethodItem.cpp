@@ -20,56 +20,6 @@ const QString& SinglePartialWrittenMethodItem::type() const
     return ISinglePartialWrittenMethodItem::NODE_TYPE_ID;
 }
 
-exercise::ArithmeticOperation SinglePartialWrittenMethodItem::arithmeticOperation() const
-{
-    return m_arithmeticOperation;
-}
-
-void SinglePartialWrittenMethodItem::setArithmeticOperation(exercise::ArithmeticOperation operation)
-{
-    setAndNotify(m_arithmeticOperation, operation, changedSignal());
-}
-
-QSize SinglePartialWrittenMethodItem::cellSizeLP() const
-{
-    return QSize(m_cellSizeLP.width, m_cellSizeLP.height);
-}
-
-void SinglePartialWrittenMethodItem::setCellSizeLP(const QSize& size)
-{
-    setAndNotify(m_cellSizeLP, exercise::Size{size.width(), size.height()}, changedSignal());
-}
-
-bool SinglePartialWrittenMethodItem::placeLinesCentered() const
-{
-    return m_placeLinesCentered;
-}
-
-void SinglePartialWrittenMethodItem::setPlaceLinesCentered(bool centered)
-{
-    setAndNotify(m_placeLinesCentered, centered, changedSignal());
-}
-
-bool SinglePartialWrittenMethodItem::showPlaceValueBoard() const
-{
-    return m_showPlaceValueBoard;
-}
-
-void SinglePartialWrittenMethodItem::setShowPlaceValueBoard(bool show)
-{
-    setAndNotify(m_showPlaceValueBoard, show, changedSignal());
-}
-
-bool SinglePartialWrittenMethodItem::showAllArithmeticOperators() const
-{
-    return m_showAllArithmeticOperators;
-}
-
-void SinglePartialWrittenMethodItem::setShowAllArithmeticOperators(bool show)
-{
-    setAndNotify(m_showAllArithmeticOperators, show, changedSignal());
-}
-
 bool SinglePartialWrittenMethodItem::highlightSecondSummandBox() const
 {
     return m_highlightSecondSummandBox;

@@ -5,6 +5,7 @@
 #include <Tessel/ISinglePartialWrittenMethodItem.h>
 #include <Tessel/TesselExport.h>
 #include <Tessel/impl/FieldProperty.h>
+#include <Tessel/impl/WrittenItemSettings.h>
 
 #include <Plinth/Comparable.h>
 
@@ -14,7 +15,7 @@ namespace JXV::worksheet::model {
 
 // Writes no "$(type)". Equal to another such item when the nodes and every property, the base
 // item's included, are equal.
-class JXV_TESSEL_EXPORT SinglePartialWrittenMethodItem : public virtual ISinglePartialWrittenMethodItem,
+class JXV_TESSEL_EXPORT SinglePartialWrittenMethodItem : public WrittenTaskSettings<ISinglePartialWrittenMethodItem>,
                                                          public BaseItem,
                                                          public Comparable<SinglePartialWrittenMethodItem, INode>
 {
@@ -24,16 +25,6 @@ public:
 
     const QString& type() const override;
 
-    exercise::ArithmeticOperation arithmeticOperation() const override;
-    void setArithmeticOperation(exercise::ArithmeticOperation operation) override;
-    QSize cellSizeLP() const override;
-    void setCellSizeLP(const QSize& size) override;
-    bool placeLinesCentered() const override;
-    void setPlaceLinesCentered(bool centered) override;
-    bool showPlaceValueBoard() const override;
-    void setShowPlaceValueBoard(bool show) override;
-    bool showAllArithmeticOperators() const override;
-    void setShowAllArithmeticOperators(bool show) override;
     bool highlightSecondSummandBox() const override;
     void setHighlightSecondSummandBox(bool highlight) override;
     QColor highlightSecondSummandBoxColor() const override;
@@ -50,16 +41,11 @@ public:
 private:
     std::shared_ptr<INode> resultLine() const;
 
-    exercise::ArithmeticOperation m_arithmeticOperation = exercise::ArithmeticOperation::Addition;
     FieldProperty<exercise::ArithmeticOperation> m_arithmeticOperationProperty{this, "arithmeticOperation",
                                                                                m_arithmeticOperation};
-    exercise::Size m_cellSizeLP{500, 500};
     FieldProperty<exercise::Size> m_cellSizeLPProperty{this, "cellSizeLP", m_cellSizeLP};
-    bool m_placeLinesCentered = false;
     FieldProperty<bool> m_placeLinesCenteredProperty{this, "placeLinesCentered", m_placeLinesCentered};
-    bool m_showPlaceValueBoard = false;
     FieldProperty<bool> m_showPlaceValueBoardProperty{this, "showPlaceValueBoard", m_showPlaceValueBoard};
-    bool m_showAllArithmeticOperators = true;
     FieldProperty<bool> m_showAllArithmeticOperatorsProperty{this, "showAllArithmeticOperators",
                                                              m_showAllArithmeticOperators};
     bool m_highlightSecondSummandBox = false;

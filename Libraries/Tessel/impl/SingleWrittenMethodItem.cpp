@@ -32,46 +32,6 @@ void SingleWrittenMethodItem::setNumExerciseValues(int count)
     setAndNotify(m_numExerciseValues, count, changedSignal());
 }
 
-bool SingleWrittenMethodItem::placeLinesCentered() const
-{
-    return m_placeLinesCentered;
-}
-
-void SingleWrittenMethodItem::setPlaceLinesCentered(bool centered)
-{
-    setAndNotify(m_placeLinesCentered, centered, changedSignal());
-}
-
-bool SingleWrittenMethodItem::showPlaceValueBoard() const
-{
-    return m_showPlaceValueBoard;
-}
-
-void SingleWrittenMethodItem::setShowPlaceValueBoard(bool show)
-{
-    setAndNotify(m_showPlaceValueBoard, show, changedSignal());
-}
-
-bool SingleWrittenMethodItem::showAllArithmeticOperators() const
-{
-    return m_showAllArithmeticOperators;
-}
-
-void SingleWrittenMethodItem::setShowAllArithmeticOperators(bool show)
-{
-    setAndNotify(m_showAllArithmeticOperators, show, changedSignal());
-}
-
-exercise::ArithmeticOperation SingleWrittenMethodItem::arithmeticOperation() const
-{
-    return m_arithmeticOperation;
-}
-
-void SingleWrittenMethodItem::setArithmeticOperation(exercise::ArithmeticOperation operation)
-{
-    setAndNotify(m_arithmeticOperation, operation, changedSignal());
-}
-
 SubtractionMethod SingleWrittenMethodItem::subtractionMethod() const
 {
     return m_subtractionMethod;
@@ -80,16 +40,6 @@ SubtractionMethod SingleWrittenMethodItem::subtractionMethod() const
 void SingleWrittenMethodItem::setSubtractionMethod(SubtractionMethod method)
 {
     setAndNotify(m_subtractionMethod, method, changedSignal());
-}
-
-QSize SingleWrittenMethodItem::cellSizeLP() const
-{
-    return QSize(m_cellSizeLP.width, m_cellSizeLP.height);
-}
-
-void SingleWrittenMethodItem::setCellSizeLP(const QSize& size)
-{
-    setAndNotify(m_cellSizeLP, exercise::Size{size.width(), size.height()}, changedSignal());
 }
 
 QList<QString> SingleWrittenMethodItem::solutions() const

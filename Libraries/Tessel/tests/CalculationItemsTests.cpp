@@ -712,9 +712,9 @@ TEST_F(CalculationItemsTest, StoredColoursOutOfRangeAreKeptWrittenBackUnchangedA
             "SINGLEPARTIALWRITTENMETHOD_ITEM", "highlightSecondSummandBoxColor",
             &SinglePartialWrittenMethodItem::highlightSecondSummandBoxColor,
             &SinglePartialWrittenMethodItem::setHighlightSecondSummandBoxColor),
-        storedColour<WrittenMethodsItem>("WRITTENMETHODS_ITEM", "mathGridLineColor",
-                                         &WrittenMethodsItem::mathGridLineColor,
-                                         &WrittenMethodsItem::setMathGridLineColor),
+        storedColour<IWrittenMethodsItem>("WRITTENMETHODS_ITEM", "mathGridLineColor",
+                                          &IWrittenMethodsItem::mathGridLineColor,
+                                          &IWrittenMethodsItem::setMathGridLineColor),
     };
     for (const StoredColour& colour : colours) {
         for (const Json& stored : {Json::array({300, 0, 0, 255}), Json::array({0, -1, 0, 255}),

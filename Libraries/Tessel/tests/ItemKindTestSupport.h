@@ -38,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -64,12 +65,15 @@ SettingRow settingRow(std::string key, std::string via, std::function<V(const I&
             [=](const INode& node, int i) { return get(dynamic_cast<const I&>(node)) == values[i]; }};
 }
 
-template <class I, class V, class Arg>
-SettingRow settingRow(std::string key, V (I::*get)() const, void (I::*set)(Arg), std::array<V, 4> values)
+// I is the item the row casts to; without it, the class that declares the getter (the item itself
+// or a base that holds the setting).
+template <class I = void, class V, class Owner, class Arg>
+SettingRow settingRow(std::string key, V (Owner::*get)() const, void (Owner::*set)(Arg), std::array<V, 4> values)
 {
-    return settingRow<I, V>(
-        std::move(key), {}, [get](const I& item) { return (item.*get)(); },
-        [set](I& item, const V& value) { (item.*set)(value); }, values);
+    using Item = std::conditional_t<std::is_void_v<I>, Owner, I>;
+    return settingRow<Item, V>(
+        std::move(key), {}, [get](const Item& item) { return (item.*get)(); },
+        [set](Item& item, const V& value) { (item.*set)(value); }, values);
 }
 
 // The item's own font, changed through its getter and by handing it another record whose values are
