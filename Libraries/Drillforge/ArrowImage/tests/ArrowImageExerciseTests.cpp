@@ -1,4 +1,5 @@
 #include "ArrowTestSupport.h"
+#include "HostileDocuments.h"
 
 #include <Serialization/SerializationFactoryManager.h>
 
@@ -14,6 +15,8 @@ namespace {
 using generator::test::readGolden;
 using generator::test::readThroughFactory;
 using generator::test::thrownMessage;
+using generator::test::checkHostileDocuments;
+using generator::test::HostileDocument;
 using OperandCell = Element<OperandValue>;
 
 std::shared_ptr<OperandCell> operandCell(ArrowImageExercise& exercise, std::size_t position)
@@ -266,13 +269,7 @@ TEST(ArrowImageExerciseTests, HostileDocumentsFailCleanly)
     const Json good = readGolden("exercise-both-directions.json");
     const generator::ArrowImageDrillforge generator;
     ASSERT_TRUE(generator.validate(*readThroughFactory<ArrowImageExercise>(good)));
-    struct Case
-    {
-        const char* what;
-        std::function<void(Json&)> change;
-        const char* key; // the key the read error names, or "" when reading succeeds
-    };
-    const std::vector<Case> cases{
+    const std::vector<HostileDocument> cases{
         {"a text flag", [](Json& j) { j["conf"]["bothDirections"] = "yes"; }, "bothDirections"},
         {"a huge count", [](Json& j) { j["conf"]["numValues"] = 1e300; }, "numValues"},
         {"a text scheme", [](Json& j) { j["conf"]["visibilityScheme"] = "Mixed"; }, "visibilityScheme"},
@@ -292,32 +289,19 @@ TEST(ArrowImageExerciseTests, HostileDocumentsFailCleanly)
         {"no configuration", [](Json& j) { j.erase("conf"); }, ""},
         {"no cells", [](Json& j) { j["elements"] = nullptr; }, ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Json json = good;
-        c.change(json);
-        const ThreadCpuTimer cpu;
-        std::shared_ptr<ArrowImageExercise> read;
-        const std::string error = thrownMessage<BaseException>([&] { read = readThroughFactory<ArrowImageExercise>(json); });
-        if (*c.key) {
-            EXPECT_NE(error.find(std::string("'") + c.key + "'"), std::string::npos) << error;
-            continue;
-        }
-        ASSERT_EQ(error, "");
-        ASSERT_NE(read, nullptr);
-        EXPECT_FALSE(generator.validate(*read));
+    checkHostileDocuments<ArrowImageExercise>(good, cases, 100.0, [&](const HostileDocument&, ArrowImageExercise& read) {
+        EXPECT_FALSE(generator.validate(read));
         Config wanted;
         wanted.setNumberSpace(50);
-        const auto adjusted = generator.generateAdjustedExercise(wanted, *read);
+        const auto adjusted = generator.generateAdjustedExercise(wanted, read);
         if (adjusted) {
             EXPECT_TRUE(adjusted->getElementCount() == 0 || generator.validate(*adjusted));
         }
-        if (read->actualConfig()) {
-            const auto regenerated = generator.regenerate(*read->actualConfig(), *read);
+        if (read.actualConfig()) {
+            const auto regenerated = generator.regenerate(*read.actualConfig(), read);
             EXPECT_TRUE(regenerated->getElementCount() == 0 || generator.validate(*regenerated));
         }
-        EXPECT_LT(cpu.milliseconds(), 100.0);
-    }
+    });
     // Values are not examined: numbers the operands contradict still pass, as long as the shown parts
     // determine the hidden ones.
     Json contradicting = good;

@@ -1,4 +1,5 @@
 #include "DecompositionTestSupport.h"
+#include "HostileDocuments.h"
 
 #include <Drillforge/DrillforgeManager.h>
 #include <Drillforge/GraphBased/GraphBasedGeneratorComponent.h>
@@ -21,6 +22,7 @@ using generator::test::readGolden;
 using generator::test::readThroughFactory;
 using generator::test::SeededEngine;
 using generator::test::thrownMessage;
+using generator::test::checkHostileDocuments;
 using generator::GraphBasedGeneratorComponent;
 using generator::GraphDrawBudget;
 using Op = ArithmeticOperation;
@@ -424,41 +426,27 @@ TEST(DecompositionDrillforgeTests, HostileDocumentsFailCleanly)
         {"no configuration", [](Json& j) { j.erase("conf"); }, "", false},
         {"no cells", [](Json& j) { j["elements"] = nullptr; }, "", true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Json json = good;
-        c.change(json);
-        const ThreadCpuTimer cpu;
-        std::shared_ptr<DecompositionExercise> read;
-        const std::string error =
-            thrownMessage<BaseException>([&] { read = readThroughFactory<DecompositionExercise>(json); });
-        if (*c.key) {
-            EXPECT_NE(error.find(std::string("'") + c.key + "'"), std::string::npos) << error;
-            continue;
-        }
-        ASSERT_EQ(error, "");
-        ASSERT_NE(read, nullptr);
-        EXPECT_FALSE(generator.validate(*read));
-        if (read->actualConfig()) {
-            const auto regenerated = generator.regenerate(*read->actualConfig(), *read);
-            EXPECT_EQ(regenerated->getElementCount() != 0, c.regenerates);
+    checkHostileDocuments<DecompositionExercise>(good, cases, 800.0, [&](const Case& row, DecompositionExercise& read) {
+        EXPECT_FALSE(generator.validate(read));
+        if (read.actualConfig()) {
+            const auto regenerated = generator.regenerate(*read.actualConfig(), read);
+            EXPECT_EQ(regenerated->getElementCount() != 0, row.regenerates);
             if (regenerated->getElementCount() != 0 &&
                 static_cast<int>(regenerated->actualConfig()->visibilityScheme()) <= 8) {
                 EXPECT_TRUE(generator.validate(*regenerated)) << savedJson(*regenerated).dump();
             }
         } else {
-            EXPECT_EQ(thrownMessage<BaseException>([&] { read->clone(); }), "DecompositionExercise has no configuration");
+            EXPECT_EQ(thrownMessage<BaseException>([&] { read.clone(); }), "DecompositionExercise has no configuration");
         }
         // An equal or a scheme-only change keeps the document's cells as they are; anything else
         // works on a repaired copy.
         Config wanted;
         wanted.setVisibilityScheme(Scheme::OperandResult);
-        const auto adjusted = generator.generateAdjustedExercise(wanted, *read);
-        if (!read->actualConfig()) {
+        const auto adjusted = generator.generateAdjustedExercise(wanted, read);
+        if (!read.actualConfig()) {
             EXPECT_EQ(adjusted, nullptr);
         }
-        EXPECT_LT(cpu.milliseconds(), 800.0);
-    }
+    });
 
     // A cell of another kind is refused by its index.
     Json json = good;

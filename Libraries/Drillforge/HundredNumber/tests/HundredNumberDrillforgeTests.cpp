@@ -2,6 +2,7 @@
 // clamps and checks, adjusted generation and hostile stored boards.
 
 #include "HundredNumberTestSupport.h"
+#include "../../tests/HostileDocuments.h"
 
 #include <Drillforge/DrillforgeManager.h>
 
@@ -509,69 +510,64 @@ TEST(HundredNumberDrillforgeTest, TheManagerHandsOutOneSharedGenerator)
 
 TEST(HundredNumberDrillforgeTest, HostileStoredBoardsFailClearly)
 {
-    const std::string board = readGolden("board-5x3.json").dump();
-    const auto replaced = [&](const std::string& from, const std::string& to) {
-        std::string text = board;
-        const auto at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        return text.replace(at, from.size(), to);
+    const Json board = readGolden("board-5x3.json");
+    const auto config = [](const char* key, Json value) {
+        return [key, value](Json& j) { j["config"][key] = value; };
     };
-    const auto changed = [&](const std::function<void(Json&)>& change) {
-        Json json = parseJson(board);
-        change(json);
-        return json.dump();
+    const auto cell = [](std::size_t index, Json value) { return [index, value](Json& j) { j["elements"][index] = value; }; };
+    struct Case
+    {
+        const char* what;
+        std::function<void(Json&)> change;
+        const char* key;
+        bool valid;
     };
     // A stored board is judged as it stands: a value scheme outside the table restricts nothing,
     // and the counter is not part of what a board shows.
-    const std::pair<std::string, bool> cases[] = {
-        {replaced(R"("valueVisScheme":2)", R"("valueVisScheme":7)"), true},
-        {replaced(R"("valueVisScheme":2)", R"("valueVisScheme":5)"), false},
-        {replaced(R"("nextRowColCounter":2)", R"("nextRowColCounter":2147483648)"), true},
-        {replaced(R"("nextRowColCounter":2)", R"("nextRowColCounter":-2147483649)"), true},
-        {replaced(R"("gridWidth":5)", R"("gridWidth":0)"), false},
-        {replaced(R"("gridWidth":5)", R"("gridWidth":-3)"), false},
-        {replaced(R"("gridWidth":5)", R"("gridWidth":1000)"), false},
-        {replaced(R"("indexMapper":[0,1,-1,2)", R"("indexMapper":[0,1,-1,20)"), false},
-        {replaced(R"("indexMapper":[0,1,-1,2)", R"("indexMapper":[0,1,2)"), false},
-        {replaced(R"(,"config":{)", R"(,"conf":{)"), false},
-        {replaced(R"j({"$(type)":"Element_int","defaultValue":2})j", R"j({"$(type)":"Element_string","defaultValue":"2"})j"),
-         false},
+    const std::vector<Case> cases{
+        {"value scheme 7", config("valueVisScheme", 7), "", true},
+        {"value scheme 5", config("valueVisScheme", 5), "", false},
+        {"counter 2^31", config("nextRowColCounter", 2147483648LL), "", true},
+        {"counter below -2^31", config("nextRowColCounter", -2147483649LL), "", true},
+        {"width 0", config("gridWidth", 0), "", false},
+        {"width -3", config("gridWidth", -3), "", false},
+        {"width 1000", config("gridWidth", 1000), "", false},
+        {"an index past the cells", [](Json& j) { j["config"]["indexMapper"][3] = 20; }, "", false},
+        {"a short index list", [](Json& j) { j["config"]["indexMapper"].erase(std::size_t(2)); }, "", false},
+        {"the configuration under another key",
+         [](Json& j) {
+             j["conf"] = j["config"];
+             j.erase("config");
+         },
+         "", false},
+        {"a text cell", cell(1, Json{{"$(type)", "Element_string"}, {"defaultValue", "2"}}), "", false},
         // A cell without a value is unknown; a wrong value or a miscounted list is no board.
-        {replaced(R"j({"$(type)":"Element_int","defaultValue":2})j", R"j({"$(type)":"Element_int"})j"), false},
-        {changed([](Json& j) {
+        {"a cell without a value", cell(1, Json{{"$(type)", "Element_int"}}), "", false},
+        {"every cell empty",
+         [](Json& j) {
              for (auto& cell : j["elements"])
                  cell = Json{{"$(type)", "Element_int"}};
-         }),
-         false},
-        {replaced(R"("correctValue":4})", R"("correctValue":40})"), false},
-        {replaced(R"("correctValue":4})", R"("correctValue":3})"), false},
-        {changed([](Json& j) { j["elements"].erase(std::size_t(12)); }), false},
-        {changed([](Json& j) { j["elements"].push_back(j["elements"][0]); }), false},
+         },
+         "", false},
+        {"a wrong hidden number", cell(2, Json{{"$(type)", "Element_int"}, {"correctValue", 40}}), "", false},
+        {"a hidden number off by one", cell(2, Json{{"$(type)", "Element_int"}, {"correctValue", 3}}), "", false},
+        {"a cell short", [](Json& j) { j["elements"].erase(std::size_t(12)); }, "", false},
+        {"a cell too many", [](Json& j) { j["elements"].push_back(j["elements"][0]); }, "", false},
     };
-    const ThreadCpuTimer cpu;
-    for (const auto& [text, expected] : cases) {
-        SCOPED_TRACE(text);
-        std::shared_ptr<HundredNumberExercise> read;
-        try {
-            read = readThroughFactory<HundredNumberExercise>(parseJson(text));
-        } catch (const BaseException&) {
-            continue;
-        }
-        ASSERT_TRUE(read);
-        const bool valid = generator.validate(*read);
-        EXPECT_EQ(valid, expected);
-        if (!read->actualConfig())
-            continue;
-        const auto regenerated = generator.generate(*read->actualConfig());
+    checkHostileDocuments<HundredNumberExercise>(board, cases, 500.0, [&](const Case& row, HundredNumberExercise& read) {
+        const bool valid = generator.validate(read);
+        EXPECT_EQ(valid, row.valid);
+        if (!read.actualConfig())
+            return;
+        const auto regenerated = generator.generate(*read.actualConfig());
         if (regenerated->getElementCount() > 0) {
             EXPECT_TRUE(generator.validate(*regenerated));
         }
-        const auto adjusted = generator.generateAdjustedExercise(*read->actualConfig(), *read);
+        const auto adjusted = generator.generateAdjustedExercise(*read.actualConfig(), read);
         if (adjusted && adjusted->getElementCount() > 0 && valid) {
             EXPECT_TRUE(generator.validate(*adjusted));
         }
-    }
-    EXPECT_LT(cpu.milliseconds(), 500.0);
+    });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // square, turns and mirrors), hiding, the checks, adjusted generation and hostile stored squares.
 
 #include "MagicSquareTestSupport.h"
+#include "../../tests/HostileDocuments.h"
 
 #include <Core/BaseException.h>
 #include <Core/testing/CpuTime.h>
@@ -310,56 +311,49 @@ TEST(MagicSquareDrillforgeTest, AdjustedSquaresKeepWhatTheyCan)
 
 TEST(MagicSquareDrillforgeTest, HostileStoredSquaresFailClearly)
 {
-    const std::string square = readGolden("square-3x3.json").dump();
-    const auto replaced = [&](const std::string& from, const std::string& to) {
-        std::string text = square;
-        const auto at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        return text.replace(at, from.size(), to);
+    const Json square = readGolden("square-3x3.json");
+    const auto config = [](const char* key, Json value) {
+        return [key, value](Json& j) { j["config"][key] = value; };
     };
-    const auto changed = [&](const std::function<void(Json&)>& change) {
-        Json json = parseJson(square);
-        change(json);
-        return json.dump();
+    const auto firstShownCell = [](Json value) { return [value](Json& j) { j["elements"][1] = value; }; };
+    const std::vector<HostileDocument> cases{
+        {"edge length -50000", config("edgeLength", -50000)},
+        {"edge length 1", config("edgeLength", 1)},
+        {"edge length 4", config("edgeLength", 4)},
+        {"edge length 2^31 - 1", config("edgeLength", 2147483647)},
+        {"number space 14", config("numberSpace", 14)},
+        {"the configuration under another key",
+         [](Json& j) {
+             j["conf"] = j["config"];
+             j.erase("config");
+         }},
+        {"a text cell", firstShownCell(Json{{"$(type)", "Element_string"}, {"defaultValue", "1"}})},
+        {"a cell without a value", firstShownCell(Json{{"$(type)", "Element_int"}})},
+        {"a huge cell", firstShownCell(Json{{"$(type)", "Element_int"}, {"defaultValue", 2147483647}})},
+        {"every cell empty",
+         [](Json& j) {
+             for (auto& cell : j["elements"])
+                 cell = Json{{"$(type)", "Element_int"}};
+         }},
+        {"a wrong cell", firstShownCell(Json{{"$(type)", "Element_int"}, {"defaultValue", 2}})},
+        {"a cell short", [](Json& j) { j["elements"].erase(std::size_t(8)); }},
+        {"a cell too many", [](Json& j) { j["elements"].push_back(j["elements"][0]); }},
     };
-    const std::string cases[] = {
-        replaced(R"("edgeLength":3)", R"("edgeLength":-50000)"),
-        replaced(R"("edgeLength":3)", R"("edgeLength":1)"),
-        replaced(R"("edgeLength":3)", R"("edgeLength":4)"),
-        replaced(R"("edgeLength":3)", R"("edgeLength":2147483647)"),
-        replaced(R"("numberSpace":20)", R"("numberSpace":14)"),
-        replaced(R"(,"config":{)", R"(,"conf":{)"),
-        replaced(R"j({"$(type)":"Element_int","defaultValue":1})j", R"j({"$(type)":"Element_string","defaultValue":"1"})j"),
-        replaced(R"j({"$(type)":"Element_int","defaultValue":1})j", R"j({"$(type)":"Element_int"})j"),
-        replaced(R"j({"$(type)":"Element_int","defaultValue":1})j", R"j({"$(type)":"Element_int","defaultValue":2147483647})j"),
-        changed([](Json& j) {
-            for (auto& cell : j["elements"])
-                cell = Json{{"$(type)", "Element_int"}};
-        }),
-        replaced(R"j({"$(type)":"Element_int","defaultValue":1})j", R"j({"$(type)":"Element_int","defaultValue":2})j"),
-        changed([](Json& j) { j["elements"].erase(std::size_t(8)); }),
-        changed([](Json& j) { j["elements"].push_back(j["elements"][0]); }),
-    };
-    const ThreadCpuTimer cpu;
-    for (const std::string& text : cases) {
-        SCOPED_TRACE(text);
-        const auto read = readThroughFactory<MagicSquareExercise>(parseJson(text));
-        ASSERT_TRUE(read);
-        EXPECT_FALSE(generator.validate(*read));
-        if (!read->actualConfig())
-            continue;
-        const auto generated = generator.generate(*read->actualConfig());
+    checkHostileDocuments<MagicSquareExercise>(square, cases, 500.0, [&](const HostileDocument&, MagicSquareExercise& read) {
+        EXPECT_FALSE(generator.validate(read));
+        if (!read.actualConfig())
+            return;
+        const auto generated = generator.generate(*read.actualConfig());
         if (generated->getElementCount() > 0) {
             EXPECT_TRUE(generator.validate(*generated));
         }
-        const auto adjusted = generator.generateAdjustedExercise(*read->actualConfig(), *read);
+        const auto adjusted = generator.generateAdjustedExercise(*read.actualConfig(), read);
         // A copy of a broken square is judged like the original; a lowered edge length makes a new one.
         if (adjusted && adjusted->getElementCount() > 0) {
-            const bool renewed = adjusted->actualConfig()->edgeLength() != read->actualConfig()->edgeLength();
+            const bool renewed = adjusted->actualConfig()->edgeLength() != read.actualConfig()->edgeLength();
             EXPECT_EQ(generator.validate(*adjusted), renewed);
         }
-    }
-    EXPECT_LT(cpu.milliseconds(), 500.0);
+    });
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "NumberChainTestSupport.h"
+#include "HostileDocuments.h"
 
 #include <Drillforge/DrillforgeManager.h>
 
@@ -17,6 +18,7 @@ using generator::test::readGolden;
 using generator::test::readThroughFactory;
 using generator::test::SeededEngine;
 using generator::test::thrownMessage;
+using generator::test::checkHostileDocuments;
 using Op = ArithmeticOperation;
 
 TEST(NumberChainDrillforgeTests, RepairsBringTheSettingsWithinTheirBounds)
@@ -322,25 +324,12 @@ TEST(NumberChainDrillforgeTests, HostileDocumentsFailCleanly)
         {"a Division", [](Json& j) { j["conf"]["arithmOperation"] = "Division"; }, "", false, true},
         {"no configuration", [](Json& j) { j.erase("conf"); }, "", false, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Json json = good;
-        c.change(json);
-        const ThreadCpuTimer cpu;
-        std::shared_ptr<NumberChainExercise> read;
-        const std::string error =
-            thrownMessage<BaseException>([&] { read = readThroughFactory<NumberChainExercise>(json); });
-        if (*c.key) {
-            EXPECT_NE(error.find(std::string("'") + c.key + "'"), std::string::npos) << error;
-            continue;
-        }
-        ASSERT_EQ(error, "");
-        ASSERT_NE(read, nullptr);
+    checkHostileDocuments<NumberChainExercise>(good, cases, 200.0, [&](const Case& row, NumberChainExercise& read) {
         // Scheme 99 and ring counts are the generator's business, not the stored chain's.
-        EXPECT_EQ(generator.validate(*read), c.validAsRead);
-        if (read->actualConfig()) {
-            const auto regenerated = generator.regenerate(*read->actualConfig(), *read);
-            EXPECT_EQ(regenerated->getElementCount() != 0, c.regenerates);
+        EXPECT_EQ(generator.validate(read), row.validAsRead);
+        if (read.actualConfig()) {
+            const auto regenerated = generator.regenerate(*read.actualConfig(), read);
+            EXPECT_EQ(regenerated->getElementCount() != 0, row.regenerates);
             EXPECT_LE(regenerated->getElementCount(), 10u);
             if (regenerated->getElementCount() != 0) {
                 EXPECT_TRUE(generator.validateValues(*regenerated));
@@ -348,12 +337,11 @@ TEST(NumberChainDrillforgeTests, HostileDocumentsFailCleanly)
         }
         Config wanted;
         wanted.setStepSize(2);
-        const auto adjusted = generator.generateAdjustedExercise(wanted, *read);
+        const auto adjusted = generator.generateAdjustedExercise(wanted, read);
         if (adjusted && adjusted->getElementCount() != 0) {
             EXPECT_TRUE(generator.validate(*adjusted));
         }
-        EXPECT_LT(cpu.milliseconds(), 200.0);
-    }
+    });
 
     // A cell of another kind is refused by its index.
     Json json = good;

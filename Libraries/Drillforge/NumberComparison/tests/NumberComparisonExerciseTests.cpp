@@ -1,4 +1,5 @@
 #include "ComparisonTestSupport.h"
+#include "HostileDocuments.h"
 
 #include <Serialization/SerializationFactoryManager.h>
 
@@ -14,6 +15,8 @@ namespace {
 using generator::test::readGolden;
 using generator::test::readThroughFactory;
 using generator::test::thrownMessage;
+using generator::test::checkHostileDocuments;
+using generator::test::HostileDocument;
 using serialization::Json;
 
 TEST(NumberComparisonExerciseTests, ATaskDerivesItsRelationAndWhatIsAsked)
@@ -200,13 +203,7 @@ TEST(NumberComparisonExerciseTests, HostileDocumentsFailCleanly)
 {
     const Json good = readGolden("exercise-three-tasks.json");
     const generator::NumberComparisonDrillforge generator;
-    struct Case
-    {
-        const char* what;
-        std::function<void(Json&)> change;
-        const char* key; // the key the read error names, or "" when reading succeeds
-    };
-    const std::vector<Case> cases{
+    const std::vector<HostileDocument> cases{
         {"a text count", [](Json& j) { j["conf"]["exerciseCount"] = "3"; }, "exerciseCount"},
         {"a negative count", [](Json& j) { j["conf"]["exerciseCount"] = -3; }, "exerciseCount"},
         {"a huge number space", [](Json& j) { j["conf"]["numberSpace"] = 1e300; }, "numberSpace"},
@@ -230,26 +227,13 @@ TEST(NumberComparisonExerciseTests, HostileDocumentsFailCleanly)
         {"a side beyond the number space", [](Json& j) { j["elements"][0]["elements"][0]["defaultValue"] = 1000; }, ""},
         {"more tasks than the count", [](Json& j) { j["conf"]["exerciseCount"] = 2; }, ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Json json = good;
-        c.change(json);
-        const ThreadCpuTimer cpu;
-        std::shared_ptr<NumberComparisonExercise> read;
-        const std::string error = thrownMessage<BaseException>([&] { read = readThroughFactory<NumberComparisonExercise>(json); });
-        if (*c.key) {
-            EXPECT_NE(error.find(std::string("'") + c.key + "'"), std::string::npos) << error;
-            continue;
-        }
-        ASSERT_EQ(error, "");
-        ASSERT_NE(read, nullptr);
-        EXPECT_FALSE(generator.validate(*read));
-        const auto adjusted = generator.generateAdjustedExercise(*configOf(100, 3), *read);
+    checkHostileDocuments<NumberComparisonExercise>(good, cases, 100.0, [&](const HostileDocument&, NumberComparisonExercise& read) {
+        EXPECT_FALSE(generator.validate(read));
+        const auto adjusted = generator.generateAdjustedExercise(*configOf(100, 3), read);
         if (adjusted) {
             EXPECT_TRUE(generator.validate(*adjusted));
         }
-        EXPECT_LT(cpu.milliseconds(), 100.0);
-    }
+    });
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "../../tests/NumberCellsTestSupport.h"
+#include "../../tests/HostileDocuments.h"
 
 #include <Drillforge/DrillforgeManager.h>
 #include <Drillforge/NumberRay/NumberRayDrillforge.h>
@@ -326,29 +327,28 @@ TEST(NumberRayDrillforgeTests, TheManagerHandsOutOneGenerator)
 // Hostile exercises, as documents may hold them: never a crash or a hang.
 TEST(NumberRayDrillforgeTests, HostileExercisesGiveFalseOrAnError)
 {
-    const ThreadCpuTimer cpu;
     ASSERT_TRUE(generatorUnderTest.validate(*readThroughFactory<NumberRayExercise>(readGolden("ray-valid.json"))));
+    std::vector<HostileDocument> files;
     for (const char* file : {"ray-bad-negative-boxes.json", "ray-bad-huge-boxes.json", "ray-bad-step-zero.json",
                              "ray-bad-text-cell.json", "ray-bad-short-list.json", "ray-bad-no-config.json",
                              "ray-bad-cell-without-value.json", "ray-bad-all-cells-empty.json",
-                             "ray-bad-contradictory.json"}) {
-        SCOPED_TRACE(file);
-        const auto ray = readThroughFactory<NumberRayExercise>(readGolden(file));
-        ASSERT_NE(ray, nullptr);
-        EXPECT_FALSE(generatorUnderTest.validate(*ray));
-        if (!ray->actualConfig())
-            continue;
-        const auto adjusted = generatorUnderTest.generateAdjustedExercise(*ray->actualConfig(), *ray);
+                             "ray-bad-contradictory.json"})
+        files.push_back(goldenDocument(file));
+    // The sanitizer build takes 16 to 26 ms for all, and 120 ms beside busy loops on the same cores:
+    // a hang or work without bound fails this, a slow machine does not.
+    checkHostileDocuments<NumberRayExercise>(serialization::Json(), files, 1000.0, [](const HostileDocument&, NumberRayExercise& ray) {
+        EXPECT_FALSE(generatorUnderTest.validate(ray));
+        if (!ray.actualConfig())
+            return;
+        const auto adjusted = generatorUnderTest.generateAdjustedExercise(*ray.actualConfig(), ray);
         if (adjusted) {
             // The clone when nothing changed, else a regenerated ray.
-            EXPECT_TRUE(static_cast<const INumberRayExercise&>(*adjusted) == static_cast<const INumberRayExercise&>(*ray) || adjusted->getElementCount() == 0 || generatorUnderTest.validate(*adjusted));
+            EXPECT_TRUE(static_cast<const INumberRayExercise&>(*adjusted) == static_cast<const INumberRayExercise&>(ray) ||
+                        adjusted->getElementCount() == 0 || generatorUnderTest.validate(*adjusted));
         }
-        const auto fresh = generatorUnderTest.generate(*ray->actualConfig());
+        const auto fresh = generatorUnderTest.generate(*ray.actualConfig());
         EXPECT_TRUE(fresh->getElementCount() == 0 || generatorUnderTest.validate(*fresh));
-    }
-    // The sanitizer build takes 16 to 26 ms, and 120 ms beside busy loops on the same cores: a hang
-    // or work without bound passes this, a slow machine does not fail it.
-    EXPECT_LT(cpu.milliseconds(), 1000.0);
+    });
 }
 
 TEST(NumberRayDrillforgeTests, PropertyLoopOverSpacesAndSteps)

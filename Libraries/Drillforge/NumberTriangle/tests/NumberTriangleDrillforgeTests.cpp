@@ -1,4 +1,5 @@
 #include "../../tests/NumberCellsTestSupport.h"
+#include "../../tests/HostileDocuments.h"
 
 #include <Drillforge/DrillforgeManager.h>
 #include <Drillforge/NumberTriangle/NumberTriangleDrillforge.h>
@@ -366,25 +367,24 @@ TEST(NumberTriangleDrillforgeTests, TheManagerHandsOutOneGenerator)
 
 TEST(NumberTriangleDrillforgeTests, HostileExercisesGiveFalseOrAnError)
 {
-    const ThreadCpuTimer cpu;
+    std::vector<HostileDocument> files;
     for (const char* file : {"triangle-bad-text-cells.json", "triangle-bad-short-list.json",
                              "triangle-bad-empty-cell.json", "triangle-bad-huge-space.json",
                              "triangle-bad-no-config.json", "triangle-bad-cell-without-value.json",
                              "triangle-bad-all-cells-empty.json", "triangle-bad-outer-cells-empty.json",
-                             "triangle-bad-contradictory-outer.json", "triangle-bad-zero-factors.json"}) {
-        SCOPED_TRACE(file);
-        const auto exercise = readThroughFactory<NumberTriangleExercise>(readGolden(file));
-        ASSERT_NE(exercise, nullptr);
-        EXPECT_FALSE(generatorUnderTest.validate(*exercise));
-        if (!exercise->actualConfig())
-            continue;
+                             "triangle-bad-contradictory-outer.json", "triangle-bad-zero-factors.json"})
+        files.push_back(goldenDocument(file));
+    checkHostileDocuments<NumberTriangleExercise>(serialization::Json(), files, 500.0, [](const HostileDocument&, NumberTriangleExercise& exercise) {
+        EXPECT_FALSE(generatorUnderTest.validate(exercise));
+        if (!exercise.actualConfig())
+            return;
         std::shared_ptr<INumberTriangleExercise> adjusted;
         const auto thrown = thrownBy([&] {
-            Config changed = *exercise->actualConfig();
+            Config changed = *exercise.actualConfig();
             changed.setNumberSpace(changed.numberSpace() == 40 ? 41 : 40);
-            adjusted = generatorUnderTest.generateAdjustedExercise(changed, *exercise);
+            adjusted = generatorUnderTest.generateAdjustedExercise(changed, exercise);
         });
-        const int scheme = static_cast<int>(exercise->actualConfig()->visibilityScheme());
+        const int scheme = static_cast<int>(exercise.actualConfig()->visibilityScheme());
         const bool knownScheme = scheme >= 1 && scheme <= 5;
         if (adjusted) {
             EXPECT_TRUE(adjusted->getElementCount() == 0 || !knownScheme || generatorUnderTest.validate(*adjusted));
@@ -392,11 +392,10 @@ TEST(NumberTriangleDrillforgeTests, HostileExercisesGiveFalseOrAnError)
             EXPECT_NE(thrown.message, "");
         }
         // A scheme outside the table makes no triangle.
-        const auto fresh = generatorUnderTest.generate(*exercise->actualConfig());
+        const auto fresh = generatorUnderTest.generate(*exercise.actualConfig());
         EXPECT_EQ(fresh->getElementCount(), knownScheme ? 6u : 0u);
         EXPECT_EQ(generatorUnderTest.validate(*fresh), knownScheme);
-    }
-    EXPECT_LT(cpu.milliseconds(), 500.0);
+    });
 }
 
 TEST(NumberTriangleDrillforgeTests, PropertyLoopOverOperationsSpacesAllowedValuesAndSchemes)

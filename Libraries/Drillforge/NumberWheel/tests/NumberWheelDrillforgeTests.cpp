@@ -1,4 +1,5 @@
 #include "../../tests/NumberCellsTestSupport.h"
+#include "../../tests/HostileDocuments.h"
 
 #include <Drillforge/DrillforgeManager.h>
 #include <Drillforge/NumberWheel/NumberWheelDrillforge.h>
@@ -450,26 +451,26 @@ TEST(NumberWheelDrillforgeTests, TheManagerHandsOutOneGenerator)
 
 TEST(NumberWheelDrillforgeTests, HostileExercisesGiveFalseOrAnError)
 {
-    const ThreadCpuTimer cpu;
     ASSERT_TRUE(generatorUnderTest.validate(*readThroughFactory<NumberWheelExercise>(readGolden("wheel-valid.json"))));
+    std::vector<HostileDocument> files;
     for (const char* file : {"wheel-bad-huge-segments.json", "wheel-bad-negative-rings.json", "wheel-bad-nine-rings.json",
                              "wheel-bad-text-cell.json", "wheel-bad-short-list.json", "wheel-bad-no-config.json",
-                             "wheel-bad-contradictory.json"}) {
-        SCOPED_TRACE(file);
-        const auto wheel = readThroughFactory<NumberWheelExercise>(readGolden(file));
-        ASSERT_NE(wheel, nullptr);
-        EXPECT_FALSE(generatorUnderTest.validate(*wheel));
-        if (!wheel->actualConfig())
-            continue;
-        Config changed = *wheel->actualConfig();
+                             "wheel-bad-contradictory.json"})
+        files.push_back(goldenDocument(file));
+    checkHostileDocuments<NumberWheelExercise>(serialization::Json(), files, 400.0, [](const HostileDocument&, NumberWheelExercise& wheel) {
+        EXPECT_FALSE(generatorUnderTest.validate(wheel));
+        if (!wheel.actualConfig())
+            return;
+        Config changed = *wheel.actualConfig();
         changed.setNumberSpace(changed.numberSpace() + 10);
-        const auto adjusted = generatorUnderTest.generateAdjustedExercise(changed, *wheel);
+        const auto adjusted = generatorUnderTest.generateAdjustedExercise(changed, wheel);
         if (adjusted && adjusted->getElementCount() != 0) {
             EXPECT_TRUE(generatorUnderTest.validate(*adjusted));
         }
-        const auto fresh = generatorUnderTest.generate(*wheel->actualConfig());
+        const auto fresh = generatorUnderTest.generate(*wheel.actualConfig());
         EXPECT_TRUE(fresh->getElementCount() == 0 || generatorUnderTest.validate(*fresh));
-    }
+    });
+    const ThreadCpuTimer cpu;
     // Wheels with cells that hold no value: their checks end with false, and an adjusted copy, in
     // which such cells come out shown, is made anew (once a wheel showing every number came out).
     const std::vector<std::pair<const char*, std::function<void(Config&)>>> changes = {

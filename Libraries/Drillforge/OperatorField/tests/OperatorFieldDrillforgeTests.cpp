@@ -1,4 +1,5 @@
 #include "OperatorFieldTestSupport.h"
+#include "../../tests/HostileDocuments.h"
 
 #include <Drillforge/OperatorField/OperatorFieldDrillforge.h>
 
@@ -17,6 +18,9 @@ namespace {
 using generator::OperatorFieldDrillforge;
 using generator::test::readThroughFactory;
 using generator::test::SeededEngine;
+using generator::test::checkHostileDocuments;
+using generator::test::HostileDocument;
+using generator::test::documentText;
 using NS1000 = Config::AllowedValueInNS1000;
 using NS1000000 = Config::AllowedValueInNS1000000;
 using Scheme = Config::VisibilityScheme;
@@ -481,41 +485,32 @@ TEST(OperatorFieldDrillforgeTests, AdjustedFieldsKeepWhatTheChangeAllows)
 
 TEST(OperatorFieldDrillforgeTests, HostileDocumentsFailCleanly)
 {
-    struct Case
-    {
-        const char* name;
-        std::string json;
-    };
     const auto conf = [](const std::string& members) { return R"("conf": {)" + members + "}"; };
     const std::string zeros = "{\"$(type)\": \"Element_int\", \"defaultValue\": 0}";
     const std::string ring = "[" + zeros + "," + zeros + "," + zeros + "," + zeros + "]";
-    const std::vector<Case> cases = {
-        {"sign layout with a centre",
-         R"({"elements": )" + ring + ", " + conf(R"("arithmeticOperation": "AddSubMulDiv", "centerOperandEnabled": true)") + "}"},
-        {"wrong cell types", R"({"elements": )" + ring + ", " + conf(R"("numberSpace": 20)") + "}"},
-        {"no conf", R"({"elements": )" + ring + "}"},
-        {"number space 0", R"({"elements": null, )" + conf(R"("numberSpace": 0)") + "}"},
-        {"number space -5", R"({"elements": null, )" + conf(R"("numberSpace": -5)") + "}"},
-        {"number space 2^31 - 1", R"({"elements": null, )" + conf(R"("numberSpace": 2147483647, "centerOperandEnabled": true)") + "}"},
+    const std::vector<HostileDocument> cases = {
+        documentText("sign layout with a centre",
+                     R"({"elements": )" + ring + ", " +
+                         conf(R"("arithmeticOperation": "AddSubMulDiv", "centerOperandEnabled": true)") + "}"),
+        documentText("wrong cell types", R"({"elements": )" + ring + ", " + conf(R"("numberSpace": 20)") + "}"),
+        documentText("no conf", R"({"elements": )" + ring + "}"),
+        documentText("number space 0", R"({"elements": null, )" + conf(R"("numberSpace": 0)") + "}"),
+        documentText("number space -5", R"({"elements": null, )" + conf(R"("numberSpace": -5)") + "}"),
+        documentText("number space 2^31 - 1", R"({"elements": null, )" + conf(R"("numberSpace": 2147483647, "centerOperandEnabled": true)") + "}"),
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ThreadCpuTimer cpu;
-        const auto field = readThroughFactory<OperatorFieldExercise>(serialization::parseJson(c.json));
-        ASSERT_NE(field, nullptr);
-        EXPECT_FALSE(generatorUnderTest.validate(*field));
-        if (field->actualConfig()) {
-            const auto adjusted = generatorUnderTest.generateAdjustedExercise(*field->actualConfig(), *field);
+    checkHostileDocuments<OperatorFieldExercise>(Json(), cases, 200.0, [](const HostileDocument&, OperatorFieldExercise& field) {
+        EXPECT_FALSE(generatorUnderTest.validate(field));
+        if (field.actualConfig()) {
+            const auto adjusted = generatorUnderTest.generateAdjustedExercise(*field.actualConfig(), field);
             if (adjusted && adjusted->getElementCount() != 0) {
                 EXPECT_TRUE(generatorUnderTest.validate(*adjusted));
             }
-            const auto fresh = generatorUnderTest.generate(*field->actualConfig());
+            const auto fresh = generatorUnderTest.generate(*field.actualConfig());
             if (fresh->getElementCount() != 0) {
                 EXPECT_TRUE(generatorUnderTest.validate(*fresh));
             }
         }
-        EXPECT_LT(cpu.milliseconds(), 200.0);
-    }
+    });
     // A configuration that breaks a property's type names it.
     const std::string message = generator::test::thrownMessage<BaseException>([] {
         readThroughFactory<Config>(serialization::parseJson(R"({"numberSpace": "many"})"));

@@ -1,4 +1,5 @@
 #include "FrameTestSupport.h"
+#include "HostileDocuments.h"
 
 #include <Core/testing/CpuTime.h>
 
@@ -17,6 +18,7 @@ using generator::test::readGolden;
 using generator::test::readThroughFactory;
 using generator::test::SeededEngine;
 using generator::test::thrownMessage;
+using generator::test::checkHostileDocuments;
 using serialization::Json;
 
 const char* const kBlank = "#FFFFFFFF";
@@ -477,34 +479,20 @@ TEST(TenTwentyFrameDrillforgeTests, HostileDocumentsFailCleanly)
         {"scheme 99", [](Json& j) { j["config"]["visibilityScheme"] = 99; }, "", true},
         {"no cells", [](Json& j) { j["elements"] = nullptr; }, ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Json json = good;
-        c.change(json);
-        const ThreadCpuTimer cpu;
-        std::shared_ptr<TenTwentyFrameExercise> read;
-        const std::string error =
-            thrownMessage<BaseException>([&] { read = readThroughFactory<TenTwentyFrameExercise>(json); });
-        if (*c.key) {
-            EXPECT_NE(error.find(std::string("'") + c.key + "'"), std::string::npos) << error;
-            continue;
-        }
-        ASSERT_EQ(error, "");
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(generator.validate(*read), c.valid);
+    checkHostileDocuments<TenTwentyFrameExercise>(good, cases, 200.0, [&](const Case& row, TenTwentyFrameExercise& read) {
+        EXPECT_EQ(generator.validate(read), row.valid);
         Config wanted;
         wanted.setNumberSpace(20);
         wanted.setNumberOfPoints(20);
-        const auto adjusted = generator.generateAdjustedExercise(wanted, *read);
+        const auto adjusted = generator.generateAdjustedExercise(wanted, read);
         if (adjusted) {
             EXPECT_TRUE(adjusted->getElementCount() == 0 || generator.validate(*adjusted));
         }
-        if (read->actualConfig()) {
-            const auto regenerated = generator.regenerate(*read->actualConfig(), *read);
+        if (read.actualConfig()) {
+            const auto regenerated = generator.regenerate(*read.actualConfig(), read);
             EXPECT_TRUE(regenerated->getElementCount() == 0 || generator.validate(*regenerated));
         }
-        EXPECT_LT(cpu.milliseconds(), 200.0);
-    }
+    });
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ClockTestSupport.h"
+#include "HostileDocuments.h"
 
 #include <Drillforge/DrillforgeManager.h>
 #include <Drillforge/TenTwentyFrame/TenTwentyFrameDrillforge.h>
@@ -22,6 +23,8 @@ using generator::test::readThroughFactory;
 using generator::test::savedJson;
 using generator::test::SeededEngine;
 using generator::test::thrownMessage;
+using generator::test::checkHostileDocuments;
+using generator::test::HostileDocument;
 using serialization::Json;
 
 Config configOf(int scheme, bool twoLabels, int restriction)
@@ -360,13 +363,7 @@ TEST(TimeDrillforgeTests, HostileDocumentsFailCleanly)
 {
     const Json good = readGolden("exercise-15-05-draw-hands.json");
     const TimeDrillforge generator;
-    struct Case
-    {
-        const char* what;
-        std::function<void(Json&)> change;
-        const char* key;
-    };
-    const std::vector<Case> cases{
+    const std::vector<HostileDocument> cases{
         {"five cells", [](Json& j) { j["elements"].erase(std::size_t(5)); }, ""},
         {"seven cells", [](Json& j) { j["elements"].push_back(j["elements"][2]); }, ""},
         {"angles as numbers", [](Json& j) { std::swap(j["elements"][0], j["elements"][2]); }, ""},
@@ -388,30 +385,17 @@ TEST(TimeDrillforgeTests, HostileDocumentsFailCleanly)
         {"a text flag", [](Json& j) { j["config"]["showTwoTimeLabels"] = "yes"; }, "showTwoTimeLabels"},
         {"a huge restriction", [](Json& j) { j["config"]["timeValueRestrictions"] = 1e300; }, "timeValueRestrictions"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Json json = good;
-        c.change(json);
-        const ThreadCpuTimer cpu;
-        std::shared_ptr<TimeExercise> read;
-        const std::string error = thrownMessage<BaseException>([&] { read = readThroughFactory<TimeExercise>(json); });
-        if (*c.key) {
-            EXPECT_NE(error.find(std::string("'") + c.key + "'"), std::string::npos) << error;
-            continue;
-        }
-        ASSERT_EQ(error, "");
-        ASSERT_NE(read, nullptr);
-        EXPECT_FALSE(generator.validate(*read));
-        const auto adjusted = generator.generateAdjustedExercise(configOf(1, true, 4), *read);
+    checkHostileDocuments<TimeExercise>(good, cases, 200.0, [&](const HostileDocument&, TimeExercise& read) {
+        EXPECT_FALSE(generator.validate(read));
+        const auto adjusted = generator.generateAdjustedExercise(configOf(1, true, 4), read);
         if (adjusted) {
             EXPECT_TRUE(adjusted->getElementCount() == 0 || generator.validate(*adjusted));
         }
-        if (read->actualConfig()) {
-            const auto regenerated = generator.regenerate(*read->actualConfig(), *read);
+        if (read.actualConfig()) {
+            const auto regenerated = generator.regenerate(*read.actualConfig(), read);
             EXPECT_TRUE(regenerated->getElementCount() == 0 || generator.validateValues(*regenerated));
         }
-        EXPECT_LT(cpu.milliseconds(), 200.0);
-    }
+    });
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "VerifiableNumberTableTestSupport.h"
+#include "../../tests/HostileDocuments.h"
 
 #include <Drillforge/VerifiableNumberTable/VerifiableNumberTableDrillforge.h>
 
@@ -17,6 +18,9 @@ namespace {
 using generator::VerifiableNumberTableDrillforge;
 using generator::test::readThroughFactory;
 using generator::test::SeededEngine;
+using generator::test::checkHostileDocuments;
+using generator::test::HostileDocument;
+using generator::test::documentText;
 
 const VerifiableNumberTableDrillforge tables;
 
@@ -286,29 +290,25 @@ TEST(VerifiableNumberTableDrillforgeTests, HostileDocumentsFailCleanly)
     for (int i = 1; i < 14; ++i)
         fourteen += "," + (i == 7 ? text : cell);
     fourteen += "]";
-    const std::vector<std::pair<const char*, std::string>> cases = {
-        {"wrong cell types", "{\"elements\": " + fourteen + ", \"conf\": {\"numberSpace\": 100}}"},
-        {"no conf", "{\"elements\": " + fourteen + "}"},
-        {"number space 0", R"({"elements": null, "conf": {"numberSpace": 0}})"},
-        {"number space -5", R"({"elements": null, "conf": {"numberSpace": -5}})"},
-        {"number space 2^31 - 1", R"({"elements": null, "conf": {"numberSpace": 2147483647}})"},
+    const std::vector<HostileDocument> cases = {
+        documentText("wrong cell types", "{\"elements\": " + fourteen + ", \"conf\": {\"numberSpace\": 100}}"),
+        documentText("no conf", "{\"elements\": " + fourteen + "}"),
+        documentText("number space 0", R"({"elements": null, "conf": {"numberSpace": 0}})"),
+        documentText("number space -5", R"({"elements": null, "conf": {"numberSpace": -5}})"),
+        documentText("number space 2^31 - 1", R"({"elements": null, "conf": {"numberSpace": 2147483647}})"),
     };
-    for (const auto& [name, json] : cases) {
-        SCOPED_TRACE(name);
-        const ThreadCpuTimer cpu;
-        const auto table = readThroughFactory<VerifiableNumberTableExercise>(serialization::parseJson(json));
-        ASSERT_NE(table, nullptr);
-        EXPECT_FALSE(tables.validate(*table));
-        if (table->actualConfig()) {
-            const auto fresh = tables.generate(*table->actualConfig());
-            EXPECT_EQ(fresh->getElementCount() != 0, tables.validateConfiguration(*table->actualConfig()));
-            const auto adjusted = tables.generateAdjustedExercise(*makeTableConfig(200), *table);
-            if (adjusted && adjusted->getElementCount() != 0) {
-                EXPECT_TRUE(tables.validateValues(*adjusted));
+    checkHostileDocuments<VerifiableNumberTableExercise>(
+        serialization::Json(), cases, 100.0, [](const HostileDocument&, VerifiableNumberTableExercise& table) {
+            EXPECT_FALSE(tables.validate(table));
+            if (table.actualConfig()) {
+                const auto fresh = tables.generate(*table.actualConfig());
+                EXPECT_EQ(fresh->getElementCount() != 0, tables.validateConfiguration(*table.actualConfig()));
+                const auto adjusted = tables.generateAdjustedExercise(*makeTableConfig(200), table);
+                if (adjusted && adjusted->getElementCount() != 0) {
+                    EXPECT_TRUE(tables.validateValues(*adjusted));
+                }
             }
-        }
-        EXPECT_LT(cpu.milliseconds(), 100.0);
-    }
+        });
 }
 
 // Stored tables with a cell that lost its value, no values at all, a total the cells contradict or too
