@@ -32,13 +32,15 @@ QStringList showableNames()
 // One host showing one window, started now and read when it ends.
 struct ShowRun
 {
-    ShowRun(const QString& name, const QString& screen, const QString& folder)
-        : name(name), file(folder + QLatin1Char('/') + name + QStringLiteral(".png"))
+    // In a fresh home folder unless one is given.
+    ShowRun(const QString& name, const QString& screen, const QString& folder, const QString& givenHome = {})
+        : name(name), file(folder + QLatin1Char('/') + name + QLatin1Char('-') + screen + QStringLiteral(".png"))
     {
+        const QString homePath = givenHome.isEmpty() ? home.path() : givenHome;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home.path());
-        environment.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-        environment.insert("XDG_DATA_HOME", home.path() + "/.local/share");
+        environment.insert("HOME", homePath);
+        environment.insert("XDG_CONFIG_HOME", homePath + "/.config");
+        environment.insert("XDG_DATA_HOME", homePath + "/.local/share");
         sanitizerLog.direct(environment);
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(VELMORA_HOST_PROGRAM), {"-show", name, "-screen", screen, "-screenshot", file});
@@ -50,6 +52,22 @@ struct ShowRun
     SanitizerLog sanitizerLog;
     QProcess process;
 };
+
+// The run ended well and silently: no window problem ("Not fully visible: …"), nor a notice of the
+// offscreen platform; its picture within the screen.
+void expectShownSilently(ShowRun& run, const QSize& size)
+{
+    ASSERT_TRUE(run.process.waitForFinished(-1));
+    const std::string err = run.process.readAllStandardError().toStdString();
+    EXPECT_EQ(run.sanitizerLog.reports(), "");
+    ASSERT_EQ(run.process.exitStatus(), QProcess::NormalExit) << err;
+    ASSERT_EQ(run.process.exitCode(), 0) << err;
+    const QImage picture(run.file);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(err, "");
+    EXPECT_LE(picture.width(), size.width());
+    EXPECT_LE(picture.height(), size.height());
+}
 
 void expectEveryWindowShownInFull(const QString& screen, const QSize& size)
 {
@@ -64,18 +82,9 @@ void expectEveryWindowShownInFull(const QString& screen, const QSize& size)
             runs.push_back(std::make_unique<ShowRun>(names[index], screen, folder.path()));
         for (const auto& run : runs) {
             SCOPED_TRACE(run->name.toStdString() + " on " + screen.toStdString());
-            ASSERT_TRUE(run->process.waitForFinished(-1));
-            const std::string err = run->process.readAllStandardError().toStdString();
-            EXPECT_EQ(run->sanitizerLog.reports(), "");
-            ASSERT_EQ(run->process.exitStatus(), QProcess::NormalExit) << err;
-            ASSERT_EQ(run->process.exitCode(), 0) << err;
-            const QImage picture(run->file);
-            ASSERT_FALSE(picture.isNull());
-            // Silent: no window problem ("Not fully visible: …"), nor a notice of the offscreen platform.
-            EXPECT_EQ(err, "");
-            EXPECT_LE(picture.width(), size.width());
-            EXPECT_LE(picture.height(), size.height());
+            expectShownSilently(*run, size);
             // Windows asked for more than the screen has fill it, at this screen's size.
+            const QImage picture(run->file);
             if (run->name == QLatin1String("start-screen") || run->name == QLatin1String("marketplace-browser")) {
                 EXPECT_GT(picture.width(), size.width() - 16);
                 EXPECT_GT(picture.height(), size.height() - 40);
@@ -104,6 +113,26 @@ TEST(ShownWindows, EveryWindowShowsAllOfItselfOnA1366x768Screen)
 TEST(ShownWindows, EveryWindowShowsAllOfItselfOnA1280x800Screen)
 {
     expectEveryWindowShownInFull(QStringLiteral("1280x800"), QSize(1280, 800));
+}
+
+// The windows a teacher meets first, in a home folder the default job has used (the sample worksheet,
+// its content copies beside it), on the small, the common and a wide screen: each shows in full.
+TEST(ShownWindows, TheFirstWindowsShowInFullAfterTheDefaultJob)
+{
+    QTemporaryDir home;
+    ASSERT_EQ(runHostIn(home.path(), {}).status, 0);
+    QTemporaryDir folder;
+    for (const auto& [screen, size] : {std::pair{QStringLiteral("800x600"), QSize(800, 600)},
+                                       std::pair{QStringLiteral("1024x768"), QSize(1024, 768)},
+                                       std::pair{QStringLiteral("1920x1080"), QSize(1920, 1080)}}) {
+        std::vector<std::unique_ptr<ShowRun>> runs;
+        for (const char* name : {"start-screen", "marketplace", "upload"})
+            runs.push_back(std::make_unique<ShowRun>(QString::fromLatin1(name), screen, folder.path(), home.path()));
+        for (const auto& run : runs) {
+            SCOPED_TRACE(run->name.toStdString() + " on " + screen.toStdString());
+            expectShownSilently(*run, size);
+        }
+    }
 }
 
 TEST(ShownWindows, ScreenSizesOutsideTheRangeAreRefused)

@@ -71,6 +71,9 @@ public:
     QVBoxLayout* verticalLayout = nullptr;
     QWidget* headerContainer = nullptr;
     QHBoxLayout* horizontalLayout = nullptr;
+    // The header's second row, used where the gallery is too narrow for one row: the count and the
+    // view buttons go there, below the sort box.
+    QHBoxLayout* secondHeaderRow = nullptr;
     QLabel* labelDocumentCount = nullptr;
     QLabel* labelSortBy = nullptr;
     QComboBox* sortBy = nullptr;
@@ -84,12 +87,20 @@ public:
     GalleryListModel* listModel() const { return m_model; }
     GallerySortProxyModel* proxyModel() const { return m_proxy; }
 
+    // As narrow as the header in two rows allows, the sort box and the view buttons whole.
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setupForm();
+    // The header in one row where the width holds the sort box and the view buttons beside each
+    // other, else in two.
+    void arrangeHeader(bool twoRows);
+    int oneRowHeaderWidth() const;
+    int twoRowHeaderWidth() const;
     void onSelectionChanged(const QItemSelection& selected);
     void onSortChanged(int index);
     void centre(QWidget* label);
@@ -108,6 +119,7 @@ private:
     QMetaObject::Connection m_selectionConnection;
     QString m_groupName;
     bool m_isSearch = false;
+    bool m_twoRowHeader = false;
 };
 
 } // namespace JXV::marketplace::ui

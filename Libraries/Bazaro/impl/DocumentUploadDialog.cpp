@@ -196,7 +196,10 @@ void DocumentUploadDialogForm::setupUi(QDialog* dialog)
     gridLayout_2->setContentsMargins(11, 11, 11, 11);
     gridLayout_2->setHorizontalSpacing(12);
     gridLayout_2->setVerticalSpacing(4);
-    gridLayout_2->setColumnStretch(0, 2);
+    // Both columns share a wider dialog: the consents beside the description wrap into fewer lines
+    // as it widens, so a wide screen holds the whole form.
+    gridLayout_2->setColumnStretch(0, 1);
+    gridLayout_2->setColumnStretch(2, 1);
     label_5 = boldLabel(groupBoxZadozudevDescription, "label_5");
     gridLayout_2->addWidget(label_5, 0, 0);
     leName = new QLineEdit(groupBoxZadozudevDescription);

@@ -27,11 +27,8 @@ QString filterOwnText(const char* text) { return QCoreApplication::translate(FIL
 
 // Room the search field keeps for what one types, in average characters.
 constexpr int s_searchFieldCharacters = 20;
-// What the scope button keeps of its text where the row is short of room.
-constexpr int s_scopeButtonCharacters = 4;
-
-// The search button: its scope's full text where the row has room, else the text cut at the end
-// (whole in the tooltip); the icon and the menu's arrow always show.
+// The search button: its scope's full text where the row has room, else the icon alone (the whole
+// text in the tooltip), never a cut text; the menu's arrow always shows.
 class ScopeButton : public QToolButton
 {
 public:
@@ -46,12 +43,12 @@ public:
         return hint;
     }
 
+    // Without the text: beside the icon a tool button keeps 4 pixels and the text's width.
     QSize minimumSizeHint() const override
     {
         const QSize full = QToolButton::sizeHint();
-        const int text = fontMetrics().horizontalAdvance(this->text());
-        const int kept = std::min(text, s_scopeButtonCharacters * fontMetrics().averageCharWidth());
-        return QSize(full.width() - text + kept, full.height());
+        const int text = fontMetrics().size(Qt::TextShowMnemonic, this->text()).width();
+        return QSize(full.width() - 4 - text, full.height());
     }
 
 protected:
@@ -60,14 +57,16 @@ protected:
         QStylePainter painter(this);
         QStyleOptionToolButton option;
         initStyleOption(&option);
-        const int room = fontMetrics().horizontalAdvance(option.text) - (QToolButton::sizeHint().width() - width());
-        option.text = fontMetrics().elidedText(option.text, Qt::ElideRight, std::max(room, 0));
+        if (width() < QToolButton::sizeHint().width()) {
+            option.text.clear();
+            option.toolButtonStyle = Qt::ToolButtonIconOnly;
+        }
         painter.drawComplexControl(QStyle::CC_ToolButton, option);
     }
 
     bool event(QEvent* event) override
     {
-        // The default action gives the button its tooltip; where the text is cut, the tooltip says it whole.
+        // The default action gives the button its tooltip; where the text is left out, the tooltip says it whole.
         if (event->type() == QEvent::ToolTip && width() < QToolButton::sizeHint().width() &&
             defaultAction() != nullptr) {
             const QString whole = defaultAction()->text() + QStringLiteral("<br><br>") + defaultAction()->toolTip();
@@ -161,7 +160,7 @@ void FilterWidget::initialize(std::shared_ptr<IMarketplaceAL>, std::shared_ptr<I
     actionCurrentCategory = menu->addAction(filterOwnText("Search in current category only"));
     actionCurrentCategory->setData(static_cast<int>(CurrentCategoryOnly));
     actionCurrentCategory->setToolTip(toolTip);
-    // As wide as the menu where the row has room (the button's size hint); narrower, its text is cut.
+    // As wide as the menu where the row has room (the button's size hint); narrower, its icon alone.
     btnSearch->setMenu(menu);
     btnSearch->updateGeometry();
 

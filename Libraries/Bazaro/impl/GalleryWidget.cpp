@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace JXV::marketplace::ui {
 
 namespace {
@@ -76,9 +78,15 @@ void GalleryWidget::setupForm()
 
     headerContainer = new QWidget(this);
     headerContainer->setObjectName(QStringLiteral("headerContainer"));
-    horizontalLayout = new QHBoxLayout(headerContainer);
+    auto* headerRows = new QVBoxLayout(headerContainer);
+    headerRows->setObjectName(QStringLiteral("headerRows"));
+    headerRows->setContentsMargins(0, 0, 0, 0);
+    horizontalLayout = new QHBoxLayout;
     horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    horizontalLayout->setContentsMargins(0, 0, 0, 0);
+    headerRows->addLayout(horizontalLayout);
+    secondHeaderRow = new QHBoxLayout;
+    secondHeaderRow->setObjectName(QStringLiteral("secondHeaderRow"));
+    headerRows->addLayout(secondHeaderRow);
 
     labelDocumentCount = new QLabel(QStringLiteral("[X worksheets in folder Y]"), headerContainer);
     labelDocumentCount->setObjectName(QStringLiteral("labelDocumentCount"));
@@ -377,9 +385,63 @@ bool GalleryWidget::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+int GalleryWidget::oneRowHeaderWidth() const
+{
+    // The count gives way (it is cut to its room); the gaps are the two fixed spacers.
+    const int spacing = horizontalLayout->spacing();
+    return 10 + 20 + labelSortBy->sizeHint().width() + sortBy->sizeHint().width() + labelViewType->sizeHint().width() +
+           btnViewTypeIcon->sizeHint().width() + btnViewTypeList->sizeHint().width() + 7 * spacing;
+}
+
+int GalleryWidget::twoRowHeaderWidth() const
+{
+    const int spacing = horizontalLayout->spacing();
+    const int sorting = labelSortBy->sizeHint().width() + sortBy->sizeHint().width() + spacing;
+    const int viewing = labelViewType->sizeHint().width() + btnViewTypeIcon->sizeHint().width() +
+                        btnViewTypeList->sizeHint().width() + 3 * spacing;
+    return std::max(sorting, viewing);
+}
+
+QSize GalleryWidget::minimumSizeHint() const
+{
+    const QMargins margins = verticalLayout->contentsMargins();
+    return QSize(std::max(200, twoRowHeaderWidth() + margins.left() + margins.right()),
+                 QWidget::minimumSizeHint().height());
+}
+
+void GalleryWidget::arrangeHeader(bool twoRows)
+{
+    m_twoRowHeader = twoRows;
+    for (QLayout* row : {static_cast<QLayout*>(horizontalLayout), static_cast<QLayout*>(secondHeaderRow)})
+        while (QLayoutItem* item = row->takeAt(0))
+            delete item; // the widgets stay: only their places go
+    const auto gap = [](int width) { return new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum); };
+    if (twoRows) {
+        horizontalLayout->addWidget(labelSortBy);
+        horizontalLayout->addWidget(sortBy);
+        horizontalLayout->addStretch();
+        secondHeaderRow->addWidget(labelDocumentCount);
+        secondHeaderRow->addWidget(labelViewType);
+        secondHeaderRow->addWidget(btnViewTypeIcon);
+        secondHeaderRow->addWidget(btnViewTypeList);
+        return;
+    }
+    horizontalLayout->addWidget(labelDocumentCount);
+    horizontalLayout->addItem(gap(10));
+    horizontalLayout->addWidget(labelSortBy);
+    horizontalLayout->addWidget(sortBy);
+    horizontalLayout->addItem(gap(20));
+    horizontalLayout->addWidget(labelViewType);
+    horizontalLayout->addWidget(btnViewTypeIcon);
+    horizontalLayout->addWidget(btnViewTypeList);
+}
+
 void GalleryWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    const QMargins margins = verticalLayout->contentsMargins();
+    if (const bool twoRows = width() - margins.left() - margins.right() < oneRowHeaderWidth(); twoRows != m_twoRowHeader)
+        arrangeHeader(twoRows);
     centre(busyLabel);
     fitHint();
     updateDocumentCountLabel();

@@ -567,7 +567,9 @@ void MarketplaceDialog::setTreeWidth(int width)
     // A narrower tree may cut names off: its tooltips show them.
     m_form->groupTree->setToolTipsEnabled(width < s_treeWidth);
     // The search field and the gallery's column may shrink to what they need at least (by their size
-    // policies they never go below their preferred widths), so that the dialog fits the screen.
+    // policies they never go below their preferred widths), so that the dialog fits the screen; the
+    // gallery keeps its header whole, in two rows where one does not fit.
+    m_form->galleryWidget->setMinimumWidth(m_form->galleryWidget->minimumSizeHint().width());
     for (QWidget* shrinking : {static_cast<QWidget*>(m_form->filterWidget), m_form->galleryWidget->parentWidget()})
         shrinking->setMinimumWidth(std::max(1, shrinking->minimumSizeHint().width()));
     scrollBodyWhereTheScreenIsTooSmall();

@@ -247,10 +247,11 @@ bool inView(const QScrollArea& area, const QWidget& widget)
 
 // On a common screen the category picker and both consents show without scrolling; on a small one
 // the dialog fits the screen, the long texts wrap and whatever is left scrolls up and down, never
-// sideways; on a tall one the whole form shows.
+// sideways; on a tall one, and on a wide one where a wider form wraps into fewer lines, the whole form
+// shows.
 TEST_F(Upload, formFitsTheScreenAndScrollsWhatDoesNot)
 {
-    for (const QSize screen : {QSize(1280, 800), QSize(800, 600), QSize(1920, 1440)}) {
+    for (const QSize screen : {QSize(1280, 800), QSize(800, 600), QSize(1920, 1440), QSize(1920, 1080)}) {
         SCOPED_TRACE(std::to_string(screen.width()) + " x " + std::to_string(screen.height()));
         const ScopedScreenSize screenSize(screen);
         ASSERT_TRUE(screenSize.isSet());
@@ -270,7 +271,7 @@ TEST_F(Upload, formFitsTheScreenAndScrollsWhatDoesNot)
         // The rights confirmation wraps instead of widening the form.
         EXPECT_GT(form.labelItemRights->height(), form.labelItemRights->fontMetrics().height() * 3 / 2);
         EXPECT_EQ(across->maximum(), 0);
-        if (screen.height() >= 1440) {
+        if (screen.height() >= 1080) {
             EXPECT_EQ(form.scrollArea->verticalScrollBar()->maximum(), 0);
         }
         if (screen.width() >= 1280) {

@@ -409,6 +409,12 @@ void StartWidget::fitToWidth(int room)
         form.arrangeTiles(perRow);
     }
 
+    // The support text wraps in the column of the links. Its height for that width is set here: a
+    // layout asks a wrapping text's height at the width of its whole row, which is wider than the
+    // column where the column stands below the recent worksheets, and the links would lose the rest.
+    const int column = form.linksWidget->sizeHint().width();
+    form.supportInfoLabel->setFixedHeight(form.supportInfoLabel->heightForWidth(column));
+
     // The links beside the recent worksheets, the gap before them as wide as the room allows, or
     // below them where the two do not fit side by side.
     const int central = form.centralContent->sizeHint().width();
