@@ -80,7 +80,12 @@ int runUserContentMigration(IObjectRegistry& registry, std::ostream& out, std::o
     }
     printUserContentMigration(registry, out);
     const auto state = driver->state();
-    return state == IUserContentMigrator::Finished || state == IUserContentMigrator::NotNecessary ? 0 : 1;
+    if (state == IUserContentMigrator::Finished || state == IUserContentMigrator::NotNecessary)
+        return 0;
+    // The migration stopped: why, in the step's own words (a file it could not write and the cause).
+    if (const QString why = driver->failure(); !why.isEmpty())
+        MessageLine(err) << "Failed: the user content migration stopped: " << why.toStdString();
+    return 1;
 }
 
 } // namespace JXV::Host

@@ -45,6 +45,14 @@ public:
     void checkForAnotherJxvInstance() const;
     EventHistory* _eventHistory() const { return m_eventHistory.get(); }
 
+    QString failure() const override { return m_failure; }
+    // Keeps the first failure of a run; clearFailure starts a run without one.
+    void noteFailure(const QString& why);
+    void clearFailure() { m_failure.clear(); }
+    // The words of the error in flight (an exception being handled): a content creation's first failure,
+    // else its message.
+    static QString currentErrorText();
+
 private:
     bool figuresFrozen() const { return m_state == NotNecessary || m_state == Finished; }
 
@@ -57,6 +65,7 @@ private:
     mutable std::optional<std::uint64_t> m_demandedSpace;
     mutable std::optional<std::uint64_t> m_requiredSpace;
     std::weak_ptr<IPrimaryInstanceChecker> m_checker;
+    QString m_failure;
 };
 
 } // namespace JXV::content::al

@@ -61,6 +61,9 @@ public:
     virtual std::optional<std::uint64_t> demandedSpaceInBytes() const = 0;
     virtual std::optional<std::uint64_t> requiredSpaceInBytes() const = 0;
     virtual void start() = 0;
+    // Why the last start did not finish (its first error, in words: a file that could not be written
+    // and the cause); empty when it finished or did not run. The caller reports it.
+    virtual QString failure() const { return {}; }
 };
 
 } // namespace JXV::content::al

@@ -31,6 +31,8 @@ public:
     // The sum of the steps' figures (at most the largest 64-bit count).
     std::optional<std::uint64_t> requiredSpaceInBytes() const override;
     void start() override;
+    // The first step's failure that stopped the run.
+    QString failure() const override;
 
     std::shared_ptr<IUserContentMigrator> migrator2021() const;
     std::shared_ptr<IUserContentMigrator> migrator2023() const;

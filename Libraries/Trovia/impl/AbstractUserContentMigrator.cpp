@@ -2,8 +2,11 @@
 
 #include <Trovia/UserContentMigrationEvents.h>
 
+#include <Trovia/IUserContentManager.h>
+
 #include <Core/BaseException.h>
 
+#include <exception>
 #include <limits>
 
 namespace JXV::content::al {
@@ -82,6 +85,27 @@ void AbstractUserContentMigrator::checkForAnotherJxvInstance() const
         return;
     m_eventHistory->addEvent(std::make_shared<AnotherJxvInstanceDetectedEventDesc>(migratorID()));
     JXV_THROW(BaseException, "Unable to start migration. Another Jxv instance is running.");
+}
+
+void AbstractUserContentMigrator::noteFailure(const QString& why)
+{
+    if (m_failure.isEmpty())
+        m_failure = why.isEmpty() ? QStringLiteral("an unknown error") : why;
+}
+
+QString AbstractUserContentMigrator::currentErrorText()
+{
+    try {
+        throw;
+    } catch (const ContentCreationException& error) {
+        const auto& failures = error.failures();
+        return failures.empty() || !failures.begin()->second ? QString::fromStdString(error.what())
+                                                             : QString::fromStdString(failures.begin()->second->what());
+    } catch (const std::exception& error) {
+        return QString::fromStdString(error.what());
+    } catch (...) {
+        return QStringLiteral("an unknown error");
+    }
 }
 
 } // namespace JXV::content::al

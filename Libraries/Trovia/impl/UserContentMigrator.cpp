@@ -54,6 +54,14 @@ std::shared_ptr<IUserContentMigrator> UserContentMigrator::fetchStep(const char*
     return step;
 }
 
+QString UserContentMigrator::failure() const
+{
+    for (const auto& step : {m_step2021, m_step2023})
+        if (step && !step->failure().isEmpty())
+            return step->failure();
+    return AbstractUserContentMigrator::failure();
+}
+
 std::shared_ptr<IUserContentMigrator> UserContentMigrator::migrator2021() const
 {
     return fetchStep(STEP_2021_ID, m_step2021, m_eventLink2021);

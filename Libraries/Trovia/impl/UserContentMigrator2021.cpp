@@ -77,6 +77,7 @@ void UserContentMigrator2021::start()
         JXV_THROW(BaseException, "Unable to start migration");
     if (state() != Necessary && state() != Aborted)
         return;
+    clearFailure();
     try {
         setState(Running);
         checkForAnotherJxvInstance();
@@ -84,6 +85,7 @@ void UserContentMigrator2021::start()
         executeTasks();
         setState(Finished);
     } catch (...) {
+        noteFailure(currentErrorText());
         setState(Aborted);
     }
 }
@@ -95,7 +97,12 @@ void UserContentMigrator2021::setState(State newState)
     if (newState == Finished) {
         bool written = false;
         try {
-            written = m_doneFile && (m_doneFile->exists() || m_doneFile->write(QByteArrayLiteral("done")));
+            if (m_doneFile && !m_doneFile->exists()) {
+                const auto marker = m_doneFile->writeChecked(QByteArrayLiteral("done"));
+                if (!marker)
+                    noteFailure(marker.message());
+            }
+            written = m_doneFile && m_doneFile->exists();
         } catch (...) {
             written = false;
         }

@@ -278,6 +278,7 @@ void UserContentMigrator2023::start()
         JXV_THROW(BaseException, "Unable to start migration");
     if (state() != Necessary && state() != Aborted)
         return;
+    clearFailure();
     try {
         m_migrationSuccessful = true;
         m_backupDisposable = true;
@@ -292,6 +293,7 @@ void UserContentMigrator2023::start()
         if (state() != Aborted)
             setState(Finished);
     } catch (...) {
+        noteFailure(currentErrorText());
         setState(Aborted);
     }
 }
@@ -692,6 +694,7 @@ void UserContentMigrator2023::storeLegacyContentBackup()
         if (!archive->remove())
             JXV_THROW(BaseException, "Unable to delete the backup-zip");
     } catch (...) {
+        noteFailure(currentErrorText());
         _eventHistory()->addEvent(std::make_shared<MigrationBackupCreationFailedEventDesc>(migratorID()));
         m_migrationSuccessful = false;
         try {

@@ -74,9 +74,8 @@ void ContentManager::blobToCopyReceived(const std::shared_ptr<FileSystem::IPath>
 {
     if (!path || !data)
         JXV_THROW(ContentManagementException, "No data or no destination for a copied content");
-    if (!path->write(*data))
-        JXV_THROW(ContentManagementException,
-                  "The copied content could not be written to '" + path->toString().toStdString() + "'");
+    if (const auto written = path->writeChecked(*data); !written)
+        JXV_THROW(ContentManagementException, "The copied content could not be written: " + written.message().toStdString());
     emitContentAddedSignal({path});
 }
 

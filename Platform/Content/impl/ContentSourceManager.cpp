@@ -111,9 +111,11 @@ std::shared_ptr<BasicContent> ContentSourceManager::store(const QByteArray& data
     for (const auto& held : m_source->contents())
         if (checksumOf(*held) == checksum && held->path() && held->path()->matches(*file))
             return std::dynamic_pointer_cast<BasicContent>(held);
-    if (!file->isFile() && !file->write(data)) {
-        *failure = QStringLiteral("the file could not be written");
-        return nullptr;
+    if (!file->isFile()) {
+        if (const auto written = file->writeChecked(data); !written) {
+            *failure = written.message();
+            return nullptr;
+        }
     }
     auto content = std::make_shared<BasicContent>(checksum);
     FallbackContentManager::applyDescription(*content, description);
