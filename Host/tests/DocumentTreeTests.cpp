@@ -3,7 +3,9 @@
 #include <Core/BaseException.h>
 #include <Core/LogCapture.h>
 #include <Core/testing/CpuTime.h>
+#include <Core/testing/FileSizeLimit.h>
 #include <Host/DocumentTree.h>
+#include <Host/HostStartScreen.h>
 #include <Host/SampleDocument.h>
 #include <Plinth/IGenericNodeFactory.h>
 #include <Plinth/INode.h>
@@ -252,7 +254,48 @@ TEST_F(DocumentTreeTest, SavesWhatItReadsBackAndKeepsTheOldFileWhenItCannot)
     }
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), saved);
+    file.close();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"sheet.json"}) << "no temporary file left";
+
+    // A disk that fills up: the cause is named, and the old file stays whole.
+    try {
+        const ScopedFileSizeLimit limit(std::size_t(saved.size()) / 2);
+        Host::DocumentTree::save(larger, fileName);
+        FAIL() << "no exception";
+    } catch (const BaseException& e) {
+        EXPECT_NE(std::string(e.what()).find("The document could not be saved to '" + fileName.toStdString() +
+                                              "': File too large"),
+                  std::string::npos)
+            << e.what();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), saved);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"sheet.json"}) << "no temporary file left";
+}
+
+// The start screen lists the worksheets of the samples folder: documents of the host's layout (also
+// written by hand, keys in another order) and containers, never the other JSON files beside them.
+TEST(StartScreenWorksheets, OnlyDocumentsOfTheLayoutAreListed)
+{
+    QTemporaryDir folder;
+    const std::vector<std::pair<QString, QByteArray>> files = {
+        {"Sheet.json", R"({"format":"VelmoraDocumentTree","formatVersion":1,"root":{}})"},
+        {"ByHand.json", "{\n  \"formatVersion\": 1,\n  \"format\" : \"VelmoraDocumentTree\",\n  \"root\": {}\n}"},
+        {"Older.jxvdoc", "PK"},
+        {"FallbackContentSource.json", R"({"contents": [], "formatVersion": 1})"},
+        {"Other.json", R"({"format":"SomethingElse"})"},
+        {"Empty.json", ""},
+        {"Sheet.png", "not listed either"},
+    };
+    for (const auto& [name, bytes] : files) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    QStringList listed;
+    for (const auto& content : Host::recentWorksheetsIn(folder.path())->results())
+        listed.append(content->getName());
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"ByHand", "Older", "Sheet"}));
 }
 
 // Hostile files: what would take minutes or unbounded memory is read quickly or refused with a clear
