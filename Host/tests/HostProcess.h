@@ -2,6 +2,7 @@
 
 // The host program run as a process, with the user's folders in a temporary place.
 
+#include <Core/testing/FileSizeLimit.h>
 #include <Core/testing/SanitizerLog.h>
 
 #include <gtest/gtest.h>
@@ -11,9 +12,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace JXV::Host::test {
 
@@ -25,11 +29,52 @@ struct HostRun
     std::string err;
 };
 
+// What the host's process meets besides its folders: a disk that fills up after so many bytes of a
+// file (see FileSizeLimit.h), a standard output that is a file (/dev/full), closed, or a pipe whose
+// reader has gone.
+struct HostSurroundings
+{
+    enum class Output { Read, Closed, ReaderGone };
+    std::optional<rlim_t> fileSizeLimit;
+    QString outputFile;
+    Output output = Output::Read;
+};
+
+class SurroundedProcess : public QProcess
+{
+public:
+    explicit SurroundedProcess(const HostSurroundings& surroundings) : m_surroundings(surroundings)
+    {
+        if (!surroundings.outputFile.isEmpty())
+            setStandardOutputFile(surroundings.outputFile);
+    }
+
+protected:
+    // Between fork and exec, in the child.
+    void setupChildProcess() override
+    {
+        if (m_surroundings.fileSizeLimit)
+            limitFileSize(*m_surroundings.fileSizeLimit);
+        if (m_surroundings.output == HostSurroundings::Output::Closed)
+            ::close(STDOUT_FILENO);
+        // A pipe whose reading end is closed before the host writes.
+        int ends[2];
+        if (m_surroundings.output == HostSurroundings::Output::ReaderGone && ::pipe(ends) == 0) {
+            ::close(ends[0]);
+            ::dup2(ends[1], STDOUT_FILENO);
+            ::close(ends[1]);
+        }
+    }
+
+private:
+    HostSurroundings m_surroundings;
+};
+
 // The host with its user's folders in home and further environment variables; the variables named
 // in unset are removed (XDG_RUNTIME_DIR: a session without a runtime folder, as a plain root shell).
 inline HostRun runHostIn(const QString& home, const QStringList& arguments,
                          const std::vector<std::pair<QString, QString>>& variables = {},
-                         const QStringList& unset = {})
+                         const QStringList& unset = {}, const HostSurroundings& surroundings = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home);
@@ -45,7 +90,7 @@ inline HostRun runHostIn(const QString& home, const QStringList& arguments,
     // Standard error holds only what the host says; a sanitizer report fails the test all the same.
     const SanitizerLog sanitizerLog;
     sanitizerLog.direct(environment);
-    QProcess process;
+    SurroundedProcess process(surroundings);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(VELMORA_HOST_PROGRAM), arguments);
     const bool ended = process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit;

@@ -1,6 +1,9 @@
 #include <Glancer/PreviewLogic.h>
 #include <Iconette/ThumbnailLogic.h>
 
+#include <Core/testing/FileSizeLimit.h>
+
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -239,4 +242,65 @@ TEST(QuickLookTool, AFileWithoutAPictureIsNamedWithTheProblemInWords)
         EXPECT_EQ(err.rfind("No picture from " + file.toStdString() + ": " + problem + " (", 0), 0u) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
+}
+
+namespace {
+
+// The tool on a disk that fills up after limit bytes of a file.
+class LimitedTool : public QProcess
+{
+public:
+    explicit LimitedTool(rlim_t limit) : m_limit(limit) {}
+
+protected:
+    void setupChildProcess() override { JXV::limitFileSize(m_limit); }
+
+private:
+    rlim_t m_limit;
+};
+
+} // namespace
+
+// A picture that cannot be written: one line naming the file and the cause, exit code 1, and what
+// was there stays; the input is never the output.
+TEST(QuickLookTool, APictureThatCannotBeWrittenIsNamedWithTheCause)
+{
+    QTemporaryDir folder;
+    const QString input = folder.filePath("input.jxvdoc");
+    ASSERT_TRUE(QFile::copy(fixture("good.jxvdoc").toLocalFile(), input));
+    const QString old = folder.filePath("old.png");
+    {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("the old picture") == 15);
+    }
+    const struct
+    {
+        QString output;
+        rlim_t limit;
+        int status;
+        std::string line;
+    } cases[] = {
+        {QStringLiteral("/dev/full"), RLIM_INFINITY, 1, "Cannot write '/dev/full': No space left on device\n"},
+        {old, 10, 1, "Cannot write '" + old.toStdString() + "': File too large\n"},
+        {input, RLIM_INFINITY, 2,
+         "The output '" + input.toStdString() + "' is the input '" + input.toStdString() +
+             "': an input is never overwritten, name another file\n"},
+    };
+    for (const auto& [output, limit, status, line] : cases) {
+        SCOPED_TRACE(output.toStdString());
+        LimitedTool tool(limit);
+        tool.start(QStringLiteral(VELMORA_QUICKLOOK_TOOL), {"thumbnail", input, "--max", "16x16", "-o", output});
+        ASSERT_TRUE(tool.waitForFinished(-1));
+        EXPECT_EQ(tool.exitCode(), status);
+        EXPECT_EQ(tool.readAllStandardError().toStdString(), line);
+    }
+    QFile kept(old);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the old picture");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), (QStringList{"input.jxvdoc", "old.png"}));
+    QFile same(input);
+    ASSERT_TRUE(same.open(QIODevice::ReadOnly));
+    QFile original(fixture("good.jxvdoc").toLocalFile());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(same.readAll(), original.readAll());
 }

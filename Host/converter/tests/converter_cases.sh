@@ -89,6 +89,22 @@ syntax 1.1|in/syntax_1_1.jxvdoc -targetDir out|1||
 unknown encryption id|in/v1_06.jxvdoc -targetDir out -encryptionID Nobody|1||
 TABLE
 
+# A disk that fills up (no file past 1 KiB, its signal ignored) and a target that is a full device:
+# one line naming the file and the cause, the source as it was, nothing written beside it or in the
+# target folder.
+case="full disk"; fresh
+(cd "$work" && trap '' XFSZ && ulimit -f 1 && "$converter" in/v1_06.jxvdoc -targetDir out > "$work/out.log" 2>&1)
+[ $? -eq 1 ] || fail "exit code"
+check_refusal "in/v1_06.jxvbackup': File too large"
+cmp -s "$fixtures/v1_06.jxvdoc" "$work/in/v1_06.jxvdoc" || fail "source changed"
+[ "$(ls "$work/in" | grep -c jxvbackup)" -eq 0 ] || fail "a backup is left"
+[ -z "$(ls -A "$work/out")" ] || fail "wrote into the target folder"
+
+case="full device"; fresh
+run in/v1_06.jxvdoc -targetDir /dev/full; [ $? -eq 1 ] || fail "exit code"
+check_refusal "/dev/full/v1_06.jxvdoc.tmp': Not a directory"
+cmp -s "$fixtures/v1_06.jxvdoc" "$work/in/v1_06.jxvdoc" || fail "source changed"
+
 for log in "$work"/sanitizer.*; do
     [ -f "$log" ] && grep -qE 'ERROR: |: runtime error: ' "$log" && { case="sanitizer"; fail "$(cat "$log")"; }
 done

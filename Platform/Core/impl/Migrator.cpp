@@ -1,4 +1,5 @@
 #include <Core/BaseException.h>
+#include <Core/FileSystem/FileWriting.h>
 #include <Core/Migration/MigrationException.h>
 #include <Core/Migration/Migrator.h>
 
@@ -17,6 +18,13 @@ namespace {
 std::string text(const QString& value) { return value.toStdString(); }
 
 std::string describe(const std::shared_ptr<FileSystem::IPath>& path) { return path ? text(path->toString()) : std::string(); }
+
+// Why a folder of the file system could not be made, asked again of the system: ": CAUSE", or nothing.
+std::string folderCause(const std::shared_ptr<FileSystem::IPath>& folder)
+{
+    const QString cause = folder ? FileSystem::makeFolder(folder->toString()) : QString();
+    return cause.isEmpty() ? std::string() : ": " + text(cause);
+}
 
 // A base name stays one plain file name: a separator or a dot name would leave the target folder.
 bool isPlainName(const QString& name)
@@ -157,7 +165,8 @@ std::shared_ptr<FileSystem::IPath> Migrator::migrateDocument(const std::shared_p
         JXV_THROW_MIGRATION("Invalid target name '" + text(base) + "'", MigrationException::Undefined);
     const auto folder = targetFolder && !targetFolder->isEmpty() ? targetFolder : source->parent();
     if (!folder->exists() && !folder->createFolder())
-        JXV_THROW_MIGRATION("Target folder '" + describe(folder) + "' could not be made", MigrationException::WriteFailed);
+        JXV_THROW_MIGRATION("Target folder '" + describe(folder) + "' could not be made" + folderCause(folder),
+                            MigrationException::WriteFailed);
     const QString suffix = saver->supportedSuffixes().empty() ? source->suffix() : saver->supportedSuffixes().front();
     const auto target = folder->child(base + QLatin1Char('.') + suffix);
     const bool replacesSource = target->absolutePath() == source->absolutePath();
@@ -177,7 +186,7 @@ std::shared_ptr<FileSystem::IPath> Migrator::migrateDocument(const std::shared_p
     if (staging->exists())
         staging->remove();
     if (!staging->createFolder())
-        JXV_THROW_MIGRATION("Could not make '" + describe(staging) + "'", MigrationException::WriteFailed);
+        JXV_THROW_MIGRATION("Could not make '" + describe(staging) + "'" + folderCause(staging), MigrationException::WriteFailed);
     std::shared_ptr<FileSystem::IPath> written;
     try {
         written = saver->save(model, staging, base);
