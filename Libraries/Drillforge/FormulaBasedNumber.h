@@ -90,6 +90,28 @@ public:
     };
     static StatsCache g_cachedStatsMap;
 
+    // How a number reads a formula within its range: lower case (a letter O read as 0), leading
+    // zeros dropped, cut to the maximum's width when longer (cut), widened with leading wildcards
+    // to the minimum's width when shorter (extended); zeros alone under a positive minimum are
+    // dropped (cleared); a character other than a digit or x makes it invalid.
+    struct FormulaReading
+    {
+        std::string formula;
+        bool valid = true;
+        bool cut = false;
+        bool extended = false;
+        bool cleared = false;
+    };
+    // The one reading of a formula, which every number of [minimum, maximum] makes. Draws nothing.
+    static FormulaReading readFormula(std::string formula, int minimum, int maximum);
+    // The formula a draw within [minimum, maximum] keeps, widened where the minimum asks for more
+    // digits; nothing when no draw keeps it (not a formula, cut or cleared). The empty formula
+    // reads as empty: every value.
+    static std::optional<std::string> formulaAsDrawn(const std::string& formula, int minimum, int maximum);
+    // Whether value keeps the formula as a draw within [minimum, maximum] reads it (matchesFormula
+    // of that reading); every value keeps the empty formula.
+    static bool keepsFormula(int value, const std::string& formula, int minimum, int maximum);
+
     // Normalises and validates the formula against the range and the limitations (limitations may
     // be null). Reversed bounds are exchanged.
     FormulaBasedNumber(std::string formula, int minimum, int maximum, const DigitLimitations* limitations = nullptr);

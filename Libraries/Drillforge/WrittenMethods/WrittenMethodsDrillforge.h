@@ -13,6 +13,10 @@
 
 namespace JXV::generator {
 
+namespace writtenTasks {
+class TaskFinder;
+}
+
 // Fills written calculations: per task the input values of one addition, subtraction,
 // multiplication or division within the result bound and the digit formulas, without carries or
 // borrows when they are not allowed, with or without a remainder, and different from the other
@@ -36,13 +40,11 @@ public:
     static constexpr int kRemainderRedraws = 10;
     // Longer formulas cannot describe a 32-bit value.
     static constexpr std::size_t kMaxFormulaLength = 9;
-    // Walks through the tasks after a task's attempts missed, looking for one not yet held.
-    static constexpr int kWalks = 8;
 
     std::shared_ptr<IKindExercise> generateAdjustedExercise(const Config& config,
                                                             const IKindExercise& exercise) const override;
-    // Also false for settings none of a few fixed seeds fills; execute replays those seeds when its
-    // own draws miss.
+    // Also false for settings no task keeps the rules of: a formula no task keeps is warned of
+    // instead, and the rules kept without it.
     bool validateConfiguration(const Config& config) const override;
     // Fills every task; false for settings validateConfiguration refuses (those that need repair),
     // for a task that cannot be made and when a task breaks the rules of validateValues.
@@ -69,10 +71,11 @@ public:
     static std::vector<int> matchingQuotients(int low, int qMax, int divisor, const std::string& formula);
 
 private:
-    // One task's values; refused when every attempt failed and no formula was to blame.
-    std::vector<int> drawTask(IKindExercise& exercise, bool& refused) const;
-    // A new exercise on a copy of config with its tasks drawn and checked, or null.
-    std::shared_ptr<exercise::WrittenMethodsExercise> filledAfresh(const Config& config) const;
+    // One attempt of the configured operation; empty for another operation.
+    std::vector<int> drawAttempt(int& flags, const Config& config) const;
+    // One task's values: drawn, else searched for (keeping both formulas, else breaking as few as
+    // it can, with their warnings); refused when no task keeps the rules.
+    std::vector<int> drawTask(IKindExercise& exercise, writtenTasks::TaskFinder& finder, bool& refused) const;
 
     mutable bool m_relaxed = false;
 };

@@ -90,41 +90,89 @@ void FormulaBasedNumber::validateNumberSpace()
     m_maxValue = static_cast<int>(maximum);
 }
 
+namespace {
+
+std::string withoutLeadingZeros(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of('0');
+    if (first == std::string::npos)
+        return text.empty() ? text : std::string("0");
+    return text.substr(first);
+}
+
+} // namespace
+
+FormulaBasedNumber::FormulaReading FormulaBasedNumber::readFormula(std::string formula, int minimum, int maximum)
+{
+    FormulaReading reading;
+    if (minimum > maximum)
+        std::swap(minimum, maximum);
+    if (!formula.empty() && formula.find_first_not_of('0') == std::string::npos && minimum >= 1) {
+        reading.cleared = true;
+        return reading;
+    }
+    if (formula.empty())
+        return reading;
+    for (char& c : formula) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c == 'o')
+            c = '0'; // a letter O typed for a zero
+    }
+    formula = withoutLeadingZeros(formula);
+    if (!std::all_of(formula.begin(), formula.end(), [](char c) { return isDigit(c) || c == 'x'; })) {
+        reading.valid = false;
+        reading.formula = std::move(formula);
+        return reading;
+    }
+    const std::size_t maxLength = std::to_string(maximum).size();
+    if (formula.size() > maxLength) {
+        formula = withoutLeadingZeros(formula.substr(formula.size() - maxLength));
+        reading.cut = true;
+    }
+    if (formula == "0" && minimum > 0)
+        formula = "x";
+    const std::size_t minLength = std::to_string(minimum).size();
+    if (minLength > formula.size()) {
+        formula.insert(0, minLength - formula.size(), 'x');
+        reading.extended = true;
+    }
+    reading.formula = std::move(formula);
+    return reading;
+}
+
+std::optional<std::string> FormulaBasedNumber::formulaAsDrawn(const std::string& formula, int minimum, int maximum)
+{
+    const FormulaReading reading = readFormula(formula, minimum, maximum);
+    if (!reading.valid || reading.cut || reading.cleared)
+        return std::nullopt;
+    return reading.formula;
+}
+
+bool FormulaBasedNumber::keepsFormula(int value, const std::string& formula, int minimum, int maximum)
+{
+    if (formula.empty())
+        return true;
+    const std::optional<std::string> drawn = formulaAsDrawn(formula, minimum, maximum);
+    return drawn && matchesFormula(value, *drawn);
+}
+
 void FormulaBasedNumber::validateFormula()
 {
     if (m_minValue > m_maxValue)
         std::swap(m_minValue, m_maxValue);
-    if (!m_formula.empty() && m_formula.find_first_not_of('0') == std::string::npos && m_minValue >= 1) {
-        m_formula.clear();
-        m_zeroFormulaDropped = true;
-    }
+    const FormulaReading reading = readFormula(m_formula, m_minValue, m_maxValue);
+    m_zeroFormulaDropped = reading.cleared;
+    m_formulaValid = reading.valid;
+    m_formulaAdjusted = reading.cut;
+    m_formulaExtended = reading.extended;
+    m_formula = reading.formula;
     if (m_formula.empty()) {
         m_wildcardFormula = true;
         updateWildCardFormula();
         return;
     }
-    for (char& c : m_formula) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (c == 'o')
-            c = '0'; // a letter O typed for a zero
-    }
-    m_formula = initialZerosRemoved(m_formula);
-    if (!std::all_of(m_formula.begin(), m_formula.end(), [](char c) { return isDigit(c) || c == 'x'; })) {
-        m_formulaValid = false;
+    if (!m_formulaValid)
         return;
-    }
-    const std::size_t maxLength = std::to_string(m_maxValue).size();
-    if (m_formula.size() > maxLength) {
-        m_formula = initialZerosRemoved(m_formula.substr(m_formula.size() - maxLength));
-        m_formulaAdjusted = true;
-    }
-    if (m_formula == "0" && m_minValue > 0)
-        m_formula = "x";
-    const std::size_t minLength = std::to_string(m_minValue).size();
-    if (minLength > m_formula.size()) {
-        m_formula.insert(0, minLength - m_formula.size(), 'x');
-        m_formulaExtended = true;
-    }
     // A fixed zero at position p needs a minimum that is a multiple of 10^(p + 1).
     const auto length = static_cast<int>(m_formula.size());
     for (int position = 0; position < length; ++position) {
@@ -149,10 +197,7 @@ void FormulaBasedNumber::updateWildCardFormula() const
 
 std::string FormulaBasedNumber::initialZerosRemoved(const std::string& text) const
 {
-    const std::size_t first = text.find_first_not_of('0');
-    if (first == std::string::npos)
-        return text.empty() ? text : std::string("0");
-    return text.substr(first);
+    return withoutLeadingZeros(text);
 }
 
 char FormulaBasedNumber::formulaChar(int position) const

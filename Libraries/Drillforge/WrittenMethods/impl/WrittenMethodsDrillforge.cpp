@@ -4,6 +4,8 @@
 #include <Drillforge/MathUtils.h>
 #include <Drillforge/WrittenMethods/impl/SingleWrittenMethodsExercise.h>
 #include <Drillforge/WrittenMethods/impl/WrittenMethodsExercise.h>
+#include <Drillforge/WrittenMethods/impl/WrittenTaskRules.h>
+#include <Drillforge/WrittenMethods/impl/WrittenTaskSearch.h>
 #include <Drillforge/impl/TrialSeeds.h>
 
 #include <Core/BaseException.h>
@@ -73,27 +75,6 @@ bool isDigitChar(char c)
     return c >= '0' && c <= '9';
 }
 
-// The decimal digit of value at place (0 = ones), -1 where the value has none.
-int digitAt(std::int64_t value, int place)
-{
-    for (int i = 0; i < place; ++i) {
-        value /= 10;
-        if (value == 0)
-            return -1;
-    }
-    return static_cast<int>(value % 10);
-}
-
-int digitCount(std::int64_t value)
-{
-    int count = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++count;
-    }
-    return count;
-}
-
 // value has exactly the formula's length and the formula's digits where it fixes one.
 bool productMatches(std::int64_t value, const std::string& formula)
 {
@@ -116,13 +97,6 @@ std::int64_t pow10Saturated(std::size_t exponent)
     return value;
 }
 
-// The input values of one attempt; an unrepaired stored count never sizes a list beyond a task's.
-int inputCount(const exercise::WrittenMethodsExerciseConfig& config)
-{
-    return static_cast<int>(std::min<std::size_t>(config.numInputValues(),
-                                                   exercise::SingleWrittenMethodsExercise::kMaxInputValues));
-}
-
 bool isComputedOperation(ArithmeticOperation operation)
 {
     return operation == ArithmeticOperation::Addition || operation == ArithmeticOperation::Subtraction ||
@@ -141,391 +115,6 @@ bool sameSettings(const exercise::WrittenMethodsExerciseConfig& a, const exercis
            a.divisionWithRemainder() == b.divisionWithRemainder() && a.allowOverruns() == b.allowOverruns() &&
            a.firstValueFormula() == b.firstValueFormula() && a.followingValuesFormula() == b.followingValuesFormula();
 }
-
-// One task's values against the configuration and the exercise's warnings.
-bool isTaskValid(const std::vector<int>& v, const exercise::WrittenMethodsExerciseConfig& config, bool warning)
-{
-    const ArithmeticOperation operation = config.arithmeticOperation();
-    const bool pair = operation == ArithmeticOperation::Multiplication || operation == ArithmeticOperation::Division;
-    if (v.empty() || (pair && v.size() < 2))
-        return false;
-    // A value below 0 (a failed draw) is never a task.
-    if (std::any_of(v.begin(), v.end(), [](int value) { return value < 0; }))
-        return false;
-    std::int64_t result = 0;
-    switch (operation) {
-    case ArithmeticOperation::Addition:
-        result = std::accumulate(v.begin(), v.end(), std::int64_t(0));
-        break;
-    case ArithmeticOperation::Subtraction:
-    case ArithmeticOperation::Division:
-        result = v[0];
-        break;
-    case ArithmeticOperation::Multiplication:
-        result = static_cast<std::int64_t>(v[0]) * v[1];
-        break;
-    default:
-        break;
-    }
-    if (result > config.maxValue())
-        return false;
-    const bool withoutFormulas = config.firstValueFormula().empty() && config.followingValuesFormula().empty();
-    const bool exactDivision = operation == ArithmeticOperation::Division && !config.divisionWithRemainder();
-    if (withoutFormulas && result < config.minimumValue() && !exactDivision)
-        return false;
-    const std::int64_t subtrahends = std::accumulate(v.begin() + 1, v.end(), std::int64_t(0));
-    if (operation == ArithmeticOperation::Subtraction && subtrahends > v[0])
-        return false;
-    if (pair && (v[0] <= 0 || v[1] <= 0))
-        return false;
-    if (operation == ArithmeticOperation::Division && !warning) {
-        if (v[0] < v[1])
-            return false;
-        if ((v[0] % v[1] == 0) == config.divisionWithRemainder())
-            return false;
-    }
-    if (config.allowOverruns())
-        return true;
-    if (operation == ArithmeticOperation::Addition) {
-        for (int place = 0; place < digitCount(result); ++place) {
-            int sum = 0;
-            for (const int value : v)
-                sum += std::max(digitAt(value, place), 0);
-            if (sum >= 10)
-                return false;
-        }
-    }
-    if (operation == ArithmeticOperation::Subtraction) {
-        for (int place = 0; place < digitCount(v[0]); ++place) {
-            int rest = digitAt(v[0], place);
-            for (std::size_t i = 1; i < v.size(); ++i)
-                rest -= std::max(digitAt(v[i], place), 0);
-            if (rest < 0)
-                return false;
-        }
-    }
-    return true;
-}
-
-
-// What a digit formula allows at the least and at the most, read digit by digit (a free digit from
-// 0 to 9, a free leading digit of a longer formula from 1); an empty formula allows every value
-// from 1. Places count from the ones.
-struct FormulaReach
-{
-    std::int64_t smallest = 1;
-    std::int64_t largest = std::numeric_limits<std::int64_t>::max();
-    std::vector<int> smallestDigits; // per place
-    std::vector<int> largestDigits;  // per place; empty: any digit
-};
-
-FormulaReach reachOf(const std::string& formula)
-{
-    FormulaReach reach;
-    if (formula.empty())
-        return reach;
-    reach.smallest = 0;
-    reach.largest = 0;
-    for (std::size_t i = 0; i < formula.size(); ++i) {
-        const char c = formula[i];
-        const bool free = c == 'x' || c == 'X';
-        const int low = free ? (i == 0 && formula.size() >= 2 ? 1 : 0) : c - '0';
-        const int high = free ? 9 : c - '0';
-        reach.smallest = reach.smallest * 10 + low;
-        reach.largest = reach.largest * 10 + high;
-    }
-    for (std::size_t i = formula.size(); i-- > 0;) {
-        const char c = formula[i];
-        const bool free = c == 'x' || c == 'X';
-        reach.smallestDigits.push_back(free ? (i == 0 && formula.size() >= 2 ? 1 : 0) : c - '0');
-        reach.largestDigits.push_back(free ? 9 : c - '0');
-    }
-    return reach;
-}
-
-int digitAt(const std::vector<int>& digits, std::size_t place, int beyond)
-{
-    return place < digits.size() ? digits[place] : beyond;
-}
-
-// Whether the formulas leave a task within the bound that the value check passes: the smallest
-// values must fit, a minuend must hold its subtrahends and a dividend exceed its divisor, and
-// without carries or borrows no place may be forced past 9 or below 0. Each test is one that every
-// such task meets, so nothing a task could fill is refused.
-bool formulasCanFill(const exercise::WrittenMethodsExerciseConfig& config)
-{
-    const std::int64_t bound = config.maxValue();
-    const auto others = static_cast<std::int64_t>(config.numInputValues()) - 1;
-    const FormulaReach first = reachOf(config.firstValueFormula());
-    const FormulaReach following = reachOf(config.followingValuesFormula());
-    const std::int64_t followingSmallest = std::max<std::int64_t>(following.smallest, 1);
-    constexpr std::size_t kPlaces = 12;
-    switch (config.arithmeticOperation()) {
-    case ArithmeticOperation::Addition: {
-        if (first.smallest + others * following.smallest > bound)
-            return false;
-        if (!config.allowOverruns()) {
-            for (std::size_t place = 0; place < kPlaces; ++place)
-                if (digitAt(first.smallestDigits, place, 0) + others * digitAt(following.smallestDigits, place, 0) >= 10)
-                    return false;
-        }
-        return true;
-    }
-    case ArithmeticOperation::Subtraction: {
-        if (first.smallest > bound)
-            return false;
-        const std::int64_t minuend = std::min(first.largest, bound);
-        if (minuend < others * followingSmallest)
-            return false;
-        if (!config.allowOverruns()) {
-            // Each subtrahend, being at least 1, takes at least one unit of some place's digit.
-            const int boundDigits = static_cast<int>(std::to_string(bound).size());
-            std::int64_t minuendDigits = 0;
-            std::int64_t subtrahendDigits = 0;
-            for (std::size_t place = 0; place < kPlaces; ++place) {
-                const int beyond = config.firstValueFormula().empty() && static_cast<int>(place) < boundDigits ? 9 : 0;
-                const int top = digitAt(first.largestDigits, place, beyond);
-                const int taken = digitAt(following.smallestDigits, place, 0);
-                if (others * taken > top)
-                    return false;
-                minuendDigits += top;
-                subtrahendDigits += taken;
-            }
-            if (minuendDigits < others * std::max<std::int64_t>(subtrahendDigits, 1))
-                return false;
-        }
-        return true;
-    }
-    case ArithmeticOperation::Multiplication:
-        return std::max<std::int64_t>(first.smallest, 1) * followingSmallest <= bound;
-    case ArithmeticOperation::Division: {
-        if (first.smallest > bound)
-            return false;
-        const std::int64_t dividend = std::min(first.largest, bound);
-        return config.divisionWithRemainder() ? dividend > followingSmallest : dividend >= followingSmallest;
-    }
-    default:
-        return false;
-    }
-}
-
-// A walk through the tasks the value check passes and the formulas admit, for bounds, carries and
-// formulas whose tasks the draws seldom or never reach (3 : 2 up to 3; 105 x 1 with "x05"; 10 + 89
-// without carries). Values are walked upwards, the first from a given start and round again, each
-// one checked against what is left of the bound and, without carries or borrows, of every place.
-// The walk looks at kSearchSteps values at most; run out, it cannot tell.
-class TaskSearch
-{
-public:
-    static constexpr long kSearchSteps = 400000;
-    enum class Outcome { Found, None, Unknown };
-
-    explicit TaskSearch(const exercise::WrittenMethodsExerciseConfig& config)
-        : m_config(config), m_first(normalized(config.firstValueFormula())),
-          m_following(normalized(config.followingValuesFormula())), m_max(config.maxValue()),
-          m_count(std::clamp(inputCount(config), 2, 6)),
-          m_withoutFormulas(config.firstValueFormula().empty() && config.followingValuesFormula().empty())
-    {
-    }
-
-    // From the first value start on (clamped into its range).
-    Outcome run(std::int64_t start)
-    {
-        m_start = start;
-        m_steps = 0;
-        m_values.assign(static_cast<std::size_t>(m_count), 0);
-        bool found = false;
-        switch (m_config.arithmeticOperation()) {
-        case ArithmeticOperation::Addition:
-            found = addend(0, 0, {});
-            break;
-        case ArithmeticOperation::Subtraction:
-            found = minuend();
-            break;
-        case ArithmeticOperation::Multiplication:
-            found = factors();
-            break;
-        case ArithmeticOperation::Division:
-            found = quotients();
-            break;
-        default:
-            return Outcome::None;
-        }
-        if (found)
-            return Outcome::Found;
-        return m_steps > kSearchSteps ? Outcome::Unknown : Outcome::None;
-    }
-
-    const std::vector<int>& values() const { return m_values; }
-
-private:
-    using Places = std::array<int, 10>;
-
-    // Lower case, and leading zeros fix nothing; a formula of zeros alone asks for 0, which no
-    // drawn value is (the draws fail on it).
-    static std::string normalized(std::string formula)
-    {
-        for (char& c : formula)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const std::size_t first = formula.find_first_not_of('0');
-        if (first == std::string::npos)
-            return formula.empty() ? formula : std::string("0");
-        return formula.substr(first);
-    }
-
-    // The value's digits end in the formula's (more leading digits may come first).
-    static bool fits(std::int64_t value, const std::string& formula)
-    {
-        if (formula.empty())
-            return true;
-        if (formula == "0")
-            return value == 0;
-        for (auto it = formula.rbegin(); it != formula.rend(); ++it) {
-            if (value == 0 && it != formula.rbegin())
-                return false;
-            if (isDigitChar(*it) && value % 10 != *it - '0')
-                return false;
-            value /= 10;
-        }
-        return true;
-    }
-
-    // The smallest value the formula admits.
-    static std::int64_t smallestFitting(const std::string& formula)
-    {
-        if (formula.empty())
-            return 1;
-        std::int64_t value = 0;
-        for (std::size_t i = 0; i < formula.size(); ++i)
-            value = value * 10 + (isDigitChar(formula[i]) ? formula[i] - '0' : (i == 0 ? 1 : 0));
-        return std::max<std::int64_t>(value, 1);
-    }
-
-    bool step() { return ++m_steps <= kSearchSteps; }
-
-    // Adds value's digits to places; false when a place passes limit (9 for carries, the minuend's
-    // digit for borrows).
-    static bool addDigits(Places& places, std::int64_t value, const Places& limits)
-    {
-        for (std::size_t place = 0; value > 0 && place < places.size(); ++place, value /= 10) {
-            places[place] += static_cast<int>(value % 10);
-            if (places[place] > limits[place])
-                return false;
-        }
-        return true;
-    }
-
-    static Places nines()
-    {
-        Places limits;
-        limits.fill(9);
-        return limits;
-    }
-
-    bool accept()
-    {
-        return isTaskValid(m_values, m_config, false);
-    }
-
-    // Values from low to high, beginning at from (round again below it); stops when visit is true.
-    template <class Visit>
-    bool walk(std::int64_t low, std::int64_t high, std::int64_t from, const std::string& formula, Visit&& visit)
-    {
-        if (low > high)
-            return false;
-        from = std::clamp(from, low, high);
-        for (std::int64_t k = 0; k <= high - low; ++k) {
-            if (!step())
-                return false;
-            const std::int64_t value = from + k <= high ? from + k : low + (from + k - high - 1);
-            if (fits(value, formula) && visit(value))
-                return true;
-        }
-        return false;
-    }
-
-    bool addend(int i, std::int64_t sum, Places places)
-    {
-        const std::string& formula = i == 0 ? m_first : m_following;
-        const std::int64_t others = m_count - 1 - i;
-        const std::int64_t high = m_max - sum - others * smallestFitting(m_following);
-        std::int64_t low = 1;
-        if (i == m_count - 1 && m_withoutFormulas)
-            low = std::max<std::int64_t>(1, m_config.minimumValue() - sum);
-        return walk(low, high, i == 0 ? m_start : low, formula, [&](std::int64_t value) {
-            Places next = places;
-            if (!m_config.allowOverruns() && !addDigits(next, value, nines()))
-                return false;
-            m_values[static_cast<std::size_t>(i)] = static_cast<int>(value);
-            return i == m_count - 1 ? accept() : addend(i + 1, sum + value, next);
-        });
-    }
-
-    bool minuend()
-    {
-        const std::int64_t low = m_withoutFormulas ? std::max(1, m_config.minimumValue()) : 1;
-        const std::int64_t least = (m_count - 1) * smallestFitting(m_following);
-        return walk(std::max(low, least), m_max, m_start, m_first, [&](std::int64_t value) {
-            m_values[0] = static_cast<int>(value);
-            Places limits{};
-            std::int64_t rest = value;
-            for (std::size_t place = 0; place < limits.size(); ++place, rest /= 10)
-                limits[place] = static_cast<int>(rest % 10);
-            return subtrahend(1, value, Places{}, limits);
-        });
-    }
-
-    bool subtrahend(int i, std::int64_t rest, Places places, const Places& limits)
-    {
-        const std::int64_t others = m_count - 1 - i;
-        const std::int64_t high = rest - others * smallestFitting(m_following);
-        return walk(1, high, 1, m_following, [&](std::int64_t value) {
-            Places next = places;
-            if (!m_config.allowOverruns() && !addDigits(next, value, limits))
-                return false;
-            m_values[static_cast<std::size_t>(i)] = static_cast<int>(value);
-            return i == m_count - 1 ? accept() : subtrahend(i + 1, rest - value, next, limits);
-        });
-    }
-
-    bool factors()
-    {
-        return walk(1, m_max, m_start, m_first, [&](std::int64_t first) {
-            const std::int64_t low =
-                m_withoutFormulas ? std::max<std::int64_t>(1, (m_config.minimumValue() + first - 1) / first) : 1;
-            m_values[0] = static_cast<int>(first);
-            return walk(low, m_max / first, low, m_following, [&](std::int64_t second) {
-                m_values[1] = static_cast<int>(second);
-                return accept();
-            });
-        });
-    }
-
-    bool quotients()
-    {
-        const bool remainder = m_config.divisionWithRemainder();
-        return walk(remainder ? 2 : 1, m_max, m_start, m_following, [&](std::int64_t divisor) {
-            m_values[1] = static_cast<int>(divisor);
-            std::int64_t low = divisor;
-            if (remainder && m_withoutFormulas)
-                low = std::max<std::int64_t>(low, m_config.minimumValue());
-            return walk(low, m_max, low, m_first, [&](std::int64_t dividend) {
-                m_values[0] = static_cast<int>(dividend);
-                return accept();
-            });
-        });
-    }
-
-    const exercise::WrittenMethodsExerciseConfig& m_config;
-    const std::string m_first;
-    const std::string m_following;
-    const std::int64_t m_max;
-    const int m_count;
-    const bool m_withoutFormulas;
-    std::int64_t m_start = 1;
-    long m_steps = 0;
-    std::vector<int> m_values;
-};
 
 } // namespace
 
@@ -576,7 +165,7 @@ bool WrittenMethodsDrillforge::ensureValidConfiguration(Config& config) const
 namespace {
 
 // The settings' own rules, before any draw: repaired settings, the four operations, formulas of
-// digits and wildcards that some task can meet.
+// digits and wildcards that an int can hold.
 bool settingsHold(const WrittenMethodsDrillforge& generator, const exercise::WrittenMethodsExerciseConfig& config)
 {
     exercise::WrittenMethodsExerciseConfig copy(config);
@@ -588,7 +177,7 @@ bool settingsHold(const WrittenMethodsDrillforge& generator, const exercise::Wri
     for (const std::string& formula : {config.firstValueFormula(), config.followingValuesFormula()})
         if (formula.size() > WrittenMethodsDrillforge::kMaxFormulaLength || !hasOnlyFormulaChars(formula))
             return false;
-    return formulasCanFill(config);
+    return true;
 }
 
 trialSeeds::Verdicts<exercise::WrittenMethodsExerciseConfig>& verdicts()
@@ -597,36 +186,32 @@ trialSeeds::Verdicts<exercise::WrittenMethodsExerciseConfig>& verdicts()
     return kept;
 }
 
+std::minstd_rand& sharedEngine()
+{
+    return MathUtils::DefaultRandomEngineProvider::instance().engine();
+}
+
+// What a task falls back to when none keeps both formulas: the first kept, the following kept,
+// neither; then the same with the rules of a division excused by the warning. Each breaks a set
+// formula, whose warning the exercise then raises.
+constexpr writtenTasks::Demand kFallbacks[] = {
+    {true, false, false}, {false, true, false}, {false, false, false},
+    {true, false, true},  {false, true, true},  {false, false, true},
+};
+
 } // namespace
 
 bool WrittenMethodsDrillforge::validateConfiguration(const Config& config) const
 {
     try {
-        const trialSeeds::EngineKept kept;
         if (!settingsHold(*this, config))
             return false;
-        // Bounds, carries and formulas can leave tasks too rare for the draws, or none: a walk
-        // through the tasks tells, and where it cannot, the draws of a few seeds do.
-        switch (TaskSearch(config).run(1)) {
-        case TaskSearch::Outcome::Found:
-            return true;
-        case TaskSearch::Outcome::None:
-            return false;
-        case TaskSearch::Outcome::Unknown:
-            break;
-        }
-        return verdicts().judge(config, [this](const Config& judged) {
-            return trialSeeds::fillsFromATrialSeed([&] { return filledAfresh(judged) != nullptr; });
-        });
+        // A task the draws cannot reach, a search finds; where no task keeps a formula, the
+        // generation warns of it and searches one that breaks it.
+        return verdicts().judge(config, [](const Config& judged) { return writtenTasks::someTaskIsMade(judged); });
     } catch (const std::exception&) {
         return false;
     }
-}
-
-std::shared_ptr<exercise::WrittenMethodsExercise> WrittenMethodsDrillforge::filledAfresh(const Config& config) const
-{
-    const auto exercise = std::make_shared<exercise::WrittenMethodsExercise>(std::make_shared<Config>(config));
-    return computeValues(*exercise) && validateValues(*exercise) ? exercise : nullptr;
 }
 
 bool WrittenMethodsDrillforge::execute(const std::shared_ptr<IKindExercise>& exercise) const
@@ -637,37 +222,19 @@ bool WrittenMethodsDrillforge::execute(const std::shared_ptr<IKindExercise>& exe
     // Settings that need repair are refused settings, and those make no exercise.
     if (!validateConfiguration(*config))
         return false;
-    if (computeValues(*exercise) && validateValues(*exercise))
-        return true;
-    // The draws missed: the seeds the check filled from fill again. They draw on fresh tasks, as
-    // the check did, whose values are then taken over.
-    std::shared_ptr<exercise::WrittenMethodsExercise> filled;
-    trialSeeds::fillsFromATrialSeed([&] { return (filled = filledAfresh(*config)) != nullptr; });
-    if (!filled)
-        return false;
-    exercise->ensureElements();
-    for (std::size_t i = 0; i < config->numExercises(); ++i) {
-        const auto task = exercise->getSingleExerciseElement(i);
-        const auto source = filled->getSingleExerciseElement(i);
-        if (!task || !source)
-            return false;
-        task->setInputValues(source->inputValues());
-    }
-    clearFormulaFlags(*exercise);
-    setFormulaFlags((filled->formulaNotPossibleFirstValue() ? kFirstBit : 0) |
-                        (filled->formulaNotPossibleFollowingValues() ? kFollowingBit : 0),
-                    *exercise);
-    return validateValues(*exercise);
+    return computeValues(*exercise) && validateValues(*exercise);
 }
 
 bool WrittenMethodsDrillforge::computeValues(IKindExercise& exercise) const
 {
     exercise.ensureElements();
     clearFormulaFlags(exercise);
-    const std::size_t count = exercise.actualConfig()->numExercises();
+    const Config& config = *exercise.actualConfig();
+    writtenTasks::TaskFinder finder(config);
+    const std::size_t count = config.numExercises();
     for (std::size_t i = 0; i < count; ++i) {
         bool refused = false;
-        const std::vector<int> values = drawTask(exercise, refused);
+        const std::vector<int> values = drawTask(exercise, finder, refused);
         if (refused)
             return false;
         const auto task = exercise.getSingleExerciseElement(i);
@@ -680,81 +247,91 @@ bool WrittenMethodsDrillforge::computeValues(IKindExercise& exercise) const
 
 std::vector<int> WrittenMethodsDrillforge::computeExerciseResults(IKindExercise& exercise) const
 {
+    writtenTasks::TaskFinder finder(*exercise.actualConfig());
     bool refused = false;
-    return drawTask(exercise, refused);
+    return drawTask(exercise, finder, refused);
 }
 
-std::vector<int> WrittenMethodsDrillforge::drawTask(IKindExercise& exercise, bool& refused) const
+std::vector<int> WrittenMethodsDrillforge::drawAttempt(int& flags, const Config& config) const
+{
+    flags = 0;
+    switch (config.arithmeticOperation()) {
+    case ArithmeticOperation::Addition:
+        return computeAdditionExerciseResults(flags, config);
+    case ArithmeticOperation::Subtraction:
+        return computeSubtractionExerciseResults(flags, config);
+    case ArithmeticOperation::Multiplication:
+        return computeMultiplicationExerciseResults(flags, config);
+    case ArithmeticOperation::Division:
+        return computeDivisionExerciseResults(flags, config, 0);
+    default:
+        return {};
+    }
+}
+
+std::vector<int> WrittenMethodsDrillforge::drawTask(IKindExercise& exercise, writtenTasks::TaskFinder& finder,
+                                                    bool& refused) const
 {
     const Config& config = *exercise.actualConfig();
     m_relaxed = false;
-    const auto isDuplicate = [&](const std::vector<int>& values) {
+    const auto isNew = [&](const std::vector<int>& values) {
         for (std::size_t i = 0; i < config.numExercises(); ++i) {
             const auto task = exercise.getSingleExerciseElement(i);
             if (task && !task->isExerciseEmpty() && task->inputValues() == values)
-                return true;
+                return false;
         }
-        return false;
+        return true;
     };
     std::vector<int> values;
     int flags = 0;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const bool drawn = !finder.searchesAtOnce();
+    for (int attempt = 0; drawn && attempt < kAttempts; ++attempt) {
         if (attempt >= kRelaxedAttempt)
             m_relaxed = true;
-        flags = 0;
-        switch (config.arithmeticOperation()) {
-        case ArithmeticOperation::Addition:
-            values = computeAdditionExerciseResults(flags, config);
-            break;
-        case ArithmeticOperation::Subtraction:
-            values = computeSubtractionExerciseResults(flags, config);
-            break;
-        case ArithmeticOperation::Multiplication:
-            values = computeMultiplicationExerciseResults(flags, config);
-            break;
-        case ArithmeticOperation::Division:
-            values = computeDivisionExerciseResults(flags, config, 0);
-            break;
-        default:
-            values.clear();
-            break;
-        }
-        if (flags != 0)
-            continue;
+        values = drawAttempt(flags, config);
         // A task the value check would refuse (a carry from a fixed digit, a result below the
         // minimum) is drawn again like a failed one, without a warning.
-        if (!isTaskValid(values, config, false))
+        if (flags != 0 || !writtenTasks::taskHolds(values, config, false))
             continue;
-        if (attempt < kAnyDuplicateAttempt && isDuplicate(values))
+        if (attempt < kAnyDuplicateAttempt && !isNew(values))
             continue;
         return values;
     }
-    // The draws missed: the walk through the tasks, from a first value of its own, finds one where
-    // the check found one; a few such walks look for one the exercise does not hold yet.
-    TaskSearch search(config);
-    std::optional<std::vector<int>> walked;
-    for (int walk = 0; walk < kWalks; ++walk) {
-        if (search.run(MathUtils::randomValue(1, std::max(1, config.maxValue()))) != TaskSearch::Outcome::Found)
-            break;
-        walked = search.values();
-        if (!isDuplicate(*walked))
-            break;
+    // The draws missed: a search finds a task that keeps the rules and both formulas where there
+    // is one, one the exercise does not hold yet where it can; later tasks search at once.
+    if (std::optional<std::vector<int>> found = finder.find({}, isNew, sharedEngine())) {
+        finder.searchAtOnce();
+        return *found;
     }
-    if (walked)
-        return *walked;
-    // Only a formula excuses a task that breaks the rules, and then the exercise says so. Without
-    // one to blame (every draw kept its formula, yet the value check refused each attempt) the
-    // task cannot be made.
-    if (config.isFormulaSet(flags))
+    // No task keeps both formulas: the last attempt stands with its warnings, where it keeps the
+    // rules; else a task that breaks as few formulas as a search finds, warned of.
+    if (drawn && config.isFormulaSet(flags) && writtenTasks::taskHolds(values, config, true)) {
         setFormulaFlags(flags, exercise);
-    else
-        refused = true;
+        return values;
+    }
+    const bool division = config.arithmeticOperation() == ArithmeticOperation::Division;
+    std::vector<std::pair<int, bool>> tried;
+    for (const writtenTasks::Demand& demand : kFallbacks) {
+        // A warning excuses the rules of a division only; a demand that breaks what another broke
+        // finds what that found.
+        const int broken = writtenTasks::brokenBy(demand, config);
+        const std::pair<int, bool> asked{broken, demand.warned};
+        if (broken == 0 || (demand.warned && !division) || std::find(tried.begin(), tried.end(), asked) != tried.end())
+            continue;
+        tried.push_back(asked);
+        if (std::optional<std::vector<int>> found = finder.find(demand, isNew, sharedEngine())) {
+            setFormulaFlags(broken, exercise);
+            return *found;
+        }
+    }
+    // Without a formula to blame the task cannot be made.
+    refused = true;
     return values;
 }
 
 std::vector<int> WrittenMethodsDrillforge::computeAdditionExerciseResults(int& flags, const Config& config) const
 {
-    const int count = inputCount(config);
+    const int count = writtenTasks::inputCount(config);
     const float ratio = newValueRange(config);
     const int minimum = config.minimumValue();
     std::vector<int> values;
@@ -783,7 +360,7 @@ std::vector<int> WrittenMethodsDrillforge::computeAdditionExerciseResults(int& f
 
 std::vector<int> WrittenMethodsDrillforge::computeSubtractionExerciseResults(int& flags, const Config& config) const
 {
-    const int count = inputCount(config);
+    const int count = writtenTasks::inputCount(config);
     const float first = m_relaxed ? 0.2f : newValueRange(config);
     const float following = m_relaxed ? 0.3f : newValueRange(config);
     const int maximum = config.maxValue();
@@ -858,9 +435,7 @@ std::vector<int> WrittenMethodsDrillforge::computeDivisionExerciseResults(int& f
     const int low = m_relaxed ? 1 : 2;
     for (;; ++depth) {
         flags = 0;
-        int bound = config.maxValue();
-        if (!dividendFormula.empty())
-            bound = static_cast<int>(std::min<std::int64_t>(bound, pow10Saturated(dividendFormula.size()) - 1));
+        const int bound = writtenTasks::divisionBound(config);
         int hiDivisor = static_cast<int>(std::sqrt(static_cast<double>(bound)));
         if (!divisorFormula.empty() || m_relaxed)
             hiDivisor = bound / 2;
@@ -874,11 +449,7 @@ std::vector<int> WrittenMethodsDrillforge::computeDivisionExerciseResults(int& f
         }
         std::int64_t dividend = 0;
         if (config.divisionWithRemainder()) {
-            const int factor = m_relaxed ? 1 : 2;
-            std::int64_t lo = std::max(config.minimumValue(), divisor.value) * std::int64_t(factor);
-            if (dividendFormula.size() < std::to_string(lo).size())
-                lo = std::int64_t(divisor.value) * factor;
-            const int from = clampToInt(lo);
+            const int from = clampToInt(writtenTasks::remainderDividendLow(config, divisor.value, m_relaxed));
             const Draw drawn = drawValue(dividendFormula, from, std::max(bound, from));
             if (drawn.failed)
                 flags |= kFirstBit;
@@ -948,7 +519,7 @@ bool WrittenMethodsDrillforge::validateValues(const IKindExercise& exercise) con
     const bool warning = isWarningState(exercise);
     for (std::size_t i = 0; i < config->numExercises(); ++i) {
         const auto task = exercise.getSingleExerciseElement(i);
-        if (!task || !isTaskValid(task->inputValues(), *config, warning))
+        if (!task || !writtenTasks::valuesPass(task->inputValues(), *config, warning))
             return false;
     }
     return true;

@@ -164,8 +164,9 @@ TEST(WrittenMethodsDrillforgeTests, AttemptsTheValueCheckRefusesAreDrawnAgain)
 
 TEST(WrittenMethodsDrillforgeTests, ATaskThatCannotBeMadeFailsUnlessAFormulaIsToBlame)
 {
-    // After every attempt only a formula that could not be met excuses a task that breaks the
-    // rules, and it raises its warning; without one the task, and the exercise, cannot be made.
+    // After every attempt only a formula that could not be met excuses a task, and it raises its
+    // warning while the task keeps every other rule; without one the task, and the exercise, cannot
+    // be made.
     struct Case
     {
         const char* name;
@@ -175,14 +176,13 @@ TEST(WrittenMethodsDrillforgeTests, ATaskThatCannotBeMadeFailsUnlessAFormulaIsTo
         const char* following;
         bool computed;
         bool followingWarning;
-        bool generated;
     };
     const std::vector<Case> cases = {
         // Every dividend up to 2 divides by the divisor it can have.
-        {"a remainder within a bound of 2", Operation::Division, 2, "", "", false, false, false},
-        // The warning excuses the formula, not the bound the sum of two "9x" exceeds.
-        {"two summands of \"9x\" in a bound of 100", Operation::Addition, 100, "9x", "9x", true, true, false},
-        {"two summands in a bound of 100", Operation::Addition, 100, "", "", true, false, true},
+        {"a remainder within a bound of 2", Operation::Division, 2, "", "", false, false},
+        // The warning excuses the formula, not the bound: a "9x" and a summand that fits.
+        {"two summands of \"9x\" in a bound of 100", Operation::Addition, 100, "9x", "9x", true, true},
+        {"two summands in a bound of 100", Operation::Addition, 100, "", "", true, false},
     };
     const SeededEngine seed(7);
     const WrittenMethodsDrillforge generator;
@@ -195,7 +195,14 @@ TEST(WrittenMethodsDrillforgeTests, ATaskThatCannotBeMadeFailsUnlessAFormulaIsTo
         auto exercise = std::make_shared<WrittenMethodsExercise>(config);
         EXPECT_EQ(generator.computeValues(*exercise), c.computed);
         EXPECT_EQ(exercise->formulaNotPossibleFollowingValues(), c.followingWarning);
-        EXPECT_EQ(generator.generate(*config)->getElementCount() != 0, c.generated);
+        EXPECT_EQ(generator.generate(*config)->getElementCount() != 0, c.computed);
+        if (c.computed) {
+            EXPECT_TRUE(generator.validate(*exercise));
+        }
+        for (std::size_t i = 0; c.followingWarning && i < 3; ++i) {
+            const Values v = exercise->getSingleExerciseElement(i)->inputValues();
+            EXPECT_TRUE(keepsFormula(v[0], c.first)) << v[0];
+        }
     }
 }
 
@@ -234,11 +241,14 @@ TEST(WrittenMethodsDrillforgeTests, TightBoundsRepeatTasksOnlyWhenNothingElseIsL
     EXPECT_TRUE(generator.validate(*exercise));
 }
 
-// Formulas and bounds no task can meet are refused, and generation makes nothing of them; the
-// nearest settings a task can meet are accepted and filled.
-TEST(WrittenMethodsDrillforgeTests, FormulasTheBoundCannotHoldAreRefused)
+// Where a task keeps both formulas, every exercise is made of such tasks and warns of nothing; where
+// none does, the exercise warns of the formula that cannot be kept and its tasks keep every other
+// rule; settings no task keeps the rules of, whatever the formulas, are refused and make nothing.
+// The boundary on both sides.
+TEST(WrittenMethodsDrillforgeTests, SettingsFillCleanlyWarnOrAreRefused)
 {
     const WrittenMethodsDrillforge generator;
+    enum Outcome { Clean, WarnsFirst, WarnsFollowing, Refused };
     struct Case
     {
         const char* name;
@@ -249,52 +259,79 @@ TEST(WrittenMethodsDrillforgeTests, FormulasTheBoundCannotHoldAreRefused)
         bool remainder;
         const char* first;
         const char* following;
-        bool valid;
+        Outcome outcome;
     };
     const std::vector<Case> cases = {
-        {"summands past the bound", Operation::Addition, 10, 6, true, false, "5", "x5", false},
-        {"summands within it", Operation::Addition, 100, 3, true, false, "5", "x5", true},
-        {"a first summand past the bound", Operation::Addition, 2, 6, true, false, "5", "", false},
-        {"three ones at the least in two", Operation::Addition, 2, 3, true, false, "", "", false},
-        {"fives that carry", Operation::Addition, 500, 6, false, false, "", "5", false},
-        {"one five that does not", Operation::Addition, 500, 2, false, false, "", "5", true},
-        {"ones of four x5 that carry", Operation::Addition, 10000, 5, false, false, "x", "x5", false},
-        {"a minuend past the bound", Operation::Subtraction, 100, 2, true, false, "3xx", "", false},
-        {"a subtrahend past the minuend", Operation::Subtraction, 20, 2, true, false, "05", "9", false},
-        {"hundreds that borrow", Operation::Subtraction, 10000, 5, false, false, "", "3xx", false},
-        {"five subtrahends from 12 without borrowing", Operation::Subtraction, 500, 6, false, false, "12", "", false},
-        {"two subtrahends from 12 without borrowing", Operation::Subtraction, 500, 3, false, false, "12", "", true},
-        {"factors past the bound", Operation::Multiplication, 1001, 2, true, false, "1x", "xxxx", false},
-        {"factors within it", Operation::Multiplication, 100000, 2, true, false, "1x", "xxxx", true},
-        {"a dividend past the bound", Operation::Division, 100, 2, true, true, "3xx", "", false},
-        {"a remainder from a one-digit dividend by 9", Operation::Division, 100000, 2, true, true, "x", "9", false},
-        {"a one-digit dividend by 9 without remainder", Operation::Division, 100000, 2, true, false, "x", "9", true},
-        // Bounds that leave tasks the draws never reach, or none: the boundary on both sides.
-        {"a remainder up to 2", Operation::Division, 2, 2, true, true, "", "", false},
-        {"3 : 2 up to 3", Operation::Division, 3, 2, true, true, "", "", true},
-        {"five subtrahends from 9 without borrowing", Operation::Subtraction, 10, 6, false, false, "", "", true},
-        {"five subtrahends from 10 or 11 without borrowing", Operation::Subtraction, 11, 6, false, false, "", "", false},
-        {"five subtrahends from at most 13 without borrowing", Operation::Subtraction, 13, 6, false, false, "", "", false},
-        {"1, 1, 1, 1 and 10 from 14 without borrowing", Operation::Subtraction, 14, 6, false, false, "", "", true},
-        {"89 and a summand without carries up to 98", Operation::Addition, 98, 2, false, false, "", "89", false},
-        {"10 + 89 up to 99", Operation::Addition, 99, 2, false, false, "", "89", true},
-        {"a factor x05 up to 104", Operation::Multiplication, 104, 2, true, false, "", "x05", false},
-        {"1 x 105 up to 105", Operation::Multiplication, 105, 2, true, false, "", "x05", true},
-        {"a minuend x5xx (leading zero) up to 1499", Operation::Subtraction, 1499, 2, true, false, "0x5xx", "", false},
-        {"a minuend x5xx up to 1500", Operation::Subtraction, 1500, 2, true, false, "0x5xx", "", true},
-        {"five subtrahends x1x without borrowing up to 659", Operation::Subtraction, 659, 6, false, false, "", "00x1x", true},
-        {"five subtrahends x1x without borrowing up to 549", Operation::Subtraction, 549, 6, false, false, "", "00x1x", false},
+        {"summands past the bound", Operation::Addition, 10, 6, true, false, "5", "x5", WarnsFollowing},
+        {"summands within it", Operation::Addition, 100, 3, true, false, "5", "x5", Clean},
+        {"six summands in a bound of 2", Operation::Addition, 2, 6, true, false, "5", "", Refused},
+        {"three ones at the least in two", Operation::Addition, 2, 3, true, false, "", "", Refused},
+        {"fives that carry", Operation::Addition, 500, 6, false, false, "", "5", WarnsFollowing},
+        {"one five that does not", Operation::Addition, 500, 2, false, false, "", "5", Clean},
+        {"ones of four x5 that carry", Operation::Addition, 10000, 5, false, false, "x", "x5", WarnsFollowing},
+        {"105 + 200 + 200 + 200 + 200 without carries", Operation::Addition, 9697458, 5, false, false, "xx5", "2xx", Clean},
+        {"a minuend past the bound", Operation::Subtraction, 100, 2, true, false, "3xx", "", WarnsFirst},
+        {"a subtrahend past the minuend", Operation::Subtraction, 20, 2, true, false, "05", "9", WarnsFollowing},
+        {"hundreds that borrow", Operation::Subtraction, 10000, 5, false, false, "", "3xx", WarnsFollowing},
+        {"five subtrahends from 12 without borrowing", Operation::Subtraction, 500, 6, false, false, "12", "", WarnsFirst},
+        {"two subtrahends from 12 without borrowing", Operation::Subtraction, 500, 3, false, false, "12", "", Clean},
+        {"one digit under a minuend ending in 0 without borrowing", Operation::Subtraction, 1000, 2, false, false, "xx0", "x",
+         WarnsFollowing},
+        {"factors past the bound", Operation::Multiplication, 1001, 2, true, false, "1x", "xxxx", WarnsFollowing},
+        {"factors within it", Operation::Multiplication, 100000, 2, true, false, "1x", "xxxx", Clean},
+        {"a dividend past the bound", Operation::Division, 100, 2, true, true, "3xx", "", WarnsFirst},
+        // The dividend's draw is as wide as twice the divisor: 10 to 99.
+        {"a remainder of a dividend \"x\" by 9", Operation::Division, 100000, 2, true, true, "x", "9", Clean},
+        {"a one-digit dividend by 9 without remainder", Operation::Division, 100000, 2, true, false, "x", "9", Clean},
+        {"5 : 1 and 5 : 5", Operation::Division, 1001, 2, true, false, "5", "", Clean},
+        {"a dividend 5 widened beside three-digit divisors", Operation::Division, 1000, 2, true, true, "5", "xxx", Clean},
+        // Bounds that leave tasks the draws never reach, or none.
+        {"a remainder up to 2", Operation::Division, 2, 2, true, true, "", "", Refused},
+        {"3 : 2 up to 3", Operation::Division, 3, 2, true, true, "", "", Clean},
+        {"five subtrahends from 9 without borrowing", Operation::Subtraction, 10, 6, false, false, "", "", Clean},
+        {"five subtrahends from 10 or 11 without borrowing", Operation::Subtraction, 11, 6, false, false, "", "", Refused},
+        // 14 - 1 - 1 - 1 - 1 - 10 leaves nothing, which no drawn subtrahend does.
+        {"five subtrahends from at most 14 without borrowing", Operation::Subtraction, 14, 6, false, false, "", "", Refused},
+        {"five subtrahends from 15 without borrowing", Operation::Subtraction, 15, 6, false, false, "", "", Clean},
+        {"89 and a summand without carries up to 98", Operation::Addition, 98, 2, false, false, "", "89", WarnsFollowing},
+        {"10 + 89 up to 99", Operation::Addition, 99, 2, false, false, "", "89", Clean},
+        {"a factor x05 up to 104", Operation::Multiplication, 104, 2, true, false, "", "x05", WarnsFollowing},
+        {"1 x 105 up to 105", Operation::Multiplication, 105, 2, true, false, "", "x05", Clean},
+        {"a minuend x5xx (leading zero) up to 1499", Operation::Subtraction, 1499, 2, true, false, "0x5xx", "", WarnsFirst},
+        {"a minuend x5xx up to 1500", Operation::Subtraction, 1500, 2, true, false, "0x5xx", "", Clean},
+        {"five subtrahends x1x without borrowing up to 659", Operation::Subtraction, 659, 6, false, false, "", "00x1x", Clean},
+        {"five subtrahends x1x without borrowing up to 549", Operation::Subtraction, 549, 6, false, false, "", "00x1x",
+         WarnsFollowing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Config config = plain(c.operation, c.maxValue, c.inputs);
-        config.setNumExercises(2);
+        config.setNumExercises(4);
         config.setAllowOverruns(c.overruns);
         config.setDivisionWithRemainder(c.remainder);
         config.setFirstValueFormula(c.first);
         config.setFollowingValuesFormula(c.following);
-        EXPECT_EQ(generator.validateConfiguration(config), c.valid);
-        EXPECT_EQ(madeFromSomeSeed(5, [&] { return generator.generate(config); }), c.valid);
+        EXPECT_EQ(generator.validateConfiguration(config), c.outcome != Refused);
+        for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+            const SeededEngine engine(seed);
+            const auto exercise = generator.generate(config);
+            if (c.outcome == Refused) {
+                EXPECT_EQ(exercise->getElementCount(), 0u);
+                continue;
+            }
+            ASSERT_EQ(exercise->getElementCount(), 4u) << "seed " << seed;
+            EXPECT_TRUE(generator.validate(*exercise));
+            EXPECT_EQ(exercise->formulaNotPossibleFirstValue(), c.outcome == WarnsFirst) << "seed " << seed;
+            EXPECT_EQ(exercise->formulaNotPossibleFollowingValues(), c.outcome == WarnsFollowing) << "seed " << seed;
+            for (std::size_t i = 0; i < 4; ++i) {
+                const Values v = exercise->getSingleExerciseElement(i)->inputValues();
+                EXPECT_TRUE(c.outcome != Clean || taskKeepsFormulas(v, config)) << "seed " << seed << ": " << v[0];
+                // The formula not warned of is kept.
+                EXPECT_TRUE(c.outcome != WarnsFollowing || keepsFormula(v[0], c.first)) << "seed " << seed << ": " << v[0];
+                for (std::size_t k = 1; c.outcome == WarnsFirst && k < v.size(); ++k)
+                    EXPECT_TRUE(keepsFormula(v[k], c.following)) << "seed " << seed << ": " << v[k];
+            }
+        }
     }
 }
 
@@ -547,9 +584,7 @@ TEST(WrittenMethodsDrillforgeTests, SeededPropertyLoop)
                                         EXPECT_FALSE(hasColumnCarryOrBorrow(operation, v)) << name;
                                     }
                                     if (!warned) {
-                                        for (std::size_t k = 0; k < v.size(); ++k)
-                                            EXPECT_TRUE(fitsFormula(v[k], k == 0 ? first : following))
-                                                << name << " value " << v[k];
+                                        EXPECT_TRUE(taskKeepsFormulas(v, *config)) << name << " " << v[0];
                                     }
                                 }
                                 // Two-digit formulas leave only a dozen products or quotients, and a
@@ -605,9 +640,7 @@ TEST(WrittenMethodsDrillforgeTests, UnwarnedTasksMatchTheirFormulas)
             continue;
         for (std::size_t i = 0; i < config->numExercises(); ++i) {
             const Values v = exercise->getSingleExerciseElement(i)->inputValues();
-            for (std::size_t k = 0; k < v.size(); ++k)
-                EXPECT_TRUE(fitsFormula(v[k], k == 0 ? config->firstValueFormula() : config->followingValuesFormula()))
-                    << c.file << " seed " << c.seed << " task " << i << " value " << k << ": " << v[k];
+            EXPECT_TRUE(taskKeepsFormulas(v, *config)) << c.file << " seed " << c.seed << " task " << i;
         }
     }
 }

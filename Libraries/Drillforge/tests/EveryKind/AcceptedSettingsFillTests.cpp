@@ -1,171 +1,54 @@
 // Settings drawn across the whole space a teacher can reach, not from a short list of values: every
-// setting validateConfiguration accepts is filled from one of five seeds, and every one it refuses
-// is refused before anything is drawn, as the host asks (generate, and the check when nothing came),
-// and where a kind lets generation run past the check, it fills no refused setting either.
+// setting validateConfiguration accepts is filled from one of five seeds, and every exercise made
+// keeps its kind's rules (written methods and number operations: the teacher's formulas, unless the
+// exercise warns that it cannot); every one it refuses is refused before anything is drawn, as the
+// host asks (generate, and the check when nothing came), and where a kind lets generation run past
+// the check, it fills no refused setting from any of 20 seeds either.
 
 #include "KindProbe.h"
+#include "../../WrittenMethods/tests/WrittenFormulaTestSupport.h"
 
 #include <Drillforge/ArithmeticTable/ArithmeticTableDrillforge.h>
 #include <Drillforge/ArithmeticTable/ArithmeticTableExercise.h>
+#include <Drillforge/DataStructures.h>
+#include <Drillforge/FormulaBasedNumber.h>
 #include <Drillforge/NumberOperations/NumberOperationsDrillforge.h>
 #include <Drillforge/NumberOperations/NumberOperationsExercise.h>
 #include <Drillforge/PartialWrittenMethod/PartialWrittenMethodDrillforge.h>
 #include <Drillforge/WrittenMethods/WrittenMethodsDrillforge.h>
+#include <Drillforge/WrittenMethods/impl/WrittenMethodsExercise.h>
+#include <Drillforge/testing/DrawnSettings.h>
+
+#include <Exercise/VariantValueList.h>
 
 #include <Core/testing/CpuTime.h>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <functional>
-#include <limits>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace JXV::generator::test::everykind {
 namespace {
 
 using exercise::ArithmeticOperation;
-using exercise::DecadicOverrunLevel;
-using exercise::DecadicOverrunStatus;
+using namespace drawnSettings;
 
 // Drawn settings per kind, the seeds an accepted one may take to be filled, and the seeds a refused
 // one is tried on with the check bypassed.
 constexpr int kSettingsPerKind = 1200;
 constexpr std::uint32_t kSeedsPerSetting = 5;
-constexpr std::uint32_t kSeedsPerRefusal = 3;
+constexpr std::uint32_t kSeedsPerRefusal = 20;
 constexpr std::size_t kFailuresShown = 8;
 
-// A value spread evenly over the orders of magnitude from low to high.
-int drawSpread(std::mt19937& settings, int low, int high)
-{
-    const double from = std::log(static_cast<double>(low));
-    const double to = std::log(static_cast<double>(high));
-    const double at = from + (to - from) * static_cast<double>(drawBetween(settings, 0, 1000000)) / 1e6;
-    return std::clamp(static_cast<int>(std::lround(std::exp(at))), low, high);
-}
-
-// Mostly none; else digits and wildcards of a random length, now and then a stray character.
-std::string drawFormula(std::mt19937& settings, int percentSet, int longest)
-{
-    if (!drawChance(settings, percentSet))
-        return "";
-    std::string formula;
-    for (int i = drawBetween(settings, 1, longest); i > 0; --i) {
-        const int kind = drawBetween(settings, 1, 100);
-        formula += kind <= 60 ? 'x' : kind <= 97 ? static_cast<char>('0' + drawBetween(settings, 0, 9)) : kind <= 99 ? 'X' : 'a';
-    }
-    return formula;
-}
-
-DecadicOverrunStatus drawOverrun(std::mt19937& settings)
-{
-    return static_cast<DecadicOverrunStatus>(drawChance(settings, 40) ? 0 : drawBetween(settings, 1, 2));
-}
-
-constexpr DecadicOverrunLevel kLevels[3] = {DecadicOverrunLevel::Ten, DecadicOverrunLevel::Hundred,
-                                            DecadicOverrunLevel::Thousand};
-
-exercise::WrittenMethodsExerciseConfig drawWritten(std::mt19937& settings)
-{
-    exercise::WrittenMethodsExerciseConfig config;
-    config.setArithmeticOperation(static_cast<ArithmeticOperation>(drawChance(settings, 3) ? 5 : drawBetween(settings, 0, 3)));
-    const int size = drawBetween(settings, 1, 10);
-    config.setMaxValue(size <= 2 ? drawBetween(settings, -3, 30) : size <= 5 ? drawBetween(settings, 2, 1100) : drawSpread(settings, 2, 1000000));
-    config.setNumExercises(static_cast<std::size_t>(drawChance(settings, 2) ? 1001 : drawBetween(settings, drawChance(settings, 3) ? 0 : 1, 12)));
-    config.setNumInputValues(static_cast<std::size_t>(drawBetween(settings, 0, 7)));
-    config.setDivisionWithRemainder(drawChance(settings, 50));
-    config.setAllowOverruns(drawChance(settings, 50));
-    config.setFirstValueFormula(drawFormula(settings, 35, 6));
-    config.setFollowingValuesFormula(drawFormula(settings, 35, 5));
-    return config;
-}
-
-exercise::ArithmeticTableExerciseConfig drawTable(std::mt19937& settings)
-{
-    using Config = exercise::ArithmeticTableExerciseConfig;
-    Config config;
-    config.setArithmeticOperation(static_cast<ArithmeticOperation>(drawChance(settings, 4) ? 5 : drawBetween(settings, 0, 3)));
-    if (config.arithmeticOperation() == static_cast<ArithmeticOperation>(2))
-        config.setArithmeticOperation(ArithmeticOperation::Multiplication);
-    const auto count = [&] {
-        return static_cast<std::uint64_t>(drawChance(settings, 2) ? drawBetween(settings, 0, 1) * 101 : drawBetween(settings, 1, 10));
-    };
-    config.setNumValuesX(count());
-    config.setNumValuesY(count());
-    const int size = drawBetween(settings, 1, 10);
-    config.setNumberSpace(size <= 3 ? drawBetween(settings, 0, 30) : size <= 7 ? drawBetween(settings, 5, 1500) : drawSpread(settings, 5, 100000));
-    for (int position = 0; position < 3; ++position)
-        config.setOverrunStatusForDigit(position, drawOverrun(settings));
-    const int digits = static_cast<int>(std::to_string(std::max(config.numberSpace(), 1)).size());
-    config.setLimitingFormulaX(drawFormula(settings, 30, digits + 1));
-    config.setLimitingFormulaY(drawFormula(settings, 30, digits + 1));
-    config.setNumHiddenValuesX(static_cast<std::uint64_t>(drawBetween(settings, 0, 4)));
-    config.setNumHiddenValuesY(static_cast<std::uint64_t>(drawBetween(settings, 0, 4)));
-    const int rows = drawBetween(settings, 1, 10);
-    if (rows <= 6)
-        config.setTimesTableRowFlags(drawBetween(settings, 1, 2047));
-    else if (rows <= 8)
-        config.setTimesTableRowFlags(1 << drawBetween(settings, 0, 31));
-    else
-        config.setTimesTableRowFlags(static_cast<int>(settings()));
-    config.setTimesTableRowOrder(static_cast<Config::RowOrder>(drawBetween(settings, 0, 1)));
-    config.setFirstMultiplicationFactor(static_cast<Config::MultiplicationFactor>(drawBetween(settings, 0, 4)));
-    return config;
-}
-
-exercise::PartialWrittenMethodExerciseConfig drawPartial(std::mt19937& settings)
-{
-    exercise::PartialWrittenMethodExerciseConfig config;
-    config.setExerciseCount(static_cast<std::uint64_t>(drawChance(settings, 15) ? drawBetween(settings, 11, 60) : drawBetween(settings, 1, 10)));
-    const auto operation = static_cast<ArithmeticOperation>(drawChance(settings, 3) ? 3 : drawBetween(settings, 0, 1));
-    config.setArithmeticOperation(operation);
-    auto& terms = *config.graphBasedExerciseConfig();
-    terms.setArithmeticOperation(drawChance(settings, 95) ? operation : ArithmeticOperation::Addition);
-    terms.setNumberSpace(drawChance(settings, 30) ? drawBetween(settings, 0, 250) : drawSpread(settings, 10, 1000000));
-    terms.setZeroValuesAllowed(drawChance(settings, 5));
-    for (int node = 0; node < 3; ++node) {
-        if (drawChance(settings, 25))
-            terms.setMinimumValueOfNode(node, node == 1 ? drawBetween(settings, 8, 300) : drawBetween(settings, -1, 300));
-        const int digits = static_cast<int>(std::to_string(std::max(terms.numberSpace(), 1)).size());
-        terms.setLimitingFormula(node, drawFormula(settings, node == 1 ? 25 : 12, digits));
-    }
-    for (const auto level : kLevels)
-        if (drawChance(settings, 40))
-            terms.setOverrunState(level, drawOverrun(settings));
-    return config;
-}
-
-exercise::NumberOperationsExerciseConfig drawOperations(std::mt19937& settings)
-{
-    using Config = exercise::NumberOperationsExerciseConfig;
-    Config config;
-    config.setArithmeticOperations(static_cast<Config::ArithmeticOperationFlags>(drawBetween(settings, drawChance(settings, 3) ? 0 : 1, 15)));
-    config.setComputationalAdvantage(static_cast<Config::ComputationalAdvantage>(drawBetween(settings, 0, 4)));
-    config.setDivWithRemainder(drawChance(settings, 50));
-    config.setVisibilityScheme(static_cast<Config::VisibilityScheme>(drawBetween(settings, 1, 5)));
-    config.setAvoidRemainderZero(drawChance(settings, 50));
-    config.setRemainderAlwaysVisible(drawChance(settings, 30));
-    config.setShowCompleteExercise(drawChance(settings, 50));
-    config.setLayoutConfiguration(static_cast<std::uint64_t>(drawBetween(settings, 1, 3)),
-                                  static_cast<std::uint64_t>(drawBetween(settings, 1, 6)), 1);
-    if (drawChance(settings, 40))
-        config.setMulDivNumberSpaceType(exercise::MulDivNumberSpaceType::TimesTable);
-    config.setNumberSpace(drawChance(settings, 35) ? drawBetween(settings, -2, 60) : drawSpread(settings, 5, 1000000));
-    for (const auto level : kLevels)
-        if (drawChance(settings, 35))
-            config.setOverrunStatus(level, drawOverrun(settings));
-    config.setZeroValuesAllowed(drawChance(settings, 30));
-    if (drawChance(settings, 25)) {
-        const int digits = static_cast<int>(std::to_string(std::max(config.numberSpace(), 1)).size());
-        const std::string first = drawFormula(settings, 50, digits);
-        const std::string operand = drawFormula(settings, 50, digits);
-        config.setLimitingFormulasForAll(first, operand, drawFormula(settings, 50, digits));
-    }
-    return config;
-}
+// What one generation made: nothing, or an exercise with the rule it breaks (empty: none).
+using Made = std::optional<std::string>;
 
 // One kind as the host drives it.
 template <class Config>
@@ -173,7 +56,7 @@ struct FillCase
 {
     std::function<Config(std::mt19937&)> draw;
     std::function<bool(const Config&)> accepts;
-    std::function<bool(const Config&)> makes;
+    std::function<Made(const Config&)> makes;
     // Generation past the check, where the kind offers it: a refused setting it fills was refused
     // wrongly.
     std::function<bool(const Config&)> makesUnchecked;
@@ -181,24 +64,89 @@ struct FillCase
     double boundMilliseconds;
 };
 
-template <class Drillforge, class Config>
+template <class Drillforge, class Config, class Exercise = typename Drillforge::IKindExercise>
 FillCase<Config> hostRoad(drillforge::DrillforgeManager& manager, std::function<Config(std::mt19937&)> draw,
-                          double boundMilliseconds)
+                          double boundMilliseconds,
+                          std::type_identity_t<std::function<std::string(const Exercise&)>> brokenRule =
+                              [](const Exercise&) { return std::string(); })
 {
     const std::shared_ptr<const Drillforge> generator = manager.generator<Drillforge>();
     FillCase<Config> road;
     road.draw = std::move(draw);
     road.accepts = [generator](const Config& config) { return generator->validateConfiguration(config); };
-    road.makes = [generator](const Config& config) {
+    road.makes = [generator, brokenRule](const Config& config) -> Made {
         try {
             const auto exercise = generator->generate(config);
-            return exercise && exercise->getElementCount() != 0;
+            if (!exercise || exercise->getElementCount() == 0)
+                return std::nullopt;
+            return brokenRule(*exercise);
         } catch (const std::exception&) {
-            return false;
+            return std::nullopt;
         }
     };
     road.boundMilliseconds = boundMilliseconds;
     return road;
+}
+
+// Without a warning every task keeps the teacher's formulas (a dividend with remainder read as wide
+// as its divisor asks).
+std::string writtenFormulaMissed(const exercise::IWrittenMethodsExercise& exercise)
+{
+    if (exercise.formulaNotPossibleFirstValue() || exercise.formulaNotPossibleFollowingValues())
+        return "";
+    const auto config = exercise.actualConfig();
+    for (std::size_t i = 0; i < exercise.getElementCount(); ++i) {
+        const std::vector<int> values = exercise.getSingleExerciseElement(i)->inputValues();
+        if (!exercise::test::taskKeepsFormulas(values, *config))
+            return "task " + std::to_string(i) + " misses a formula without a warning";
+    }
+    return "";
+}
+
+// Refused by the settings' own rules, before any fill: a repair needed, an operation the kind does
+// not compute, more tasks than an exercise holds, a formula that is none.
+bool writtenShapeRefused(const WrittenMethodsDrillforge& generator, const exercise::WrittenMethodsExerciseConfig& config)
+{
+    exercise::WrittenMethodsExerciseConfig repaired(config);
+    const ArithmeticOperation operation = config.arithmeticOperation();
+    const bool computed = operation == ArithmeticOperation::Addition || operation == ArithmeticOperation::Subtraction ||
+                          operation == ArithmeticOperation::Multiplication || operation == ArithmeticOperation::Division;
+    bool formulas = true;
+    for (const std::string& formula : {config.firstValueFormula(), config.followingValuesFormula()})
+        formulas = formulas && formula.size() <= WrittenMethodsDrillforge::kMaxFormulaLength &&
+                   FormulaBasedNumber::readFormula(formula, 0, 1000000000).valid;
+    return generator.ensureValidConfiguration(repaired) || !computed || !formulas ||
+           config.numExercises() > exercise::WrittenMethodsExercise::kMaxExercises;
+}
+
+// Plain tasks keep the limiting formulas of their operation: their term is drawn under them, unless
+// the set says its term limits conflicted (and were resolved). Times tables take their factors from
+// the rows instead, and a remainder raises a dividend.
+std::string operationFormulaMissed(const exercise::INumberOperationsExercise& exercise)
+{
+    const auto config = exercise.actualConfig();
+    if (config->compAdvantage() != exercise::NumberOperationsExerciseConfig::ComputationalAdvantage::NoAdvantage ||
+        exercise.graphBasedConfigHadConflicts())
+        return "";
+    for (std::size_t i = 0; i < exercise.getElementCount(); ++i) {
+        const auto task = exercise.getSingleExerciseElement(i)->exerciseResult();
+        ArithmeticOperation operation = DataStructures::arithmeticOperationForOperandSign(task.operand.value.sign);
+        const bool addSub = operation == ArithmeticOperation::Addition || operation == ArithmeticOperation::Subtraction;
+        const auto terms = addSub ? config->genCompAddSubConfig() : config->genCompMulDivConfig();
+        if (!addSub && terms->mulDivNumSpaceType() == exercise::MulDivNumberSpaceType::TimesTable)
+            continue;
+        // A remainder raises the drawn dividend.
+        if (operation == ArithmeticOperation::Division && config->divWithRemainder())
+            continue;
+        const exercise::VariantValueList values = exercise::VariantValueList::fromValueResultSet(task.toValueSet(), operation);
+        for (int node = 0; node < 3 && values.size() == 3; ++node) {
+            const std::string formula = terms->limitingFormulaForSpecificArOp(operation, node);
+            if (!FormulaBasedNumber::admits(values[std::size_t(node)].toInt(), formula))
+                return "task " + std::to_string(i) + " value " + std::to_string(values[std::size_t(node)].toInt()) +
+                       " misses \"" + formula + "\"";
+        }
+    }
+    return "";
 }
 
 class AcceptedSettingsFillTest : public ManagerFixture<::testing::Test>
@@ -217,13 +165,15 @@ protected:
             const Config config = road.draw(settings);
             if (road.accepts(config)) {
                 ++accepted;
-                bool made = false;
+                Made made;
                 for (std::uint32_t k = 0; k < kSeedsPerSetting && !made; ++k) {
                     const SeededEngine engine(seed * 7919u + k);
                     made = road.makes(config);
                 }
                 if (!made)
                     failures.push_back("seed " + std::to_string(seed) + ": accepted, never filled: " + savedText(config));
+                else if (!made->empty())
+                    failures.push_back("seed " + std::to_string(seed) + ": " + *made + ": " + savedText(config));
             } else {
                 const SeededEngine engine(seed);
                 const auto before = sharedEngine();
@@ -256,13 +206,26 @@ protected:
 
 TEST_F(AcceptedSettingsFillTest, WrittenMethods)
 {
-    expectFillsWhatItAccepts(hostRoad<WrittenMethodsDrillforge, exercise::WrittenMethodsExerciseConfig>(*m_manager, drawWritten, 7000), 1);
+    using Config = exercise::WrittenMethodsExerciseConfig;
+    auto road = hostRoad<WrittenMethodsDrillforge, Config>(*m_manager, drawWritten, 7000, writtenFormulaMissed);
+    const std::shared_ptr<const WrittenMethodsDrillforge> generator = m_manager->generator<WrittenMethodsDrillforge>();
+    road.makesUnchecked = [generator](const Config& config) {
+        if (writtenShapeRefused(*generator, config))
+            return false;
+        const auto exercise = std::make_shared<exercise::WrittenMethodsExercise>(std::make_shared<Config>(config));
+        try {
+            return generator->computeValues(*exercise) && generator->validateValues(*exercise);
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    expectFillsWhatItAccepts(road, 1);
 }
 
 TEST_F(AcceptedSettingsFillTest, ArithmeticTable)
 {
     using Config = exercise::ArithmeticTableExerciseConfig;
-    auto road = hostRoad<ArithmeticTableDrillforge, Config>(*m_manager, drawTable, 11000);
+    auto road = hostRoad<ArithmeticTableDrillforge, Config, exercise::IArithmeticTableExercise>(*m_manager, drawTable, 11000);
     const std::shared_ptr<const ArithmeticTableDrillforge> generator = m_manager->generator<ArithmeticTableDrillforge>();
     road.makesUnchecked = [generator](const Config& config) {
         const auto exercise = std::make_shared<exercise::ArithmeticTableExercise>(std::make_shared<Config>(config));
@@ -284,7 +247,8 @@ TEST_F(AcceptedSettingsFillTest, PartialWrittenMethod)
 TEST_F(AcceptedSettingsFillTest, NumberOperations)
 {
     using Config = exercise::NumberOperationsExerciseConfig;
-    auto road = hostRoad<NumberOperationsDrillforge, Config>(*m_manager, drawOperations, 150000);
+    auto road = hostRoad<NumberOperationsDrillforge, Config, exercise::INumberOperationsExercise>(
+        *m_manager, drawOperations, 150000, operationFormulaMissed);
     const std::shared_ptr<const NumberOperationsDrillforge> generator = m_manager->generator<NumberOperationsDrillforge>();
     road.makesUnchecked = [generator](const Config& config) {
         if (!NumberOperationsDrillforge::isLayoutUsable(config))

@@ -66,7 +66,7 @@ void changeConfig(Config& config, std::mt19937& settings)
     }
 }
 
-// Without a warning every value keeps the formula its bounds can hold.
+// Without a warning every value keeps its formula.
 std::string missedFormula(const exercise::IWrittenMethodsExercise& exercise)
 {
     if (exercise.formulaNotPossibleFirstValue() || exercise.formulaNotPossibleFollowingValues())
@@ -77,12 +77,8 @@ std::string missedFormula(const exercise::IWrittenMethodsExercise& exercise)
     for (std::size_t i = 0; i < exercise.getElementCount(); ++i) {
         const auto task = exercise.getSingleExerciseElement(i);
         const std::vector<int> values = task ? task->inputValues() : std::vector<int>();
-        for (std::size_t k = 0; k < values.size(); ++k) {
-            const std::string formula = k == 0 ? config->firstValueFormula() : config->followingValuesFormula();
-            if (!exercise::test::fitsFormula(values[k], formula))
-                return "task " + std::to_string(i) + " value " + std::to_string(values[k]) + " misses \"" + formula +
-                       "\" without a warning";
-        }
+        if (!exercise::test::taskKeepsFormulas(values, *config))
+            return "task " + std::to_string(i) + " misses a formula without a warning";
     }
     return "";
 }
