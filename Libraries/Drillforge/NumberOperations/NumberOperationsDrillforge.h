@@ -83,12 +83,22 @@ public:
     // Every layout number at least 1, the rows its visitor makes per block, at most 1,000 tasks and
     // both term configurations present.
     static bool isLayoutUsable(const Config& config);
+    // The settings' own rules, before any draw (a usable layout, a scheme with something to find,
+    // operations the advantage allows, terms the formulas admit): validateConfiguration and
+    // validateValues refuse what breaks them, however it was filled.
+    bool settingsHold(const Config& config) const;
     // The visitor for the configuration's advantage.
     static std::unique_ptr<ExerciseComputationVisitor> createVisitor(const std::shared_ptr<Config>& config);
 
-    // An operation's limits under which the term draws found nothing: later positions under them walk
-    // to a term at once instead of paying the draws' time bound again.
-    using MissedDraws = std::vector<std::pair<exercise::ArithmeticOperation, exercise::GraphBasedExerciseConfig::LimitConfig>>;
+    // What the draws of one setting showed, kept with the check's verdict so that the generation
+    // after the check does not pay for it again: an operation's limits under which the term draws
+    // found nothing (later positions under them walk to a term at once instead of paying the draws'
+    // time bound again), and the operations no position can take (left out of the operation draws).
+    struct DrawMemory
+    {
+        std::vector<std::pair<exercise::ArithmeticOperation, exercise::GraphBasedExerciseConfig::LimitConfig>> missed;
+        std::vector<exercise::ArithmeticOperation> neverFilled;
+    };
 
     bool computeValues(Exercise& exercise) const;
     bool computeExerciseValues(ExerciseComputationVisitor& visitor, const std::shared_ptr<Config>& config,
@@ -101,16 +111,14 @@ public:
     static bool isRemainderImpossible(const Task& task, const Config& config, bool quotientTest);
 
 private:
-    // The settings' own rules, before any draw.
-    bool settingsHold(const Config& config) const;
-    // Nothing when the settings are refused; else the limits the check's draws missed under.
-    std::optional<MissedDraws> judged(const Config& config) const;
-    // Values, marks and both checks of one run; missed gathers the limits its draws missed under,
-    // and says which to walk at once.
-    bool filled(Exercise& exercise, MissedDraws& missed) const;
-    bool computeValues(Exercise& exercise, MissedDraws& missed) const;
+    // Nothing when the settings are refused; else what the check's draws showed.
+    std::optional<DrawMemory> judged(const Config& config) const;
+    // Values, marks and both checks of one run; memory gathers what its draws show, and says which
+    // limits to walk at once.
+    bool filled(Exercise& exercise, DrawMemory& memory) const;
+    bool computeValues(Exercise& exercise, DrawMemory& memory) const;
     bool computeExerciseValues(ExerciseComputationVisitor& visitor, const std::shared_ptr<Config>& config,
-                               Tasks& tasks, bool& hadConflicts, MissedDraws& missed) const;
+                               Tasks& tasks, bool& hadConflicts, DrawMemory& memory) const;
 
     GraphBasedGeneratorComponent m_component;
 };

@@ -1,7 +1,8 @@
 // Settings whose generation once took up to a second of CPU time in the release build: a term search
 // that could never succeed drew a node's whole budget of 10,000 draws on every attempt (some 40
 // million draws for fifty partial written method tasks), the list of used terms was scanned on every
-// draw, and a long operand chain searched 5^10 candidates. Each case counts its steps (node draws,
+// draw, a long operand chain searched 5^10 candidates, and number operations whose every term was
+// taken drew a hundred times per position to avoid a repeat (some 3.8 million node draws). Each case counts its steps (node draws,
 // chain candidates) against the budget that bounds them, and bounds the thread's CPU time at ten
 // times what the sanitizer build measures today, which catches a step that grows dear again.
 
@@ -11,6 +12,7 @@
 #include <Drillforge/GraphBased/GraphBasedDrillforge.h>
 #include <Drillforge/GraphBased/GraphBasedGeneratorComponent.h>
 #include <Drillforge/GraphBased/IGraphGeneratorNode.h>
+#include <Drillforge/NumberOperations/NumberOperationsDrillforge.h>
 #include <Drillforge/PartialWrittenMethod/PartialWrittenMethodDrillforge.h>
 #include <Drillforge/testing/SlowSettings.h>
 
@@ -100,7 +102,7 @@ TEST(GenerationCostTests, SlowSettingsGenerateWithinBound)
          }},
         // One graph's own search, without a caller's budget: it used to draw every attempt's nodes
         // to the end, some 60 to 90 ms of the release build.
-        {"graph term, carries no sum of its range has", 1000000, 2000,
+        {"graph term, carries no sum of its range has", 1000000, 600,
          [&] {
              return drawsTaken([] {
                  const exercise::GraphBasedExerciseConfig config = carriesBelowItsRange();
@@ -109,7 +111,7 @@ TEST(GenerationCostTests, SlowSettingsGenerateWithinBound)
                  EXPECT_TRUE(graph.execute().empty());
              });
          }},
-        {"graph term, carries no sum of its range has, through the component", 1000000, 2000,
+        {"graph term, carries no sum of its range has, through the component", 1000000, 600,
          [&] {
              return drawsTaken([] {
                  const auto result =
@@ -118,6 +120,21 @@ TEST(GenerationCostTests, SlowSettingsGenerateWithinBound)
                                                               nullptr);
                  EXPECT_FALSE(result.values.isValid());
              });
+         }},
+        // Each position drew a hundred terms to avoid the two it has, 13 : 1 and 13 : 13.
+        {"number operations, eighteen divisions of 13", 400000, 350,
+         [&] {
+             const auto config = readThroughFactory<exercise::NumberOperationsExerciseConfig>(
+                 readSettings("number-operations-eighteen-divisions-of-13.json"));
+             return drawsTaken([&] { EXPECT_EQ(NumberOperationsDrillforge().generate(*config)->getElementCount(), 18U); });
+         }},
+        // A thousand carry in 980 leaves no term under the limits as given: the walks went through
+        // every pair in vain before the draws' repaired limits were walked.
+        {"number operations, analogies carrying at the thousand", 10000, 400,
+         [&] {
+             const auto config = readThroughFactory<exercise::NumberOperationsExerciseConfig>(
+                 readSettings("number-operations-analogies-carrying-at-the-thousand.json"));
+             return drawsTaken([&] { EXPECT_EQ(NumberOperationsDrillforge().generate(*config)->getElementCount(), 6U); });
          }},
         {"closed operand chain of ten values, all four operations, no ten crossing", 200000, 8200,
          [] {

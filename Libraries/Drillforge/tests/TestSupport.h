@@ -100,6 +100,18 @@ inline serialization::Json readGolden(const std::string& name)
     return serialization::parseJson(text.str());
 }
 
+#ifdef VELMORA_SETTINGS_DIR
+// Settings once found to break a generator's rules, in tests/data/settings: a configuration as the
+// kind reads it.
+inline serialization::Json readSettings(const std::string& name)
+{
+    std::ifstream file(std::string(VELMORA_SETTINGS_DIR) + "/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return serialization::parseJson(text.str());
+}
+#endif
+
 // Reads a document's root object as a reader does: through the factories of the process.
 template <class T>
 std::shared_ptr<T> readThroughFactory(serialization::Json json)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace JXV::generator {
@@ -43,6 +44,69 @@ bool isAddSubTask(const VisitorTask& task)
 }
 
 } // namespace
+
+// Division with remainder, and the plain visitor.
+
+int NumberOperationsDrillforge::drawRemainder(const VisitorTask& task, const VisitorConfig& config, bool bothDirections)
+{
+    const int dividend = task.firstValue.value;
+    const int divisor = task.operand.value.absoluteValue;
+    const int quotient = task.result.value;
+    const auto mulDiv = config.genCompMulDivConfig();
+    const bool timesTable = mulDiv && mulDiv->mulDivNumSpaceType() == MulDivNumberSpaceType::TimesTable;
+    const int numberSpace = mulDiv ? mulDiv->numberSpace() : 0;
+
+    int least = timesTable || dividend != numberSpace ? 1 : 0;
+    if ((bothDirections && quotient == 1) || divisor == 1)
+        least = 0;
+    int lower = least;
+    if (!config.avoidRemainderZero()) {
+        if (timesTable || config.numberSpace() > 20 || least == 0)
+            lower = 0;
+        else
+            lower = MathUtils::randomValue(0, least);
+    }
+    std::int64_t upper = static_cast<std::int64_t>(divisor) - 1;
+    if (bothDirections)
+        upper = std::min<std::int64_t>(upper, static_cast<std::int64_t>(quotient) - 1);
+    if (!timesTable)
+        upper = std::min<std::int64_t>(upper, static_cast<std::int64_t>(numberSpace) - dividend);
+    const int top = static_cast<int>(std::clamp<std::int64_t>(upper, INT32_MIN, INT32_MAX));
+    return lower == top ? lower : MathUtils::randomValue(lower, top);
+}
+
+bool NumberOperationsDrillforge::isRemainderImpossible(const VisitorTask& task, const VisitorConfig& config, bool quotientTest)
+{
+    const auto mulDiv = config.genCompMulDivConfig();
+    if (!config.divWithRemainder() || task.operand.value.sign != OperandSign::Divide || !mulDiv ||
+        mulDiv->mulDivNumSpaceType() != MulDivNumberSpaceType::NumberSpace || !config.avoidRemainderZero())
+        return false;
+    return task.operand.value.absoluteValue == 1 || (quotientTest && task.result.value == 1) ||
+           task.firstValue.value == mulDiv->numberSpace();
+}
+
+bool SimpleExerciseComputationVisitor::prepareGraphConfig(ArithmeticOperation,
+                                                          std::shared_ptr<GraphBasedExerciseConfig>)
+{
+    return true;
+}
+
+std::vector<VisitorTask> SimpleExerciseComputationVisitor::computeTasks(const VisitorTask& task, const NumberOperationsDrillforge::Config& config)
+{
+    if (config.divWithRemainder() && task.operand.value.sign == OperandSign::Divide)
+        return {task.exerciseWithRemainder(NumberOperationsDrillforge::drawRemainder(task, config, false))};
+    return {task};
+}
+
+NumberOperationsDrillforge::IterationMode SimpleExerciseComputationVisitor::iterationMode() const
+{
+    return NumberOperationsDrillforge::IterationMode::Blocks;
+}
+
+bool SimpleExerciseComputationVisitor::requiresRedraw(const VisitorTask& task, const NumberOperationsDrillforge::Config& config)
+{
+    return NumberOperationsDrillforge::isRemainderImpossible(task, config, false);
+}
 
 // Reverse tasks.
 

@@ -1,5 +1,7 @@
 #include <Drillforge/NumberOperations/NumberOperationsDrillforge.h>
 #include <Drillforge/NumberOperations/impl/ComputationVisitors.h>
+#include <Drillforge/NumberOperations/impl/NumberOperationsTaskRules.h>
+#include <Drillforge/NumberOperations/impl/NumberOperationsTermSearch.h>
 #include <Drillforge/NumberOperations/impl/SingleNumberOperationsExercise.h>
 
 #include <Drillforge/DataStructures.h>
@@ -39,6 +41,8 @@ using Advantage = NumberOperationsDrillforge::Config::ComputationalAdvantage;
 using Scheme = NumberOperationsDrillforge::Config::VisibilityScheme;
 using Flags = NumberOperationsDrillforge::Config::ArithmeticOperationFlags;
 using Task = NumberOperationsDrillforge::Task;
+using Term = GraphBasedGeneratorComponent::ExerciseResult;
+using numberOperations::answerableTarget;
 
 namespace {
 
@@ -86,191 +90,6 @@ std::shared_ptr<exercise::IElement> newTask(const Task& result)
     return task;
 }
 
-// Which number of a task is to be found: 1 the result, 2 the left operand, 3 the right operand. A
-// factor next to a 0, or a divisor beside a quotient of 0, could be any number: the result is found
-// instead.
-int answerableTarget(const Task& task, int target)
-{
-    const OperandSign sign = task.operand.value.sign;
-    if (sign == OperandSign::Multiply) {
-        if ((target == 2 && task.operand.value.absoluteValue == 0) || (target == 3 && task.firstValue.value == 0))
-            return 1;
-    } else if (sign == OperandSign::Divide) {
-        if (target == 3 && task.result.value == 0)
-            return 1;
-    }
-    return target;
-}
-
-// The smallest number space at which generation counts the hundreds carry rule.
-constexpr int kHundredsRuleFrom = 111;
-
-// a op b = c holds (a remainder only on a division, below the divisor).
-bool isArithmeticRight(const Task& task)
-{
-    const std::int64_t a = task.firstValue.value;
-    const std::int64_t b = task.operand.value.absoluteValue;
-    const std::int64_t c = task.result.value;
-    const OperandSign sign = task.operand.value.sign;
-    if (task.remainder && sign != OperandSign::Divide)
-        return false;
-    switch (sign) {
-    case OperandSign::Add:
-        return a + b == c;
-    case OperandSign::Subtract:
-        return a - b == c;
-    case OperandSign::Multiply:
-        return a * b == c;
-    case OperandSign::Divide: {
-        const std::int64_t r = task.remainder ? task.remainder->value : 0;
-        return b > 0 && r >= 0 && r < b && a == c * b + r;
-    }
-    default:
-        return false;
-    }
-}
-
-// The rules one task of a set must keep: it is no placeholder, its arithmetic is right, its values
-// lie in their term configuration's range, and it keeps the carry rules of the series (the carry a
-// series asks for is checked on the set's first task only, first says whether task is that one).
-bool taskHolds(const Task& task, const NumberOperationsDrillforge::Config& config, bool first)
-{
-    if (task.markedAsInvalid)
-        return false;
-    const GraphBasedExerciseConfig& addSub = *config.genCompAddSubConfig();
-    const GraphBasedExerciseConfig& mulDiv = *config.genCompMulDivConfig();
-    const Advantage advantage = config.compAdvantage();
-    const OperandSign sign = task.operand.value.sign;
-    const bool isAddSub = sign == OperandSign::Add || sign == OperandSign::Subtract;
-    if (!task.markedAsHidden) {
-        if (!isArithmeticRight(task))
-            return false;
-        if (!isAddSub) {
-            int minimum = 0;
-            int maximum = 200;
-            if (mulDiv.mulDivNumSpaceType() != MulDivNumberSpaceType::TimesTable) {
-                maximum = mulDiv.numberSpace();
-                minimum = !mulDiv.zeroValuesAllowed() && mulDiv.numberSpace() >= 8 ? 1 : 0;
-            }
-            if (!task.allValuesInRange(minimum, maximum))
-                return false;
-        } else {
-            int minimum = addSub.zeroValuesAllowed() ? 0 : 1;
-            if (sign == OperandSign::Subtract && advantage == Advantage::Neighbor && addSub.numberSpace() < 11)
-                minimum = 0;
-            if (!task.allValuesInRange(minimum, addSub.numberSpace()))
-                return false;
-        }
-    }
-    if (!isAddSub)
-        return true;
-    const ArithmeticOperation operation = DataStructures::arithmeticOperationForOperandSign(sign);
-    if ((advantage == Advantage::Neighbor || advantage == Advantage::Analogies) && addSub.isOverrunStateSetForAnyLevel() &&
-        addSub.numOverrunLimitationsSet() == 1) {
-        for (const int position : GraphBasedGeneratorDataStructures::supportedDigitsForOverrunRestrictions()) {
-            const DecadicOverrunLevel level = DataStructures::overrunLevelForDigitPos(position);
-            const DecadicOverrunStatus status = addSub.overrunState(level);
-            if (status == DecadicOverrunStatus::Random)
-                continue;
-            ArithmeticOperation termOperation = operation;
-            const exercise::VariantValueList term =
-                exercise::VariantValueList::fromValueResultSet(task.toValueSet(), termOperation);
-            if (term.size() < 2)
-                return false;
-            const int a = term[0].toInt();
-            const int b = term[1].toInt();
-            if (!GraphBasedGeneratorDataStructures::hasDigitAtPos(a, position) ||
-                !GraphBasedGeneratorDataStructures::hasDigitAtPos(b, position))
-                continue;
-            if (status == DecadicOverrunStatus::OnlyWithoutOverrun &&
-                GraphBasedGeneratorDataStructures::hasOverrunAtDigitPos(term, position, termOperation, 0))
-                return false;
-            if (status == DecadicOverrunStatus::OnlyWithOverrun && first &&
-                !DataStructures::validateExerciseValueAgainstOverrunStatus(a, b, termOperation, level,
-                                                                          DecadicOverrunStatus::OnlyWithOverrun))
-                return false;
-        }
-    }
-    // Generation heeds the hundreds rule only where the number space reaches that level.
-    if (advantage == Advantage::NoAdvantage && addSub.numberSpace() >= kHundredsRuleFrom &&
-        addSub.isOverrunStateSetForAnyLevel() &&
-        !DataStructures::validateExerciseValueAgainstOverrunStatus(
-            task.firstValue.value, task.operand.value.absoluteValue, operation, DecadicOverrunLevel::Hundred,
-            config.overrunStatus(DecadicOverrunLevel::Hundred)))
-        return false;
-    return true;
-}
-
-// The term a position's draws missed, and the tasks the visitor makes of it.
-struct WalkedTerm
-{
-    GraphBasedGeneratorComponent::ExerciseResult term;
-    std::vector<Task> tasks;
-};
-
-// A term of operation that limits admit and that serves turns into tasks keeping the set's rules,
-// walked from a random pair on, within the walk's bound: one not yet accepted where there is one,
-// else a repeat, as the draws give one when nothing else is left.
-std::optional<WalkedTerm> walkedTerm(const GraphBasedDrillforge::LimitConfig& limits, ArithmeticOperation operation,
-                                     const std::vector<GraphBasedGeneratorComponent::ExerciseResult>& accepted,
-                                     const std::function<std::optional<std::vector<Task>>(const Task&)>& serves)
-{
-    const bool division = operation == ArithmeticOperation::Division;
-    // A quotient times its divisor is the dividend: division walks the products.
-    const auto node = [division](std::size_t i) { return division ? 2 - i : i; };
-    std::array<std::string, 3> formulas;
-    std::array<int, 3> lows{};
-    for (std::size_t i = 0; i < 3; ++i) {
-        formulas[i] = limits.limitingFormulas[node(i)];
-        lows[i] = limits.minimumValueOfNode(int(node(i)));
-    }
-    std::optional<WalkedTerm> repeat;
-    std::optional<WalkedTerm> found;
-    const auto visit = [&](const std::array<std::int64_t, 3>& walked) {
-        const std::array<std::int64_t, 3> values{walked[node(0)], walked[node(1)], walked[node(2)]};
-        if ((values[0] == 0 && values[1] == 0 && values[2] == 0) ||
-            !GraphBasedDrillforge::isValidTerm(values, operation, limits))
-            return false;
-        GraphBasedGeneratorComponent::ExerciseResult term(
-            exercise::VariantValueList{exercise::VariantValue::fromInt(int(values[0])),
-                                       exercise::VariantValue::fromInt(int(values[1])),
-                                       exercise::VariantValue::fromInt(int(values[2]))},
-            operation);
-        const bool repeated = std::find(accepted.begin(), accepted.end(), term) != accepted.end();
-        if (repeated && repeat)
-            return false;
-        std::optional<std::vector<Task>> tasks = serves(Task::fromValueSet(term.toValueResultSet()));
-        if (!tasks)
-            return false;
-        (repeated ? repeat : found) = WalkedTerm{std::move(term), std::move(*tasks)};
-        return !repeated;
-    };
-    const ArithmeticOperation walkedOperation = division ? ArithmeticOperation::Multiplication : operation;
-    formulaTerms::walkTerms(walkedOperation, formulas, lows, limits.minMaxRange.max, visit,
-                            &MathUtils::DefaultRandomEngineProvider::instance().engine());
-    return found ? found : repeat;
-}
-
-// walkedTerm under the term configuration's limits of operation as a visitor prepared them, then as
-// the draws repair them (a carry the number space cannot reach dropped, say). Times tables draw
-// their factors from the table's rows, which the limits do not hold: there the draws alone decide.
-std::optional<WalkedTerm> walkedTerm(const GraphBasedExerciseConfig& termConfig, ArithmeticOperation operation,
-                                     const std::vector<GraphBasedGeneratorComponent::ExerciseResult>& accepted,
-                                     const std::function<std::optional<std::vector<Task>>(const Task&)>& serves)
-{
-    const bool mulDiv = operation == ArithmeticOperation::Multiplication || operation == ArithmeticOperation::Division;
-    if (mulDiv && termConfig.mulDivNumSpaceType() == MulDivNumberSpaceType::TimesTable)
-        return std::nullopt;
-    const GraphBasedDrillforge::LimitConfig& prepared = termConfig.configForArOpConst(operation);
-    if (std::optional<WalkedTerm> found = walkedTerm(prepared, operation, accepted, serves))
-        return found;
-    GraphBasedDrillforge graph(operation, prepared);
-    graph.ensureConfigurationValid();
-    if (graph.limitConfig() == prepared)
-        return std::nullopt;
-    return walkedTerm(graph.limitConfig(), operation, accepted, serves);
-}
-
 } // namespace
 
 NumberOperationsDrillforge::ExerciseComputationVisitor::~ExerciseComputationVisitor() = default;
@@ -301,13 +120,13 @@ bool NumberOperationsDrillforge::isLayoutUsable(const Config& config)
 
 namespace {
 
-// Whether a setting fills, and the limits its trial draws missed under: a generation after the check
-// walks under those at once. (A set drawn from a seed is the same whether the verdict was kept or not:
+// Whether a setting fills, and what its trial draws showed: a generation after the check walks at
+// once where they missed. (A set drawn from a seed is the same whether the verdict was kept or not:
 // the trial seeds miss under the same limits.)
 struct Judgement
 {
     bool fills = false;
-    NumberOperationsDrillforge::MissedDraws missed;
+    NumberOperationsDrillforge::DrawMemory memory;
 };
 
 trialSeeds::Verdicts<exercise::NumberOperationsExerciseConfig, Judgement>& verdicts()
@@ -316,27 +135,84 @@ trialSeeds::Verdicts<exercise::NumberOperationsExerciseConfig, Judgement>& verdi
     return kept;
 }
 
+// The operations of the flags, in the order of their bits; addition when none is flagged.
+std::vector<ArithmeticOperation> flaggedOperations(const NumberOperationsDrillforge::Config& config)
+{
+    static constexpr std::pair<Flags, ArithmeticOperation> kBits[] = {
+        {NumberOperationsDrillforge::Config::AdditionFlag, ArithmeticOperation::Addition},
+        {NumberOperationsDrillforge::Config::SubtractionFlag, ArithmeticOperation::Subtraction},
+        {NumberOperationsDrillforge::Config::MultiplicationFlag, ArithmeticOperation::Multiplication},
+        {NumberOperationsDrillforge::Config::DivisionFlag, ArithmeticOperation::Division},
+    };
+    std::vector<ArithmeticOperation> operations;
+    for (const auto& [bit, operation] : kBits)
+        if (hasBit(config, bit))
+            operations.push_back(operation);
+    if (operations.empty())
+        operations.push_back(ArithmeticOperation::Addition);
+    return operations;
+}
+
+// Each flagged operation comes once per round of the operation draws, so a set whose first round
+// needs an operation no position can take cannot be filled: every operation when there are as many
+// positions as operations, else as many as there are positions.
+bool roundsCanBeDrawn(const NumberOperationsDrillforge::Config& config, std::size_t neverFilled)
+{
+    const std::size_t operations = flaggedOperations(config).size();
+    const std::uint64_t positions = config.compAdvantage() == Advantage::Analogies
+                                        ? config.numColumns()
+                                        : config.numColumns() * config.numBlocksPerColumn();
+    const std::size_t usable = operations - neverFilled;
+    return positions >= operations ? usable == operations : usable >= positions;
+}
+
+// The Part's operation draw, leaving out the operations no position can take: the draws a set of
+// this round could have had, as a set that draws one of those could not be filled.
+ArithmeticOperation drawOperation(const NumberOperationsDrillforge::Config& config,
+                                  std::vector<ArithmeticOperation>& drawn, const std::vector<ArithmeticOperation>& never)
+{
+    if (never.empty())
+        return DataStructures::getRandomArithmeticOperationFromFlags(static_cast<int>(config.arithmeticOperationFlags()),
+                                                                     drawn);
+    std::vector<ArithmeticOperation> candidates = flaggedOperations(config);
+    if (drawn.size() >= candidates.size())
+        drawn.clear();
+    std::erase_if(candidates, [&](ArithmeticOperation operation) {
+        return std::find(drawn.begin(), drawn.end(), operation) != drawn.end() ||
+               std::find(never.begin(), never.end(), operation) != never.end();
+    });
+    if (candidates.empty())
+        return ArithmeticOperation::Wildcard;
+    return candidates[MathUtils::randomValue(std::uint64_t(0), static_cast<std::uint64_t>(candidates.size() - 1))];
+}
+
 } // namespace
 
-std::optional<NumberOperationsDrillforge::MissedDraws> NumberOperationsDrillforge::judged(const Config& config) const
+std::optional<NumberOperationsDrillforge::DrawMemory> NumberOperationsDrillforge::judged(const Config& config) const
 {
     try {
         const trialSeeds::EngineKept kept;
         if (!settingsHold(config))
             return std::nullopt;
-        // Limits, carries and series can leave terms too rare for the draws, or none.
+        // Limits, carries and series can leave terms too rare for the draws, or none: what no
+        // position of an operation can take, complete walks tell; the rest the draws of a few seeds.
         const Judgement judgement = verdicts().judge(config, [this](const Config& judgedConfig) {
             Judgement made;
+            for (const ArithmeticOperation operation : flaggedOperations(judgedConfig))
+                if (numberOperations::neverFills(judgedConfig, operation))
+                    made.memory.neverFilled.push_back(operation);
+            if (!roundsCanBeDrawn(judgedConfig, made.memory.neverFilled.size()))
+                return made;
             made.fills = trialSeeds::fillsFromATrialSeed([&] {
                 const auto exercise =
                     std::make_shared<exercise::NumberOperationsExercise>(std::make_shared<Config>(judgedConfig));
-                return filled(*exercise, made.missed);
+                return filled(*exercise, made.memory);
             });
             return made;
         });
         if (!judgement.fills)
             return std::nullopt;
-        return judgement.missed;
+        return judgement.memory;
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -347,9 +223,9 @@ bool NumberOperationsDrillforge::validateConfiguration(const Config& config) con
     return judged(config).has_value();
 }
 
-bool NumberOperationsDrillforge::filled(Exercise& exercise, MissedDraws& missed) const
+bool NumberOperationsDrillforge::filled(Exercise& exercise, DrawMemory& memory) const
 {
-    const bool computed = computeValues(exercise, missed);
+    const bool computed = computeValues(exercise, memory);
     exercise.setValueComputationValid(computed);
     if (!computed)
         return false;
@@ -437,25 +313,25 @@ bool NumberOperationsDrillforge::execute(const std::shared_ptr<Exercise>& exerci
     const auto config = exercise->actualConfig();
     // A stored layout may ask for any number of tasks: nothing is allocated for an unusable one.
     // Settings the check refuses make no set, as the value check would refuse it.
-    std::optional<MissedDraws> missed = config ? judged(*config) : std::nullopt;
-    if (!missed) {
+    std::optional<DrawMemory> memory = config ? judged(*config) : std::nullopt;
+    if (!memory) {
         exercise->setValueComputationValid(false);
         return false;
     }
-    if (filled(*exercise, *missed))
+    if (filled(*exercise, *memory))
         return true;
     // The draws missed: the seeds the check filled from fill again (a set is drawn anew whatever
     // the exercise held).
-    return trialSeeds::fillsFromATrialSeed([&] { return filled(*exercise, *missed); });
+    return trialSeeds::fillsFromATrialSeed([&] { return filled(*exercise, *memory); });
 }
 
 bool NumberOperationsDrillforge::computeValues(Exercise& exercise) const
 {
-    MissedDraws missed;
-    return computeValues(exercise, missed);
+    DrawMemory memory;
+    return computeValues(exercise, memory);
 }
 
-bool NumberOperationsDrillforge::computeValues(Exercise& exercise, MissedDraws& missed) const
+bool NumberOperationsDrillforge::computeValues(Exercise& exercise, DrawMemory& memory) const
 {
     const auto config = exercise.actualConfig();
     if (!config || !isLayoutUsable(*config))
@@ -465,7 +341,7 @@ bool NumberOperationsDrillforge::computeValues(Exercise& exercise, MissedDraws& 
     Tasks tasks;
     tasks.reserve(count);
     bool hadConflicts = false;
-    bool computed = computeExerciseValues(*visitor, config, tasks, hadConflicts, missed);
+    bool computed = computeExerciseValues(*visitor, config, tasks, hadConflicts, memory);
     if (tasks.size() > count) {
         computed = false;
         tasks.resize(count);
@@ -483,102 +359,174 @@ bool NumberOperationsDrillforge::computeExerciseValues(ExerciseComputationVisito
                                                        const std::shared_ptr<Config>& config, Tasks& tasks,
                                                        bool& hadConflicts) const
 {
-    MissedDraws missed;
-    return computeExerciseValues(visitor, config, tasks, hadConflicts, missed);
+    DrawMemory memory;
+    return computeExerciseValues(visitor, config, tasks, hadConflicts, memory);
 }
 
-bool NumberOperationsDrillforge::computeExerciseValues(ExerciseComputationVisitor& visitor,
-                                                       const std::shared_ptr<Config>& config, Tasks& tasks,
-                                                       bool& hadConflicts, MissedDraws& missed) const
+namespace {
+
+using Limits = std::pair<ArithmeticOperation, GraphBasedDrillforge::LimitConfig>;
+
+bool holds(const std::vector<Limits>& list, const Limits& limits)
 {
-    ExerciseIterator iterator(config, visitor.iterationMode());
-    // The rules the set's tasks keep are those of the settings as given, not of the limits a
-    // visitor prepares for a draw.
-    const Config given(*config);
-    std::vector<ArithmeticOperation> drawnOperations;
-    std::vector<GraphBasedGeneratorComponent::ExerciseResult> accepted;
-    bool drawConflict = false;
-    while (iterator.hasNext()) {
-        const ArithmeticOperation operation = DataStructures::getRandomArithmeticOperationFromFlags(
-            static_cast<int>(config->arithmeticOperationFlags()), drawnOperations);
+    return std::find(list.begin(), list.end(), limits) != list.end();
+}
+
+// One position of a set: its term drawn (or walked to where the draws miss) under the term
+// configuration of its operation, and the tasks the visitor makes of it.
+class PositionFiller
+{
+public:
+    PositionFiller(const GraphBasedGeneratorComponent& component, NumberOperationsDrillforge::ExerciseComputationVisitor& visitor,
+                   const std::shared_ptr<NumberOperationsDrillforge::Config>& config,
+                   NumberOperationsDrillforge::DrawMemory& memory)
+        : m_component(component), m_visitor(visitor), m_config(config), m_given(*config), m_memory(memory)
+    {
+    }
+
+    // The tasks of the next position, nothing when it cannot be filled; first: the set's first.
+    std::optional<std::vector<Task>> fill(bool first, bool& hadConflicts)
+    {
+        const ArithmeticOperation operation = drawOperation(*m_config, m_drawnOperations, m_memory.neverFilled);
+        if (operation == ArithmeticOperation::Wildcard)
+            return std::nullopt;
         const bool addSub = operation == ArithmeticOperation::Addition || operation == ArithmeticOperation::Subtraction;
-        const std::shared_ptr<GraphBasedExerciseConfig> termConfig =
-            addSub ? config->genCompAddSubConfig() : config->genCompMulDivConfig();
-        if (!termConfig)
-            return false;
+        m_termConfig = addSub ? m_config->genCompAddSubConfig() : m_config->genCompMulDivConfig();
+        m_operation = operation;
+        if (!m_termConfig)
+            return std::nullopt;
         // Whatever this position changes in the term configuration, the drawn operation moved to the
         // front included, is undone before the next one, so the set's configuration stays as given.
-        const GeneratorSetupScopeSaver saver(termConfig);
+        const NumberOperationsDrillforge::GeneratorSetupScopeSaver saver(m_termConfig);
+        std::vector<ArithmeticOperation> operations = m_termConfig->arithmeticOperations();
+        if (operations.size() >= 2 && operations.back() == operation)
+            std::rotate(operations.begin(), operations.end() - 1, operations.end());
+        m_termConfig->setArithmeticOperations(operations);
 
-        std::vector<ArithmeticOperation> operations = termConfig->arithmeticOperations();
-        if (operations.size() >= 2 && operations.back() == operation) {
-            operations.pop_back();
-            operations.insert(operations.begin(), operation);
-        }
-        termConfig->setArithmeticOperations(operations);
-
-        // Where the draws miss a term the limits admit, a walk through the terms finds it; limits
-        // the draws missed under are walked at once from then on, as each miss costs the draws'
-        // whole time bound.
-        const auto drawn = [&](bool* conflict) {
-            std::pair<ArithmeticOperation, GraphBasedDrillforge::LimitConfig> limits{
-                operation, termConfig->configForArOpConst(operation)};
-            if (std::find(missed.begin(), missed.end(), limits) != missed.end())
-                return GraphBasedGeneratorComponent::ExerciseResult::invalid();
-            GraphBasedGeneratorComponent::ExerciseResult result = m_component.newResult(*termConfig, operation, accepted, conflict);
-            if (!result.values.isValid())
-                missed.push_back(std::move(limits));
-            return result;
-        };
         // The limits a visitor prepares are the given ones narrowed: where the probe's draw missed,
         // the term's would too.
-        const bool probeMissed = config->hasComputationalAdvantage() && !drawn(nullptr).values.isValid();
-        if (probeMissed && !walkedTerm(*termConfig, operation, {}, [](const Task&) { return std::vector<Task>(); }))
-            return false;
-        drawnOperations.push_back(operation);
-        if (!visitor.prepareGraphConfig(operation, termConfig))
-            return false;
+        const bool probeMissed = m_config->hasComputationalAdvantage() && !drawn(nullptr).values.isValid();
+        if (probeMissed && !walked({}, anyTasks()).found)
+            return std::nullopt;
+        m_drawnOperations.push_back(operation);
+        if (!m_visitor.prepareGraphConfig(operation, m_termConfig))
+            return std::nullopt;
 
-        GraphBasedGeneratorComponent::ExerciseResult term =
-            probeMissed ? GraphBasedGeneratorComponent::ExerciseResult::invalid() : drawn(&drawConflict);
-        if (drawConflict)
-            hadConflicts = true;
+        bool drawConflict = false;
+        Term term = probeMissed ? Term::invalid() : drawn(&drawConflict);
+        hadConflicts = hadConflicts || drawConflict;
         Task task = Task::fromValueSet(term.toValueResultSet());
         // A draw that found nothing finds nothing again: the walk below looks instead.
-        for (int redraws = 0; term.values.isValid() && visitor.requiresRedraw(task, *config) && redraws < kMaxRedraws;
+        for (int redraws = 0; term.values.isValid() && m_visitor.requiresRedraw(task, *m_config) &&
+                              redraws < NumberOperationsDrillforge::kMaxRedraws;
              ++redraws) {
             term = drawn(nullptr);
             task = Task::fromValueSet(term.toValueResultSet());
         }
-        const bool first = tasks.empty();
-        // The tasks the visitor makes of a term, when they keep the set's rules.
-        const auto serves = [&](const Task& candidate) -> std::optional<std::vector<Task>> {
-            if (visitor.requiresRedraw(candidate, *config))
+        std::optional<std::vector<Task>> made = madeOf(term, task, first);
+        if (!made)
+            return std::nullopt;
+        m_accepted.push_back(term);
+        return made;
+    }
+
+private:
+    // A term drawn under the prepared limits; none without a draw where they missed before, and a
+    // draw that need not avoid repeats where every term is taken.
+    Term drawn(bool* conflict)
+    {
+        Limits limits{m_operation, m_termConfig->configForArOpConst(m_operation)};
+        if (holds(m_memory.missed, limits))
+            return Term::invalid();
+        const bool exhausted = holds(m_exhausted, limits);
+        Term result = m_component.newResult(*m_termConfig, m_operation, exhausted ? std::vector<Term>() : m_accepted,
+                                            conflict);
+        if (!result.values.isValid())
+            m_memory.missed.push_back(std::move(limits));
+        return result;
+    }
+
+    numberOperations::TermWalk walked(const std::vector<Term>& accepted, const numberOperations::Serves& serves)
+    {
+        return numberOperations::walkedTerm(*m_termConfig, m_operation, accepted, serves,
+                                            &MathUtils::DefaultRandomEngineProvider::instance().engine(),
+                                            numberOperations::kServedTermsTried);
+    }
+
+    static numberOperations::Serves anyTasks()
+    {
+        return [](const Task&) { return std::optional<std::vector<Task>>(std::vector<Task>()); };
+    }
+
+    // The tasks of the kept term when they keep the set's rules and it is new where a new one
+    // exists; else those of a walked term; else the drawn term's for the set's check to judge.
+    std::optional<std::vector<Task>> madeOf(Term& term, const Task& task, bool first)
+    {
+        const numberOperations::Serves serves = [&](const Task& candidate) -> std::optional<std::vector<Task>> {
+            if (m_visitor.requiresRedraw(candidate, *m_config))
                 return std::nullopt;
-            std::vector<Task> made = visitor.computeTasks(candidate, *config);
+            std::vector<Task> made = m_visitor.computeTasks(candidate, *m_config);
             for (std::size_t i = 0; i < made.size(); ++i)
-                if (!taskHolds(made[i], given, first && i == 0))
+                if (!numberOperations::taskHolds(made[i], m_given, first && i == 0))
                     return std::nullopt;
             return made;
         };
         std::optional<std::vector<Task>> made;
         if (term.values.isValid())
             made = serves(task);
-        if (!made) {
-            if (std::optional<WalkedTerm> walked = walkedTerm(*termConfig, operation, accepted, serves)) {
-                term = std::move(walked->term);
-                made = std::move(walked->tasks);
-            } else if (!term.values.isValid()) {
-                return false;
-            } else {
-                // Nothing better: the set's check judges the drawn term's tasks.
-                made = visitor.computeTasks(task, *config);
-            }
+        const Limits limits{m_operation, m_termConfig->configForArOpConst(m_operation)};
+        const bool repeat = std::find(m_accepted.begin(), m_accepted.end(), term) != m_accepted.end();
+        if (made && (!repeat || holds(m_exhausted, limits) || holds(m_repeatsWalked, limits)))
+            return made;
+        // The draws missed, or could only repeat a term: a walk finds a new one where there is one.
+        numberOperations::TermWalk walk = walked(m_accepted, serves);
+        const bool walkedRepeat =
+            walk.found && std::find(m_accepted.begin(), m_accepted.end(), walk.found->term) != m_accepted.end();
+        if (made && (!walk.found || walkedRepeat))
+            (walk.complete ? m_exhausted : m_repeatsWalked).push_back(limits);
+        if (walk.found && (!made || !walkedRepeat)) {
+            term = std::move(walk.found->term);
+            return std::move(walk.found->tasks);
         }
+        if (made)
+            return made;
+        if (!term.values.isValid())
+            return std::nullopt;
+        // Nothing better: the set's check judges the drawn term's tasks.
+        return m_visitor.computeTasks(task, *m_config);
+    }
 
+    const GraphBasedGeneratorComponent& m_component;
+    NumberOperationsDrillforge::ExerciseComputationVisitor& m_visitor;
+    const std::shared_ptr<NumberOperationsDrillforge::Config>& m_config;
+    // The rules the set's tasks keep are those of the settings as given, not of the limits a
+    // visitor prepares for a draw.
+    const NumberOperationsDrillforge::Config m_given;
+    NumberOperationsDrillforge::DrawMemory& m_memory;
+    std::vector<ArithmeticOperation> m_drawnOperations;
+    std::vector<Term> m_accepted;
+    // Limits under which every term is taken (the draws need not avoid repeats), and those a walk
+    // for a new term went through in vain.
+    std::vector<Limits> m_exhausted;
+    std::vector<Limits> m_repeatsWalked;
+    std::shared_ptr<GraphBasedExerciseConfig> m_termConfig;
+    ArithmeticOperation m_operation = ArithmeticOperation::Addition;
+};
+
+} // namespace
+
+bool NumberOperationsDrillforge::computeExerciseValues(ExerciseComputationVisitor& visitor,
+                                                       const std::shared_ptr<Config>& config, Tasks& tasks,
+                                                       bool& hadConflicts, DrawMemory& memory) const
+{
+    ExerciseIterator iterator(config, visitor.iterationMode());
+    PositionFiller position(m_component, visitor, config, memory);
+    while (iterator.hasNext()) {
+        const std::optional<std::vector<Task>> made = position.fill(tasks.empty(), hadConflicts);
+        if (!made)
+            return false;
         for (const Task& one : *made)
             tasks.push_back(newTask(one));
-        accepted.push_back(term);
         iterator.next();
     }
     return true;
@@ -706,71 +654,10 @@ bool NumberOperationsDrillforge::validateValues(const Exercise& exercise) const
     for (std::size_t i = 0; i < count; ++i)
         tasks.push_back(taskAt(exercise, i)->exerciseResult());
 
-    const Advantage advantage = config.compAdvantage();
     for (const Task& task : tasks)
-        if (!taskHolds(task, config, task == tasks.front()))
+        if (!numberOperations::taskHolds(task, config, task == tasks.front()))
             return false;
-
-    // The series relations.
-    const std::uint64_t blocks = config.numBlocksPerColumn();
-    const std::uint64_t rows = config.numRowsPerBlock();
-    const auto at = [&](std::uint64_t column, std::uint64_t block, std::uint64_t row) -> const Task& {
-        return tasks[(column * blocks + block) * rows + row];
-    };
-    for (std::uint64_t column = 0; column < config.numColumns(); ++column) {
-        if (advantage == Advantage::Analogies) {
-            if (blocks == 1)
-                continue;
-            const Task& first = at(column, 0, 0);
-            const bool sameFirstValues = first.firstValue.value == at(column, 1, 0).firstValue.value;
-            int step = 0;
-            for (std::uint64_t block = 1; block < blocks; ++block) {
-                const Task& task = at(column, block, 0);
-                if (task.markedAsInvalid || task.markedAsHidden)
-                    break;
-                const int stepHere = at(column, block - 1, 0).stepSizeTo(task);
-                if (block == 1) {
-                    step = stepHere;
-                    if (step != 1 && step != -1 && step % 5 != 0)
-                        return false;
-                    static constexpr std::array<int, 6> kFives{5, 50, 500, 5000, 50000, 500000};
-                    if (std::find(kFives.begin(), kFives.end(), std::abs(step)) != kFives.end()) {
-                        const int changing = sameFirstValues ? first.operand.value.absoluteValue : first.firstValue.value;
-                        if (changing % step != 0)
-                            return false;
-                    }
-                } else if (stepHere != step) {
-                    return false;
-                }
-                const bool firstShown = task.firstValue.visibility == exercise::ItemVisibility::Always;
-                const bool operandShown = task.operand.visibility == exercise::ItemVisibility::Always;
-                const bool resultShown = task.result.visibility == exercise::ItemVisibility::Always;
-                const int shown = int(firstShown) + int(operandShown) + int(resultShown);
-                if (shown < 1 || shown > 2)
-                    return false;
-                if (shown == 1 && sameFirstValues && operandShown)
-                    return false;
-            }
-            continue;
-        }
-        for (std::uint64_t block = 0; block < blocks; ++block) {
-            if (advantage == Advantage::Reversion || advantage == Advantage::Swapped) {
-                if (rows != 2)
-                    return false;
-                const Task& second = at(column, block, 1);
-                if (!at(column, block, 0).equalsValues(advantage == Advantage::Reversion ? second.reversed()
-                                                                                          : second.swapped()))
-                    return false;
-            } else if (advantage == Advantage::Neighbor) {
-                if (rows != 5)
-                    return false;
-                for (std::uint64_t row = 1; row < 5; ++row)
-                    if (!at(column, block, row).isNeighborTo(at(column, block, 0)))
-                        return false;
-            }
-        }
-    }
-    return true;
+    return numberOperations::seriesHold(tasks, config);
 }
 
 bool NumberOperationsDrillforge::validateVisibility(const Exercise& exercise) const
@@ -807,67 +694,6 @@ bool NumberOperationsDrillforge::validateVisibility(const Exercise& exercise) co
     if (!anyToFind)
         return false;
     return complete ? counted == exercise.getElementCount() : counted >= 1;
-}
-
-int NumberOperationsDrillforge::drawRemainder(const Task& task, const Config& config, bool bothDirections)
-{
-    const int dividend = task.firstValue.value;
-    const int divisor = task.operand.value.absoluteValue;
-    const int quotient = task.result.value;
-    const auto mulDiv = config.genCompMulDivConfig();
-    const bool timesTable = mulDiv && mulDiv->mulDivNumSpaceType() == MulDivNumberSpaceType::TimesTable;
-    const int numberSpace = mulDiv ? mulDiv->numberSpace() : 0;
-
-    int least = timesTable || dividend != numberSpace ? 1 : 0;
-    if ((bothDirections && quotient == 1) || divisor == 1)
-        least = 0;
-    int lower = least;
-    if (!config.avoidRemainderZero()) {
-        if (timesTable || config.numberSpace() > 20 || least == 0)
-            lower = 0;
-        else
-            lower = MathUtils::randomValue(0, least);
-    }
-    std::int64_t upper = static_cast<std::int64_t>(divisor) - 1;
-    if (bothDirections)
-        upper = std::min<std::int64_t>(upper, static_cast<std::int64_t>(quotient) - 1);
-    if (!timesTable)
-        upper = std::min<std::int64_t>(upper, static_cast<std::int64_t>(numberSpace) - dividend);
-    const int top = static_cast<int>(std::clamp<std::int64_t>(upper, INT32_MIN, INT32_MAX));
-    return lower == top ? lower : MathUtils::randomValue(lower, top);
-}
-
-bool NumberOperationsDrillforge::isRemainderImpossible(const Task& task, const Config& config, bool quotientTest)
-{
-    const auto mulDiv = config.genCompMulDivConfig();
-    if (!config.divWithRemainder() || task.operand.value.sign != OperandSign::Divide || !mulDiv ||
-        mulDiv->mulDivNumSpaceType() != MulDivNumberSpaceType::NumberSpace || !config.avoidRemainderZero())
-        return false;
-    return task.operand.value.absoluteValue == 1 || (quotientTest && task.result.value == 1) ||
-           task.firstValue.value == mulDiv->numberSpace();
-}
-
-bool SimpleExerciseComputationVisitor::prepareGraphConfig(ArithmeticOperation,
-                                                          std::shared_ptr<GraphBasedExerciseConfig>)
-{
-    return true;
-}
-
-std::vector<Task> SimpleExerciseComputationVisitor::computeTasks(const Task& task, const NumberOperationsDrillforge::Config& config)
-{
-    if (config.divWithRemainder() && task.operand.value.sign == OperandSign::Divide)
-        return {task.exerciseWithRemainder(NumberOperationsDrillforge::drawRemainder(task, config, false))};
-    return {task};
-}
-
-NumberOperationsDrillforge::IterationMode SimpleExerciseComputationVisitor::iterationMode() const
-{
-    return NumberOperationsDrillforge::IterationMode::Blocks;
-}
-
-bool SimpleExerciseComputationVisitor::requiresRedraw(const Task& task, const NumberOperationsDrillforge::Config& config)
-{
-    return NumberOperationsDrillforge::isRemainderImpossible(task, config, false);
 }
 
 } // namespace JXV::generator

@@ -894,6 +894,44 @@ TEST(NumberOperationsDrillforgeTests, SettingsSomeSetFillsAreAcceptedAndFilled)
     }
 }
 
+// Each operation comes once per round of the draws: where no position can take an operation (no
+// subtraction of result "xx" borrows a ten in 20; no sum in 23 reaches 45), a set with fewer
+// positions than operations takes the others, on every seed; a set that needs every operation is
+// refused.
+TEST(NumberOperationsDrillforgeTests, OperationsNoPositionCanTakeAreLeftOutOfTheRounds)
+{
+    const auto timesTables = readThroughFactory<Config>(
+        generator::test::readSettings("number-operations-times-table-beside-subtractions-without-terms.json"));
+    const auto products = readThroughFactory<Config>(
+        generator::test::readSettings("number-operations-sums-without-terms-beside-products.json"));
+    ASSERT_TRUE(timesTables && products);
+    auto everyOperation = std::make_shared<Config>(*timesTables);
+    everyOperation->setLayoutConfiguration(3, 1, 1);
+    const std::vector<std::tuple<const char*, std::shared_ptr<Config>, bool, std::set<OperandSign>>> cases = {
+        {"two of addition, subtraction and times tables", timesTables, true, {OperandSign::Add, OperandSign::Multiply}},
+        {"two of the four operations", products, true, {OperandSign::Multiply, OperandSign::Divide}},
+        {"three positions for the three", everyOperation, false, {}},
+    };
+    for (const auto& [name, config, fills, signs] : cases) {
+        SCOPED_TRACE(name);
+        const auto before = generator::MathUtils::DefaultRandomEngineProvider::instance().engine();
+        EXPECT_EQ(generatorUnderTest.validateConfiguration(*config), fills);
+        EXPECT_EQ(generator::MathUtils::DefaultRandomEngineProvider::instance().engine(), before) << "the check draws nothing";
+        for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+            const generator::test::SeededEngine engine(seed);
+            const auto exercise = generated(*config);
+            if (!fills) {
+                EXPECT_EQ(exercise->getElementCount(), 0u);
+                continue;
+            }
+            ASSERT_EQ(exercise->getElementCount(), config->exerciseCount()) << "seed " << seed;
+            EXPECT_TRUE(generatorUnderTest.validate(*exercise)) << "seed " << seed;
+            for (const Task& task : resultsOf(*exercise))
+                EXPECT_EQ(signs.count(task.operand.value.sign), 1u) << "seed " << seed;
+        }
+    }
+}
+
 TEST(NumberOperationsDrillforgeTests, HostileDocumentsFailCleanly)
 {
     const std::string number = R"j({"$(type)": "Element_int", "defaultValue": 4})j";

@@ -610,37 +610,59 @@ TEST(WrittenMethodsDrillforgeTests, SeededPropertyLoop)
 }
 
 // Stored settings, laid over the defaults as a configuration file is.
-std::shared_ptr<Config> configFromFile(const std::string& name)
+std::shared_ptr<Config> configFromFile(const Json& stored)
 {
     Json json = savedJson(Config());
-    json.update(readGolden(name));
+    json.update(stored);
     return readThroughFactory<Config>(json);
 }
 
-TEST(WrittenMethodsDrillforgeTests, UnwarnedTasksMatchTheirFormulas)
+// Settings whose tasks once missed their formulas without a warning, or were refused or never made
+// though tasks keep them: every exercise keeps both formulas, or keeps one and warns of the other.
+TEST(WrittenMethodsDrillforgeTests, StoredSettingsKeepTheirFormulasOrWarn)
 {
+    enum Outcome { Clean, WarnsFollowing };
     struct Case
     {
-        const char* file;
-        std::uint32_t seed;
+        Json stored;
+        const char* name;
+        std::vector<std::uint32_t> seeds;
+        Outcome outcome;
     };
-    // Subtrahends of "xxx" under a minuend of 1001 without borrows leave only zero digits above the
-    // ones, so such a draw has to count as missing its formula.
-    const Case cases[] = {{"subtrahends-three-digits.json", 736}};
+    const std::vector<Case> cases = {
+        // Subtrahends of "xxx" under a minuend of 1001 without borrows.
+        {readGolden("subtrahends-three-digits.json"), "subtrahends of three digits", {736}, Clean},
+        // A minuend ending in 0 leaves no one-digit subtrahend without a borrow.
+        {readSettings("written-methods-one-digit-under-xx0-without-borrows.json"), "one digit under xx0", {44, 1, 2, 3},
+         WarnsFollowing},
+        // 5 : 1 and 5 : 5, not 315 : 63.
+        {readSettings("written-methods-dividend-5.json"), "dividend 5", {2, 3, 368}, Clean},
+        // The dividend "5" widened beside three-digit divisors: 505 : 496.
+        {readSettings("written-methods-dividend-5-by-three-digits.json"), "dividend 5 by xxx", {44, 1, 2}, Clean},
+        // 105 + 200 + 200 + 200 + 200 and its like, without carries.
+        {readSettings("written-methods-five-summands-without-carries.json"), "five summands", {1, 2, 3, 4, 5, 6}, Clean},
+    };
     drillforge::DrillforgeManager manager(nullptr);
     const auto generator = manager.generator<WrittenMethodsDrillforge>();
     ASSERT_NE(generator, nullptr);
     for (const Case& c : cases) {
-        const SeededEngine seed(c.seed);
-        const auto config = configFromFile(c.file);
-        const auto exercise = generator->generate(*config);
-        ASSERT_EQ(exercise->getElementCount(), config->numExercises()) << c.file;
-        EXPECT_TRUE(generator->validate(*exercise)) << c.file;
-        if (exercise->formulaNotPossibleFirstValue() || exercise->formulaNotPossibleFollowingValues())
-            continue;
-        for (std::size_t i = 0; i < config->numExercises(); ++i) {
-            const Values v = exercise->getSingleExerciseElement(i)->inputValues();
-            EXPECT_TRUE(taskKeepsFormulas(v, *config)) << c.file << " seed " << c.seed << " task " << i;
+        SCOPED_TRACE(c.name);
+        const auto config = configFromFile(c.stored);
+        EXPECT_TRUE(generator->validateConfiguration(*config));
+        for (const std::uint32_t seed : c.seeds) {
+            const SeededEngine engine(seed);
+            const auto exercise = generator->generate(*config);
+            ASSERT_EQ(exercise->getElementCount(), config->numExercises()) << "seed " << seed;
+            EXPECT_TRUE(generator->validate(*exercise)) << "seed " << seed;
+            EXPECT_FALSE(exercise->formulaNotPossibleFirstValue()) << "seed " << seed;
+            EXPECT_EQ(exercise->formulaNotPossibleFollowingValues(), c.outcome == WarnsFollowing) << "seed " << seed;
+            for (std::size_t i = 0; i < config->numExercises(); ++i) {
+                const Values v = exercise->getSingleExerciseElement(i)->inputValues();
+                if (c.outcome == Clean)
+                    EXPECT_TRUE(taskKeepsFormulas(v, *config)) << "seed " << seed << " task " << i << ": " << v[0];
+                else
+                    EXPECT_TRUE(keepsFormula(v[0], config->firstValueFormula())) << "seed " << seed << ": " << v[0];
+            }
         }
     }
 }

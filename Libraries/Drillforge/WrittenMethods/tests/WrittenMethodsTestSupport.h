@@ -45,6 +45,7 @@ inline std::shared_ptr<WrittenMethodsExercise> makeExercise(std::shared_ptr<Conf
 }
 
 using generator::test::readGolden;
+using generator::test::readSettings;
 using generator::test::readThroughFactory;
 using generator::test::savedJson;
 using generator::test::madeFromSomeSeed;

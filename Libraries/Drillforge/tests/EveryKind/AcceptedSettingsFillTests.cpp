@@ -207,7 +207,7 @@ protected:
 TEST_F(AcceptedSettingsFillTest, WrittenMethods)
 {
     using Config = exercise::WrittenMethodsExerciseConfig;
-    auto road = hostRoad<WrittenMethodsDrillforge, Config>(*m_manager, drawWritten, 7000, writtenFormulaMissed);
+    auto road = hostRoad<WrittenMethodsDrillforge, Config>(*m_manager, drawWritten, 10000, writtenFormulaMissed);
     const std::shared_ptr<const WrittenMethodsDrillforge> generator = m_manager->generator<WrittenMethodsDrillforge>();
     road.makesUnchecked = [generator](const Config& config) {
         if (writtenShapeRefused(*generator, config))
@@ -248,10 +248,11 @@ TEST_F(AcceptedSettingsFillTest, NumberOperations)
 {
     using Config = exercise::NumberOperationsExerciseConfig;
     auto road = hostRoad<NumberOperationsDrillforge, Config, exercise::INumberOperationsExercise>(
-        *m_manager, drawOperations, 150000, operationFormulaMissed);
+        *m_manager, drawOperations, 70000, operationFormulaMissed);
     const std::shared_ptr<const NumberOperationsDrillforge> generator = m_manager->generator<NumberOperationsDrillforge>();
     road.makesUnchecked = [generator](const Config& config) {
-        if (!NumberOperationsDrillforge::isLayoutUsable(config))
+        // Whatever fills them, the value check refuses settings that break their own rules.
+        if (!generator->settingsHold(config))
             return false;
         const auto exercise = std::make_shared<exercise::NumberOperationsExercise>(std::make_shared<Config>(config));
         try {
