@@ -2,9 +2,11 @@
 // 5,000-word dictionary and against ngerman (Debian's wngerman list, from Dictionaries.rcc beside the
 // host), each with the refills it took and the cost of building one quick lookup of its grid; 2,400
 // random settings drawn once, German and English in random order against ngerman and
-// american-english, and the largest grid a setting may ask for (100 x 100), by the thread's CPU time
-// of each generation; the one-time build of a dictionary's search; reading 20 stored word searches
-// through the factory manager.
+// american-english, half of them on the bench's own words and half on the application's topic lists
+// (a teacher's empty word list), and the largest grid a setting may ask for (100 x 100), by the
+// thread's CPU time of each generation; the first build of a dictionary's search; the peak memory of
+// word searches in twelve language codes; reading 20 stored word searches through the factory
+// manager.
 
 #include "BenchSupport.h"
 #include "WordListSupport.h"
@@ -30,6 +32,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +90,13 @@ const std::vector<UniString> kWords = {
     "Hund",   "Katze", "Maus",  "Igel",   "Pferd",   "Esel",    "Ziege", "Schaf", "Kuh",    "Huhn",
     "Ente",   "Gans",  "Biene", "Fuchs",  "Hase",    "Reh",     "Wolf",  "Baer",  "Luchs",  "Dachs",
     "Otter",  "Adler", "Eule",  "Falke",  "Taube",   "Spatz",   "Amsel", "Meise", "Elster", "Kraehe"};
+
+// The application's topic lists, as a host reads them.
+const std::shared_ptr<TopicLists>& topicLists()
+{
+    static const auto lists = std::make_shared<TopicLists>(QStringLiteral(VELMORA_WORD_LISTS));
+    return lists;
+}
 
 struct Generator
 {
@@ -164,10 +174,17 @@ struct SettingsFigures
 SettingsFigures g_settings;
 
 std::shared_ptr<exercise::WordSearchPuzzleExercise> settingsExercise(int width, int height, int words, int options,
-                                                                      int spelling, const char* language = "de")
+                                                                      int spelling, const char* language = "de",
+                                                                      std::optional<std::size_t> topic = std::nullopt)
 {
-    auto config = std::make_shared<exercise::WordSearchPuzzleExerciseConfig>(nullptr);
-    config->setCustomWordPool(std::vector<UniString>(kWords.begin(), kWords.begin() + words));
+    auto config = std::make_shared<exercise::WordSearchPuzzleExerciseConfig>(topicLists());
+    if (topic) {
+        const TopicLists::List& list = topicLists()->lists()[*topic];
+        config->setWordPoolID(std::make_pair(list.title, list.code));
+        config->setNumWordsToUse(words);
+    } else {
+        config->setCustomWordPool(std::vector<UniString>(kWords.begin(), kWords.begin() + words));
+    }
     config->setGridSize({width, height});
     config->setDifficultyOptions(options);
     config->setSpellingOption(static_cast<exercise::WordSearchPuzzleExerciseConfig::SpellingOption>(spelling));
@@ -194,6 +211,15 @@ public:
         }
         return result;
     }
+    void forEachWord(const std::string& language, const std::function<void(const UniString&)>& visit) const override
+    {
+        for (const auto* list : {&ngerman(), &americanEnglish()}) {
+            if ((language == "de" && list != &ngerman()) || (language == "en" && list != &americanEnglish()))
+                continue;
+            for (const UniString& word : *list)
+                visit(word);
+        }
+    }
     std::size_t wordCount() const override { return ngerman().size() + americanEnglish().size(); }
     const UniString& word(std::size_t index) const override
     {
@@ -210,7 +236,10 @@ struct Setting
 {
     int width, height, words, options, spelling;
     const char* language;
+    // A topic list of the language to draw the words from, else the bench's own words.
+    std::optional<std::size_t> topic;
 };
+
 
 constexpr int kRandomSettings = 2400;
 
@@ -230,6 +259,14 @@ const std::vector<Setting>& randomSettings()
             setting.options = draw(1, 15);
             setting.spelling = draw(0, 2);
             setting.language = draw(0, 1) == 0 ? "de" : "en";
+            if (draw(0, 1) == 0) {
+                std::vector<std::size_t> ofLanguage;
+                for (std::size_t i = 0; i < topicLists()->lists().size(); ++i)
+                    if (topicLists()->lists()[i].code == setting.language)
+                        ofLanguage.push_back(i);
+                if (!ofLanguage.empty())
+                    setting.topic = ofLanguage[std::size_t(draw(0, int(ofLanguage.size()) - 1))];
+            }
             drawn.push_back(setting);
         }
         return drawn;
@@ -249,7 +286,7 @@ void RandomSettings(benchmark::State& state)
         for (const Setting& setting : randomSettings()) {
             state.PauseTiming();
             const auto exercise = settingsExercise(setting.width, setting.height, setting.words, setting.options,
-                                                   setting.spelling, setting.language);
+                                                   setting.spelling, setting.language, setting.topic);
             state.ResumeTiming();
             const double start = bench::threadMilliseconds();
             drillforge.execute(exercise);
@@ -283,17 +320,56 @@ void LargestGrid(benchmark::State& state)
     }
 }
 
-double g_searchBuild = 0;
-std::size_t g_searchNodes = 0;
+// The thread CPU of each build of a search, the first of the process apart.
+struct BuildFigures
+{
+    std::vector<double> milliseconds;
+    std::size_t nodes = 0;
+};
+std::map<std::string, BuildFigures> g_builds;
+
+// The first use of a language in a fresh model builds its dictionary's search: German on
+// ngerman, and an unknown code on every dictionary.
+void BuildSearch(benchmark::State& state, const char* code)
+{
+    BuildFigures& figures = g_builds[code];
+    for (auto _ : state) {
+        const auto dictionary = std::make_shared<Bilingual>();
+        const generator::WordSearchPuzzleDrillforge drillforge(dictionary);
+        const double start = bench::threadMilliseconds();
+        figures.nodes = drillforge.dictionarySearch(code).nodeCount();
+        figures.milliseconds.push_back(bench::threadMilliseconds() - start);
+    }
+}
 
 void BuildNgermanSearch(benchmark::State& state)
 {
+    BuildSearch(state, "de");
+}
+
+void BuildEveryDictionarySearch(benchmark::State& state)
+{
+    BuildSearch(state, "xx");
+}
+
+// Word searches in twelve language codes, German, English and ten that select every dictionary
+// (an unknown one among them), in one process: the peak resident memory afterwards. Its figure is
+// the process's, so the row is run alone (--benchmark_filter=TwelveLanguageCodes).
+const std::vector<std::string> kTwelveCodes = {"de", "en", "fr", "es", "it", "nl", "pl", "tr", "DE", "de-DE", "", "xx"};
+long g_peakBefore = 0;
+long g_peakAfter = 0;
+
+void TwelveLanguageCodes(benchmark::State& state)
+{
     for (auto _ : state) {
-        const auto dictionary = std::make_shared<Dictionary>(ngerman());
+        const auto dictionary = std::make_shared<Bilingual>();
+        ngerman();
+        americanEnglish();
+        g_peakBefore = bench::ownPeakKilobytes();
         const generator::WordSearchPuzzleDrillforge drillforge(dictionary);
-        const auto start = Clock::now();
-        g_searchNodes = drillforge.dictionarySearch("de").nodeCount();
-        g_searchBuild = std::max(g_searchBuild, millisecondsSince(start));
+        for (const std::string& code : kTwelveCodes)
+            drillforge.execute(settingsExercise(20, 20, 15, 15, 2, code.c_str()));
+        g_peakAfter = bench::ownPeakKilobytes();
     }
 }
 
@@ -352,6 +428,8 @@ BENCHMARK(Generate)->Args({40, 30, 0})->Args({40, 30, 1})->Iterations(4)->Apply(
 BENCHMARK(RandomSettings)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LargestGrid)->Iterations(5)->Apply(bench::measure);
 BENCHMARK(BuildNgermanSearch)->Iterations(1)->Apply(bench::measure);
+BENCHMARK(BuildEveryDictionarySearch)->Iterations(1)->Apply(bench::measure);
+BENCHMARK(TwelveLanguageCodes)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadTwentyStored)->Iterations(3)->Apply(bench::measure);
 BENCHMARK(ParseTwentyStored)->Apply(bench::measure);
 
@@ -421,8 +499,18 @@ int main(int argc, char** argv)
                         settings.upTo30.size(), bench::percentile(settings.upTo30, 1.0), over(settings.upTo30, 50));
             std::printf("  largest grid, 100 x 100 with 30 words: median %.2f ms, slowest %.2f ms (target: under 200 ms)\n",
                         bench::median(settings.largest), bench::percentile(settings.largest, 1.0));
-            std::printf("\nngerman's search built once: %.0f ms, %zu nodes (target: at most 2 s)\n",
-                        bench::g_searchBuild, bench::g_searchNodes);
+            std::printf("\nA dictionary's search, built at the first use of its language, thread CPU:\n");
+            for (const auto& [code, figures] : bench::g_builds) {
+                if (figures.milliseconds.empty())
+                    continue;
+                std::printf("  %-34s first of the process %.1f ms, median %.1f ms (target: under 50 ms), %zu nodes\n",
+                            std::string(code) == "de" ? "German on ngerman" : "an unknown code on every dictionary",
+                            figures.milliseconds.front(), bench::median(figures.milliseconds), figures.nodes);
+            }
+            if (bench::g_peakAfter > 0)
+                std::printf("Word searches in %zu language codes in one process: peak resident memory %.0f MB, %.0f MB "
+                            "before the first (target: under 200 MB; run alone)\n",
+                            bench::kTwelveCodes.size(), double(bench::g_peakAfter) / 1024, double(bench::g_peakBefore) / 1024);
             std::printf("Reading 20 stored word searches through the factory manager: median %.1f ms "
                         "(target: at most 1 s); their raw parse %.2f ms\n",
                         reporter.median("ReadTwentyStored"), reporter.median("ParseTwentyStored"));

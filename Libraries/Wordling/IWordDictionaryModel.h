@@ -9,6 +9,7 @@
 #include <Lexica/UniString.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,23 @@ public:
     // The words of at least minimumSymbols symbols, in load order: only "base_de" for "de", only
     // "base_en" for "en", every dictionary for any other code.
     virtual std::vector<UniString> allWords(std::size_t minimumSymbols, const std::string& languageCode) const = 0;
+    // Visits the words allWords(0, languageCode) gives, in the same order, read in place where the
+    // model can (the default asks allWords). The references last for the visit.
+    virtual void forEachWord(const std::string& languageCode, const std::function<void(const UniString&)>& visit) const
+    {
+        for (const UniString& word : allWords(0, languageCode))
+            visit(word);
+    }
+    // The one dictionary a language code selects in allWords; empty for every other code, which
+    // selects every dictionary.
+    static std::string dictionaryOfLanguage(const std::string& languageCode)
+    {
+        if (languageCode == "de")
+            return "base_de";
+        if (languageCode == "en")
+            return "base_en";
+        return {};
+    }
     virtual std::size_t wordCount() const = 0;
     // Both throw std::out_of_range for an index not below wordCount(). The references stay valid
     // until the next loadDictionary.

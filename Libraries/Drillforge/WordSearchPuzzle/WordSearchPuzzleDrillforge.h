@@ -87,8 +87,9 @@ public:
     }
     void fillEmptyCells(IWordSearchPuzzleExercise& exercise) const;
     bool isDictionaryWordInFillLetters(const IWordSearchPuzzleExercise& exercise) const;
-    // The dictionary's words of at least 3 symbols, cached per language; empty (and not cached) when
-    // the dictionary model is gone. Valid while the generator lives and the model loads no more words.
+    // The dictionary's words of at least 3 symbols, the last language's list kept; empty (and not
+    // kept) when the dictionary model is gone. Valid until the next call. Generation reads the
+    // dictionary's search instead.
     const std::vector<UniString>& wordDictionary(const std::string& languageCode) const;
     bool isWordInFillLettersAtCell(const IWordSearchPuzzleExercise& exercise, const UniString& word,
                                    DiscretePoint start) const;
@@ -100,18 +101,14 @@ public:
     int refillCount() const { return m_refillCount; }
     // The fill alphabet of a spelling option: A-Z, a-z or both, then again the 17 less frequent.
     static std::vector<UniSymbol> fillAlphabet(Config::SpellingOption option);
-    // The cached dictionary's search, built with the dictionary; valid as long as its words.
+    // The search of the dictionary the language code selects (DictionarySearch::shared): one per
+    // dictionary in the process, kept by this generator once used, so that a lost model keeps the
+    // dictionaries already searched; an empty search without either.
     const DictionarySearch& dictionarySearch(const std::string& languageCode) const;
 
 private:
     using Letters = std::vector<UniSymbol>;
-    // One language's words and their search, built at the language's first use and never changed.
-    struct DictionaryIndex
-    {
-        std::vector<UniString> words;
-        DictionarySearch search;
-    };
-    std::shared_ptr<const DictionaryIndex> dictionaryIndex(const std::string& languageCode) const;
+    std::shared_ptr<const DictionarySearch> searchOf(const std::string& languageCode) const;
     // Up to six cells inside the grid, without allocating.
     struct Neighbours
     {
@@ -129,12 +126,14 @@ private:
     int draw(int a, int b) const;
 
     std::weak_ptr<const Wordling::IWordDictionaryModel> m_model;
-    // Built indices per language code: a teacher who switches languages pays each build once. The
-    // lock keeps the cache whole when generations run on several threads; an index is immutable.
-    mutable std::mutex m_indexMutex;
-    mutable std::map<std::string, std::shared_ptr<const DictionaryIndex>> m_indices;
-    // The model's word count the indices were built at: more loaded words build them anew.
-    mutable std::size_t m_indexedWordCount = 0;
+    // The searches used, per dictionary (IWordDictionaryModel::dictionaryOfLanguage), and the last
+    // word list asked for with its language code and the model's word count then. The lock keeps
+    // them whole when generations run on several threads; a search is immutable.
+    mutable std::mutex m_dictionaryMutex;
+    mutable std::map<std::string, std::shared_ptr<const DictionarySearch>> m_searches;
+    mutable std::optional<std::string> m_listedLanguage;
+    mutable std::size_t m_listedWordCount = 0;
+    mutable std::vector<UniString> m_listedWords;
     mutable int m_refillCount = 0;
     mutable std::minstd_rand m_engine;
 };

@@ -45,20 +45,28 @@ inline std::optional<std::vector<int>> candidates(const std::string& formula, in
             text[i] = lowest(i);
         }
         if (text.size() <= 9 && spelled <= kMaxPairs) {
+            // The value kept in step with the text: a digit's change moves it by its place.
+            std::vector<int> place(text.size(), 1);
+            for (std::size_t i = text.size() - 1; i-- > 0;)
+                place[i] = place[i + 1] * 10;
+            int value = 0;
+            for (std::size_t i = 0; i < text.size(); ++i)
+                value += (text[i] - '0') * place[i];
             std::vector<int> values;
             for (;;) {
-                const int value = std::stoi(text);
                 if (value >= low && value <= high)
                     values.push_back(value);
                 // The next number: the last wildcard up by one, those after it back to their lowest.
                 std::size_t k = wild.size();
                 while (k > 0 && text[wild[k - 1]] == '9') {
+                    value -= ('9' - lowest(wild[k - 1])) * place[wild[k - 1]];
                     text[wild[k - 1]] = lowest(wild[k - 1]);
                     --k;
                 }
                 if (k == 0)
                     return values;
                 ++text[wild[k - 1]];
+                value += place[wild[k - 1]];
             }
         }
         // A formula admits only numbers of its own length (leading zeros aside).

@@ -28,6 +28,12 @@ std::vector<UniString> DeferredWordDictionaryModel::allWords(std::size_t minimum
     return loaded().allWords(minimumSymbols, languageCode);
 }
 
+void DeferredWordDictionaryModel::forEachWord(const std::string& languageCode,
+                                              const std::function<void(const UniString&)>& visit) const
+{
+    loaded().forEachWord(languageCode, visit);
+}
+
 std::size_t DeferredWordDictionaryModel::wordCount() const { return loaded().wordCount(); }
 
 const UniString& DeferredWordDictionaryModel::word(std::size_t index) const { return loaded().word(index); }

@@ -5,20 +5,6 @@
 
 namespace JXV::Wordling {
 
-namespace {
-
-// The one dictionary a language code selects; empty for every other code (then all are used).
-std::string dictionaryOfLanguage(const std::string& languageCode)
-{
-    if (languageCode == "de")
-        return "base_de";
-    if (languageCode == "en")
-        return "base_en";
-    return {};
-}
-
-} // namespace
-
 bool WordDictionaryModel::loadDictionary(std::shared_ptr<const FileSystem::IPath> file, const std::string& id)
 {
     const std::shared_ptr<QByteArray> bytes = file ? file->readAll() : nullptr;
@@ -48,7 +34,7 @@ std::vector<std::string> WordDictionaryModel::dictionaryList() const { return m_
 
 std::vector<UniString> WordDictionaryModel::allWords(std::size_t minimumSymbols, const std::string& languageCode) const
 {
-    const std::string dictionary = dictionaryOfLanguage(languageCode);
+    const std::string dictionary = IWordDictionaryModel::dictionaryOfLanguage(languageCode);
     std::vector<UniString> words;
     for (const Entry& entry : m_words) {
         if (!dictionary.empty() && entry.dictionaryID != dictionary)
@@ -58,6 +44,15 @@ std::vector<UniString> WordDictionaryModel::allWords(std::size_t minimumSymbols,
         words.push_back(entry.word);
     }
     return words;
+}
+
+void WordDictionaryModel::forEachWord(const std::string& languageCode,
+                                      const std::function<void(const UniString&)>& visit) const
+{
+    const std::string dictionary = IWordDictionaryModel::dictionaryOfLanguage(languageCode);
+    for (const Entry& entry : m_words)
+        if (dictionary.empty() || entry.dictionaryID == dictionary)
+            visit(entry.word);
 }
 
 std::size_t WordDictionaryModel::wordCount() const { return m_words.size(); }

@@ -129,6 +129,12 @@ TEST(WordDictionaryModel, AllWordsFiltersByExactCodeAndSymbolCount)
     };
     for (const Case& c : cases)
         EXPECT_EQ(texts(model.allWords(c.minimum, c.code)), c.words) << c.minimum << " '" << c.code << "'";
+    // The words read in place are those allWords gives, in its order.
+    for (const char* code : {"de", "en", "fr", ""}) {
+        std::vector<UniString> visited;
+        model.forEachWord(code, [&visited](const UniString& word) { visited.push_back(word); });
+        EXPECT_EQ(texts(visited), texts(model.allWords(0, code))) << code;
+    }
 }
 
 TEST(WordDictionaryModel, IndexesRunAcrossDictionariesAndAreChecked)

@@ -4,6 +4,7 @@
 #include <Drillforge/GraphBased/GraphBasedDrillforge.h>
 #include <Drillforge/MathUtils.h>
 #include <Drillforge/NumberOperations/NumberOperationsDrillforge.h>
+#include <Drillforge/impl/Decimal.h>
 #include <Drillforge/impl/FormulaTerms.h>
 
 #include <Exercise/VariantValueList.h>
@@ -68,10 +69,65 @@ private:
     std::optional<WalkedTerm> m_repeat;
 };
 
+// Whether a value whose last places are last (below place) can keep the formula, which asks for
+// exactly its length and its digits where it fixes one.
+bool lastPlacesKeep(const std::string& formula, int last, int places)
+{
+    if (formula.empty())
+        return true;
+    const int length = static_cast<int>(formula.size());
+    if (length < places) {
+        // A shorter value is its last places.
+        const int smallest = length > 1 ? int(decimal::pow10(length - 1)) : 0;
+        if (last < smallest || last >= decimal::pow10(length))
+            return false;
+    } else if (length == places && length > 1 && last < decimal::pow10(length - 1)) {
+        return false;
+    }
+    for (int place = 0; place < std::min(length, places); ++place) {
+        const char c = formula[std::size_t(length - 1 - place)];
+        if (c >= '0' && c <= '9' && (last / int(decimal::pow10(place))) % 10 != c - '0')
+            return false;
+    }
+    return true;
+}
+
+// Whether the last places of a sum or difference can keep the limits' carry rule of the ten and of
+// the hundred and the three formulas there: a term needs such last places, so where none has them,
+// no term exists however many pairs a walk would have to try.
+bool lastPlacesAdmit(const Limits& limits, ArithmeticOperation operation)
+{
+    if (operation != ArithmeticOperation::Addition && operation != ArithmeticOperation::Subtraction)
+        return true;
+    for (int places = 1; places <= 2; ++places) {
+        const exercise::DecadicOverrunStatus status = limits.overrunAtDigitPos(places - 1);
+        if (status == exercise::DecadicOverrunStatus::Random)
+            continue;
+        const int level = int(decimal::pow10(places));
+        bool admitted = false;
+        for (int a = 0; a < level && !admitted; ++a) {
+            if (!lastPlacesKeep(limits.limitingFormulas[0], a, places))
+                continue;
+            for (int b = 0; b < level && !admitted; ++b) {
+                const int c = operation == ArithmeticOperation::Addition ? (a + b) % level : (a - b + level) % level;
+                admitted = lastPlacesKeep(limits.limitingFormulas[1], b, places) &&
+                           lastPlacesKeep(limits.limitingFormulas[2], c, places) &&
+                           DataStructures::validateExerciseValueAgainstOverrunStatus(
+                               a, b, operation, DataStructures::overrunLevelForDigitPos(places - 1), status);
+            }
+        }
+        if (!admitted)
+            return false;
+    }
+    return true;
+}
+
 // The terms of operation the limits admit, through formulaTerms::walkTerms (division walks the
 // products: a quotient times its divisor is the dividend).
 TermWalk walkLimits(const Limits& limits, ArithmeticOperation operation, TermPicker picker, std::minstd_rand* engine)
 {
+    if (!lastPlacesAdmit(limits, operation))
+        return picker.result(true);
     const bool division = operation == ArithmeticOperation::Division;
     const auto node = [division](std::size_t i) { return division ? 2 - i : i; };
     std::array<std::string, 3> formulas;

@@ -1,5 +1,6 @@
 #include "NumberOperationsTestSupport.h"
 
+#include <Drillforge/GraphBased/IGraphGeneratorNode.h>
 #include <Drillforge/NumberOperations/impl/ComputationVisitors.h>
 
 #include <Core/testing/CpuTime.h>
@@ -929,6 +930,38 @@ TEST(NumberOperationsDrillforgeTests, OperationsNoPositionCanTakeAreLeftOutOfThe
             for (const Task& task : resultsOf(*exercise))
                 EXPECT_EQ(signs.count(task.operand.value.sign), 1u) << "seed " << seed;
         }
+    }
+}
+
+// What no term can keep is refused by what the last places allow, not by draws that miss: a
+// difference ending in 21 that borrows a ten would need a minuend ending in 0, which borrows
+// nothing. The sum of the same rules exists (22 + 999 = 1021) and is filled.
+TEST(NumberOperationsDrillforgeTests, CarriesTheLastPlacesCannotKeepAreRefusedWithoutADraw)
+{
+    const auto endingIn21 = [](int bits) {
+        auto config = configWith(bits);
+        config->setLayoutConfiguration(1, 2, 1);
+        config->setNumberSpace(15998);
+        for (const auto level : {DecadicOverrunLevel::Ten, DecadicOverrunLevel::Hundred, DecadicOverrunLevel::Thousand})
+            config->setOverrunStatus(level, DecadicOverrunStatus::OnlyWithOverrun);
+        config->setLimitingFormulasForAll("", "", "xx21");
+        return config;
+    };
+    for (const auto& [bits, fills] : {std::pair{2, false}, std::pair{1, true}}) {
+        SCOPED_TRACE(bits);
+        const auto config = endingIn21(bits);
+        const long long before = generator::GraphDrawBudget::taken();
+        EXPECT_EQ(generatorUnderTest.validateConfiguration(*config), fills);
+        if (!fills) {
+            EXPECT_EQ(generator::GraphDrawBudget::taken(), before) << "refused without a draw";
+            continue;
+        }
+        const generator::test::SeededEngine engine(3);
+        const auto exercise = generated(*config);
+        ASSERT_EQ(exercise->getElementCount(), 2u);
+        EXPECT_TRUE(generatorUnderTest.validate(*exercise));
+        for (const Task& task : resultsOf(*exercise))
+            EXPECT_EQ(task.result.value % 100, 21);
     }
 }
 

@@ -1,60 +1,277 @@
 #include <Drillforge/WordSearchPuzzle/impl/DictionarySearch.h>
 
 #include <algorithm>
-#include <deque>
+#include <array>
+#include <mutex>
+#include <numeric>
+#include <utility>
 
 namespace JXV::generator {
 
 namespace {
 
-// A node to expand: the words [first, last) of the sorted list share their first depth bytes.
+// A word of the lowered text: where it starts and how many bytes it has.
+struct Span
+{
+    std::uint32_t begin;
+    std::uint32_t size;
+};
+
+// A node to expand: the words [first, last) of a level's list share their first depth bytes.
 struct Pending
 {
-    std::size_t first;
-    std::size_t last;
-    std::size_t depth;
+    std::uint32_t first;
+    std::uint32_t last;
 };
+
+// Words a node sorts in place rather than by counting.
+constexpr std::uint32_t kFewWords = 32;
+
+// The levels a sort by the words' first bytes orders.
+constexpr std::uint32_t kSortedDepth = 4;
+
+// Sorts words by their first kSortedDepth bytes (a word that ends comes before every word it
+// begins), least significant byte first, a counting pass per byte; scratch as long as words. False,
+// and nothing sorted, for a word holding a NUL byte, which the keys leave for the end.
+bool sortByFirstBytes(std::string_view bytes, std::vector<Span>& words, std::vector<Span>& scratch)
+{
+    std::vector<std::uint32_t> keys(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::uint32_t key = 0;
+        for (std::uint32_t k = 0; k < kSortedDepth; ++k) {
+            const std::uint8_t byte = k < words[i].size ? static_cast<std::uint8_t>(bytes[words[i].begin + k]) : 0;
+            if (byte == 0 && k < words[i].size)
+                return false;
+            key = key << 8 | byte;
+        }
+        keys[i] = key;
+    }
+    std::vector<std::uint32_t> scratchKeys(words.size());
+    for (std::uint32_t pass = 0; pass < kSortedDepth; ++pass) {
+        const std::uint32_t shift = 8 * pass;
+        std::array<std::uint32_t, 257> starts{};
+        for (const std::uint32_t key : keys)
+            ++starts[((key >> shift) & 0xFF) + 1];
+        for (std::size_t b = 1; b < starts.size(); ++b)
+            starts[b] += starts[b - 1];
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const std::uint32_t to = starts[(keys[i] >> shift) & 0xFF]++;
+            scratch[to] = words[i];
+            scratchKeys[to] = keys[i];
+        }
+        words.swap(scratch);
+        keys.swap(scratchKeys);
+    }
+    return true;
+}
 
 } // namespace
 
-DictionarySearch::DictionarySearch(const std::vector<UniString>& words)
+// The words lower-cased in the root locale as UTF-8, one after another in one text. A word of
+// Latin-1 letters alone (most of every dictionary) is lowered and counted here: each of its code
+// units is one symbol and one table step lowers it; any other word goes through the string's own
+// symbol count and lower case.
+class DictionarySearch::LoweredWords
 {
-    std::vector<std::string> lowered;
-    lowered.reserve(words.size());
-    for (const UniString& word : words) {
-        std::string text = word.lower().toUtf8StdString();
-        m_longest = std::max(m_longest, text.size());
-        if (!text.empty())
-            lowered.push_back(std::move(text));
+public:
+    explicit LoweredWords(std::size_t expected)
+    {
+        m_bytes.reserve(expected * 12);
+        m_spans.reserve(expected);
     }
-    std::sort(lowered.begin(), lowered.end());
-    lowered.erase(std::unique(lowered.begin(), lowered.end()), lowered.end());
 
-    // Breadth first, so that every node's edges are appended together and nodes are numbered in
-    // the order they are expanded.
-    std::deque<Pending> pending{{0, lowered.size(), 0}};
-    m_terminal.push_back(false);
-    while (!pending.empty()) {
-        Pending node = pending.front();
-        pending.pop_front();
-        const std::uint32_t id = static_cast<std::uint32_t>(m_edgeStart.size());
-        m_edgeStart.push_back(static_cast<std::uint32_t>(m_labels.size()));
-        if (node.first < node.last && lowered[node.first].size() == node.depth) {
-            m_terminal[id] = true;
-            ++node.first;
+    // Appends the word, unless it is empty or has fewer than minimumSymbols symbols.
+    void add(const UniString& word, std::size_t minimumSymbols)
+    {
+        const std::u16string_view units = word.codeUnits();
+        if (units.empty())
+            return;
+        const std::size_t start = m_bytes.size();
+        if (units.size() >= minimumSymbols && appendLatin1(units)) {
+            close(start);
+            return;
         }
-        std::size_t begin = node.first;
-        while (begin < node.last) {
-            const char label = lowered[begin][node.depth];
-            std::size_t end = begin + 1;
-            while (end < node.last && lowered[end][node.depth] == label)
-                ++end;
-            m_labels.push_back(static_cast<std::uint8_t>(label));
-            m_children.push_back(static_cast<std::uint32_t>(m_terminal.size()));
-            m_terminal.push_back(false);
-            pending.push_back({begin, end, node.depth + 1});
-            begin = end;
+        m_bytes.resize(start);
+        if (minimumSymbols > 0 && word.symbolCount() < minimumSymbols)
+            return;
+        append(word.lower().toUtf8StdString());
+    }
+
+    std::string_view bytes() const { return m_bytes; }
+    const std::vector<Span>& spans() const { return m_spans; }
+    std::size_t longest() const { return m_longest; }
+
+private:
+    // The units lowered as UTF-8, as long as each is a Latin-1 letter of its own symbol (no CR LF
+    // pair); false at the first that is not.
+    bool appendLatin1(std::u16string_view units)
+    {
+        char16_t previous = 0;
+        for (const char16_t unit : units) {
+            unsigned code = unit;
+            if (code >= 0x100 || (previous == u'\r' && code == u'\n'))
+                return false;
+            previous = unit;
+            if ((code >= 'A' && code <= 'Z') || (code >= 0xC0 && code <= 0xDE && code != 0xD7))
+                code += 0x20;
+            if (code < 0x80) {
+                m_bytes.push_back(static_cast<char>(code));
+            } else {
+                m_bytes.push_back(static_cast<char>(0xC0 | (code >> 6)));
+                m_bytes.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+            }
         }
+        return true;
+    }
+
+    void append(const std::string& text)
+    {
+        if (text.empty())
+            return;
+        const std::size_t start = m_bytes.size();
+        m_bytes += text;
+        close(start);
+    }
+
+    void close(std::size_t start)
+    {
+        m_spans.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(m_bytes.size() - start)});
+        m_longest = std::max(m_longest, m_bytes.size() - start);
+    }
+
+    std::string m_bytes;
+    std::vector<Span> m_spans;
+    std::size_t m_longest = 0;
+};
+
+DictionarySearch::DictionarySearch(const std::vector<UniString>& words)
+    : DictionarySearch([&] {
+          LoweredWords lowered(words.size());
+          for (const UniString& word : words)
+              lowered.add(word, 0);
+          return lowered;
+      }())
+{
+}
+
+DictionarySearch::DictionarySearch(const Wordling::IWordDictionaryModel& model, const std::string& languageCode,
+                                   std::size_t minimumSymbols)
+    : DictionarySearch([&] {
+          LoweredWords lowered(model.wordCount());
+          model.forEachWord(languageCode, [&](const UniString& word) { lowered.add(word, minimumSymbols); });
+          return lowered;
+      }())
+{
+}
+
+// Level by level, so that every node's edges are appended together and nodes are numbered in the
+// order they are expanded. A node's words are split by their next byte (a word that ends there marks
+// the node) into the next level's list, in byte order: on the first levels they are in order
+// already, below those a few are sorted and many are counted; the one word left below a node is kept
+// as its tail, without a node per byte.
+DictionarySearch::DictionarySearch(const LoweredWords& words) : m_longest(words.longest())
+{
+    const std::string_view bytes = words.bytes();
+    std::vector<Span> level = words.spans();
+    std::vector<Span> next(level.size());
+    // The words sorted by their first bytes at once, in passes over all of them: the levels above
+    // kSortedDepth then take their nodes' words run by run.
+    const bool sorted = sortByFirstBytes(bytes, level, next);
+    std::vector<Pending> nodes{{0, static_cast<std::uint32_t>(level.size())}};
+    std::vector<Pending> nextNodes;
+    std::array<std::uint32_t, 258> counts{};
+    std::array<std::pair<int, Span>, kFewWords> few{};
+    // A trie has at most one node per byte, and a small part of that with the words' tails apart.
+    const std::size_t expectedNodes = bytes.size() / 8 + 1;
+    m_edgeStart.reserve(expectedNodes);
+    m_labels.reserve(expectedNodes);
+    m_children.reserve(expectedNodes);
+    m_terminal.reserve(expectedNodes);
+    m_tailStart.reserve(expectedNodes);
+    m_tailSize.reserve(expectedNodes);
+    m_terminal.push_back(0);
+    m_tailStart.push_back(0);
+    m_tailSize.push_back(0);
+    for (std::uint32_t depth = 0; !nodes.empty(); ++depth) {
+        // The byte a word has at this depth, shifted up by one; 0 where it ends.
+        const auto keyOf = [&](const Span& word) {
+            return depth < word.size ? static_cast<std::uint8_t>(bytes[word.begin + depth]) + 1 : 0;
+        };
+        const bool inOrder = sorted && depth < kSortedDepth;
+        for (const Pending& node : nodes) {
+            const std::uint32_t id = static_cast<std::uint32_t>(m_edgeStart.size());
+            m_edgeStart.push_back(static_cast<std::uint32_t>(m_labels.size()));
+            const auto take = [&](int key, std::uint32_t first, std::uint32_t last) {
+                if (key == 0) {
+                    m_terminal[id] = 1;
+                    return;
+                }
+                m_labels.push_back(static_cast<std::uint8_t>(key - 1));
+                m_children.push_back(static_cast<std::uint32_t>(m_terminal.size()));
+                m_terminal.push_back(0);
+                m_tailStart.push_back(0);
+                m_tailSize.push_back(0);
+                nextNodes.push_back({first, last});
+            };
+            const std::uint32_t count = node.last - node.first;
+            if (count == 1) {
+                // One word left: the rest of it is the node's tail.
+                const Span& word = level[node.first];
+                if (depth >= word.size) {
+                    m_terminal[id] = 1;
+                    continue;
+                }
+                m_tailStart[id] = static_cast<std::uint32_t>(m_tails.size());
+                m_tailSize[id] = static_cast<std::uint16_t>(word.size - depth);
+                m_tails.append(bytes.substr(word.begin + depth, word.size - depth));
+                continue;
+            }
+            if (inOrder) {
+                for (std::uint32_t i = node.first; i < node.last;) {
+                    const int key = keyOf(level[i]);
+                    std::uint32_t end = i + 1;
+                    while (end < node.last && keyOf(level[end]) == key)
+                        ++end;
+                    take(key, i, end);
+                    i = end;
+                }
+                continue;
+            }
+            if (count <= kFewWords) {
+                for (std::uint32_t i = 0; i < count; ++i)
+                    few[i] = {keyOf(level[node.first + i]), level[node.first + i]};
+                // Insertion sort: few words, often in order already.
+                for (std::uint32_t i = 1; i < count; ++i)
+                    for (std::uint32_t k = i; k > 0 && few[k - 1].first > few[k].first; --k)
+                        std::swap(few[k - 1], few[k]);
+                for (std::uint32_t i = 0; i < count;) {
+                    std::uint32_t end = i + 1;
+                    while (end < count && few[end].first == few[i].first)
+                        ++end;
+                    for (std::uint32_t k = i; k < end; ++k)
+                        next[node.first + k] = few[k].second;
+                    take(few[i].first, node.first + i, node.first + end);
+                    i = end;
+                }
+                continue;
+            }
+            counts.fill(0);
+            for (std::uint32_t i = node.first; i < node.last; ++i)
+                ++counts[std::size_t(keyOf(level[i])) + 1];
+            for (std::size_t key = 1; key < counts.size(); ++key)
+                counts[key] += counts[key - 1];
+            // counts[key] now starts key's words.
+            std::array<std::uint32_t, 258> starts = counts;
+            for (std::uint32_t i = node.first; i < node.last; ++i)
+                next[node.first + starts[std::size_t(keyOf(level[i]))]++] = level[i];
+            for (int key = 0; key <= 256; ++key)
+                if (counts[std::size_t(key) + 1] > counts[std::size_t(key)])
+                    take(key, node.first + counts[std::size_t(key)], node.first + counts[std::size_t(key) + 1]);
+        }
+        if (!inOrder)
+            level.swap(next);
+        nodes.swap(nextNodes);
+        nextNodes.clear();
     }
     m_edgeStart.push_back(static_cast<std::uint32_t>(m_labels.size()));
 }
@@ -67,6 +284,42 @@ std::uint32_t DictionarySearch::child(std::uint32_t node, std::uint8_t label) co
     if (found == last || *found != label)
         return kNone;
     return m_children[static_cast<std::size_t>(found - m_labels.begin())];
+}
+
+std::shared_ptr<const DictionarySearch>
+DictionarySearch::shared(const std::shared_ptr<const Wordling::IWordDictionaryModel>& model, const std::string& languageCode)
+{
+    struct Entry
+    {
+        std::weak_ptr<const Wordling::IWordDictionaryModel> model;
+        std::string dictionary;
+        std::size_t wordCount;
+        std::shared_ptr<const DictionarySearch> search;
+    };
+    static std::mutex mutex;
+    static std::vector<Entry> entries;
+    if (!model)
+        return nullptr;
+    const std::string dictionary = Wordling::IWordDictionaryModel::dictionaryOfLanguage(languageCode);
+    const std::size_t wordCount = model->wordCount();
+    const std::lock_guard<std::mutex> lock(mutex);
+    std::erase_if(entries, [](const Entry& entry) { return entry.model.expired(); });
+    const auto sameModel = [&](const Entry& entry) {
+        return !entry.model.owner_before(model) && !model.owner_before(entry.model);
+    };
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const Entry& entry) { return sameModel(entry) && entry.dictionary == dictionary; });
+    if (found != entries.end() && found->wordCount == wordCount)
+        return found->search;
+    // Built under the lock: two threads asking at once build it once.
+    auto search = std::make_shared<const DictionarySearch>(*model, languageCode, std::size_t(3));
+    if (found != entries.end()) {
+        found->wordCount = wordCount;
+        found->search = search;
+    } else {
+        entries.push_back({model, dictionary, wordCount, search});
+    }
+    return search;
 }
 
 } // namespace JXV::generator

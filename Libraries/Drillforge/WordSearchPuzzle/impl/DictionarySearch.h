@@ -2,11 +2,14 @@
 
 #include <Drillforge/DrillforgeExport.h>
 
+#include <Wordling/IWordDictionaryModel.h>
+
 #include <Lexica/UniString.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +26,11 @@ public:
     DictionarySearch() = default;
     // The words lower-cased in the root locale; empty words are dropped.
     explicit DictionarySearch(const std::vector<UniString>& words);
+    // The model's words of the dictionary a language code selects
+    // (IWordDictionaryModel::dictionaryOfLanguage) of at least minimumSymbols symbols, as allWords
+    // gives them, read in place.
+    DictionarySearch(const Wordling::IWordDictionaryModel& model, const std::string& languageCode,
+                     std::size_t minimumSymbols);
 
     // Whether accept(begin, end) is true for some occurrence [begin, end) of a word in text. A
     // byte for which stop(index) is true ends every walk that reaches it (a separator).
@@ -48,6 +56,16 @@ public:
                     break;
                 if (m_terminal[node] && accept(begin, end + 1))
                     return true;
+                if (m_tailSize[node] == 0)
+                    continue;
+                // The one word left below the node: its remaining bytes, then its end.
+                const std::size_t tailEnd = end + 1 + m_tailSize[node];
+                bool spelled = tailEnd <= text.size();
+                for (std::size_t k = end + 1; spelled && k < tailEnd; ++k)
+                    spelled = !stop(k) && text[k] == m_tails[m_tailStart[node] + (k - end - 1)];
+                if (spelled && accept(begin, tailEnd))
+                    return true;
+                break;
             }
         }
         return false;
@@ -55,16 +73,31 @@ public:
 
     std::size_t nodeCount() const { return m_terminal.size(); }
 
+    // The search of a model's dictionary for a language code, shared by everyone who asks in the
+    // process: one per dictionary the codes select (an unknown code selects every dictionary, as
+    // allWords does), built at the first ask, built anew when the model holds more words. Nothing
+    // without a model. Safe from several threads; a search is never changed once built.
+    static std::shared_ptr<const DictionarySearch> shared(const std::shared_ptr<const Wordling::IWordDictionaryModel>& model,
+                                                          const std::string& languageCode);
+
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
+    class LoweredWords;
+    explicit DictionarySearch(const LoweredWords& words);
+
     std::uint32_t child(std::uint32_t node, std::uint8_t label) const;
 
-    // Node n's edges are [m_edgeStart[n], m_edgeStart[n + 1]), sorted by label.
+    // Node n's edges are [m_edgeStart[n], m_edgeStart[n + 1]), sorted by label. A node below which
+    // one word is left has no edges but the rest of that word, m_tailSize[n] bytes of m_tails from
+    // m_tailStart[n] on (none where the word ends at the node).
     std::vector<std::uint32_t> m_edgeStart;
+    std::vector<std::uint32_t> m_tailStart;
+    std::vector<std::uint16_t> m_tailSize;
+    std::string m_tails;
     std::vector<std::uint8_t> m_labels;
     std::vector<std::uint32_t> m_children;
-    std::vector<bool> m_terminal;
+    std::vector<std::uint8_t> m_terminal;
     // The longest word's bytes: no walk reads further from its start.
     std::size_t m_longest = 0;
 };

@@ -473,8 +473,8 @@ void WordSearchPuzzleDrillforge::fillEmptyCells(IWordSearchPuzzleExercise& exerc
         if (index < fillOrdinal.size())
             byteOwner[k] = fillOrdinal[index] >= 0 ? fillOrdinal[index] : kSolution;
     }
-    const auto index = dictionaryIndex(exercise.actualConfig()->languageCode());
-    const DictionarySearch& search = index->search;
+    const auto held = searchOf(exercise.actualConfig()->languageCode());
+    const DictionarySearch& search = *held;
     std::vector<std::size_t> drawn(fillCells.size(), 0);
     // A fill's letters go into the text only as far as the search reads it: most fills spell a
     // word near the text's start.
@@ -518,8 +518,8 @@ void WordSearchPuzzleDrillforge::fillEmptyCells(IWordSearchPuzzleExercise& exerc
 bool WordSearchPuzzleDrillforge::isDictionaryWordInFillLetters(const IWordSearchPuzzleExercise& exercise) const
 {
     const PuzzleQuickLookup lookup(exercise, PuzzleQuickLookup::Everything);
-    const auto index = dictionaryIndex(exercise.actualConfig()->languageCode());
-    const DictionarySearch& search = index->search;
+    const auto held = searchOf(exercise.actualConfig()->languageCode());
+    const DictionarySearch& search = *held;
     const std::string& text = lookup.stlLetterList(true);
     const std::vector<DiscretePoint>& bytes = lookup.bytePositions(true);
     return search.anyMatch(
@@ -527,34 +527,36 @@ bool WordSearchPuzzleDrillforge::isDictionaryWordInFillLetters(const IWordSearch
         [&lookup](std::size_t begin, std::size_t end) { return lookup.touchesFillCellOnly(true, begin, end); });
 }
 
-std::shared_ptr<const WordSearchPuzzleDrillforge::DictionaryIndex>
-WordSearchPuzzleDrillforge::dictionaryIndex(const std::string& languageCode) const
+std::shared_ptr<const DictionarySearch> WordSearchPuzzleDrillforge::searchOf(const std::string& languageCode) const
 {
-    static const auto none = std::make_shared<const DictionaryIndex>();
+    static const auto none = std::make_shared<const DictionarySearch>();
+    const std::string dictionary = Wordling::IWordDictionaryModel::dictionaryOfLanguage(languageCode);
     const auto model = m_model.lock();
-    const std::lock_guard<std::mutex> lock(m_indexMutex);
-    if (model && model->wordCount() != m_indexedWordCount) {
-        m_indices.clear();
-        m_indexedWordCount = model->wordCount();
-    }
-    if (const auto found = m_indices.find(languageCode); found != m_indices.end())
-        return found->second;
-    if (!model)
-        return none;
-    auto index = std::make_shared<DictionaryIndex>();
-    index->words = model->allWords(3, languageCode);
-    index->search = DictionarySearch(index->words);
-    return m_indices.emplace(languageCode, std::move(index)).first->second;
+    const std::lock_guard<std::mutex> lock(m_dictionaryMutex);
+    std::shared_ptr<const DictionarySearch>& held = m_searches[dictionary];
+    if (model)
+        held = DictionarySearch::shared(model, languageCode);
+    return held ? held : none;
 }
 
 const std::vector<UniString>& WordSearchPuzzleDrillforge::wordDictionary(const std::string& languageCode) const
 {
-    return dictionaryIndex(languageCode)->words;
+    static const std::vector<UniString> none;
+    const auto model = m_model.lock();
+    const std::lock_guard<std::mutex> lock(m_dictionaryMutex);
+    if (!model)
+        return m_listedLanguage == languageCode ? m_listedWords : none;
+    if (m_listedLanguage != languageCode || m_listedWordCount != model->wordCount()) {
+        m_listedWords = model->allWords(3, languageCode);
+        m_listedLanguage = languageCode;
+        m_listedWordCount = model->wordCount();
+    }
+    return m_listedWords;
 }
 
 const DictionarySearch& WordSearchPuzzleDrillforge::dictionarySearch(const std::string& languageCode) const
 {
-    return dictionaryIndex(languageCode)->search;
+    return *searchOf(languageCode);
 }
 
 bool WordSearchPuzzleDrillforge::isWordInFillLettersAtCell(const IWordSearchPuzzleExercise& exercise,

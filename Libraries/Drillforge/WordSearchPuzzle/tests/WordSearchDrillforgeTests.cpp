@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -12,6 +13,7 @@
 namespace JXV::exercise::test {
 namespace {
 
+using generator::DictionarySearch;
 using generator::WordSearchPuzzleDrillforge;
 using generator::test::readGolden;
 using generator::test::savedJson;
@@ -324,29 +326,70 @@ TEST(WordSearchDrillforgeTest, NoWordHidesInsideAnotherAndEndsStayClear)
     }
 }
 
-TEST(WordSearchDrillforgeTest, DictionaryIsCachedPerLanguageAndALostModelGivesNone)
+// Words by dictionary as the word dictionary model selects them: "de" and "en" their own, any
+// other code every dictionary.
+struct TwoDictionaries : StubDictionary
 {
-    auto model = std::make_shared<StubDictionary>();
+    void forEachWord(const std::string& code, const std::function<void(const UniString&)>& visit) const override
+    {
+        ++builds;
+        for (const auto& [language, list] : byLanguage)
+            if (Wordling::IWordDictionaryModel::dictionaryOfLanguage(code).empty() || language == code)
+                for (const UniString& word : list)
+                    visit(word);
+    }
+    mutable int builds = 0;
+};
+
+// Whether the search finds a word in text.
+bool finds(const DictionarySearch& search, const std::string& text)
+{
+    return search.anyMatch(text, [](std::size_t) { return false; }, [](std::size_t, std::size_t) { return true; });
+}
+
+TEST(WordSearchDrillforgeTest, OneSearchPerDictionaryServesEveryLanguageCodeAndOutlivesItsModel)
+{
+    auto model = std::make_shared<TwoDictionaries>();
     model->byLanguage["de"] = words({"Haus", "Ei", "Baum"});
     model->byLanguage["en"] = words({"tree"});
     const WordSearchPuzzleDrillforge drillforge(model);
+    const WordSearchPuzzleDrillforge another(model);
+    // Twelve codes: German, English, and ten that select every dictionary, an unknown one among them.
+    const std::vector<std::string> codes = {"de", "en", "fr", "es", "it", "nl", "pl", "tr", "DE", "de-DE", "", "xx"};
+    for (const std::string& code : codes)
+        EXPECT_EQ(&drillforge.dictionarySearch(code), &another.dictionarySearch(code)) << code;
+    EXPECT_EQ(model->builds, 3) << "one search per dictionary in the process";
+    EXPECT_EQ(&drillforge.dictionarySearch("fr"), &drillforge.dictionarySearch("xx"));
+    EXPECT_NE(&drillforge.dictionarySearch("de"), &drillforge.dictionarySearch("en"));
+    EXPECT_TRUE(finds(drillforge.dictionarySearch("de"), "xhausx"));
+    EXPECT_FALSE(finds(drillforge.dictionarySearch("de"), "xtreex"));
+    EXPECT_FALSE(finds(drillforge.dictionarySearch("de"), "xeix")) << "fewer than three symbols";
+    EXPECT_TRUE(finds(drillforge.dictionarySearch("xx"), "xtreex"));
+    EXPECT_TRUE(finds(drillforge.dictionarySearch("xx"), "xbaumx"));
+    // The words' list is the last language's, as asked.
     EXPECT_EQ(texts(drillforge.wordDictionary("de")), (std::vector<std::string>{"Haus", "Baum"}));
-    drillforge.wordDictionary("de");
-    EXPECT_EQ(model->requests, 1);
-    EXPECT_EQ(texts(drillforge.wordDictionary("en")), std::vector<std::string>{"tree"});
-    EXPECT_EQ(model->requests, 2);
-    // Back and forth: each language was built once and stays, with its search.
-    for (int turn = 0; turn < 3; ++turn) {
-        EXPECT_EQ(drillforge.wordDictionary("de").size(), 2u);
-        EXPECT_EQ(&drillforge.dictionarySearch("de"), &drillforge.dictionarySearch("de"));
-        EXPECT_EQ(drillforge.wordDictionary("en").size(), 1u);
-    }
-    EXPECT_EQ(model->requests, 2);
     model.reset();
-    EXPECT_EQ(drillforge.wordDictionary("en").size(), 1u) << "the cached languages stay";
-    EXPECT_EQ(drillforge.wordDictionary("de").size(), 2u);
-    EXPECT_TRUE(drillforge.wordDictionary("nrw").empty());
-    EXPECT_TRUE(drillforge.wordDictionary("nrw").empty());
+    EXPECT_TRUE(finds(drillforge.dictionarySearch("de"), "haus")) << "the searches used stay";
+    EXPECT_TRUE(finds(drillforge.dictionarySearch("fr"), "tree"));
+    EXPECT_EQ(texts(drillforge.wordDictionary("de")), (std::vector<std::string>{"Haus", "Baum"}));
+    EXPECT_TRUE(drillforge.wordDictionary("en").empty());
+    const WordSearchPuzzleDrillforge orphan(std::make_shared<TwoDictionaries>());
+    EXPECT_FALSE(finds(orphan.dictionarySearch("de"), "haus"));
+}
+
+// Words of Latin-1 letters are lowered and counted without the string's own lower case and symbol
+// count: the same words are found as with them.
+TEST(WordSearchDrillforgeTest, EveryDictionaryWordIsFoundLowered)
+{
+    auto model = std::make_shared<TwoDictionaries>();
+    model->byLanguage["de"] = words({"Haus", "Äpfel", "STRAẞE", "Straße", "ÖL", "Łódź", "ÆØÅ", "Ｘyz", "e\u0301te", "ab"});
+    const WordSearchPuzzleDrillforge drillforge(model);
+    const DictionarySearch& search = drillforge.dictionarySearch("de");
+    for (const UniString& word : model->byLanguage["de"]) {
+        const std::string lowered = word.lower().toUtf8StdString();
+        EXPECT_EQ(finds(search, "#" + lowered + "#"), word.symbolCount() >= 3) << lowered;
+        EXPECT_FALSE(finds(search, "#" + word.toUtf8StdString().substr(1) + "#")) << lowered;
+    }
 }
 
 TEST(WordSearchDrillforgeTest, MoreLoadedWordsBuildTheDictionaryAnew)
