@@ -101,13 +101,122 @@ inline constexpr long kSampledPairs = 50000;
 // or none among those walked (too many pairs: sampled, or not walked without an engine).
 enum class Walk { Found, None, Unknown };
 
+using TermTest = std::function<bool(const std::array<std::int64_t, 3>&)>;
+
+// The candidates of a walk's three values and the work on them: a term completed from two known
+// values, checked against the third's range and formula.
+class TermWalker
+{
+public:
+    TermWalker(exercise::ArithmeticOperation op, const std::array<std::string, 3>& formulas,
+               const std::array<int, 3>& lows, int high, const TermTest& visit)
+        : m_op(op), m_formulas(formulas), m_lows(lows), m_high(high), m_visit(visit)
+    {
+        // A value without a formula is walked as its range, without a list of it.
+        for (std::size_t i = 0; i < 3; ++i)
+            if (!formulas[i].empty())
+                m_lists[i] = candidates(formulas[i], low(i), high);
+    }
+
+    // Some value has no candidate at all.
+    bool anyEmpty() const
+    {
+        return std::any_of(m_lists.begin(), m_lists.end(), [](const auto& list) { return list && list->empty(); });
+    }
+
+    // How many candidates value i has: its list, or its whole range.
+    std::int64_t span(std::size_t i) const
+    {
+        return m_lists[i] ? std::int64_t(m_lists[i]->size()) : std::max<std::int64_t>(0, std::int64_t{m_high} - low(i) + 1);
+    }
+
+    // The two values with the fewest pairs, and how many pairs they have.
+    std::pair<std::size_t, std::size_t> cheapestPair(std::int64_t& pairs) const
+    {
+        std::pair<std::size_t, std::size_t> best{0, 1};
+        pairs = -1;
+        for (const auto& [i, j] : {std::pair<std::size_t, std::size_t>{0, 1}, {0, 2}, {1, 2}}) {
+            const std::int64_t count = span(i) * span(j);
+            if (pairs < 0 || count < pairs) {
+                pairs = count;
+                best = {i, j};
+            }
+        }
+        return best;
+    }
+
+    // Candidate index of value node.
+    std::int64_t valueAt(std::size_t node, std::int64_t index) const
+    {
+        return m_lists[node] ? std::int64_t((*m_lists[node])[std::size_t(index)]) : low(node) + index;
+    }
+
+    // Visits the terms a op b = c of two known values (several when a factor 0 leaves the other free).
+    bool visitTerms(std::size_t known1, std::int64_t v1, std::size_t known2, std::int64_t v2) const
+    {
+        std::array<std::int64_t, 3> t{-1, -1, -1};
+        t[known1] = v1;
+        t[known2] = v2;
+        const std::size_t missing = 3 - known1 - known2;
+        switch (m_op) {
+        case exercise::ArithmeticOperation::Addition:
+            t[missing] = missing == 2 ? t[0] + t[1] : t[2] - t[1 - missing];
+            break;
+        case exercise::ArithmeticOperation::Subtraction:
+            t[missing] = missing == 0 ? t[1] + t[2] : missing == 1 ? t[0] - t[2] : t[0] - t[1];
+            break;
+        default: // Multiplication
+            if (missing == 2) {
+                t[2] = t[0] * t[1];
+                break;
+            }
+            if (t[1 - missing] == 0)
+                return visitBesideZero(t, missing);
+            if (t[2] % t[1 - missing] != 0)
+                return false;
+            t[missing] = t[2] / t[1 - missing];
+            break;
+        }
+        return fits(missing, t[missing]) && m_visit(t);
+    }
+
+private:
+    std::int64_t low(std::size_t i) const { return std::max(m_lows[i], 0); }
+
+    bool fits(std::size_t node, std::int64_t value) const
+    {
+        return value >= low(node) && value <= m_high && FormulaBasedNumber::admits(static_cast<int>(value), m_formulas[node]);
+    }
+
+    // 0 times anything is 0: every candidate of the other factor makes a term.
+    bool visitBesideZero(std::array<std::int64_t, 3> t, std::size_t missing) const
+    {
+        if (t[2] != 0)
+            return false;
+        const std::int64_t count = m_lists[missing] ? std::int64_t(m_lists[missing]->size())
+                                                    : std::min<std::int64_t>(std::int64_t{m_high} - low(missing) + 1, kMaxPairs);
+        for (std::int64_t i = 0; i < count; ++i) {
+            t[missing] = valueAt(missing, i);
+            if (m_visit(t))
+                return true;
+        }
+        return false;
+    }
+
+    exercise::ArithmeticOperation m_op;
+    const std::array<std::string, 3>& m_formulas;
+    const std::array<int, 3>& m_lows;
+    int m_high;
+    const TermTest& m_visit;
+    std::array<std::optional<std::vector<int>>, 3> m_lists;
+};
+
 // Walks the terms a op b = c with values in [lows[i], high] that meet formulas[i] for every value i
 // (0: first value, 1: operand, 2: result) until visit accepts one. Two values' candidates are
 // walked and the third worked out, the two with the fewest pairs: through every pair when there are
 // at most kMaxPairs, from a pair drawn with engine on (from the first without one); beyond that
 // kSampledPairs drawn pairs, or none without an engine. Addition, Subtraction and Multiplication;
 // other operations give Unknown.
-using TermTest = std::function<bool(const std::array<std::int64_t, 3>&)>;
 template <class Engine = std::minstd_rand>
 Walk walkTerms(exercise::ArithmeticOperation op, const std::array<std::string, 3>& formulas,
                const std::array<int, 3>& lows, int high, const TermTest& visit, Engine* engine = nullptr)
@@ -116,80 +225,16 @@ Walk walkTerms(exercise::ArithmeticOperation op, const std::array<std::string, 3
     if (op != ArithmeticOperation::Addition && op != ArithmeticOperation::Subtraction &&
         op != ArithmeticOperation::Multiplication)
         return Walk::Unknown;
-    // A value without a formula is walked as its range, without a list of it.
-    std::array<std::optional<std::vector<int>>, 3> lists;
-    for (std::size_t i = 0; i < 3; ++i)
-        if (!formulas[i].empty())
-            lists[i] = candidates(formulas[i], std::max(lows[i], 0), high);
-    for (const auto& list : lists)
-        if (list && list->empty())
-            return Walk::None;
-    const auto fits = [&](std::size_t node, std::int64_t value) {
-        return value >= std::max(lows[node], 0) && value <= high &&
-               FormulaBasedNumber::admits(static_cast<int>(value), formulas[node]);
-    };
-    // Visits the terms a op b = c of two known values (several when a factor 0 leaves the other free).
-    const auto visitTerms = [&](std::size_t known1, std::int64_t v1, std::size_t known2, std::int64_t v2) {
-        std::array<std::int64_t, 3> t{-1, -1, -1};
-        t[known1] = v1;
-        t[known2] = v2;
-        const std::size_t missing = 3 - known1 - known2;
-        switch (op) {
-        case ArithmeticOperation::Addition:
-            t[missing] = missing == 2 ? t[0] + t[1] : t[2] - t[1 - missing];
-            break;
-        case ArithmeticOperation::Subtraction:
-            t[missing] = missing == 0 ? t[1] + t[2] : missing == 1 ? t[0] - t[2] : t[0] - t[1];
-            break;
-        default: // Multiplication
-            if (missing == 2) {
-                t[2] = t[0] * t[1];
-                break;
-            }
-            if (t[1 - missing] == 0) {
-                // 0 times anything is 0: every candidate of the other factor makes a term.
-                if (t[2] != 0)
-                    return false;
-                const std::int64_t low = std::max(lows[missing], 0);
-                const std::int64_t count = lists[missing] ? std::int64_t(lists[missing]->size())
-                                                          : std::min<std::int64_t>(std::int64_t{high} - low + 1, kMaxPairs);
-                for (std::int64_t i = 0; i < count; ++i) {
-                    t[missing] = lists[missing] ? (*lists[missing])[std::size_t(i)] : low + i;
-                    if (visit(t))
-                        return true;
-                }
-                return false;
-            }
-            if (t[2] % t[1 - missing] != 0)
-                return false;
-            t[missing] = t[2] / t[1 - missing];
-            break;
-        }
-        return fits(missing, t[missing]) && visit(t);
-    };
-    // The two values to walk: the two with the fewest pairs; a value without a list (no formula, or
-    // too many candidates) is walked as its whole range.
-    const auto span = [&](std::size_t i) {
-        return lists[i] ? std::int64_t(lists[i]->size()) : std::max<std::int64_t>(0, std::int64_t{high} - std::max(lows[i], 0) + 1);
-    };
-    std::pair<std::size_t, std::size_t> best{0, 1};
-    std::int64_t fewest = -1;
-    for (const auto& [i, j] : {std::pair<std::size_t, std::size_t>{0, 1}, {0, 2}, {1, 2}}) {
-        const std::int64_t pairs = span(i) * span(j);
-        if (fewest < 0 || pairs < fewest) {
-            fewest = pairs;
-            best = {i, j};
-        }
-    }
+    const TermWalker walker(op, formulas, lows, high, visit);
+    if (walker.anyEmpty())
+        return Walk::None;
+    std::int64_t fewest = 0;
+    const auto [first, second] = walker.cheapestPair(fewest);
     if (fewest <= 0)
         return Walk::None;
-    const auto [first, second] = best;
-    const auto valueAt = [&](std::size_t node, std::int64_t index) {
-        return lists[node] ? std::int64_t((*lists[node])[std::size_t(index)]) : std::max(lows[node], 0) + index;
-    };
-    const std::int64_t span1 = span(second);
+    const std::int64_t span1 = walker.span(second);
     const auto tryPair = [&](std::int64_t pair) {
-        return visitTerms(first, valueAt(first, pair / span1), second, valueAt(second, pair % span1));
+        return walker.visitTerms(first, walker.valueAt(first, pair / span1), second, walker.valueAt(second, pair % span1));
     };
     const auto draw = [&](std::int64_t count) {
         return static_cast<std::int64_t>(static_cast<std::uint64_t>((*engine)()) % static_cast<std::uint64_t>(count));
@@ -203,7 +248,7 @@ Walk walkTerms(exercise::ArithmeticOperation op, const std::array<std::string, 3
     }
     if (!engine)
         return Walk::Unknown;
-    const std::int64_t span0 = span(first);
+    const std::int64_t span0 = walker.span(first);
     for (long k = 0; k < kSampledPairs; ++k)
         if (tryPair(draw(span0) * span1 + draw(span1)))
             return Walk::Found;

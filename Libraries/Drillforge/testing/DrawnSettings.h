@@ -1,3 +1,4 @@
+// Test support: settings drawn across the whole space a teacher can reach, for the settings tests and the benchmark.
 #pragma once
 // Settings drawn across the whole space a teacher can reach, not from a short list of values: the
 // settings tests and the generation benchmark draw the same ones from the same seeds.

@@ -251,74 +251,13 @@ bool AnalogiesExerciseComputationVisitor::prepareGraphConfig(ArithmeticOperation
     m_numberSpace = termConfig->numberSpace();
     const bool noOverrun = termConfig->isOverrunStateSetForAnyLevel(DecadicOverrunStatus::OnlyWithoutOverrun);
 
-    const bool firstSet = !termConfig->limitingFormula(0).empty();
-    const bool operandSet = !termConfig->limitingFormula(1).empty();
-    if (!termConfig->limitingFormula(2).empty())
-        m_varyFirstValue = true;
-    else if (firstSet && !operandSet)
-        m_varyFirstValue = false;
-    else if (operandSet && !firstSet)
-        m_varyFirstValue = true;
-    else {
-        const int draw = randomValue(1, 4);
-        m_varyFirstValue = subtraction ? draw == 1 : draw >= 2;
-    }
+    m_varyFirstValue = chooseVariedValue(*termConfig, subtraction);
 
     m_stepSize = chooseStepSize(termConfig);
 
-    std::string stepFormula;
-    if (isStepWithFive(m_stepSize)) {
-        const int shortest = digits(3LL * m_stepSize);
-        const int longest = digits(termConfig->numberSpace() / 2);
-        const int length = shortest >= longest ? shortest : randomValue(shortest, longest);
-        stepFormula = std::to_string(m_stepSize);
-        while (static_cast<int>(stepFormula.size()) < length)
-            stepFormula.insert(stepFormula.begin(), 'X');
-    }
+    const std::string stepFormula = stepFormulaFor(*termConfig);
 
-    if (m_tasksPerColumn >= 2) {
-        const long long n = std::min(termConfig->numberSpace(), m_component.availableNumberRange(*termConfig, operation));
-        if (n <= 0) {
-            // No room for a series: one task, the rest of the column hidden.
-            m_seriesLength = 1;
-        } else {
-            const long long rest = n - static_cast<long long>(m_tasksPerColumn - 1) * m_stepSize;
-            const double share = std::clamp(static_cast<double>(rest) / static_cast<double>(n),
-                                            static_cast<double>(m_minimumShare), 0.8);
-            long long k = static_cast<long long>(std::trunc((static_cast<double>(n) + 0.5) * (1.0 - share))) / m_stepSize + 1;
-            if (noOverrun)
-                k = std::min<long long>(k, 8);
-            m_seriesLength = std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max<long long>(k, 1)), m_tasksPerColumn);
-            const int span = std::max(0, static_cast<int>(m_seriesLength - 1) * m_stepSize);
-            const auto level = m_stepSize == 10    ? DecadicOverrunLevel::Hundred
-                               : m_stepSize == 100 ? DecadicOverrunLevel::Thousand
-                                                   : DecadicOverrunLevel::Ten;
-            if (operation == ArithmeticOperation::Addition) {
-                termConfig->setNumberSpace(m_numberSpace - span);
-                if (noOverrun)
-                    termConfig->setMinMarginToOverrun(level, span);
-            } else if (subtraction && m_varyFirstValue) {
-                termConfig->setMinimumValueOfNode(2, span);
-                if (noOverrun)
-                    termConfig->setMinMarginToOverrun(level, span);
-            } else if (subtraction) {
-                termConfig->setMinimumValueOfNode(1, span);
-                termConfig->setMinimumNumberSpace(span);
-                if (noOverrun) {
-                    std::string formula = std::to_string(span);
-                    const int first = formula[0] - '0';
-                    formula[0] = static_cast<char>('0' + (first == 9 ? 9 : randomValue(first, 9)));
-                    std::replace(formula.begin() + 1, formula.end(), '0', 'x');
-                    const int longer = digits(rest) - static_cast<int>(formula.size());
-                    if (longer > 0)
-                        formula.insert(0, static_cast<std::size_t>(randomValue(0, longer)), 'x');
-                    termConfig->setLimitingFormula(1, formula);
-                    termConfig->setLimitingFormula(0, "");
-                    termConfig->setLimitingFormula(2, "");
-                }
-            }
-        }
-    }
+    fitSeries(*termConfig, operation, noOverrun);
 
     if (subtraction && m_varyFirstValue) {
         for (const auto level : {DecadicOverrunLevel::Hundred, DecadicOverrunLevel::Thousand})
@@ -327,18 +266,107 @@ bool AnalogiesExerciseComputationVisitor::prepareGraphConfig(ArithmeticOperation
                 termConfig->setMinMarginToOverrun(level, 1);
     }
 
-    if (!stepFormula.empty()) {
-        while (static_cast<int>(stepFormula.size()) < digits(termConfig->minimumNumberSpace()))
-            stepFormula.insert(stepFormula.begin(), 'x');
-        termConfig->setLimitingFormula(m_varyFirstValue ? 0 : 1, stepFormula);
-        if (stepFormula.size() <= 3)
-            termConfig->setOverrunState(DecadicOverrunLevel::Thousand, DecadicOverrunStatus::Random);
-        if (stepFormula.size() <= 2)
-            termConfig->setOverrunState(DecadicOverrunLevel::Hundred, DecadicOverrunStatus::Random);
-        if (stepFormula.size() <= 1)
-            termConfig->setOverrunState(DecadicOverrunLevel::Ten, DecadicOverrunStatus::Random);
-    }
+    applyStepFormula(*termConfig, stepFormula);
     return true;
+}
+
+// Whether the series varies the first value (else the operand): a formula on one decides, else a draw.
+bool AnalogiesExerciseComputationVisitor::chooseVariedValue(const GraphBasedExerciseConfig& termConfig,
+                                                            bool subtraction) const
+{
+    const bool firstSet = !termConfig.limitingFormula(0).empty();
+    const bool operandSet = !termConfig.limitingFormula(1).empty();
+    if (!termConfig.limitingFormula(2).empty())
+        return true;
+    if (firstSet && !operandSet)
+        return false;
+    if (operandSet && !firstSet)
+        return true;
+    const int draw = randomValue(1, 4);
+    return subtraction ? draw == 1 : draw >= 2;
+}
+
+// For a step of a five, the formula of the varied value: the step's digits after wildcards, as long
+// as a drawn length between the width of three steps and that of half the number space.
+std::string AnalogiesExerciseComputationVisitor::stepFormulaFor(const GraphBasedExerciseConfig& termConfig) const
+{
+    if (!isStepWithFive(m_stepSize))
+        return {};
+    const int shortest = digits(3LL * m_stepSize);
+    const int longest = digits(termConfig.numberSpace() / 2);
+    const int length = shortest >= longest ? shortest : randomValue(shortest, longest);
+    std::string stepFormula = std::to_string(m_stepSize);
+    while (static_cast<int>(stepFormula.size()) < length)
+        stepFormula.insert(stepFormula.begin(), 'X');
+    return stepFormula;
+}
+
+// The series' length within the room its steps leave, and that room kept free in the limits: a
+// smaller number space for sums, a least result or operand for differences (with the margin to a
+// carry the steps must not cross).
+void AnalogiesExerciseComputationVisitor::fitSeries(GraphBasedExerciseConfig& termConfig, ArithmeticOperation operation,
+                                                    bool noOverrun)
+{
+    if (m_tasksPerColumn < 2)
+        return;
+    const long long n = std::min(termConfig.numberSpace(), m_component.availableNumberRange(termConfig, operation));
+    if (n <= 0) {
+        // No room for a series: one task, the rest of the column hidden.
+        m_seriesLength = 1;
+        return;
+    }
+    const long long rest = n - static_cast<long long>(m_tasksPerColumn - 1) * m_stepSize;
+    const double share = std::clamp(static_cast<double>(rest) / static_cast<double>(n),
+                                    static_cast<double>(m_minimumShare), 0.8);
+    long long k = static_cast<long long>(std::trunc((static_cast<double>(n) + 0.5) * (1.0 - share))) / m_stepSize + 1;
+    if (noOverrun)
+        k = std::min<long long>(k, 8);
+    m_seriesLength = std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max<long long>(k, 1)), m_tasksPerColumn);
+    const int span = std::max(0, static_cast<int>(m_seriesLength - 1) * m_stepSize);
+    const auto level = m_stepSize == 10    ? DecadicOverrunLevel::Hundred
+                       : m_stepSize == 100 ? DecadicOverrunLevel::Thousand
+                                           : DecadicOverrunLevel::Ten;
+    if (operation == ArithmeticOperation::Addition) {
+        termConfig.setNumberSpace(m_numberSpace - span);
+        if (noOverrun)
+            termConfig.setMinMarginToOverrun(level, span);
+    } else if (operation == ArithmeticOperation::Subtraction && m_varyFirstValue) {
+        termConfig.setMinimumValueOfNode(2, span);
+        if (noOverrun)
+            termConfig.setMinMarginToOverrun(level, span);
+    } else if (operation == ArithmeticOperation::Subtraction) {
+        termConfig.setMinimumValueOfNode(1, span);
+        termConfig.setMinimumNumberSpace(span);
+        if (noOverrun) {
+            std::string formula = std::to_string(span);
+            const int first = formula[0] - '0';
+            formula[0] = static_cast<char>('0' + (first == 9 ? 9 : randomValue(first, 9)));
+            std::replace(formula.begin() + 1, formula.end(), '0', 'x');
+            const int longer = digits(rest) - static_cast<int>(formula.size());
+            if (longer > 0)
+                formula.insert(0, static_cast<std::size_t>(randomValue(0, longer)), 'x');
+            termConfig.setLimitingFormula(1, formula);
+            termConfig.setLimitingFormula(0, "");
+            termConfig.setLimitingFormula(2, "");
+        }
+    }
+}
+
+// The step formula on the varied value, with the carry rules of the places it leaves free dropped.
+void AnalogiesExerciseComputationVisitor::applyStepFormula(GraphBasedExerciseConfig& termConfig,
+                                                           std::string stepFormula) const
+{
+    if (stepFormula.empty())
+        return;
+    while (static_cast<int>(stepFormula.size()) < digits(termConfig.minimumNumberSpace()))
+        stepFormula.insert(stepFormula.begin(), 'x');
+    termConfig.setLimitingFormula(m_varyFirstValue ? 0 : 1, stepFormula);
+    if (stepFormula.size() <= 3)
+        termConfig.setOverrunState(DecadicOverrunLevel::Thousand, DecadicOverrunStatus::Random);
+    if (stepFormula.size() <= 2)
+        termConfig.setOverrunState(DecadicOverrunLevel::Hundred, DecadicOverrunStatus::Random);
+    if (stepFormula.size() <= 1)
+        termConfig.setOverrunState(DecadicOverrunLevel::Ten, DecadicOverrunStatus::Random);
 }
 
 int AnalogiesExerciseComputationVisitor::chooseStepSize(const std::shared_ptr<GraphBasedExerciseConfig>& termConfig) const

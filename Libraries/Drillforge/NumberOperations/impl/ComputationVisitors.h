@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace JXV::generator {
@@ -72,6 +73,10 @@ public:
 
 private:
     int chooseStepSize(const std::shared_ptr<exercise::GraphBasedExerciseConfig>& termConfig) const;
+    bool chooseVariedValue(const exercise::GraphBasedExerciseConfig& termConfig, bool subtraction) const;
+    std::string stepFormulaFor(const exercise::GraphBasedExerciseConfig& termConfig) const;
+    void fitSeries(exercise::GraphBasedExerciseConfig& termConfig, exercise::ArithmeticOperation operation, bool noOverrun);
+    void applyStepFormula(exercise::GraphBasedExerciseConfig& termConfig, std::string stepFormula) const;
 
     std::uint64_t m_tasksPerColumn = 0;
     std::uint64_t m_seriesLength = 0;

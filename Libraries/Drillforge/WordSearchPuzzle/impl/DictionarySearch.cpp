@@ -164,116 +164,165 @@ DictionarySearch::DictionarySearch(const Wordling::IWordDictionaryModel& model, 
 {
 }
 
-// Level by level, so that every node's edges are appended together and nodes are numbered in the
-// order they are expanded. A node's words are split by their next byte (a word that ends there marks
-// the node) into the next level's list, in byte order: on the first levels they are in order
-// already, below those a few are sorted and many are counted; the one word left below a node is kept
-// as its tail, without a node per byte.
+// Builds a search level by level, so that every node's edges are appended together and nodes are
+// numbered in the order they are expanded. A node's words are split by their next byte (a word that
+// ends there marks the node) into the next level's list, in byte order: on the first levels they are
+// in order already, below those a few are sorted and many are counted; the one word left below a
+// node is kept as its tail, without a node per byte.
+class DictionarySearch::Builder
+{
+public:
+    Builder(DictionarySearch& search, const LoweredWords& words)
+        : m_search(search), m_bytes(words.bytes()), m_level(words.spans()), m_next(m_level.size())
+    {
+        // The words sorted by their first bytes at once, in passes over all of them: the levels
+        // above kSortedDepth then take their nodes' words run by run.
+        m_sorted = sortByFirstBytes(m_bytes, m_level, m_next);
+        // A trie has at most one node per byte, and a small part of that with the words' tails apart.
+        const std::size_t expected = m_bytes.size() / 8 + 1;
+        for (auto* nodes : {&m_search.m_edgeStart, &m_search.m_tailStart})
+            nodes->reserve(expected);
+        m_search.m_labels.reserve(expected);
+        m_search.m_children.reserve(expected);
+        m_search.m_terminal.reserve(expected);
+        m_search.m_tailSize.reserve(expected);
+        addNode();
+    }
+
+    void build()
+    {
+        std::vector<Pending> nodes{{0, static_cast<std::uint32_t>(m_level.size())}};
+        for (m_depth = 0; !nodes.empty(); ++m_depth) {
+            const bool inOrder = m_sorted && m_depth < kSortedDepth;
+            for (const Pending& node : nodes)
+                expand(node, inOrder);
+            if (!inOrder)
+                m_level.swap(m_next);
+            nodes.swap(m_nextNodes);
+            m_nextNodes.clear();
+        }
+        m_search.m_edgeStart.push_back(static_cast<std::uint32_t>(m_search.m_labels.size()));
+    }
+
+private:
+    // The byte a word has at this depth, shifted up by one; 0 where it ends.
+    int keyOf(const Span& word) const
+    {
+        return m_depth < word.size ? static_cast<std::uint8_t>(m_bytes[word.begin + m_depth]) + 1 : 0;
+    }
+
+    void addNode()
+    {
+        m_search.m_terminal.push_back(0);
+        m_search.m_tailStart.push_back(0);
+        m_search.m_tailSize.push_back(0);
+    }
+
+    void expand(const Pending& node, bool inOrder)
+    {
+        m_id = static_cast<std::uint32_t>(m_search.m_edgeStart.size());
+        m_search.m_edgeStart.push_back(static_cast<std::uint32_t>(m_search.m_labels.size()));
+        const std::uint32_t count = node.last - node.first;
+        if (count == 1)
+            keepTail(m_level[node.first]);
+        else if (inOrder)
+            takeRuns(node);
+        else if (count <= kFewWords)
+            sortFew(node);
+        else
+            countMany(node);
+    }
+
+    // The words [first, last) of the next level's list have the byte of key next (or end here).
+    void take(int key, std::uint32_t first, std::uint32_t last)
+    {
+        if (key == 0) {
+            m_search.m_terminal[m_id] = 1;
+            return;
+        }
+        m_search.m_labels.push_back(static_cast<std::uint8_t>(key - 1));
+        m_search.m_children.push_back(static_cast<std::uint32_t>(m_search.m_terminal.size()));
+        addNode();
+        m_nextNodes.push_back({first, last});
+    }
+
+    // One word left: the rest of it is the node's tail.
+    void keepTail(const Span& word)
+    {
+        if (m_depth >= word.size) {
+            m_search.m_terminal[m_id] = 1;
+            return;
+        }
+        m_search.m_tailStart[m_id] = static_cast<std::uint32_t>(m_search.m_tails.size());
+        m_search.m_tailSize[m_id] = static_cast<std::uint16_t>(word.size - m_depth);
+        m_search.m_tails.append(m_bytes.substr(word.begin + m_depth, word.size - m_depth));
+    }
+
+    // Words in order already: each run of one key is a child.
+    void takeRuns(const Pending& node)
+    {
+        for (std::uint32_t i = node.first; i < node.last;) {
+            const int key = keyOf(m_level[i]);
+            std::uint32_t end = i + 1;
+            while (end < node.last && keyOf(m_level[end]) == key)
+                ++end;
+            take(key, i, end);
+            i = end;
+        }
+    }
+
+    // A few words, sorted by their key with insertion sort (often in order already).
+    void sortFew(const Pending& node)
+    {
+        const std::uint32_t count = node.last - node.first;
+        for (std::uint32_t i = 0; i < count; ++i)
+            m_few[i] = {keyOf(m_level[node.first + i]), m_level[node.first + i]};
+        for (std::uint32_t i = 1; i < count; ++i)
+            for (std::uint32_t k = i; k > 0 && m_few[k - 1].first > m_few[k].first; --k)
+                std::swap(m_few[k - 1], m_few[k]);
+        for (std::uint32_t i = 0; i < count;) {
+            std::uint32_t end = i + 1;
+            while (end < count && m_few[end].first == m_few[i].first)
+                ++end;
+            for (std::uint32_t k = i; k < end; ++k)
+                m_next[node.first + k] = m_few[k].second;
+            take(m_few[i].first, node.first + i, node.first + end);
+            i = end;
+        }
+    }
+
+    // Many words, placed by a counting pass over their keys.
+    void countMany(const Pending& node)
+    {
+        m_counts.fill(0);
+        for (std::uint32_t i = node.first; i < node.last; ++i)
+            ++m_counts[std::size_t(keyOf(m_level[i])) + 1];
+        for (std::size_t key = 1; key < m_counts.size(); ++key)
+            m_counts[key] += m_counts[key - 1];
+        // m_counts[key] now starts key's words.
+        std::array<std::uint32_t, 258> starts = m_counts;
+        for (std::uint32_t i = node.first; i < node.last; ++i)
+            m_next[node.first + starts[std::size_t(keyOf(m_level[i]))]++] = m_level[i];
+        for (int key = 0; key <= 256; ++key)
+            if (m_counts[std::size_t(key) + 1] > m_counts[std::size_t(key)])
+                take(key, node.first + m_counts[std::size_t(key)], node.first + m_counts[std::size_t(key) + 1]);
+    }
+
+    DictionarySearch& m_search;
+    const std::string_view m_bytes;
+    std::vector<Span> m_level;
+    std::vector<Span> m_next;
+    std::vector<Pending> m_nextNodes;
+    bool m_sorted = false;
+    std::uint32_t m_depth = 0;
+    std::uint32_t m_id = 0;
+    std::array<std::uint32_t, 258> m_counts{};
+    std::array<std::pair<int, Span>, kFewWords> m_few{};
+};
+
 DictionarySearch::DictionarySearch(const LoweredWords& words) : m_longest(words.longest())
 {
-    const std::string_view bytes = words.bytes();
-    std::vector<Span> level = words.spans();
-    std::vector<Span> next(level.size());
-    // The words sorted by their first bytes at once, in passes over all of them: the levels above
-    // kSortedDepth then take their nodes' words run by run.
-    const bool sorted = sortByFirstBytes(bytes, level, next);
-    std::vector<Pending> nodes{{0, static_cast<std::uint32_t>(level.size())}};
-    std::vector<Pending> nextNodes;
-    std::array<std::uint32_t, 258> counts{};
-    std::array<std::pair<int, Span>, kFewWords> few{};
-    // A trie has at most one node per byte, and a small part of that with the words' tails apart.
-    const std::size_t expectedNodes = bytes.size() / 8 + 1;
-    m_edgeStart.reserve(expectedNodes);
-    m_labels.reserve(expectedNodes);
-    m_children.reserve(expectedNodes);
-    m_terminal.reserve(expectedNodes);
-    m_tailStart.reserve(expectedNodes);
-    m_tailSize.reserve(expectedNodes);
-    m_terminal.push_back(0);
-    m_tailStart.push_back(0);
-    m_tailSize.push_back(0);
-    for (std::uint32_t depth = 0; !nodes.empty(); ++depth) {
-        // The byte a word has at this depth, shifted up by one; 0 where it ends.
-        const auto keyOf = [&](const Span& word) {
-            return depth < word.size ? static_cast<std::uint8_t>(bytes[word.begin + depth]) + 1 : 0;
-        };
-        const bool inOrder = sorted && depth < kSortedDepth;
-        for (const Pending& node : nodes) {
-            const std::uint32_t id = static_cast<std::uint32_t>(m_edgeStart.size());
-            m_edgeStart.push_back(static_cast<std::uint32_t>(m_labels.size()));
-            const auto take = [&](int key, std::uint32_t first, std::uint32_t last) {
-                if (key == 0) {
-                    m_terminal[id] = 1;
-                    return;
-                }
-                m_labels.push_back(static_cast<std::uint8_t>(key - 1));
-                m_children.push_back(static_cast<std::uint32_t>(m_terminal.size()));
-                m_terminal.push_back(0);
-                m_tailStart.push_back(0);
-                m_tailSize.push_back(0);
-                nextNodes.push_back({first, last});
-            };
-            const std::uint32_t count = node.last - node.first;
-            if (count == 1) {
-                // One word left: the rest of it is the node's tail.
-                const Span& word = level[node.first];
-                if (depth >= word.size) {
-                    m_terminal[id] = 1;
-                    continue;
-                }
-                m_tailStart[id] = static_cast<std::uint32_t>(m_tails.size());
-                m_tailSize[id] = static_cast<std::uint16_t>(word.size - depth);
-                m_tails.append(bytes.substr(word.begin + depth, word.size - depth));
-                continue;
-            }
-            if (inOrder) {
-                for (std::uint32_t i = node.first; i < node.last;) {
-                    const int key = keyOf(level[i]);
-                    std::uint32_t end = i + 1;
-                    while (end < node.last && keyOf(level[end]) == key)
-                        ++end;
-                    take(key, i, end);
-                    i = end;
-                }
-                continue;
-            }
-            if (count <= kFewWords) {
-                for (std::uint32_t i = 0; i < count; ++i)
-                    few[i] = {keyOf(level[node.first + i]), level[node.first + i]};
-                // Insertion sort: few words, often in order already.
-                for (std::uint32_t i = 1; i < count; ++i)
-                    for (std::uint32_t k = i; k > 0 && few[k - 1].first > few[k].first; --k)
-                        std::swap(few[k - 1], few[k]);
-                for (std::uint32_t i = 0; i < count;) {
-                    std::uint32_t end = i + 1;
-                    while (end < count && few[end].first == few[i].first)
-                        ++end;
-                    for (std::uint32_t k = i; k < end; ++k)
-                        next[node.first + k] = few[k].second;
-                    take(few[i].first, node.first + i, node.first + end);
-                    i = end;
-                }
-                continue;
-            }
-            counts.fill(0);
-            for (std::uint32_t i = node.first; i < node.last; ++i)
-                ++counts[std::size_t(keyOf(level[i])) + 1];
-            for (std::size_t key = 1; key < counts.size(); ++key)
-                counts[key] += counts[key - 1];
-            // counts[key] now starts key's words.
-            std::array<std::uint32_t, 258> starts = counts;
-            for (std::uint32_t i = node.first; i < node.last; ++i)
-                next[node.first + starts[std::size_t(keyOf(level[i]))]++] = level[i];
-            for (int key = 0; key <= 256; ++key)
-                if (counts[std::size_t(key) + 1] > counts[std::size_t(key)])
-                    take(key, node.first + counts[std::size_t(key)], node.first + counts[std::size_t(key) + 1]);
-        }
-        if (!inOrder)
-            level.swap(next);
-        nodes.swap(nextNodes);
-        nextNodes.clear();
-    }
-    m_edgeStart.push_back(static_cast<std::uint32_t>(m_labels.size()));
+    Builder(*this, words).build();
 }
 
 std::uint32_t DictionarySearch::child(std::uint32_t node, std::uint8_t label) const

@@ -84,6 +84,7 @@ private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
     class LoweredWords;
+    class Builder;
     explicit DictionarySearch(const LoweredWords& words);
 
     std::uint32_t child(std::uint32_t node, std::uint8_t label) const;
