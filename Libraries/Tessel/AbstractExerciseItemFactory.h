@@ -103,9 +103,13 @@ public:
     }
 
 private:
+    // Anything else throws std::bad_any_cast. The type is compared before the cast: GCC 12 takes the
+    // cast's failure path for a read out of bounds wherever a caller's value is known.
     static const std::shared_ptr<IEditableNode>& editableNode(const std::any& value)
     {
-        return std::any_cast<const std::shared_ptr<IEditableNode>&>(value);
+        if (value.type() != typeid(std::shared_ptr<IEditableNode>))
+            throw std::bad_any_cast();
+        return *std::any_cast<std::shared_ptr<IEditableNode>>(&value);
     }
 
     mutable std::weak_ptr<GeneratorInterface> m_generator;

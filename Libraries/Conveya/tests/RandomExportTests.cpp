@@ -97,7 +97,7 @@ TEST(RandomBoardWorksheets, EveryRouteAndChunkNumberLeadsToItsBytes)
         std::vector<std::string> listed;
         for (const char* list : {"imageContent", "audioContent", "thumbnailContent"})
             for (const auto& route : served["content"][list])
-                listed.push_back("/" + route.get<std::string>());
+                listed.push_back(std::string("/").append(route.get<std::string>()));
         ASSERT_EQ(listed.size(), endpoints.size() - 1);
         for (std::size_t i = 0; i + 1 < endpoints.size(); ++i) {
             const auto& [route, mimeType, content] = endpoints[i];

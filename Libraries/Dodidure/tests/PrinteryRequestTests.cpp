@@ -13,6 +13,19 @@ using ::testing::ElementsAre;
 constexpr const char* kStatusPrefix = "API call failed since it returned status: ";
 constexpr const char* kCancelFailure = "CPrinteryServer::cancelOrder: API call failed for order 7.";
 
+// A reply that fails a request, and the inner error the request reports for it. Plain values: for a
+// table of strings GCC 12 takes its own clean-up code for a read of uninitialised memory.
+struct FailedReply
+{
+    const char* name;
+    int status;
+    const char* body;
+    int delayMilliseconds;
+    const char* innerError;
+
+    Answer answer() const { return Answer{status, body, delayMilliseconds}; }
+};
+
 // A loopback port nobody listens on.
 int closedPort()
 {
@@ -89,31 +102,25 @@ TEST_F(PrintShopTest, AnAddressOtherThanHttpsOrThisMachineIsRefused)
 TEST_F(PrintShopTest, TransportFailuresLeaveTheirExactTexts)
 {
     const std::string cancelChain = std::string(kCancelFailure) + ".\r\nInner Error: ";
-    const struct
-    {
-        const char* name;
-        Answer answer;
-        std::string expected;
-    } cases[] = {
-        {"503", {503, R"({"status":"success"})", 0},
-         cancelChain + "Synchronous API call returned invalid response: ServiceUnavailableError; HTTP Status: 503 - ServiceUnavailable"},
-        {"404", {404, "", 0},
-         cancelChain + "Synchronous API call returned invalid response: ContentNotFoundError; HTTP Status: 404 - NotFound"},
+    const FailedReply cases[] = {
+        {"503", 503, R"({"status":"success"})", 0,
+         "Synchronous API call returned invalid response: ServiceUnavailableError; HTTP Status: 503 - ServiceUnavailable"},
+        {"404", 404, "", 0, "Synchronous API call returned invalid response: ContentNotFoundError; HTTP Status: 404 - NotFound"},
         // The blocking access reports its own time-out as a cancelled operation.
-        {"slower than the time-out", {200, R"({"status":"success"})", 4000},
-         cancelChain + "Synchronous API call returned invalid response: OperationCanceledError"},
-        {"not JSON", {200, "<html>maintenance</html>", 0}, cancelChain + kStatusPrefix},
-        {"no status", {200, R"({"orderId":"5"})", 0}, cancelChain + kStatusPrefix},
-        {"status not a string", {200, R"({"status":true})", 0}, cancelChain + kStatusPrefix},
-        {"failure status", {200, R"({"status":"error"})", 0}, cancelChain + kStatusPrefix + "error"},
-        {"an array", {200, R"(["success"])", 0}, cancelChain + kStatusPrefix},
+        {"slower than the time-out", 200, R"({"status":"success"})", 4000,
+         "Synchronous API call returned invalid response: OperationCanceledError"},
+        {"not JSON", 200, "<html>maintenance</html>", 0, kStatusPrefix},
+        {"no status", 200, R"({"orderId":"5"})", 0, kStatusPrefix},
+        {"status not a string", 200, R"({"status":true})", 0, kStatusPrefix},
+        {"failure status", 200, R"({"status":"error"})", 0, "API call failed since it returned status: error"},
+        {"an array", 200, R"(["success"])", 0, kStatusPrefix},
     };
     const auto timed = makeClient(1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        shop.setAnswer("cancelOrder", c.answer);
+        shop.setAnswer("cancelOrder", c.answer());
         EXPECT_FALSE(timed->cancelOrder(7));
-        EXPECT_EQ(timed->lastErrorMessage().toStdString(), c.expected);
+        EXPECT_EQ(timed->lastErrorMessage().toStdString(), cancelChain + c.innerError);
     }
 
     shop.setReply("cancelOrder", R"({"status":"SUCCESS"})");
@@ -191,23 +198,18 @@ TEST_F(BackgroundRequestTest, TheHandlersAnswerDecides)
 TEST_F(BackgroundRequestTest, FailedUploadsLeaveTheirTexts)
 {
     const std::string chain = "CPrinteryServer::createOrder: API call failed..\r\nInner Error: ";
-    const struct
-    {
-        const char* name;
-        Answer answer;
-        std::string expected;
-    } cases[] = {
-        {"503", {503, "{}", 0}, chain + "Background download task returned error: ServiceUnavailableError; HTTP Status: 503 - ServiceUnavailable"},
-        {"slower than the time-out", {200, "{}", 4000}, chain + "Background download task returned error: The network request has timed out."},
-        {"not JSON", {200, "<html>", 0}, chain + "Parsing result as JSON failed. Details: illegal value"},
-        {"empty body", {200, "", 0}, chain + "Parsing result as JSON failed. Details: illegal value"},
-        {"no status", {200, "{}", 0}, chain + kStatusPrefix},
+    const FailedReply cases[] = {
+        {"503", 503, "{}", 0, "Background download task returned error: ServiceUnavailableError; HTTP Status: 503 - ServiceUnavailable"},
+        {"slower than the time-out", 200, "{}", 4000, "Background download task returned error: The network request has timed out."},
+        {"not JSON", 200, "<html>", 0, "Parsing result as JSON failed. Details: illegal value"},
+        {"empty body", 200, "", 0, "Parsing result as JSON failed. Details: illegal value"},
+        {"no status", 200, "{}", 0, kStatusPrefix},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        shop.setAnswer("createOrder", c.answer);
+        shop.setAnswer("createOrder", c.answer());
         EXPECT_EQ(upload(1), IPrinteryServer::CreateOrderResult(-1, -1));
-        EXPECT_EQ(client->lastErrorMessage().toStdString(), c.expected);
+        EXPECT_EQ(client->lastErrorMessage().toStdString(), chain + c.innerError);
     }
 }
 

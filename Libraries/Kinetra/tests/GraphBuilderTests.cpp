@@ -71,8 +71,9 @@ TEST(GraphBuilderNodeTests, IdsTheStringTypeTakesAsEqualReachOneNode)
         const auto node = fixture.builder->getNode("testSource", firstId);
         EXPECT_EQ(fixture.builder->getNode("testSink", secondId) == node, same);
         EXPECT_EQ(fixture.builder->getNode(Json{{"type", "testSource"}, {"id", second}}) == node, same);
-        if (same)
+        if (same) {
             EXPECT_EQ(fixture.builder->getSystemNode(secondId), node);
+        }
     }
 
     // Many ids: each keeps its own node, found again under an equal id.

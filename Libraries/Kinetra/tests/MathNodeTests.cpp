@@ -378,7 +378,7 @@ TEST(SumNodeTests, ASumAddsItsDefaultsThenItsSourcesLeftToRight)
         const auto node = harness.add(nodeFromJson(entry));
         const bool vectors = entry["type"] == "sum:vec2";
         for (std::size_t index = 0; index < sources.size(); ++index) {
-            const std::string name = "s" + std::to_string(index);
+            const std::string name = std::string("s").append(std::to_string(index));
             if (vectors)
                 harness.source<Vec2>(name);
             else
@@ -419,7 +419,7 @@ TEST(SumNodeTests, ASumIsTheLeftFoldOfItsDefaultsThenItsConnectedValues)
         }
         node->inputSlot("input")->setDefaultValue(defaults);
         for (int index = count(random); index > 0; --index) {
-            const std::string name = "s" + std::to_string(index);
+            const std::string name = std::string("s").append(std::to_string(index));
             harness.source<double>(name);
             harness.connect(name, node, "input");
             if (random() % 3 == 0)

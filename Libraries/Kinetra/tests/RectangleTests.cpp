@@ -256,8 +256,9 @@ TEST(RectangleTest, OuterExtentHoldsEveryPointContainsTakes)
             }
         }
         for (const Vec2& point : points) {
-            if (rectangle.contains(point))
+            if (rectangle.contains(point)) {
                 EXPECT_TRUE(extent.holds(point)) << what << " at " << point.x << ", " << point.y;
+            }
         }
     }
     // Upright rectangles are bounded closely, so a walk over many skips the ones far away.

@@ -187,8 +187,9 @@ TEST(SlotTest, ConnectionListsShortAndLongKeepOrderAndMembership)
             for (const auto& connection : expected) {
                 const auto order = slot->attachmentOrder(connection.get());
                 ASSERT_TRUE(order.has_value());
-                if (previous)
+                if (previous) {
                     EXPECT_LT(*previous, *order);
+                }
                 previous = order;
             }
         };

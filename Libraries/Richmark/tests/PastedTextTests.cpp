@@ -294,8 +294,8 @@ TEST(RichmarkPastedText, ShortRowsKeepEveryCell)
         std::string rtf = "{\\rtf1\\trowd" + definitions;
         std::string text;
         for (int cell = 0; cell < cells; ++cell) {
-            rtf += "\\pard\\intbl C" + std::to_string(cell) + "\\cell";
-            text += "C" + std::to_string(cell) + "\n";
+            rtf.append("\\pard\\intbl C").append(std::to_string(cell)).append("\\cell");
+            text.append("C").append(std::to_string(cell)).append("\n");
         }
         rtf += "\\row\\pard after\\par}";
         SCOPED_TRACE(rtf);

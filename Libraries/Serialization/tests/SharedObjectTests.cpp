@@ -197,8 +197,8 @@ TEST(StandaloneCopy, ReferencesThatMultiplyAreBounded)
     Json root = Json::object();
     root["l0"] = Json::array({1});
     for (int level = 1; level <= 40; ++level) {
-        const Json below = {{"$(ref)", "/l" + std::to_string(level - 1)}};
-        root["l" + std::to_string(level)] = Json::array({below, below});
+        const Json below = {{"$(ref)", std::string("/l").append(std::to_string(level - 1))}};
+        root[std::string("l").append(std::to_string(level))] = Json::array({below, below});
     }
     DeSerializer deserializer(nullptr, root);
     const ThreadCpuTimer cpu;
@@ -665,8 +665,9 @@ TEST(ObjectManager, FindsStreamedObjectsAtAnySpacingOfTheirAddresses)
             ASSERT_FALSE(manager.placeForWriting(object(i), at).has_value());
         }
         for (std::size_t i = 0; i < kObjects; i += 997) {
-            EXPECT_EQ(manager.writtenText(object(i)), "/" + std::to_string(i));
-            EXPECT_EQ(manager.placeForWriting(object(i), rootPath), "/" + std::to_string(i));
+            const std::string place = std::string("/").append(std::to_string(i));
+            EXPECT_EQ(manager.writtenText(object(i)), place);
+            EXPECT_EQ(manager.placeForWriting(object(i), rootPath), place);
         }
         EXPECT_LT(cpu.milliseconds(), 5000.0);
         EXPECT_FALSE(manager.writtenText(object(kObjects)).has_value());

@@ -45,8 +45,11 @@ std::vector<std::string> describe(const TableXItem& table, const ITableXItem::Ed
     std::vector<std::string> texts;
     for (const auto& edge : edges) {
         std::string text;
-        for (const auto& vertex : edge->vertices)
-            text += (text.empty() ? "" : "-") + pointText(*vertex);
+        for (const auto& vertex : edge->vertices) {
+            if (!text.empty())
+                text += '-';
+            text += pointText(*vertex);
+        }
         if (withCells)
             text += " [" + cellText(table, edge->firstCell) + "|" + cellText(table, edge->secondCell) + "]";
         texts.push_back(text);
@@ -224,11 +227,11 @@ std::vector<std::string> describeLines(const TableXItem& table)
     };
     for (std::size_t i = 0; i < table.xAnchors().size(); ++i) {
         const std::shared_ptr<const tableX::XAnchor> x = table.xAnchors()[i];
-        add("x" + std::to_string(i), table.visibleEdges(x), table.movableEdges(x));
+        add(std::string("x").append(std::to_string(i)), table.visibleEdges(x), table.movableEdges(x));
     }
     for (std::size_t i = 0; i < table.yAnchors().size(); ++i) {
         const std::shared_ptr<const tableX::YAnchor> y = table.yAnchors()[i];
-        add("y" + std::to_string(i), table.visibleEdges(y), table.movableEdges(y));
+        add(std::string("y").append(std::to_string(i)), table.visibleEdges(y), table.movableEdges(y));
     }
     return lines;
 }

@@ -78,8 +78,11 @@ struct Junction
         const auto add = [&](const std::string& part) { text += (text.empty() ? "" : " ") + part; };
         for (const auto& group : vertex->joinedLines()) {
             std::string joined;
-            for (const auto& line : group)
-                joined += (joined.empty() ? "" : ",") + lineText(line);
+            for (const auto& line : group) {
+                if (!joined.empty())
+                    joined += ',';
+                joined += lineText(line);
+            }
             add("J(" + joined + ")");
         }
         for (const auto& stop : vertex->stoppedLines())

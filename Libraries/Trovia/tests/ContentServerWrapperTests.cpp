@@ -60,9 +60,11 @@ protected:
 std::string summary(const std::map<int, PackageInfo>& packages)
 {
     std::string text;
-    for (const auto& [id, info] : packages)
-        text += (text.empty() ? "" : ",") + std::to_string(id) + ":" + info.title.toStdString() + ":" +
-                std::to_string(info.visibility);
+    for (const auto& [id, info] : packages) {
+        if (!text.empty())
+            text += ',';
+        text += std::to_string(id) + ":" + info.title.toStdString() + ":" + std::to_string(info.visibility);
+    }
     return text;
 }
 

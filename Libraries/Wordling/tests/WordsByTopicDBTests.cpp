@@ -40,8 +40,11 @@ std::vector<std::string> summary(const QList<WordListByTopic>& lists)
     std::vector<std::string> lines;
     for (const WordListByTopic& list : lists) {
         std::string line = list.title.toUtf8StdString() + "|" + list.languageCode.text() + "|";
-        for (std::size_t i = 0; i < list.words.size(); ++i)
-            line += (i ? "," : "") + list.words[i].toUtf8StdString();
+        for (std::size_t i = 0; i < list.words.size(); ++i) {
+            if (i > 0)
+                line += ',';
+            line += list.words[i].toUtf8StdString();
+        }
         lines.push_back(line + "|" + std::to_string(static_cast<int>(list.source)));
     }
     return lines;

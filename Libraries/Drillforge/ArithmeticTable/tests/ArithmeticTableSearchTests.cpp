@@ -243,8 +243,9 @@ TEST(ArithmeticTableSearchTest, TimesTablesInRelatedOrderTakeFewerRowsWhereAllCa
             EXPECT_TRUE(generator.validate(*exercise));
             const std::vector<int> xs = exercise->allValuesX();
             const std::size_t rows = std::set<int>(xs.begin(), xs.end()).size();
-            if (columns == 10)
+            if (columns == 10) {
                 EXPECT_LT(rows, 10U);
+            }
         }
     }
     // Only the related order is widened; the draws of the other orders stand as they are.

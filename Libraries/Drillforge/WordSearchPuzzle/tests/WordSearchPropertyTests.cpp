@@ -92,7 +92,7 @@ TEST_P(WordSearchPropertyTest, SeededGenerationsKeepTheirRulesAndReplay)
                          nullptr);
         config->setWordFilterChanged(true);
         auto exercise = std::make_shared<WordSearchPuzzleExercise>(config);
-        exercise->setUsedSeed("s" + std::to_string(round));
+        exercise->setUsedSeed(std::string("s").append(std::to_string(round)));
         const std::string context = "round " + std::to_string(round);
 
         // Every tenth round a run on a copy first: the same run through updateValues gives the same

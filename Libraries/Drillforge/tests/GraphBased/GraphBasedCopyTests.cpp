@@ -219,7 +219,7 @@ std::vector<std::pair<const char*, Mutation>> mutations()
         {"setGenSetup", [](auto& c) { c.setGenSetup(GraphBasedExerciseConfig::GeneratorSetup()); }},
         {"genSetup()", [](auto& c) { c.genSetup().iTimesTableRowFlags = 1; }},
         {"activeConfig()", [](auto& c) { c.activeConfig().minMaxRange.max = 55; }},
-        {"configForArOp()", [](auto& c) { c.configForArOp(Op::Division).limitingFormulas[0] = "3"; }},
+        {"configForArOp()", [](auto& c) { c.configForArOp(Op::Division).limitingFormulas[0] = std::string("3"); }},
         {"fromJson", [other](auto& c) { c.fromJson(serialization::JsonPointer(), written(other), nullptr); }},
         {"assignFrom", [other](auto& c) { c.assignFrom(&other); }},
         {"assignment", [other](auto& c) { c = other; }},

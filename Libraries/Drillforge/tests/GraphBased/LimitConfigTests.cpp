@@ -157,7 +157,7 @@ TEST(LimitConfigTests, EveryFieldTakesPartInEquality)
 {
     const std::vector<std::pair<const char*, std::function<void(LimitConfig&)>>> changes = {
         {"range", [](LimitConfig& l) { l.minMaxRange.min = 2; }},
-        {"formula", [](LimitConfig& l) { l.limitingFormulas[2] = "X"; }},
+        {"formula", [](LimitConfig& l) { l.limitingFormulas[2] = std::string("X"); }},
         {"ten", [](LimitConfig& l) { l.tenOverrunState = DecadicOverrunStatus::OnlyWithOverrun; }},
         {"hundred", [](LimitConfig& l) { l.hundredOverrunState = DecadicOverrunStatus::OnlyWithOverrun; }},
         {"thousand", [](LimitConfig& l) { l.thousandOverrunState = DecadicOverrunStatus::OnlyWithOverrun; }},

@@ -77,7 +77,7 @@ struct ItemFixture : ::testing::Test
         connections.emplace_back(watched.changedPropertiesSignal().connect([this](const Changes& changes) {
             std::string entry = "set";
             for (const CP property : changes)
-                entry += " " + std::to_string(static_cast<int>(property));
+                entry.append(" ").append(std::to_string(static_cast<int>(property)));
             log.push_back(entry);
         }));
         connections.emplace_back(

@@ -399,8 +399,9 @@ TEST(HttpServerTest, RangesKeepTheirSatisfiablePartsAndIgnoreWhatCannotBeRead)
         EXPECT_EQ(result->get_header_value("Content-Range"), row.contentRange);
         EXPECT_EQ(result->get_header_value("Content-Type"), "application/octet-stream");
         EXPECT_TRUE(result->body == row.body) << result->body.size() << " bytes";
-        if (result->has_header("Content-Length"))
+        if (result->has_header("Content-Length")) {
             EXPECT_EQ(result->get_header_value("Content-Length"), std::to_string(row.body.size()));
+        }
         // The library's own parts would come as multipart/byteranges.
         EXPECT_EQ(result->get_header_value("Content-Type").find("multipart"), std::string::npos);
     }
