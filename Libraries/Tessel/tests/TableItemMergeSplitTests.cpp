@@ -169,6 +169,8 @@ TEST_F(TableMergeSplitTest, RefusedMergesChangeNeitherTable)
     const auto adopted = table({{3, 3}, {2}}, true);
     upper->mergeTable(adopted, Side::Bottom, true);
     const auto empty = services.table();
+    // The strict mock fails the test on any call: a refused merge reads nothing of the other table.
+    const auto foreign = std::make_shared<::testing::StrictMock<MockTableItem>>();
 
     struct Case
     {
@@ -178,9 +180,12 @@ TEST_F(TableMergeSplitTest, RefusedMergesChangeNeitherTable)
         std::string message;
     };
     const std::string sides = "mergeTable only supports right and bottom sides.";
+    const std::string foreignTable = "mergeTable only merges table items";
     for (const Case& c : {Case{"top", other, Side::Top, sides}, Case{"left", other, Side::Left, sides},
                           Case{"outside the sides", other, static_cast<Side>(7), sides},
                           Case{"empty pointer", nullptr, Side::Bottom, "mergeTable needs a table to merge"},
+                          Case{"another implementation at the bottom", foreign, Side::Bottom, foreignTable},
+                          Case{"another implementation at the right", foreign, Side::Right, foreignTable},
                           Case{"itself", upper, Side::Right, "A table cannot be merged with itself"},
                           Case{"merged already", adopted, Side::Bottom, "The table's cells already belong to this table"},
                           Case{"without a grid", empty, Side::Right, "mergeTable needs two tables with rows, columns and cells"}}) {

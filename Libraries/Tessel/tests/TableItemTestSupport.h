@@ -1,24 +1,30 @@
 #pragma once
 
 // Shared helpers of the table item tests: a calculator that measures cell texts from their
-// characters and lines, the services a table fetches, and the grid invariants every operation keeps.
+// characters and lines, the services a table fetches, the grid invariants every operation keeps,
+// and a table of another implementation.
 
 #include "TableTestSupport.h"
 
+#include <Tessel/BaseItem.h>
 #include <Tessel/IFontManagerProvider.h>
 #include <Tessel/table/ITableXTextSizeCalculator.h>
 #include <Tessel/table/TableXItem.h>
 #include <Tessel/table/TableXItemFactory.h>
 #include <Tessel/table/TableXTextContent.h>
 
+#include <Plinth/Comparable.h>
+
 #include <Core/IRegisteredObject.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -111,6 +117,122 @@ struct TableServices : ModelServices
         made->setGrid(columns, rows);
         return made;
     }
+};
+
+// A table item of another implementation than the model's own: as a StrictMock, every call of the
+// table interface that no test expects fails the test.
+class MockTableItem : public virtual tableX::ITableXItem, public BaseItem, public Comparable<MockTableItem, INode>
+{
+public:
+    using Anchor = tableX::Anchor;
+    using Column = tableX::Column;
+    using Coords = tableX::Coords;
+    using Direction = tableX::ITableXItem::Direction;
+    using FrameFormat = tableX::FrameFormat;
+    using FrameLocation = tableX::FrameLocation;
+    using ITableXCell = tableX::ITableXCell;
+    using ITableXItem = tableX::ITableXItem;
+    using Rectangle = tableX::Rectangle;
+    using RelativePosition = tableX::ITableXItem::RelativePosition;
+    using Row = tableX::Row;
+    using Side = tableX::Side;
+    using SingleHighPrioEdgeHandling = tableX::SingleHighPrioEdgeHandling;
+    using TableXFormat = tableX::TableXFormat;
+    using TextSizeCalculator = tableX::ITableXTextSizeCalculator;
+    using VertexRenderMode = tableX::VertexRenderMode;
+    using XAnchor = tableX::XAnchor;
+    using YAnchor = tableX::YAnchor;
+    using XAnchors = std::vector<std::shared_ptr<XAnchor>>;
+    using YAnchors = std::vector<std::shared_ptr<YAnchor>>;
+    using Columns = std::vector<std::shared_ptr<Column>>;
+    using Rows = std::vector<std::shared_ptr<Row>>;
+    using OptionalFrame = std::optional<FrameFormat>;
+
+    MockTableItem() : BaseItem(NoGeneratorMode) {}
+
+    const QString& type() const override { return ITableXItem::NODE_TYPE_ID; }
+    bool equals(const MockTableItem& other) const { return BaseItem::equals(other); }
+
+    MOCK_METHOD(bool, transformationInProgress, (), (const, override));
+    MOCK_METHOD(Signals::Signal<>&, transformationStartedSignal, (), (override));
+    MOCK_METHOD(Signals::Signal<>&, transformationFinishedSignal, (), (override));
+    MOCK_METHOD(const Rectangle&, shape, (), (const, override));
+    MOCK_METHOD(void, setShape, (const Rectangle&), (override));
+    MOCK_METHOD(const Rectangle&, outerFrame, (), (const, override));
+    MOCK_METHOD(Coords, outerFrameMarginTopLeft, (), (const, override));
+    MOCK_METHOD(Coords, outerFrameMarginBottomRight, (), (const, override));
+    MOCK_METHOD(Coords, origin, (), (const, override));
+    MOCK_METHOD(void, setOrigin, (const Coords&), (override));
+    MOCK_METHOD(void, setSize, (const double&, const double&), (override));
+    MOCK_METHOD(void, setGrid, (std::size_t, std::size_t), (override));
+    MOCK_METHOD(void, setGrid, (const std::vector<double>&, const std::vector<double>&), (override));
+    MOCK_METHOD(void, adjustGridColumns, (std::size_t), (override));
+    MOCK_METHOD(void, adjustGridRows, (std::size_t), (override));
+    MOCK_METHOD(GridPosition, absCoordsToGridCoords, (const Coords&), (const, override));
+    MOCK_METHOD(GridPosition, relCoordsToGridCoords, (const Coords&), (const, override));
+    MOCK_METHOD(void, moveAnchor, (std::shared_ptr<Anchor>, double, double), (override));
+    MOCK_METHOD(void, moveAnchor, (std::shared_ptr<Anchor>, double), (override));
+    MOCK_METHOD(bool, optimizeAnchorPos, (std::shared_ptr<Anchor>), (override));
+    MOCK_METHOD(Signals::Signal<Cells>&, limitingCellsSignal, (), (override));
+    MOCK_METHOD(Signals::Signal<Cells>&, fittedCellsSignal, (), (override));
+    MOCK_METHOD(void, consolidateAnchors, (), (override));
+    MOCK_METHOD(XAnchors, xAnchors, (), (const, override));
+    MOCK_METHOD(void, replaceAnchor, (std::shared_ptr<XAnchor>, std::shared_ptr<XAnchor>), (override));
+    MOCK_METHOD(std::shared_ptr<XAnchor>, replaceByNewAnchor, (std::shared_ptr<XAnchor>, const Edges&), (override));
+    MOCK_METHOD(YAnchors, yAnchors, (), (const, override));
+    MOCK_METHOD(void, replaceAnchor, (std::shared_ptr<YAnchor>, std::shared_ptr<YAnchor>), (override));
+    MOCK_METHOD(std::shared_ptr<YAnchor>, replaceByNewAnchor, (std::shared_ptr<YAnchor>, const Edges&), (override));
+    MOCK_METHOD(const Edges&, visibleEdges, (), (const, override));
+    MOCK_METHOD(void, updateVisibleEdges, (), (const, override));
+    MOCK_METHOD(Edges, visibleEdges, (std::shared_ptr<const XAnchor>), (const, override));
+    MOCK_METHOD(Edges, visibleEdges, (std::shared_ptr<const YAnchor>), (const, override));
+    MOCK_METHOD(Edges, movableEdges, (std::shared_ptr<const XAnchor>), (const, override));
+    MOCK_METHOD(Edges, movableEdges, (std::shared_ptr<const YAnchor>), (const, override));
+    MOCK_METHOD(Columns, columns, (), (const, override));
+    MOCK_METHOD(std::vector<double>, columnWidths, (), (const, override));
+    MOCK_METHOD(void, setColumnWidth, (std::shared_ptr<Column>, const double&), (override));
+    MOCK_METHOD(std::size_t, columnCount, (const Cells&), (const, override));
+    MOCK_METHOD(Columns, insertColumns, (const Cells&, RelativePosition), (override));
+    MOCK_METHOD(Columns, insertColumns, (const Columns&, RelativePosition), (override));
+    MOCK_METHOD(void, deleteColumns, (const Cells&), (override));
+    MOCK_METHOD(void, deleteColumns, (const Columns&), (override));
+    MOCK_METHOD(void, evenlyDivideColumns, (const Cells&), (override));
+    MOCK_METHOD(Rows, rows, (), (const, override));
+    MOCK_METHOD(std::vector<double>, rowHeights, (), (const, override));
+    MOCK_METHOD(void, setRowHeight, (std::shared_ptr<Row>, const double&), (override));
+    MOCK_METHOD(std::size_t, rowCount, (const Cells&), (const, override));
+    MOCK_METHOD(Rows, insertRows, (const Cells&, RelativePosition), (override));
+    MOCK_METHOD(Rows, insertRows, (const Rows&, RelativePosition), (override));
+    MOCK_METHOD(void, deleteRows, (const Cells&), (override));
+    MOCK_METHOD(void, deleteRows, (const Rows&), (override));
+    MOCK_METHOD(void, evenlyDivideRows, (const Cells&), (override));
+    MOCK_METHOD(Cells, cells, (), (const, override));
+    MOCK_METHOD(Cells, cells, (const GridPosition&, const GridPosition&), (const, override));
+    MOCK_METHOD(std::shared_ptr<ITableXCell>, cell, (const std::size_t&, const std::size_t&), (const, override));
+    MOCK_METHOD(std::shared_ptr<ITableXCell>, cell, (const GridPosition&), (const, override));
+    MOCK_METHOD(std::shared_ptr<ITableXCell>, cell, (const Coords&), (const, override));
+    MOCK_METHOD(std::shared_ptr<ITableXCell>, mergeCells, (const Cells&), (override));
+    MOCK_METHOD(std::shared_ptr<ITableXCell>, mergeCells, (GridPosition, GridPosition), (override));
+    MOCK_METHOD(Cells, unmergeCells, (const Cells&), (override));
+    MOCK_METHOD(Cells, splitCells, (const Cells&, std::size_t, std::size_t), (override));
+    MOCK_METHOD(Cells, getMinimalRectCells, (const Cells&), (const, override));
+    MOCK_METHOD(Cells, getNeighborCells, (Cells&, Side, bool), (const, override));
+    MOCK_METHOD(Signals::Signal<>&, tableChangedSignal, (), (override));
+    MOCK_METHOD(std::shared_ptr<TableXFormat>, format, (), (const, override));
+    MOCK_METHOD(void, setFormat, (std::shared_ptr<TableXFormat>), (override));
+    MOCK_METHOD(void, addFrameFormat, (const Cells&, std::vector<FrameLocation>, const OptionalFrame&), (override));
+    MOCK_METHOD(bool, hasNoFrameFormat, (), (const, override));
+    MOCK_METHOD(SingleHighPrioEdgeHandling, singleHighPrioEdgeHandling, (), (const, override));
+    MOCK_METHOD(void, setSingleHighPrioEdgeHandling, (SingleHighPrioEdgeHandling), (override));
+    MOCK_METHOD(VertexRenderMode, vertexRenderMode, (), (const, override));
+    MOCK_METHOD(void, setVertexRenderMode, (VertexRenderMode), (override));
+    MOCK_METHOD(void, mergeTable, (std::shared_ptr<ITableXItem>, Side, bool), (override));
+    MOCK_METHOD(std::shared_ptr<ITableXItem>, splitTable, (const double&, Direction), (override));
+    MOCK_METHOD(void, setTextSizeCalculator, (std::shared_ptr<const TextSizeCalculator>), (override));
+    MOCK_METHOD(std::shared_ptr<SpellChecker>, spellChecker, (), (override));
+    MOCK_METHOD(std::shared_ptr<SpellChecker>, spellChecker, (), (const, override));
+    MOCK_METHOD(XAnchors&, xAnchors, (), (override));
+    MOCK_METHOD(YAnchors&, yAnchors, (), (override));
 };
 
 template <class A>
