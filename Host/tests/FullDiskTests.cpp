@@ -153,6 +153,50 @@ TEST_F(FullDisk, ResultsThatCannotReachStandardOutputFailTheRun)
     }
 }
 
+// An output that names one of the job's input files, however it is written (dots, links), is refused
+// before any work, naming both; a worksheet read with -open may be saved over itself.
+TEST_F(FullDisk, AnOutputThatIsAnInputIsRefusedBeforeAnyWork)
+{
+    QTemporaryDir folder;
+    const QString rtf = folder.filePath("r2.rtf");
+    const QString sheet = folder.filePath("s.json");
+    ASSERT_TRUE(QFile::copy(rtfFixture, rtf) && QFile::copy(s_sample, sheet));
+    for (const auto& [link, to] : {std::pair{"link.rtf", rtf}, std::pair{"link.json", rtf}, std::pair{"same.json", sheet}})
+        ASSERT_TRUE(QFile::link(to, folder.filePath(link)));
+    const QByteArray rtfBytes = contentOf(rtf);
+    const QByteArray sheetBytes = contentOf(sheet);
+    struct Row
+    {
+        QStringList arguments;
+        QString input;
+    };
+    const std::vector<Row> rows = {
+        {{"-rtf", rtf, "-output", rtf}, rtf},
+        {{"-rtf", rtf, "-output", folder.filePath("./missing/../r2.rtf")}, rtf},
+        {{"-rtf", rtf, "-output", folder.filePath("link.rtf")}, rtf},
+        {{"-open", rtf, "-output", folder.filePath("link.json")}, rtf},
+        {{"-open", sheet, "-render", sheet}, sheet},
+        {{"-open", sheet, "-show", "MainWindow", "-screenshot", folder.filePath("same.json")}, sheet},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.arguments.join(' ').toStdString());
+        const HostRun run = runHost(row.arguments);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("' is the input of -"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("'" + row.input.toStdString() + "'"), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(contentOf(rtf), rtfBytes);
+    EXPECT_EQ(contentOf(sheet), sheetBytes);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("missing")));
+
+    const HostRun rewritten = runHost({"-open", sheet, "-output", folder.filePath("same.json")});
+    EXPECT_EQ(rewritten.status, 0) << rewritten.err;
+    EXPECT_TRUE(QFileInfo(folder.filePath("same.json")).isSymLink());
+    EXPECT_FALSE(contentOf(sheet).isEmpty());
+}
+
 // A home folder that cannot be written (read-only where the test is not root, which writes anyway,
 // and one that cannot even be made): the jobs that write nothing there work, and one that must write
 // there says which folder and why.

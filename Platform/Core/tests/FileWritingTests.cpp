@@ -58,6 +58,15 @@ TEST_F(FileWriting, ReplacesTheTargetWholeAndMakesMissingFolders)
     EXPECT_TRUE(first.message().isEmpty());
     ASSERT_TRUE(FileSystem::writeFile(nested, QByteArray("second, longer")));
     EXPECT_EQ(contentOf(nested), "second, longer");
+    // Small pieces and large ones arrive in order.
+    const QByteArray large(100000, 'b');
+    ASSERT_TRUE(FileSystem::writeFile(nested, [&large](QIODevice& device) {
+        device.write("a");
+        device.write(large);
+        device.write("c");
+        return QString();
+    }));
+    EXPECT_EQ(contentOf(nested), "a" + large + "c");
     EXPECT_EQ(entriesOf(at("a/b")), QStringList{"c.json"});
 
     // A kept file keeps its permissions; a link keeps pointing at the file it names, now replaced.

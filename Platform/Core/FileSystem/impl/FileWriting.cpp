@@ -114,13 +114,19 @@ public:
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
+    // Small pieces are collected; a large one goes out at once, without a copy.
     qint64 writeData(const char* data, qint64 length) override
     {
         if (!m_cause.isEmpty())
             return -1;
-        m_pending.append(data, static_cast<int>(length));
-        if (m_pending.size() >= pendingLimit && !flushPending())
+        if (m_pending.size() + length > pendingLimit && !flushPending())
             return -1;
+        if (length >= pendingLimit) {
+            if (!writeOut(data, length))
+                return -1;
+        } else {
+            m_pending.append(data, static_cast<int>(length));
+        }
         m_size = std::max(m_size, pos() + length);
         return length;
     }
@@ -130,8 +136,12 @@ private:
 
     bool flushPending()
     {
-        const char* data = m_pending.constData();
-        qint64 left = m_pending.size();
+        const bool written = writeOut(m_pending.constData(), m_pending.size());
+        m_pending.clear();
+        return written;
+    }
+    bool writeOut(const char* data, qint64 left)
+    {
         while (m_cause.isEmpty() && left > 0) {
             const ssize_t written = ::write(m_handle, data, static_cast<std::size_t>(left));
             if (written < 0 && errno == EINTR)
@@ -141,7 +151,6 @@ private:
             data += written;
             left -= written;
         }
-        m_pending.clear();
         return m_cause.isEmpty();
     }
     bool fail(int code)
