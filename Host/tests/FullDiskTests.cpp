@@ -121,10 +121,11 @@ TEST_F(FullDisk, EveryJobThatWritesFailsInOneLineAndKeepsWhatWasThere)
         EXPECT_NE(run.err.find(target.toStdString()), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(row.devFull ? ": No space left on device" : ": File too large"), std::string::npos)
             << run.err;
-        if (!row.existing.isEmpty())
+        if (!row.existing.isEmpty()) {
             EXPECT_EQ(contentOf(target), row.existing);
-        else if (!target.endsWith(QLatin1Char('/')) && !row.devFull)
+        } else if (!target.endsWith(QLatin1Char('/')) && !row.devFull) {
             EXPECT_FALSE(QFileInfo::exists(target));
+        }
         EXPECT_EQ(emptyOrLeftOver(folder.path()), QStringList());
     }
 }
@@ -183,7 +184,8 @@ TEST_F(FullDisk, AnOutputThatIsAnInputIsRefusedBeforeAnyWork)
         const HostRun run = runHost(row.arguments);
         EXPECT_EQ(run.status, 2) << run.err;
         EXPECT_NE(run.err.find("' is the input of -"), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("'" + row.input.toStdString() + "'"), std::string::npos) << run.err;
+        const QString quoted = QLatin1Char('\'') + row.input + QLatin1Char('\'');
+        EXPECT_NE(run.err.find(quoted.toStdString()), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(run.out, "");
     }
@@ -215,6 +217,7 @@ TEST_F(FullDisk, JobsThatWriteNothingInTheHomeFolderNeedNoneThatCanBeWritten)
                  {"-terms", "Addition", "-count", "2"},
                  {"-rtf", rtfFixture},
                  {"-show", "SpinBox", "-screenshot", pictures.filePath("spin.png")},
+                 {"-show", "start-screen", "-screenshot", pictures.filePath("start.png")},
              }) {
             SCOPED_TRACE(job.join(' ').toStdString());
             const HostRun run = runHostIn(home, job, {{"XDG_RUNTIME_DIR", runtime.path()}});
