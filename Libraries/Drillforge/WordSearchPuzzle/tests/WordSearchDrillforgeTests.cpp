@@ -388,7 +388,7 @@ TEST(WordSearchDrillforgeTest, EveryDictionaryWordIsFoundLowered)
     for (const UniString& word : model->byLanguage["de"]) {
         const std::string lowered = word.lower().toUtf8StdString();
         EXPECT_EQ(finds(search, "#" + lowered + "#"), word.symbolCount() >= 3) << lowered;
-        EXPECT_FALSE(finds(search, "#" + word.toUtf8StdString().substr(1) + "#")) << lowered;
+        EXPECT_FALSE(finds(search, std::string("#").append(word.toUtf8StdString().substr(1)).append("#"))) << lowered;
     }
 }
 
