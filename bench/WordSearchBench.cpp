@@ -170,6 +170,7 @@ struct SettingsFigures
     std::vector<double> sameLanguage;
     std::vector<double> largest;
     std::size_t english = 0;
+    std::size_t onTopicLists = 0;
 };
 SettingsFigures g_settings;
 
@@ -300,6 +301,8 @@ void RandomSettings(benchmark::State& state)
                 g_settings.sameLanguage.push_back(used);
             if (std::string(setting.language) == "en")
                 ++g_settings.english;
+            if (setting.topic)
+                ++g_settings.onTopicLists;
             previous = setting.language;
         }
     }
@@ -481,10 +484,11 @@ int main(int argc, char** argv)
                 return std::count_if(values.begin(), values.end(), [bound](double v) { return v > bound; });
             };
             std::printf("\nRandom settings, thread CPU per generation (%zu settings drawn once, sides 3 to 100, "
-                        "%zu English on american-english, the others German on ngerman, in random order):\n"
+                        "%zu English on american-english, the others German on ngerman, in random order; %zu on the "
+                        "application's topic lists, the others on the bench's own words):\n"
                         "  median %.2f ms (target: at most 20 ms), p99 %.2f ms, max %.2f ms (target: under 50 ms), "
                         "%zd above 50 ms\n",
-                        settings.all.size(), settings.english, bench::median(settings.all),
+                        settings.all.size(), settings.english, settings.onTopicLists, bench::median(settings.all),
                         bench::percentile(settings.all, 0.99), bench::percentile(settings.all, 1.0),
                         over(settings.all, 50));
             std::printf("  after a change of language (%zu settings): median %.2f ms, p99 %.2f ms, max %.2f ms; "
