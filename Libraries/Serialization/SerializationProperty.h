@@ -292,10 +292,22 @@ public:
         this->set(detail::readValue<T>(*member, at, deserializer));
     }
 
+    // A property of this very kind and access is read in place; any other of the value type
+    // through its value.
     bool equals(const ISerializationProperty* other) const override
     {
+        if (const auto* same = dynamic_cast<const ValueSerializationProperty*>(other))
+            return JsonValue<T>::equal(this->get(), same->get());
         const auto* same = this->sameKind(other);
         return same && JsonValue<T>::equal(this->get(), same->value());
+    }
+
+    void assignFrom(const ISerializationProperty* other) override
+    {
+        if (const auto* same = dynamic_cast<const ValueSerializationProperty*>(other))
+            this->set(same->get());
+        else
+            AccessSerializationProperty<T, Access>::assignFrom(other);
     }
 
 private:

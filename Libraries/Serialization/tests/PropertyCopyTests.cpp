@@ -66,3 +66,58 @@ TEST(PropertyCopy, CopiesAndComparesThePropertiesOnly)
     EXPECT_EQ(assigned.name, "second");
     EXPECT_TRUE(assigned == original);
 }
+
+namespace {
+
+// The same keys as CopiedSettings, reached through a getter and a setter that counts its calls.
+class ObservedSettings : public AbstractSerializationPropContainer
+{
+public:
+    int count = 3;
+    std::string name = "first";
+    std::vector<int> values{7, 8};
+    int stores = 0;
+
+private:
+    template <class T>
+    using Function = SerializationProperty<T, FunctionAccess<T>>;
+    Function<int> m_count{this, "count", FunctionAccess<int>([this] { return count; }, [this](const int& value) {
+                                              count = value;
+                                              ++stores;
+                                          })};
+    Function<std::string> m_name{this, "name",
+                                 FunctionAccess<std::string>([this] { return name; }, [this](const std::string& value) {
+                                     name = value;
+                                     ++stores;
+                                 })};
+    Function<std::vector<int>> m_values{
+        this, "values", FunctionAccess<std::vector<int>>([this] { return values; }, [this](const std::vector<int>& v) {
+            values = v;
+            ++stores;
+        })};
+};
+
+} // namespace
+
+// Properties of the same key and value type but another access still compare and assign by value,
+// both ways; the setter of the receiving side stores each value.
+TEST(PropertyCopy, PropertiesOfAnotherAccessCompareAndAssignByValue)
+{
+    CopiedSettings fields;
+    ObservedSettings observed;
+    EXPECT_TRUE(fields.differingProperties(observed, false).empty());
+    EXPECT_TRUE(observed.differingProperties(fields, false).empty());
+
+    fields.count = 9;
+    fields.values = {1};
+    EXPECT_EQ(observed.differingProperties(fields, false), (std::vector<std::string>{"count", "values"}));
+    observed.assignFrom(&fields);
+    EXPECT_EQ(observed.count, 9);
+    EXPECT_EQ(observed.values, std::vector<int>{1});
+    EXPECT_EQ(observed.stores, 3);
+
+    observed.name = "third";
+    fields.assignFrom(&observed);
+    EXPECT_EQ(fields.name, "third");
+    EXPECT_TRUE(fields.differingProperties(observed, false).empty());
+}
