@@ -5,6 +5,7 @@
 #include <Tessel/impl/FieldProperty.h>
 
 #include <Serialization/AbstractSerializationPropContainer.h>
+#include <Serialization/PropertyCopy.h>
 
 #include <Core/AbstractChangedSignaler.h>
 
@@ -17,7 +18,8 @@ class IFontProperties;
 // A character format held by value: family, size in points, weight class, italic and underline.
 // Written without a type, as {"pointSize", "weight", "italic", "underline", "family"}; compared
 // property by property. Every copy owns its own change signal, which only the setters emit.
-class JXV_TESSEL_EXPORT Font : public AbstractChangedSignaler, public serialization::AbstractSerializationPropContainer
+class JXV_TESSEL_EXPORT Font : public AbstractChangedSignaler,
+                              public serialization::PropertyCopy<Font, serialization::AbstractSerializationPropContainer>
 {
 public:
     // 14 points, weight 400, upright, not underlined, "Arial".
@@ -26,9 +28,9 @@ public:
     // A font record's size, weight, italic, underline and face name; its other fields do not carry.
     explicit Font(const IFontProperties& properties);
     // The other's values with a signal of its own: no connection is copied.
-    Font(const Font& other);
+    Font(const Font& other) : Font() { *this = other; }
     // Copies the values and emits nothing; the target keeps its signal and its connections.
-    Font& operator=(const Font& other);
+    Font& operator=(const Font& other) { return assignProperties(other); }
     ~Font() override;
 
     int pointSize() const { return m_pointSize; }

@@ -5,11 +5,13 @@
 #include <Tessel/impl/FieldProperty.h>
 
 #include <Serialization/AbstractSerializationPropContainer.h>
+#include <Serialization/PropertyCopy.h>
 
 namespace JXV::worksheet::model {
 
 // One cell of a row-and-column figure, written as {"row", "col"} without a type. Any int is kept.
-class JXV_TESSEL_EXPORT RowCol : public serialization::AbstractSerializationPropContainer
+class JXV_TESSEL_EXPORT RowCol
+    : public serialization::PropertyCopy<RowCol, serialization::AbstractSerializationPropContainer>
 {
 public:
     // No cell: row -99, column -99.
@@ -18,17 +20,15 @@ public:
     RowCol();
     RowCol(int row, int col);
     // A property list of its own with the other's values.
-    RowCol(const RowCol& other);
+    RowCol(const RowCol& other) : RowCol() { *this = other; }
     // The values only.
-    RowCol& operator=(const RowCol& other);
+    RowCol& operator=(const RowCol& other) { return assignProperties(other); }
     ~RowCol() override;
 
     int row() const { return m_row; }
     void setRow(int row) { m_row = row; }
     int col() const { return m_col; }
     void setCol(int col) { m_col = col; }
-
-    bool operator==(const RowCol& other) const { return m_row == other.m_row && m_col == other.m_col; }
 
     // A null cell reads as it is; a missing key keeps its value.
     void fromJson(const serialization::JsonPointer& path, const serialization::Json& json,

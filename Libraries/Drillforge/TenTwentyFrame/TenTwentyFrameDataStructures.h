@@ -9,6 +9,7 @@
 #include <Exercise/ItemVisibility.h>
 
 #include <Serialization/AbstractSerializationPropContainer.h>
+#include <Serialization/PropertyCopy.h>
 #include <Serialization/SerializationProperty.h>
 
 #include <string>
@@ -18,7 +19,8 @@ namespace JXV::generator::TenTwentyFrameDataStructures {
 // One point: its colour as "#AARRGGBB" text (kept as given, compared byte by byte), whether it is
 // crossed out, and when the colour and the cross are shown. Written without "$(type)" as the value
 // of a cell part; "crossVisibiliy" is the stored key's spelling.
-class JXV_DRILLFORGE_EXPORT PointData : public serialization::AbstractSerializationPropContainer
+class JXV_DRILLFORGE_EXPORT PointData
+    : public serialization::PropertyCopy<PointData, serialization::AbstractSerializationPropContainer>
 {
 public:
     static constexpr const char* kBlankColorName = "#FFFFFFFF";
@@ -26,12 +28,9 @@ public:
     // A blank point: white, not crossed out, both visibilities Always.
     PointData();
     // Copies the four fields; each point keeps properties bound to itself.
-    PointData(const PointData& other);
-    PointData& operator=(const PointData& other);
+    PointData(const PointData& other) : PointData() { *this = other; }
+    PointData& operator=(const PointData& other) { return assignProperties(other); }
     ~PointData() override;
-
-    bool operator==(const PointData& other) const;
-    bool operator!=(const PointData& other) const { return !(*this == other); }
 
     std::string colorName = kBlankColorName;
     bool crossedOut = false;

@@ -5,6 +5,7 @@
 #include <Tessel/impl/FieldProperty.h>
 
 #include <Serialization/AbstractSerializationPropContainer.h>
+#include <Serialization/PropertyCopy.h>
 #include <Serialization/SerializationProperty.h>
 
 #include <Lexica/UniString.h>
@@ -21,11 +22,14 @@ namespace JXV::worksheet::model::diagram {
 
 // One row of a chart: the value text as typed ("4,5 m"), a label and a colour name, and the number
 // read from the value text. Written without a type, as {"value", "label", "colorName"}.
-class JXV_TESSEL_EXPORT DiagramDataElement : public serialization::AbstractSerializationPropContainer
+// Compared by value text, label and colour name (the number follows from the text).
+class JXV_TESSEL_EXPORT DiagramDataElement
+    : public serialization::PropertyCopy<DiagramDataElement, serialization::AbstractSerializationPropContainer>
 {
 public:
     DiagramDataElement();
-    DiagramDataElement(const DiagramDataElement& other);
+    DiagramDataElement(const DiagramDataElement& other) : DiagramDataElement() { *this = other; }
+    // The properties and the number read from the text.
     DiagramDataElement& operator=(const DiagramDataElement& other);
     ~DiagramDataElement() override;
 
@@ -40,10 +44,6 @@ public:
     // Reads the number from the value text again.
     void updateNumericValue();
     void initAfterDeserialization() override;
-
-    // Value text, label and colour name; the number follows from the text.
-    bool operator==(const DiagramDataElement& other) const;
-    bool operator!=(const DiagramDataElement& other) const { return !(*this == other); }
 
 private:
     UniString m_value;

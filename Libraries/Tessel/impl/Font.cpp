@@ -29,27 +29,6 @@ Font::Font(const IFontProperties& properties)
     m_family.assign(face.constData(), static_cast<std::size_t>(face.size()));
 }
 
-Font::Font(const Font& other)
-    : AbstractChangedSignaler(),
-      AbstractSerializationPropContainer(),
-      m_pointSize(other.m_pointSize),
-      m_weight(other.m_weight),
-      m_italic(other.m_italic),
-      m_underline(other.m_underline),
-      m_family(other.m_family)
-{
-}
-
-Font& Font::operator=(const Font& other)
-{
-    m_pointSize = other.m_pointSize;
-    m_weight = other.m_weight;
-    m_italic = other.m_italic;
-    m_underline = other.m_underline;
-    m_family = other.m_family;
-    return *this;
-}
-
 Font::~Font() = default;
 
 void Font::setPointSize(int pointSize)

@@ -8,20 +8,6 @@ RowCol::RowCol() = default;
 
 RowCol::RowCol(int row, int col) : m_row(row), m_col(col) {}
 
-RowCol::RowCol(const RowCol& other)
-    : AbstractSerializationPropContainer(other),
-      m_row(other.m_row),
-      m_col(other.m_col)
-{
-}
-
-RowCol& RowCol::operator=(const RowCol& other)
-{
-    m_row = other.m_row;
-    m_col = other.m_col;
-    return *this;
-}
-
 RowCol::~RowCol() = default;
 
 void RowCol::fromJson(const serialization::JsonPointer& path, const serialization::Json& json,

@@ -13,21 +13,9 @@ namespace JXV::worksheet::model::diagram {
 
 DiagramDataElement::DiagramDataElement() = default;
 
-DiagramDataElement::DiagramDataElement(const DiagramDataElement& other)
-    : serialization::ISerializationObject(),
-      serialization::AbstractSerializationPropContainer(other),
-      m_value(other.m_value),
-      m_label(other.m_label),
-      m_colorName(other.m_colorName),
-      m_numericValue(other.m_numericValue)
-{
-}
-
 DiagramDataElement& DiagramDataElement::operator=(const DiagramDataElement& other)
 {
-    m_value = other.m_value;
-    m_label = other.m_label;
-    m_colorName = other.m_colorName;
+    assignProperties(other);
     m_numericValue = other.m_numericValue;
     return *this;
 }
@@ -42,11 +30,6 @@ void DiagramDataElement::updateNumericValue()
 void DiagramDataElement::initAfterDeserialization()
 {
     updateNumericValue();
-}
-
-bool DiagramDataElement::operator==(const DiagramDataElement& other) const
-{
-    return m_value == other.m_value && m_label == other.m_label && m_colorName == other.m_colorName;
 }
 
 const std::array<std::string, 12> DiagramData::s_defaultPalette = {
