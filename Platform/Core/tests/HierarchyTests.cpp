@@ -60,8 +60,11 @@ std::string nameOf(const NodePtr& node) { return node ? node->name() : "-"; }
 std::string names(const NodeList& nodes)
 {
     std::string text;
-    for (const auto& node : nodes)
-        text += (text.empty() ? "" : ",") + nameOf(node);
+    for (const auto& node : nodes) {
+        if (!text.empty())
+            text += ',';
+        text += nameOf(node);
+    }
     return text;
 }
 

@@ -107,9 +107,11 @@ TEST(XmlNesting, OutsideXmlIsCheckedAfterDecoding)
         const XmlCheck check = decodeOutsideXml(row.bytes, text);
         EXPECT_EQ(check.kind, row.kind) << check.problem.toStdString();
         EXPECT_EQ(check.problem.isEmpty(), row.kind == XmlCheck::Readable) << check.problem.toStdString();
-        if (!row.text.isEmpty())
+        if (!row.text.isEmpty()) {
             EXPECT_EQ(text, row.text);
-        if (row.kind == XmlCheck::TooDeep)
+        }
+        if (row.kind == XmlCheck::TooDeep) {
             EXPECT_FALSE(xmlNestingProblem(row.bytes).isEmpty());
+        }
     }
 }
