@@ -3,6 +3,9 @@
 #include <Vistrel/Utils.h>
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QPalette>
 #include <QScreen>
@@ -22,6 +25,43 @@ inline void applyWhiteBackground(QWidget* widget)
     }
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+// The white top bar of a marketplace dialog: a 32-pixel icon beside a bold one-line title (object
+// name titleName) above a wrapping subtitle. A negative spacing keeps the layout's own.
+struct DialogTopBar
+{
+    QWidget* bar = nullptr;
+    QLabel* icon = nullptr;
+    QLabel* title = nullptr;
+    QLabel* subtitle = nullptr;
+};
+
+inline DialogTopBar dialogTopBar(QDialog* dialog, const char* titleName, int horizontalSpacing = -1)
+{
+    DialogTopBar top;
+    top.bar = new QWidget(dialog);
+    top.bar->setObjectName(QStringLiteral("topBar"));
+    applyWhiteBackground(top.bar);
+    top.bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* grid = new QGridLayout(top.bar);
+    if (horizontalSpacing >= 0)
+        grid->setHorizontalSpacing(horizontalSpacing);
+    top.icon = new QLabel(top.bar);
+    top.icon->setObjectName(QStringLiteral("titleBarIcon"));
+    top.icon->setFixedSize(32, 32);
+    top.icon->setScaledContents(false);
+    grid->addWidget(top.icon, 0, 0, 2, 1);
+    top.title = new QLabel(top.bar);
+    top.title->setObjectName(QString::fromLatin1(titleName));
+    uibase::utils::applyBoldFont(top.title);
+    top.title->setWordWrap(false);
+    grid->addWidget(top.title, 0, 1);
+    top.subtitle = new QLabel(top.bar);
+    top.subtitle->setObjectName(QStringLiteral("labelSurveySubTitle"));
+    top.subtitle->setWordWrap(true);
+    grid->addWidget(top.subtitle, 1, 1);
+    return top;
 }
 
 // Size changes of nested widgets reach the window's minimum size through posted layout requests.

@@ -110,6 +110,243 @@ bool isChecked(const QCheckBox* box)
     return box->checkState() == Qt::Checked;
 }
 
+// The left column of the description: name with its hint, and the description.
+void addNameAndDescription(DocumentUploadDialogForm& form, QGridLayout* gridLayout_2)
+{
+    form.label_5 = boldLabel(form.groupBoxZadozudevDescription, "label_5");
+    gridLayout_2->addWidget(form.label_5, 0, 0);
+    form.leName = new QLineEdit(form.groupBoxZadozudevDescription);
+    form.leName->setObjectName(QStringLiteral("leName"));
+    form.label_5->setBuddy(form.leName);
+    gridLayout_2->addWidget(form.leName, 1, 0);
+    form.lblGoodNameHint = wrappedLabel(form.groupBoxZadozudevDescription, "lblGoodNameHint");
+    QFont upright = form.lblGoodNameHint->font();
+    upright.setItalic(false);
+    form.lblGoodNameHint->setFont(upright);
+    form.lblGoodNameHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    form.lblGoodNameHint->setStyleSheet(QStringLiteral("color: rgb(80,80,80)"));
+    gridLayout_2->addWidget(form.lblGoodNameHint, 2, 0);
+    form.label_6 = boldLabel(form.groupBoxZadozudevDescription, "label_6");
+    gridLayout_2->addWidget(form.label_6, 5, 0);
+    form.leDescription = new QPlainTextEdit(form.groupBoxZadozudevDescription);
+    form.leDescription->setObjectName(QStringLiteral("leDescription"));
+    form.leDescription->setMinimumWidth(300);
+    form.leDescription->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
+    form.leDescription->setTabChangesFocus(true);
+    form.label_6->setBuddy(form.leDescription);
+    gridLayout_2->addWidget(form.leDescription, 7, 0, 7, 1);
+    gridLayout_2->addItem(new QSpacerItem(30, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), 5, 1, 2, 1);
+}
+
+// The right column of the description: category, consents and language.
+void addCategoryConsentsAndLanguage(DocumentUploadDialogForm& form, QGridLayout* gridLayout_2)
+{
+    form.label_4 = boldLabel(form.groupBoxZadozudevDescription, "label_4");
+    gridLayout_2->addWidget(form.label_4, 0, 2);
+
+    auto* widgetCategory = new QWidget(form.groupBoxZadozudevDescription);
+    widgetCategory->setObjectName(QStringLiteral("widgetCategory"));
+    auto* horizontalLayout_5 = new QHBoxLayout(widgetCategory);
+    horizontalLayout_5->setContentsMargins(0, 0, 0, 0);
+    form.labelCategoryName = new uibase::ClickableLabel(widgetCategory);
+    form.labelCategoryName->setObjectName(QStringLiteral("labelCategoryName"));
+    form.labelCategoryName->setMinimumWidth(300);
+    form.labelCategoryName->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    form.labelCategoryName->setStyleSheet(QStringLiteral("background-color: white;"));
+    form.labelCategoryName->setFrameShape(QFrame::StyledPanel);
+    form.labelCategoryName->setTextFormat(Qt::PlainText);
+    horizontalLayout_5->addWidget(form.labelCategoryName);
+    form.cbPickCategory = new QPushButton(widgetCategory);
+    form.cbPickCategory->setObjectName(QStringLiteral("cbPickCategory"));
+    form.cbPickCategory->setIcon(QIcon(QStringLiteral(":/Panels/Icons/Panels/folder_document_blue_16px.png")));
+    form.cbPickCategory->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    horizontalLayout_5->addWidget(form.cbPickCategory);
+    gridLayout_2->addWidget(widgetCategory, 1, 2);
+    gridLayout_2->addItem(new QSpacerItem(20, 30), 2, 2);
+    form.lbLanguage_2 = boldLabel(form.groupBoxZadozudevDescription, "lbLanguage_2");
+    form.lbLanguage_2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    gridLayout_2->addWidget(form.lbLanguage_2, 5, 2);
+
+    auto* agreementCheckBoxes = new QGridLayout();
+    agreementCheckBoxes->setObjectName(QStringLiteral("agreementCheckBoxes"));
+    agreementCheckBoxes->setVerticalSpacing(15);
+    const QMargins gridDefaults = agreementCheckBoxes->contentsMargins();
+    agreementCheckBoxes->setContentsMargins(gridDefaults.left(), 0, gridDefaults.right(), gridDefaults.bottom());
+    form.checkBoxPublication = consentBox(form.groupBoxZadozudevDescription, "checkBoxPublication");
+    form.checkBoxPublication->setChecked(advertisingConsentInitiallyChecked);
+    agreementCheckBoxes->addWidget(form.checkBoxPublication, 0, 0);
+    form.labelPublication = consentLabel(form.groupBoxZadozudevDescription, "labelPublication");
+    agreementCheckBoxes->addWidget(form.labelPublication, 0, 1);
+    agreementCheckBoxes->addItem(new QSpacerItem(10, 2), 0, 2);
+    agreementCheckBoxes->addItem(new QSpacerItem(10, 2), 1, 2);
+    form.iconPublicationExplainer = explainerIcon(form.groupBoxZadozudevDescription, "iconPublicationExplainer");
+    agreementCheckBoxes->addWidget(form.iconPublicationExplainer, 0, 3, Qt::AlignTop);
+    form.checkBoxTraining = consentBox(form.groupBoxZadozudevDescription, "checkBoxTraining");
+    form.checkBoxTraining->setChecked(false);
+    form.checkBoxTraining->setTristate(false);
+    agreementCheckBoxes->addWidget(form.checkBoxTraining, 1, 0);
+    form.labelTraining = consentLabel(form.groupBoxZadozudevDescription, "labelTraining");
+    agreementCheckBoxes->addWidget(form.labelTraining, 1, 1);
+    form.iconTrainingExplainer = explainerIcon(form.groupBoxZadozudevDescription, "iconTrainingExplainer");
+    agreementCheckBoxes->addWidget(form.iconTrainingExplainer, 1, 3, Qt::AlignTop);
+    gridLayout_2->addLayout(agreementCheckBoxes, 7, 2);
+    gridLayout_2->addItem(new QSpacerItem(20, 15), 8, 2);
+    form.lbLanguage = new QLabel(form.groupBoxZadozudevDescription);
+    form.lbLanguage->setObjectName(QStringLiteral("lbLanguage"));
+    form.lbLanguage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    gridLayout_2->addWidget(form.lbLanguage, 12, 2);
+    form.lbLanguageHint = new QLabel(form.groupBoxZadozudevDescription);
+    form.lbLanguageHint->setObjectName(QStringLiteral("lbLanguageHint"));
+    form.lbLanguageHint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    gridLayout_2->addWidget(form.lbLanguageHint, 13, 2);
+}
+
+// Name, description, category, consents and language.
+void addDescription(DocumentUploadDialogForm& form, QVBoxLayout* verticalLayout_2)
+{
+    form.groupBoxZadozudevDescription = new QGroupBox(form.scrollAreaContent);
+    form.groupBoxZadozudevDescription->setObjectName(QStringLiteral("groupBoxZadozudevDescription"));
+    auto* gridLayout_2 = new QGridLayout(form.groupBoxZadozudevDescription);
+    gridLayout_2->setContentsMargins(11, 11, 11, 11);
+    gridLayout_2->setHorizontalSpacing(12);
+    gridLayout_2->setVerticalSpacing(4);
+    // Both columns share a wider dialog: the consents beside the description wrap into fewer lines
+    // as it widens, so a wide screen holds the whole form.
+    gridLayout_2->setColumnStretch(0, 1);
+    gridLayout_2->setColumnStretch(2, 1);
+    addNameAndDescription(form, gridLayout_2);
+    addCategoryConsentsAndLanguage(form, gridLayout_2);
+    verticalLayout_2->addWidget(form.groupBoxZadozudevDescription);
+    verticalLayout_2->addItem(new QSpacerItem(20, 9, QSizePolicy::Minimum, QSizePolicy::Fixed));
+}
+
+// What the document's contents give reason to check: items of unknown source and links.
+void addContentTabs(DocumentUploadDialogForm& form, QVBoxLayout* verticalLayout_2)
+{
+    form.tabWidget = new QTabWidget(form.scrollAreaContent);
+    form.tabWidget->setObjectName(QStringLiteral("tabWidget"));
+    form.tabWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    form.tabWidget->setStyleSheet(QString());
+    form.tabUnkownItems = new QWidget();
+    form.tabUnkownItems->setObjectName(QStringLiteral("tabUnkownItems"));
+    form.tabUnkownItems->setStyleSheet(QStringLiteral("#tabUnkownItems {font-weight: bold; }"));
+    auto* gridLayout = new QGridLayout(form.tabUnkownItems);
+    form.labelUnknownItemsWarningIcon = new QLabel(form.tabUnkownItems);
+    form.labelUnknownItemsWarningIcon->setObjectName(QStringLiteral("labelUnknownItemsWarningIcon"));
+    form.labelUnknownItemsWarningIcon->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    form.labelUnknownItemsWarningIcon->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    gridLayout->addWidget(form.labelUnknownItemsWarningIcon, 0, 0);
+    form.labelUnknownItemsWarningText = wrappedLabel(form.tabUnkownItems, "labelUnknownItemsWarningText");
+    gridLayout->addWidget(form.labelUnknownItemsWarningText, 0, 1);
+    form.listUnknownItems = new QListWidget(form.tabUnkownItems);
+    form.listUnknownItems->setObjectName(QStringLiteral("listUnknownItems"));
+    form.listUnknownItems->setViewMode(QListView::IconMode);
+    form.listUnknownItems->setFlow(QListView::LeftToRight);
+    form.listUnknownItems->setWrapping(false);
+    form.listUnknownItems->setMovement(QListView::Static);
+    form.listUnknownItems->setSpacing(6);
+    form.listUnknownItems->setIconSize(QSize(96, 96));
+    form.listUnknownItems->setWordWrap(true);
+    form.listUnknownItems->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    form.listUnknownItems->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    gridLayout->addWidget(form.listUnknownItems, 1, 0, 1, 2);
+    form.tabWidget->addTab(form.tabUnkownItems, QString());
+
+    form.tabLinkUrls = new QWidget();
+    form.tabLinkUrls->setObjectName(QStringLiteral("tabLinkUrls"));
+    form.tabLinkUrls->setStyleSheet(QStringLiteral("#tabLinkUrls {font-weight: bold; }"));
+    form.tabLinkUrls->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    auto* gridLayoutLinkUrls = new QGridLayout(form.tabLinkUrls);
+    form.labelLinkUrlWarningIcon = new QLabel(form.tabLinkUrls);
+    form.labelLinkUrlWarningIcon->setObjectName(QStringLiteral("labelLinkUrlWarningIcon"));
+    form.labelLinkUrlWarningIcon->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    form.labelLinkUrlWarningIcon->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    gridLayoutLinkUrls->addWidget(form.labelLinkUrlWarningIcon, 0, 0);
+    form.labelLinkUrlWarningText = wrappedLabel(form.tabLinkUrls, "labelLinkUrlWarningText");
+    gridLayoutLinkUrls->addWidget(form.labelLinkUrlWarningText, 0, 1);
+    form.listLinkUrls = new uibase::HyperlinkList(form.tabLinkUrls);
+    form.listLinkUrls->setObjectName(QStringLiteral("listLinkUrls"));
+    form.listLinkUrls->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    form.listLinkUrls->setMinimumHeight(100);
+    gridLayoutLinkUrls->addWidget(form.listLinkUrls, 1, 0, 1, 2);
+    form.tabWidget->addTab(form.tabLinkUrls, QString());
+    form.tabWidget->setCurrentIndex(0);
+    verticalLayout_2->addWidget(form.tabWidget);
+    verticalLayout_2->addItem(new QSpacerItem(20, 9, QSizePolicy::Minimum, QSizePolicy::Fixed));
+}
+
+// The confirmation of content rights and the AI declarations.
+void addRightsAndDeclarations(DocumentUploadDialogForm& form, QVBoxLayout* verticalLayout_2)
+{
+    form.groupBoxConfirmUnknownContent = new QGroupBox(form.scrollAreaContent);
+    form.groupBoxConfirmUnknownContent->setObjectName(QStringLiteral("groupBoxConfirmUnknownContent"));
+    auto* verticalLayout_5 = new QVBoxLayout(form.groupBoxConfirmUnknownContent);
+    // A check box's own text never wraps: the long confirmation is a word-wrapping label beside the
+    // box, and a click on it ticks the box as a click on the text would.
+    auto* layoutItemRights = new QHBoxLayout();
+    layoutItemRights->setObjectName(QStringLiteral("layoutItemRights"));
+    form.cbItemRights = new QCheckBox(form.groupBoxConfirmUnknownContent);
+    form.cbItemRights->setObjectName(QStringLiteral("cbItemRights"));
+    form.cbItemRights->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    layoutItemRights->addWidget(form.cbItemRights, 0, Qt::AlignTop);
+    form.labelItemRights = new uibase::ClickableLabel(form.groupBoxConfirmUnknownContent);
+    form.labelItemRights->setObjectName(QStringLiteral("labelItemRights"));
+    form.labelItemRights->setWordWrap(true);
+    form.labelItemRights->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    uibase::utils::applyBoldFont(form.labelItemRights);
+    form.labelItemRights->setBuddy(form.cbItemRights);
+    QObject::connect(form.labelItemRights, &uibase::ClickableLabel::clicked, form.cbItemRights, &QCheckBox::toggle);
+    layoutItemRights->addWidget(form.labelItemRights);
+    verticalLayout_5->addLayout(layoutItemRights);
+    form.label_7 = wrappedLabel(form.groupBoxConfirmUnknownContent, "label_7");
+    verticalLayout_5->addWidget(form.label_7);
+    form.labelAIContent = wrappedLabel(form.groupBoxConfirmUnknownContent, "labelAIContent");
+    uibase::utils::applyBoldFont(form.labelAIContent);
+    verticalLayout_5->addWidget(form.labelAIContent);
+    form.labelAIContentHint = wrappedLabel(form.groupBoxConfirmUnknownContent, "labelAIContentHint");
+    verticalLayout_5->addWidget(form.labelAIContentHint);
+    auto* layoutAIContent = new QVBoxLayout();
+    const QMargins aiDefaults = layoutAIContent->contentsMargins();
+    layoutAIContent->setContentsMargins(20, aiDefaults.top(), aiDefaults.right(), aiDefaults.bottom());
+    form.checkBoxAIContentDeco = new QCheckBox(form.groupBoxConfirmUnknownContent);
+    form.checkBoxAIContentDeco->setObjectName(QStringLiteral("checkBoxAIContentDeco"));
+    form.checkBoxAIContentGraphics = new QCheckBox(form.groupBoxConfirmUnknownContent);
+    form.checkBoxAIContentGraphics->setObjectName(QStringLiteral("checkBoxAIContentGraphics"));
+    form.checkBoxAIContentText = new QCheckBox(form.groupBoxConfirmUnknownContent);
+    form.checkBoxAIContentText->setObjectName(QStringLiteral("checkBoxAIContentText"));
+    for (QCheckBox* box : {form.checkBoxAIContentDeco, form.checkBoxAIContentGraphics, form.checkBoxAIContentText})
+        layoutAIContent->addWidget(box);
+    verticalLayout_5->addLayout(layoutAIContent);
+    verticalLayout_2->addWidget(form.groupBoxConfirmUnknownContent);
+}
+
+// Help, upload and cancel.
+void addButtons(DocumentUploadDialogForm& form, QVBoxLayout* verticalLayout)
+{
+    auto* buttonArea = new QWidget(form.mainArea);
+    buttonArea->setObjectName(QStringLiteral("buttonArea"));
+    auto* horizontalLayout_2 = new QHBoxLayout(buttonArea);
+    const QMargins buttonDefaults = horizontalLayout_2->contentsMargins();
+    horizontalLayout_2->setContentsMargins(0, buttonDefaults.top(), 0, 6);
+    form.btnHelp = new QPushButton(buttonArea);
+    form.btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    form.btnHelp->setMinimumWidth(70);
+    form.btnHelp->setAutoDefault(false);
+    horizontalLayout_2->addWidget(form.btnHelp);
+    horizontalLayout_2->addStretch();
+    form.btnUpload = new QPushButton(buttonArea);
+    form.btnUpload->setObjectName(QStringLiteral("btnUpload"));
+    form.btnUpload->setIcon(QIcon(QStringLiteral(":/icons/common/arrow_up_green_16px.png")));
+    form.btnUpload->setAutoDefault(true);
+    horizontalLayout_2->addWidget(form.btnUpload);
+    form.btnCancel = new QPushButton(buttonArea);
+    form.btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    form.btnCancel->setMinimumWidth(70);
+    form.btnCancel->setAutoDefault(false);
+    horizontalLayout_2->addWidget(form.btnCancel);
+    verticalLayout->addWidget(buttonArea);
+}
+
 } // namespace
 
 QString elideCategoryPath(const QString& text, int width, qreal advance)
@@ -145,22 +382,11 @@ void DocumentUploadDialogForm::setupUi(QDialog* dialog)
     auto* verticalLayout_4 = new QVBoxLayout(dialog);
     verticalLayout_4->setSpacing(0);
     verticalLayout_4->setContentsMargins(0, 0, 0, 0);
-
-    topBar = new QWidget(dialog);
-    topBar->setObjectName(QStringLiteral("topBar"));
-    applyWhiteBackground(topBar);
-    topBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    auto* gridLayout_3 = new QGridLayout(topBar);
-    titleBarIcon = new QLabel(topBar);
-    titleBarIcon->setObjectName(QStringLiteral("titleBarIcon"));
-    titleBarIcon->setFixedSize(32, 32);
-    titleBarIcon->setScaledContents(false);
-    gridLayout_3->addWidget(titleBarIcon, 0, 0, 2, 1);
-    labelTitle = boldLabel(topBar, "labelTitle");
-    labelTitle->setWordWrap(false);
-    gridLayout_3->addWidget(labelTitle, 0, 1);
-    labelSurveySubTitle = wrappedLabel(topBar, "labelSurveySubTitle");
-    gridLayout_3->addWidget(labelSurveySubTitle, 1, 1);
+    const DialogTopBar top = dialogTopBar(dialog, "labelTitle");
+    topBar = top.bar;
+    titleBarIcon = top.icon;
+    labelTitle = top.title;
+    labelSurveySubTitle = top.subtitle;
     verticalLayout_4->addWidget(topBar);
 
     auto* line = new QFrame(dialog);
@@ -188,220 +414,13 @@ void DocumentUploadDialogForm::setupUi(QDialog* dialog)
     auto* verticalLayout_2 = new QVBoxLayout(scrollAreaContent);
     verticalLayout_2->setContentsMargins(0, 0, 0, 0);
     verticalLayout_2->setSizeConstraint(QLayout::SetMinAndMaxSize);
-
-    // Name, description, category, consents and language.
-    groupBoxZadozudevDescription = new QGroupBox(scrollAreaContent);
-    groupBoxZadozudevDescription->setObjectName(QStringLiteral("groupBoxZadozudevDescription"));
-    auto* gridLayout_2 = new QGridLayout(groupBoxZadozudevDescription);
-    gridLayout_2->setContentsMargins(11, 11, 11, 11);
-    gridLayout_2->setHorizontalSpacing(12);
-    gridLayout_2->setVerticalSpacing(4);
-    // Both columns share a wider dialog: the consents beside the description wrap into fewer lines
-    // as it widens, so a wide screen holds the whole form.
-    gridLayout_2->setColumnStretch(0, 1);
-    gridLayout_2->setColumnStretch(2, 1);
-    label_5 = boldLabel(groupBoxZadozudevDescription, "label_5");
-    gridLayout_2->addWidget(label_5, 0, 0);
-    leName = new QLineEdit(groupBoxZadozudevDescription);
-    leName->setObjectName(QStringLiteral("leName"));
-    label_5->setBuddy(leName);
-    gridLayout_2->addWidget(leName, 1, 0);
-    lblGoodNameHint = wrappedLabel(groupBoxZadozudevDescription, "lblGoodNameHint");
-    QFont upright = lblGoodNameHint->font();
-    upright.setItalic(false);
-    lblGoodNameHint->setFont(upright);
-    lblGoodNameHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblGoodNameHint->setStyleSheet(QStringLiteral("color: rgb(80,80,80)"));
-    gridLayout_2->addWidget(lblGoodNameHint, 2, 0);
-    label_6 = boldLabel(groupBoxZadozudevDescription, "label_6");
-    gridLayout_2->addWidget(label_6, 5, 0);
-    leDescription = new QPlainTextEdit(groupBoxZadozudevDescription);
-    leDescription->setObjectName(QStringLiteral("leDescription"));
-    leDescription->setMinimumWidth(300);
-    leDescription->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
-    leDescription->setTabChangesFocus(true);
-    label_6->setBuddy(leDescription);
-    gridLayout_2->addWidget(leDescription, 7, 0, 7, 1);
-    gridLayout_2->addItem(new QSpacerItem(30, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), 5, 1, 2, 1);
-    label_4 = boldLabel(groupBoxZadozudevDescription, "label_4");
-    gridLayout_2->addWidget(label_4, 0, 2);
-
-    auto* widgetCategory = new QWidget(groupBoxZadozudevDescription);
-    widgetCategory->setObjectName(QStringLiteral("widgetCategory"));
-    auto* horizontalLayout_5 = new QHBoxLayout(widgetCategory);
-    horizontalLayout_5->setContentsMargins(0, 0, 0, 0);
-    labelCategoryName = new uibase::ClickableLabel(widgetCategory);
-    labelCategoryName->setObjectName(QStringLiteral("labelCategoryName"));
-    labelCategoryName->setMinimumWidth(300);
-    labelCategoryName->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    labelCategoryName->setStyleSheet(QStringLiteral("background-color: white;"));
-    labelCategoryName->setFrameShape(QFrame::StyledPanel);
-    labelCategoryName->setTextFormat(Qt::PlainText);
-    horizontalLayout_5->addWidget(labelCategoryName);
-    cbPickCategory = new QPushButton(widgetCategory);
-    cbPickCategory->setObjectName(QStringLiteral("cbPickCategory"));
-    cbPickCategory->setIcon(QIcon(QStringLiteral(":/Panels/Icons/Panels/folder_document_blue_16px.png")));
-    cbPickCategory->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    horizontalLayout_5->addWidget(cbPickCategory);
-    gridLayout_2->addWidget(widgetCategory, 1, 2);
-    gridLayout_2->addItem(new QSpacerItem(20, 30), 2, 2);
-    lbLanguage_2 = boldLabel(groupBoxZadozudevDescription, "lbLanguage_2");
-    lbLanguage_2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    gridLayout_2->addWidget(lbLanguage_2, 5, 2);
-
-    auto* agreementCheckBoxes = new QGridLayout();
-    agreementCheckBoxes->setObjectName(QStringLiteral("agreementCheckBoxes"));
-    agreementCheckBoxes->setVerticalSpacing(15);
-    const QMargins gridDefaults = agreementCheckBoxes->contentsMargins();
-    agreementCheckBoxes->setContentsMargins(gridDefaults.left(), 0, gridDefaults.right(), gridDefaults.bottom());
-    checkBoxPublication = consentBox(groupBoxZadozudevDescription, "checkBoxPublication");
-    checkBoxPublication->setChecked(advertisingConsentInitiallyChecked);
-    agreementCheckBoxes->addWidget(checkBoxPublication, 0, 0);
-    labelPublication = consentLabel(groupBoxZadozudevDescription, "labelPublication");
-    agreementCheckBoxes->addWidget(labelPublication, 0, 1);
-    agreementCheckBoxes->addItem(new QSpacerItem(10, 2), 0, 2);
-    agreementCheckBoxes->addItem(new QSpacerItem(10, 2), 1, 2);
-    iconPublicationExplainer = explainerIcon(groupBoxZadozudevDescription, "iconPublicationExplainer");
-    agreementCheckBoxes->addWidget(iconPublicationExplainer, 0, 3, Qt::AlignTop);
-    checkBoxTraining = consentBox(groupBoxZadozudevDescription, "checkBoxTraining");
-    checkBoxTraining->setChecked(false);
-    checkBoxTraining->setTristate(false);
-    agreementCheckBoxes->addWidget(checkBoxTraining, 1, 0);
-    labelTraining = consentLabel(groupBoxZadozudevDescription, "labelTraining");
-    agreementCheckBoxes->addWidget(labelTraining, 1, 1);
-    iconTrainingExplainer = explainerIcon(groupBoxZadozudevDescription, "iconTrainingExplainer");
-    agreementCheckBoxes->addWidget(iconTrainingExplainer, 1, 3, Qt::AlignTop);
-    gridLayout_2->addLayout(agreementCheckBoxes, 7, 2);
-    gridLayout_2->addItem(new QSpacerItem(20, 15), 8, 2);
-    lbLanguage = new QLabel(groupBoxZadozudevDescription);
-    lbLanguage->setObjectName(QStringLiteral("lbLanguage"));
-    lbLanguage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    gridLayout_2->addWidget(lbLanguage, 12, 2);
-    lbLanguageHint = new QLabel(groupBoxZadozudevDescription);
-    lbLanguageHint->setObjectName(QStringLiteral("lbLanguageHint"));
-    lbLanguageHint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    gridLayout_2->addWidget(lbLanguageHint, 13, 2);
-    verticalLayout_2->addWidget(groupBoxZadozudevDescription);
-    verticalLayout_2->addItem(new QSpacerItem(20, 9, QSizePolicy::Minimum, QSizePolicy::Fixed));
-
-    // What the document's contents give reason to check.
-    tabWidget = new QTabWidget(scrollAreaContent);
-    tabWidget->setObjectName(QStringLiteral("tabWidget"));
-    tabWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    tabWidget->setStyleSheet(QString());
-    tabUnkownItems = new QWidget();
-    tabUnkownItems->setObjectName(QStringLiteral("tabUnkownItems"));
-    tabUnkownItems->setStyleSheet(QStringLiteral("#tabUnkownItems {font-weight: bold; }"));
-    auto* gridLayout = new QGridLayout(tabUnkownItems);
-    labelUnknownItemsWarningIcon = new QLabel(tabUnkownItems);
-    labelUnknownItemsWarningIcon->setObjectName(QStringLiteral("labelUnknownItemsWarningIcon"));
-    labelUnknownItemsWarningIcon->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
-    labelUnknownItemsWarningIcon->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    gridLayout->addWidget(labelUnknownItemsWarningIcon, 0, 0);
-    labelUnknownItemsWarningText = wrappedLabel(tabUnkownItems, "labelUnknownItemsWarningText");
-    gridLayout->addWidget(labelUnknownItemsWarningText, 0, 1);
-    listUnknownItems = new QListWidget(tabUnkownItems);
-    listUnknownItems->setObjectName(QStringLiteral("listUnknownItems"));
-    listUnknownItems->setViewMode(QListView::IconMode);
-    listUnknownItems->setFlow(QListView::LeftToRight);
-    listUnknownItems->setWrapping(false);
-    listUnknownItems->setMovement(QListView::Static);
-    listUnknownItems->setSpacing(6);
-    listUnknownItems->setIconSize(QSize(96, 96));
-    listUnknownItems->setWordWrap(true);
-    listUnknownItems->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    listUnknownItems->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
-    gridLayout->addWidget(listUnknownItems, 1, 0, 1, 2);
-    tabWidget->addTab(tabUnkownItems, QString());
-
-    tabLinkUrls = new QWidget();
-    tabLinkUrls->setObjectName(QStringLiteral("tabLinkUrls"));
-    tabLinkUrls->setStyleSheet(QStringLiteral("#tabLinkUrls {font-weight: bold; }"));
-    tabLinkUrls->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    auto* gridLayoutLinkUrls = new QGridLayout(tabLinkUrls);
-    labelLinkUrlWarningIcon = new QLabel(tabLinkUrls);
-    labelLinkUrlWarningIcon->setObjectName(QStringLiteral("labelLinkUrlWarningIcon"));
-    labelLinkUrlWarningIcon->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
-    labelLinkUrlWarningIcon->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    gridLayoutLinkUrls->addWidget(labelLinkUrlWarningIcon, 0, 0);
-    labelLinkUrlWarningText = wrappedLabel(tabLinkUrls, "labelLinkUrlWarningText");
-    gridLayoutLinkUrls->addWidget(labelLinkUrlWarningText, 0, 1);
-    listLinkUrls = new uibase::HyperlinkList(tabLinkUrls);
-    listLinkUrls->setObjectName(QStringLiteral("listLinkUrls"));
-    listLinkUrls->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    listLinkUrls->setMinimumHeight(100);
-    gridLayoutLinkUrls->addWidget(listLinkUrls, 1, 0, 1, 2);
-    tabWidget->addTab(tabLinkUrls, QString());
-    tabWidget->setCurrentIndex(0);
-    verticalLayout_2->addWidget(tabWidget);
-    verticalLayout_2->addItem(new QSpacerItem(20, 9, QSizePolicy::Minimum, QSizePolicy::Fixed));
-
-    // Rights and AI declarations.
-    groupBoxConfirmUnknownContent = new QGroupBox(scrollAreaContent);
-    groupBoxConfirmUnknownContent->setObjectName(QStringLiteral("groupBoxConfirmUnknownContent"));
-    auto* verticalLayout_5 = new QVBoxLayout(groupBoxConfirmUnknownContent);
-    // A check box's own text never wraps: the long confirmation is a word-wrapping label beside the
-    // box, and a click on it ticks the box as a click on the text would.
-    auto* layoutItemRights = new QHBoxLayout();
-    layoutItemRights->setObjectName(QStringLiteral("layoutItemRights"));
-    cbItemRights = new QCheckBox(groupBoxConfirmUnknownContent);
-    cbItemRights->setObjectName(QStringLiteral("cbItemRights"));
-    cbItemRights->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    layoutItemRights->addWidget(cbItemRights, 0, Qt::AlignTop);
-    labelItemRights = new uibase::ClickableLabel(groupBoxConfirmUnknownContent);
-    labelItemRights->setObjectName(QStringLiteral("labelItemRights"));
-    labelItemRights->setWordWrap(true);
-    labelItemRights->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    uibase::utils::applyBoldFont(labelItemRights);
-    labelItemRights->setBuddy(cbItemRights);
-    QObject::connect(labelItemRights, &uibase::ClickableLabel::clicked, cbItemRights, &QCheckBox::toggle);
-    layoutItemRights->addWidget(labelItemRights);
-    verticalLayout_5->addLayout(layoutItemRights);
-    label_7 = wrappedLabel(groupBoxConfirmUnknownContent, "label_7");
-    verticalLayout_5->addWidget(label_7);
-    labelAIContent = wrappedLabel(groupBoxConfirmUnknownContent, "labelAIContent");
-    uibase::utils::applyBoldFont(labelAIContent);
-    verticalLayout_5->addWidget(labelAIContent);
-    labelAIContentHint = wrappedLabel(groupBoxConfirmUnknownContent, "labelAIContentHint");
-    verticalLayout_5->addWidget(labelAIContentHint);
-    auto* layoutAIContent = new QVBoxLayout();
-    const QMargins aiDefaults = layoutAIContent->contentsMargins();
-    layoutAIContent->setContentsMargins(20, aiDefaults.top(), aiDefaults.right(), aiDefaults.bottom());
-    checkBoxAIContentDeco = new QCheckBox(groupBoxConfirmUnknownContent);
-    checkBoxAIContentDeco->setObjectName(QStringLiteral("checkBoxAIContentDeco"));
-    checkBoxAIContentGraphics = new QCheckBox(groupBoxConfirmUnknownContent);
-    checkBoxAIContentGraphics->setObjectName(QStringLiteral("checkBoxAIContentGraphics"));
-    checkBoxAIContentText = new QCheckBox(groupBoxConfirmUnknownContent);
-    checkBoxAIContentText->setObjectName(QStringLiteral("checkBoxAIContentText"));
-    for (QCheckBox* box : {checkBoxAIContentDeco, checkBoxAIContentGraphics, checkBoxAIContentText})
-        layoutAIContent->addWidget(box);
-    verticalLayout_5->addLayout(layoutAIContent);
-    verticalLayout_2->addWidget(groupBoxConfirmUnknownContent);
+    addDescription(*this, verticalLayout_2);
+    addContentTabs(*this, verticalLayout_2);
+    addRightsAndDeclarations(*this, verticalLayout_2);
     scrollArea->setWidget(scrollAreaContent);
     verticalLayout->addWidget(scrollArea);
 
-    auto* buttonArea = new QWidget(mainArea);
-    buttonArea->setObjectName(QStringLiteral("buttonArea"));
-    auto* horizontalLayout_2 = new QHBoxLayout(buttonArea);
-    const QMargins buttonDefaults = horizontalLayout_2->contentsMargins();
-    horizontalLayout_2->setContentsMargins(0, buttonDefaults.top(), 0, 6);
-    btnHelp = new QPushButton(buttonArea);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    btnHelp->setMinimumWidth(70);
-    btnHelp->setAutoDefault(false);
-    horizontalLayout_2->addWidget(btnHelp);
-    horizontalLayout_2->addStretch();
-    btnUpload = new QPushButton(buttonArea);
-    btnUpload->setObjectName(QStringLiteral("btnUpload"));
-    btnUpload->setIcon(QIcon(QStringLiteral(":/icons/common/arrow_up_green_16px.png")));
-    btnUpload->setAutoDefault(true);
-    horizontalLayout_2->addWidget(btnUpload);
-    btnCancel = new QPushButton(buttonArea);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setMinimumWidth(70);
-    btnCancel->setAutoDefault(false);
-    horizontalLayout_2->addWidget(btnCancel);
-    verticalLayout->addWidget(buttonArea);
+    addButtons(*this, verticalLayout);
     verticalLayout_4->addWidget(mainArea);
 
     retranslateUi(dialog);

@@ -22,6 +22,56 @@
 
 namespace JXV::marketplace::ui {
 
+namespace {
+
+// The category tree beside the worksheets of the chosen category, with OK and Cancel below.
+void addContentArea(GroupPickerDialogForm& form, QDialog* dialog)
+{
+    form.contentArea = new QWidget(dialog);
+    form.contentArea->setObjectName(QStringLiteral("contentArea"));
+    auto* gridLayout = new QGridLayout(form.contentArea);
+    gridLayout->setHorizontalSpacing(12);
+    gridLayout->setVerticalSpacing(8);
+    gridLayout->setContentsMargins(gridLayout->contentsMargins().left(), 15, 10, 12);
+    form.label_4 = new QLabel(form.contentArea);
+    form.label_4->setObjectName(QStringLiteral("label_4"));
+    uibase::utils::applyBoldFont(form.label_4);
+    gridLayout->addWidget(form.label_4, 0, 0);
+    form.label_5 = new QLabel(form.contentArea);
+    form.label_5->setObjectName(QStringLiteral("label_5"));
+    uibase::utils::applyBoldFont(form.label_5);
+    gridLayout->addWidget(form.label_5, 0, 1);
+    form.treeGroups = new GroupTreeWidget(form.contentArea);
+    form.treeGroups->setObjectName(QStringLiteral("treeGroups"));
+    form.treeGroups->setColumnCount(1);
+    form.treeGroups->headerItem()->setText(0, QCoreApplication::translate("GroupPickerDialogForm", "Category"));
+    form.treeGroups->header()->setVisible(false);
+    gridLayout->addWidget(form.treeGroups, 1, 0, 3, 1);
+    form.label = new QLabel(form.contentArea);
+    form.label->setObjectName(QStringLiteral("label"));
+    form.label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    form.label->setWordWrap(true);
+    gridLayout->addWidget(form.label, 1, 1);
+    form.listZadozudevNames = new QListWidget(form.contentArea);
+    form.listZadozudevNames->setObjectName(QStringLiteral("listZadozudevNames"));
+    form.listZadozudevNames->setStyleSheet(QStringLiteral("background-color: transparent;"));
+    form.listZadozudevNames->setSelectionMode(QAbstractItemView::NoSelection);
+    form.listZadozudevNames->setSortingEnabled(true);
+    gridLayout->addWidget(form.listZadozudevNames, 3, 1);
+    auto* horizontalLayout = new QHBoxLayout();
+    horizontalLayout->setSpacing(6);
+    horizontalLayout->addStretch();
+    form.btnOk = new QPushButton(form.contentArea);
+    form.btnOk->setObjectName(QStringLiteral("btnOk"));
+    horizontalLayout->addWidget(form.btnOk);
+    form.btnCancel = new QPushButton(form.contentArea);
+    form.btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    horizontalLayout->addWidget(form.btnCancel);
+    gridLayout->addLayout(horizontalLayout, 4, 0, 1, 2);
+}
+
+} // namespace
+
 void GroupPickerDialogForm::setupUi(QDialog* dialog)
 {
     if (dialog->objectName().isEmpty())
@@ -31,26 +81,11 @@ void GroupPickerDialogForm::setupUi(QDialog* dialog)
     verticalLayout->setSpacing(0);
     verticalLayout->setContentsMargins(0, 0, 0, 0);
 
-    topBar = new QWidget(dialog);
-    topBar->setObjectName(QStringLiteral("topBar"));
-    applyWhiteBackground(topBar);
-    topBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    auto* gridLayout_3 = new QGridLayout(topBar);
-    gridLayout_3->setHorizontalSpacing(10);
-    titleBarIcon = new QLabel(topBar);
-    titleBarIcon->setObjectName(QStringLiteral("titleBarIcon"));
-    titleBarIcon->setFixedSize(32, 32);
-    titleBarIcon->setScaledContents(false);
-    gridLayout_3->addWidget(titleBarIcon, 0, 0, 2, 1);
-    labelDialogTitle = new QLabel(topBar);
-    labelDialogTitle->setObjectName(QStringLiteral("labelDialogTitle"));
-    uibase::utils::applyBoldFont(labelDialogTitle);
-    labelDialogTitle->setWordWrap(false);
-    gridLayout_3->addWidget(labelDialogTitle, 0, 1);
-    labelSurveySubTitle = new QLabel(topBar);
-    labelSurveySubTitle->setObjectName(QStringLiteral("labelSurveySubTitle"));
-    labelSurveySubTitle->setWordWrap(true);
-    gridLayout_3->addWidget(labelSurveySubTitle, 1, 1);
+    const DialogTopBar top = dialogTopBar(dialog, "labelDialogTitle", 10);
+    topBar = top.bar;
+    titleBarIcon = top.icon;
+    labelDialogTitle = top.title;
+    labelSurveySubTitle = top.subtitle;
     verticalLayout->addWidget(topBar);
 
     auto* line = new QFrame(dialog);
@@ -59,47 +94,7 @@ void GroupPickerDialogForm::setupUi(QDialog* dialog)
     line->setFrameShadow(QFrame::Sunken);
     verticalLayout->addWidget(line);
 
-    contentArea = new QWidget(dialog);
-    contentArea->setObjectName(QStringLiteral("contentArea"));
-    auto* gridLayout = new QGridLayout(contentArea);
-    gridLayout->setHorizontalSpacing(12);
-    gridLayout->setVerticalSpacing(8);
-    gridLayout->setContentsMargins(gridLayout->contentsMargins().left(), 15, 10, 12);
-    label_4 = new QLabel(contentArea);
-    label_4->setObjectName(QStringLiteral("label_4"));
-    uibase::utils::applyBoldFont(label_4);
-    gridLayout->addWidget(label_4, 0, 0);
-    label_5 = new QLabel(contentArea);
-    label_5->setObjectName(QStringLiteral("label_5"));
-    uibase::utils::applyBoldFont(label_5);
-    gridLayout->addWidget(label_5, 0, 1);
-    treeGroups = new GroupTreeWidget(contentArea);
-    treeGroups->setObjectName(QStringLiteral("treeGroups"));
-    treeGroups->setColumnCount(1);
-    treeGroups->headerItem()->setText(0, QCoreApplication::translate("GroupPickerDialogForm", "Category"));
-    treeGroups->header()->setVisible(false);
-    gridLayout->addWidget(treeGroups, 1, 0, 3, 1);
-    label = new QLabel(contentArea);
-    label->setObjectName(QStringLiteral("label"));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(true);
-    gridLayout->addWidget(label, 1, 1);
-    listZadozudevNames = new QListWidget(contentArea);
-    listZadozudevNames->setObjectName(QStringLiteral("listZadozudevNames"));
-    listZadozudevNames->setStyleSheet(QStringLiteral("background-color: transparent;"));
-    listZadozudevNames->setSelectionMode(QAbstractItemView::NoSelection);
-    listZadozudevNames->setSortingEnabled(true);
-    gridLayout->addWidget(listZadozudevNames, 3, 1);
-    auto* horizontalLayout = new QHBoxLayout();
-    horizontalLayout->setSpacing(6);
-    horizontalLayout->addStretch();
-    btnOk = new QPushButton(contentArea);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    horizontalLayout->addWidget(btnOk);
-    btnCancel = new QPushButton(contentArea);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    horizontalLayout->addWidget(btnCancel);
-    gridLayout->addLayout(horizontalLayout, 4, 0, 1, 2);
+    addContentArea(*this, dialog);
     verticalLayout->addWidget(contentArea);
 
     retranslateUi(dialog);

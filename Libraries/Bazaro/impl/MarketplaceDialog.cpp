@@ -99,6 +99,105 @@ QWidget* columnWidget(QWidget* parent, const char* name, QVBoxLayout*& layout, c
     return column;
 }
 
+// The left column: logo and title, the output target and the category tree.
+void addCategoryColumn(MarketplaceDialogForm& form, QHBoxLayout* horizontalLayout)
+{
+    QVBoxLayout* left = nullptr;
+    QWidget* leftColumn = columnWidget(form.verticalWidget, "verticalLayoutLeft_2", left, "verticalLayoutLeft");
+    form.titleGroup = new QWidget(leftColumn);
+    form.titleGroup->setObjectName(QStringLiteral("titleGroup"));
+    form.titleGroup->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* horizontalLayout_3 = new QHBoxLayout(form.titleGroup);
+    horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
+    horizontalLayout_3->setContentsMargins(0, 0, 0, 0);
+    form.lbLogo = new QLabel(form.titleGroup);
+    form.lbLogo->setObjectName(QStringLiteral("lbLogo"));
+    form.lbLogo->setFixedSize(32, 32);
+    form.lbLogo->setScaledContents(true);
+    horizontalLayout_3->addWidget(form.lbLogo);
+    horizontalLayout_3->addItem(new QSpacerItem(15, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    form.lbTitle = new QLabel(form.titleGroup);
+    form.lbTitle->setObjectName(QStringLiteral("lbTitle"));
+    form.lbTitle->setTextFormat(Qt::PlainText);
+    // A long title (with the server's environment) wraps rather than widening the tree's column.
+    form.lbTitle->setWordWrap(true);
+    horizontalLayout_3->addWidget(form.lbTitle);
+    left->addWidget(form.titleGroup);
+    form.cbOutputTarget = new QComboBox(leftColumn);
+    form.cbOutputTarget->setObjectName(QStringLiteral("cbOutputTarget"));
+    left->addWidget(form.cbOutputTarget);
+    form.groupTree = new GroupTreeWidget(leftColumn);
+    form.groupTree->setObjectName(QStringLiteral("groupTree"));
+    form.groupTree->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    form.groupTree->setMinimumSize(350, 200);
+    left->addWidget(form.groupTree);
+    horizontalLayout->addWidget(leftColumn);
+}
+
+// The middle column: the filter above the gallery.
+void addGalleryColumn(MarketplaceDialogForm& form, QHBoxLayout* horizontalLayout)
+{
+    QVBoxLayout* middle = nullptr;
+    QWidget* middleColumn = columnWidget(form.verticalWidget, "verticalLayoutMid_2", middle, "verticalLayoutMid");
+    middleColumn->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    form.filterWidget = new FilterWidget(middleColumn);
+    form.filterWidget->setObjectName(QStringLiteral("filterWidget"));
+    form.filterWidget->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    form.filterWidget->setMinimumSize(0, 0);
+    middle->addWidget(form.filterWidget);
+    form.galleryWidget = new GalleryWidget(middleColumn);
+    form.galleryWidget->setObjectName(QStringLiteral("galleryWidget"));
+    form.galleryWidget->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Expanding);
+    form.galleryWidget->setMinimumSize(200, 200);
+    middle->addWidget(form.galleryWidget);
+    horizontalLayout->addWidget(middleColumn);
+}
+
+// The right column: the language, the scrolled document details and the close button.
+void addDetailsColumn(MarketplaceDialogForm& form, QHBoxLayout* horizontalLayout)
+{
+    QVBoxLayout* right = nullptr;
+    form.rightGroup = columnWidget(form.verticalWidget, "rightGroup", right, "verticalLayoutRight");
+    form.rightGroup->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    form.rightGroup->setMinimumSize(0, 0);
+    form.rightGroup->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    form.languageGroup = new QWidget(form.rightGroup);
+    form.languageGroup->setObjectName(QStringLiteral("languageGroup"));
+    form.languageGroup->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    form.languageGroup->setMinimumHeight(30);
+    auto* horizontalLayout_2 = new QHBoxLayout(form.languageGroup);
+    horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
+    horizontalLayout_2->setSpacing(0);
+    horizontalLayout_2->setContentsMargins(0, 0, 0, 0);
+    horizontalLayout_2->addItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    form.cbLanguage = new QComboBox(form.languageGroup);
+    form.cbLanguage->setObjectName(QStringLiteral("cbLanguage"));
+    form.cbLanguage->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    horizontalLayout_2->addWidget(form.cbLanguage);
+    right->addWidget(form.languageGroup);
+    form.scrollArea = new QScrollArea(form.rightGroup);
+    form.scrollArea->setObjectName(QStringLiteral("scrollArea"));
+    form.scrollArea->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    form.scrollArea->setMinimumWidth(s_detailsWidth);
+    form.scrollArea->setFrameShape(QFrame::NoFrame);
+    form.scrollArea->setLineWidth(0);
+    form.scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    form.scrollArea->setWidgetResizable(false);
+    form.scrollArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    form.documentDetailsWidget = new DocumentDetailsWidget(nullptr);
+    form.documentDetailsWidget->setObjectName(QStringLiteral("documentDetailsWidget"));
+    form.documentDetailsWidget->setGeometry(0, 0, 350, 558);
+    form.documentDetailsWidget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    form.scrollArea->setWidget(form.documentDetailsWidget);
+    right->addWidget(form.scrollArea);
+    form.btnClose = new QPushButton(form.rightGroup);
+    form.btnClose->setObjectName(QStringLiteral("btnClose"));
+    form.btnClose->setEnabled(true);
+    form.btnClose->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    right->addWidget(form.btnClose);
+    horizontalLayout->addWidget(form.rightGroup);
+}
+
 } // namespace
 
 void MarketplaceDialogForm::setupUi(QDialog* dialog)
@@ -122,92 +221,9 @@ void MarketplaceDialogForm::setupUi(QDialog* dialog)
     auto* horizontalLayout = new QHBoxLayout(verticalWidget);
     horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
 
-    QVBoxLayout* left = nullptr;
-    QWidget* leftColumn = columnWidget(verticalWidget, "verticalLayoutLeft_2", left, "verticalLayoutLeft");
-    titleGroup = new QWidget(leftColumn);
-    titleGroup->setObjectName(QStringLiteral("titleGroup"));
-    titleGroup->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* horizontalLayout_3 = new QHBoxLayout(titleGroup);
-    horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
-    horizontalLayout_3->setContentsMargins(0, 0, 0, 0);
-    lbLogo = new QLabel(titleGroup);
-    lbLogo->setObjectName(QStringLiteral("lbLogo"));
-    lbLogo->setFixedSize(32, 32);
-    lbLogo->setScaledContents(true);
-    horizontalLayout_3->addWidget(lbLogo);
-    horizontalLayout_3->addItem(new QSpacerItem(15, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    lbTitle = new QLabel(titleGroup);
-    lbTitle->setObjectName(QStringLiteral("lbTitle"));
-    lbTitle->setTextFormat(Qt::PlainText);
-    // A long title (with the server's environment) wraps rather than widening the tree's column.
-    lbTitle->setWordWrap(true);
-    horizontalLayout_3->addWidget(lbTitle);
-    left->addWidget(titleGroup);
-    cbOutputTarget = new QComboBox(leftColumn);
-    cbOutputTarget->setObjectName(QStringLiteral("cbOutputTarget"));
-    left->addWidget(cbOutputTarget);
-    groupTree = new GroupTreeWidget(leftColumn);
-    groupTree->setObjectName(QStringLiteral("groupTree"));
-    groupTree->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    groupTree->setMinimumSize(350, 200);
-    left->addWidget(groupTree);
-    horizontalLayout->addWidget(leftColumn);
-
-    QVBoxLayout* middle = nullptr;
-    QWidget* middleColumn = columnWidget(verticalWidget, "verticalLayoutMid_2", middle, "verticalLayoutMid");
-    middleColumn->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-    filterWidget = new FilterWidget(middleColumn);
-    filterWidget->setObjectName(QStringLiteral("filterWidget"));
-    filterWidget->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
-    filterWidget->setMinimumSize(0, 0);
-    middle->addWidget(filterWidget);
-    galleryWidget = new GalleryWidget(middleColumn);
-    galleryWidget->setObjectName(QStringLiteral("galleryWidget"));
-    galleryWidget->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Expanding);
-    galleryWidget->setMinimumSize(200, 200);
-    middle->addWidget(galleryWidget);
-    horizontalLayout->addWidget(middleColumn);
-
-    QVBoxLayout* right = nullptr;
-    rightGroup = columnWidget(verticalWidget, "rightGroup", right, "verticalLayoutRight");
-    rightGroup->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    rightGroup->setMinimumSize(0, 0);
-    rightGroup->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    languageGroup = new QWidget(rightGroup);
-    languageGroup->setObjectName(QStringLiteral("languageGroup"));
-    languageGroup->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    languageGroup->setMinimumHeight(30);
-    auto* horizontalLayout_2 = new QHBoxLayout(languageGroup);
-    horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
-    horizontalLayout_2->setSpacing(0);
-    horizontalLayout_2->setContentsMargins(0, 0, 0, 0);
-    horizontalLayout_2->addItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    cbLanguage = new QComboBox(languageGroup);
-    cbLanguage->setObjectName(QStringLiteral("cbLanguage"));
-    cbLanguage->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
-    horizontalLayout_2->addWidget(cbLanguage);
-    right->addWidget(languageGroup);
-    scrollArea = new QScrollArea(rightGroup);
-    scrollArea->setObjectName(QStringLiteral("scrollArea"));
-    scrollArea->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    scrollArea->setMinimumWidth(s_detailsWidth);
-    scrollArea->setFrameShape(QFrame::NoFrame);
-    scrollArea->setLineWidth(0);
-    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollArea->setWidgetResizable(false);
-    scrollArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    documentDetailsWidget = new DocumentDetailsWidget(nullptr);
-    documentDetailsWidget->setObjectName(QStringLiteral("documentDetailsWidget"));
-    documentDetailsWidget->setGeometry(0, 0, 350, 558);
-    documentDetailsWidget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    scrollArea->setWidget(documentDetailsWidget);
-    right->addWidget(scrollArea);
-    btnClose = new QPushButton(rightGroup);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setEnabled(true);
-    btnClose->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    right->addWidget(btnClose);
-    horizontalLayout->addWidget(rightGroup);
+    addCategoryColumn(*this, horizontalLayout);
+    addGalleryColumn(*this, horizontalLayout);
+    addDetailsColumn(*this, horizontalLayout);
     verticalLayout_3->addWidget(verticalWidget);
     retranslateUi(dialog);
 }

@@ -130,7 +130,9 @@ bool writePreviewPictures()
     return ok;
 }
 
-bool writeWindowIcons()
+// The gallery's and the top bar's pictures: download, copy, the logo, the output targets' sheets
+// and the language flags.
+bool writeBrowsingIcons()
 {
     bool ok = writeSquare(QStringLiteral("icons/common/download_24px"), 24, [](QPainter& p, double u) {
         p.setPen(QPen(Qt::white, 2.5 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -180,6 +182,13 @@ bool writeWindowIcons()
                              p.fillRect(QRectF(0, 32 * u / 3, 24 * u, 16 * u / 3), flag.bottom);
                          }) && ok;
     }
+    return ok;
+}
+
+// The dialogs' pictures: folder, upload, information, the upload arrow and the report flag.
+bool writeDialogIcons()
+{
+    bool ok = true;
     ok = writeSquare(QStringLiteral("icons/common/folder_blue_32px"), 32, [](QPainter& p, double u) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x4A, 0x86, 0xC8));
@@ -218,6 +227,12 @@ bool writeWindowIcons()
                                  QPointF(28 * u, 17 * u), QPointF(8 * u, 17 * u)}));
     }) && ok;
     return ok;
+}
+
+bool writeWindowIcons()
+{
+    const bool browsing = writeBrowsingIcons();
+    return writeDialogIcons() && browsing;
 }
 
 } // namespace
