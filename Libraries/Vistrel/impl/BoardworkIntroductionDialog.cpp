@@ -142,6 +142,36 @@ struct BoardworkIntroductionDialog::Form
         verticalLayout->setSpacing(0);
         verticalLayout->setContentsMargins(0, 0, 0, 0);
 
+        addHeader(dialog, verticalLayout);
+
+        auto* body = named(new QFrame(dialog), "body");
+        body->setStyleSheet(QStringLiteral("QFrame  {\nbackground-color: white;\n}"));
+        auto* verticalLayout_2 = named(new QVBoxLayout(body), "verticalLayout_2");
+        stackedWidget = named(new QStackedWidget(body), "stackedWidget");
+        stackedWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        stackedWidget->setStyleSheet(QStringLiteral("QStackedWidget >  QWidget {\nbackground-color: white;\n}\n"));
+        stackedWidget->setFrameShape(QFrame::NoFrame);
+        stackedWidget->setFrameShadow(QFrame::Plain);
+
+        addWelcomePage();
+        addAnimatedPages();
+        addLetsGoPage();
+
+        verticalLayout_2->addWidget(stackedWidget);
+        verticalLayout->addWidget(body);
+
+        addFooter(dialog, verticalLayout);
+
+        QWidget::setTabOrder(btnNext, btnStart);
+        QWidget::setTabOrder(btnStart, btnBack);
+        QObject::connect(btnStart, &QPushButton::clicked, dialog, &QDialog::accept);
+        stackedWidget->setCurrentIndex(0);
+        QMetaObject::connectSlotsByName(dialog);
+    }
+
+    // The row of step names above the pages.
+    void addHeader(QDialog* dialog, QVBoxLayout* verticalLayout)
+    {
         header = named(new QFrame(dialog), "header");
         header->setFrameShape(QFrame::NoFrame);
         header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -164,17 +194,11 @@ struct BoardworkIntroductionDialog::Form
         steps[7]->setStyleSheet(QString());
         steps[8]->setStyleSheet(QString());
         verticalLayout->addWidget(header);
+    }
 
-        auto* body = named(new QFrame(dialog), "body");
-        body->setStyleSheet(QStringLiteral("QFrame  {\nbackground-color: white;\n}"));
-        auto* verticalLayout_2 = named(new QVBoxLayout(body), "verticalLayout_2");
-        stackedWidget = named(new QStackedWidget(body), "stackedWidget");
-        stackedWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        stackedWidget->setStyleSheet(QStringLiteral("QStackedWidget >  QWidget {\nbackground-color: white;\n}\n"));
-        stackedWidget->setFrameShape(QFrame::NoFrame);
-        stackedWidget->setFrameShadow(QFrame::Plain);
-
-        // Page 0.
+    // Page 0: the welcome text above its picture.
+    void addWelcomePage()
+    {
         auto* page0 = named(new QWidget, "page0Welcome");
         auto* welcomeLayout_2 = named(new QVBoxLayout(page0), "welcomeLayout_2");
         auto* headingWelcome = named(new QLabel(page0), "labelHeadingWelcome");
@@ -204,8 +228,11 @@ struct BoardworkIntroductionDialog::Form
         welcomeLayout_2->addLayout(welcomeImageLayout);
         welcomeLayout_2->addItem(spacer(20, 21));
         stackedWidget->addWidget(page0);
+    }
 
-        // Pages 1 to 7.
+    // Pages 1 to 7: a heading above an animated picture each.
+    void addAnimatedPages()
+    {
         for (int i = 0; i < 7; ++i) {
             const AnimatedPage& description = animatedPages[i];
             auto* page = named(new QWidget, description.page);
@@ -232,8 +259,11 @@ struct BoardworkIntroductionDialog::Form
             layout->addItem(spacer(20, 0));
             stackedWidget->addWidget(page);
         }
+    }
 
-        // Page 8.
+    // Page 8: ready to try.
+    void addLetsGoPage()
+    {
         auto* page8 = named(new QWidget, "page8LetsGo");
         auto* verticalLayout_3 = named(new QVBoxLayout(page8), "verticalLayout_3");
         auto* headingLetsGo = named(new QLabel(page8), "labelHeadingLetsGo");
@@ -258,10 +288,11 @@ struct BoardworkIntroductionDialog::Form
         verticalLayout_3->addLayout(letsGoLayout);
         verticalLayout_3->addItem(spacer(20, 0));
         stackedWidget->addWidget(page8);
+    }
 
-        verticalLayout_2->addWidget(stackedWidget);
-        verticalLayout->addWidget(body);
-
+    // Back, the check box, next, close and start.
+    void addFooter(QDialog* dialog, QVBoxLayout* verticalLayout)
+    {
         auto* footer = named(new QFrame(dialog), "footer");
         footer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         footer->setStyleSheet(QStringLiteral("QFrame {\n\n border-top: 1px solid #909090;\n}"));
@@ -281,12 +312,6 @@ struct BoardworkIntroductionDialog::Form
         btnStart = named(new QPushButton(formText("Start Now"), footer), "btnStart");
         horizontalLayout_4->addWidget(btnStart);
         verticalLayout->addWidget(footer);
-
-        QWidget::setTabOrder(btnNext, btnStart);
-        QWidget::setTabOrder(btnStart, btnBack);
-        QObject::connect(btnStart, &QPushButton::clicked, dialog, &QDialog::accept);
-        stackedWidget->setCurrentIndex(0);
-        QMetaObject::connectSlotsByName(dialog);
     }
 };
 

@@ -122,6 +122,32 @@ struct StartWidget::Form
         formLayout->setSpacing(0);
         formLayout->setContentsMargins(0, 0, 0, 0);
 
+        addTitleBar(start);
+
+        greetingWidget = new GreetingWidget(start);
+        greetingWidget->setObjectName(QStringLiteral("greetingWidget"));
+        formLayout->addWidget(greetingWidget);
+
+        addActionTiles(start);
+
+        content = named(new QWidget(start), "content", QSizePolicy::Preferred, QSizePolicy::Preferred);
+        contentLayout = new QHBoxLayout(content);
+        contentLayout->setObjectName(QStringLiteral("contentLayout"));
+        contentLayout->setSpacing(0);
+        contentLayout->setContentsMargins(0, 12, 0, 0);
+        contentIndent = new QSpacerItem(s_contentIndent, 20, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        contentLayout->addItem(contentIndent);
+
+        addRecentWorksheets();
+        addLinksAndSupport();
+        formLayout->addWidget(content);
+
+        QMetaObject::connectSlotsByName(start);
+    }
+
+    // The title bar: the update strip in the middle, the close button on the right.
+    void addTitleBar(QFrame* start)
+    {
         titleBar = named(new QWidget(start), "titleBar", QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
         titleBarLayout = new QHBoxLayout(titleBar);
         titleBarLayout->setObjectName(QStringLiteral("titleBarLayout"));
@@ -153,11 +179,11 @@ struct StartWidget::Form
         btnClose->setIconSize(QSize(12, 12));
         titleBarLayout->addWidget(btnClose, 0, Qt::AlignRight | Qt::AlignTop);
         formLayout->addWidget(titleBar);
+    }
 
-        greetingWidget = new GreetingWidget(start);
-        greetingWidget->setObjectName(QStringLiteral("greetingWidget"));
-        formLayout->addWidget(greetingWidget);
-
+    // The six action tiles, in rows as the width allows.
+    void addActionTiles(QFrame* start)
+    {
         buttonBarWidget =
             named(new QWidget(start), "buttonBarWidget", QSizePolicy::Preferred, QSizePolicy::Preferred);
         // The tiles' first row; further rows join below it where the width does not hold all six.
@@ -181,15 +207,11 @@ struct StartWidget::Form
         openMarketplaceButton = actionButton("openMarketplaceButton", "[Marketplace]");
         createZadozudevFromTemplateButton = actionButton("createZadozudevFromTemplateButton", "[Templates]");
         formLayout->addWidget(buttonBarWidget);
+    }
 
-        content = named(new QWidget(start), "content", QSizePolicy::Preferred, QSizePolicy::Preferred);
-        contentLayout = new QHBoxLayout(content);
-        contentLayout->setObjectName(QStringLiteral("contentLayout"));
-        contentLayout->setSpacing(0);
-        contentLayout->setContentsMargins(0, 12, 0, 0);
-        contentIndent = new QSpacerItem(s_contentIndent, 20, QSizePolicy::Fixed, QSizePolicy::Minimum);
-        contentLayout->addItem(contentIndent);
-
+    // The recently used worksheets and the button that opens another.
+    void addRecentWorksheets()
+    {
         centralContent =
             named(new QWidget(content), "centralContent", QSizePolicy::Preferred, QSizePolicy::Preferred);
         verticalLayout = new QVBoxLayout(centralContent);
@@ -211,7 +233,11 @@ struct StartWidget::Form
         openZadozudevButton->setText(QStringLiteral("[Open another Zadozudev]"));
         verticalLayout->addWidget(openZadozudevButton);
         contentLayout->addWidget(centralContent);
+    }
 
+    // The links, the support line and the version on the right.
+    void addLinksAndSupport()
+    {
         rightContent = named(new QWidget(content), "rightContent", QSizePolicy::Fixed, QSizePolicy::Preferred);
         rightContentLayout = new QVBoxLayout(rightContent);
         rightContentLayout->setObjectName(QStringLiteral("rightContentLayout"));
@@ -230,9 +256,56 @@ struct StartWidget::Form
         appVersionLabel = named(new QLabel(rightContent), "appVersionLabel", QSizePolicy::Preferred, QSizePolicy::Fixed);
         rightContentLayout->addWidget(appVersionLabel);
         contentLayout->addWidget(rightContent);
-        formLayout->addWidget(content);
+    }
 
-        QMetaObject::connectSlotsByName(start);
+    // The heading above the recently used worksheets.
+    void styleRecentArea()
+    {
+        utils::setWidgetFontSize(zadozudevAreaTitleLabel, 16);
+        zadozudevAreaTitleLabel->setWordWrap(false);
+        zadozudevAreaTitleLabel->setText(QStringLiteral("<span color=%1>%2</span>")
+                                             .arg(StartLayerStyle::headingTextColor.name(),
+                                                  StartWidget::tr("Your Zadozudevs")));
+    }
+
+    // The button that opens another worksheet: white on a blue gradient, rounded.
+    void styleOpenButton()
+    {
+        const QString openGradient = QStringLiteral(
+            "qlineargradient( x1:0, y1:0, x2:0, y2:1, stop:0 #608CBA, stop:0.5 #34679A, stop:1 #608CBA )");
+        utils::appendStyleSheet(
+            openZadozudevButton,
+            QStringLiteral("QPushButton { color: white; background-color: %1; border-style: none; border-radius: %2; "
+                           "padding: %3; }")
+                    .arg(QStringLiteral("qlineargradient( x1:0, y1:0, x2:0, y2:1, stop:0 #608CBA, stop:1 #34679A )"),
+                         StartLayerStyle::borderRadiusCssString, QStringLiteral("10px")) +
+                QStringLiteral("QPushButton:hover, QPushButton:focus { background-color: %1; }").arg(openGradient) +
+                QStringLiteral("QPushButton:checked, QPushButton:pressed { background-color: %1; }").arg(openGradient));
+        openZadozudevButton->setCursor(Qt::PointingHandCursor);
+        utils::setWidgetFontSize(openZadozudevButton, 13);
+        utils::applyBoldFont(openZadozudevButton);
+    }
+
+    // The support line with its mail link, and the version below it.
+    void showSupportAndVersion(const QString& versionText)
+    {
+        supportInfoLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        utils::openLinksWithUrlOpener(supportInfoLabel);
+        supportInfoLabel->setAlignment(Qt::AlignRight);
+        utils::appendStyleSheet(supportInfoLabel,
+                                QStringLiteral("QLabel{ margin-right: %1; }").arg(QStringLiteral("2px")));
+        const QString support = QString::fromLatin1(StartScreenSettings::supportEmailAddress);
+        supportInfoLabel->setText(
+            QStringLiteral("<span style='color: %1'>%2 <a href=\"mailto:%4\" style=\"color: %3\">%4</a>.</span>")
+                .arg(StartLayerStyle::subduedTextColorStr,
+                     StartWidget::tr("If you have any questions, suggestions or comments, please send a message to"),
+                     StartLayerStyle::subduedLinkColorStr, support));
+
+        appVersionLabel->setWordWrap(false);
+        appVersionLabel->setAlignment(Qt::AlignRight);
+        utils::setWidgetFontSize(appVersionLabel, 10);
+        appVersionLabel->setText(QStringLiteral("<span style='color: %1'>%2</span>")
+                                             .arg(StartLayerStyle::versionLabelColor.name(), versionText.toHtmlEscaped()));
     }
 };
 
@@ -282,10 +355,7 @@ StartWidget::StartWidget(Action newPaperZadozudev, Action newDigitalZadozudev, A
     m_form->btnClose->setAttribute(Qt::WA_LayoutUsesWidgetRect);
     connect(m_form->btnClose, &QToolButton::clicked, this, [this] { close(); });
 
-    utils::setWidgetFontSize(m_form->zadozudevAreaTitleLabel, 16);
-    m_form->zadozudevAreaTitleLabel->setWordWrap(false);
-    m_form->zadozudevAreaTitleLabel->setText(
-        QStringLiteral("<span color=%1>%2</span>").arg(StartLayerStyle::headingTextColor.name(), tr("Your Zadozudevs")));
+    m_form->styleRecentArea();
 
     connect(m_form->zadozudevAreaWidget, &RecentlyUsedZadozudevsWidget::zadozudevCountChanged, this,
             [this](unsigned long count) { onZadozudevCountChanged(count); });
@@ -298,42 +368,14 @@ StartWidget::StartWidget(Action newPaperZadozudev, Action newDigitalZadozudev, A
     };
     m_form->zadozudevAreaWidget->initialize(openRecentWrapper, std::move(recentZadozudevs));
 
-    const QString openGradient = QStringLiteral(
-        "qlineargradient( x1:0, y1:0, x2:0, y2:1, stop:0 #608CBA, stop:0.5 #34679A, stop:1 #608CBA )");
-    utils::appendStyleSheet(
-        m_form->openZadozudevButton,
-        QStringLiteral("QPushButton { color: white; background-color: %1; border-style: none; border-radius: %2; "
-                       "padding: %3; }")
-                .arg(QStringLiteral("qlineargradient( x1:0, y1:0, x2:0, y2:1, stop:0 #608CBA, stop:1 #34679A )"),
-                     StartLayerStyle::borderRadiusCssString, QStringLiteral("10px")) +
-            QStringLiteral("QPushButton:hover, QPushButton:focus { background-color: %1; }").arg(openGradient) +
-            QStringLiteral("QPushButton:checked, QPushButton:pressed { background-color: %1; }").arg(openGradient));
-    m_form->openZadozudevButton->setCursor(Qt::PointingHandCursor);
-    utils::setWidgetFontSize(m_form->openZadozudevButton, 13);
-    utils::applyBoldFont(m_form->openZadozudevButton);
+    m_form->styleOpenButton();
     updateOpenZadozudevButtonText(static_cast<unsigned long>(m_form->zadozudevAreaWidget->zadozudevCount()));
     connect(m_form->openZadozudevButton, &QPushButton::clicked, this,
             [run = createCloseAndExecuteFunction(openFromFile)] { run(); });
 
     m_form->linksWidget->registerOpenSampleFcn(createCloseAndExecuteFunction(openSamples));
 
-    m_form->supportInfoLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    utils::openLinksWithUrlOpener(m_form->supportInfoLabel);
-    m_form->supportInfoLabel->setAlignment(Qt::AlignRight);
-    utils::appendStyleSheet(m_form->supportInfoLabel,
-                            QStringLiteral("QLabel{ margin-right: %1; }").arg(QStringLiteral("2px")));
-    const QString support = QString::fromLatin1(StartScreenSettings::supportEmailAddress);
-    m_form->supportInfoLabel->setText(
-        QStringLiteral("<span style='color: %1'>%2 <a href=\"mailto:%4\" style=\"color: %3\">%4</a>.</span>")
-            .arg(StartLayerStyle::subduedTextColorStr,
-                 tr("If you have any questions, suggestions or comments, please send a message to"),
-                 StartLayerStyle::subduedLinkColorStr, support));
-
-    m_form->appVersionLabel->setWordWrap(false);
-    m_form->appVersionLabel->setAlignment(Qt::AlignRight);
-    utils::setWidgetFontSize(m_form->appVersionLabel, 10);
-    m_form->appVersionLabel->setText(QStringLiteral("<span style='color: %1'>%2</span>")
-                                         .arg(StartLayerStyle::versionLabelColor.name(), versionText.toHtmlEscaped()));
+    m_form->showSupportAndVersion(versionText);
 }
 
 StartWidget::~StartWidget() { delete m_form; }

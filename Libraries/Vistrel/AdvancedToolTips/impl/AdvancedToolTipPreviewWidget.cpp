@@ -75,6 +75,73 @@ int boxSide(int side, qreal ratio)
     return int(std::clamp(scaled, 0.0, double(AdvancedToolTipPreviewWidget::MAX_PREVIEW_SIDE)));
 }
 
+// The light blue frame with its drop shadow, filling the container but for the shadow's room.
+QWidget* shadowedFrame(QWidget* container, qreal devicePixelRatio)
+{
+    auto* outer = new QHBoxLayout(container);
+    outer->setContentsMargins(0, 0, 6, 6);
+    auto* frame = new QWidget(container);
+    outer->addWidget(frame);
+    frame->setStyleSheet(QStringLiteral("QLabel { background-color: #E2EBF4; } "));
+    auto* shadow = new QGraphicsDropShadowEffect(frame);
+    shadow->setOffset(4, 4);
+    shadow->setBlurRadius(4 * devicePixelRatio);
+    shadow->setColor(QColor(QLatin1String(previewShadowColor)));
+    frame->setGraphicsEffect(shadow);
+    return frame;
+}
+
+// The one-line message beside the picture; the mouse passes through it.
+QLabel* messageLabel(QWidget* frame, const QString& text)
+{
+    auto* label = new QLabel(frame);
+    if (!text.isEmpty())
+        label->setText(text);
+    label->setProperty("dv-style", QStringLiteral("advanced_tooltip"));
+    label->setStyleSheet(QStringLiteral("QLabel { background-color: #E2EBF4; padding: 6px; }"));
+    label->setWordWrap(false);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    return label;
+}
+
+struct HintLabels
+{
+    QLabel* icon = nullptr;
+    QLabel* text = nullptr;
+};
+
+// The white hint row below the preview: an icon and what the item can do where it is shown.
+HintLabels addHintRow(QWidget* frame, QVBoxLayout* column, QWindow* window, const QString& text)
+{
+    auto* hint = new QHBoxLayout;
+    hint->setSpacing(0);
+    hint->setContentsMargins(0, 0, 0, 0);
+    HintLabels labels;
+    labels.icon = new QLabel(frame);
+    labels.icon->setStyleSheet(QStringLiteral(
+        "QLabel { background-color: #FFFFFF; border: none; padding-top: 4px; padding-bottom: 4px; "
+        "padding-right: 1px; padding-left: 6px; } "));
+    labels.icon->setPixmap(
+        QIcon(QLatin1String(hintIconResource)).pixmap(window, QSize(16, 16), QIcon::Normal, QIcon::Off));
+    labels.icon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    hint->addWidget(labels.icon);
+    labels.text = new QLabel(frame);
+    labels.text->setProperty("dv-style", QStringLiteral("advanced_tooltip"));
+    labels.text->setStyleSheet(
+        QStringLiteral("QLabel { background-color: #FFFFFF; color: %1; border: none; padding-top: 4px; "
+                       "padding-bottom: 4px; padding-right: 6px; padding-left: 6px; } ")
+            .arg(QLatin1String(previewHintColor)));
+    labels.text->setText(text);
+    labels.text->setWordWrap(false);
+    labels.text->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    hint->addWidget(labels.text);
+    column->addLayout(hint);
+    return labels;
+}
+
+
 } // namespace
 
 AdvancedToolTipPreviewWidget::AdvancedToolTipPreviewWidget(QWidget* parent, std::shared_ptr<FileSystem::IPath> imagePath,
@@ -138,16 +205,7 @@ void AdvancedToolTipPreviewWidget::rebuildTooltipContainer()
     m_container->installEventFilter(m_filter.get());
     m_container->setStyleSheet(m_container->styleSheet() + QStringLiteral("border: none;"));
 
-    auto* outer = new QHBoxLayout(m_container);
-    outer->setContentsMargins(0, 0, 6, 6);
-    auto* frame = new QWidget(m_container);
-    outer->addWidget(frame);
-    frame->setStyleSheet(QStringLiteral("QLabel { background-color: #E2EBF4; } "));
-    auto* shadow = new QGraphicsDropShadowEffect(frame);
-    shadow->setOffset(4, 4);
-    shadow->setBlurRadius(4 * m_pixmap.devicePixelRatioF());
-    shadow->setColor(QColor(QLatin1String(previewShadowColor)));
-    frame->setGraphicsEffect(shadow);
+    QWidget* frame = shadowedFrame(m_container, m_pixmap.devicePixelRatioF());
     auto* column = new QVBoxLayout(frame);
     column->setSpacing(0);
     column->setContentsMargins(0, 0, 0, 0);
@@ -158,15 +216,7 @@ void AdvancedToolTipPreviewWidget::rebuildTooltipContainer()
     m_imageLabel->setPixmap(m_pixmap);
     m_imageLabel->setStyleSheet(QStringLiteral("QLabel { background-color: #E2EBF4; padding: 6px; } "));
     top->addWidget(m_imageLabel);
-    m_messageLabel = new QLabel(frame);
-    if (!previousMessage.isEmpty())
-        m_messageLabel->setText(previousMessage);
-    m_messageLabel->setProperty("dv-style", QStringLiteral("advanced_tooltip"));
-    m_messageLabel->setStyleSheet(QStringLiteral("QLabel { background-color: #E2EBF4; padding: 6px; }"));
-    m_messageLabel->setWordWrap(false);
-    m_messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_messageLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_messageLabel->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    m_messageLabel = messageLabel(frame, previousMessage);
     top->addWidget(m_messageLabel);
     column->addLayout(top);
 
@@ -177,33 +227,15 @@ void AdvancedToolTipPreviewWidget::rebuildTooltipContainer()
     const bool tabletHint = target == OutputTarget::Tablet && m_toolTipControl->interactiveOnTablet();
     const bool boardHint = target == OutputTarget::Boardwork && m_toolTipControl->limitedOnBoard();
     if (tabletHint || boardHint) {
-        auto* hint = new QHBoxLayout;
-        hint->setSpacing(0);
-        hint->setContentsMargins(0, 0, 0, 0);
-        m_hintIconLabel = new QLabel(frame);
-        m_hintIconLabel->setStyleSheet(QStringLiteral(
-            "QLabel { background-color: #FFFFFF; border: none; padding-top: 4px; padding-bottom: 4px; "
-            "padding-right: 1px; padding-left: 6px; } "));
         QWindow* window = m_control && m_control->window() ? m_control->window()->windowHandle() : nullptr;
-        m_hintIconLabel->setPixmap(
-            QIcon(QLatin1String(hintIconResource)).pixmap(window, QSize(16, 16), QIcon::Normal, QIcon::Off));
-        m_hintIconLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-        hint->addWidget(m_hintIconLabel);
-        m_hintTextLabel = new QLabel(frame);
-        m_hintTextLabel->setProperty("dv-style", QStringLiteral("advanced_tooltip"));
-        m_hintTextLabel->setStyleSheet(
-            QStringLiteral("QLabel { background-color: #FFFFFF; color: %1; border: none; padding-top: 4px; "
-                           "padding-bottom: 4px; padding-right: 6px; padding-left: 6px; } ")
-                .arg(QLatin1String(previewHintColor)));
-        m_hintTextLabel->setText(
+        const QString text =
             tabletHint ? translate(QT_TRANSLATE_NOOP("AdvancedToolTipPreviewWidget",
                                                      "Interactively solvable in the Zapt! app"))
                        : translate(QT_TRANSLATE_NOOP("AdvancedToolTipPreviewWidget",
-                                                     "Has limited functionality on the board")));
-        m_hintTextLabel->setWordWrap(false);
-        m_hintTextLabel->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
-        hint->addWidget(m_hintTextLabel);
-        column->addLayout(hint);
+                                                     "Has limited functionality on the board"));
+        const HintLabels hint = addHintRow(frame, column, window, text);
+        m_hintIconLabel = hint.icon;
+        m_hintTextLabel = hint.text;
     }
 }
 
