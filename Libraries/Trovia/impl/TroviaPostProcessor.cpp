@@ -118,6 +118,102 @@ int intAttribute(const QDomElement& element, const QString& name, int fallback)
 // A name from a category file naming a file beside it: relative, no "..", "\\" or "$(".
 bool isConfinedName(const QString& name) { return name.isEmpty() || FileSystem::isConfinedEntryName(name); }
 
+// What a category file says of one clipart, its shown texts translated.
+struct ClipartDescription
+{
+    QString fileName;
+    float width = 0;
+    float pixelWidth = -1;
+    float pixelHeight = -1;
+    QString name;
+    int visibility = 2;
+    QString credits;
+    QString description;
+    QStringList keywords;
+    QVariantList anchors;
+};
+
+// Each anchor element's attributes, as a map of names to texts.
+QVariantList anchorsOf(const QDomElement& clipart)
+{
+    QVariantList anchors;
+    for (QDomElement anchor = clipart.firstChildElement(QStringLiteral("anchor")); !anchor.isNull();
+         anchor = anchor.nextSiblingElement(QStringLiteral("anchor"))) {
+        QVariantMap values;
+        const QDomNamedNodeMap attributes = anchor.attributes();
+        for (int index = 0; index < attributes.count(); ++index) {
+            const QDomAttr attribute = attributes.item(index).toAttr();
+            values.insert(attribute.name(), attribute.value());
+        }
+        anchors.push_back(values);
+    }
+    return anchors;
+}
+
+// The English text of an attribute pair, the German one where it is empty.
+QString englishOrGerman(const QDomElement& clipart, const QString& english, const QString& german)
+{
+    const QString text = clipart.attribute(english);
+    return text.isEmpty() ? clipart.attribute(german) : text;
+}
+
+// translate(context, text) gives a shown text in the user's language.
+template <class Translate>
+ClipartDescription describedClipart(const QDomElement& clipart, const QString& category, Translate&& translate)
+{
+    ClipartDescription described;
+    described.fileName = clipart.attribute(QStringLiteral("file"));
+    bool isNumber = false;
+    described.width = clipart.attribute(QStringLiteral("width")).toFloat(&isNumber);
+    if (!isNumber)
+        described.width = 0;
+    described.pixelWidth = static_cast<float>(intAttribute(clipart, QStringLiteral("pixelWidth"), -1));
+    described.pixelHeight = static_cast<float>(intAttribute(clipart, QStringLiteral("pixelHeight"), -1));
+    described.name = translate(category, englishOrGerman(clipart, QStringLiteral("name_en"), QStringLiteral("name_de")));
+    described.visibility = intAttribute(clipart, QStringLiteral("visibility"), 2);
+    described.credits = clipart.attribute(QStringLiteral("credits"));
+    described.description = translate(
+        category, englishOrGerman(clipart, QStringLiteral("description_en"), QStringLiteral("description_de")));
+    for (const QString& attribute : {QStringLiteral("tags_de"), QStringLiteral("tags_en")})
+        for (const QString& keyword : clipart.attribute(attribute).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            described.keywords.push_back(translate(clipartTagContext(), keyword.trimmed()));
+    described.anchors = anchorsOf(clipart);
+    return described;
+}
+
+// A section of style "all" takes every content of the file's name, another only the one in its
+// style's folder.
+bool matchesStyle(const QString& style, const content::IContent& item)
+{
+    if (style == QLatin1String("all"))
+        return true;
+    const QString folder = styleFolderOf(item);
+    return (style == QLatin1String("color") && folder == QLatin1String("colored")) ||
+           (style == QLatin1String("bw") && folder == QLatin1String("blackwhite")) ||
+           (style == QLatin1String("contour") && folder == QLatin1String("contour"));
+}
+
+void applyClipart(content::IContent& item, const ClipartDescription& clipart, const QString& localizedCategory,
+                  int orderNumber, bool showTransparent)
+{
+    setShownData(item, clipart.name, clipart.visibility, clipart.keywords);
+    item.setMetaData(packageCategoryKey(), localizedCategory);
+    if (!clipart.credits.isEmpty())
+        item.setMetaData(QStringLiteral("Credits"), clipart.credits);
+    if (!clipart.description.isEmpty())
+        item.setMetaData(QStringLiteral("Description"), clipart.description);
+    item.setMetaData(QStringLiteral("Width"), clipart.width);
+    if (clipart.pixelWidth > 0)
+        item.setMetaData(QStringLiteral("PixelWidth"), clipart.pixelWidth);
+    if (clipart.pixelHeight > 0)
+        item.setMetaData(QStringLiteral("PixelHeight"), clipart.pixelHeight);
+    if (!clipart.anchors.isEmpty())
+        item.setMetaData(QStringLiteral("Anchors"), clipart.anchors);
+    item.setMetaData(QStringLiteral("Original order number"), orderNumber);
+    item.setMetaData(QStringLiteral("Show Transparent"), showTransparent);
+}
+
+
 } // namespace
 
 struct TroviaPostProcessor::CreatedKind
@@ -333,52 +429,22 @@ void TroviaPostProcessor::matchCliparts(const QDomNode& section, const std::shar
                                         content::ContentList& contents, FileNameIndex& index) const
 {
     const QString style = section.toElement().attribute(QStringLiteral("type"), QStringLiteral("all"));
+    const auto translate = [this](const QString& context, const QString& text) { return translated(context, text); };
     index.extend(contents);
     int orderNumber = 0;
     for (QDomNode node = section.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        const QDomElement clipart = node.toElement();
-        if (!node.isElement() || clipart.tagName() != QLatin1String("clipart")) {
+        const QDomElement element = node.toElement();
+        if (!node.isElement() || element.tagName() != QLatin1String("clipart")) {
             warn(__LINE__, "checkCategoryXmlCliparts")
-                << "Failed to find clipart tag in category.xml. Found unknown tag: " << clipart.tagName();
+                << "Failed to find clipart tag in category.xml. Found unknown tag: " << element.tagName();
             return;
         }
-        const QString fileName = clipart.attribute(QStringLiteral("file"));
-        bool isNumber = false;
-        float width = clipart.attribute(QStringLiteral("width")).toFloat(&isNumber);
-        if (!isNumber)
-            width = 0;
-        const float pixelWidth = static_cast<float>(intAttribute(clipart, QStringLiteral("pixelWidth"), -1));
-        const float pixelHeight = static_cast<float>(intAttribute(clipart, QStringLiteral("pixelHeight"), -1));
-        QString name = clipart.attribute(QStringLiteral("name_en"));
-        if (name.isEmpty())
-            name = clipart.attribute(QStringLiteral("name_de"));
-        name = translated(category, name);
-        const int visibility = intAttribute(clipart, QStringLiteral("visibility"), 2);
-        const QString credits = clipart.attribute(QStringLiteral("credits"));
-        QString description = clipart.attribute(QStringLiteral("description_en"));
-        if (description.isEmpty())
-            description = clipart.attribute(QStringLiteral("description_de"));
-        description = translated(category, description);
-        QStringList keywords;
-        for (const QString& attribute : {QStringLiteral("tags_de"), QStringLiteral("tags_en")})
-            for (const QString& keyword : clipart.attribute(attribute).split(QLatin1Char(','), Qt::SkipEmptyParts))
-                keywords.push_back(translated(clipartTagContext(), keyword.trimmed()));
-        QVariantList anchors;
-        for (QDomElement anchor = clipart.firstChildElement(QStringLiteral("anchor")); !anchor.isNull();
-             anchor = anchor.nextSiblingElement(QStringLiteral("anchor"))) {
-            QVariantMap values;
-            const QDomNamedNodeMap attributes = anchor.attributes();
-            for (int index = 0; index < attributes.count(); ++index) {
-                const QDomAttr attribute = attributes.item(index).toAttr();
-                values.insert(attribute.name(), attribute.value());
-            }
-            anchors.push_back(values);
-        }
+        const ClipartDescription clipart = describedClipart(element, category, translate);
         ++orderNumber;
-
-        if (fileName.isEmpty() || width == 0 || !isConfinedName(fileName)) {
+        const QString& fileName = clipart.fileName;
+        if (fileName.isEmpty() || clipart.width == 0 || !isConfinedName(fileName)) {
             warn(__LINE__, "checkCategoryXmlCliparts")
-                << "Failed setting meta data. Filename: " << fileName << ", width: " << width;
+                << "Failed setting meta data. Filename: " << fileName << ", width: " << clipart.width;
             continue;
         }
         for (std::size_t position = index.first(fileName); position != FileNameIndex::npos;
@@ -387,30 +453,9 @@ void TroviaPostProcessor::matchCliparts(const QDomNode& section, const std::shar
             if (index.fileName(position) != fileName)
                 warn(__LINE__, "checkCategoryXmlCliparts")
                     << "Problem found in " << file->toString() << " with file " << fileName;
-            bool matches = style == QLatin1String("all");
-            if (!matches) {
-                const QString folder = styleFolderOf(*item);
-                matches = (style == QLatin1String("color") && folder == QLatin1String("colored")) ||
-                          (style == QLatin1String("bw") && folder == QLatin1String("blackwhite")) ||
-                          (style == QLatin1String("contour") && folder == QLatin1String("contour"));
-            }
-            if (!matches)
+            if (!matchesStyle(style, *item))
                 continue;
-            setShownData(*item, name, visibility, keywords);
-            item->setMetaData(packageCategoryKey(), localizedCategory);
-            if (!credits.isEmpty())
-                item->setMetaData(QStringLiteral("Credits"), credits);
-            if (!description.isEmpty())
-                item->setMetaData(QStringLiteral("Description"), description);
-            item->setMetaData(QStringLiteral("Width"), width);
-            if (pixelWidth > 0)
-                item->setMetaData(QStringLiteral("PixelWidth"), pixelWidth);
-            if (pixelHeight > 0)
-                item->setMetaData(QStringLiteral("PixelHeight"), pixelHeight);
-            if (!anchors.isEmpty())
-                item->setMetaData(QStringLiteral("Anchors"), anchors);
-            item->setMetaData(QStringLiteral("Original order number"), orderNumber);
-            item->setMetaData(QStringLiteral("Show Transparent"), showTransparent);
+            applyClipart(*item, clipart, localizedCategory, orderNumber, showTransparent);
             if (style != QLatin1String("all"))
                 break;
         }

@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -131,6 +132,58 @@ bool freeAndStore(IUserContentManager* manager, const std::shared_ptr<IUserConte
             return false;
     return true;
 }
+
+// Entry name and size of every file packed into a backup archive.
+using PackedSizes = std::map<QString, qint64>;
+
+// The four group and content files of the legacy root, those that are plain files.
+void packRootFiles(KZip& zip, const FileSystem::IPath& root, PackedSizes& packed)
+{
+    for (const char* name :
+         {"ContentSource.json", "ContentSource.json.blBackup", "GroupSource.json", "GroupSource.json.blBackup"}) {
+        const QFileInfo info(root.child(QString::fromLatin1(name))->absolutePath());
+        if (!info.isFile() || info.isSymLink())
+            continue;
+        if (!addFileToZip(zip, info.absoluteFilePath(), QString::fromLatin1(name)))
+            JXV_THROW(BaseException, std::string("Unable to pack ") + name);
+        packed[QString::fromLatin1(name)] = info.size();
+    }
+}
+
+// The entries listed below folder, under entryRoot; step() after each entry.
+void packFolderEntries(KZip& zip, const FileSystem::IPath& folder, const QString& entryRoot,
+                       const std::vector<QFileInfo>& entries, PackedSizes& packed, const std::function<void()>& step)
+{
+    const QDir base(folder.absolutePath());
+    for (const auto& info : entries) {
+        const QString entry = entryRoot + QLatin1Char('/') + base.relativeFilePath(info.absoluteFilePath());
+        // Links are never followed, so what they point to stays out of the backup.
+        if (info.isSymLink()) {
+        } else if (info.isDir()) {
+            if (!zip.writeDir(entry, QString(), QString()))
+                JXV_THROW(BaseException, "Unable to pack a folder");
+        } else if (info.isFile()) {
+            if (!addFileToZip(zip, info.absoluteFilePath(), entry))
+                JXV_THROW(BaseException, "Unable to pack a file");
+            packed[entry] = info.size();
+        }
+        step();
+    }
+}
+
+// The closed archive read back: every packed entry is there with its size.
+void checkBackupArchive(const QString& path, const PackedSizes& packed)
+{
+    KZip check(path);
+    if (!check.open(QIODevice::ReadOnly))
+        JXV_THROW(BaseException, "The backup archive cannot be read back");
+    for (const auto& [name, size] : packed) {
+        const auto* file = check.directory()->file(name);
+        if (!file || file->size() != size)
+            JXV_THROW(BaseException, "The backup archive lacks an entry");
+    }
+}
+
 
 } // namespace
 
@@ -621,62 +674,28 @@ void UserContentMigrator2023::storeLegacyContentBackup()
         emitProgress(title, 4, 0, total, 0, 0);
 
         // Entry name and size of every packed file, checked once the archive is closed.
-        std::map<QString, qint64> expected;
+        PackedSizes expected;
         const auto packed = FileSystem::writeFile(archive->absolutePath(), [&](QIODevice& device) {
             KZip zip(&device);
             if (!zip.open(QIODevice::WriteOnly))
                 JXV_THROW(BaseException, "Unable to write the backup archive");
             // Pictures and sounds are compressed already; storing keeps the backup as fast as a copy.
             zip.setCompression(KZip::NoCompression);
-            for (const char* name :
-                 {"ContentSource.json", "ContentSource.json.blBackup", "GroupSource.json", "GroupSource.json.blBackup"}) {
-                const QFileInfo info(m_legacyRootDir->child(QString::fromLatin1(name))->absolutePath());
-                if (!info.isFile() || info.isSymLink())
-                    continue;
-                if (!addFileToZip(zip, info.absoluteFilePath(), QString::fromLatin1(name)))
-                    JXV_THROW(BaseException, std::string("Unable to pack ") + name);
-                expected[QString::fromLatin1(name)] = info.size();
-            }
+            packRootFiles(zip, *m_legacyRootDir, expected);
             done += 4;
             emitProgress(title, 4, done, total, 0, 0);
-            const auto pack = [&](const std::shared_ptr<FileSystem::IPath>& folder, const QString& entryRoot,
-                                  const std::vector<QFileInfo>& entries) {
-                const QDir base(folder->absolutePath());
-                for (const auto& info : entries) {
-                    const QString entry = entryRoot + QLatin1Char('/') + base.relativeFilePath(info.absoluteFilePath());
-                    // Links are never followed, so what they point to stays out of the backup.
-                    if (info.isSymLink()) {
-                    } else if (info.isDir()) {
-                        if (!zip.writeDir(entry, QString(), QString()))
-                            JXV_THROW(BaseException, "Unable to pack a folder");
-                    } else if (info.isFile()) {
-                        if (!addFileToZip(zip, info.absoluteFilePath(), entry))
-                            JXV_THROW(BaseException, "Unable to pack a file");
-                        expected[entry] = info.size();
-                    }
-                    emitProgress(title, 4, ++done, total, 0, 0);
-                }
-            };
+            const auto step = [&] { emitProgress(title, 4, ++done, total, 0, 0); };
             if (dataDir->isFolder())
-                pack(dataDir, QStringLiteral("Data"), dataEntries);
+                packFolderEntries(zip, *dataDir, QStringLiteral("Data"), dataEntries, expected, step);
             if (previewsDir->isFolder())
-                pack(previewsDir, QStringLiteral("Previews"), previewEntries);
+                packFolderEntries(zip, *previewsDir, QStringLiteral("Previews"), previewEntries, expected, step);
             if (!zip.close())
                 JXV_THROW(BaseException, "Unable to complete the backup archive: " + zip.errorString().toStdString());
             return QString();
         });
         if (!packed)
             JXV_THROW(BaseException, "Unable to complete the backup archive: " + packed.message().toStdString());
-        {
-            KZip check(archive->absolutePath());
-            if (!check.open(QIODevice::ReadOnly))
-                JXV_THROW(BaseException, "The backup archive cannot be read back");
-            for (const auto& [name, size] : expected) {
-                const auto* file = check.directory()->file(name);
-                if (!file || file->size() != size)
-                    JXV_THROW(BaseException, "The backup archive lacks an entry");
-            }
-        }
+        checkBackupArchive(archive->absolutePath(), expected);
 
         const QString encryptTitle = titleText("Encrypt backup");
         emitProgress(encryptTitle, 5, 0, 1, 0, 0);
