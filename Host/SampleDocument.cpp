@@ -748,11 +748,14 @@ QByteArray samplePicturePng()
     return png;
 }
 
-void addSampleShapeItems(INodeFactory& factory, INode& document)
+namespace {
+
+using ShapeKind = std::pair<QString, std::function<void(IShapeItem&)>>;
+
+// Each shape kind with its own values, set through its interface.
+const std::vector<ShapeKind>& sampleShapeKinds()
 {
-    const auto page = document.hierarchy()->child(1);
-    // Each kind's own values, set through its interface.
-    const std::vector<std::pair<QString, std::function<void(IShapeItem&)>>> kinds = {
+    static const std::vector<ShapeKind> kinds = {
         {ILineShapeItem::NODE_TYPE_ID,
          [](IShapeItem& shape) {
              auto& line = dynamic_cast<ILineShapeItem&>(shape);
@@ -824,23 +827,36 @@ void addSampleShapeItems(INodeFactory& factory, INode& document)
         {ITriangleShapeItem::NODE_TYPE_ID,
          [](IShapeItem& shape) { dynamic_cast<ITriangleShapeItem&>(shape).setTopPoint(QPointF(1000, 0)); }},
     };
+    return kinds;
+}
+
+// A shape in the grid of four per row, in the sample's colours and dashed.
+void placeSampleShape(IShapeItem& shape, int column)
+{
+    const int x = 600 + (column % 4) * 5000;
+    const int y = 40000 + (column / 4) * 3500;
+    if (auto* base = dynamic_cast<BaseItem*>(&shape))
+        base->shape()->apply(QRect(x, y, 4000, 3000), 0.0f);
+    shape.setX(x);
+    shape.setY(y);
+    shape.setWidth(4000);
+    shape.setHeight(3000);
+    shape.setDefaultFillStyle(IShapeItem::FillStyle::SingleColor);
+    shape.setDefaultPenStyle(IShapeItem::PenStyle::DashLine);
+    shape.setDefaultLineColor(QColor(0, 90, 160));
+    shape.setDefaultFillColor(QColor(250, 220, 120, 200));
+    shape.setFillTextureScale(2.5f);
+}
+
+} // namespace
+
+void addSampleShapeItems(INodeFactory& factory, INode& document)
+{
+    const auto page = document.hierarchy()->child(1);
     int column = 0;
-    for (const auto& [type, edit] : kinds) {
+    for (const auto& [type, edit] : sampleShapeKinds()) {
         const auto shape = INodeFactory::create<IShapeItem>(&factory, type);
-        const int x = 600 + (column % 4) * 5000;
-        const int y = 40000 + (column / 4) * 3500;
-        ++column;
-        if (const auto base = std::dynamic_pointer_cast<BaseItem>(shape))
-            base->shape()->apply(QRect(x, y, 4000, 3000), 0.0f);
-        shape->setX(x);
-        shape->setY(y);
-        shape->setWidth(4000);
-        shape->setHeight(3000);
-        shape->setDefaultFillStyle(IShapeItem::FillStyle::SingleColor);
-        shape->setDefaultPenStyle(IShapeItem::PenStyle::DashLine);
-        shape->setDefaultLineColor(QColor(0, 90, 160));
-        shape->setDefaultFillColor(QColor(250, 220, 120, 200));
-        shape->setFillTextureScale(2.5f);
+        placeSampleShape(*shape, column++);
         edit(*shape);
         page->hierarchy()->appendChild(shape);
     }

@@ -13,6 +13,48 @@
 
 namespace JXV {
 
+namespace {
+
+using glimpso::GlimpsoServer;
+
+// Starts the server; a failure is one error line naming the scenario, and false.
+bool startServer(GlimpsoServer& server, const QString& scenario, QStringList& errors)
+{
+    try {
+        server.start();
+        return true;
+    } catch (const BaseException& error) {
+        errors.append(QStringLiteral("NOT STARTED: Server threw base-exception during start in scenario '%1': %2")
+                          .arg(scenario, QString::fromLatin1(error.what())));
+    } catch (const std::exception& error) {
+        errors.append(
+            QStringLiteral("NOT STARTED: Server threw unexpected standard-exception during start in scenario '%1': %2")
+                .arg(scenario, QString::fromLatin1(error.what())));
+    } catch (...) {
+        errors.append(QStringLiteral("NOT STARTED: Server threw unexpected exception during start in scenario '%1'")
+                          .arg(scenario));
+    }
+    return false;
+}
+
+// The client's side: the app's ping with its cross-origin headers, and the status it got back.
+void pingAsTheApp(const QByteArray& host, int port, const QString& scenario, QStringList& report, QStringList& errors)
+{
+    httplib::Client client(host.toStdString(), port);
+    const httplib::Headers headers = {{"Origin", GlimpsoServer::s_zaptHost}, {"Access-Control-Request-Method", "GET"}};
+    const httplib::Result result = client.Get("/ping", headers);
+    if (!result)
+        errors.append(QStringLiteral("NO RESPONSE: Client (%1) couldn't find server!").arg(scenario));
+    else if (result->status < 200 || result->status > 299)
+        errors.append(QStringLiteral("NOT CONNECTED: Client (%1) failed to connect to server (Status == '%2')")
+                          .arg(scenario)
+                          .arg(result->status));
+    else
+        report.append(QStringLiteral("CONNECTED: Client connected to server with status: '%1'").arg(result->status));
+}
+
+} // namespace
+
 GlimpsoServerSystemCheckTask::GlimpsoServerSystemCheckTask(const std::shared_ptr<ITimerFactory>& timerFactory)
     : m_scenarios{{{QStringLiteral("generic"), QStringLiteral("localhost"), QByteArrayLiteral("localhost")},
                    {QStringLiteral("old"), QStringLiteral("IPv4"), QByteArrayLiteral("127.0.0.1")},
@@ -25,7 +67,6 @@ QString GlimpsoServerSystemCheckTask::name() const { return QStringLiteral("Inte
 
 void GlimpsoServerSystemCheckTask::run(QStringList& report, QStringList& errors)
 {
-    using glimpso::GlimpsoServer;
     const std::shared_ptr<ITimerFactory> timerFactory = m_timerFactory.lock();
     for (const Scenario& scenario : m_scenarios) {
         report.append(QStringLiteral("=== Scenario: %1 ===").arg(scenario.name));
@@ -38,22 +79,8 @@ void GlimpsoServerSystemCheckTask::run(QStringList& report, QStringList& errors)
             return;
         }
 
-        try {
-            previewServer->start();
-        } catch (const BaseException& error) {
-            errors.append(QStringLiteral("NOT STARTED: Server threw base-exception during start in scenario '%1': %2")
-                              .arg(scenario.name, QString::fromLatin1(error.what())));
+        if (!startServer(*previewServer, scenario.name, errors))
             return;
-        } catch (const std::exception& error) {
-            errors.append(
-                QStringLiteral("NOT STARTED: Server threw unexpected standard-exception during start in scenario '%1': %2")
-                    .arg(scenario.name, QString::fromLatin1(error.what())));
-            return;
-        } catch (...) {
-            errors.append(QStringLiteral("NOT STARTED: Server threw unexpected exception during start in scenario '%1'")
-                              .arg(scenario.name));
-            return;
-        }
         report.append(QStringLiteral("STARTED: Server successfully started!"));
 
         const std::optional<int> port = previewServer->getPort();
@@ -79,20 +106,7 @@ void GlimpsoServerSystemCheckTask::run(QStringList& report, QStringList& errors)
         QObject::connect(&waitTimer, &QTimer::timeout, &loop, &QEventLoop::quit);
         waitTimer.start(SERVER_WAIT_MILLISECONDS);
 
-        {
-            httplib::Client client(scenario.host.toStdString(), *port);
-            const httplib::Headers headers = {{"Origin", GlimpsoServer::s_zaptHost},
-                                              {"Access-Control-Request-Method", "GET"}};
-            const httplib::Result result = client.Get("/ping", headers);
-            if (!result)
-                errors.append(QStringLiteral("NO RESPONSE: Client (%1) couldn't find server!").arg(scenario.name));
-            else if (result->status < 200 || result->status > 299)
-                errors.append(QStringLiteral("NOT CONNECTED: Client (%1) failed to connect to server (Status == '%2')")
-                                  .arg(scenario.name)
-                                  .arg(result->status));
-            else
-                report.append(QStringLiteral("CONNECTED: Client connected to server with status: '%1'").arg(result->status));
-        }
+        pingAsTheApp(scenario.host, *port, scenario.name, report, errors);
 
         // The wait counts from before the call: a timer that ran out meanwhile quits the loop at once.
         loop.exec();
