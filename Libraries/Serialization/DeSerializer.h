@@ -157,6 +157,15 @@ private:
     }
     bool holdsReferences();
     void record(const std::pmr::string& key, const std::shared_ptr<ISerializationObject>& object);
+    // The object already read at key (or made by the referenced-object maker for a place reached
+    // through a reference), or null when it is to be read.
+    std::shared_ptr<ISerializationObject> knownObject(const std::type_info& type, const std::pmr::string& key,
+                                                      const Json& json, const JsonPointer& place, bool referenced);
+    // Reads the object at place through its factory, recorded under key while it is read when
+    // recorded is set.
+    std::shared_ptr<ISerializationObject> readNewObject(const std::type_info& type, const std::pmr::string& key,
+                                                        bool recorded, const JsonPointer& place,
+                                                        const JsonPointer* referrer, const Json& json, bool strict);
 
     [[noreturn]] static void throwWrongClass(const std::type_info& wanted, const JsonPointer& path,
                                              const ISerializationObject& object);

@@ -228,51 +228,66 @@ std::shared_ptr<ISerializationObject> DeSerializer::deserializeObject(const std:
     std::pmr::string key(&m_arena);
     if (reachable) {
         key = place->to_string();
-        if (const auto known = m_objectsByPath.find(key); known != m_objectsByPath.end()) {
-            Made& made = known->second;
-            if (made.reading) {
-                // A reference to an object still being read comes from inside it: the ancestor owns
-                // the referrer, so the referrer's pointer does not own the ancestor. An owning one
-                // would close a cycle of shared pointers that is never freed.
-                const std::shared_ptr<ISerializationObject> ancestor =
-                    made.factory->extractObject(type, *json, made.object);
-                return std::shared_ptr<ISerializationObject>(std::shared_ptr<void>(), ancestor.get());
-            }
-            if (std::shared_ptr<ISerializationObject> object = made.done.lock())
-                return object;
-            // Every owner dropped it: whoever asks again gets it read anew.
-            m_objectsByPath.erase(known);
-        }
+        if (std::shared_ptr<ISerializationObject> known = knownObject(type, key, *json, *place, referrer != nullptr))
+            return known;
+    }
+    return readNewObject(type, key, reachable, *place, referrer, *json, strict);
+}
 
-        if (referrer && m_referencedObjectMaker) {
-            if (std::shared_ptr<ISerializationObject> object = m_referencedObjectMaker(*place)) {
-                record(key, object);
-                return object;
-            }
+std::shared_ptr<ISerializationObject> DeSerializer::knownObject(const std::type_info& type,
+                                                                const std::pmr::string& key, const Json& json,
+                                                                const JsonPointer& place, bool referenced)
+{
+    if (const auto known = m_objectsByPath.find(key); known != m_objectsByPath.end()) {
+        Made& made = known->second;
+        if (made.reading) {
+            // A reference to an object still being read comes from inside it: the ancestor owns the
+            // referrer, so the referrer's pointer does not own the ancestor. An owning one would
+            // close a cycle of shared pointers that is never freed.
+            const std::shared_ptr<ISerializationObject> ancestor = made.factory->extractObject(type, json, made.object);
+            return std::shared_ptr<ISerializationObject>(std::shared_ptr<void>(), ancestor.get());
+        }
+        if (std::shared_ptr<ISerializationObject> object = made.done.lock())
+            return object;
+        // Every owner dropped it: whoever asks again gets it read anew.
+        m_objectsByPath.erase(known);
+    }
+    if (referenced && m_referencedObjectMaker) {
+        if (std::shared_ptr<ISerializationObject> object = m_referencedObjectMaker(place)) {
+            record(key, object);
+            return object;
         }
     }
+    return nullptr;
+}
 
+std::shared_ptr<ISerializationObject> DeSerializer::readNewObject(const std::type_info& type,
+                                                                  const std::pmr::string& key, bool recorded,
+                                                                  const JsonPointer& place,
+                                                                  const JsonPointer* referrer, const Json& json,
+                                                                  bool strict)
+{
     const std::shared_ptr<ISerializationFactory> factory =
-        m_factoryManager ? m_factoryManager->getFactory(type, *json) : nullptr;
+        m_factoryManager ? m_factoryManager->getFactory(type, json) : nullptr;
     if (!factory) {
         // A type no factory knows (a newer kind) reads as empty; no type at all where one is needed
         // is an error of the document.
-        if (strict && json->is_object() && !json->contains("$(type)"))
+        if (strict && json.is_object() && !json.contains("$(type)"))
             JXV_THROW(BaseException,
-                      placeText(*place, referrer) + " has no \"$(type)\", and no factory makes a " + className(type));
+                      placeText(place, referrer) + " has no \"$(type)\", and no factory makes a " + className(type));
         return nullptr;
     }
     // Stored before it is read, so that references met while reading it resolve to it. The entry
     // stays where it is while later entries are added, so it is reached again by reference.
-    Made* made = reachable ? &m_objectsByPath[key] : nullptr;
+    Made* made = recorded ? &m_objectsByPath[key] : nullptr;
     std::any unrecorded;
     std::any& value = made ? made->object : unrecorded;
     if (made)
         made->factory = factory.get();
-    value = factory->createDefaultObject(type, *json);
+    value = factory->createDefaultObject(type, json);
     std::shared_ptr<ISerializationObject> object;
     try {
-        object = factory->deserialize(type, value, *place, *json, this);
+        object = factory->deserialize(type, value, place, json, this);
     } catch (...) {
         if (made)
             m_objectsByPath.erase(key);
@@ -281,7 +296,7 @@ std::shared_ptr<ISerializationObject> DeSerializer::deserializeObject(const std:
     if (!object) {
         if (made)
             m_objectsByPath.erase(key);
-        JXV_THROW(BaseException, placeText(*place, referrer) + " could not be made as a " + className(type));
+        JXV_THROW(BaseException, placeText(place, referrer) + " could not be made as a " + className(type));
     }
     if (made) {
         made->done = object;

@@ -272,82 +272,103 @@ public:
             skipSpace();
             if (m_at == m_end)
                 return false;
-            switch (*m_at) {
-            case '{':
-                ++m_at;
-                m_builder.start_object(0);
-                skipSpace();
-                if (m_at != m_end && *m_at == '}') {
-                    ++m_at;
-                    m_builder.end_object();
-                    break;
-                }
-                open.push_back(true);
-                if (!readKey())
-                    return false;
-                continue;
-            case '[':
-                ++m_at;
-                m_builder.start_array(0);
-                skipSpace();
-                if (m_at != m_end && *m_at == ']') {
-                    ++m_at;
-                    m_builder.end_array();
-                    break;
-                }
-                open.push_back(false);
-                continue;
-            case '"':
-                if (!readString())
-                    return false;
-                m_builder.string(m_string);
-                break;
-            case 't':
-                if (!readWord("true"))
-                    return false;
-                m_builder.boolean(true);
-                break;
-            case 'f':
-                if (!readWord("false"))
-                    return false;
-                m_builder.boolean(false);
-                break;
-            case 'n':
-                if (!readWord("null"))
-                    return false;
-                m_builder.null();
-                break;
-            default:
-                if (!readNumber())
-                    return false;
-                break;
-            }
-            // After a value: close containers until a separator asks for the next value.
-            for (;;) {
-                skipSpace();
-                if (open.empty())
-                    return m_at == m_end;
-                if (m_at == m_end)
-                    return false;
-                const char c = *m_at++;
-                const bool inObject = open.back();
-                if (c == ',') {
-                    if (inObject && !readKey())
-                        return false;
-                    break;
-                }
-                if (c != (inObject ? '}' : ']'))
-                    return false;
-                open.pop_back();
-                if (inObject)
-                    m_builder.end_object();
-                else
-                    m_builder.end_array();
-            }
+            Step step = startValue(open);
+            if (step == Step::Next)
+                step = afterValue(open);
+            if (step == Step::Failed)
+                return false;
+            if (step == Step::Done)
+                return true;
         }
     }
 
 private:
+    // Where reading stands after a step: the next value is due (after a whole value, or at a
+    // container's first member), the text is read whole, or the library must read it.
+    enum class Step
+    {
+        Next,
+        Opened,
+        Done,
+        Failed
+    };
+
+    // A value's first token: a scalar read whole, an empty container, or a container opened with its
+    // first member next.
+    Step startValue(std::vector<bool>& open)
+    {
+        switch (*m_at) {
+        case '{':
+            ++m_at;
+            m_builder.start_object(0);
+            skipSpace();
+            if (m_at != m_end && *m_at == '}') {
+                ++m_at;
+                m_builder.end_object();
+                return Step::Next;
+            }
+            open.push_back(true);
+            return readKey() ? Step::Opened : Step::Failed;
+        case '[':
+            ++m_at;
+            m_builder.start_array(0);
+            skipSpace();
+            if (m_at != m_end && *m_at == ']') {
+                ++m_at;
+                m_builder.end_array();
+                return Step::Next;
+            }
+            open.push_back(false);
+            return Step::Opened;
+        case '"':
+            if (!readString())
+                return Step::Failed;
+            m_builder.string(m_string);
+            return Step::Next;
+        case 't':
+            if (!readWord("true"))
+                return Step::Failed;
+            m_builder.boolean(true);
+            return Step::Next;
+        case 'f':
+            if (!readWord("false"))
+                return Step::Failed;
+            m_builder.boolean(false);
+            return Step::Next;
+        case 'n':
+            if (!readWord("null"))
+                return Step::Failed;
+            m_builder.null();
+            return Step::Next;
+        default:
+            return readNumber() ? Step::Next : Step::Failed;
+        }
+    }
+
+    // After a value: closes containers until a separator asks for the next value, or the text ends
+    // after the outermost one.
+    Step afterValue(std::vector<bool>& open)
+    {
+        for (;;) {
+            skipSpace();
+            if (open.empty())
+                return m_at == m_end ? Step::Done : Step::Failed;
+            if (m_at == m_end)
+                return Step::Failed;
+            const char c = *m_at++;
+            const bool inObject = open.back();
+            if (c == ',')
+                return !inObject || readKey() ? Step::Next : Step::Failed;
+            if (c != (inObject ? '}' : ']'))
+                return Step::Failed;
+            open.pop_back();
+            if (inObject)
+                m_builder.end_object();
+            else
+                m_builder.end_array();
+        }
+    }
+
     void skipSpace()
     {
         while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
