@@ -145,6 +145,66 @@ struct StartWidget::Form
         QMetaObject::connectSlotsByName(start);
     }
 
+    // The update strip: its full width where there is room, else the room with its text wrapped.
+    void fitUpdateStrip(int room)
+    {
+        const int besideStrip = horizontalSpacerWidget->maximumWidth() + btnClose->maximumWidth() +
+                                2 * titleBarLayout->spacing() + titleBarLayout->contentsMargins().left() +
+                                titleBarLayout->contentsMargins().right();
+        const int strip = std::clamp(room - besideStrip, 0, s_updateStripWidth);
+        updateInfo->setWordWrap(false);
+        const bool wraps = updateInfo->sizeHint().width() > strip;
+        updateInfo->setWordWrap(wraps);
+        updateInfo->setMinimumWidth(strip);
+        updateInfo->setMaximumWidth(wraps ? strip : QWIDGETSIZE_MAX);
+        if (wraps)
+            updateInfo->setFixedHeight(updateInfo->heightForWidth(strip));
+        else {
+            updateInfo->setMinimumHeight(0);
+            updateInfo->setMaximumHeight(QWIDGETSIZE_MAX);
+        }
+    }
+
+    // The greeting on one line where it fits, else wrapped.
+    void fitGreeting(int room)
+    {
+        QLabel* greeting = greetingWidget->greetingTextLabel();
+        greeting->setWordWrap(false);
+        greeting->setMinimumSize(0, 0);
+        greeting->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const int besideGreeting = greetingWidget->sizeHint().width() - greeting->sizeHint().width();
+        const int greetingRoom = std::max(room - besideGreeting, 0);
+        if (greeting->sizeHint().width() > greetingRoom) {
+            greeting->setWordWrap(true);
+            greeting->setFixedWidth(greetingRoom);
+            greeting->setFixedHeight(greeting->heightForWidth(greetingRoom));
+        }
+    }
+
+    // As many tiles in a row as the width holds, the rows as even as the count allows.
+    int tilesPerRow(int room) const
+    {
+        const std::vector<StartActionButton*> tiles = actionButtons();
+        const int spacing = horizontalLayout->spacing();
+        const auto widestRow = [&](int perRow) {
+            int widest = 0;
+            const auto step = static_cast<std::size_t>(perRow);
+            for (std::size_t first = 0; first < tiles.size(); first += step) {
+                int width = -spacing;
+                for (std::size_t index = first; index < std::min(tiles.size(), first + step); ++index)
+                    width += tiles[index]->sizeHint().expandedTo(tiles[index]->minimumSize()).width() + spacing;
+                widest = std::max(widest, width);
+            }
+            return widest;
+        };
+        const int count = static_cast<int>(tiles.size());
+        int perRow = count;
+        while (perRow > 1 && widestRow(perRow) > room)
+            --perRow;
+        const int rows = (count + perRow - 1) / perRow;
+        return (count + rows - 1) / rows;
+    }
+
     // The title bar: the update strip in the middle, the close button on the right.
     void addTitleBar(QFrame* start)
     {
@@ -396,56 +456,9 @@ void StartWidget::fitToWidth(int room)
     m_fitting = true;
     Form& form = *m_form;
 
-    // The update strip: its full width where there is room, else the room with its text wrapped.
-    const int besideStrip = form.horizontalSpacerWidget->maximumWidth() + form.btnClose->maximumWidth() +
-                            2 * form.titleBarLayout->spacing() + form.titleBarLayout->contentsMargins().left() +
-                            form.titleBarLayout->contentsMargins().right();
-    const int strip = std::clamp(room - besideStrip, 0, s_updateStripWidth);
-    form.updateInfo->setWordWrap(false);
-    const bool wraps = form.updateInfo->sizeHint().width() > strip;
-    form.updateInfo->setWordWrap(wraps);
-    form.updateInfo->setMinimumWidth(strip);
-    form.updateInfo->setMaximumWidth(wraps ? strip : QWIDGETSIZE_MAX);
-    if (wraps)
-        form.updateInfo->setFixedHeight(form.updateInfo->heightForWidth(strip));
-    else {
-        form.updateInfo->setMinimumHeight(0);
-        form.updateInfo->setMaximumHeight(QWIDGETSIZE_MAX);
-    }
-
-    // The greeting on one line where it fits, else wrapped.
-    QLabel* greeting = form.greetingWidget->greetingTextLabel();
-    greeting->setWordWrap(false);
-    greeting->setMinimumSize(0, 0);
-    greeting->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const int besideGreeting = form.greetingWidget->sizeHint().width() - greeting->sizeHint().width();
-    const int greetingRoom = std::max(room - besideGreeting, 0);
-    if (greeting->sizeHint().width() > greetingRoom) {
-        greeting->setWordWrap(true);
-        greeting->setFixedWidth(greetingRoom);
-        greeting->setFixedHeight(greeting->heightForWidth(greetingRoom));
-    }
-
-    // As many tiles in a row as the width holds, the rows as even as the count allows.
-    const std::vector<StartActionButton*> tiles = form.actionButtons();
-    const int spacing = form.horizontalLayout->spacing();
-    const auto widestRow = [&](int perRow) {
-        int widest = 0;
-        const auto step = static_cast<std::size_t>(perRow);
-        for (std::size_t first = 0; first < tiles.size(); first += step) {
-            int width = -spacing;
-            for (std::size_t index = first; index < std::min(tiles.size(), first + step); ++index)
-                width += tiles[index]->sizeHint().expandedTo(tiles[index]->minimumSize()).width() + spacing;
-            widest = std::max(widest, width);
-        }
-        return widest;
-    };
-    const int count = static_cast<int>(tiles.size());
-    int perRow = count;
-    while (perRow > 1 && widestRow(perRow) > room)
-        --perRow;
-    const int rows = (count + perRow - 1) / perRow;
-    perRow = (count + rows - 1) / rows;
+    form.fitUpdateStrip(room);
+    form.fitGreeting(room);
+    const int perRow = form.tilesPerRow(room);
     if (perRow != m_tilesPerRow) {
         m_tilesPerRow = perRow;
         form.arrangeTiles(perRow);
