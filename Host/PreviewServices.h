@@ -1,6 +1,8 @@
 // The services the companion preview needs of the host: exporters, a recording browser, the instance check.
 #pragma once
 
+#include <Host/HostServicesExport.h>
+
 #include <Core/IObjectRegistry.h>
 #include <Core/IWebBrowserWrapper.h>
 
@@ -14,7 +16,7 @@
 namespace JXV::Host {
 
 // The host's browser: it never starts one, it records each address it was asked to open.
-class RecordingWebBrowserWrapper : public IWebBrowserWrapper, public AbstractRegisteredObject
+class JXV_HOSTSERVICES_EXPORT RecordingWebBrowserWrapper : public IWebBrowserWrapper, public AbstractRegisteredObject
 {
 public:
     bool isBrowserAvailable(int browserKind) const override;

@@ -1,3 +1,10 @@
+# Every target keeps its symbols to itself unless a declaration says otherwise: each library marks
+# what its users (other libraries, the host, the tests) call with its export macro. A process then
+# starts with a few thousand dynamic symbols to look up instead of fifty thousand, and a library's
+# inline functions and template instances stay its own.
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+
 # velmora_headers(<target> <folder>): <Name/Header.h> reaches the headers of <folder> (named Name) for
 # the target and for what links it, and for nothing else: the target's include folder in the build
 # tree holds one link, Name, to the folder. A library therefore sees another's headers only by linking
@@ -36,10 +43,9 @@ function(velmora_library name)
     target_compile_options(${name} PRIVATE -O1)
   endif()
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINK} PRIVATE ${ARG_PRIVATE_LINK})
-  # A library calls its own copies of the functions it defines, templates included: otherwise the
-  # copies of a program that links it stand in for them, and a test binary's copies are unoptimised
-  # (a third of an instrumented test's time went to them). Data (static locals, vtables) stays one
-  # object per process. The start needs fewer symbol look-ups, too.
+  # A library calls its own copies of the functions it exports: otherwise the copies of a program
+  # that links it could stand in for them. Exported data stays one object per process. The start
+  # needs fewer symbol look-ups, too.
   target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
   set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${name})
   set_property(TARGET ${name} PROPERTY VELMORA_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
@@ -68,10 +74,10 @@ function(velmora_test name)
   endif()
   if(VELMORA_SANITIZE)
     # Test code spends its time in the libraries it calls: unoptimised, it compiles a third faster.
-    # Its inline members stay its own: exported, its unoptimised copies of the templates it shares with
-    # the libraries (the JSON reader, the containers) would stand in for theirs, and the libraries
-    # would run two to three times slower under the tests.
-    target_compile_options(${name} PRIVATE -O0 -fvisibility-inlines-hidden)
+    # Its inline members stay its own (hidden, as every target's are): exported, its unoptimised copies
+    # of the templates it shares with the libraries (the JSON reader, the containers) would stand in
+    # for theirs, and the libraries would run two to three times slower under the tests.
+    target_compile_options(${name} PRIVATE -O0)
   endif()
   # A few shards per binary, each one process: starting an instrumented binary that loads Qt costs
   # more than most tests, so a process per test spent more time starting than testing.

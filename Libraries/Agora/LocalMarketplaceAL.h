@@ -1,6 +1,7 @@
 // LocalMarketplaceAL, the marketplace client over a local catalogue folder.
 #pragma once
 
+#include <Agora/AgoraExport.h>
 #include <Agora/IMarketplaceAL.h>
 #include <Agora/MarketplaceCatalogue.h>
 
@@ -19,7 +20,7 @@ namespace JXV::marketplace {
 
 // The marketplace client over a local catalogue folder. It answers like a server: asynchronously on
 // the GUI thread after delays a test can script, with failures and out-of-order delivery on request.
-class LocalMarketplaceAL : public IMarketplaceAL, public AbstractRegisteredObject
+class JXV_AGORA_EXPORT LocalMarketplaceAL : public IMarketplaceAL, public AbstractRegisteredObject
 {
 public:
     // Configuration values naming the catalogue folder and the environment ("production" without).

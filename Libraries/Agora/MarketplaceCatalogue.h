@@ -1,6 +1,7 @@
 // MarketplaceCatalogue, the catalogue a local marketplace client serves: "catalogue.json" and pictures.
 #pragma once
 
+#include <Agora/AgoraExport.h>
 #include <Agora/MarketplaceGroup.h>
 
 #include <QDate>
@@ -39,7 +40,7 @@ struct CatalogueDocument
 };
 
 // The catalogue a local marketplace client serves: a folder with "catalogue.json" and its pictures.
-struct MarketplaceCatalogue
+struct JXV_AGORA_EXPORT MarketplaceCatalogue
 {
     static constexpr const char* FILE_NAME = "catalogue.json";
     // Deeper category trees and larger page counts are refused.
@@ -65,8 +66,8 @@ struct MarketplaceCatalogue
 // A generated catalogue of groupCount categories (three levels) and documentCount worksheets with a
 // few drawn pictures, for the host's showcase and the benchmarks. Titles repeat with varying case and
 // umlauts so that sorting has work to do.
-MarketplaceCatalogue sampleCatalogue(int groupCount, int documentCount);
+JXV_AGORA_EXPORT MarketplaceCatalogue sampleCatalogue(int groupCount, int documentCount);
 // Writes the sample catalogue and its pictures into folder.
-void writeSampleCatalogue(const QString& folder, int groupCount, int documentCount);
+JXV_AGORA_EXPORT void writeSampleCatalogue(const QString& folder, int groupCount, int documentCount);
 
 } // namespace JXV::marketplace

@@ -1,6 +1,7 @@
 // BazaroController, the marketplace controller the host builds once and keeps.
 #pragma once
 
+#include <Bazaro/BazaroExport.h>
 #include <Bazaro/IBazaroController.h>
 
 #include <QPointer>
@@ -29,7 +30,7 @@ namespace JXV::marketplace::ui {
 
 // The marketplace controller the host builds once and keeps. It holds its services weakly and owns no
 // dialog between calls: each operation builds what it shows, runs it and drops it.
-class BazaroController : public AbstractRegisteredObject, public virtual IBazaroController
+class JXV_BAZARO_EXPORT BazaroController : public AbstractRegisteredObject, public virtual IBazaroController
 {
 public:
     static constexpr const char* loadedDocumentsKey = "App.Marketplace.LoadedDocuments";

@@ -1,6 +1,8 @@
 // The frame of a compressed marketplace document: its uncompressed size, then a zlib stream.
 #pragma once
 
+#include <Bazaro/BazaroExport.h>
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -18,12 +20,12 @@ struct FrameHeader
     qint32 declaredSize;
 };
 
-FrameHeader readFrameHeader(const QByteArray& frame);
+JXV_BAZARO_EXPORT FrameHeader readFrameHeader(const QByteArray& frame);
 
 // The document a zlib stream inflates to, or an empty array unless it inflates to exactly
 // expectedSize bytes (1 to the framing limit). Output goes straight into a buffer of that size, and
 // inflating stops as soon as the stream would produce a byte beyond it, so a small frame can never
 // make us allocate or produce much more than it declares. Bytes after the end of the stream are ignored.
-QByteArray inflateDocument(const QByteArray& zlibStream, int expectedSize);
+JXV_BAZARO_EXPORT QByteArray inflateDocument(const QByteArray& zlibStream, int expectedSize);
 
 } // namespace JXV::marketplace::ui

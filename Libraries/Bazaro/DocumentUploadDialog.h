@@ -1,6 +1,8 @@
 // DocumentUploadDialog, the upload dialog: what the marketplace lists an upload under.
 #pragma once
 
+#include <Bazaro/BazaroExport.h>
+
 #include <Agora/MarketplaceTypes.h>
 
 #include <QDialog>
@@ -94,11 +96,11 @@ inline constexpr bool advertisingConsentInitiallyChecked = true;
 
 // The category path shortened in the middle to fit the width: its first and last characters around
 // "…". A cut never splits a surrogate pair.
-QString elideCategoryPath(const QString& text, int width, qreal advance);
+JXV_BAZARO_EXPORT QString elideCategoryPath(const QString& text, int width, qreal advance);
 
 // Collects what the marketplace lists an upload under: category, name, description, consents, AI
 // declarations and the confirmation of content rights; shows items of unknown source and links.
-class DocumentUploadDialog : public QDialog
+class JXV_BAZARO_EXPORT DocumentUploadDialog : public QDialog
 {
     Q_OBJECT
 

@@ -1,6 +1,8 @@
 // FilterWidget, the marketplace's search field with its reset and search buttons and scope menu.
 #pragma once
 
+#include <Bazaro/BazaroExport.h>
+
 #include <Agora/IMarketplaceAL.h>
 
 #include <Core/IApplicationMemory.h>
@@ -21,7 +23,7 @@ namespace JXV::marketplace::ui {
 
 // The marketplace's search field: a search term or "#<id>", a reset button and a search button whose
 // menu picks the scope. It decides when a search is requested and remembers the scope.
-class FilterWidget : public QWidget
+class JXV_BAZARO_EXPORT FilterWidget : public QWidget
 {
     Q_OBJECT
 

@@ -1,6 +1,8 @@
 // GalleryItemDelegate, which paints the gallery's tiles in icon mode.
 #pragma once
 
+#include <Bazaro/BazaroExport.h>
+
 #include <QCache>
 #include <QListView>
 #include <QStaticText>
@@ -13,7 +15,7 @@ namespace JXV::marketplace::ui {
 
 // Paints the gallery's tiles in icon mode: page stack, preview, wrapped title, highlight and overlays.
 // In list mode it paints and sizes like the standard delegate.
-class GalleryItemDelegate : public QStyledItemDelegate
+class JXV_BAZARO_EXPORT GalleryItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 
@@ -89,7 +91,7 @@ private:
 
 // The gallery's list view: Space asks for the large preview, Return, Enter and double clicks for the
 // download.
-class GalleryListView : public QListView
+class JXV_BAZARO_EXPORT GalleryListView : public QListView
 {
     Q_OBJECT
 

@@ -1,6 +1,8 @@
 // GalleryListModel, the result set of the marketplace gallery in the order the client delivered it.
 #pragma once
 
+#include <Bazaro/BazaroExport.h>
+
 #include <Agora/IMarketplaceAL.h>
 
 #include <nod/nod.hpp>
@@ -22,7 +24,7 @@ class GalleryWidget;
 // The result set of the marketplace gallery, in the order the client delivered it. Previews come
 // from the client on each request; the framed pixmap is kept while the client's picture, the
 // output target and the scale stay the same.
-class GalleryListModel : public QAbstractListModel
+class JXV_BAZARO_EXPORT GalleryListModel : public QAbstractListModel
 {
     Q_OBJECT
 
@@ -104,7 +106,7 @@ private:
 };
 
 // Orders the gallery by the teacher's sort mode; every order goes through lessThan.
-class GallerySortProxyModel : public QSortFilterProxyModel
+class JXV_BAZARO_EXPORT GallerySortProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
 

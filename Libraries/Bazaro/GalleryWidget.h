@@ -1,6 +1,8 @@
 // GalleryWidget, the marketplace dialog's gallery panel: the result set as tiles or a list.
 #pragma once
 
+#include <Bazaro/BazaroExport.h>
+
 #include <Agora/IMarketplaceAL.h>
 
 #include <Core/IApplicationMemory.h>
@@ -29,7 +31,7 @@ class GallerySortProxyModel;
 
 // The marketplace dialog's gallery panel: the result set as tiles or a list, with the count, the sort
 // order, the view type, a hint when there is nothing to show and a busy animation.
-class GalleryWidget : public QWidget
+class JXV_BAZARO_EXPORT GalleryWidget : public QWidget
 {
     Q_OBJECT
 

@@ -1,6 +1,8 @@
 // GroupTreeWidget, the marketplace's category tree.
 #pragma once
 
+#include <Bazaro/BazaroExport.h>
+
 #include <Agora/IMarketplaceAL.h>
 
 #include <Core/IApplicationMemory.h>
@@ -20,7 +22,7 @@ namespace JXV::marketplace::ui {
 
 // The marketplace's category tree: one pick, remembered across sessions, a busy indicator while the
 // categories load, and filtering down to the categories that lead to a given set.
-class GroupTreeWidget : public QTreeWidget
+class JXV_BAZARO_EXPORT GroupTreeWidget : public QTreeWidget
 {
     Q_OBJECT
 

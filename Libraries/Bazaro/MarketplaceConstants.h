@@ -1,6 +1,8 @@
 // The marketplace server environments and the names of the output targets it offers.
 #pragma once
 
+#include <Bazaro/BazaroExport.h>
+
 #include <Trovia/OutputTarget.h>
 
 #include <QString>
@@ -37,14 +39,14 @@ inline constexpr const char* MARKETPLACE_HANDLES_INTERACTIVE_ZADOZUDEVS_FEATURE 
     "MARKETPLACE_HANDLES_INTERACTIVE_ZADOZUDEVS_FEATURE";
 
 // The output target a marketplace target name stands for; Undefined for any other name.
-worksheet::model::OutputTarget outputTargetByName(const QString& name);
+JXV_BAZARO_EXPORT worksheet::model::OutputTarget outputTargetByName(const QString& name);
 
 namespace ui {
 
 // The samples category of an output target; empty for Undefined and unknown values.
-std::vector<QString> samplesGroupPath(worksheet::model::OutputTarget target);
+JXV_BAZARO_EXPORT std::vector<QString> samplesGroupPath(worksheet::model::OutputTarget target);
 // The templates category of an output target; empty for Tablet, Undefined and unknown values.
-std::vector<QString> templatesGroupPath(worksheet::model::OutputTarget target);
+JXV_BAZARO_EXPORT std::vector<QString> templatesGroupPath(worksheet::model::OutputTarget target);
 
 } // namespace ui
 

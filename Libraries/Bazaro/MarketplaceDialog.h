@@ -1,6 +1,8 @@
 // MarketplaceDialog, the window in which a teacher browses the marketplace.
 #pragma once
 
+#include <Bazaro/BazaroExport.h>
+
 #include <Agora/MarketplaceTypes.h>
 
 #include <nod/nod.hpp>
@@ -45,7 +47,7 @@ class GroupTreeWidget;
 class LargeDocumentPreviewOverlay;
 
 // The form "MarketplaceDialogForm": warning bar; tree, filter and gallery, language and details.
-struct MarketplaceDialogForm
+struct JXV_BAZARO_EXPORT MarketplaceDialogForm
 {
     QVBoxLayout* verticalLayout_3 = nullptr;
     uibase::WarningBarWidget* warningBox = nullptr;
@@ -71,7 +73,7 @@ struct MarketplaceDialogForm
 // The window in which a teacher browses the marketplace. It owns no marketplace data: it wires the
 // tree, filter, gallery, details panel and large preview to the server client and to each other,
 // decides when a search is sent and runs the download and report flows.
-class MarketplaceDialog : public QDialog
+class JXV_BAZARO_EXPORT MarketplaceDialog : public QDialog
 {
 public:
     static constexpr const char* lastUsedOutputTargetKey = "App.Marketplace.LastUsed.OutputTarget";

@@ -1,6 +1,7 @@
 // OrderDescription, everything the print shop needs to know about one order besides the PDF.
 #pragma once
 
+#include <Dodidure/DodidureExport.h>
 #include <Dodidure/IPrintManager.h>
 #include <Dodidure/PrinteryTypes.h>
 
@@ -18,7 +19,7 @@ namespace JXV::printery {
 
 // Everything the print shop needs to know about one order besides the PDF. The host fills the members,
 // which are named like their JSON keys.
-class OrderDescription
+class JXV_DODIDURE_EXPORT OrderDescription
 {
 public:
     explicit OrderDescription(const std::shared_ptr<IPrintManager>& printManager) : m_printManager(printManager) {}

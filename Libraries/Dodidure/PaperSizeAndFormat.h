@@ -1,6 +1,7 @@
 // PaperSizeAndFormat, one printable paper set-up: a page size with an orientation.
 #pragma once
 
+#include <Dodidure/DodidureExport.h>
 #include <Dodidure/IPrintManager.h>
 
 #include <Tessel/IDocumentPage.h>
@@ -14,7 +15,7 @@ namespace JXV::printery {
 
 // One printable paper set-up: a page size with an orientation. The print manager only serves the texts;
 // it plays no part in equality.
-class PaperSizeAndFormat
+class JXV_DODIDURE_EXPORT PaperSizeAndFormat
 {
 public:
     PaperSizeAndFormat() = default;

@@ -4,6 +4,7 @@
 // The geometry records of the exercises and the model. Header-only: the model library stores
 // points, sizes and rectangles without linking the generator library.
 
+#include <Drillforge/DrillforgeExport.h>
 #include <Drillforge/RecordJson.h>
 #include <Drillforge/Size.h>
 
@@ -19,7 +20,7 @@
 
 namespace JXV::exercise {
 
-struct Point
+struct JXV_DRILLFORGE_EXPORT Point
 {
     std::int32_t x = 0;
     std::int32_t y = 0;

@@ -1,6 +1,8 @@
 // ArithmeticOperation, the operation, or mix of operations, a task or an exercise uses.
 #pragma once
 
+#include <Exercise/ExerciseExport.h>
+
 #include <Serialization/EnumNameTable.h>
 
 #include <cstdint>
@@ -9,7 +11,7 @@ namespace JXV::exercise {
 
 // The operation, or mix of operations, a task or an exercise uses. Stored by name; the wildcard
 // stands apart from the numbering and is given its meaning by the generators.
-enum class ArithmeticOperation : std::int32_t
+enum class JXV_EXERCISE_EXPORT ArithmeticOperation : std::int32_t
 {
     Addition = 0,
     Subtraction = 1,

@@ -1,6 +1,8 @@
 // OperandSign, the operator in front of one operand of a term.
 #pragma once
 
+#include <Exercise/ExerciseExport.h>
+
 #include <Serialization/EnumNameTable.h>
 
 #include <cstdint>
@@ -8,7 +10,7 @@
 namespace JXV::exercise {
 
 // The operator in front of one operand of a term. Each operator's inverse has the negated value.
-enum class OperandSign : std::int32_t
+enum class JXV_EXERCISE_EXPORT OperandSign : std::int32_t
 {
     Undefined = 0,
     Add = 1,

@@ -1,6 +1,7 @@
 // GlimpsoServer, the preview server over a loopback HTTP server.
 #pragma once
 
+#include <Glimpso/GlimpsoExport.h>
 #include <Glimpso/IGlimpsoServer.h>
 
 #include <Core/ITimer.h>
@@ -21,7 +22,7 @@ namespace JXV::glimpso {
 
 // The preview server over a loopback HTTP server. The HTTP server's threads only store which control
 // route was answered last; the GUI thread polls that value and emits the signals.
-class GlimpsoServer : public IGlimpsoServer
+class JXV_GLIMPSO_EXPORT GlimpsoServer : public IGlimpsoServer
 {
 public:
     static const std::string s_serverName;

@@ -4,6 +4,7 @@
 #include <Core/OpenTable.h>
 #include <Kinetra/INode.h>
 #include <Kinetra/Json.h>
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/SharedObjectBase.h>
 
 #include <memory>
@@ -15,7 +16,7 @@ namespace JXV::Kinetra {
 
 // The ordered nodes of a behaviour graph. The graph owns its nodes; connections are owned by the nodes
 // they join and found through them.
-class BehaviorGraph : public MyEnableShared<BehaviorGraph>
+class JXV_KINETRA_EXPORT BehaviorGraph : public MyEnableShared<BehaviorGraph>
 {
 public:
     BehaviorGraph() = default;
@@ -64,7 +65,7 @@ namespace nlohmann {
 
 // Graphs are written by the graph exporter and read by the graph builder; the plain adapter refuses.
 template <>
-struct adl_serializer<JXV::Kinetra::BehaviorGraph>
+struct JXV_KINETRA_EXPORT adl_serializer<JXV::Kinetra::BehaviorGraph>
 {
     static void to_json(ordered_json& json, const JXV::Kinetra::BehaviorGraph& graph);
     static void from_json(const ordered_json& json, JXV::Kinetra::BehaviorGraph& graph);

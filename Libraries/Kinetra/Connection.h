@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Kinetra/INode.h>
+#include <Kinetra/KinetraExport.h>
 
 #include <memory>
 #include <string>
@@ -12,7 +13,7 @@ namespace JXV::Kinetra {
 // One output slot of a source node joined to one input slot of a target node. Each side records the
 // chain of nodes the connection passes, outermost first: virtual nodes forward it to an inner node,
 // and the last (innermost) node of each chain carries the value. Nodes are referred to weakly.
-class Connection : public std::enable_shared_from_this<Connection>
+class JXV_KINETRA_EXPORT Connection : public std::enable_shared_from_this<Connection>
 {
 public:
     // slot: the node's output at path, when the caller holds it; remembered if the node keeps it.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Kinetra/Json.h>
+#include <Kinetra/KinetraExport.h>
 #include <Lexica/UniString.h>
 
 #include <cstddef>
@@ -30,7 +31,7 @@ using SlotPath = std::vector<std::string>;
 
 // A node of a behaviour graph: identity, named slots and properties, connections and evaluation.
 // Every failure below is a KinetraException unless another exception is named.
-class INode
+class JXV_KINETRA_EXPORT INode
 {
 public:
     // Input slots may keep where a node's output values lie: a node's end tells them to look again.
@@ -119,6 +120,6 @@ public:
 
 // The node entry of the behaviour graph JSON: "type", "id", "name", the properties by name, then the
 // input slots' defaults as "I:" + slot name by name; empty values are left out.
-void to_json(Json& json, const INode& node);
+JXV_KINETRA_EXPORT void to_json(Json& json, const INode& node);
 
 } // namespace JXV::Kinetra

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Parcelo/IUrlProvider.h>
+#include <Parcelo/ParceloExport.h>
 
 #include <Core/FileSystem/IAsyncRequest.h>
 
@@ -19,7 +20,7 @@ namespace JXV::parcelo {
 
 // The link that opens the account's mail-box collection in the tablet app ("PARCELO_COLLECTION_PROVIDER_ID").
 // Asks the mail-box service once, repeating a failed request a bounded number of times.
-class ParceloCollectionProvider : public virtual IUrlProvider, public AbstractRegisteredObject
+class JXV_PARCELO_EXPORT ParceloCollectionProvider : public virtual IUrlProvider, public AbstractRegisteredObject
 {
 public:
     static constexpr const char* ID = "PARCELO_COLLECTION_PROVIDER_ID";

@@ -15,7 +15,7 @@ class ISerializationObjectManager;
 class JsonWriter;
 
 // Everything that is stored as JSON.
-class ISerializationObject
+class JXV_SERIALIZATION_EXPORT ISerializationObject
 {
 public:
     virtual ~ISerializationObject() = default;

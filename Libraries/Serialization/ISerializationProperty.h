@@ -17,7 +17,7 @@ class JsonWriter;
 
 // One persistent member of a property container: a JSON key bound to a getter and a setter of the
 // owner. Properties are members of their owner and are never deleted through this interface.
-class ISerializationProperty
+class JXV_SERIALIZATION_EXPORT ISerializationProperty
 {
 public:
     // Writes the value into target, the owner's JSON object, under name() (replacing a member of that

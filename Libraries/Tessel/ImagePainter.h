@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Tessel/IPainter.h>
+#include <Tessel/TesselExport.h>
 
 #include <QFont>
 #include <QImage>
@@ -16,7 +17,7 @@ namespace JXV::worksheet::model {
 // scaled by scale pixels per painter unit, with margin pixels of white around it. It starts with a
 // black pen of startPenWidth painter units and no brush. At most 4096 pixels a side. Needs a
 // QGuiApplication.
-class ImagePainter : public worksheet::model::IPainter
+class JXV_TESSEL_EXPORT ImagePainter : public worksheet::model::IPainter
 {
 public:
     ImagePainter(const QRectF& area, double scale, int margin, bool antialiasing, int startPenWidth = 0);

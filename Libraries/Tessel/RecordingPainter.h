@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Tessel/IPainter.h>
+#include <Tessel/TesselExport.h>
 
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@ namespace JXV::worksheet::model {
 // its arguments, numbers rounded to integers (non-finite ones as nan, inf or -inf), colours as
 // #aarrggbb, brushes by their colour, "none" without a fill or "invalid" for an invalid colour. For
 // golden logs of what a renderer asks of the host.
-class RecordingPainter : public worksheet::model::IPainter
+class JXV_TESSEL_EXPORT RecordingPainter : public worksheet::model::IPainter
 {
 public:
     void save() override;

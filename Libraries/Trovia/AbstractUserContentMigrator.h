@@ -4,6 +4,7 @@
 // history, the progress signal, the disk-space figures and the check for a second instance.
 
 #include <Trovia/IUserContentMigrator.h>
+#include <Trovia/TroviaExport.h>
 
 #include <Core/FileSystem/IDiskSpace.h>
 #include <Core/FileSystem/IPath.h>
@@ -13,7 +14,7 @@
 
 namespace JXV::content::al {
 
-class AbstractUserContentMigrator : public virtual IUserContentMigrator, public AbstractRegisteredObject
+class JXV_TROVIA_EXPORT AbstractUserContentMigrator : public virtual IUserContentMigrator, public AbstractRegisteredObject
 {
 public:
     // The demanded space is the required space and this margin.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Trovia/IAssetPackage.h>
+#include <Trovia/TroviaExport.h>
 
 #include <Content/AbstractContentSource.h>
 #include <Content/AbstractContents.h>
@@ -18,7 +19,7 @@ namespace JXV::trovia {
 
 // One asset package: the content the package file stands for, and the source of the contents inside
 // it, listed from its inventory or its "resources" folders when the source is initialised.
-class AssetPackage : public virtual IAssetPackage,
+class JXV_TROVIA_EXPORT AssetPackage : public virtual IAssetPackage,
                      public content::AbstractDataContent<std::vector<unsigned char>, QImage>,
                      public content::AbstractContentSource
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Trovia/IContentServerWrapper.h>
+#include <Trovia/TroviaExport.h>
 
 #include <Core/FileSystem/IAsyncRequest.h>
 #include <Core/FileSystem/IPathFactory.h>
@@ -24,7 +25,7 @@ namespace JXV::trovia {
 
 // Reads the content server's product list. Requests go only to the configured server address, and
 // the download addresses it hands out are only those on that server's host.
-class ContentServerWrapper : public virtual IContentServerWrapper, public AbstractRegisteredObject
+class JXV_TROVIA_EXPORT ContentServerWrapper : public virtual IContentServerWrapper, public AbstractRegisteredObject
 {
 public:
     // A reply larger than this is refused unread.

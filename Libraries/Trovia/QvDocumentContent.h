@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Trovia/IQvTemplateContent.h>
+#include <Trovia/TroviaExport.h>
 
 #include <Content/AbstractContents.h>
 
@@ -15,7 +16,7 @@ namespace JXV::trovia {
 
 // A legacy worksheet document: the data value stands for the document (nothing loads it), the preview
 // value holds the picture of the file's header.
-class QvDocumentContent : public virtual IQvDocumentContent, public content::AbstractDataContent<CMorvikDoc*, QImage>
+class JXV_TROVIA_EXPORT QvDocumentContent : public virtual IQvDocumentContent, public content::AbstractDataContent<CMorvikDoc*, QImage>
 {
 public:
     QvDocumentContent(const QString& name, std::shared_ptr<content::IVariableData<CMorvikDoc*>> data,
@@ -33,7 +34,7 @@ private:
 };
 
 // A legacy worksheet template.
-class QvTemplateContent : public virtual IQvTemplateContent, public QvDocumentContent
+class JXV_TROVIA_EXPORT QvTemplateContent : public virtual IQvTemplateContent, public QvDocumentContent
 {
 public:
     QvTemplateContent(const QString& name, std::shared_ptr<content::IVariableData<CMorvikDoc*>> data,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Trovia/QvDocumentDefines.h>
+#include <Trovia/TroviaExport.h>
 
 #include <Content/AbstractContentFactory.h>
 
@@ -19,7 +20,7 @@ namespace JXV::trovia {
 // Legacy worksheet documents ("mvd") and templates ("qvt") as contents, described by the info header at
 // the start of the file: page count, categories (as tags), file version and preview picture. The
 // document itself is never parsed, and only the header's bytes are read.
-class QvDocumentContentFactory : public content::AbstractContentFactory<CMorvikDoc*, QImage>
+class JXV_TROVIA_EXPORT QvDocumentContentFactory : public content::AbstractContentFactory<CMorvikDoc*, QImage>
 {
 public:
     static constexpr const char* ID = "QV_DOCUMENT_CONTENT_FACTORY_ID";

@@ -1,6 +1,8 @@
 // QvStoryContentFactory, story collections: one text content per story of an XML file.
 #pragma once
 
+#include <Trovia/TroviaExport.h>
+
 #include <Content/AbstractContentFactory.h>
 
 #include <QString>
@@ -13,7 +15,7 @@ namespace JXV::trovia {
 // Story collections: an XML file whose root "stories" holds one story per child node becomes one text
 // content per story, named, tagged and described by the story's attributes. A story's text and its
 // preview (at most 200 characters) are read from the file when first asked for.
-class QvStoryContentFactory : public content::AbstractContentFactory<QString, QString>
+class JXV_TROVIA_EXPORT QvStoryContentFactory : public content::AbstractContentFactory<QString, QString>
 {
 public:
     static constexpr const char* ID = "QV_STORY_CONTENT_FACTORY_ID";

@@ -1,6 +1,8 @@
 // UserContentBackUpEncryptor, which scrambles user-content backups ("zip" to "ucbackup") and restores them.
 #pragma once
 
+#include <Trovia/TroviaExport.h>
+
 #include <Core/FileEncrypter.h>
 
 #include <cstdint>
@@ -11,7 +13,7 @@ namespace JXV::content::al {
 // Scrambles user-content backups (a "zip" becomes a "ucbackup") and restores them. Scrambling
 // keeps the backup from being opened by accident; it promises no confidentiality. Restoring is off
 // until enableDecryption(true).
-class UserContentBackUpEncryptor : public FileEncrypter
+class JXV_TROVIA_EXPORT UserContentBackUpEncryptor : public FileEncrypter
 {
 public:
     static constexpr const char* ID = "UserContentBackUp";

@@ -5,6 +5,7 @@
 // program changes them.
 
 #include <Trovia/IUserContentManager.h>
+#include <Trovia/TroviaExport.h>
 
 #include <Content/ContentSourceManager.h>
 #include <Content/IContentGroup.h>
@@ -45,7 +46,7 @@ private:
     std::shared_ptr<FileSystem::IPath> m_file;
 };
 
-class UserContentManager : public virtual IUserContentManager,
+class JXV_TROVIA_EXPORT UserContentManager : public virtual IUserContentManager,
                            public AbstractRegisteredObject,
                            public std::enable_shared_from_this<UserContentManager>
 {

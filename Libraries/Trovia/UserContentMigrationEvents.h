@@ -3,6 +3,8 @@
 // What the user content manager and the user-content migrators record about the user's content.
 // Every kind's type() is its own class name, also held in its static s_type.
 
+#include <Trovia/TroviaExport.h>
+
 #include <Core/AbstractEventDesc.h>
 #include <Core/FileSystem/IPath.h>
 
@@ -16,7 +18,7 @@ namespace JXV::content::al {
 
 // An event that names the migrator raising it: 2021 and 2023 for the steps, 0 for the driver, -1
 // for the user content manager.
-class AbstractUserContentMigrationEventDesc : public AbstractEventDesc
+class JXV_TROVIA_EXPORT AbstractUserContentMigrationEventDesc : public AbstractEventDesc
 {
 public:
     AbstractUserContentMigrationEventDesc(int migratorId, IEventDesc::Category category);
@@ -35,13 +37,13 @@ public:                                                 \
     static const std::string s_type;                    \
     std::string type() const override { return s_type; }
 
-class StartedUserContentMigrationEventDesc : public AbstractUserContentMigrationEventDesc
+class JXV_TROVIA_EXPORT StartedUserContentMigrationEventDesc : public AbstractUserContentMigrationEventDesc
 {
     VELMORA_USER_CONTENT_EVENT_TYPE
     explicit StartedUserContentMigrationEventDesc(int migratorId);
 };
 
-class FinishedUserContentMigrationEventDesc : public AbstractUserContentMigrationEventDesc
+class JXV_TROVIA_EXPORT FinishedUserContentMigrationEventDesc : public AbstractUserContentMigrationEventDesc
 {
     VELMORA_USER_CONTENT_EVENT_TYPE
     FinishedUserContentMigrationEventDesc(int migratorId, bool successful);
@@ -52,7 +54,7 @@ private:
     bool m_successful;
 };
 
-class AnotherJxvInstanceDetectedEventDesc : public AbstractUserContentMigrationEventDesc
+class JXV_TROVIA_EXPORT AnotherJxvInstanceDetectedEventDesc : public AbstractUserContentMigrationEventDesc
 {
     VELMORA_USER_CONTENT_EVENT_TYPE
     explicit AnotherJxvInstanceDetectedEventDesc(int migratorId);
@@ -60,7 +62,7 @@ class AnotherJxvInstanceDetectedEventDesc : public AbstractUserContentMigrationE
 
 // Keeps the exact byte figures; the log shows each as a single-precision number would hold it,
 // which is how these figures have always been logged.
-class NotEnoughDiskSpaceDetectedEventDesc : public AbstractUserContentMigrationEventDesc
+class JXV_TROVIA_EXPORT NotEnoughDiskSpaceDetectedEventDesc : public AbstractUserContentMigrationEventDesc
 {
     VELMORA_USER_CONTENT_EVENT_TYPE
     NotEnoughDiskSpaceDetectedEventDesc(int migratorId, std::uint64_t available, std::uint64_t demanded,
@@ -78,7 +80,7 @@ private:
     std::uint64_t m_required;
 };
 
-class FileMigrationFailedEventDesc : public AbstractUserContentMigrationEventDesc
+class JXV_TROVIA_EXPORT FileMigrationFailedEventDesc : public AbstractUserContentMigrationEventDesc
 {
     VELMORA_USER_CONTENT_EVENT_TYPE
     FileMigrationFailedEventDesc(int migratorId, std::shared_ptr<FileSystem::IPath> file);
@@ -90,7 +92,7 @@ private:
     std::shared_ptr<FileSystem::IPath> m_file;
 };
 
-class FolderDeletionFailedEventDesc : public AbstractUserContentMigrationEventDesc
+class JXV_TROVIA_EXPORT FolderDeletionFailedEventDesc : public AbstractUserContentMigrationEventDesc
 {
     VELMORA_USER_CONTENT_EVENT_TYPE
     FolderDeletionFailedEventDesc(int migratorId, std::shared_ptr<FileSystem::IPath> folder);
@@ -101,7 +103,7 @@ private:
     std::shared_ptr<FileSystem::IPath> m_folder;
 };
 
-class MissingContentFileEventDesc : public AbstractUserContentMigrationEventDesc
+class JXV_TROVIA_EXPORT MissingContentFileEventDesc : public AbstractUserContentMigrationEventDesc
 {
     VELMORA_USER_CONTENT_EVENT_TYPE
     MissingContentFileEventDesc(int migratorId, std::shared_ptr<FileSystem::IPath> file);
@@ -113,44 +115,44 @@ private:
     std::shared_ptr<FileSystem::IPath> m_file;
 };
 
-class MigrationBackupCreationFailedEventDesc : public AbstractUserContentMigrationEventDesc
+class JXV_TROVIA_EXPORT MigrationBackupCreationFailedEventDesc : public AbstractUserContentMigrationEventDesc
 {
     VELMORA_USER_CONTENT_EVENT_TYPE
     explicit MigrationBackupCreationFailedEventDesc(int migratorId);
 };
 
-class CleanedUpObsoleteContentEventDesc : public AbstractUserContentMigrationEventDesc
+class JXV_TROVIA_EXPORT CleanedUpObsoleteContentEventDesc : public AbstractUserContentMigrationEventDesc
 {
     VELMORA_USER_CONTENT_EVENT_TYPE
     explicit CleanedUpObsoleteContentEventDesc(int migratorId);
 };
 
-class InaccessibleGroupJsonEventDesc : public AbstractUserContentMigrationEventDesc
+class JXV_TROVIA_EXPORT InaccessibleGroupJsonEventDesc : public AbstractUserContentMigrationEventDesc
 {
     VELMORA_USER_CONTENT_EVENT_TYPE
     explicit InaccessibleGroupJsonEventDesc(int migratorId);
 };
 
-class InaccessibleSystemGroupsJsonEventDesc : public AbstractUserContentMigrationEventDesc
+class JXV_TROVIA_EXPORT InaccessibleSystemGroupsJsonEventDesc : public AbstractUserContentMigrationEventDesc
 {
     VELMORA_USER_CONTENT_EVENT_TYPE
     explicit InaccessibleSystemGroupsJsonEventDesc(int migratorId);
 };
 
-class InaccessibleRecentExternalContentSourceJsonEventDesc : public AbstractUserContentMigrationEventDesc
+class JXV_TROVIA_EXPORT InaccessibleRecentExternalContentSourceJsonEventDesc : public AbstractUserContentMigrationEventDesc
 {
     VELMORA_USER_CONTENT_EVENT_TYPE
     explicit InaccessibleRecentExternalContentSourceJsonEventDesc(int migratorId);
 };
 
-class DefectContentJsonEventDesc : public AbstractUserContentMigrationEventDesc
+class JXV_TROVIA_EXPORT DefectContentJsonEventDesc : public AbstractUserContentMigrationEventDesc
 {
     VELMORA_USER_CONTENT_EVENT_TYPE
     explicit DefectContentJsonEventDesc(int migratorId);
 };
 
 // counts: contents added to the "Recovery" group, contents of the persistent source.
-class DefectGroupJsonEventDesc : public AbstractUserContentMigrationEventDesc
+class JXV_TROVIA_EXPORT DefectGroupJsonEventDesc : public AbstractUserContentMigrationEventDesc
 {
     VELMORA_USER_CONTENT_EVENT_TYPE
     using Counts = std::pair<std::uint64_t, std::uint64_t>;

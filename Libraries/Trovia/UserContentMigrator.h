@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Trovia/AbstractUserContentMigrator.h>
+#include <Trovia/TroviaExport.h>
 
 #include <Core/IObjectRegistry.h>
 
@@ -14,7 +15,7 @@ namespace JXV::content::al {
 // The migration of the user's own content as one migrator ("USER_CONTENT_MIGRATOR"): it runs the
 // 2021 step and then the 2023 step, both fetched from the registry on first use, forwards their
 // progress and their new events, and answers the space queries from their figures.
-class UserContentMigrator : public AbstractUserContentMigrator
+class JXV_TROVIA_EXPORT UserContentMigrator : public AbstractUserContentMigrator
 {
 public:
     static constexpr const char* ID = "USER_CONTENT_MIGRATOR";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Vistrel/ProgressBarDialog.h>
+#include <Vistrel/VistrelExport.h>
 
 #include <Core/FileSystem/IAsyncRequest.h>
 
@@ -14,7 +15,7 @@ namespace JXV::uibase {
 // A progress dialog that follows an asynchronous request and closes one event-loop turn after the
 // request reports a final state: 1 finished, 0 aborted (cancelled or timed out), -1 failed, or -2
 // sent to the background. Cancel asks the request to cancel and waits for its state.
-class AsyncRequestProgressBarDialog : public ProgressBarDialog
+class JXV_VISTREL_EXPORT AsyncRequestProgressBarDialog : public ProgressBarDialog
 {
     Q_OBJECT
 

@@ -1,6 +1,8 @@
 // BoardworkIntroductionDialog, which introduces the board mode in nine pages, seven of them animated.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QDialog>
 
 #include <functional>
@@ -21,7 +23,7 @@ namespace boardwork {
 
 // Introduces the board mode in nine pages, seven of them animated; the tutorial's link and picture
 // call the host's open-example function.
-class BoardworkIntroductionDialog : public QDialog
+class JXV_VISTREL_EXPORT BoardworkIntroductionDialog : public QDialog
 {
     Q_OBJECT
 

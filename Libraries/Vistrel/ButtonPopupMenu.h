@@ -1,6 +1,8 @@
 // ButtonPopupMenu, a pop-up menu that opens at a button, moved by an offset.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QMenu>
 #include <QPoint>
 
@@ -9,7 +11,7 @@ class QAbstractButton;
 namespace JXV::uibase {
 
 // A pop-up menu that opens at a button, moved by an offset.
-class ButtonPopupMenu : public QMenu
+class JXV_VISTREL_EXPORT ButtonPopupMenu : public QMenu
 {
     Q_OBJECT
 

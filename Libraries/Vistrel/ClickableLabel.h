@@ -1,12 +1,14 @@
 // ClickableLabel, a label that reports presses and releases instead of handling them.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QLabel>
 
 namespace JXV::uibase {
 
 // A label that reports presses and releases instead of handling them.
-class ClickableLabel : public QLabel
+class JXV_VISTREL_EXPORT ClickableLabel : public QLabel
 {
     Q_OBJECT
 

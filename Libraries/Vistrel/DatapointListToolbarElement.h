@@ -1,6 +1,7 @@
 // DatapointListToolbarElement, an editable table of data points with add and remove buttons.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
 #include <Vistrel/impl/ToolbarElement.h>
 
 #include <Core/Signals/Signal.h>
@@ -22,7 +23,7 @@ class VerticalScrollArea;
 // An editable table of data points (value, legend, colour) with add and remove buttons. Edits and
 // colour choices change the element's copy and are reported; add and remove are requests the owner
 // answers with addDatapoint, removeDatapoint or setDatapoints.
-class DatapointListToolbarElement : public ToolbarElement
+class JXV_VISTREL_EXPORT DatapointListToolbarElement : public ToolbarElement
 {
     Q_OBJECT
 

@@ -1,6 +1,8 @@
 // FindReplaceDialog, the non-modal find-and-replace dialog over the host's controller.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QDialog>
 #include <QString>
 #include <QTimer>
@@ -18,7 +20,7 @@ struct FindReplaceDialogForm;
 
 // The non-modal find-and-replace dialog over the host's controller: it searches once after a pause in
 // typing, enables its buttons by the result count and reports through the two message functions.
-class FindReplaceDialog : public QDialog
+class JXV_VISTREL_EXPORT FindReplaceDialog : public QDialog
 {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Vistrel/Toolbar.h>
+#include <Vistrel/VistrelExport.h>
 
 #include <QMetaObject>
 #include <QPoint>
@@ -19,7 +20,7 @@ class MainWindow;
 // A toolbar shown as a frameless tool window over the main window: it follows the window's moves,
 // resizes and minimising, can be dragged away by its background, and goes back to the positioner when
 // its screen's logical DPI changes. The positioner answers in screen coordinates.
-class FloatingToolbar : public Toolbar
+class JXV_VISTREL_EXPORT FloatingToolbar : public Toolbar
 {
     Q_OBJECT
 
@@ -50,7 +51,7 @@ private:
 };
 
 // A page's toolbar widgets side by side on a light-blue strip with rounded upper corners.
-class PageToolbarContainer : public QWidget
+class JXV_VISTREL_EXPORT PageToolbarContainer : public QWidget
 {
     Q_OBJECT
 

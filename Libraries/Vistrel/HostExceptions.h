@@ -1,6 +1,8 @@
 // The exceptions the host application throws and the error texts it reads.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <Core/BaseException.h>
 #include <Core/FileSystem/IPath.h>
 
@@ -12,7 +14,7 @@
 
 namespace JXV::Media {
 
-class AudioException : public BaseException
+class JXV_VISTREL_EXPORT AudioException : public BaseException
 {
 public:
     // 0 initialising, 1 starting the recording, 2 writing MP3 data.
@@ -41,7 +43,7 @@ private:
 
 namespace JXV::worksheet {
 
-class ZadozudevSerializationException : public BaseException
+class JXV_VISTREL_EXPORT ZadozudevSerializationException : public BaseException
 {
 public:
     // What was being done: 0 loading, 1 reading the info header, 2 saving.

@@ -1,6 +1,8 @@
 // HoverableToolButton, a tool button that reports the pointer entering and leaving it.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QIcon>
 #include <QSize>
 #include <QString>
@@ -9,7 +11,7 @@
 namespace JXV::uibase {
 
 // A tool button that reports the pointer entering and leaving it.
-class HoverableToolButton : public QToolButton
+class JXV_VISTREL_EXPORT HoverableToolButton : public QToolButton
 {
     Q_OBJECT
 

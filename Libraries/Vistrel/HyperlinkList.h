@@ -1,6 +1,8 @@
 // HyperlinkList, the web links the items of a worksheet carry.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QString>
 #include <QTreeWidget>
 #include <QVariant>
@@ -18,7 +20,7 @@ class IDocumentItemHelper;
 // The web links the items of a worksheet carry: one row per link, or a group row with one child per
 // item where several items share a link (URLs compared ignoring case). Column 1, hidden, holds the URL
 // and the item.
-class HyperlinkList : public QTreeWidget
+class JXV_VISTREL_EXPORT HyperlinkList : public QTreeWidget
 {
     Q_OBJECT
 

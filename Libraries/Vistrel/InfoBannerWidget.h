@@ -1,6 +1,8 @@
 // InfoBannerWidget, a banner above or inside a window with an icon, rich text and buttons.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QMetaObject>
 #include <QString>
 #include <QWidget>
@@ -36,7 +38,7 @@ struct InfoBannerForm
 // A banner above or inside a window: icon and colours by info type, a word-wrapped rich text with
 // links, an optional button running the host's action, a close button; it can be highlighted for a
 // while and keeps its height fitted to its text.
-class InfoBannerWidget : public QWidget
+class JXV_VISTREL_EXPORT InfoBannerWidget : public QWidget
 {
     Q_OBJECT
 

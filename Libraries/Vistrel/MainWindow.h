@@ -1,6 +1,8 @@
 // MainWindow, the base of the application's main windows.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <Core/IObjectRegistry.h>
 #include <Core/IRegisteredObject.h>
 
@@ -17,7 +19,7 @@ namespace JXV::uibase {
 // The base of the application's main windows: the registry, signals for moves, resizes, state and
 // DPI changes of the screen it is on, and a status bar that the derived window fills once with
 // initializeStatusBar().
-class MainWindow : public QMainWindow, public AbstractRegisteredObject
+class JXV_VISTREL_EXPORT MainWindow : public QMainWindow, public AbstractRegisteredObject
 {
     Q_OBJECT
 

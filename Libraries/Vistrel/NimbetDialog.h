@@ -1,6 +1,8 @@
 // NimbetDialog, which shows how to connect the tablet app to the mail-box, with the QR code it scans.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QDialog>
 #include <QString>
 
@@ -11,7 +13,7 @@ namespace JXV::uibase {
 struct NimbetDialogForm;
 
 // Tells the teacher how to connect the tablet app to the mail-box and shows the QR code it scans.
-class NimbetDialog : public QDialog
+class JXV_VISTREL_EXPORT NimbetDialog : public QDialog
 {
     Q_OBJECT
 

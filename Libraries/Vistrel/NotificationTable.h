@@ -1,6 +1,8 @@
 // NotificationTable, the table of the host's notifications, with its column delegates.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -87,7 +89,7 @@ private:
 };
 
 // The borderless, header-less table of the host's notifications; no selection, no focus.
-class NotificationTable : public QTableView
+class JXV_VISTREL_EXPORT NotificationTable : public QTableView
 {
     Q_OBJECT
 

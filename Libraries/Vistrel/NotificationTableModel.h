@@ -1,6 +1,8 @@
 // NotificationTableModel, the notifications of the host's notification area, one row each.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QString>
@@ -19,7 +21,7 @@ enum NotificationId : int
 
 // The notifications of the host's notification area, one row each: type icon, message, action button
 // and remove button. A notification under an id already shown replaces it in place.
-class NotificationTableModel : public QAbstractTableModel
+class JXV_VISTREL_EXPORT NotificationTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 

@@ -1,6 +1,8 @@
 // ProgressBarDialog, a modal progress dialog.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QDialog>
 #include <QString>
 
@@ -18,7 +20,7 @@ struct ProgressBarDialogForm;
 
 // A modal progress dialog. Its dialog result: 1 finished (progress reached 100), 0 cancelled (Cancel
 // or Escape), -1 failed (negative progress or the time limit ran out), -2 sent to the background.
-class ProgressBarDialog : public QDialog
+class JXV_VISTREL_EXPORT ProgressBarDialog : public QDialog
 {
     Q_OBJECT
 

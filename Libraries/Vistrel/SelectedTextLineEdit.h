@@ -1,6 +1,8 @@
 // SelectedTextLineEdit, a line edit whose whole text is selected whenever it takes the focus.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -8,7 +10,7 @@
 namespace JXV::uibase {
 
 // A line edit whose whole text is selected whenever it takes the focus.
-class SelectedTextLineEdit : public QLineEdit
+class JXV_VISTREL_EXPORT SelectedTextLineEdit : public QLineEdit
 {
     Q_OBJECT
 

@@ -1,12 +1,14 @@
 // SpinBoxStyle, the application's style, with a spin box's arrows disabled at its limits.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QProxyStyle>
 
 namespace JXV::uibase {
 
 // The application's style, with a spin box's arrows disabled at its minimum and maximum.
-class SpinBoxStyle : public QProxyStyle
+class JXV_VISTREL_EXPORT SpinBoxStyle : public QProxyStyle
 {
     Q_OBJECT
 

@@ -1,6 +1,8 @@
 // SplashScreen, the start-up picture with a text and a progress bar.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <nod/nod.hpp>
 
 #include <QSplashScreen>
@@ -11,7 +13,7 @@ namespace JXV::uibase {
 
 // The start-up picture: the host's pixmap, a text in the upper right and a thin bar along the
 // bottom that follows the application's start-up progress.
-class SplashScreen : public QSplashScreen
+class JXV_VISTREL_EXPORT SplashScreen : public QSplashScreen
 {
 public:
     SplashScreen(IApplication* application, QString text, const QPixmap& pixmap,

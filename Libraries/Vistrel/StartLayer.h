@@ -1,6 +1,8 @@
 // StartLayer, the dimmed overlay over the main window that keeps the start screen centred.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QWidget>
 
 class QScrollArea;
@@ -25,7 +27,7 @@ class StartWidget;
 
 // The dimmed overlay over the main window that keeps the start screen centred, swallows releases on
 // the dimmed area and closes and deletes itself when the start screen closes.
-class StartLayer : public QWidget
+class JXV_VISTREL_EXPORT StartLayer : public QWidget
 {
     Q_OBJECT
 

@@ -1,6 +1,8 @@
 // The colours of the base UI's style sheets and the start screen's style.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QColor>
 #include <QString>
 
@@ -19,13 +21,13 @@ inline constexpr const char* whiteBoxTopBorder = "#BCBCBC";
 
 // Built once, the first time the library is loaded.
 namespace StartLayerStyle {
-extern const QColor transparentBackgroundColor;
-extern const QString borderRadiusCssString;
-extern const QColor headingTextColor;
-extern const QString subduedTextColorStr;
-extern const QColor subduedTextColor;
-extern const QString subduedLinkColorStr;
-extern const QColor versionLabelColor;
+JXV_VISTREL_EXPORT extern const QColor transparentBackgroundColor;
+JXV_VISTREL_EXPORT extern const QString borderRadiusCssString;
+JXV_VISTREL_EXPORT extern const QColor headingTextColor;
+JXV_VISTREL_EXPORT extern const QString subduedTextColorStr;
+JXV_VISTREL_EXPORT extern const QColor subduedTextColor;
+JXV_VISTREL_EXPORT extern const QString subduedLinkColorStr;
+JXV_VISTREL_EXPORT extern const QColor versionLabelColor;
 } // namespace StartLayerStyle
 
 } // namespace JXV::uibase

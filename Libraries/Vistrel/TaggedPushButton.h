@@ -1,6 +1,8 @@
 // TaggedPushButton, a push button with an overlay icon and a tooltip template.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QIcon>
 #include <QPushButton>
 #include <QString>
@@ -9,7 +11,7 @@ namespace JXV::uibase {
 
 // A push button with an overlay icon, drawn disabled until the pointer is over it, and a tooltip
 // template that can embed the button's own tooltip ("%1").
-class TaggedPushButton : public QPushButton
+class JXV_VISTREL_EXPORT TaggedPushButton : public QPushButton
 {
     Q_OBJECT
 

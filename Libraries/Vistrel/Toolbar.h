@@ -1,6 +1,8 @@
 // Toolbar, a small toolbar that shows one content widget made by a factory where a positioner says.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <Core/Signals/Signal.h>
 
 #include <QPoint>
@@ -17,7 +19,7 @@ namespace JXV::uibase {
 // A small toolbar that shows one content widget made by a factory and keeps itself where the
 // positioner says, with an optional close button and drop shadow. The position trigger moves it
 // again; the content trigger (second constructor) replaces the content.
-class Toolbar : public QWidget
+class JXV_VISTREL_EXPORT Toolbar : public QWidget
 {
     Q_OBJECT
 

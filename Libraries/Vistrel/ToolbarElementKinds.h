@@ -1,6 +1,7 @@
 // The toolbar elements: a check box, a combo box of values and a line edit, each after its title.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
 #include <Vistrel/impl/ToolbarElement.h>
 
 #include <Core/Signals/Signal.h>
@@ -19,7 +20,7 @@ namespace JXV::uibase {
 class UndoRedoLineEdit;
 
 // A check box after the title; a click reports the new state, setChecked does not.
-class CheckBoxToolbarElement : public ToolbarElement
+class JXV_VISTREL_EXPORT CheckBoxToolbarElement : public ToolbarElement
 {
     Q_OBJECT
 
@@ -38,7 +39,7 @@ private:
 };
 
 // A combo box whose entries carry their values under Qt::UserRole; the owner fills it.
-class VariantComboBoxToolbarElement : public ToolbarElement
+class JXV_VISTREL_EXPORT VariantComboBoxToolbarElement : public ToolbarElement
 {
     Q_OBJECT
 
@@ -56,7 +57,7 @@ private:
 };
 
 // A line edit that reports typed text after a pause, and programmatic changes at once.
-class LineEditToolbarElement : public ToolbarElement
+class JXV_VISTREL_EXPORT LineEditToolbarElement : public ToolbarElement
 {
     Q_OBJECT
 

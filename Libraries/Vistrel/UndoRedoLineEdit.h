@@ -1,6 +1,8 @@
 // UndoRedoLineEdit, a line edit that leaves the undo and redo shortcuts to the window's actions.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -9,7 +11,7 @@
 namespace JXV::uibase {
 
 // A line edit that leaves the undo and redo shortcuts to the window's actions.
-class UndoRedoLineEdit : public QLineEdit
+class JXV_VISTREL_EXPORT UndoRedoLineEdit : public QLineEdit
 {
     Q_OBJECT
 

@@ -1,13 +1,15 @@
 // VerticalScrollArea, a scroll area that reports its vertical scroll bar appearing and going.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QScrollArea>
 
 namespace JXV::uibase {
 
 // A scroll area that reports its vertical scroll bar appearing and going, and widens its size hints
 // by the bar while it shows.
-class VerticalScrollArea : public QScrollArea
+class JXV_VISTREL_EXPORT VerticalScrollArea : public QScrollArea
 {
     Q_OBJECT
 

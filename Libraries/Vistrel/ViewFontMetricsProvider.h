@@ -1,6 +1,8 @@
 // ViewFontMetricsProvider ("VIEW_FONT_METRICS_PROVIDER"), model fonts measured with Qt's font metrics.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <Tessel/IViewFontMetricsProvider.h>
 
 #include <Core/IRegisteredObject.h>
@@ -17,7 +19,7 @@ namespace JXV::uibase {
 // Measures texts of the model's fonts with Qt's font metrics ("VIEW_FONT_METRICS_PROVIDER"). A model
 // font is turned into a QFont as the image painter draws it (toQFont), its point size scaled by the factor the
 // host's calculator answers. Needs a QGuiApplication.
-class ViewFontMetricsProvider : public virtual worksheet::model::IViewFontMetricsProvider,
+class JXV_VISTREL_EXPORT ViewFontMetricsProvider : public virtual worksheet::model::IViewFontMetricsProvider,
                                 public AbstractRegisteredObject
 {
 public:

@@ -1,6 +1,8 @@
 // WarningBarWidget, a one-line warning above a window's content that fades in and out.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -31,7 +33,7 @@ struct WarningBarForm
 
 // A one-line warning above a window's content: hidden without text, fades in when a text arrives and
 // out again, ten seconds later (AutoHide) or on its close button (Closable).
-class WarningBarWidget : public QWidget
+class JXV_VISTREL_EXPORT WarningBarWidget : public QWidget
 {
     Q_OBJECT
 

@@ -1,12 +1,14 @@
 // WordWrapLabel, a read-only rich-text label whose height follows its wrapped text.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QTextBrowser>
 
 namespace JXV::uibase {
 
 // A read-only rich-text label without background or frame whose height follows its wrapped text.
-class WordWrapLabel : public QTextBrowser
+class JXV_VISTREL_EXPORT WordWrapLabel : public QTextBrowser
 {
 public:
     explicit WordWrapLabel(QWidget* parent = nullptr);

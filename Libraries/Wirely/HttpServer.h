@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Wirely/IHttpServer.h>
+#include <Wirely/WirelyExport.h>
 
 #include <Core/EventHistory.h>
 
@@ -53,7 +54,7 @@ private:
 };
 
 // The loopback server of one allowed origin: 127.0.0.1 and ::1 on one reserved port.
-class HttpServer : public IHttpServer
+class JXV_WIRELY_EXPORT HttpServer : public IHttpServer
 {
 public:
     HttpServer(const std::string& serverName, const std::string& allowedOrigin);

@@ -1,6 +1,8 @@
 // The events of requests: success, failure and a wrong checksum, each with its address.
 #pragma once
 
+#include <Wirely/WirelyExport.h>
+
 #include <Content/NetworkUtils.h>
 
 #include <Core/AbstractEventDesc.h>
@@ -12,7 +14,7 @@
 namespace JXV::network {
 
 // The base of the request and server events: an address and its text.
-class AbstractNetworkEventDesc : public AbstractEventDesc
+class JXV_WIRELY_EXPORT AbstractNetworkEventDesc : public AbstractEventDesc
 {
 public:
     // A URL's user information ("user:password@") never reaches the event.
@@ -28,9 +30,9 @@ public:
 };
 
 // address without the user information of its authority, byte for byte otherwise.
-std::string withoutUserInfo(const std::string& address);
+JXV_WIRELY_EXPORT std::string withoutUserInfo(const std::string& address);
 
-class RequestSuccessEventDesc : public AbstractNetworkEventDesc
+class JXV_WIRELY_EXPORT RequestSuccessEventDesc : public AbstractNetworkEventDesc
 {
 public:
     inline static const std::string s_type = "RequestSuccessEventDesc";
@@ -43,7 +45,7 @@ public:
     const HttpStatus status;
 };
 
-class RequestFailureEventDesc : public AbstractNetworkEventDesc, public ResponseFailureInfo
+class JXV_WIRELY_EXPORT RequestFailureEventDesc : public AbstractNetworkEventDesc, public ResponseFailureInfo
 {
 public:
     inline static const std::string s_type = "RequestFailureEventDesc";
@@ -54,7 +56,7 @@ public:
     QString details() const override;
 };
 
-class RequestWrongChecksumEventDesc : public AbstractNetworkEventDesc
+class JXV_WIRELY_EXPORT RequestWrongChecksumEventDesc : public AbstractNetworkEventDesc
 {
 public:
     inline static const std::string s_type = "RequestWrongChecksumEventDesc";

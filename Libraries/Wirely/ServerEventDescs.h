@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Wirely/NetworkEventDescs.h>
+#include <Wirely/WirelyExport.h>
 #include <Content/NetworkUtils.h>
 
 #include <QString>
@@ -21,9 +22,9 @@ enum class ServerFailure : int {
 };
 
 // The failure's name; "InvalidErrorCode" for a value outside the table.
-QString serverFailureString(ServerFailure failure);
+JXV_WIRELY_EXPORT QString serverFailureString(ServerFailure failure);
 
-class ServerFailureInfo
+class JXV_WIRELY_EXPORT ServerFailureInfo
 {
 public:
     explicit ServerFailureInfo(ServerFailure failure) : failure(failure) {}
@@ -33,7 +34,7 @@ public:
     const ServerFailure failure;
 };
 
-class ServerResponseFailureInfo : public ServerFailureInfo
+class JXV_WIRELY_EXPORT ServerResponseFailureInfo : public ServerFailureInfo
 {
 public:
     ServerResponseFailureInfo(ServerFailure failure, HttpStatus status) : ServerFailureInfo(failure), status(status) {}
@@ -43,7 +44,7 @@ public:
 };
 
 // The base of the local server's events: the network address plus the server's name.
-class AbstractServerEventDesc : public AbstractNetworkEventDesc
+class JXV_WIRELY_EXPORT AbstractServerEventDesc : public AbstractNetworkEventDesc
 {
 public:
     AbstractServerEventDesc(const std::string& serverName, Category category, const std::string& address);
@@ -52,7 +53,7 @@ public:
     const std::string serverName;
 };
 
-class ServerStartedEventDesc : public AbstractServerEventDesc
+class JXV_WIRELY_EXPORT ServerStartedEventDesc : public AbstractServerEventDesc
 {
 public:
     inline static const std::string s_type = "ServerStartedEventDesc";
@@ -61,7 +62,7 @@ public:
     QString details() const override;
 };
 
-class ServerStoppedEventDesc : public AbstractServerEventDesc
+class JXV_WIRELY_EXPORT ServerStoppedEventDesc : public AbstractServerEventDesc
 {
 public:
     inline static const std::string s_type = "ServerStoppedEventDesc";
@@ -70,7 +71,7 @@ public:
     QString details() const override;
 };
 
-class ResponseSuccessEventDesc : public AbstractServerEventDesc
+class JXV_WIRELY_EXPORT ResponseSuccessEventDesc : public AbstractServerEventDesc
 {
 public:
     inline static const std::string s_type = "ResponseSuccessEventDesc";
@@ -99,7 +100,7 @@ public:
 };
 
 // The base of the two refusals; its texts carry no server name.
-class ResponseFailureEventDesc : public AbstractServerEventDesc, public ServerResponseFailureInfo
+class JXV_WIRELY_EXPORT ResponseFailureEventDesc : public AbstractServerEventDesc, public ServerResponseFailureInfo
 {
 public:
     inline static const std::string s_type = "ResponseFailureEventDesc";
@@ -109,7 +110,7 @@ public:
     QString details() const override;
 };
 
-class ResponseWrongOriginEventDesc : public ResponseFailureEventDesc
+class JXV_WIRELY_EXPORT ResponseWrongOriginEventDesc : public ResponseFailureEventDesc
 {
 public:
     inline static const std::string s_type = "ResponseWrongOriginEventDesc";
@@ -129,7 +130,7 @@ public:
     std::string type() const override { return s_type; }
 };
 
-class ServerControlFailureEventDesc : public AbstractServerEventDesc, public ServerFailureInfo
+class JXV_WIRELY_EXPORT ServerControlFailureEventDesc : public AbstractServerEventDesc, public ServerFailureInfo
 {
 public:
     inline static const std::string s_type = "ServerControlFailureEventDesc";

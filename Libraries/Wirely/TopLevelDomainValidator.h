@@ -1,6 +1,8 @@
 // TopLevelDomainValidator, whether a host name ends in a suffix of libpsl's public-suffix list.
 #pragma once
 
+#include <Wirely/WirelyExport.h>
+
 #include <string>
 
 struct psl_ctx_st;
@@ -8,7 +10,7 @@ struct psl_ctx_st;
 namespace JXV::network::utils {
 
 // Whether a host name ends in a suffix of libpsl's built-in public-suffix list.
-class TopLevelDomainValidator
+class JXV_WIRELY_EXPORT TopLevelDomainValidator
 {
 public:
     TopLevelDomainValidator() = delete;

@@ -1,6 +1,7 @@
 // AbstractContentSource, the base of content sources, with the filters and categories a source offers.
 #pragma once
 
+#include <Content/ContentExport.h>
 #include <Content/IContent.h>
 #include <Content/IContentSource.h>
 
@@ -66,7 +67,7 @@ public:
 // registry object under the id it is served by. init() runs the subclass's loading (internalInit).
 // A content it lists that tells no source yet gets this one (when it is owned by a shared pointer),
 // until it removes the content again.
-class AbstractContentSource : public virtual IContentSource,
+class JXV_CONTENT_EXPORT AbstractContentSource : public virtual IContentSource,
                               public Switchable,
                               public AbstractRegisteredObject,
                               public std::enable_shared_from_this<AbstractContentSource>

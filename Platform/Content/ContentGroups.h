@@ -1,6 +1,7 @@
 // Content groups, their group sources and factory, and the serializer of group files.
 #pragma once
 
+#include <Content/ContentExport.h>
 #include <Content/IContentGroup.h>
 #include <Content/IContentRefFactory.h>
 
@@ -11,7 +12,7 @@
 
 namespace JXV::content {
 
-class ContentGroup : public IContentGroup
+class JXV_CONTENT_EXPORT ContentGroup : public IContentGroup
 {
 public:
     ContentGroup(std::string id, QString name = {}) : m_id(std::move(id)), m_name(std::move(name)) {}
@@ -38,7 +39,7 @@ private:
     Signals::Signal<const QString&> m_nameChanged;
 };
 
-class ContentGroupSource : public IContentGroupSource, public AbstractRegisteredObject
+class JXV_CONTENT_EXPORT ContentGroupSource : public IContentGroupSource, public AbstractRegisteredObject
 {
 public:
     ContentGroupList groups() const override { return m_groups; }
@@ -62,7 +63,7 @@ private:
     std::unique_ptr<EventHistory> m_events = std::make_unique<EventHistory>(true);
 };
 
-class ContentGroupFactory : public IContentGroupFactory, public AbstractRegisteredObject
+class JXV_CONTENT_EXPORT ContentGroupFactory : public IContentGroupFactory, public AbstractRegisteredObject
 {
 public:
     std::shared_ptr<IContentGroup> createGroup(const std::optional<std::string>& id) const override;
@@ -70,7 +71,7 @@ public:
 
 // Group files as {"formatVersion": 1, "groups": [{"id", "name", "contents": [path text, …]}]}. The
 // path texts become references through the reference factory.
-class ContentGroupSourceSerializer : public IContentGroupSourceSerializer, public AbstractRegisteredObject
+class JXV_CONTENT_EXPORT ContentGroupSourceSerializer : public IContentGroupSourceSerializer, public AbstractRegisteredObject
 {
 public:
     explicit ContentGroupSourceSerializer(std::weak_ptr<IContentRefFactory> refFactory);

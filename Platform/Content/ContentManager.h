@@ -1,6 +1,7 @@
 // ContentManager, which copies package contents into place and removes them, and the caching manager it tells.
 #pragma once
 
+#include <Content/ContentExport.h>
 #include <Content/IContent.h>
 
 #include <Core/BaseException.h>
@@ -56,7 +57,7 @@ public:
 // copies of local files) run through a copy queue, a few at a time, higher priorities first; the
 // received bytes go to blobToCopyReceived with the destination that contentDir and
 // contentDestinationFileName name. All calls on the GUI thread.
-class ContentManager : public virtual IContentManager, public AbstractRegisteredObject
+class JXV_CONTENT_EXPORT ContentManager : public virtual IContentManager, public AbstractRegisteredObject
 {
 public:
     static constexpr int MAX_RUNNING_COPIES = 2;

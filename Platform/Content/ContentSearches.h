@@ -3,6 +3,7 @@
 
 #include <Content/AbstractContentSearchFilter.h>
 #include <Content/AbstractContentSource.h>
+#include <Content/ContentExport.h>
 #include <Content/IContentSearch.h>
 #include <Content/IContentSearchFilterCompare.h>
 
@@ -18,7 +19,7 @@ namespace JXV::content {
 // Compares one property of a content with its values. Keys: "Keywords" (a value found in the name
 // or a tag, ignoring case), "Name", "Type", "Tags", "Visibility" (the number), anything else a
 // metadata entry (a list matches when one element does); texts other than keywords compare exactly.
-class ContentSearchFilterCompare : public IContentSearchFilterCompare, public AbstractContentSearchFilter
+class JXV_CONTENT_EXPORT ContentSearchFilterCompare : public IContentSearchFilterCompare, public AbstractContentSearchFilter
 {
 public:
     explicit ContentSearchFilterCompare(QString key) : m_key(std::move(key)) {}
@@ -43,7 +44,7 @@ private:
 };
 
 // The shared evaluation: sources or a group give candidates, every filter must keep them.
-class AbstractContentSearch : public virtual IContentSearch, public AbstractRegisteredObject
+class JXV_CONTENT_EXPORT AbstractContentSearch : public virtual IContentSearch, public AbstractRegisteredObject
 {
 public:
     void beginUpdate() override { ++m_updateDepth; }
@@ -75,7 +76,7 @@ private:
     Signals::Signal<> m_resultsChanged;
 };
 
-class FilterBasedContentSearch : public IFilterBasedContentSearch, public AbstractContentSearch
+class JXV_CONTENT_EXPORT FilterBasedContentSearch : public IFilterBasedContentSearch, public AbstractContentSearch
 {
 public:
     FilterBasedContentSearch(std::vector<std::shared_ptr<AbstractContentSource>> sources,
@@ -92,7 +93,7 @@ private:
     std::vector<nod::scoped_connection> m_sourceConnections;
 };
 
-class GroupBasedContentSearch : public IGroupBasedContentSearch, public AbstractContentSearch
+class JXV_CONTENT_EXPORT GroupBasedContentSearch : public IGroupBasedContentSearch, public AbstractContentSearch
 {
 public:
     GroupBasedContentSearch();
@@ -114,7 +115,7 @@ private:
 //  "Key": compared key of the search's own filter ("Keywords" when missing),
 //  "Filters": [registry ids of further filters]}. The worksheet factory keeps worksheet documents and
 // templates only.
-class ContentSearchFactory : public IRegisteredObjectFactory, public AbstractRegisteredObject
+class JXV_CONTENT_EXPORT ContentSearchFactory : public IRegisteredObjectFactory, public AbstractRegisteredObject
 {
 public:
     static constexpr const char* GENERIC_ID = "GENERIC_CONTENT_SEARCH_FACTORY";

@@ -1,6 +1,7 @@
 // The content services the model needs: the reference factory, file and held references and the visibility filter.
 #pragma once
 
+#include <Content/ContentExport.h>
 #include <Content/IContentFactory.h>
 #include <Content/IContentRefFactory.h>
 #include <Content/IContentSearchFilterCompare.h>
@@ -59,7 +60,7 @@ private:
 
 // A reference to a file; available while the file exists, never when it was made from a text that
 // named no known place.
-class FileContentRef : public IContentRef
+class JXV_CONTENT_EXPORT FileContentRef : public IContentRef
 {
 public:
     FileContentRef(std::shared_ptr<FileSystem::IPath> path, std::shared_ptr<IContent> content, bool resolvable = true);
@@ -89,7 +90,7 @@ private:
 };
 
 // A reference to a content held in memory; available while it holds one.
-class HeldContentRef : public IContentRef
+class JXV_CONTENT_EXPORT HeldContentRef : public IContentRef
 {
 public:
     explicit HeldContentRef(std::shared_ptr<IContent> content) : m_content(std::move(content)) {}
@@ -106,7 +107,7 @@ private:
     ContentRefSignals m_signals;
 };
 
-class ContentRefFactory : public IContentRefFactory, public AbstractRegisteredObject
+class JXV_CONTENT_EXPORT ContentRefFactory : public IContentRefFactory, public AbstractRegisteredObject
 {
 public:
     explicit ContentRefFactory(std::weak_ptr<IObjectRegistry> registry);
@@ -148,7 +149,7 @@ private:
 };
 
 // Recognises sound files by their suffix.
-class AudioContentFactory : public IContentFactory, public AbstractRegisteredObject
+class JXV_CONTENT_EXPORT AudioContentFactory : public IContentFactory, public AbstractRegisteredObject
 {
 public:
     std::string contentType(const std::shared_ptr<FileSystem::IPath>& path, bool strict) const override;

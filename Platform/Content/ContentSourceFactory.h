@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Content/AbstractContentSource.h>
+#include <Content/ContentExport.h>
 #include <Content/IContentFactory.h>
 
 #include <Core/IObjectRegistry.h>
@@ -21,7 +22,7 @@ namespace JXV::content {
 //   registry ids), and for initContentSource "Enabled" (bool, default true) and "Init" (bool, default
 //   true: load the contents at once).
 // Subclasses make sources of their own kinds by replacing the second createRegularSource or createObject.
-class ContentSourceFactory : public IRegisteredObjectFactory, public AbstractRegisteredObject
+class JXV_CONTENT_EXPORT ContentSourceFactory : public IRegisteredObjectFactory, public AbstractRegisteredObject
 {
 public:
     using Description = QMap<QString, QVariant>;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Content/AbstractContentSource.h>
+#include <Content/ContentExport.h>
 #include <Content/Contents.h>
 #include <Content/IContentSourceManager.h>
 #include <Content/IContentSourceSerializer.h>
@@ -54,7 +55,7 @@ private:
 // descriptions in "<folder>/Contents.json", written through the content-source serializer after
 // every change unless a persistence blocker is held. Without a serializer the descriptions live in
 // memory only.
-class ContentSourceManager : public IContentSourceManager,
+class JXV_CONTENT_EXPORT ContentSourceManager : public IContentSourceManager,
                              public AbstractRegisteredObject,
                              public std::enable_shared_from_this<ContentSourceManager>
 {

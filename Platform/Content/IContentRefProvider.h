@@ -1,6 +1,7 @@
 // IContentRefProvider, something that holds content references and reports their changes as (added, removed).
 #pragma once
 
+#include <Content/ContentExport.h>
 #include <Content/IContentRef.h>
 
 #include <nod/nod.hpp>
@@ -36,7 +37,7 @@ public:
 };
 
 // Owns the two change signals and answers isReferenced over contentRefs().
-class AbstractContentRefProvider : public virtual IContentRefProvider
+class JXV_CONTENT_EXPORT AbstractContentRefProvider : public virtual IContentRefProvider
 {
 public:
     bool isReferenced(const std::shared_ptr<FileSystem::IPath>& path) const override;

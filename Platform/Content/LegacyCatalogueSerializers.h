@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Content/AbstractContents.h>
+#include <Content/ContentExport.h>
 #include <Content/IContentGroup.h>
 #include <Content/IContentRefFactory.h>
 #include <Content/ISimpleContentSource.h>
@@ -26,7 +27,7 @@ public:
 // whose entries carry "type", "name", an optional "previewPath" and either "path" (a path text,
 // "$(…)" allowed) or "checksum" and "suffix" (the file "$(UserContentData)/<checksum>.<suffix>").
 // The catalogue is read whole or not at all.
-class LegacyContentSourceSerializer
+class JXV_CONTENT_EXPORT LegacyContentSourceSerializer
 {
 public:
     // A catalogue larger than this is refused unread.
@@ -52,7 +53,7 @@ private:
 // Reads the group catalogue of the older layout: {"groups": [{"id", "name", "descriptor": {"text",
 // "codes": [int]}, "contents": [path text]}]} (the descriptor may be left out). The references come
 // from the given factory, one per file, so groups that share a file share its reference.
-class LegacyGroupSourceSerializer
+class JXV_CONTENT_EXPORT LegacyGroupSourceSerializer
 {
 public:
     explicit LegacyGroupSourceSerializer(std::shared_ptr<IContentRefFactory> refFactory);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Content/AbstractContentSource.h>
+#include <Content/ContentExport.h>
 #include <Content/IContentFactory.h>
 
 #include <nod/nod.hpp>
@@ -16,7 +17,7 @@ namespace JXV::content {
 // A source over a folder: every file one of its factories accepts becomes contents; a content that
 // is itself a source (a package file) becomes a child source, initialised and followed while it is
 // switched on and off.
-class LocalFileSystemContentSource : public AbstractContentSource
+class JXV_CONTENT_EXPORT LocalFileSystemContentSource : public AbstractContentSource
 {
 public:
     using PathList = std::vector<std::shared_ptr<FileSystem::IPath>>;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Content/AbstractContentSource.h>
+#include <Content/ContentExport.h>
 #include <Content/IOnlineContentSource.h>
 
 namespace JXV::network {
@@ -13,7 +14,7 @@ namespace JXV::content {
 // An online source over the HTTP access service: each search pages through the service's replies
 // with its adapter; the hits of every page become contents of the source whose paths are online
 // addresses.
-class OnlineContentSource : public AbstractContentSource, public IOnlineContentSource
+class JXV_CONTENT_EXPORT OnlineContentSource : public AbstractContentSource, public IOnlineContentSource
 {
 public:
     OnlineContentSource(const QString& name, std::shared_ptr<IOnlineContentSourceAdapter> adapter,
@@ -37,7 +38,7 @@ private:
 
 // The online sources together ("ALL_ONLINE_SOURCES"): their contents found by path, and switched on
 // and off together.
-class CombinedOnlineContentSource : public AbstractContentSource
+class JXV_CONTENT_EXPORT CombinedOnlineContentSource : public AbstractContentSource
 {
 public:
     CombinedOnlineContentSource(const QString& name, std::vector<std::shared_ptr<AbstractContentSource>> sources);

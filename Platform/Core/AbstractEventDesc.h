@@ -1,13 +1,14 @@
 // AbstractEventDesc, the category and time stamp every recorded event has, and its log message.
 #pragma once
 
+#include <Core/CoreExport.h>
 #include <Core/IEventDesc.h>
 
 namespace JXV {
 
 // The category and time stamp every event has; concrete events name their type and extend the
 // base log message with one blank and their own text.
-class AbstractEventDesc : public IEventDesc
+class JXV_CORE_EXPORT AbstractEventDesc : public IEventDesc
 {
 public:
     Category category() const override { return m_category; }

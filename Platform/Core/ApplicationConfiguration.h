@@ -1,6 +1,7 @@
 // The configuration the library handler registers: the application's parameters, versions and rights.
 #pragma once
 
+#include <Core/CoreExport.h>
 #include <Core/IApplicationConfiguration.h>
 
 #include <QMap>
@@ -16,7 +17,7 @@ namespace JXV {
 // The configuration the library handler registers: "PenThicknessLP" as an int of 10 (1 LM), the
 // application version, the print shop's environment ("production") and addresses, no other values until
 // the host sets them, and the right "CONTENT_MANAGEMENT" until the host withdraws it.
-class ApplicationConfiguration : public IApplicationConfiguration, public AbstractRegisteredObject
+class JXV_CORE_EXPORT ApplicationConfiguration : public IApplicationConfiguration, public AbstractRegisteredObject
 {
 public:
     static constexpr int DEFAULT_PEN_THICKNESS_LP = 10;

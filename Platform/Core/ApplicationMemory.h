@@ -1,6 +1,7 @@
 // The application memory kept in this process only, and the one saved to a file between runs.
 #pragma once
 
+#include <Core/CoreExport.h>
 #include <Core/IApplicationMemory.h>
 #include <Core/IRegisteredObject.h>
 
@@ -16,7 +17,7 @@
 namespace JXV {
 
 // Application memory kept in this process only; the base of the persistent one.
-class ApplicationMemory : public virtual IApplicationMemory, public AbstractRegisteredObject
+class JXV_CORE_EXPORT ApplicationMemory : public virtual IApplicationMemory, public AbstractRegisteredObject
 {
 public:
     bool hasValue(const QString& key) const override;
@@ -54,7 +55,7 @@ private:
 // Application memory persisted as a JSON file between runs. Changes are saved together once the
 // event loop turns (at once where there is no application object) and at destruction, so a burst of
 // writes costs one save.
-class FileApplicationMemory : public ApplicationMemory
+class JXV_CORE_EXPORT FileApplicationMemory : public ApplicationMemory
 {
 public:
     // Reads the file when it exists; an unreadable or damaged file starts empty (with a warning).

@@ -1,12 +1,13 @@
 // AsyncRequestFactory, which makes the Core asynchronous requests.
 #pragma once
 
+#include <Core/CoreExport.h>
 #include <Core/IAsyncRequestFactory.h>
 
 namespace JXV {
 
 // Makes FileSystem::AsyncRequest objects.
-class AsyncRequestFactory : public IAsyncRequestFactory, public AbstractRegisteredObject
+class JXV_CORE_EXPORT AsyncRequestFactory : public IAsyncRequestFactory, public AbstractRegisteredObject
 {
 public:
     std::shared_ptr<FileSystem::IAsyncRequest> createRequest(const QString& name, float timeoutSeconds) override;

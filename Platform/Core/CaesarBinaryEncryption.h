@@ -1,6 +1,7 @@
 // The byte scrambler that shifts each byte by the key byte at its position, the key repeating.
 #pragma once
 
+#include <Core/CoreExport.h>
 #include <Core/IEncryption.h>
 
 #include <QByteArray>
@@ -10,7 +11,7 @@ namespace JXV {
 
 // Shifts each byte by the key byte at its position (the key repeating). It scrambles; it does not
 // protect against anyone who has the program. An empty key text still shifts by a fixed amount.
-class CaesarBinaryEncryption : public IEncryption
+class JXV_CORE_EXPORT CaesarBinaryEncryption : public IEncryption
 {
 public:
     explicit CaesarBinaryEncryption(const QString& key);

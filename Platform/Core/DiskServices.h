@@ -1,6 +1,7 @@
 // The free disk space of a path and lockers kept as lock files in one folder.
 #pragma once
 
+#include <Core/CoreExport.h>
 #include <Core/FileSystem/IDiskSpace.h>
 #include <Core/ILockerFactory.h>
 
@@ -8,7 +9,7 @@ namespace JXV {
 
 namespace FileSystem {
 
-class DiskSpace : public IDiskSpace, public AbstractRegisteredObject
+class JXV_CORE_EXPORT DiskSpace : public IDiskSpace, public AbstractRegisteredObject
 {
 public:
     std::uint64_t freeBytes(const std::shared_ptr<IPath>& path) const override;
@@ -17,7 +18,7 @@ public:
 } // namespace FileSystem
 
 // Lockers as lock files in one folder (stale ones of crashed processes are taken over).
-class LockerFactory : public ILockerFactory, public AbstractRegisteredObject
+class JXV_CORE_EXPORT LockerFactory : public ILockerFactory, public AbstractRegisteredObject
 {
 public:
     explicit LockerFactory(QString folder);

@@ -1,12 +1,13 @@
 // EncryptionFactory, which makes the application's byte scramblers by kind and key.
 #pragma once
 
+#include <Core/CoreExport.h>
 #include <Core/IEncryptionFactory.h>
 
 namespace JXV {
 
 // Made on the spot where a file is scrambled or restored, or fetched from the registry.
-class EncryptionFactory : public IEncryptionFactory, public AbstractRegisteredObject
+class JXV_CORE_EXPORT EncryptionFactory : public IEncryptionFactory, public AbstractRegisteredObject
 {
 public:
     EncryptionFactory() = default;

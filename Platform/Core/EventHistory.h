@@ -1,6 +1,7 @@
 // EventHistory, the events of one component, oldest first, added from any thread and signalled.
 #pragma once
 
+#include <Core/CoreExport.h>
 #include <Core/IEventDesc.h>
 #include <Core/Signals/Signal.h>
 
@@ -15,7 +16,7 @@ namespace JXV {
 // The events of one component, oldest first. Events may be added from several threads at once;
 // each addition is signalled on the adding thread, after the history's lock is released, so a
 // listener may read the history.
-class EventHistory
+class JXV_CORE_EXPORT EventHistory
 {
 public:
     using EventPtr = std::shared_ptr<const IEventDesc>;

@@ -1,6 +1,7 @@
 // FeatureRegistry, the application's features in the order they were added, read from a JSON list.
 #pragma once
 
+#include <Core/CoreExport.h>
 #include <Core/IFeatureRegistry.h>
 
 #include <QJsonArray>
@@ -11,7 +12,7 @@
 
 namespace JXV {
 
-class Feature : public IConditionBasedFeature
+class JXV_CORE_EXPORT Feature : public IConditionBasedFeature
 {
 public:
     Feature(std::string id, bool active, Version requiredVersion, QList<QJsonObject> nodeCheckers);
@@ -29,7 +30,7 @@ private:
 };
 
 // Features in the order they were added.
-class FeatureRegistry : public IFeatureRegistry, public AbstractRegisteredObject
+class JXV_CORE_EXPORT FeatureRegistry : public IFeatureRegistry, public AbstractRegisteredObject
 {
 public:
     std::vector<std::string> featureIds() const override;

@@ -1,6 +1,7 @@
 // FileEncrypter, which makes scrambled copies of files and restores them, checked by length and SHA-256.
 #pragma once
 
+#include <Core/CoreExport.h>
 #include <Core/FileSystem/IPath.h>
 #include <Core/IEncryption.h>
 
@@ -19,7 +20,7 @@ namespace JXV {
 // the plain length and the plain bytes' SHA-256, so a damaged or foreign file fails to restore
 // loudly instead of giving wrong bytes. Files are streamed piece by piece (chunkSize bytes) and
 // written whole or not at all.
-class FileEncrypter
+class JXV_CORE_EXPORT FileEncrypter
 {
 public:
     using SuffixPair = std::pair<QString, QString>;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Core/BaseException.h>
+#include <Core/CoreExport.h>
 #include <Core/FileSystem/IPath.h>
 #include <Core/Version.h>
 
@@ -52,7 +53,7 @@ struct FileLoadError
 };
 
 // One or more files that could not be loaded, each with its reason.
-class FileLoadException : public BaseException
+class JXV_CORE_EXPORT FileLoadException : public BaseException
 {
 public:
     static constexpr const char* UNDEFINED_FILE_TYPE = "WFT_UNDEFINED";
@@ -76,13 +77,13 @@ inline constexpr std::int64_t MAX_JSON_DOCUMENT_BYTES = std::int64_t(16) * 1024 
 // The root object of a JSON blob (empty for an array root). syntaxVersion receives the document's
 // "SyntaxVersion" ("1.0" when missing); a newer one than supported is refused with reason 12, bytes
 // that hold no JSON document with reason 3. fileName only names the source in errors.
-QJsonObject rootNodeOfJsonBlob(const std::shared_ptr<QByteArray>& blob, const QString& fileName,
-                               const Version& supportedSyntaxVersion, Version& syntaxVersion);
+JXV_CORE_EXPORT QJsonObject rootNodeOfJsonBlob(const std::shared_ptr<QByteArray>& blob, const QString& fileName,
+                                               const Version& supportedSyntaxVersion, Version& syntaxVersion);
 
 // The same for a file read through its path: a missing file gives reason 7, an empty one reason 3;
 // an empty pointer throws BaseException "No file defined".
-QJsonObject rootNodeOfJsonFile(const std::shared_ptr<FileSystem::IPath>& file, const Version& supportedSyntaxVersion,
-                               Version& syntaxVersion);
-QJsonObject rootNodeOfJsonFile(const std::shared_ptr<FileSystem::IPath>& file, const Version& supportedSyntaxVersion);
+JXV_CORE_EXPORT QJsonObject rootNodeOfJsonFile(const std::shared_ptr<FileSystem::IPath>& file, const Version& supportedSyntaxVersion,
+                                               Version& syntaxVersion);
+JXV_CORE_EXPORT QJsonObject rootNodeOfJsonFile(const std::shared_ptr<FileSystem::IPath>& file, const Version& supportedSyntaxVersion);
 
 } // namespace JXV

@@ -1,6 +1,7 @@
 // LibraryHandler, which loads the system's shared libraries and asks each for the services it serves.
 #pragma once
 
+#include <Core/CoreExport.h>
 #include <Core/IObjectRegistry.h>
 
 #include <QJsonArray>
@@ -29,7 +30,7 @@ namespace JXV {
 // Requests for libraries that were not asked to load are skipped. Requests marked "afterApplication"
 // need the application object ("APPLICATION") and the application's named paths: they wait for
 // requestAfterApplication().
-class LibraryHandler
+class JXV_CORE_EXPORT LibraryHandler
 {
 public:
     struct Request

@@ -1,6 +1,8 @@
 // Logger, the process-wide logger, and LogStream, one log entry being written.
 #pragma once
 
+#include <Core/CoreExport.h>
+
 #include <QString>
 
 #include <functional>
@@ -13,7 +15,7 @@ namespace JXV {
 
 // One log entry being written: texts are appended in order; the entry is complete
 // when the last reference to the stream is released.
-class LogStream
+class JXV_CORE_EXPORT LogStream
 {
 public:
     enum class Level { Debug, Info, Warning };
@@ -44,7 +46,7 @@ using LogStreamPtr = std::shared_ptr<LogStream>;
 // The process-wide logger. Entries go to the installed sink (standard error by default). The sink
 // runs on the thread that logs, without the logger's lock, so sinks of several threads may run
 // at once; what a sink logs itself goes to standard error.
-class Logger
+class JXV_CORE_EXPORT Logger
 {
 public:
     using Sink = std::function<void(LogStream::Level, const std::string&)>;

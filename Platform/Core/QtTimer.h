@@ -1,6 +1,7 @@
 // QtTimer, a timer on a QTimer of the thread that makes it (the GUI thread).
 #pragma once
 
+#include <Core/CoreExport.h>
 #include <Core/ITimer.h>
 
 #include <QTimer>
@@ -10,7 +11,7 @@
 namespace JXV {
 
 // A timer on a QTimer of the thread that makes it (the GUI thread).
-class QtTimer : public ITimer
+class JXV_CORE_EXPORT QtTimer : public ITimer
 {
 public:
     explicit QtTimer(bool singleShot);

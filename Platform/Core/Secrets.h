@@ -1,6 +1,8 @@
 // The secrets the system may use, each from the environment or the user's secrets file, else empty.
 #pragma once
 
+#include <Core/CoreExport.h>
+
 #include <QString>
 
 namespace JXV::secrets {
@@ -20,14 +22,14 @@ enum class SecretId
 };
 
 // The environment variable that holds a secret; it wins over the secrets file.
-const char* environmentName(SecretId id);
+JXV_CORE_EXPORT const char* environmentName(SecretId id);
 // The key of a secret in the secrets file, a JSON object of texts.
 const char* fileKey(SecretId id);
 // The secrets file: "velmora/secrets.json" in the user's configuration folder
 // ($XDG_CONFIG_HOME, else ~/.config).
-QString secretsFilePath();
+JXV_CORE_EXPORT QString secretsFilePath();
 
 // The stored secret, or an empty text.
-QString value(SecretId id);
+JXV_CORE_EXPORT QString value(SecretId id);
 
 } // namespace JXV::secrets

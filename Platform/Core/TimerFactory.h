@@ -1,12 +1,13 @@
 // TimerFactory, which makes QTimer-based timers of the calling thread.
 #pragma once
 
+#include <Core/CoreExport.h>
 #include <Core/ITimerFactory.h>
 
 namespace JXV {
 
 // Makes QTimer-based timers of the calling thread.
-class TimerFactory : public ITimerFactory, public AbstractRegisteredObject
+class JXV_CORE_EXPORT TimerFactory : public ITimerFactory, public AbstractRegisteredObject
 {
 public:
     std::shared_ptr<ITimer> createTimer(bool singleShot) override;

@@ -1,6 +1,8 @@
 // How deep XML from outside may nest before a tree parser is given it, and the check that says why not.
 #pragma once
 
+#include <Core/CoreExport.h>
+
 #include <QByteArray>
 #include <QString>
 
@@ -40,16 +42,16 @@ struct XmlCheck
 // Checks decoded XML text before a tree parser reads it: no document type declaration, and
 // nesting at most maxDepth deep. Text the checking reader cannot follow to its end is refused
 // too, unless it holds too few tags to nest that deep (the tree parser then says what is wrong).
-XmlCheck checkOutsideXml(const QString& text, int maxDepth = MAX_XML_NESTING);
+JXV_CORE_EXPORT XmlCheck checkOutsideXml(const QString& text, int maxDepth = MAX_XML_NESTING);
 
 // Decodes XML bytes as a parser would (a byte-order mark, else UTF-16 told by its first '<', else
 // the encoding the XML declaration names, else UTF-8) into text, and checks that text. Give the
 // tree parser the text, never the bytes: it then reads exactly what was checked.
-XmlCheck decodeOutsideXml(const QByteArray& bytes, QString& text, int maxDepth = MAX_XML_NESTING);
+JXV_CORE_EXPORT XmlCheck decodeOutsideXml(const QByteArray& bytes, QString& text, int maxDepth = MAX_XML_NESTING);
 
 // Empty when the XML nests its elements at most maxDepth deep; otherwise why it must not be
 // parsed into a tree, naming the limit. Bytes are decoded first, as decodeOutsideXml does.
-QString xmlNestingProblem(const QByteArray& xml, int maxDepth = MAX_XML_NESTING);
-QString xmlNestingProblem(const QString& xml, int maxDepth = MAX_XML_NESTING);
+JXV_CORE_EXPORT QString xmlNestingProblem(const QByteArray& xml, int maxDepth = MAX_XML_NESTING);
+JXV_CORE_EXPORT QString xmlNestingProblem(const QString& xml, int maxDepth = MAX_XML_NESTING);
 
 } // namespace JXV

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Agora/AgoraExport.h>
 #include <Agora/LocalMarketplaceAL.h>
 
 #include <Core/FileSystem/IAsyncReadablePath.h>
@@ -9,7 +10,7 @@ namespace JXV::marketplace {
 
 // A catalogue worksheet's file as the local client lets it be downloaded: read like a server
 // answers, after the client's download delay, failing or never answering as the client's script says.
-class CatalogueDownloadPath : public FileSystem::Path, public FileSystem::IAsyncReadablePath
+class JXV_AGORA_EXPORT CatalogueDownloadPath : public FileSystem::Path, public FileSystem::IAsyncReadablePath
 {
 public:
     CatalogueDownloadPath(const QString& file, std::weak_ptr<const LocalMarketplaceAL::TransferScript> script,

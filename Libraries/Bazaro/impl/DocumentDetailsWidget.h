@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Bazaro/BazaroExport.h>
+
 #include <Trovia/OutputTarget.h>
 
 #include <nod/nod.hpp>
@@ -59,7 +61,7 @@ struct DocumentDetailsForm
 // The details of the worksheet selected in the marketplace gallery: title, paged preview,
 // description, upload date, id, a report link and the download button. It does no network work of
 // its own; download, report and large preview go to functions the dialog registers.
-class DocumentDetailsWidget : public QFrame
+class JXV_BAZARO_EXPORT DocumentDetailsWidget : public QFrame
 {
 public:
     using DocumentFunction = std::function<void(std::shared_ptr<const content::IZadozudevContent>)>;

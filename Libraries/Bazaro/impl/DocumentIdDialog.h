@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Bazaro/BazaroExport.h>
+
 #include <QDialog>
 
 class QLabel;
@@ -10,7 +12,7 @@ namespace JXV::marketplace::ui {
 class DocumentIdWidget;
 
 // Tells the teacher that the upload worked and which id the new marketplace worksheet got.
-class DocumentIdDialog : public QDialog
+class JXV_BAZARO_EXPORT DocumentIdDialog : public QDialog
 {
 public:
     DocumentIdDialog(unsigned long documentId, QString message, QWidget* parent);

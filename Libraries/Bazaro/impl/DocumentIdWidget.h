@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Bazaro/BazaroExport.h>
+
 #include <QWidget>
 
 class QLabel;
@@ -8,7 +10,7 @@ class QToolButton;
 namespace JXV::marketplace::ui {
 
 // A worksheet's marketplace id as "#id" with a button that copies it.
-class DocumentIdWidget : public QWidget
+class JXV_BAZARO_EXPORT DocumentIdWidget : public QWidget
 {
 public:
     explicit DocumentIdWidget(QWidget* parent = nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Bazaro/BazaroExport.h>
+
 #include <Trovia/OutputTarget.h>
 
 #include <nod/nod.hpp>
@@ -20,7 +22,7 @@ namespace JXV::marketplace::ui {
 // The preview pages of one marketplace worksheet, one page at a time, with a page label and arrows
 // over the picture. It loads nothing: its owner hands it the pages and is asked for missing ones
 // through the request-preview-page signal.
-class DocumentPreviewWidget : public QWidget
+class JXV_BAZARO_EXPORT DocumentPreviewWidget : public QWidget
 {
     Q_OBJECT
 

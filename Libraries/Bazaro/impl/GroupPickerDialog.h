@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Bazaro/BazaroExport.h>
+
 #include <nod/nod.hpp>
 
 #include <QDialog>
@@ -46,7 +48,7 @@ struct GroupPickerDialogForm
 
 // Chooses the marketplace category of an upload; beside the tree, the titles already published in
 // the chosen category. Only a category that is not locked can be chosen.
-class GroupPickerDialog : public QDialog
+class JXV_BAZARO_EXPORT GroupPickerDialog : public QDialog
 {
 public:
     using Documents = std::vector<std::shared_ptr<const content::IZadozudevContent>>;

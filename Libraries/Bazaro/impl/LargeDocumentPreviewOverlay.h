@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Bazaro/BazaroExport.h>
+
 #include "DocumentPreviewWidget.h"
 
 #include <QPointer>
@@ -11,7 +13,7 @@ namespace JXV::marketplace::ui {
 
 // Lies over the whole marketplace dialog and shows one worksheet's pages large on a white veil. The
 // frame takes the shape of the pages for the output target.
-class LargeDocumentPreviewOverlay : public QWidget
+class JXV_BAZARO_EXPORT LargeDocumentPreviewOverlay : public QWidget
 {
 public:
     explicit LargeDocumentPreviewOverlay(QWidget* parent);
@@ -48,7 +50,7 @@ private:
 
 // The frame for an available width and height, computed in 64 bits; a size or divisor of 0 or less
 // gives an empty frame. boardRatio is used for the board only.
-QSize largePreviewFrameSize(worksheet::model::OutputTarget target, std::int64_t availableWidth,
-                            std::int64_t availableHeight, bool portrait, double boardRatio);
+JXV_BAZARO_EXPORT QSize largePreviewFrameSize(worksheet::model::OutputTarget target, std::int64_t availableWidth,
+                                              std::int64_t availableHeight, bool portrait, double boardRatio);
 
 } // namespace JXV::marketplace::ui

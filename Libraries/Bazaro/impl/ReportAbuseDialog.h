@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Bazaro/BazaroExport.h>
+
 #include <QDialog>
 
 #include <memory>
@@ -47,7 +49,7 @@ struct ReportAbuseDialogForm
 
 // A top-level modal window in which the teacher reports a worksheet. It sends nothing itself: the
 // caller reads the message and the address after Send, which stays disabled until both are usable.
-class ReportAbuseDialog : public QDialog
+class JXV_BAZARO_EXPORT ReportAbuseDialog : public QDialog
 {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Dodidure/DodidureExport.h>
 #include <Dodidure/IPrintManager.h>
 #include <Dodidure/IPrinteryServer.h>
 
@@ -21,7 +22,7 @@ namespace JXV::printery {
 
 // The client of the print shop's web API: every action is one multipart POST to "<base URL>/api.php",
 // answered with a JSON object whose "status" must be "success".
-class CPrinteryServer : public AbstractRegisteredObject, public virtual IPrinteryServer
+class JXV_DODIDURE_EXPORT CPrinteryServer : public AbstractRegisteredObject, public virtual IPrinteryServer
 {
 public:
     static constexpr const char* ENVIRONMENT_KEY = "PRINTERY_SERVER_ENVIRONMENT";

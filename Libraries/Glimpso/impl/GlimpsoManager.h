@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Glimpso/GlimpsoExport.h>
 #include <Glimpso/IGlimpsoManager.h>
 #include <Glimpso/IGlimpsoServer.h>
 
@@ -27,7 +28,7 @@ class IGlimpsoExportController;
 
 namespace JXV::glimpso {
 
-class GlimpsoManager : public virtual IGlimpsoManager, public AbstractRegisteredObject
+class JXV_GLIMPSO_EXPORT GlimpsoManager : public virtual IGlimpsoManager, public AbstractRegisteredObject
 {
 public:
     enum class PreviewState : int { Idle = 0, Exporting = 1, WaitingForPing = 2, Downloading = 3, Aborted = 4, Finished = 5 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Kinetra/Json.h>
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/behaviors/IBehavior.h>
 
 #include <QString>
@@ -20,7 +21,7 @@ namespace JXV::Kinetra {
 // Base of every behaviour: reads the behaviour templates from one process-wide folder and expands
 // them. A template is a behaviour graph JSON with value placeholders "$(0)", "$(1)", ... and entries
 // marked for replication with "$(instances)".
-class AbstractBehavior : public virtual IBehavior
+class JXV_KINETRA_EXPORT AbstractBehavior : public virtual IBehavior
 {
 public:
     // The most copies one "$(instances)" may ask for.

@@ -1,6 +1,7 @@
 // AudioPlaybackBehavior, which plays one of the document's sounds when the item is clicked.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/behaviors/AbstractBehavior.h>
 
 #include <memory>
@@ -11,7 +12,7 @@ class IItem;
 
 // Plays one of the document's sounds when the item is clicked: from the start each time, or on from
 // where it was paused.
-class AudioPlaybackBehavior : public AbstractBehavior
+class JXV_KINETRA_EXPORT AudioPlaybackBehavior : public AbstractBehavior
 {
 public:
     // Attaches the new behaviour to the item.

@@ -1,6 +1,7 @@
 // GenericBehavior, a behaviour that holds its graph text itself and fills in only the item id.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/behaviors/AbstractBehavior.h>
 
 #include <memory>
@@ -12,7 +13,7 @@ class IItem;
 
 // A behaviour that holds its graph text itself and fills in only the item id. The text keeps the
 // filled-in form, so later applications use the item id of the first.
-class GenericBehavior : public AbstractBehavior
+class JXV_KINETRA_EXPORT GenericBehavior : public AbstractBehavior
 {
 public:
     // Empty when the item no longer exists.

@@ -1,6 +1,7 @@
 // GotoPageBehavior, which turns to a page when the item is clicked.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/behaviors/AbstractBehavior.h>
 
 #include <memory>
@@ -10,7 +11,7 @@ namespace JXV::Kinetra {
 class IItem;
 
 // Turns to a page when the item is clicked.
-class GotoPageBehavior : public AbstractBehavior
+class JXV_KINETRA_EXPORT GotoPageBehavior : public AbstractBehavior
 {
 public:
     // Attaches the new behaviour to the item.

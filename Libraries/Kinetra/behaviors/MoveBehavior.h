@@ -1,6 +1,7 @@
 // MoveBehavior, which lets the pupil drag the item.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/behaviors/AbstractBehavior.h>
 
 #include <memory>
@@ -10,7 +11,7 @@ namespace JXV::Kinetra {
 class IItem;
 
 // Lets the pupil drag the item; an item whose z order can change comes to the top while dragged.
-class MoveBehavior : public AbstractBehavior
+class JXV_KINETRA_EXPORT MoveBehavior : public AbstractBehavior
 {
 public:
     // Attaches the new behaviour to the item.

@@ -1,6 +1,7 @@
 // OpenHyperlinkBehavior, which asks the host to open a link when the item is clicked.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/behaviors/AbstractBehavior.h>
 #include <Kinetra/types/Hyperlink.h>
 
@@ -12,7 +13,7 @@ namespace JXV::Kinetra {
 class IItem;
 
 // Asks the host to open a link when the item is clicked.
-class OpenHyperlinkBehavior : public AbstractBehavior
+class JXV_KINETRA_EXPORT OpenHyperlinkBehavior : public AbstractBehavior
 {
 public:
     // Attaches the new behaviour to the item.

@@ -1,6 +1,7 @@
 // VariantSwitchBehavior, which shows the item's variants in turn at each click on its switch button.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/behaviors/AbstractBehavior.h>
 
 #include <memory>
@@ -11,7 +12,7 @@ class IItem;
 
 // Shows the item's variants one after the other, a click on its switch button moving on and wrapping
 // around. The item has two children: the button, then the item holding the variants.
-class VariantSwitchBehavior : public AbstractBehavior
+class JXV_KINETRA_EXPORT VariantSwitchBehavior : public AbstractBehavior
 {
 public:
     // Fails, attaching nothing, unless the item has that structure with at least one variant.

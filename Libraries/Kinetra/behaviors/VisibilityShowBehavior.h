@@ -1,6 +1,7 @@
 // VisibilityShowBehavior, which shows the item when it is clicked.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/behaviors/GenericBehavior.h>
 
 #include <memory>
@@ -9,7 +10,7 @@
 namespace JXV::Kinetra {
 
 // Shows the item when it is clicked; its sensor is switched off afterwards.
-class VisibilityShowBehavior : public GenericBehavior
+class JXV_KINETRA_EXPORT VisibilityShowBehavior : public GenericBehavior
 {
 public:
     static inline const std::string BEHAVIOR_ID = "SwitchItemVisibility_show";

@@ -1,6 +1,7 @@
 // VisibilityToggleBehavior, which shows or hides the item at each click.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/behaviors/GenericBehavior.h>
 
 #include <memory>
@@ -9,7 +10,7 @@
 namespace JXV::Kinetra {
 
 // Shows or hides the item at each click.
-class VisibilityToggleBehavior : public GenericBehavior
+class JXV_KINETRA_EXPORT VisibilityToggleBehavior : public GenericBehavior
 {
 public:
     static inline const std::string BEHAVIOR_ID = "SwitchItemVisibility_toggle";

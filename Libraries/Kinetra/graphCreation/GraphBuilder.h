@@ -1,6 +1,7 @@
 // GraphBuilder, which turns a scene and its items' behaviours into one graph and reads behaviour graph JSON.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/graphCreation/IGraphBuilder.h>
 #include <Kinetra/graphCreation/impl/NodeTable.h>
 
@@ -17,7 +18,7 @@ class INodeFactory;
 // Turns a scene document and the behaviours of its items into one behaviour graph, and reads behaviour
 // graph JSON. Keeps one node per node id for its whole life, so every request for the same item or
 // system node reaches the same node.
-class GraphBuilder : public virtual IGraphBuilder, public std::enable_shared_from_this<GraphBuilder>
+class JXV_KINETRA_EXPORT GraphBuilder : public virtual IGraphBuilder, public std::enable_shared_from_this<GraphBuilder>
 {
 public:
     // A builder with a fresh generic node factory, initialised once with the document and the builder.

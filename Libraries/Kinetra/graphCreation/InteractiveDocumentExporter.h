@@ -1,6 +1,7 @@
 // InteractiveDocumentExporter, the registry service "INTERACTIVE_DOCUMENT_EXPORTER".
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/graphCreation/IInteractiveDocumentExporter.h>
 
 #include <Core/IRegisteredObject.h>
@@ -15,7 +16,7 @@ class IVariableZLayerItemSetter;
 
 // The registry service "INTERACTIVE_DOCUMENT_EXPORTER". Keeps no state of its own; a missing
 // collaborator fails when it is first needed.
-class InteractiveDocumentExporter : public virtual IInteractiveDocumentExporter, public AbstractRegisteredObject
+class JXV_KINETRA_EXPORT InteractiveDocumentExporter : public virtual IInteractiveDocumentExporter, public AbstractRegisteredObject
 {
 public:
     InteractiveDocumentExporter(std::shared_ptr<const IVariableZLayerItemSetter> zLayerItemSetter,

@@ -1,6 +1,7 @@
 // SceneBehaviorConnector, which hands every scene item the nodes that drive its bounds, placement and z.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/graphCreation/ISceneBehaviorConnector.h>
 
 #include <memory>
@@ -12,7 +13,7 @@ class ItemNode;
 
 // Hands every scene item the nodes of its item node that drive its bounds, placement, visibility and
 // z. Nodes the optimiser folded away are gone, so the item keeps its own value for those.
-class SceneBehaviorConnector : public ISceneBehaviorConnector
+class JXV_KINETRA_EXPORT SceneBehaviorConnector : public ISceneBehaviorConnector
 {
 public:
     void addNodeReferences(const std::shared_ptr<IDocument>& document,

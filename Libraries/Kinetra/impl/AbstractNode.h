@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Kinetra/INode.h>
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/ConnectionList.h>
 #include <Kinetra/impl/SharedObjectBase.h>
 
@@ -14,7 +15,7 @@ namespace JXV::Kinetra {
 
 // Everything of a node that does not depend on its kind: the slot and property registries with their
 // lookups, identity, structural equality and the connection lists.
-class AbstractNode : public virtual INode, public MyEnableShared<AbstractNode>
+class JXV_KINETRA_EXPORT AbstractNode : public virtual INode, public MyEnableShared<AbstractNode>
 {
 public:
     using InputSlotMap = std::map<std::string, std::shared_ptr<IInputSlot>>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Kinetra/INodeFactory.h>
+#include <Kinetra/KinetraExport.h>
 #include <Lexica/UniString.h>
 
 #include <memory>
@@ -12,7 +13,7 @@ namespace JXV::Kinetra {
 
 // Turns a node entry into a node: the subclass makes the bare node of the requested kind, then the
 // entry's name, "I:" input defaults and property values are applied in the order they stand.
-class AbstractNodeFactory : public virtual INodeFactory
+class JXV_KINETRA_EXPORT AbstractNodeFactory : public virtual INodeFactory
 {
 public:
     std::shared_ptr<INode> createNode(const Json& entry) const override;

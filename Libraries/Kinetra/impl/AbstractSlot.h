@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Kinetra/ISlot.h>
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/ConnectionList.h>
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace JXV::Kinetra {
 // shared by many nodes (a page's outputs feed every item on it) holds as many connections, so
 // membership, order and removal are keyed. The list is kept apart, made on the first connection: a
 // step reads a slot's value or its sources next to the slot's type, and the list would push them away.
-class AbstractSlot : public virtual ISlot
+class JXV_KINETRA_EXPORT AbstractSlot : public virtual ISlot
 {
 public:
     AbstractSlot();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Kinetra/IBehaviorSource.h>
+#include <Kinetra/KinetraExport.h>
 
 #include <Core/IRegisteredObject.h>
 
@@ -15,7 +16,7 @@ class IPath;
 namespace JXV::Kinetra {
 
 // The registry service "BEHAVIOR_SOURCE". Its prototype map starts empty and nothing fills it.
-class BehaviorSource : public virtual IBehaviorSource, public AbstractRegisteredObject
+class JXV_KINETRA_EXPORT BehaviorSource : public virtual IBehaviorSource, public AbstractRegisteredObject
 {
 public:
     // Checks that the template folder exists; keeps nothing.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,7 +19,7 @@ class Connection;
 // connections costs one pass over the list instead of one per connection. Most lists hold one or two
 // connections: those are searched, and the key table is made only once a list grows long, so a graph
 // of thousands of nodes does not carry a table per slot.
-class ConnectionList
+class JXV_KINETRA_EXPORT ConnectionList
 {
 public:
     // False when the connection is held already (or null).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Kinetra/INodeFactory.h>
+#include <Kinetra/KinetraExport.h>
 
 #include <map>
 #include <memory>
@@ -13,7 +14,7 @@ class IGraphBuilder;
 
 // The one factory a graph builder uses: picks the factory registered for the entry's type id (the
 // "type" text before its first colon) among fresh factories made for one builder and document.
-class GenericNodeFactory : public virtual INodeFactory
+class JXV_KINETRA_EXPORT GenericNodeFactory : public virtual INodeFactory
 {
 public:
     // Asks every registered creator for a new factory; the last registration of an id wins.

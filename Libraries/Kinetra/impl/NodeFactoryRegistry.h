@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Kinetra/INodeFactory.h>
+#include <Kinetra/KinetraExport.h>
 
 #include <functional>
 #include <memory>
@@ -15,7 +16,7 @@ class IGraphBuilder;
 
 // The process-wide list of node factories, filled by the registrators while libraries load. One
 // instance for every library of the process, however it was loaded.
-class NodeFactoryRegistry
+class JXV_KINETRA_EXPORT NodeFactoryRegistry
 {
 public:
     using Creator = std::function<std::shared_ptr<INodeFactory>(const std::shared_ptr<const IDocument>&,

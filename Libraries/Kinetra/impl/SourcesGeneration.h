@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
+
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -15,7 +17,7 @@ class IOutputSlot;
 // connections changed, a chain grew or was taken apart, a node or an output slot ended. Input slots
 // keep where their sources' values lie under the count they saw, and look again once it moved, so a
 // step reads each value without passing through the connection, its chain and their shares.
-class SourcesGeneration
+class JXV_KINETRA_EXPORT SourcesGeneration
 {
 public:
     static std::uint64_t current() { return s_count.load(std::memory_order_relaxed); }
@@ -31,7 +33,7 @@ private:
 // nodes it feeds read what they read before; the simulator leaves such nodes be (nodes that say
 // they give the same result again from the same inputs). While a thread keeps a log, its changes
 // are listed there too: the output slot whose value changed, or null for anything else.
-class ValueChanges
+class JXV_KINETRA_EXPORT ValueChanges
 {
 public:
     using Log = std::vector<const IOutputSlot*>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Kinetra/INode.h>
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/scene/InvalidItemPathException.h>
 #include <Kinetra/types/Hyperlink.h>
 
@@ -10,14 +11,14 @@
 namespace JXV::Kinetra::Utils {
 
 // "image", "video" or "website"; any other value fails.
-std::string to_string(ContentType contentType);
+JXV_KINETRA_EXPORT std::string to_string(ContentType contentType);
 // The texts joined with ":"; leading empty texts leave no separator behind.
-std::string to_string(const std::vector<std::string>& texts);
+JXV_KINETRA_EXPORT std::string to_string(const std::vector<std::string>& texts);
 // A scene item's path as its node id: the numbers in decimal joined with ":".
-std::string to_string(const ItemPath& path);
+JXV_KINETRA_EXPORT std::string to_string(const ItemPath& path);
 // "<persistent ID>:<slot name>", an end point of an exported connection.
-std::string to_string(const INode& node, const std::string& slotName);
+JXV_KINETRA_EXPORT std::string to_string(const INode& node, const std::string& slotName);
 // "<persistent ID>:<path joined with ':'>".
-std::string to_string(const INode& node, const SlotPath& slotPath);
+JXV_KINETRA_EXPORT std::string to_string(const INode& node, const SlotPath& slotPath);
 
 } // namespace JXV::Kinetra::Utils

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Kinetra/BehaviorGraph.h>
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/AbstractNode.h>
 
 #include <memory>
@@ -12,7 +13,7 @@ class IGraphBuilder;
 
 // A composite node: it is also the graph of the inner nodes it expands into, and asks the graph
 // builder (held weakly) for them. It cannot be processed before it is expanded.
-class VirtualNode : public AbstractNode, public BehaviorGraph
+class JXV_KINETRA_EXPORT VirtualNode : public AbstractNode, public BehaviorGraph
 {
 public:
     // Copies the defaults set on this node's input slots into the matching inputs of its inner nodes.

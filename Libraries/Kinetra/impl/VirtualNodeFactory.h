@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 
 #include <memory>
@@ -12,7 +13,7 @@ class IGraphBuilder;
 // Base of the factories of composite nodes: after the entry is applied, the defaults set on the
 // virtual node's own inputs are handed on to its inner nodes. Keeps the document and the builder
 // it was made for weakly.
-class VirtualNodeFactory : public AbstractNodeFactory
+class JXV_KINETRA_EXPORT VirtualNodeFactory : public AbstractNodeFactory
 {
 public:
     // Public, so that subclasses may inherit it with a using-declaration and still be registered.

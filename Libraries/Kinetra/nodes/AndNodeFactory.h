@@ -1,6 +1,7 @@
 // The "and" node, the conjunction of every value arriving at "input", and its factory.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AllInputSlot.h>
 #include <Kinetra/impl/AtomicNode.h>
@@ -49,7 +50,7 @@ private:
 };
 
 // The conjunction of every value arriving at "input".
-class AndNode : public BooleanCombinationNode<AndNode, false>
+class JXV_KINETRA_EXPORT AndNode : public BooleanCombinationNode<AndNode, false>
 {
 public:
     static inline const std::string NODE_TYPE_ID = "and";
@@ -58,7 +59,7 @@ public:
     ~AndNode() override;
 };
 
-class AndNodeFactory : public AbstractNodeFactory
+class JXV_KINETRA_EXPORT AndNodeFactory : public AbstractNodeFactory
 {
 public:
     std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,

@@ -1,6 +1,7 @@
 // The audio player node, the graph's model of one sound driven by "play", "pause" and "stop", and its factory.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/InputSlot.h>
@@ -14,7 +15,7 @@ namespace JXV::Kinetra {
 
 // The graph's model of one sound: "play", "pause" and "stop" drive it, and while it plays every step
 // stands for one millisecond. At its end it starts again at 1 ("loop") or stops at 0.
-class AudioPlayerNode : public AtomicNode<AudioPlayerNode>
+class JXV_KINETRA_EXPORT AudioPlayerNode : public AtomicNode<AudioPlayerNode>
 {
 public:
     static inline const std::string NODE_TYPE_ID = "audioPlayer";

@@ -1,6 +1,7 @@
 // The bool node, which holds one boolean and offers it every step, and its factory.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/InputSlot.h>
@@ -9,7 +10,7 @@
 namespace JXV::Kinetra {
 
 // Holds one boolean and offers it every step; a value arriving at its input replaces it.
-class BoolNode : public AtomicNode<BoolNode>
+class JXV_KINETRA_EXPORT BoolNode : public AtomicNode<BoolNode>
 {
 public:
     static inline const std::string NODE_TYPE_ID = "bool";
@@ -31,7 +32,7 @@ private:
     std::shared_ptr<Property<bool>> m_value;
 };
 
-class BoolNodeFactory : public AbstractNodeFactory
+class JXV_KINETRA_EXPORT BoolNodeFactory : public AbstractNodeFactory
 {
 public:
     std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,

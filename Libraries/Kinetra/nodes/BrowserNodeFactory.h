@@ -1,6 +1,7 @@
 // The "browser" node, which asks the host to open every hyperlink arriving at "link", and its factory.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/AllInputSlot.h>
 #include <Kinetra/impl/SystemNode.h>
 #include <Kinetra/nodes/DocumentNodeFactory.h>
@@ -13,7 +14,7 @@ namespace JXV::Kinetra {
 // Asks the host to open hyperlinks: every hyperlink arriving at "link" in a step (its defaults first,
 // then its sources in connection order) becomes one open event of that step, repeats included. The
 // simulator reads the slot; the node's own process does nothing.
-class BrowserNode : public SystemNode<BrowserNode>
+class JXV_KINETRA_EXPORT BrowserNode : public SystemNode<BrowserNode>
 {
 public:
     static inline const std::string NODE_TYPE_ID = "browser";

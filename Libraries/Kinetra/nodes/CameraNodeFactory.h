@@ -1,6 +1,7 @@
 // The camera node, the page shown and the number of pages, and its factory.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/InputSlot.h>
 #include <Kinetra/OutputSlot.h>
 #include <Kinetra/impl/Property.h>
@@ -16,7 +17,7 @@ namespace JXV::Kinetra {
 // The page shown and the number of pages. A page index arriving at "activePageIdx" turns the page, and
 // so does a page-control event handed in by the host; the last such event of a step wins. The index is
 // taken as it comes, even outside the document's pages.
-class CameraNode : public SystemNode<CameraNode>
+class JXV_KINETRA_EXPORT CameraNode : public SystemNode<CameraNode>
 {
 public:
     static inline const std::string NODE_TYPE_ID = "camera";
@@ -44,7 +45,7 @@ private:
 };
 
 // Makes the camera with the page count of the document it was made for.
-class CameraNodeFactory : public DocumentNodeFactory
+class JXV_KINETRA_EXPORT CameraNodeFactory : public DocumentNodeFactory
 {
 public:
     using DocumentNodeFactory::DocumentNodeFactory;

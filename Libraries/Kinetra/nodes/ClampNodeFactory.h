@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Kinetra/INode.h>
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/InputSlot.h>
@@ -38,7 +39,7 @@ private:
     std::shared_ptr<OutputSlot<Vec2>> m_result = OutputSlot<Vec2>::create(true);
 };
 
-class ClampNodeFactory : public AbstractNodeFactory
+class JXV_KINETRA_EXPORT ClampNodeFactory : public AbstractNodeFactory
 {
 protected:
     std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,

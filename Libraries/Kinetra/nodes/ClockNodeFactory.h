@@ -1,6 +1,7 @@
 // The clock node, which offers its "currentTime" property as an output at every step, and its factory.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/OutputSlot.h>
 #include <Kinetra/impl/Property.h>
 #include <Kinetra/impl/SystemNode.h>
@@ -12,7 +13,7 @@ namespace JXV::Kinetra {
 
 // Offers its "currentTime" property as an output at every step. The engine never advances it: whoever
 // drives the clock sets the property (in milliseconds) between steps.
-class ClockNode : public SystemNode<ClockNode>
+class JXV_KINETRA_EXPORT ClockNode : public SystemNode<ClockNode>
 {
 public:
     static inline const std::string NODE_TYPE_ID = "clock";
@@ -33,7 +34,7 @@ private:
     std::shared_ptr<Property<int>> m_currentTime = std::make_shared<Property<int>>(0);
 };
 
-class ClockNodeFactory : public DocumentNodeFactory
+class JXV_KINETRA_EXPORT ClockNodeFactory : public DocumentNodeFactory
 {
 public:
     using DocumentNodeFactory::DocumentNodeFactory;

@@ -1,6 +1,7 @@
 // The demultiplexer node, which routes "value" to the output "result_<control>", and its factory.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/nodes/MultiplexerNodeFactory.h>
 
 namespace JXV::Kinetra {
@@ -59,7 +60,7 @@ private:
     std::optional<std::size_t> m_lastSelectedIndex;
 };
 
-class DemultiplexerNodeFactory : public AbstractNodeFactory
+class JXV_KINETRA_EXPORT DemultiplexerNodeFactory : public AbstractNodeFactory
 {
 public:
     DemultiplexerNodeFactory();

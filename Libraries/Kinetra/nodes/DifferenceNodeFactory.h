@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Kinetra/INode.h>
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/InputSlot.h>
@@ -62,7 +63,7 @@ inline std::string DifferenceNode<Vec2>::type() const
     return "difference:vec2";
 }
 
-class DifferenceNodeFactory : public AbstractNodeFactory
+class JXV_KINETRA_EXPORT DifferenceNodeFactory : public AbstractNodeFactory
 {
 protected:
     std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,

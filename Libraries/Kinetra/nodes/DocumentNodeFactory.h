@@ -1,6 +1,7 @@
 // DocumentNodeFactory, a node factory made for one scene document, which it holds weakly.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 
 #include <memory>
@@ -12,7 +13,7 @@ class IGraphBuilder;
 
 // A factory made for one scene document, which it holds weakly: the nodes it makes must not keep the
 // scene alive. The builder it is handed is not kept.
-class DocumentNodeFactory : public AbstractNodeFactory
+class JXV_KINETRA_EXPORT DocumentNodeFactory : public AbstractNodeFactory
 {
 public:
     DocumentNodeFactory(const std::shared_ptr<const IDocument>& document, const std::shared_ptr<const IGraphBuilder>&);

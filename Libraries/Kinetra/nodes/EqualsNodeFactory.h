@@ -1,6 +1,7 @@
 // The equals node, whether "left" and "right" are equal, and its factory.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/InputSlot.h>
@@ -35,7 +36,7 @@ private:
     std::shared_ptr<OutputSlot<bool>> m_result = OutputSlot<bool>::create(true);
 };
 
-class EqualsNodeFactory : public AbstractNodeFactory
+class JXV_KINETRA_EXPORT EqualsNodeFactory : public AbstractNodeFactory
 {
 public:
     std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,

@@ -1,6 +1,7 @@
 // The index node, an element's stacking position in a tree, and its factory.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/InputSlot.h>
@@ -19,7 +20,7 @@ template <class Container, class T>
 class IndexNode;
 
 template <>
-class IndexNode<Tree<int>, int> : public virtual IIndexNode, public AtomicNode<IndexNode<Tree<int>, int>>
+class JXV_KINETRA_EXPORT IndexNode<Tree<int>, int> : public virtual IIndexNode, public AtomicNode<IndexNode<Tree<int>, int>>
 {
 public:
     IndexNode();
@@ -36,7 +37,7 @@ private:
     std::shared_ptr<OutputSlot<int>> m_result = OutputSlot<int>::create(true);
 };
 
-class IndexNodeFactory : public AbstractNodeFactory
+class JXV_KINETRA_EXPORT IndexNodeFactory : public AbstractNodeFactory
 {
 public:
     std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,

@@ -1,6 +1,7 @@
 // The input-event handler node, which turns a step's pointer input into sensor outputs, and its factory.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/InputSlot.h>
 #include <Kinetra/OutputSlot.h>
@@ -28,7 +29,7 @@ public:
 // with its description; a click sets "clicked_<n>", a drag "dragged_<n>", for that one step. The
 // slots are made when something connects to them, when a default names them or when a hit needs
 // them; a suffix serves a click output or a drag output, never both.
-class InputEventHandlerNode : public virtual IInputEventHandlerNode, public SystemNode<InputEventHandlerNode>
+class JXV_KINETRA_EXPORT InputEventHandlerNode : public virtual IInputEventHandlerNode, public SystemNode<InputEventHandlerNode>
 {
 public:
     InputEventHandlerNode();
@@ -138,7 +139,7 @@ private:
     std::optional<std::string> m_dragTarget;
 };
 
-class InputEventHandlerNodeFactory : public AbstractNodeFactory
+class JXV_KINETRA_EXPORT InputEventHandlerNodeFactory : public AbstractNodeFactory
 {
 public:
     std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,

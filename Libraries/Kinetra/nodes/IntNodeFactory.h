@@ -1,6 +1,7 @@
 // The int node, a bounded counter that steps, stops or wraps round, and its factory.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/InputSlot.h>
@@ -10,7 +11,7 @@ namespace JXV::Kinetra {
 
 // A bounded counter: takes the value arriving at "value", keeps it within "min" and "max", and counts
 // up at every step whose "inc" is true, stopping at the maximum or, with "loop", wrapping round.
-class IntNode : public AtomicNode<IntNode>
+class JXV_KINETRA_EXPORT IntNode : public AtomicNode<IntNode>
 {
 public:
     static inline const std::string NODE_TYPE_ID = "int";
@@ -37,7 +38,7 @@ private:
     std::shared_ptr<Property<std::optional<bool>>> m_loop = std::make_shared<Property<std::optional<bool>>>();
 };
 
-class IntNodeFactory : public AbstractNodeFactory
+class JXV_KINETRA_EXPORT IntNodeFactory : public AbstractNodeFactory
 {
 public:
     std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,

@@ -1,6 +1,7 @@
 // ItemNode, a scene item in a behaviour graph.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/VirtualNode.h>
 
 #include <memory>
@@ -33,7 +34,7 @@ public:
 // from its outputs is handed on to a small atomic node inside it, made on first need; values that
 // need the item's parent come from the parent's item node or the page node, fetched from the graph
 // builder. Its node id is the item's path ("2:0:1").
-class ItemNode : public virtual IItemNode, public VirtualNode
+class JXV_KINETRA_EXPORT ItemNode : public virtual IItemNode, public VirtualNode
 {
 public:
     // The item and the builder are held weakly; the item must be given.

@@ -1,6 +1,7 @@
 // ItemNodeFactory, item nodes from node entries whose "id" is the item's path text.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/VirtualNodeFactory.h>
 #include <Kinetra/scene/InvalidItemPathException.h>
 
@@ -9,10 +10,10 @@ namespace JXV::Kinetra {
 // An item path from its text: the parts between ":" (empty ones kept) read as unsigned 64-bit decimal
 // numbers, leading zeros skipped and anything after the digits ignored; a part that is empty, starts
 // with no digit or overflows reads as 0. So "4x:7" gives 4, 7 and "" gives 0: never an empty path.
-ItemPath readItemPath(const UniString& text);
+JXV_KINETRA_EXPORT ItemPath readItemPath(const UniString& text);
 
 // Item nodes from node entries whose "id" is the item's path text.
-class ItemNodeFactory : public VirtualNodeFactory
+class JXV_KINETRA_EXPORT ItemNodeFactory : public VirtualNodeFactory
 {
 public:
     using VirtualNodeFactory::VirtualNodeFactory;

@@ -1,6 +1,7 @@
 // The placement node, which holds a placement from step to step, and its factory.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/InputSlot.h>
@@ -12,7 +13,7 @@ namespace JXV::Kinetra {
 
 // Holds a placement from step to step: a whole placement arriving replaces it, otherwise an arriving
 // translation and an arriving angle each replace their own part.
-class Mat44Node : public AtomicNode<Mat44Node>
+class JXV_KINETRA_EXPORT Mat44Node : public AtomicNode<Mat44Node>
 {
 public:
     static inline const std::string NODE_TYPE_ID = "mat44";
@@ -33,7 +34,7 @@ private:
     std::shared_ptr<Property<Mat44>> m_value;
 };
 
-class Mat44NodeFactory : public AbstractNodeFactory
+class JXV_KINETRA_EXPORT Mat44NodeFactory : public AbstractNodeFactory
 {
 protected:
     std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,

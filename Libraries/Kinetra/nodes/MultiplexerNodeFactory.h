@@ -1,6 +1,7 @@
 // The "mux" nodes, which pass on the input "value_<control>" for seven value types, and their factory.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/InputSlot.h>
@@ -102,7 +103,7 @@ private:
     std::vector<std::shared_ptr<InputSlot<T>>> m_values;
 };
 
-class MultiplexerNodeFactory : public AbstractNodeFactory
+class JXV_KINETRA_EXPORT MultiplexerNodeFactory : public AbstractNodeFactory
 {
 public:
     MultiplexerNodeFactory();

@@ -1,6 +1,7 @@
 // The "or" node, the disjunction of every value arriving at "input", and its factory.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/nodes/AndNodeFactory.h>
 
 namespace JXV::Kinetra {
@@ -15,7 +16,7 @@ public:
     ~OrNode() override;
 };
 
-class OrNodeFactory : public AbstractNodeFactory
+class JXV_KINETRA_EXPORT OrNodeFactory : public AbstractNodeFactory
 {
 public:
     std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,

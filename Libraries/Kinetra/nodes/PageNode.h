@@ -1,6 +1,7 @@
 // PageNode, one scene page inside a behaviour graph.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/VirtualNode.h>
 
 #include <memory>
@@ -13,7 +14,7 @@ class IPage;
 // One scene page inside a behaviour graph. Its own slots only name the connections: each connection
 // is handed on to a sub-node (bounds, placement, visibility, stacking-order tree) made when first
 // needed, so a page nothing connects to stays empty. The node id is the page number.
-class PageNode final : public VirtualNode
+class JXV_KINETRA_EXPORT PageNode final : public VirtualNode
 {
 public:
     static inline const std::string NODE_TYPE_ID = "page";

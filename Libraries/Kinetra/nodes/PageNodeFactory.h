@@ -1,13 +1,14 @@
 // PageNodeFactory, page nodes from node entries naming the page by an item on it or by its index.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/VirtualNodeFactory.h>
 
 namespace JXV::Kinetra {
 
 // Page nodes from node entries: the page is named by an item on it ("item", an item path text whose
 // first number is the page index) or by its index as the entry's "id". Only the page is looked up.
-class PageNodeFactory : public VirtualNodeFactory
+class JXV_KINETRA_EXPORT PageNodeFactory : public VirtualNodeFactory
 {
 public:
     PageNodeFactory(const std::shared_ptr<const IDocument>& document,

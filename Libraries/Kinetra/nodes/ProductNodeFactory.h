@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Kinetra/INode.h>
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/InputSlot.h>
@@ -74,7 +75,7 @@ inline std::string ProductNode<Mat44, Mat44>::type() const
     return "product:mat44:mat44";
 }
 
-class ProductNodeFactory : public AbstractNodeFactory
+class JXV_KINETRA_EXPORT ProductNodeFactory : public AbstractNodeFactory
 {
 protected:
     std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,

@@ -1,6 +1,7 @@
 // The rectangle node, which passes on the last rectangle it received, and its factory.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/InputSlot.h>
@@ -11,7 +12,7 @@
 namespace JXV::Kinetra {
 
 // Holds the last rectangle it received and passes it on in every step.
-class RectangleNode : public AtomicNode<RectangleNode>
+class JXV_KINETRA_EXPORT RectangleNode : public AtomicNode<RectangleNode>
 {
 public:
     static inline const std::string NODE_TYPE_ID = "rectangle";
@@ -30,7 +31,7 @@ private:
     std::shared_ptr<Property<Rectangle>> m_value;
 };
 
-class RectangleNodeFactory : public AbstractNodeFactory
+class JXV_KINETRA_EXPORT RectangleNodeFactory : public AbstractNodeFactory
 {
 protected:
     std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,

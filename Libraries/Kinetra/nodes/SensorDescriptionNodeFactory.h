@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Kinetra/Json.h>
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/InputSlot.h>
@@ -23,10 +24,10 @@ enum class SensorType : std::int32_t
 };
 
 // "dragSensor" for DragSensor, "clickSensor" for every other value.
-void to_json(Json& json, SensorType type);
+JXV_KINETRA_EXPORT void to_json(Json& json, SensorType type);
 // "dragSensor" gives DragSensor; anything else (another text, a number, null) gives ClickSensor.
 // Never fails.
-void from_json(const Json& json, SensorType& type);
+JXV_KINETRA_EXPORT void from_json(const Json& json, SensorType& type);
 
 // Where one sensor currently accepts pointer input: its kind, its absolute bounds and its z.
 struct SensorDescription
@@ -40,7 +41,7 @@ struct SensorDescription
 
 // The input event handler keeps copies of the descriptions and looks at them again only once this moved.
 template <>
-struct OutputSettings<SensorDescription>
+struct JXV_KINETRA_EXPORT OutputSettings<SensorDescription>
 {
     static std::uint64_t current() { return s_count.load(std::memory_order_relaxed); }
     static void advance() { s_count.fetch_add(1, std::memory_order_relaxed); }
@@ -50,15 +51,15 @@ private:
 };
 
 // {"type": <name>, "bounds": <rectangle>, "z": <integer>}, keys in this order.
-void to_json(Json& json, const SensorDescription& description);
+JXV_KINETRA_EXPORT void to_json(Json& json, const SensorDescription& description);
 // All three keys are required; a non-object fails with the JSON library's type error 305, a missing
 // key with its out-of-range error, a "z" outside the 32-bit range with a KinetraException naming it.
 // Nothing is stored unless all three read.
-void from_json(const Json& json, SensorDescription& description);
+JXV_KINETRA_EXPORT void from_json(const Json& json, SensorDescription& description);
 
 // Where a sensor accepts pointer input in this step: the bounds and z of its item and its kind,
 // published only while "active" and "isPageVisible" are both true and bounds and z are known.
-class SensorDescriptionNode : public AtomicNode<SensorDescriptionNode>
+class JXV_KINETRA_EXPORT SensorDescriptionNode : public AtomicNode<SensorDescriptionNode>
 {
 public:
     static inline const std::string NODE_TYPE_ID = "sensorDescription";
@@ -80,7 +81,7 @@ private:
 };
 
 // Description nodes from node entries; the entry's "sensorType" sets the kind, click by default.
-class SensorDescriptionNodeFactory : public AbstractNodeFactory
+class JXV_KINETRA_EXPORT SensorDescriptionNodeFactory : public AbstractNodeFactory
 {
 protected:
     std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,

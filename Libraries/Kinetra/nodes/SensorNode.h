@@ -1,6 +1,7 @@
 // The click and drag sensor nodes, each watching one scene item for pointer input.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/Property.h>
 #include <Kinetra/impl/VirtualNode.h>
 #include <Kinetra/nodes/SensorDescriptionNodeFactory.h>
@@ -18,7 +19,7 @@ class IItem;
 // first outgoing one wires the item node into a description node, numbers the sensor at the graph's
 // input event handler and re-routes the connection to the handler's output for that number. A
 // connection into "active" ends at the description node.
-class AbstractSensorNode : public VirtualNode
+class JXV_KINETRA_EXPORT AbstractSensorNode : public VirtualNode
 {
 public:
     ~AbstractSensorNode() override;
@@ -66,7 +67,7 @@ private:
 };
 
 // Reports clicks on its item through "clicked".
-class ClickSensorNode : public AbstractSensorNode
+class JXV_KINETRA_EXPORT ClickSensorNode : public AbstractSensorNode
 {
 public:
     static inline const std::string NODE_TYPE_ID = "clickSensor";
@@ -84,7 +85,7 @@ protected:
 };
 
 // Reports drags that start on its item through "dragged".
-class DragSensorNode : public AbstractSensorNode
+class JXV_KINETRA_EXPORT DragSensorNode : public AbstractSensorNode
 {
 public:
     static inline const std::string NODE_TYPE_ID = "dragSensor";

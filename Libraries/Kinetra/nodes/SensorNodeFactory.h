@@ -1,12 +1,13 @@
 // SensorNodeFactory, click and drag sensors from node entries whose "item" is the watched item's path text.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/VirtualNodeFactory.h>
 
 namespace JXV::Kinetra {
 
 // Click and drag sensors from node entries whose "item" is the watched item's path text.
-class SensorNodeFactory : public VirtualNodeFactory
+class JXV_KINETRA_EXPORT SensorNodeFactory : public VirtualNodeFactory
 {
 public:
     SensorNodeFactory(const std::shared_ptr<const IDocument>& document,

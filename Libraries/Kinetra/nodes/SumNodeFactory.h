@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Kinetra/INode.h>
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/AllInputSlot.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AtomicNode.h>
@@ -61,7 +62,7 @@ inline std::string SumNode<Vec2>::type() const
     return "sum:vec2";
 }
 
-class SumNodeFactory : public AbstractNodeFactory
+class JXV_KINETRA_EXPORT SumNodeFactory : public AbstractNodeFactory
 {
 protected:
     std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,

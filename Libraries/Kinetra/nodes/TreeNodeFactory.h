@@ -1,6 +1,7 @@
 // The tree node, which keeps a stacking-order tree and applies the manipulations of each step, and its factory.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AllInputSlot.h>
 #include <Kinetra/impl/AtomicNode.h>
@@ -25,7 +26,7 @@ template <class T>
 class TreeNode;
 
 template <>
-class TreeNode<int> : public virtual ITreeNode, public AtomicNode<TreeNode<int>>
+class JXV_KINETRA_EXPORT TreeNode<int> : public virtual ITreeNode, public AtomicNode<TreeNode<int>>
 {
 public:
     TreeNode();
@@ -45,7 +46,7 @@ private:
     std::optional<std::pair<std::uint64_t, std::uint64_t>> m_matched;
 };
 
-class TreeNodeFactory : public AbstractNodeFactory
+class JXV_KINETRA_EXPORT TreeNodeFactory : public AbstractNodeFactory
 {
 public:
     std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,

@@ -1,6 +1,7 @@
 // The vector node, which holds a vector from step to step, and its factory.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/AbstractNodeFactory.h>
 #include <Kinetra/impl/AtomicNode.h>
 #include <Kinetra/impl/InputSlot.h>
@@ -12,7 +13,7 @@ namespace JXV::Kinetra {
 
 // Holds a vector from step to step: a whole vector arriving replaces it, otherwise each arriving
 // coordinate replaces its own component.
-class Vec2Node : public AtomicNode<Vec2Node>
+class JXV_KINETRA_EXPORT Vec2Node : public AtomicNode<Vec2Node>
 {
 public:
     static inline const std::string NODE_TYPE_ID = "vec2";
@@ -32,7 +33,7 @@ private:
     std::shared_ptr<Property<Vec2>> m_value;
 };
 
-class Vec2NodeFactory : public AbstractNodeFactory
+class JXV_KINETRA_EXPORT Vec2NodeFactory : public AbstractNodeFactory
 {
 protected:
     std::shared_ptr<INode> internalCreateNode(const std::string& typeId, const std::optional<UniString>& id,

@@ -1,12 +1,13 @@
 // Document, the scene document: its pages; the host makes it directly and owns it.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/scene/IDocument.h>
 
 namespace JXV::Kinetra {
 
 // The host makes it directly and owns it; pages are added with Page::create.
-class Document : public virtual IDocument
+class JXV_KINETRA_EXPORT Document : public virtual IDocument
 {
 public:
     Document() = default;

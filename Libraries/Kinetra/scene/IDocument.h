@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Kinetra/Json.h>
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/scene/ISceneEvent.h>
 #include <Kinetra/scene/InvalidItemPathException.h>
 
@@ -35,6 +36,6 @@ public:
 };
 
 // "activePageIdx", then "pages" when there are any.
-void to_json(Json& json, const IDocument& document);
+JXV_KINETRA_EXPORT void to_json(Json& json, const IDocument& document);
 
 } // namespace JXV::Kinetra

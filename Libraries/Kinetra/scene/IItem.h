@@ -3,6 +3,7 @@
 
 #include <Kinetra/INode.h>
 #include <Kinetra/Json.h>
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/scene/ISceneEvent.h>
 #include <Kinetra/scene/InvalidItemPathException.h>
 
@@ -115,6 +116,6 @@ public:
 
 // The item's entry in the interactive document: driven properties as "<persistent ID>:<slot path>"
 // references, the others as values, then "imageContentIndex" and "items" when present.
-void to_json(Json& json, const IItem& item);
+JXV_KINETRA_EXPORT void to_json(Json& json, const IItem& item);
 
 } // namespace JXV::Kinetra

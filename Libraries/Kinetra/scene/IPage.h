@@ -3,6 +3,7 @@
 
 #include <Kinetra/INode.h>
 #include <Kinetra/Json.h>
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/scene/ISceneEvent.h>
 #include <Kinetra/scene/InvalidItemPathException.h>
 
@@ -48,6 +49,6 @@ public:
 
 // "bounds", "thumbnailContentIndex", "nodesForPageReset" (sorted distinct persistent IDs, only when
 // there are any) and "items" (always).
-void to_json(Json& json, const IPage& page);
+JXV_KINETRA_EXPORT void to_json(Json& json, const IPage& page);
 
 } // namespace JXV::Kinetra

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Kinetra/KinetraException.h>
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/scene/ThrowBuilt.h>
 
 #include <cstddef>
@@ -15,10 +16,10 @@ namespace JXV::Kinetra {
 using ItemPath = std::deque<std::size_t>;
 
 // The indices in decimal joined by ":" ("0:3:1"); empty for an empty path.
-std::string itemPathText(const ItemPath& path);
+JXV_KINETRA_EXPORT std::string itemPathText(const ItemPath& path);
 
 // An item path that leads to no item: "Invalid item path '0:3:1'".
-class InvalidItemPathException : public KinetraException
+class JXV_KINETRA_EXPORT InvalidItemPathException : public KinetraException
 {
 public:
     explicit InvalidItemPathException(const ItemPath& path);

@@ -1,6 +1,7 @@
 // Item, an item of a scene page or a child of another item, numbered by its place.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/scene/IItem.h>
 #include <Kinetra/types/Mat44.h>
 #include <Kinetra/types/Rectangle.h>
@@ -13,7 +14,7 @@
 
 namespace JXV::Kinetra {
 
-class Item : public IItem, public std::enable_shared_from_this<Item>
+class JXV_KINETRA_EXPORT Item : public IItem, public std::enable_shared_from_this<Item>
 {
 public:
     // A top-level item of the page, numbered by the page's current item count.

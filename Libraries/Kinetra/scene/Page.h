@@ -1,6 +1,7 @@
 // Page, a page of the scene, which holds its top-level items.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/scene/IPage.h>
 #include <Kinetra/types/Rectangle.h>
 
@@ -13,7 +14,7 @@ class IDocument;
 
 // A page holds its top-level items; it does not know its document. It takes items in only while a
 // shared pointer holds it, so that they can name it as their page.
-class Page : public IPage, public std::enable_shared_from_this<Page>
+class JXV_KINETRA_EXPORT Page : public IPage, public std::enable_shared_from_this<Page>
 {
 public:
     // A page numbered by the document's current page count, appended to the document.

@@ -1,6 +1,7 @@
 // The scene events: an item's bounds, placement, visibility and z, an audio player's state and progress.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/scene/AudioPlayerState.h>
 #include <Kinetra/scene/ISceneEvent.h>
 #include <Kinetra/types/Hyperlink.h>
@@ -13,7 +14,7 @@
 namespace JXV::Kinetra {
 
 // An item's relative bounds changed.
-class RelBoundsItemEvent : public ItemEvent<Rectangle>
+class JXV_KINETRA_EXPORT RelBoundsItemEvent : public ItemEvent<Rectangle>
 {
 public:
     static const std::string EVENT_TYPE_ID;
@@ -24,7 +25,7 @@ public:
 };
 
 // An item was placed differently.
-class RelTrafoItemEvent : public ItemEvent<Mat44>
+class JXV_KINETRA_EXPORT RelTrafoItemEvent : public ItemEvent<Mat44>
 {
 public:
     static const std::string EVENT_TYPE_ID;
@@ -35,7 +36,7 @@ public:
 };
 
 // An item was shown or hidden.
-class VisibilityFlagItemEvent : public ItemEvent<bool>
+class JXV_KINETRA_EXPORT VisibilityFlagItemEvent : public ItemEvent<bool>
 {
 public:
     static const std::string EVENT_TYPE_ID;
@@ -43,7 +44,7 @@ public:
 };
 
 // An item's drawing order changed.
-class ZItemEvent : public ItemEvent<int>
+class JXV_KINETRA_EXPORT ZItemEvent : public ItemEvent<int>
 {
 public:
     static const std::string EVENT_TYPE_ID;
@@ -51,7 +52,7 @@ public:
 };
 
 // A sound player started, paused or stopped.
-class StateAudioPlayerEvent : public ItemEvent<AudioPlayerState>
+class JXV_KINETRA_EXPORT StateAudioPlayerEvent : public ItemEvent<AudioPlayerState>
 {
 public:
     static const std::string EVENT_TYPE_ID;
@@ -62,7 +63,7 @@ public:
 };
 
 // A sound player's progress advanced.
-class ProgressAudioPlayerEvent : public ItemEvent<int>
+class JXV_KINETRA_EXPORT ProgressAudioPlayerEvent : public ItemEvent<int>
 {
 public:
     static const std::string EVENT_TYPE_ID;
@@ -70,7 +71,7 @@ public:
 };
 
 // The camera switched to another page.
-class ActivePageCameraEvent : public ItemEvent<int>
+class JXV_KINETRA_EXPORT ActivePageCameraEvent : public ItemEvent<int>
 {
 public:
     static const std::string EVENT_TYPE_ID;
@@ -78,7 +79,7 @@ public:
 };
 
 // A browser node asks the host to open a hyperlink.
-class OpenBrowserEvent : public virtual ISceneEvent
+class JXV_KINETRA_EXPORT OpenBrowserEvent : public virtual ISceneEvent
 {
 public:
     static const std::string EVENT_TYPE_ID;

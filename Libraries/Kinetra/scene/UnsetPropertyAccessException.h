@@ -2,12 +2,13 @@
 #pragma once
 
 #include <Kinetra/KinetraException.h>
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/scene/ThrowBuilt.h>
 
 namespace JXV::Kinetra {
 
 // A scene value the host has to set was read while unset: "Property 'bounds' has to be set before!".
-class UnsetPropertyAccessException : public KinetraException
+class JXV_KINETRA_EXPORT UnsetPropertyAccessException : public KinetraException
 {
 public:
     explicit UnsetPropertyAccessException(const UniString& propertyName);

@@ -1,6 +1,7 @@
 // Simulator, which steps a behaviour graph against its scene.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/impl/SourcesGeneration.h>
 #include <Kinetra/scene/impl/AudioPlayer.h>
 #include <Kinetra/scene/impl/Camera.h>
@@ -27,7 +28,7 @@ class IOutputSlot;
 
 // Steps a behaviour graph against its scene. One simulator serves one run: a second initScene appends
 // a second process order and fails.
-class Simulator : public virtual ISimulator
+class JXV_KINETRA_EXPORT Simulator : public virtual ISimulator
 {
 public:
     Simulator() = default;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Kinetra/Json.h>
+#include <Kinetra/KinetraExport.h>
 
 #include <cstdint>
 #include <string>
@@ -30,14 +31,14 @@ struct Hyperlink
 
 // "image", "video" or "website"; any value outside the table gives "image". Unlike the runtime's
 // text for a content type, this never fails, so every hyperlink can be exported.
-void to_json(Json& json, ContentType contentType);
+JXV_KINETRA_EXPORT void to_json(Json& json, ContentType contentType);
 // One of the three names gives its value; anything else (another text, a number, null) gives Image.
-void from_json(const Json& json, ContentType& contentType);
+JXV_KINETRA_EXPORT void from_json(const Json& json, ContentType& contentType);
 
 // {"url": <text>, "contentType": <name>, "securityLevel": <integer>}, keys in this order.
-void to_json(Json& json, const Hyperlink& hyperlink);
+JXV_KINETRA_EXPORT void to_json(Json& json, const Hyperlink& hyperlink);
 // All three keys are required; "url" must be a text, "securityLevel" a number within the 32-bit range
 // (cut toward zero) or a boolean. Nothing is stored unless all three read.
-void from_json(const Json& json, Hyperlink& hyperlink);
+JXV_KINETRA_EXPORT void from_json(const Json& json, Hyperlink& hyperlink);
 
 } // namespace JXV::Kinetra

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Kinetra/ISlot.h>
+#include <Kinetra/KinetraExport.h>
 
 #include <cmath>
 #include <cstddef>
@@ -16,22 +17,22 @@ namespace JXV::Kinetra {
 [[noreturn]] void throwJsonTypeError(const char* expected, const Json& value);
 
 // A JSON boolean.
-bool readJsonBool(const Json& value);
+JXV_KINETRA_EXPORT bool readJsonBool(const Json& value);
 // An integer, unsigned or floating-point JSON number; booleans are refused.
-double readJsonNumber(const Json& value);
+JXV_KINETRA_EXPORT double readJsonNumber(const Json& value);
 // A JSON number within the 32-bit range (a float is cut toward zero) or a boolean (1 or 0). A number
 // outside the range, a non-finite one included, fails with a KinetraException naming it.
-int readJsonInt(const Json& value);
+JXV_KINETRA_EXPORT int readJsonInt(const Json& value);
 // The same, naming the key or slot the number was read for in the error.
-int readJsonInt(const Json& value, const std::string& name);
+JXV_KINETRA_EXPORT int readJsonInt(const Json& value, const std::string& name);
 // The value must be an array or an object ("type must be array", type error 302).
-const Json& requireJsonArray(const Json& value);
+JXV_KINETRA_EXPORT const Json& requireJsonArray(const Json& value);
 const Json& requireJsonObject(const Json& value);
 
 // An array read by position, as the value types read theirs: a non-array fails with type error 305
 // ("cannot use operator[] with a numeric argument with <kind>"), an array of fewer than `size`
 // elements with out-of-range error 401 naming the first missing index. Further elements are ignored.
-const Json& readJsonArray(const Json& value, std::size_t size);
+JXV_KINETRA_EXPORT const Json& readJsonArray(const Json& value, std::size_t size);
 // The member under a key that must be there: a non-object fails with type error 305 ("cannot use
 // operator[] with a string argument with <kind>"), a missing key with out-of-range error 403.
 const Json& readJsonKey(const Json& object, const std::string& key);
@@ -40,7 +41,7 @@ const Json* findJsonKey(const Json& object, const std::string& key);
 
 // A number about to be written: NaN and the infinities would be written as null, which no reader
 // takes back, so they fail with a KinetraException naming what was written.
-[[noreturn]] void failNonFiniteNumber(double value, const char* name);
+[[noreturn]] JXV_KINETRA_EXPORT void failNonFiniteNumber(double value, const char* name);
 inline Json writeJsonNumber(double value, const char* name)
 {
     // Inline: placements and bounds write several numbers each, thousands at a time.

@@ -1,6 +1,7 @@
 // Mat44, a placement on a page: a rotation by rot degrees about the origin followed by a shift by trans.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/types/Rectangle.h>
 #include <Kinetra/types/Vec2.h>
 
@@ -9,7 +10,7 @@ namespace JXV::Kinetra {
 // A placement on a page: a rotation by `rot` degrees about the origin followed by a shift by `trans`,
 // so a point p maps to trans + R(rot)·p. Nothing else (no scale, no shear), whatever the name says.
 // Angles are never normalised: 450 stays 450.
-struct Mat44
+struct JXV_KINETRA_EXPORT Mat44
 {
     Vec2 trans;
     double rot = 0.0;
@@ -31,13 +32,13 @@ struct Mat44
 };
 
 // Applies right first, then left: compose(L, R).apply(p) equals L.apply(R.apply(p)).
-Mat44 compose(const Mat44& left, const Mat44& right);
+JXV_KINETRA_EXPORT Mat44 compose(const Mat44& left, const Mat44& right);
 
 // {"trans": [x, y], "rot": r}, "rot" left out when it equals zero (0 and -0); a non-finite number
 // fails instead of being written as null.
-void to_json(Json& json, const Mat44& placement);
+JXV_KINETRA_EXPORT void to_json(Json& json, const Mat44& placement);
 // An object with "trans" (an array of at least two numbers) and an optional numeric "rot"; other keys
 // are ignored and nothing is stored unless the whole value reads.
-void from_json(const Json& json, Mat44& placement);
+JXV_KINETRA_EXPORT void from_json(const Json& json, Mat44& placement);
 
 } // namespace JXV::Kinetra

@@ -1,13 +1,14 @@
 // Rectangle, the engine's oriented rectangle: four corners with a width and a height stored apart.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/types/Vec2.h>
 
 namespace JXV::Kinetra {
 
 // The engine's oriented rectangle: four corners a, b, c, d running around it, plus a width (along
 // a->d) and a height (along a->b) stored apart from the corners and never recomputed from them.
-class Rectangle
+class JXV_KINETRA_EXPORT Rectangle
 {
 public:
     Rectangle() = default;
@@ -67,8 +68,8 @@ private:
 };
 
 // {"a": [x, y], "b", "c", "d", "width", "height"}, every number as a floating-point number.
-void to_json(Json& json, const Rectangle& rectangle);
+JXV_KINETRA_EXPORT void to_json(Json& json, const Rectangle& rectangle);
 // All six keys are required; nothing is stored unless all of them read.
-void from_json(const Json& json, Rectangle& rectangle);
+JXV_KINETRA_EXPORT void from_json(const Json& json, Rectangle& rectangle);
 
 } // namespace JXV::Kinetra

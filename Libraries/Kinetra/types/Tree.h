@@ -1,6 +1,7 @@
 // Tree, a page's stacking order: an ordered forest of branches (groups) and leaves carrying item numbers.
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/types/TreeManipulation.h>
 
 #include <cstdint>
@@ -158,20 +159,20 @@ public:
     const TreeParentElementBase<T>* childList() const override { return nullptr; }
 };
 
-extern template class TreeParentElementBase<int>;
-extern template class Tree<int>;
-extern template class TreeBranch<int>;
-extern template class TreeLeaf<int>;
+extern template class JXV_KINETRA_EXPORT TreeParentElementBase<int>;
+extern template class JXV_KINETRA_EXPORT Tree<int>;
+extern template class JXV_KINETRA_EXPORT TreeBranch<int>;
+extern template class JXV_KINETRA_EXPORT TreeLeaf<int>;
 
 // Branches nest at most this deep when a tree is read; deeper input is refused.
 inline constexpr int TreeMaxReadDepth = 256;
 
 // An array of the top-level elements; a leaf is its value, a branch {"v": value, "c": [children]}
 // with "c" only when it has children. An empty tree is null.
-void to_json(Json& json, const Tree<int>& tree);
+JXV_KINETRA_EXPORT void to_json(Json& json, const Tree<int>& tree);
 // Null or an array, anything else fails with type error 302. A branch needs "v"; a leaf is an
 // integer (a float cut toward zero, a boolean 1 or 0). Nesting deeper than TreeMaxReadDepth fails.
 // Nothing is stored unless the whole tree reads.
-void from_json(const Json& json, Tree<int>& tree);
+JXV_KINETRA_EXPORT void from_json(const Json& json, Tree<int>& tree);
 
 } // namespace JXV::Kinetra

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Kinetra/Json.h>
+#include <Kinetra/KinetraExport.h>
 
 #include <cstdint>
 
@@ -28,9 +29,9 @@ struct TreeManipulation
 };
 
 // {"manipulationType": <int>, "element": <int>}.
-void to_json(Json& json, const TreeManipulation<int>& manipulation);
+JXV_KINETRA_EXPORT void to_json(Json& json, const TreeManipulation<int>& manipulation);
 // An object (else type error 305) with both keys (else out-of-range error 403). "manipulationType" must be a number (a float is cut toward zero);
 // "element" is read like a leaf, so a boolean gives 1 or 0. Nothing is stored unless both read.
-void from_json(const Json& json, TreeManipulation<int>& manipulation);
+JXV_KINETRA_EXPORT void from_json(const Json& json, TreeManipulation<int>& manipulation);
 
 } // namespace JXV::Kinetra

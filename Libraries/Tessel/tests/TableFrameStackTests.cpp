@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -231,18 +232,20 @@ TEST(TableFrameElement, MergesOnlyTheSameSelectionInTheSameOrder)
     EXPECT_FALSE(own->merge(nullptr));
     EXPECT_FALSE(own->merge(framed({grid.cells[0]}, {FrameLocation::OuterTop}, x)));
 
-    // Stored in both orders; the one that is not address order fails to agree with a fresh selection.
+    // Stored in both orders; the one that is not the address order of the cells read fails to agree
+    // with a fresh selection (which cell lies first in memory is the heap's choice, read by read).
     const auto stored = framed(grid.cells, {FrameLocation::OuterLeft}, x);
-    int merged = 0;
-    for (const auto& order : {Json::array({{{"$(ref)", "/cells/0"}}, {{"$(ref)", "/cells/1"}}}),
-                              Json::array({{{"$(ref)", "/cells/1"}}, {{"$(ref)", "/cells/0"}}})}) {
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed);
         Json document = documentOf(grid.cells, "element", *stored);
-        document["element"]["cells"] = order;
+        const Json first = {{"$(ref)", reversed ? "/cells/1" : "/cells/0"}};
+        const Json second = {{"$(ref)", reversed ? "/cells/0" : "/cells/1"}};
+        document["element"]["cells"] = Json::array({first, second});
         const auto [cells, read] = readDocument<TableXFrameStackElement>(document, "element");
+        const bool addressOrder = std::less<const ITableXCell*>()(cells[reversed ? 1 : 0].get(), cells[reversed ? 0 : 1].get());
         auto fresh = framed(cells, {FrameLocation::OuterTop}, x);
-        merged += fresh->merge(read) ? 1 : 0;
+        EXPECT_EQ(fresh->merge(read), addressOrder);
     }
-    EXPECT_EQ(merged, 1);
 }
 
 TEST(TableFrameElement, AppendsOneCopyOfARuleThatNoOwnRuleAbsorbs)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Trovia/AssetPackage.h>
+#include <Trovia/TroviaExport.h>
 
 #include <Content/AbstractContentFactory.h>
 
@@ -18,7 +19,7 @@ namespace JXV::trovia {
 // Makes an AssetPackage of a "jxap" or "jxap-preview" file from its package.json (or legacy
 // asset.xml): metadata, filters, name, visibility and translation files, then switches it on. Reads
 // no payload; the preview comes from asset.xml's first gallery picture when first asked for.
-class AssetPackageFactory : public content::AbstractContentFactory<std::vector<unsigned char>, QImage>
+class JXV_TROVIA_EXPORT AssetPackageFactory : public content::AbstractContentFactory<std::vector<unsigned char>, QImage>
 {
 public:
     static constexpr const char* ID = "ASSET_PACKAGE_FACTORY_ID";
@@ -49,7 +50,7 @@ private:
 
 // Registers the package's translation files (a file that fails is logged and skipped) and gives it
 // the localization when both services are there; switches the package on in every case.
-void enablePackage(const std::shared_ptr<AssetPackage>& package, const std::shared_ptr<ILanguageManager>& languageManager,
-                   const std::shared_ptr<ILocalization>& localization);
+JXV_TROVIA_EXPORT void enablePackage(const std::shared_ptr<AssetPackage>& package, const std::shared_ptr<ILanguageManager>& languageManager,
+                                     const std::shared_ptr<ILocalization>& localization);
 
 } // namespace JXV::trovia

@@ -2,6 +2,7 @@
 
 #include <Trovia/IAssetPackageManager.h>
 #include <Trovia/IContentServerWrapper.h>
+#include <Trovia/TroviaExport.h>
 
 #include <Content/ContentManager.h>
 #include <Content/IContentFactory.h>
@@ -24,7 +25,7 @@ namespace JXV::trovia {
 // server into "$(AssetPackages)" and "$(AssetPreviewPackages)" (or the folders of the sources it is
 // given), names them by product id, keeps a backup while a package is updated and removes packages.
 // Always owned through a shared pointer; every call on the GUI thread.
-class AssetPackageManager : public virtual IAssetPackageManager,
+class JXV_TROVIA_EXPORT AssetPackageManager : public virtual IAssetPackageManager,
                             public content::ContentManager,
                             public std::enable_shared_from_this<AssetPackageManager>
 {

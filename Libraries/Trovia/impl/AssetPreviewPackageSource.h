@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Trovia/TroviaExport.h>
+
 #include <Content/LocalFileSystemContentSource.h>
 
 #include <nod/nod.hpp>
@@ -12,7 +14,7 @@ namespace JXV::trovia {
 // The folder of preview packages. A preview is shown only while no switched-on installed package of
 // the same file base name is a child of the installed-package source, which it follows through that
 // source's two signals.
-class AssetPreviewPackageSource : public content::LocalFileSystemContentSource
+class JXV_TROVIA_EXPORT AssetPreviewPackageSource : public content::LocalFileSystemContentSource
 {
 public:
     AssetPreviewPackageSource(const QString& name, std::shared_ptr<FileSystem::IPath> rootPath, bool recursive,

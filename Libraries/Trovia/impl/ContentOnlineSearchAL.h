@@ -2,6 +2,7 @@
 
 #include <Trovia/IContentOnlineSearchAL.h>
 #include <Trovia/IContentSearchAL.h>
+#include <Trovia/TroviaExport.h>
 
 #include <Core/IObjectRegistry.h>
 #include <Core/Switchable.h>
@@ -9,7 +10,7 @@
 namespace JXV::content::AL {
 
 // Hands the keywords of each keyword search to the Pixabay source and keeps its one request.
-class ContentOnlineSearchAL : public virtual IContentOnlineSearchAL, public AbstractRegisteredObject, public Switchable
+class JXV_TROVIA_EXPORT ContentOnlineSearchAL : public virtual IContentOnlineSearchAL, public AbstractRegisteredObject, public Switchable
 {
 public:
     explicit ContentOnlineSearchAL(const std::shared_ptr<IObjectRegistry>& registry);

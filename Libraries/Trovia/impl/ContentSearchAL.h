@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Trovia/IContentSearchAL.h>
+#include <Trovia/TroviaExport.h>
 
 #include <Content/IContentGroup.h>
 #include <Content/IContentSearch.h>
@@ -27,7 +28,7 @@ struct PackageSearchRecord
 
 // Turns each browsing action into values of the five content-browser searches' filters, each
 // change held between begin-update and end-update so that every search evaluates once.
-class ContentSearchAL : public virtual IContentSearchAL, public AbstractRegisteredObject
+class JXV_TROVIA_EXPORT ContentSearchAL : public virtual IContentSearchAL, public AbstractRegisteredObject
 {
 public:
     static constexpr const char* MEMORY_KEY = "App.ContentBrowser.Category";

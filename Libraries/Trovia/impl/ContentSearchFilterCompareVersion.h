@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Trovia/IContentSearchFilterCompareVersion.h>
+#include <Trovia/TroviaExport.h>
 
 #include <Content/AbstractContentSearchFilter.h>
 
@@ -10,7 +11,7 @@ namespace JXV::trovia {
 
 // Keeps a content when the version it needs (its package's minimum application version, or a
 // worksheet's required version) is not above the reference.
-class ContentSearchFilterCompareVersion : public virtual IContentSearchFilterCompareVersion,
+class JXV_TROVIA_EXPORT ContentSearchFilterCompareVersion : public virtual IContentSearchFilterCompareVersion,
                                           public content::AbstractContentSearchFilter
 {
 public:
@@ -30,7 +31,7 @@ private:
 };
 
 // Makes the filter for {"Type": "CompareVersion"} with the application's own version.
-class ContentSearchFilterCompareVersionPrototype : public IObjectPrototype<content::IContentSearchFilter>
+class JXV_TROVIA_EXPORT ContentSearchFilterCompareVersionPrototype : public IObjectPrototype<content::IContentSearchFilter>
 {
 public:
     static constexpr const char* TYPE = "CompareVersion";

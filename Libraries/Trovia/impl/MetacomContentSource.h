@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Trovia/TroviaExport.h>
+
 #include <Content/AbstractContentSource.h>
 #include <Content/IContentFactory.h>
 
@@ -16,7 +18,7 @@ namespace JXV::trovia {
 // The pictograms of the outside Metacom application, read in place from its directory-data file when
 // the source is initialised: named, tagged and categorised, the drawings of one symbol merged into
 // one content with its drawing styles as variants.
-class MetacomContentSource : public content::AbstractContentSource
+class JXV_TROVIA_EXPORT MetacomContentSource : public content::AbstractContentSource
 {
 public:
     // The outside application's identifier; its directory-data file is "<id>.metacom-directory-data.json".

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Trovia/IContentRefInfo.h>
+#include <Trovia/TroviaExport.h>
 
 #include <Content/IContentRef.h>
 
@@ -12,7 +13,7 @@ namespace JXV::trovia::tools {
 
 // A snapshot of content references sorted by origin (asset package, premium content, basic
 // clipart, free online content, own content, unknown), resolved and unresolved apart.
-class MomentaryContentRefInfo : public virtual IContentRefInfo
+class JXV_TROVIA_EXPORT MomentaryContentRefInfo : public virtual IContentRefInfo
 {
 public:
     using RefList = std::vector<std::shared_ptr<content::IContentRef>>;

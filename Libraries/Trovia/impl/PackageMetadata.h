@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Trovia/TroviaExport.h>
+
 #include <QByteArray>
 #include <QDomDocument>
 #include <QDomElement>
@@ -12,9 +14,9 @@
 namespace JXV::trovia {
 
 // The metadata of package.json's top-level object, keyed by IAssetPackage's constants.
-QVariantMap readPackageJson(const QJsonObject& root);
+JXV_TROVIA_EXPORT QVariantMap readPackageJson(const QJsonObject& root);
 // The metadata of asset.xml's root element "assetPackage".
-QVariantMap readAssetXml(const QDomElement& root);
+JXV_TROVIA_EXPORT QVariantMap readAssetXml(const QDomElement& root);
 
 // A JSON number with a whole value inside the int range; anything else gives 0.
 int wholeNumber(const QJsonValue& value);

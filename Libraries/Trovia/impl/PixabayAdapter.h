@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Trovia/TroviaExport.h>
+
 #include <Content/IOnlineContentSource.h>
 
 #include <Core/FileSystem/IPathFactory.h>
@@ -13,7 +15,7 @@ inline constexpr const char* PIXABAY_ADAPTER_TYPE_ID = "PixabayAdapter";
 // The Pixabay half of an online source: its queries and the fields of its replies. A default-made
 // adapter is only the prototype that makes working ones from {"Type", "ProviderBaseURL",
 // "ProviderSearchURL"}.
-class PixabayAdapter : public content::IOnlineContentSourceAdapter,
+class JXV_TROVIA_EXPORT PixabayAdapter : public content::IOnlineContentSourceAdapter,
                        public IObjectPrototype<content::IOnlineContentSourceAdapter>,
                        public AbstractRegisteredObject
 {

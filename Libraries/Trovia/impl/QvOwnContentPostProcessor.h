@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Trovia/TroviaExport.h>
+
 #include <Content/AbstractContentSource.h>
 
 #include <Core/ILocalization.h>
@@ -10,7 +12,7 @@ namespace JXV::trovia {
 
 // Files the user's own contents without a category under the name of their folder ("My Pictures"
 // under its translated name); the folder named like the product changes nothing.
-class QvOwnContentPostProcessor : public content::IContentSourcePostProcessor, public AbstractRegisteredObject
+class JXV_TROVIA_EXPORT QvOwnContentPostProcessor : public content::IContentSourcePostProcessor, public AbstractRegisteredObject
 {
 public:
     static constexpr const char* ID = "QV_OWN_CONTENT_POSTPROCESSOR_ID";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Trovia/TroviaExport.h>
+
 #include <Content/AbstractContentSource.h>
 #include <Content/AbstractContents.h>
 #include <Content/IContentFactory.h>
@@ -35,7 +37,7 @@ private:
 // display names from "asset.xml"; the pictures' names, keywords, sizes, anchors, order and category,
 // and the package's sounds and worksheets, from "category_v2.xml" (else "category.xml"); then joins
 // each picture's drawing styles into one variant content. Problems are logged, never thrown.
-class TroviaPostProcessor : public content::IContentSourcePostProcessor, public AbstractRegisteredObject
+class JXV_TROVIA_EXPORT TroviaPostProcessor : public content::IContentSourcePostProcessor, public AbstractRegisteredObject
 {
 public:
     static constexpr const char* ID = "QV_CONTENT_POSTPROCESSOR_ID";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Trovia/TroviaExport.h>
+
 #include <Content/ContentSourceFactory.h>
 
 #include <memory>
@@ -11,7 +13,7 @@ namespace JXV::trovia {
 // makes the source of packages offered but not installed, over the installed-package source named by
 // "AntagonisticSource"; "MetacomContentSource" makes the source of the outside Metacom symbols. Any
 // other type makes nothing.
-class TroviaSourceFactory : public content::ContentSourceFactory
+class JXV_TROVIA_EXPORT TroviaSourceFactory : public content::ContentSourceFactory
 {
 public:
     static constexpr const char* ID = "QV_CONTENT_SOURCE_FACTORY_ID";

@@ -2,6 +2,7 @@
 
 #include <Trovia/AbstractUserContentMigrator.h>
 #include <Trovia/IUserContentManager.h>
+#include <Trovia/TroviaExport.h>
 
 #include <Content/IContentFactory.h>
 
@@ -20,7 +21,7 @@ namespace JXV::content::al {
 // The 2021 step ("USER_CONTENT_MIGRATOR_2021"): each category folder of the former picture folder
 // "$(OwnPictures)" becomes a group of the user's own content, and a marker file in the old folder
 // then tells every later start that this is done.
-class UserContentMigrator2021 : public AbstractUserContentMigrator
+class JXV_TROVIA_EXPORT UserContentMigrator2021 : public AbstractUserContentMigrator
 {
 public:
     static constexpr const char* ID = "USER_CONTENT_MIGRATOR_2021";

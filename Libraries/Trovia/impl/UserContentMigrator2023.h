@@ -2,6 +2,7 @@
 
 #include <Trovia/AbstractUserContentMigrator.h>
 #include <Trovia/IUserContentManager.h>
+#include <Trovia/TroviaExport.h>
 
 #include <Content/IContentFactory.h>
 #include <Content/IContentGroup.h>
@@ -36,7 +37,7 @@ namespace JXV::content::al {
 // "Previews") move into the current store; a scrambled backup of the old files goes to "Trash"
 // before they are deleted. The old files are deleted only after every content and group was carried
 // over and the backup was read back sound.
-class UserContentMigrator2023 : public AbstractUserContentMigrator
+class JXV_TROVIA_EXPORT UserContentMigrator2023 : public AbstractUserContentMigrator
 {
 public:
     static constexpr const char* ID = "USER_CONTENT_MIGRATOR_2023";

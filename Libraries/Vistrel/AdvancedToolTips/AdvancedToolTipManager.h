@@ -4,6 +4,7 @@
 #include <Vistrel/AdvancedToolTips/IAdvancedToolTipManager.h>
 #include <Vistrel/AdvancedToolTips/impl/AdvancedToolTipConfig.h>
 #include <Vistrel/AdvancedToolTips/impl/AdvancedToolTipData.h>
+#include <Vistrel/VistrelExport.h>
 
 #include <Core/IRegisteredObject.h>
 #include <Core/Signals/Signal.h>
@@ -31,7 +32,7 @@ class IPathFactory;
 // The advanced tooltips of the host's controls: one controller per registered control, the
 // committed and the pending records, edit mode with its working folder, and the numbered archives
 // every commit writes.
-class AdvancedToolTipManager : public virtual IAdvancedToolTipManager, public AbstractRegisteredObject
+class JXV_VISTREL_EXPORT AdvancedToolTipManager : public virtual IAdvancedToolTipManager, public AbstractRegisteredObject
 {
 public:
     using TextCallback = std::function<void(const QString&)>;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Vistrel/AdvancedToolTips/impl/IAdvancedToolTipPreviewWidget.h>
+#include <Vistrel/VistrelExport.h>
 
 #include <Core/Signals/Signal.h>
 
@@ -26,7 +27,7 @@ class IPath;
 
 // The popup of one control: the preview picture, the control's tooltip in bold, the link line and,
 // for some output targets, a hint row. Not a widget itself: it owns the popup window.
-class AdvancedToolTipPreviewWidget : public virtual IAdvancedToolTipPreviewWidget
+class JXV_VISTREL_EXPORT AdvancedToolTipPreviewWidget : public virtual IAdvancedToolTipPreviewWidget
 {
 public:
     // The largest box a preview is scaled into, a side in device pixels.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Vistrel/AdvancedToolTips/impl/IAdvancedToolTipWidgetController.h>
+#include <Vistrel/VistrelExport.h>
 
 #include <QPoint>
 #include <QString>
@@ -23,7 +24,7 @@ class IPathFactory;
 
 // One control's tooltip: shows the preview popup while the pointer rests on the control or the
 // popup, runs the video or link on a click, and colours the control by kind in edit mode.
-class AdvancedToolTipWidgetController : public virtual IAdvancedToolTipWidgetController
+class JXV_VISTREL_EXPORT AdvancedToolTipWidgetController : public virtual IAdvancedToolTipWidgetController
 {
 public:
     enum State : int

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Vistrel/AdvancedToolTips/impl/IAdvancedToolTipDataSource.h>
+#include <Vistrel/VistrelExport.h>
 
 #include <Core/IRegisteredObject.h>
 #include <Core/Signals/Signal.h>
@@ -20,7 +21,7 @@ class IPath;
 
 // The tooltip table kept in one data file: plain JSON, or read-only enciphered when the suffix is
 // exactly "ejson". Reads once, at construction.
-class FileBasedAdvancedToolTipDataSource : public virtual IAdvancedToolTipDataSource, public AbstractRegisteredObject
+class JXV_VISTREL_EXPORT FileBasedAdvancedToolTipDataSource : public virtual IAdvancedToolTipDataSource, public AbstractRegisteredObject
 {
 public:
     // The obfuscation key of enciphered data files (not a secret: every installation shares it).

@@ -1,6 +1,8 @@
 // MouseOverEventFilter, which turns a watched widget's mouse events into signals.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <Core/Signals/Signal.h>
 
 #include <QObject>
@@ -11,7 +13,7 @@ namespace JXV {
 
 // Turns a watched widget's mouse events into signals: clicked on release, entered, left. Every
 // event is passed on.
-class MouseOverEventFilter : public QObject
+class JXV_VISTREL_EXPORT MouseOverEventFilter : public QObject
 {
     Q_OBJECT
 

@@ -1,6 +1,8 @@
 // OnlineEventLog, the log of online events, and the delegate that paints a row.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QFont>
 #include <QHash>
 #include <QListView>
@@ -20,7 +22,7 @@ namespace JXV::uibase {
 class OnlineEventModel;
 
 // Paints a log row: its status icon, then its rich-text line wrapped to the row's width.
-class OnlineEventLogDelegate : public QStyledItemDelegate
+class JXV_VISTREL_EXPORT OnlineEventLogDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 
@@ -48,7 +50,7 @@ private:
 // The network event log: a frameless window above its anchor listing the events newest first. A press
 // inside copies the log, a press outside or Escape closes it; while shown it watches the events of the
 // whole application.
-class OnlineEventLog : public QListView
+class JXV_VISTREL_EXPORT OnlineEventLog : public QListView
 {
     Q_OBJECT
 

@@ -1,6 +1,8 @@
 // TableSizeSelectionWidget, the 8 x 8 grid below a table-size button.
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <Core/Signals/Signal.h>
 
 #include <QFrame>
@@ -17,7 +19,7 @@ namespace JXV::uibase {
 // The 8 x 8 grid below a table-size button: the size follows the pointer, a left click accepts it,
 // Escape or another button cancels. It watches every event of the application while open and deletes
 // itself when closed.
-class TableSizeSelectionWidget : public QFrame
+class JXV_VISTREL_EXPORT TableSizeSelectionWidget : public QFrame
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -30,7 +32,7 @@ class TableXSelectionException;
 
 // Turns an exception of any library into the texts a message box shows: the user information (rich
 // text: what failed, why, what to do) and the error message (plain technical text for support).
-class ErrorMessageHandler
+class JXV_VISTREL_EXPORT ErrorMessageHandler
 {
     Q_DECLARE_TR_FUNCTIONS(JXV::ErrorMessageHandler)
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Vistrel/IFileSaveDialog.h>
+#include <Vistrel/VistrelExport.h>
 
 #include <QFileDialog>
 
@@ -8,7 +9,7 @@ namespace JXV::uibase {
 
 // A save dialog that completes the file suffix from the selected name filter and asks before an
 // existing file is replaced; selectedFilePath() is the completed path.
-class FileSaveDialog : public QFileDialog, public virtual IFileSaveDialog
+class JXV_VISTREL_EXPORT FileSaveDialog : public QFileDialog, public virtual IFileSaveDialog
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QFrame>
 #include <QIcon>
 #include <QWidget>
@@ -13,7 +15,7 @@ namespace JXV::uibase {
 
 // The greeting by the time of day, with the user's first name when one is known, beside a day or
 // night picture.
-class GreetingWidget : public QWidget
+class JXV_VISTREL_EXPORT GreetingWidget : public QWidget
 {
     Q_OBJECT
 
@@ -43,7 +45,7 @@ private:
 
 // The framed "Useful links" box: the sample worksheets inside the application (through a callback)
 // and three pages of the maker's website, which the desktop's browser opens.
-class LinksWidget : public QFrame
+class JXV_VISTREL_EXPORT LinksWidget : public QFrame
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -14,7 +16,7 @@ namespace JXV::uibase {
 
 // Plays an animated picture into a label, decoding frames one ahead of the one shown and keeping
 // them for later runs. Runs only while active.
-class ImageAnimator : public QObject
+class JXV_VISTREL_EXPORT ImageAnimator : public QObject
 {
 public:
     // Pictures declaring more pixels than this across or down are not played.

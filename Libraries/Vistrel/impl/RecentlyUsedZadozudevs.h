@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <Content/IContent.h>
 
 #include <nod/nod.hpp>
@@ -25,7 +27,7 @@ namespace JXV::uibase {
 
 // The recently used worksheets of a search result, one row each, with previews made on demand and
 // cached per row until the next reload.
-class RecentlyUsedZadozudevsModel : public QAbstractListModel
+class JXV_VISTREL_EXPORT RecentlyUsedZadozudevsModel : public QAbstractListModel
 {
     Q_OBJECT
 
@@ -76,7 +78,7 @@ public:
 };
 
 // Paints a row: the preview, the name and the path line, and the highlight.
-class RecentlyUsedZadozudevsDelegate : public QStyledItemDelegate
+class JXV_VISTREL_EXPORT RecentlyUsedZadozudevsDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 
@@ -92,7 +94,7 @@ protected:
 
 // The list of recently used worksheets: reports its row count, opens a worksheet on a click or
 // Return.
-class RecentlyUsedZadozudevsWidget : public QListView
+class JXV_VISTREL_EXPORT RecentlyUsedZadozudevsWidget : public QListView
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Vistrel/ISharedPixmapProvider.h>
+#include <Vistrel/VistrelExport.h>
 
 #include <Core/IRegisteredObject.h>
 
@@ -33,7 +34,7 @@ private:
 
 // Each file is decoded once however many hold its pixmap; the cache never keeps a pixmap alive by
 // itself. Must be created with shared ownership (the release functions hold it weakly).
-class SharedPixmapProvider : public virtual ISharedPixmapProvider,
+class JXV_VISTREL_EXPORT SharedPixmapProvider : public virtual ISharedPixmapProvider,
                              public AbstractRegisteredObject,
                              public std::enable_shared_from_this<SharedPixmapProvider>
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QIcon>
 #include <QToolButton>
 
@@ -11,7 +13,7 @@ namespace JXV::uibase {
 
 // The start screen's tile: a square icon above a word-wrapped caption, highlighted in a
 // semi-transparent blue on hover, focus and press.
-class StartActionButton : public QToolButton
+class JXV_VISTREL_EXPORT StartActionButton : public QToolButton
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QFrame>
 #include <QImage>
 
@@ -31,7 +33,7 @@ class UpdateInfoWidget;
 // The start screen: greeting, six ways to begin, the recent worksheets, links, update strip, support
 // hint and version. Every action closes the screen first and runs the host's callback on the next
 // turn of the event loop.
-class StartWidget : public QFrame
+class JXV_VISTREL_EXPORT StartWidget : public QFrame
 {
     Q_OBJECT
 

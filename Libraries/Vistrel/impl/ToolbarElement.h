@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QBoxLayout>
 #include <QFrame>
 #include <QString>
@@ -13,7 +15,7 @@ class QLabel;
 namespace JXV::uibase {
 
 // A titled toolbar element: the title label first in a box layout, derived elements add their control.
-class ToolbarElement : public QWidget
+class JXV_VISTREL_EXPORT ToolbarElement : public QWidget
 {
     Q_OBJECT
 
@@ -32,7 +34,7 @@ private:
 };
 
 // A bold, centred, larger title without a control.
-class ToolbarHeadline : public ToolbarElement
+class JXV_VISTREL_EXPORT ToolbarHeadline : public ToolbarElement
 {
     Q_OBJECT
 
@@ -43,7 +45,7 @@ public:
 };
 
 // A framed, rounded, light-blue strip of elements in one direction.
-class BoxLayoutToolbarElementContainer : public QFrame
+class JXV_VISTREL_EXPORT BoxLayoutToolbarElementContainer : public QFrame
 {
     Q_OBJECT
 
@@ -53,7 +55,7 @@ public:
                                      std::optional<int> margin);
 };
 
-class HorizontalToolbarElementContainer : public BoxLayoutToolbarElementContainer
+class JXV_VISTREL_EXPORT HorizontalToolbarElementContainer : public BoxLayoutToolbarElementContainer
 {
     Q_OBJECT
 
@@ -61,7 +63,7 @@ public:
     HorizontalToolbarElementContainer(const std::vector<QWidget*>& widgets, std::optional<int> margin);
 };
 
-class VerticalToolbarElementContainer : public BoxLayoutToolbarElementContainer
+class JXV_VISTREL_EXPORT VerticalToolbarElementContainer : public BoxLayoutToolbarElementContainer
 {
     Q_OBJECT
 

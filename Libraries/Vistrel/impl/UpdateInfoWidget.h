@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QLabel>
 
 namespace JXV {
@@ -10,7 +12,7 @@ namespace JXV::uibase {
 
 // The rose strip at the top of the start screen that offers a new version; hidden until a
 // notification with content arrives, and shown from then on.
-class UpdateInfoWidget : public QLabel
+class JXV_VISTREL_EXPORT UpdateInfoWidget : public QLabel
 {
     Q_OBJECT
 

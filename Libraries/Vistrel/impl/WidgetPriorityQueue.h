@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Vistrel/IWidgetPriorityQueue.h>
+#include <Vistrel/VistrelExport.h>
 
 #include <Core/IRegisteredObject.h>
 #include <Core/BaseException.h>
@@ -23,7 +24,7 @@ namespace WidgetQueue {
 
 // One pushed widget. Its callbacks refer to it weakly: a show function may keep them longer than the
 // queue keeps the item, and a late call then does nothing.
-class QueueItem : public std::enable_shared_from_this<QueueItem>
+class JXV_VISTREL_EXPORT QueueItem : public std::enable_shared_from_this<QueueItem>
 {
 public:
     using Callback = std::shared_ptr<std::function<void()>>;

@@ -1,6 +1,8 @@
 // The authenticators' events: switched on or off, tokens fetched, credentials refused, tokens expired.
 #pragma once
 
+#include <Wirely/WirelyExport.h>
+
 #include <Content/NetworkUtils.h>
 
 #include <Core/AbstractEventDesc.h>
@@ -12,7 +14,7 @@
 namespace JXV::network {
 
 // The base of the authenticators' events: the id of the authenticator that made the event.
-class AbstractRequestAuthenticatorEventDesc : public AbstractEventDesc
+class JXV_WIRELY_EXPORT AbstractRequestAuthenticatorEventDesc : public AbstractEventDesc
 {
 public:
     AbstractRequestAuthenticatorEventDesc(Category category, std::string authenticatorId);
@@ -26,7 +28,7 @@ public:
 };
 
 // An authenticator event that carries the failed reply's error and status.
-class AbstractAuthenticatorFailureEventDesc : public AbstractRequestAuthenticatorEventDesc, public ResponseFailureInfo
+class JXV_WIRELY_EXPORT AbstractAuthenticatorFailureEventDesc : public AbstractRequestAuthenticatorEventDesc, public ResponseFailureInfo
 {
 public:
     AbstractAuthenticatorFailureEventDesc(std::string authenticatorId, NetworkError error, HttpStatus status);
@@ -34,7 +36,7 @@ public:
     QString details() const override;
 };
 
-class AuthenticatorEnabledStateChangedEventDesc : public AbstractRequestAuthenticatorEventDesc
+class JXV_WIRELY_EXPORT AuthenticatorEnabledStateChangedEventDesc : public AbstractRequestAuthenticatorEventDesc
 {
 public:
     inline static const std::string s_type = "AuthenticatorEnabledStateChangedEventDesc";
@@ -46,7 +48,7 @@ public:
     const bool enabled;
 };
 
-class AuthenticatorTokenFetchSuccessfulEventDesc : public AbstractRequestAuthenticatorEventDesc
+class JXV_WIRELY_EXPORT AuthenticatorTokenFetchSuccessfulEventDesc : public AbstractRequestAuthenticatorEventDesc
 {
 public:
     inline static const std::string s_type = "AuthenticatorTokenFetchSuccessfulEventDesc";
@@ -55,7 +57,7 @@ public:
     std::string type() const override { return s_type; }
 };
 
-class AuthenticatorInvalidCredentialsEventDesc : public AbstractRequestAuthenticatorEventDesc
+class JXV_WIRELY_EXPORT AuthenticatorInvalidCredentialsEventDesc : public AbstractRequestAuthenticatorEventDesc
 {
 public:
     inline static const std::string s_type = "AuthenticatorInvalidCredentialsEventDesc";
@@ -64,7 +66,7 @@ public:
     std::string type() const override { return s_type; }
 };
 
-class AuthenticatorRefreshTokenExpiredEventDesc : public AbstractRequestAuthenticatorEventDesc
+class JXV_WIRELY_EXPORT AuthenticatorRefreshTokenExpiredEventDesc : public AbstractRequestAuthenticatorEventDesc
 {
 public:
     inline static const std::string s_type = "AuthenticatorRefreshTokenExpiredEventDesc";
@@ -82,7 +84,7 @@ public:
     std::string type() const override { return s_type; }
 };
 
-class AuthenticatorTooManyRequestsEventDesc : public AbstractRequestAuthenticatorEventDesc
+class JXV_WIRELY_EXPORT AuthenticatorTooManyRequestsEventDesc : public AbstractRequestAuthenticatorEventDesc
 {
 public:
     inline static const std::string s_type = "AuthenticatorTooManyRequestsEventDesc";
@@ -109,7 +111,7 @@ public:
     std::string type() const override { return s_type; }
 };
 
-class AuthenticatorJsonErrorEventDesc : public AbstractRequestAuthenticatorEventDesc
+class JXV_WIRELY_EXPORT AuthenticatorJsonErrorEventDesc : public AbstractRequestAuthenticatorEventDesc
 {
 public:
     inline static const std::string s_type = "AuthenticatorJsonErrorEventDesc";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Wirely/WirelyExport.h>
+
 #include <httplib.h>
 
 #include <chrono>
@@ -49,7 +51,7 @@ private:
 // idle connections never keep a new client waiting. A parked connection is closed once it has been idle
 // for the keep-alive time-out, when more than mostIdle are idle (the longest idle first), and when the
 // pool shuts down.
-class ConnectionPool : public httplib::TaskQueue
+class JXV_WIRELY_EXPORT ConnectionPool : public httplib::TaskQueue
 {
 public:
     // Serves a connection that was parked, with the requests its keep-alive still allows.

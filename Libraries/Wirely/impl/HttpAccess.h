@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Wirely/Authentication/AuthenticatorConfig.h>
+#include <Wirely/WirelyExport.h>
 #include <Content/IHttpAccess.h>
 
 #include <Core/IRegisteredObject.h>
@@ -39,7 +40,7 @@ class IRequestAuthenticatorProvider;
 // The one HTTP client service: each request runs on a fresh network client, signed by the authenticator it
 // names, and ends in one event. Started asynchronous requests run while fewer than nine clients run and wait
 // in a queue otherwise. GUI thread only; made in shared ownership (make_shared).
-class HttpAccess : public IHttpAccess,
+class JXV_WIRELY_EXPORT HttpAccess : public IHttpAccess,
                    public AbstractRegisteredObject,
                    public std::enable_shared_from_this<HttpAccess>
 {

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <Content/ContentExport.h>
 #include <Content/IContentSourceSerializer.h>
 
 namespace JXV::content {
 
 // Descriptions as {"formatVersion": 1, "contents": [{"checksum", "suffix", "type", "name", "metaData"}]}.
-class ContentSourceSerializer : public IContentSourceSerializer, public AbstractRegisteredObject
+class JXV_CONTENT_EXPORT ContentSourceSerializer : public IContentSourceSerializer, public AbstractRegisteredObject
 {
 public:
     // A descriptions file larger than this is refused unread.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Content/ContentExport.h>
 #include <Content/ContentSourceManager.h>
 #include <Content/Contents.h>
 
@@ -11,7 +12,7 @@ namespace JXV::content {
 // content source manager whose source is "FALLBACK_CONTENT_SOURCE", so the user content knows its
 // contents as temporary. Unlike its base it keeps a given file where it is, names contents by the
 // checksum their description gives (documents name their copies so) and keeps no description file.
-class FallbackContentManager : public ContentSourceManager
+class JXV_CONTENT_EXPORT FallbackContentManager : public ContentSourceManager
 {
 public:
     explicit FallbackContentManager(std::weak_ptr<IObjectRegistry> registry);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Content/ContentExport.h>
 #include <Content/IContentFactory.h>
 #include <Core/IObjectRegistry.h>
 
@@ -12,7 +13,7 @@ namespace JXV::content {
 // factories in their order, and the first that handles the file answers. The kind factories are
 // looked up in the registry at each call, so one registered after this factory still takes part
 // and one that is gone is skipped.
-class GenericContentFactory : public IContentFactory, public AbstractRegisteredObject
+class JXV_CONTENT_EXPORT GenericContentFactory : public IContentFactory, public AbstractRegisteredObject
 {
 public:
     static constexpr const char* ID = "GENERIC_CONTENT_FACTORY_ID";

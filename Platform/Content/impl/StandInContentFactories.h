@@ -2,6 +2,7 @@
 
 #include <Content/AbstractContents.h>
 #include <Content/AbstractContentFactory.h>
+#include <Content/ContentExport.h>
 
 #include <QImage>
 #include <QString>
@@ -11,7 +12,7 @@
 namespace JXV::content {
 
 // Pictures ("IMAGE_CONTENT_FACTORY_ID"): the picture as data, fitted into the preview square as preview.
-class ImageContentFactory : public AbstractContentFactory<QImage, QImage>
+class JXV_CONTENT_EXPORT ImageContentFactory : public AbstractContentFactory<QImage, QImage>
 {
 public:
     // The picture suffixes it accepts, in lower case.
@@ -30,7 +31,7 @@ protected:
 };
 
 // Font files ("FONT_CONTENT_FACTORY_ID"): the file's bytes; no preview.
-class FontContentFactory : public AbstractContentFactory<std::vector<unsigned char>, QImage>
+class JXV_CONTENT_EXPORT FontContentFactory : public AbstractContentFactory<std::vector<unsigned char>, QImage>
 {
 public:
     explicit FontContentFactory(const std::shared_ptr<IApplicationConfiguration>& configuration);
@@ -45,7 +46,7 @@ protected:
 };
 
 // Plain texts ("TEXT_CONTENT_FACTORY_ID"): the text as data, its first 200 characters as preview.
-class TextContentFactory : public AbstractContentFactory<QString, QString>
+class JXV_CONTENT_EXPORT TextContentFactory : public AbstractContentFactory<QString, QString>
 {
 public:
     static constexpr int PREVIEW_LENGTH = 200;

@@ -1,9 +1,9 @@
 // ArchiveCacheProvider, the archives the path layer reads in place, each opened once and kept while unchanged.
 #pragma once
 
-#include <Core/FileSystem/WriteResult.h>
-
+#include <Core/CoreExport.h>
 #include <Core/FileSystem/IArchiveCacheProvider.h>
+#include <Core/FileSystem/WriteResult.h>
 
 #include <QByteArray>
 #include <QSet>
@@ -28,7 +28,7 @@ struct ArchiveEntryInfo
 
 // The archives the path layer reads in place, each opened once and kept while its file keeps its
 // size and modification time. Safe to use from several threads.
-class ArchiveCacheProvider : public IArchiveCacheProvider
+class JXV_CORE_EXPORT ArchiveCacheProvider : public IArchiveCacheProvider
 {
 public:
     ArchiveCacheProvider();

@@ -1,6 +1,7 @@
 // AsyncRequest, the Core asynchronous request.
 #pragma once
 
+#include <Core/CoreExport.h>
 #include <Core/FileSystem/IAsyncRequest.h>
 #include <Core/ITimer.h>
 
@@ -13,7 +14,7 @@ namespace JXV::FileSystem {
 // request runs when it is started, and a cancel method once the work runs; the work reports back
 // through the operations below. The request's own time-out timer calls the cancel method. Made
 // in shared ownership only (make_shared), on the GUI thread.
-class AsyncRequest : public IAsyncRequest, public std::enable_shared_from_this<AsyncRequest>
+class JXV_CORE_EXPORT AsyncRequest : public IAsyncRequest, public std::enable_shared_from_this<AsyncRequest>
 {
 public:
     AsyncRequest(QString name, float timeoutSeconds);

@@ -8,6 +8,7 @@
 // A target that is no regular file (a device such as /dev/full, a pipe) cannot be replaced: it is
 // written in place, with the same checks.
 
+#include <Core/CoreExport.h>
 #include <Core/FileSystem/WriteResult.h>
 
 #include <QByteArray>
@@ -22,30 +23,31 @@ class QImage;
 namespace JXV::FileSystem {
 
 // Writes bytes as the whole content of fileName.
-WriteResult writeFile(const QString& fileName, const QByteArray& bytes);
+JXV_CORE_EXPORT WriteResult writeFile(const QString& fileName, const QByteArray& bytes);
 
 // Writes what fill puts into the device it is handed (open for writing, positioned at the start).
 // fill returns empty when its content is complete, else why it is not; the target is then left
 // as it was. A write the device refuses fails the whole file even when fill ignored it.
-WriteResult writeFile(const QString& fileName, const std::function<QString(QIODevice&)>& fill);
+JXV_CORE_EXPORT WriteResult writeFile(const QString& fileName, const std::function<QString(QIODevice&)>& fill);
 
 // The picture encoded in memory in format ("PNG", "JPG"; quality -1 for the format's default), so
 // that an encoder's complaints about its output never reach the terminal; empty with the cause in
 // cause when it cannot be encoded.
-std::optional<QByteArray> encodeImage(const QImage& image, const char* format, int quality = -1,
-                                      QString* cause = nullptr);
+JXV_CORE_EXPORT std::optional<QByteArray> encodeImage(const QImage& image, const char* format, int quality = -1,
+                                                      QString* cause = nullptr);
 
 // The picture encoded in memory, then written as writeFile does.
-WriteResult writeImage(const QString& fileName, const QImage& image, const char* format, int quality = -1);
+JXV_CORE_EXPORT WriteResult writeImage(const QString& fileName, const QImage& image, const char* format,
+                                       int quality = -1);
 
 // Copies the file from to the file to, written as writeFile does (links followed).
-WriteResult copyFile(const QString& from, const QString& to);
+JXV_CORE_EXPORT WriteResult copyFile(const QString& from, const QString& to);
 
 // Makes the folder and its missing parents: empty when the folder is there, else the cause in words.
-QString makeFolder(const QString& folder);
+JXV_CORE_EXPORT QString makeFolder(const QString& folder);
 
 // Whether both name one file that exists (links, "./" and ".." resolved; two hard links of one file
 // are one file): writing the one would overwrite the other.
-bool isSameFile(const QString& a, const QString& b);
+JXV_CORE_EXPORT bool isSameFile(const QString& a, const QString& b);
 
 } // namespace JXV::FileSystem

@@ -1,6 +1,8 @@
 // IArchiveCacheProvider: which files the path layer opens as archives, their cache and what a read may cost.
 #pragma once
 
+#include <Core/CoreExport.h>
+
 #include <QString>
 
 #include <cstdint>
@@ -36,6 +38,6 @@ public:
 
 // Whether name may name an entry below an archive folder: relative, "/"-separated, no empty, "." or
 // ".." segment, no drive letter, backslash, NUL or "$(".
-bool isConfinedEntryName(const QString& name);
+JXV_CORE_EXPORT bool isConfinedEntryName(const QString& name);
 
 } // namespace JXV::FileSystem

@@ -1,6 +1,7 @@
 // IAsyncReadablePath, a path whose content is read in the background, as a download is.
 #pragma once
 
+#include <Core/CoreExport.h>
 #include <Core/FileSystem/IAsyncRequest.h>
 #include <Core/FileSystem/IPath.h>
 
@@ -29,8 +30,8 @@ public:
 
 // The path's asynchronous read: its own when it has one, else the bytes are read at once and handed
 // over on the next event-loop turn, as a download would hand them over.
-std::shared_ptr<IAsyncRequest> readAllAsync(const IPath& path, std::function<void(std::shared_ptr<QByteArray>)> received,
-                                            std::optional<double> timeoutSeconds = std::nullopt,
-                                            const QString& mode = {});
+JXV_CORE_EXPORT std::shared_ptr<IAsyncRequest>
+readAllAsync(const IPath& path, std::function<void(std::shared_ptr<QByteArray>)> received,
+             std::optional<double> timeoutSeconds = std::nullopt, const QString& mode = {});
 
 } // namespace JXV::FileSystem

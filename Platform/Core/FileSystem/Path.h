@@ -1,6 +1,7 @@
 // Path, a path on the local file system or in Qt's resources (":/…"), archives read in place.
 #pragma once
 
+#include <Core/CoreExport.h>
 #include <Core/FileSystem/IPath.h>
 
 #include <memory>
@@ -12,7 +13,7 @@ class PathProvider;
 
 // A path on the local file system or in Qt's resources (":/…"). The children of an archive file
 // name its entries, and its listings are the archive's.
-class Path : public IPath
+class JXV_CORE_EXPORT Path : public IPath
 {
 public:
     // Without archives of its own, the path reads archives through the process-wide cache.

@@ -1,6 +1,7 @@
 // PathFactory, paths that read archives through their own cache instead of the process-wide one.
 #pragma once
 
+#include <Core/CoreExport.h>
 #include <Core/FileSystem/IPathFactory.h>
 
 #include <memory>
@@ -10,7 +11,7 @@ namespace JXV::FileSystem {
 class ArchiveCacheProvider;
 class PathProvider;
 
-class PathFactory : public IPathFactory, public AbstractRegisteredObject
+class JXV_CORE_EXPORT PathFactory : public IPathFactory, public AbstractRegisteredObject
 {
 public:
     explicit PathFactory(std::shared_ptr<const PathProvider> provider);

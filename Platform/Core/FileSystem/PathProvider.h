@@ -1,13 +1,14 @@
 // PathProvider, the named locations, the user's data folder until the host names its own.
 #pragma once
 
+#include <Core/CoreExport.h>
 #include <Core/FileSystem/IPathProvider.h>
 
 #include <mutex>
 
 namespace JXV::FileSystem {
 
-class PathProvider : public IPathProvider, public AbstractRegisteredObject
+class JXV_CORE_EXPORT PathProvider : public IPathProvider, public AbstractRegisteredObject
 {
 public:
     bool registerPath(const QString& name, const QString& location, const std::vector<std::string>& tags) override;
@@ -34,7 +35,7 @@ private:
 QString leadingLocationName(const QString& text, int* closeAt = nullptr);
 
 // The path as QDir::cleanPath gives it; a path that is clean already is kept as it is.
-QString cleanedPath(QString path);
+JXV_CORE_EXPORT QString cleanedPath(QString path);
 
 // Whether path equals folder or lies below it (texts compared after cleaning).
 bool pathLiesIn(const QString& path, const QString& folder);

@@ -1,6 +1,7 @@
 // UrlPath, an address of a web service ("https://…").
 #pragma once
 
+#include <Core/CoreExport.h>
 #include <Core/FileSystem/IPath.h>
 
 namespace JXV::FileSystem {
@@ -8,7 +9,7 @@ namespace JXV::FileSystem {
 // An address of a web service ("https://…"). Its child is the address followed by the given text
 // (a query appended to a search address), and its text can be replaced (another page of one query).
 // Nothing is read or written through it: the online sources fetch it through the HTTP access.
-class UrlPath : public IPath
+class JXV_CORE_EXPORT UrlPath : public IPath
 {
 public:
     // online: the address belongs to content of an online source, which another computer cannot

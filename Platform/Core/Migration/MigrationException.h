@@ -2,11 +2,12 @@
 #pragma once
 
 #include <Core/BaseException.h>
+#include <Core/CoreExport.h>
 
 namespace JXV::Migration {
 
 // A migration that cannot go on; errorCode tells why.
-class MigrationException : public BaseException
+class JXV_CORE_EXPORT MigrationException : public BaseException
 {
 public:
     enum Code : int

@@ -1,6 +1,7 @@
 // Migrator, the migration engine: restorers, loaders, version steps and savers chosen by suffix and version.
 #pragma once
 
+#include <Core/CoreExport.h>
 #include <Core/FileEncrypter.h>
 #include <Core/FileSystem/IPathFactory.h>
 #include <Core/ILockerFactory.h>
@@ -21,7 +22,7 @@ namespace JXV::Migration {
 // "<base>.jxvdoc.tmp" beside the target, renamed into place only once the save succeeded, after a
 // scrambled backup "<base>.<scrambled suffix>" was written beside the source. One run at a time,
 // under the locker factory's "migration" lock.
-class Migrator : public IMigrator, public AbstractRegisteredObject
+class JXV_CORE_EXPORT Migrator : public IMigrator, public AbstractRegisteredObject
 {
 public:
     Migrator(std::shared_ptr<FileSystem::IPathFactory> pathFactory, std::shared_ptr<ILockerFactory> lockerFactory,

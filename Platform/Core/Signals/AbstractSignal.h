@@ -1,6 +1,8 @@
 // AbstractSignal, the base of every signal: the block and delay counts that blockers and delayers raise.
 #pragma once
 
+#include <Core/CoreExport.h>
+
 #include <atomic>
 #include <cstdint>
 #include <exception>
@@ -18,7 +20,7 @@ class SignalHold;
 
 // Base of every signal: the block and delay counts that blockers and delayers raise.
 // Signals live in shared ownership, so a blocker or delayer can hold one weakly.
-class AbstractSignal : public std::enable_shared_from_this<AbstractSignal>
+class JXV_CORE_EXPORT AbstractSignal : public std::enable_shared_from_this<AbstractSignal>
 {
 public:
     AbstractSignal(const AbstractSignal&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Core/CoreExport.h>
 #include <Core/IObjectRegistry.h>
 
 #include <map>
@@ -7,7 +8,7 @@
 
 namespace JXV {
 
-class ObjectRegistry : public IObjectRegistry
+class JXV_CORE_EXPORT ObjectRegistry : public IObjectRegistry
 {
 public:
     std::shared_ptr<IRegisteredObject> getRegisteredObject(const std::string& id) const override;

@@ -13,6 +13,7 @@
 #include <Drillforge/ArithmeticTable/ArithmeticTableExerciseConfig.h>
 #include <Drillforge/ArithmeticTable/ArithmeticTableGeneratorExerciseComponent.h>
 #include <Drillforge/ArithmeticTable/ArithmeticTableResult.h>
+#include <Drillforge/DrillforgeExport.h>
 
 #include <cstdint>
 #include <optional>
@@ -42,14 +43,14 @@ struct TableSearch
 // Whether an addition or subtraction table meets the settings (None for the other operations).
 // With build, the table itself, from a random start and random picks of the shared engine so that
 // tables vary; without, nothing is drawn.
-TableSearch searchTable(const exercise::ArithmeticTableExerciseConfig& config, bool build);
+JXV_DRILLFORGE_EXPORT TableSearch searchTable(const exercise::ArithmeticTableExerciseConfig& config, bool build);
 
 // A times table in related order on fewer distinct rows than the draws take, for rows whose order
 // leaves a lone row that would continue, double or halve another run (one row alone always passes):
 // up to kTimesTableTries draws for each count of rows from the draws' count down to one, the first
 // that the component's check accepts. Empty for other settings or when none passes.
 inline constexpr int kTimesTableTries = 8;
-std::optional<ArithmeticTableValues> timesTableOnFewerRows(const ArithmeticTableGeneratorExerciseComponent& component,
-                                                           exercise::IArithmeticTableExercise& exercise);
+JXV_DRILLFORGE_EXPORT std::optional<ArithmeticTableValues> timesTableOnFewerRows(const ArithmeticTableGeneratorExerciseComponent& component,
+                                                                                 exercise::IArithmeticTableExercise& exercise);
 
 } // namespace JXV::generator::arithmetictable

@@ -93,4 +93,14 @@ std::shared_ptr<IElement> SinglePartialWrittenMethodExercise::cloneElement() con
     return clone();
 }
 
+bool SinglePartialWrittenMethodExercise::equalsValue(const IElement& other) const
+{
+    return AbstractSingleTask::equalsValue(other);
+}
+
+bool SinglePartialWrittenMethodExercise::equalsVisibility(const IElement& other) const
+{
+    return AbstractSingleTask::equalsVisibility(other);
+}
+
 } // namespace JXV::exercise

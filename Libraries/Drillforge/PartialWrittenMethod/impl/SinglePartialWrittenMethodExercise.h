@@ -45,6 +45,10 @@ public:
     // Another task's operands; any other cell changes nothing.
     SinglePartialWrittenMethodExercise& operator=(const IElement& other) override;
     std::shared_ptr<IElement> cloneElement() const override;
+    // The base's comparisons, defined in the library: a caller that knows the task's class may call
+    // the adjusting entry of an override directly, and an inline override's entry stays the library's.
+    bool equalsValue(const IElement& other) const override;
+    bool equalsVisibility(const IElement& other) const override;
 
 private:
     static constexpr std::size_t kLeft = 0;

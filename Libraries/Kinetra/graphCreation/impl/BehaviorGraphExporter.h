@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/graphCreation/IBehaviorGraphExporter.h>
 
 #include <Lexica/UniString.h>
@@ -11,7 +12,7 @@ namespace JXV::Kinetra {
 
 class Connection;
 
-class BehaviorGraphExporter : public virtual IBehaviorGraphExporter
+class JXV_KINETRA_EXPORT BehaviorGraphExporter : public virtual IBehaviorGraphExporter
 {
 public:
     Json exportGraph(const std::shared_ptr<BehaviorGraph>& graph, TargetFormat format) const override;

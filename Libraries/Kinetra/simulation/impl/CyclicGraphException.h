@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Kinetra/KinetraException.h>
+#include <Kinetra/KinetraExport.h>
 #include <Kinetra/scene/ThrowBuilt.h>
 
 #include <memory>
@@ -12,7 +13,7 @@ namespace JXV::Kinetra {
 class INode;
 
 // Nodes left on a loop of non-breaker connections: "Unbroken cycle detected: 'A', 'B'".
-class CyclicGraphException : public KinetraException
+class JXV_KINETRA_EXPORT CyclicGraphException : public KinetraException
 {
 public:
     explicit CyclicGraphException(const std::vector<std::shared_ptr<INode>>& nodes);

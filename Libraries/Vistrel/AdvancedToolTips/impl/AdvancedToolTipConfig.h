@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <QString>
 
 #include <memory>
@@ -11,7 +13,7 @@ class IPath;
 }
 
 // The one configuration of the advanced tooltips: delay, largest preview and a colour per kind.
-struct AdvancedToolTipConfig
+struct JXV_VISTREL_EXPORT AdvancedToolTipConfig
 {
     int delayInSec = 0;
     int maxPreviewWidth = 64;

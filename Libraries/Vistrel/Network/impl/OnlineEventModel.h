@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <Core/IEventDesc.h>
 
 #include <QAbstractListModel>
@@ -19,7 +21,7 @@ class GuiEventRelay;
 // The HTTP access service's events as readable log lines, one row per event, oldest first. Rows hold
 // their events weakly: a row whose event the history dropped stays, empty. The history's events arrive
 // on the next event-loop turn, all of a turn in one insertion.
-class OnlineEventModel : public QAbstractListModel
+class JXV_VISTREL_EXPORT OnlineEventModel : public QAbstractListModel
 {
     Q_OBJECT
 

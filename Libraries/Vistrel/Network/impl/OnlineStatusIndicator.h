@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Vistrel/VistrelExport.h>
+
 #include <Core/IEventDesc.h>
 
 #include <QLabel>
@@ -20,7 +22,7 @@ class OnlineEventLog;
 // The globe in the main window's status bar: green while the newest outcomes of the HTTP access all
 // succeeded, red while they all failed (or none is known), yellow while they are mixed. A left click
 // opens the event log above it. The history's events are taken in once per event-loop turn.
-class OnlineStatusIndicator : public QLabel
+class JXV_VISTREL_EXPORT OnlineStatusIndicator : public QLabel
 {
     Q_OBJECT
 

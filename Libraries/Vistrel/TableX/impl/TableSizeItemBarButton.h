@@ -4,6 +4,7 @@
 
 #include <Vistrel/AdvancedToolTips/AdvancedToolTipWidget.h>
 #include <Vistrel/TaggedPushButton.h>
+#include <Vistrel/VistrelExport.h>
 
 #include <QPointer>
 
@@ -14,7 +15,7 @@ namespace JXV::uibase {
 // An item-bar button that shows the chosen table size ("2⨯3") and opens the size grid below itself.
 // While the grid is open the size and text follow the pointer; a cancelled choice restores the size
 // from before. The selection-finished signal reports whether a size was accepted.
-class TableSizeItemBarButton : public AdvancedToolTipWidget<TaggedPushButton>
+class JXV_VISTREL_EXPORT TableSizeItemBarButton : public AdvancedToolTipWidget<TaggedPushButton>
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Wirely/Authentication/IRequestAuthenticator.h>
+#include <Wirely/WirelyExport.h>
 #include <Content/NetworkUtils.h>
 
 #include <Core/ITimer.h>
@@ -28,7 +29,7 @@ class IAuthDataProvider;
 
 // Signs requests with a bearer token that it obtains from the authorization service's token endpoint
 // and refreshes on a timer, until its tokens go unused for a few refreshes.
-class AuthTokenServiceRequestAuthenticator : public virtual IRequestAuthenticator
+class JXV_WIRELY_EXPORT AuthTokenServiceRequestAuthenticator : public virtual IRequestAuthenticator
 {
 public:
     AuthTokenServiceRequestAuthenticator(std::string id, std::shared_ptr<IHttpAccess> accessService,

@@ -2,6 +2,7 @@
 
 #include <Wirely/Authentication/AuthenticatorConfig.h>
 #include <Wirely/Authentication/IRequestAuthenticatorProvider.h>
+#include <Wirely/WirelyExport.h>
 
 #include <Core/IRegisteredObject.h>
 
@@ -21,7 +22,7 @@ namespace JXV::network {
 
 // Holds the configured authenticators by id, activates each one it hands out, and gathers their events
 // in one history.
-class DefaultRequestAuthenticatorProvider : public virtual IRequestAuthenticatorProvider, public AbstractRegisteredObject
+class JXV_WIRELY_EXPORT DefaultRequestAuthenticatorProvider : public virtual IRequestAuthenticatorProvider, public AbstractRegisteredObject
 {
 public:
     DefaultRequestAuthenticatorProvider();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Wirely/Authentication/IRequestAuthenticatorFactory.h>
+#include <Wirely/WirelyExport.h>
 
 #include <memory>
 #include <string>
@@ -12,7 +13,7 @@ class IObjectRegistry;
 namespace JXV::network {
 
 // Makes authenticators by type name, with the services they need from the registry.
-class RequestAuthenticatorFactory : public IRequestAuthenticatorFactory
+class JXV_WIRELY_EXPORT RequestAuthenticatorFactory : public IRequestAuthenticatorFactory
 {
 public:
     // The registry is held weakly: the factory does not keep it alive.
