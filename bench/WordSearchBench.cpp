@@ -3,10 +3,10 @@
 // host), each with the refills it took and the cost of building one quick lookup of its grid; 2,400
 // random settings drawn once, German and English in random order against ngerman and
 // american-english, half of them on the bench's own words and half on the application's topic lists
-// (a teacher's empty word list), and the largest grid a setting may ask for (100 x 100), by the
-// thread's CPU time of each generation; the first build of a dictionary's search; the peak memory of
-// word searches in twelve language codes; reading 20 stored word searches through the factory
-// manager.
+// (a teacher's empty word list), and the largest grid a setting may ask for (100 x 100); the first
+// and later builds of a dictionary's search; the peak memory of word searches in twelve language
+// codes; reading 20 stored word searches through the factory manager. Every figure in milliseconds is
+// the measuring thread's CPU time.
 
 #include "BenchSupport.h"
 #include "WordListSupport.h"
@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <random>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -40,7 +39,6 @@ namespace bench {
 namespace {
 
 using namespace JXV;
-using Clock = std::chrono::steady_clock;
 
 // A word list of Dictionaries.rcc beside the host, one word a line.
 std::vector<UniString> wordList(const char* language)
@@ -115,7 +113,7 @@ Generator& generatorFor(int dictionary)
     return dictionary == 0 ? small : large;
 }
 
-// Per case: each generation's time, the refills it took and one lookup's build time.
+// Per case: each generation's thread CPU time, the refills it took and one lookup's build time.
 struct Figures
 {
     std::vector<double> milliseconds;
@@ -123,11 +121,6 @@ struct Figures
     std::vector<double> lookupMilliseconds;
 };
 std::map<std::string, Figures> g_figures;
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 void Generate(benchmark::State& state)
 {
@@ -145,15 +138,15 @@ void Generate(benchmark::State& state)
         config->setDifficultyOptions(15);
         auto exercise = std::make_shared<exercise::WordSearchPuzzleExercise>(config);
         state.ResumeTiming();
-        const auto start = Clock::now();
+        const double start = bench::threadMilliseconds();
         const bool placed = generator.drillforge.execute(exercise);
-        figures.milliseconds.push_back(millisecondsSince(start));
+        figures.milliseconds.push_back(bench::threadMilliseconds() - start);
         state.PauseTiming();
         figures.refills.push_back(generator.drillforge.refillCount());
-        const auto lookupStart = Clock::now();
+        const double lookupStart = bench::threadMilliseconds();
         const generator::PuzzleQuickLookup lookup(*exercise, generator::PuzzleQuickLookup::Everything);
         benchmark::DoNotOptimize(lookup.stlLetterList(true));
-        figures.lookupMilliseconds.push_back(millisecondsSince(lookupStart));
+        figures.lookupMilliseconds.push_back(bench::threadMilliseconds() - lookupStart);
         if (!placed)
             state.SkipWithError("a generation failed");
         state.ResumeTiming();
@@ -465,7 +458,7 @@ int main(int argc, char** argv)
                         bench::ngerman().size(), bench::americanEnglish().size());
         },
         [](const bench::RatioReporter& reporter) {
-            std::printf("\nGeneration per grid (targets: 10x10 median at most 100 ms, 40x40 on ngerman at most 1 s, "
+            std::printf("\nGeneration per grid, thread CPU (targets: 10x10 median at most 100 ms, 40x40 on ngerman at most 1 s, "
                         "no run above 3 s):\n");
             for (const auto& [name, figures] : bench::g_figures) {
                 double refills = 0;
@@ -507,9 +500,11 @@ int main(int argc, char** argv)
             for (const auto& [code, figures] : bench::g_builds) {
                 if (figures.milliseconds.empty())
                     continue;
-                std::printf("  %-34s first of the process %.1f ms, median %.1f ms (target: under 50 ms), %zu nodes\n",
+                std::printf("  %-34s first of the process %.1f ms, median %.1f ms, slowest %.1f ms (target: each under "
+                            "50 ms), %zu nodes\n",
                             std::string(code) == "de" ? "German on ngerman" : "an unknown code on every dictionary",
-                            figures.milliseconds.front(), bench::median(figures.milliseconds), figures.nodes);
+                            figures.milliseconds.front(), bench::median(figures.milliseconds),
+                            bench::percentile(figures.milliseconds, 1.0), figures.nodes);
             }
             if (bench::g_peakAfter > 0)
                 std::printf("Word searches in %zu language codes in one process: peak resident memory %.0f MB, %.0f MB "

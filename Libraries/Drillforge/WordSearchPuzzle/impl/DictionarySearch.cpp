@@ -2,146 +2,315 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+#include <limits>
 #include <mutex>
-#include <numeric>
 #include <utility>
 
 namespace JXV::generator {
 
 namespace {
 
-// A word of the lowered text: where it starts and how many bytes it has.
-struct Span
+// A word of the lowered text: where it starts, how many bytes it has, and eight of its bytes from
+// some offset on, most significant first (zero past its end), that a sort orders words by.
+struct Word
 {
+    std::uint64_t key;
     std::uint32_t begin;
     std::uint32_t size;
 };
 
-// A node to expand: the words [first, last) of a level's list share their first depth bytes.
-struct Pending
+// The lowered text keeps this many bytes after its last word, so that eight bytes can be read from
+// any word's start.
+constexpr std::size_t kPadding = 8;
+
+// How many words ahead a pass over the words in byte order asks for a word's text.
+constexpr std::size_t kReadAhead = 8;
+
+// Whether a's key orders it before b.
+bool before(const Word& a, const Word& b)
 {
-    std::uint32_t first;
-    std::uint32_t last;
-};
-
-// Words a node sorts in place rather than by counting.
-constexpr std::uint32_t kFewWords = 32;
-
-// The levels a sort by the words' first bytes orders.
-constexpr std::uint32_t kSortedDepth = 4;
-
-// Sorts words by their first kSortedDepth bytes (a word that ends comes before every word it
-// begins), least significant byte first, a counting pass per byte; scratch as long as words. False,
-// and nothing sorted, for a word holding a NUL byte, which the keys leave for the end.
-bool sortByFirstBytes(std::string_view bytes, std::vector<Span>& words, std::vector<Span>& scratch)
-{
-    std::vector<std::uint32_t> keys(words.size());
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        std::uint32_t key = 0;
-        for (std::uint32_t k = 0; k < kSortedDepth; ++k) {
-            const std::uint8_t byte = k < words[i].size ? static_cast<std::uint8_t>(bytes[words[i].begin + k]) : 0;
-            if (byte == 0 && k < words[i].size)
-                return false;
-            key = key << 8 | byte;
-        }
-        keys[i] = key;
-    }
-    std::vector<std::uint32_t> scratchKeys(words.size());
-    for (std::uint32_t pass = 0; pass < kSortedDepth; ++pass) {
-        const std::uint32_t shift = 8 * pass;
-        std::array<std::uint32_t, 257> starts{};
-        for (const std::uint32_t key : keys)
-            ++starts[((key >> shift) & 0xFF) + 1];
-        for (std::size_t b = 1; b < starts.size(); ++b)
-            starts[b] += starts[b - 1];
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            const std::uint32_t to = starts[(keys[i] >> shift) & 0xFF]++;
-            scratch[to] = words[i];
-            scratchKeys[to] = keys[i];
-        }
-        words.swap(scratch);
-        keys.swap(scratchKeys);
-    }
-    return true;
+    return a.key < b.key;
 }
+
+// Eight bytes from text, in memory order.
+std::uint64_t load8(const char* text)
+{
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text, sizeof bytes);
+    return bytes;
+}
+
+// Bytes [offset, offset + 8) of the word as a key: the first most significant, zero past its end.
+std::uint64_t keyAt(const char* text, const Word& word, std::uint32_t offset)
+{
+    if (offset >= word.size)
+        return 0;
+    std::uint64_t bytes = load8(text + word.begin + offset);
+    if constexpr (std::endian::native == std::endian::little)
+        bytes = __builtin_bswap64(bytes);
+    const std::uint32_t left = word.size - offset;
+    return left >= 8 ? bytes : bytes & ~(~std::uint64_t(0) >> (8 * left));
+}
+
+// How many leading bytes two words share, eight at a time.
+std::uint32_t sharedBytes(const char* text, const Word& a, const Word& b)
+{
+    const std::uint32_t size = std::min(a.size, b.size);
+    std::uint32_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        const std::uint64_t differ = load8(text + a.begin + i) ^ load8(text + b.begin + i);
+        if (differ != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return i + static_cast<std::uint32_t>(std::countr_zero(differ)) / 8;
+            else
+                return i + static_cast<std::uint32_t>(std::countl_zero(differ)) / 8;
+        }
+    }
+    while (i < size && text[a.begin + i] == text[b.begin + i])
+        ++i;
+    return i;
+}
+
+std::string_view textOf(const char* text, const Word& word, std::uint32_t from = 0)
+{
+    from = std::min(from, word.size);
+    return {text + word.begin + from, word.size - from};
+}
+
+// Merges two neighbouring runs of words sorted by their keys, [first, middle) and [middle, last),
+// in place, the first's words first where keys are equal: the shorter run is moved to scratch and
+// merged back, from the front or from the back.
+void mergeRuns(Word* first, Word* middle, Word* last, std::vector<Word>& scratch)
+{
+    if (middle - first <= last - middle) {
+        scratch.assign(first, middle);
+        const Word* a = scratch.data();
+        const Word* const aEnd = a + scratch.size();
+        const Word* b = middle;
+        Word* out = first;
+        while (a != aEnd && b != last) {
+            const bool fromB = before(*b, *a);
+            *out++ = *(fromB ? b : a);
+            a += !fromB;
+            b += fromB;
+        }
+        std::copy(a, aEnd, out);
+        return;
+    }
+    scratch.assign(middle, last);
+    const Word* a = middle;
+    const Word* b = scratch.data() + scratch.size();
+    Word* out = last;
+    while (a != first && b != scratch.data()) {
+        const bool fromA = before(*(b - 1), *(a - 1));
+        *--out = *(fromA ? a - 1 : b - 1);
+        a -= fromA;
+        b -= !fromA;
+    }
+    std::copy_backward(static_cast<const Word*>(scratch.data()), b, out);
+}
+
+// Sorts words by their keys, merging the runs they come in: a word list comes in a few long runs
+// (sorted by a locale's order, which differs from the bytes' order at capitals, accents and marks),
+// so this takes a few passes over the words, and at worst as many as a merge sort. Runs are merged
+// as a stack whose lengths shrink at least as fast as the Fibonacci numbers going up, so a long
+// run is not copied again for each short one after it.
+void sortByKeys(std::vector<Word>& words)
+{
+    struct Run
+    {
+        std::size_t start;
+        std::size_t length;
+    };
+    std::vector<Run> runs;
+    std::vector<Word> scratch;
+    const auto mergeAt = [&](std::size_t k) {
+        Word* const first = words.data() + runs[k].start;
+        mergeRuns(first, first + runs[k].length, first + runs[k].length + runs[k + 1].length, scratch);
+        runs[k].length += runs[k + 1].length;
+        runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+    };
+    const auto lengthAt = [&](std::size_t k) { return runs[k].length; };
+    for (std::size_t start = 0; start < words.size();) {
+        std::size_t end = start + 1;
+        while (end < words.size() && !before(words[end], words[end - 1]))
+            ++end;
+        runs.push_back({start, end - start});
+        start = end;
+        while (runs.size() > 1) {
+            std::size_t k = runs.size() - 2;
+            if ((k > 0 && lengthAt(k - 1) <= lengthAt(k) + lengthAt(k + 1)) ||
+                (k > 1 && lengthAt(k - 2) <= lengthAt(k - 1) + lengthAt(k))) {
+                if (lengthAt(k - 1) < lengthAt(k + 1))
+                    --k;
+            } else if (lengthAt(k) > lengthAt(k + 1)) {
+                break;
+            }
+            mergeAt(k);
+        }
+    }
+    while (runs.size() > 1)
+        mergeAt(runs.size() - 2);
+}
+
+// Orders words sorted by their keys (their first eight bytes) in byte order, a word before every
+// longer word it begins, and gives shared[i] the leading bytes word i shares with the word before
+// it (shared[0] is 0). No word may hold a NUL byte: a key's zero byte means the word has ended, so
+// words with equal keys that end in zero are equal. Words that share eight bytes are ordered by the
+// next eight, group by group, without recursion however long they are.
+void orderTies(std::vector<Word>& words, std::vector<std::uint32_t>& shared, const char* text)
+{
+    struct Group
+    {
+        std::size_t first;
+        std::size_t count;
+        std::uint32_t offset;
+    };
+    shared.assign(words.size() + 1, 0);
+    std::vector<Group> groups{{0, words.size(), 0}};
+    while (!groups.empty()) {
+        const Group group = groups.back();
+        groups.pop_back();
+        Word* const begin = words.data() + group.first;
+        std::uint32_t* const sharedOf = shared.data() + group.first;
+        if (group.offset > 0) {
+            for (std::size_t i = 0; i < group.count; ++i) {
+                if (i + kReadAhead < group.count)
+                    __builtin_prefetch(text + begin[i + kReadAhead].begin + group.offset);
+                begin[i].key = keyAt(text, begin[i], group.offset);
+            }
+            std::sort(begin, begin + group.count, [](const Word& a, const Word& b) { return a.key < b.key; });
+        }
+        for (std::size_t i = 0; i < group.count;) {
+            std::size_t end = i + 1;
+            while (end < group.count && begin[end].key == begin[i].key)
+                ++end;
+            if (i > 0)
+                sharedOf[i] =
+                    group.offset + static_cast<std::uint32_t>(std::countl_zero(begin[i - 1].key ^ begin[i].key)) / 8;
+            if (end - i > 1 && (begin[i].key & 0xFF) == 0) {
+                for (std::size_t k = i + 1; k < end; ++k)
+                    sharedOf[k] = begin[k].size;
+            } else if (end - i > 1) {
+                groups.push_back({group.first + i, end - i, group.offset + 8});
+            }
+            i = end;
+        }
+    }
+}
+
+// A Latin-1 code unit lowered as UTF-8: its bytes, the first lowest, and their count above them;
+// 0 for a unit the table leaves to the string's own lower case and symbol count (NUL, and CR, which
+// a following LF joins into one symbol).
+constexpr std::array<std::uint32_t, 256> kLatin1Lowered = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t code = 1; code < 256; ++code) {
+        std::uint32_t lower = code;
+        if ((code >= 'A' && code <= 'Z') || (code >= 0xC0 && code <= 0xDE && code != 0xD7))
+            lower += 0x20;
+        if (code == '\r')
+            table[code] = 0;
+        else if (lower < 0x80)
+            table[code] = lower | 1u << 16;
+        else
+            table[code] = (0xC0 | lower >> 6) | (0x80 | (lower & 0x3F)) << 8 | 2u << 16;
+    }
+    return table;
+}();
 
 } // namespace
 
-// The words lower-cased in the root locale as UTF-8, one after another in one text. A word of
-// Latin-1 letters alone (most of every dictionary) is lowered and counted here: each of its code
-// units is one symbol and one table step lowers it; any other word goes through the string's own
-// symbol count and lower case.
+// The words lower-cased in the root locale as UTF-8, one after another in one text, each with its
+// first eight bytes as a key. A word of Latin-1 letters alone (most of every dictionary) is lowered
+// and counted here: each of its code units is one symbol and one table step lowers it; any other
+// word goes through the string's own symbol count and lower case.
 class DictionarySearch::LoweredWords
 {
 public:
     explicit LoweredWords(std::size_t expected)
     {
-        m_bytes.reserve(expected * 12);
-        m_spans.reserve(expected);
+        m_text.resize(expected * 12 + kPadding);
+        m_words.reserve(expected);
     }
 
     // Appends the word, unless it is empty or has fewer than minimumSymbols symbols.
     void add(const UniString& word, std::size_t minimumSymbols)
     {
         const std::u16string_view units = word.codeUnits();
-        if (units.empty())
+        // No symbol without a code unit of its own.
+        if (units.empty() || units.size() < minimumSymbols || !makeRoom(2 * units.size()))
             return;
-        const std::size_t start = m_bytes.size();
-        if (units.size() >= minimumSymbols && appendLatin1(units)) {
-            close(start);
+        if (appendLatin1(units))
             return;
-        }
-        m_bytes.resize(start);
         if (minimumSymbols > 0 && word.symbolCount() < minimumSymbols)
             return;
-        append(word.lower().toUtf8StdString());
+        const std::string lowered = word.lower().toUtf8StdString();
+        if (lowered.empty() || !makeRoom(lowered.size()))
+            return;
+        m_holdsNul = m_holdsNul || lowered.find('\0') != std::string::npos;
+        std::memcpy(m_text.data() + m_used, lowered.data(), lowered.size());
+        close(lowered.size());
     }
 
-    std::string_view bytes() const { return m_bytes; }
-    const std::vector<Span>& spans() const { return m_spans; }
+    // The text, with the room after its last word, to be kept by the search.
+    std::string takeText()
+    {
+        m_text.resize(m_used + kPadding);
+        return std::move(m_text);
+    }
+    const char* text() const { return m_text.data(); }
+    std::vector<Word>& words() { return m_words; }
     std::size_t longest() const { return m_longest; }
+    // Whether a word holds a NUL byte, which a key cannot tell from its end.
+    bool holdsNul() const { return m_holdsNul; }
 
 private:
-    // The units lowered as UTF-8, as long as each is a Latin-1 letter of its own symbol (no CR LF
-    // pair); false at the first that is not.
-    bool appendLatin1(std::u16string_view units)
+    // Room for size more bytes and the padding; false, and nothing changed, where the text would
+    // outgrow the words' 32-bit offsets.
+    bool makeRoom(std::size_t size)
     {
-        char16_t previous = 0;
-        for (const char16_t unit : units) {
-            unsigned code = unit;
-            if (code >= 0x100 || (previous == u'\r' && code == u'\n'))
-                return false;
-            previous = unit;
-            if ((code >= 'A' && code <= 'Z') || (code >= 0xC0 && code <= 0xDE && code != 0xD7))
-                code += 0x20;
-            if (code < 0x80) {
-                m_bytes.push_back(static_cast<char>(code));
-            } else {
-                m_bytes.push_back(static_cast<char>(0xC0 | (code >> 6)));
-                m_bytes.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-            }
-        }
+        const std::size_t needed = m_used + size + kPadding;
+        if (needed > std::numeric_limits<std::uint32_t>::max())
+            return false;
+        if (needed > m_text.size())
+            m_text.resize(std::max(needed, 2 * m_text.size()));
         return true;
     }
 
-    void append(const std::string& text)
+    // The units lowered after the text, as long as each is a Latin-1 unit the table lowers; false,
+    // and the word not taken, at the first that is not.
+    bool appendLatin1(std::u16string_view units)
     {
-        if (text.empty())
-            return;
-        const std::size_t start = m_bytes.size();
-        m_bytes += text;
-        close(start);
+        char* out = m_text.data() + m_used;
+        for (const char16_t unit : units) {
+            const std::uint32_t lowered = unit < 0x100 ? kLatin1Lowered[unit] : 0;
+            if (lowered == 0)
+                return false;
+            out[0] = static_cast<char>(lowered & 0xFF);
+            out[1] = static_cast<char>((lowered >> 8) & 0xFF);
+            out += lowered >> 16;
+        }
+        close(static_cast<std::size_t>(out - (m_text.data() + m_used)));
+        return true;
     }
 
-    void close(std::size_t start)
+    // Takes the size bytes after the text as a word.
+    void close(std::size_t size)
     {
-        m_spans.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(m_bytes.size() - start)});
-        m_longest = std::max(m_longest, m_bytes.size() - start);
+        Word word{0, static_cast<std::uint32_t>(m_used), static_cast<std::uint32_t>(size)};
+        word.key = keyAt(m_text.data(), word, 0);
+        m_words.push_back(word);
+        m_used += size;
+        m_longest = std::max(m_longest, size);
     }
 
-    std::string m_bytes;
-    std::vector<Span> m_spans;
+    std::string m_text;
+    std::size_t m_used = 0;
+    std::vector<Word> m_words;
     std::size_t m_longest = 0;
+    bool m_holdsNul = false;
 };
 
 DictionarySearch::DictionarySearch(const std::vector<UniString>& words)
@@ -164,165 +333,157 @@ DictionarySearch::DictionarySearch(const Wordling::IWordDictionaryModel& model, 
 {
 }
 
-// Builds a search level by level, so that every node's edges are appended together and nodes are
-// numbered in the order they are expanded. A node's words are split by their next byte (a word that
-// ends there marks the node) into the next level's list, in byte order: on the first levels they are
-// in order already, below those a few are sorted and many are counted; the one word left below a
-// node is kept as its tail, without a node per byte.
+// Builds a search from the words in one pass over them in byte order. Of a word, the nodes of its
+// prefixes up to one byte past the longer of the prefixes it shares with its neighbours exist: the
+// prefixes the word shares with the word before it are that word's, the others are new, and the
+// last, if the word goes on, keeps the rest as its tail. The nodes of one depth are numbered in
+// the order the words reach them, after all nodes above: so a node's children come one after
+// another, and a node's first edge is the count of nodes of the next depth made before it.
 class DictionarySearch::Builder
 {
 public:
-    Builder(DictionarySearch& search, const LoweredWords& words)
-        : m_search(search), m_bytes(words.bytes()), m_level(words.spans()), m_next(m_level.size())
+    Builder(DictionarySearch& search, LoweredWords& words) : m_search(search), m_text(words.text())
     {
-        // The words sorted by their first bytes at once, in passes over all of them: the levels
-        // above kSortedDepth then take their nodes' words run by run.
-        m_sorted = sortByFirstBytes(m_bytes, m_level, m_next);
-        // A trie has at most one node per byte, and a small part of that with the words' tails apart.
-        const std::size_t expected = m_bytes.size() / 8 + 1;
-        for (auto* nodes : {&m_search.m_edgeStart, &m_search.m_tailStart})
-            nodes->reserve(expected);
-        m_search.m_labels.reserve(expected);
-        m_search.m_children.reserve(expected);
-        m_search.m_terminal.reserve(expected);
-        m_search.m_tailSize.reserve(expected);
-        addNode();
+        sort(words);
+        keepDistinct(words.words());
+        m_search.m_longest = words.longest();
     }
 
     void build()
     {
-        std::vector<Pending> nodes{{0, static_cast<std::uint32_t>(m_level.size())}};
-        for (m_depth = 0; !nodes.empty(); ++m_depth) {
-            const bool inOrder = m_sorted && m_depth < kSortedDepth;
-            for (const Pending& node : nodes)
-                expand(node, inOrder);
-            if (!inOrder)
-                m_level.swap(m_next);
-            nodes.swap(m_nextNodes);
-            m_nextNodes.clear();
-        }
-        m_search.m_edgeStart.push_back(static_cast<std::uint32_t>(m_search.m_labels.size()));
+        countDepths();
+        const std::size_t nodes = m_firstOfDepth.back();
+        m_search.m_edgeStart.resize(nodes + 1);
+        m_search.m_tailStart.resize(nodes);
+        m_search.m_tailSize.resize(nodes);
+        m_search.m_terminal.resize(nodes);
+        m_search.m_labels.resize(nodes - 1);
+        const Arrays arrays{m_search.m_edgeStart.data(), m_search.m_tailStart.data(), m_search.m_tailSize.data(),
+                            m_search.m_terminal.data(),  m_search.m_labels.data(),    m_next.data()};
+        for (std::size_t k = 0; k < m_words.size(); ++k)
+            addNodes(k, arrays);
+        m_search.m_edgeStart[nodes] = static_cast<std::uint32_t>(nodes - 1);
     }
 
 private:
-    // The byte a word has at this depth, shifted up by one; 0 where it ends.
-    int keyOf(const Span& word) const
+    // The words in byte order, and the leading bytes each shares with the one before it.
+    void sort(LoweredWords& words)
     {
-        return m_depth < word.size ? static_cast<std::uint8_t>(m_bytes[word.begin + m_depth]) + 1 : 0;
-    }
-
-    void addNode()
-    {
-        m_search.m_terminal.push_back(0);
-        m_search.m_tailStart.push_back(0);
-        m_search.m_tailSize.push_back(0);
-    }
-
-    void expand(const Pending& node, bool inOrder)
-    {
-        m_id = static_cast<std::uint32_t>(m_search.m_edgeStart.size());
-        m_search.m_edgeStart.push_back(static_cast<std::uint32_t>(m_search.m_labels.size()));
-        const std::uint32_t count = node.last - node.first;
-        if (count == 1)
-            keepTail(m_level[node.first]);
-        else if (inOrder)
-            takeRuns(node);
-        else if (count <= kFewWords)
-            sortFew(node);
-        else
-            countMany(node);
-    }
-
-    // The words [first, last) of the next level's list have the byte of key next (or end here).
-    void take(int key, std::uint32_t first, std::uint32_t last)
-    {
-        if (key == 0) {
-            m_search.m_terminal[m_id] = 1;
+        std::vector<Word>& list = words.words();
+        if (words.holdsNul()) {
+            std::sort(list.begin(), list.end(),
+                      [this](const Word& a, const Word& b) { return textOf(m_text, a) < textOf(m_text, b); });
+            m_sharedPlusOne.assign(list.size() + 1, 0);
+            for (std::size_t i = 1; i < list.size(); ++i)
+                m_sharedPlusOne[i] = sharedBytes(m_text, list[i - 1], list[i]);
             return;
         }
-        m_search.m_labels.push_back(static_cast<std::uint8_t>(key - 1));
-        m_search.m_children.push_back(static_cast<std::uint32_t>(m_search.m_terminal.size()));
-        addNode();
-        m_nextNodes.push_back({first, last});
+        sortByKeys(list);
+        orderTies(list, m_sharedPlusOne, m_text);
     }
 
-    // One word left: the rest of it is the node's tail.
-    void keepTail(const Span& word)
+    // The sorted words without repeats, each with the count of leading bytes it shares with the
+    // word before it, plus one (0 for the first), in place of the count alone.
+    void keepDistinct(std::vector<Word>& sorted)
     {
-        if (m_depth >= word.size) {
-            m_search.m_terminal[m_id] = 1;
-            return;
+        m_words.swap(sorted);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_words.size(); ++i) {
+            const std::uint32_t shared = m_sharedPlusOne[i];
+            if (kept > 0) {
+                // A repeat shares with the kept word what it shares with the one it repeats.
+                if (shared == m_words[i].size && shared == m_words[kept - 1].size)
+                    continue;
+                m_sharedPlusOne[kept] = shared + 1;
+            }
+            m_words[kept++] = m_words[i];
         }
-        m_search.m_tailStart[m_id] = static_cast<std::uint32_t>(m_search.m_tails.size());
-        m_search.m_tailSize[m_id] = static_cast<std::uint16_t>(word.size - m_depth);
-        m_search.m_tails.append(m_bytes.substr(word.begin + m_depth, word.size - m_depth));
+        m_words.resize(kept);
+        m_sharedPlusOne.resize(kept + 1);
+        m_sharedPlusOne[kept] = 0;
     }
 
-    // Words in order already: each run of one key is a child.
-    void takeRuns(const Pending& node)
+    // Word k's new nodes are those of depths [first, last]; below top, another word goes on.
+    struct Reach
     {
-        for (std::uint32_t i = node.first; i < node.last;) {
-            const int key = keyOf(m_level[i]);
-            std::uint32_t end = i + 1;
-            while (end < node.last && keyOf(m_level[end]) == key)
-                ++end;
-            take(key, i, end);
-            i = end;
+        std::uint32_t first;
+        std::uint32_t top;
+        std::uint32_t last;
+    };
+    Reach reachOf(std::size_t k) const
+    {
+        const std::uint32_t first = m_sharedPlusOne[k];
+        const std::uint32_t top = std::max(first, m_sharedPlusOne[k + 1]);
+        return {first, top, std::min(top, m_words[k].size)};
+    }
+
+    // Where each depth's nodes start, from the count of each depth's nodes; the root stands alone
+    // where there are no words.
+    void countDepths()
+    {
+        std::vector<std::int64_t> change(m_search.m_longest + 2, 0);
+        for (std::size_t k = 0; k < m_words.size(); ++k) {
+            const Reach reach = reachOf(k);
+            ++change[reach.first];
+            --change[reach.last + 1];
         }
-    }
-
-    // A few words, sorted by their key with insertion sort (often in order already).
-    void sortFew(const Pending& node)
-    {
-        const std::uint32_t count = node.last - node.first;
-        for (std::uint32_t i = 0; i < count; ++i)
-            m_few[i] = {keyOf(m_level[node.first + i]), m_level[node.first + i]};
-        for (std::uint32_t i = 1; i < count; ++i)
-            for (std::uint32_t k = i; k > 0 && m_few[k - 1].first > m_few[k].first; --k)
-                std::swap(m_few[k - 1], m_few[k]);
-        for (std::uint32_t i = 0; i < count;) {
-            std::uint32_t end = i + 1;
-            while (end < count && m_few[end].first == m_few[i].first)
-                ++end;
-            for (std::uint32_t k = i; k < end; ++k)
-                m_next[node.first + k] = m_few[k].second;
-            take(m_few[i].first, node.first + i, node.first + end);
-            i = end;
+        if (m_words.empty())
+            change[0] = 1, change[1] = -1;
+        m_firstOfDepth.assign(change.size() + 1, 0);
+        std::int64_t ofDepth = 0;
+        for (std::size_t depth = 0; depth < change.size(); ++depth) {
+            ofDepth += change[depth];
+            m_firstOfDepth[depth + 1] = m_firstOfDepth[depth] + static_cast<std::uint32_t>(ofDepth);
         }
+        m_next = m_firstOfDepth;
     }
 
-    // Many words, placed by a counting pass over their keys.
-    void countMany(const Pending& node)
+    // The search's arrays and the next node of each depth, written through pointers held apart:
+    // through the vectors, each byte stored would make the compiler read their pointers again.
+    struct Arrays
     {
-        m_counts.fill(0);
-        for (std::uint32_t i = node.first; i < node.last; ++i)
-            ++m_counts[std::size_t(keyOf(m_level[i])) + 1];
-        for (std::size_t key = 1; key < m_counts.size(); ++key)
-            m_counts[key] += m_counts[key - 1];
-        // m_counts[key] now starts key's words.
-        std::array<std::uint32_t, 258> starts = m_counts;
-        for (std::uint32_t i = node.first; i < node.last; ++i)
-            m_next[node.first + starts[std::size_t(keyOf(m_level[i]))]++] = m_level[i];
-        for (int key = 0; key <= 256; ++key)
-            if (m_counts[std::size_t(key) + 1] > m_counts[std::size_t(key)])
-                take(key, node.first + m_counts[std::size_t(key)], node.first + m_counts[std::size_t(key) + 1]);
+        std::uint32_t* edgeStart;
+        std::uint32_t* tailStart;
+        std::uint32_t* tailSize;
+        std::uint8_t* terminal;
+        std::uint8_t* labels;
+        std::uint32_t* next;
+    };
+
+    void addNodes(std::size_t k, const Arrays to)
+    {
+        const Word word = m_words[k];
+        const Reach reach = reachOf(k);
+        const char* const bytes = m_text + word.begin;
+        std::uint32_t node = 0;
+        for (std::uint32_t depth = reach.first; depth <= reach.last; ++depth) {
+            node = to.next[depth]++;
+            if (depth > 0)
+                to.labels[node - 1] = static_cast<std::uint8_t>(bytes[depth - 1]);
+            to.edgeStart[node] = to.next[depth + 1] - 1;
+        }
+        if (word.size <= reach.top) {
+            // The word ends at the last node made (which may have children).
+            to.terminal[node] = 1;
+        } else {
+            to.tailStart[node] = word.begin + reach.last;
+            to.tailSize[node] = word.size - reach.last;
+        }
     }
 
     DictionarySearch& m_search;
-    const std::string_view m_bytes;
-    std::vector<Span> m_level;
-    std::vector<Span> m_next;
-    std::vector<Pending> m_nextNodes;
-    bool m_sorted = false;
-    std::uint32_t m_depth = 0;
-    std::uint32_t m_id = 0;
-    std::array<std::uint32_t, 258> m_counts{};
-    std::array<std::pair<int, Span>, kFewWords> m_few{};
+    const char* m_text;
+    std::vector<Word> m_words;
+    std::vector<std::uint32_t> m_sharedPlusOne;
+    // Per depth, and one past the deepest: the number of the depth's first node, and of its next.
+    std::vector<std::uint32_t> m_firstOfDepth;
+    std::vector<std::uint32_t> m_next;
 };
 
-DictionarySearch::DictionarySearch(const LoweredWords& words) : m_longest(words.longest())
+DictionarySearch::DictionarySearch(LoweredWords&& words)
 {
     Builder(*this, words).build();
+    m_tails = words.takeText();
 }
 
 std::uint32_t DictionarySearch::child(std::uint32_t node, std::uint8_t label) const
@@ -332,7 +493,7 @@ std::uint32_t DictionarySearch::child(std::uint32_t node, std::uint8_t label) co
     const auto found = std::lower_bound(first, last, label);
     if (found == last || *found != label)
         return kNone;
-    return m_children[static_cast<std::size_t>(found - m_labels.begin())];
+    return static_cast<std::uint32_t>(found - m_labels.begin()) + 1;
 }
 
 std::shared_ptr<const DictionarySearch>

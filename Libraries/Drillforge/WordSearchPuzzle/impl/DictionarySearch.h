@@ -85,19 +85,20 @@ private:
 
     class LoweredWords;
     class Builder;
-    explicit DictionarySearch(const LoweredWords& words);
+    explicit DictionarySearch(LoweredWords&& words);
 
     std::uint32_t child(std::uint32_t node, std::uint8_t label) const;
 
-    // Node n's edges are [m_edgeStart[n], m_edgeStart[n + 1]), sorted by label. A node below which
-    // one word is left has no edges but the rest of that word, m_tailSize[n] bytes of m_tails from
-    // m_tailStart[n] on (none where the word ends at the node).
+    // Nodes are numbered level by level, and a node's children follow one another in byte order,
+    // so the edge to node c is edge c - 1: node n's edges are [m_edgeStart[n], m_edgeStart[n + 1]),
+    // their labels in m_labels. A node below which one word is left has no edges but the rest of that
+    // word, m_tailSize[n] bytes of m_tails from m_tailStart[n] on (none where the word ends at the
+    // node); m_tails is the lowered words' text itself.
     std::vector<std::uint32_t> m_edgeStart;
     std::vector<std::uint32_t> m_tailStart;
-    std::vector<std::uint16_t> m_tailSize;
+    std::vector<std::uint32_t> m_tailSize;
     std::string m_tails;
     std::vector<std::uint8_t> m_labels;
-    std::vector<std::uint32_t> m_children;
     std::vector<std::uint8_t> m_terminal;
     // The longest word's bytes: no walk reads further from its start.
     std::size_t m_longest = 0;

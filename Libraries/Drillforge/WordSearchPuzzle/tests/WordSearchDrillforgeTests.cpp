@@ -392,6 +392,77 @@ TEST(WordSearchDrillforgeTest, EveryDictionaryWordIsFoundLowered)
     }
 }
 
+// Every occurrence of a word in a text, as the search reports them (begin, end).
+std::set<std::pair<std::size_t, std::size_t>> occurrences(const DictionarySearch& search, const std::string& text)
+{
+    std::set<std::pair<std::size_t, std::size_t>> found;
+    search.anyMatch(text, [](std::size_t) { return false; },
+                    [&found](std::size_t begin, std::size_t end) {
+                        found.insert({begin, end});
+                        return false;
+                    });
+    return found;
+}
+
+// The same by trying every span of the text against the lowered words.
+std::set<std::pair<std::size_t, std::size_t>> occurrencesByReading(const std::set<std::string>& lowered,
+                                                                     const std::string& text)
+{
+    std::set<std::pair<std::size_t, std::size_t>> found;
+    std::size_t longest = 0;
+    for (const std::string& word : lowered)
+        longest = std::max(longest, word.size());
+    for (std::size_t begin = 0; begin < text.size(); ++begin)
+        for (std::size_t end = begin + 1; end <= std::min(text.size(), begin + longest); ++end)
+            if (lowered.count(text.substr(begin, end - begin)))
+                found.insert({begin, end});
+    return found;
+}
+
+// Words over a few letters share long beginnings (past 8, 16 and 24 bytes), begin one another,
+// come twice and in capitals, and come in every order a word list may have (sorted, reversed,
+// runs of sorted words, none): the search finds exactly the spans that are words.
+TEST(WordSearchDrillforgeTest, TheSearchFindsExactlyTheSpansThatAreWords)
+{
+    std::mt19937 engine(17);
+    // Capitals and a two-byte letter now and then.
+    const std::vector<std::string> letters = {"a", "b", "c", "a", "b", "c", "A", "\xC3\xA4"};
+    const auto draw = [&](std::size_t maximum) {
+        const std::string stem = engine() % 2 ? "abcabcabcabcabcabcab" : "";
+        std::string word = stem.substr(0, engine() % (stem.size() + 1));
+        for (std::size_t size = 1 + engine() % maximum; size > 0; --size)
+            word += letters[engine() % letters.size()];
+        return word;
+    };
+    std::vector<std::string> texts(12);
+    for (std::string& text : texts)
+        for (int i = 0; i < 100; ++i)
+            text += i % 40 == 0 ? std::string("abcabcabcabcabcabc") : letters[engine() % letters.size()];
+    texts.push_back("abcabcab" "abcabcab" "abcabcab" "a");
+    for (const std::string order : {"drawn", "sorted", "reversed", "runs"}) {
+        std::vector<std::string> list = {"abcabcab", "abcabcab", "ABCABCAB", "abcabcabc", "abcabcabcabcabca",
+                                         "abcabcabcabcabcab", "ab", "a", "b"};
+        for (int i = 0; i < 400; ++i)
+            list.push_back(draw(i % 7 == 0 ? 30 : 6));
+        if (order == "sorted")
+            std::sort(list.begin(), list.end());
+        if (order == "reversed")
+            std::sort(list.rbegin(), list.rend());
+        if (order == "runs")
+            for (std::size_t start = 0; start < list.size(); start += 1 + engine() % 80)
+                std::sort(list.begin() + start, list.begin() + std::min(list.size(), start + engine() % 80));
+        std::vector<UniString> words;
+        std::set<std::string> lowered;
+        for (const std::string& word : list) {
+            words.emplace_back(word.c_str());
+            lowered.insert(words.back().lower().toUtf8StdString());
+        }
+        const DictionarySearch search(words);
+        for (const std::string& text : texts)
+            ASSERT_EQ(occurrences(search, text), occurrencesByReading(lowered, text)) << order << " " << text;
+    }
+}
+
 TEST(WordSearchDrillforgeTest, MoreLoadedWordsBuildTheDictionaryAnew)
 {
     struct GrowingDictionary : StubDictionary
