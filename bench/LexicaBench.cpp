@@ -1,6 +1,6 @@
 // The first and last symbols of a 1 MB text below U+0300 (left, right, symbolAt of 10 symbols)
-// and symbol-by-symbol reading with a caller-held iterator, beside ICU doing the same work with a
-// break iterator of its own. Prints the Unicode string's cost as a ratio of ICU's.
+// and symbol-by-symbol reading with a caller-held iterator, each symbol's text read, beside ICU doing
+// the same work with a break iterator of its own. Prints the Unicode string's cost as a ratio of ICU's.
 
 #include "BenchSupport.h"
 
@@ -9,8 +9,11 @@
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace bench {
 
@@ -107,44 +110,90 @@ void IcuSymbolAt(benchmark::State& state)
 }
 BENCHMARK(IcuSymbolAt)->Apply(measure)->Unit(benchmark::kMicrosecond);
 
+// What reading every symbol saw: the number of symbols and the sum of their code units, so both
+// sides are seen to visit the same symbols and read their text.
+struct Walked
+{
+    std::size_t symbols = 0;
+    std::uint64_t unitSum = 0;
+
+    void add(const char16_t* units, std::size_t length)
+    {
+        ++symbols;
+        for (std::size_t i = 0; i < length; ++i)
+            unitSum += units[i];
+    }
+    bool operator==(const Walked&) const = default;
+};
+
 // Every symbol of the text, each handed out as a symbol of its own.
+Walked uniStringWalk()
+{
+    const UniString& string = text();
+    Walked walked;
+    std::shared_ptr<icu::BreakIterator> cursor;
+    while (const auto symbol = string.symbolAt(0, cursor)) {
+        const std::u16string_view units = symbol->codeUnits();
+        walked.add(units.data(), units.size());
+    }
+    return walked;
+}
+
+// Every symbol of the same text, each copied into a string of its own.
+Walked icuWalk(icu::BreakIterator& iterator)
+{
+    const icu::UnicodeString& string = icuText();
+    Walked walked;
+    iterator.setText(string);
+    for (int32_t start = iterator.first(), end = iterator.next(); end != icu::BreakIterator::DONE;
+         start = end, end = iterator.next()) {
+        const icu::UnicodeString symbol(string, start, end - start);
+        walked.add(symbol.getBuffer(), static_cast<std::size_t>(symbol.length()));
+    }
+    return walked;
+}
+
 void UniStringIteration(benchmark::State& state)
 {
-    for (auto _ : state) {
-        std::shared_ptr<icu::BreakIterator> cursor;
-        std::size_t count = 0;
-        while (const auto symbol = text().symbolAt(0, cursor)) {
-            benchmark::DoNotOptimize(symbol);
-            ++count;
-        }
-        benchmark::DoNotOptimize(count);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(uniStringWalk());
 }
 BENCHMARK(UniStringIteration)->Apply(measure);
 
 void IcuIteration(benchmark::State& state)
 {
     const auto iterator = icuIterator();
-    for (auto _ : state) {
-        iterator->setText(icuText());
-        for (int32_t start = iterator->first(), end = iterator->next(); end != icu::BreakIterator::DONE;
-             start = end, end = iterator->next())
-            benchmark::DoNotOptimize(icu::UnicodeString(icuText(), start, end - start));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(icuWalk(*iterator));
 }
 BENCHMARK(IcuIteration)->Apply(measure);
+
+// Both walks must see the same symbols, or their ratio would compare different work.
+bool walksAgree()
+{
+    const Walked ours = uniStringWalk();
+    const Walked icu = icuWalk(*icuIterator());
+    std::printf("Symbols read: %zu (ICU %zu), code unit sum %llu (ICU %llu)\n", ours.symbols, icu.symbols,
+                static_cast<unsigned long long>(ours.unitSum), static_cast<unsigned long long>(icu.unitSum));
+    return ours == icu;
+}
 
 } // namespace bench
 
 int main(int argc, char** argv)
 {
+    if (!bench::walksAgree()) {
+        std::fprintf(stderr, "The Unicode string and ICU read different symbols.\n");
+        return 1;
+    }
     return bench::runOnWarmHeap(
         argc, argv, [] { std::printf("Text: %zu code units below U+0300\n", bench::text().codeUnitCount()); },
         [](const bench::RatioReporter& reporter) {
             reporter.printMedianRatios("Unicode string over ICU, median CPU time (target: within 2x):",
                                        {{"UniStringLeft", "IcuLeft"},
                                         {"UniStringRight", "IcuRight"},
-                                        {"UniStringSymbolAt", "IcuSymbolAt"},
-                                        {"UniStringIteration", "IcuIteration"}});
+                                        {"UniStringSymbolAt", "IcuSymbolAt"}});
+            reporter.printMedianRatios("Reading every symbol, median CPU time (target: at most 1.0x):",
+                                       {{"UniStringIteration", "IcuIteration"}});
         });
 }

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <compare>
-
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -83,7 +83,7 @@ public:
 
 private:
     explicit UniString(icu::UnicodeString&& text);
-    static std::optional<UniSymbol> inPlace(icu::UnicodeString&& symbol);
+    static std::optional<UniSymbol> inPlace(std::u16string_view symbol);
 };
 
 // Collation comparisons with the case-sensitive collator: canonically equivalent texts are equal.

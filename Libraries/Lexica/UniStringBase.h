@@ -5,9 +5,10 @@
 #include <Lexica/InvalidStringException.h>
 #include <Lexica/LexicaExport.h>
 
+#include <unicode/unistr.h>
+
 #include <cstddef>
 #include <iosfwd>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -66,13 +67,17 @@ public:
 protected:
     // Takes text that is already known to be valid.
     explicit UniStringBase(icu::UnicodeString&& text);
+    // Copies code units that are already known to be valid straight into the held text.
+    explicit UniStringBase(std::u16string_view validUnits);
 
     icu::UnicodeString& text();
     const icu::UnicodeString& text() const;
 
 private:
-    // Null while the text is empty: documents hold many empty texts, and they cost no allocation.
-    std::unique_ptr<icu::UnicodeString> m_text;
+    // Held by value: ICU keeps up to 27 code units in the object itself, so a symbol or a short
+    // word costs no allocation, and neither does an empty text. Mutable for data(), which writes
+    // the terminator.
+    mutable icu::UnicodeString m_text;
 };
 
 JXV_LEXICA_EXPORT std::ostream& operator<<(std::ostream& stream, const UniStringBase& string);

@@ -37,6 +37,7 @@ private:
     friend class UniString;
     // Takes a text already known to be one valid symbol.
     explicit UniSymbol(icu::UnicodeString&& text);
+    explicit UniSymbol(std::u16string_view validSymbol);
 };
 
 namespace lexica {

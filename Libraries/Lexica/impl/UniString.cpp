@@ -125,14 +125,14 @@ void UniString::truncate(size_t n)
     text().truncate(SymbolWalker(text()).offsetAfter(n));
 }
 
-// A symbol made right inside its optional: a symbol has no move constructor (it never gives its
-// text away), so making it first and moving it in would copy its text.
-std::optional<UniSymbol> UniString::inPlace(icu::UnicodeString&& symbol)
+// A symbol made right inside its optional, its code units copied once: a symbol has no move
+// constructor (it never gives its text away), so making it first and moving it in would copy again.
+std::optional<UniSymbol> UniString::inPlace(std::u16string_view symbol)
 {
     struct Maker
     {
-        icu::UnicodeString& text;
-        operator UniSymbol() const { return UniSymbol(std::move(text)); }
+        std::u16string_view units;
+        operator UniSymbol() const { return UniSymbol(units); }
     };
     return std::optional<UniSymbol>(Maker{symbol});
 }
@@ -144,7 +144,7 @@ std::optional<UniSymbol> UniString::symbolAt(size_t index) const
     const int32_t end = walker.next();
     if (end == SymbolWalker::kDone)
         return std::nullopt;
-    return inPlace(icu::UnicodeString(text(), start, end - start));
+    return inPlace(codeUnits().substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
 }
 
 std::optional<UniSymbol> UniString::symbolAt(size_t index, std::shared_ptr<icu::BreakIterator>& iterator) const
@@ -160,7 +160,7 @@ std::optional<UniSymbol> UniString::symbolAt(size_t index, std::shared_ptr<icu::
         return std::nullopt;
     if (iterator->getDynamicClassID() == lexica::HeldIterator::getStaticClassID()) {
         if (const char16_t* units = static_cast<const lexica::HeldIterator&>(*iterator).units())
-            return inPlace(icu::UnicodeString(units + start, end - start));
+            return inPlace({units + start, static_cast<size_t>(end - start)});
     }
     // An iterator the caller made: its text is reached through ICU.
     std::optional<icu::UnicodeString> symbol = extractSpan(*iterator, start, end);

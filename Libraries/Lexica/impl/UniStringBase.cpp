@@ -82,63 +82,59 @@ void throwIfInvalid(const char16_t* utf16, size_t length)
     throwIfInvalidCharacter(status);
 }
 
-namespace {
-
-// Empty text is held as no text at all.
-std::unique_ptr<icu::UnicodeString> held(icu::UnicodeString&& text)
-{
-    return text.isEmpty() ? nullptr : std::make_unique<icu::UnicodeString>(std::move(text));
-}
-
-std::unique_ptr<icu::UnicodeString> copied(const std::unique_ptr<icu::UnicodeString>& text)
-{
-    return text && !text->isEmpty() ? std::make_unique<icu::UnicodeString>(*text) : nullptr;
-}
-
-} // namespace
-
 UniStringBase::UniStringBase() = default;
 
-UniStringBase::UniStringBase(const char* utf8, size_t length) : m_text(held(convert(utf8, length))) {}
+UniStringBase::UniStringBase(const char* utf8, size_t length) : m_text(convert(utf8, length)) {}
 
 UniStringBase::UniStringBase(const char8_t* utf8, size_t length)
     : UniStringBase(reinterpret_cast<const char*>(utf8), length)
 {
 }
 
-UniStringBase::UniStringBase(const char16_t* utf16, size_t length) : m_text(held(convert(utf16, length))) {}
+UniStringBase::UniStringBase(const char16_t* utf16, size_t length) : m_text(convert(utf16, length)) {}
 
-UniStringBase::UniStringBase(icu::UnicodeString&& text) : m_text(held(std::move(text))) {}
+UniStringBase::UniStringBase(icu::UnicodeString&& text) : m_text(std::move(text)) {}
 
-UniStringBase::UniStringBase(const UniStringBase& other) : m_text(copied(other.m_text)) {}
+UniStringBase::UniStringBase(std::u16string_view validUnits)
+    : m_text(validUnits.data(), static_cast<int32_t>(validUnits.size()))
+{
+}
 
-UniStringBase::UniStringBase(UniStringBase&& other) noexcept : m_text(std::move(other.m_text)) {}
+UniStringBase::UniStringBase(const UniStringBase& other) : m_text(other.m_text) {}
+
+// ICU may leave a moved-from string bogus; ours is left empty.
+UniStringBase::UniStringBase(UniStringBase&& other) noexcept : m_text(std::move(other.m_text))
+{
+    other.m_text.remove();
+}
 
 UniStringBase::~UniStringBase() = default;
 
 UniStringBase& UniStringBase::operator=(const UniStringBase& other)
 {
     if (this != &other)
-        m_text = copied(other.m_text);
+        m_text = other.m_text;
     return *this;
 }
 
 UniStringBase& UniStringBase::operator=(UniStringBase&& other) noexcept
 {
-    if (this != &other)
+    if (this != &other) {
         m_text = std::move(other.m_text);
+        other.m_text.remove();
+    }
     return *this;
 }
 
 UniStringBase& UniStringBase::operator=(const char* utf8)
 {
-    m_text = held(convert(utf8, npos));
+    m_text = convert(utf8, npos);
     return *this;
 }
 
 UniStringBase& UniStringBase::operator=(const char16_t* utf16)
 {
-    m_text = held(convert(utf16, npos));
+    m_text = convert(utf16, npos);
     return *this;
 }
 
@@ -149,15 +145,12 @@ void UniStringBase::swap(UniStringBase& other) noexcept
 
 icu::UnicodeString& UniStringBase::text()
 {
-    if (!m_text)
-        m_text = std::make_unique<icu::UnicodeString>();
-    return *m_text;
+    return m_text;
 }
 
 const icu::UnicodeString& UniStringBase::text() const
 {
-    static const icu::UnicodeString empty;
-    return m_text ? *m_text : empty;
+    return m_text;
 }
 
 size_t UniStringBase::codePointCount() const
@@ -172,14 +165,14 @@ size_t UniStringBase::codeUnitCount() const
 
 const char16_t* UniStringBase::data() const
 {
-    return m_text ? m_text->getTerminatedBuffer() : u"";
+    return m_text.isEmpty() ? u"" : m_text.getTerminatedBuffer();
 }
 
 std::u16string_view UniStringBase::codeUnits() const
 {
-    if (!m_text)
+    if (m_text.isEmpty())
         return {};
-    return {m_text->getBuffer(), static_cast<std::size_t>(m_text->length())};
+    return {m_text.getBuffer(), static_cast<std::size_t>(m_text.length())};
 }
 
 std::string UniStringBase::toUtf8StdString() const

@@ -76,6 +76,8 @@ UniSymbol::UniSymbol(char character) : UniStringBase(symbolOfByte(character)) {}
 
 UniSymbol::UniSymbol(icu::UnicodeString&& text) : UniStringBase(std::move(text)) {}
 
+UniSymbol::UniSymbol(std::u16string_view validSymbol) : UniStringBase(validSymbol) {}
+
 UniSymbol::UniSymbol(const UniSymbol& other) = default;
 
 UniSymbol::~UniSymbol() = default;

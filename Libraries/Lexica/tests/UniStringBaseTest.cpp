@@ -143,28 +143,46 @@ TEST(LexicaUniStringBase, FailedAssignmentKeepsTheOldText)
     EXPECT_EQ(text.toUtf8StdString(), "new");
 }
 
+// A short text lives inside the string, a long one on the heap; both copy, move and swap alike.
 TEST(LexicaUniStringBase, CopiesAreDeepAndMovesLeaveAnEmptyUsableText)
 {
-    UniStringBase original("abc");
-    UniStringBase copy(original);
-    copy.toUpper();
-    EXPECT_EQ(original.toUtf8StdString(), "abc");
-    EXPECT_EQ(copy.toUtf8StdString(), "ABC");
+    const std::string longText(40, 'q');
+    for (const std::string& text : {std::string("abc"), longText}) {
+        SCOPED_TRACE(text);
+        std::string upper = text;
+        for (char& c : upper)
+            c = static_cast<char>(c - 'a' + 'A');
 
-    UniStringBase moved(std::move(original));
-    EXPECT_EQ(moved.toUtf8StdString(), "abc");
-    EXPECT_EQ(original.codeUnitCount(), 0u); // NOLINT(bugprone-use-after-move)
-    EXPECT_EQ(std::u16string(original.data()), u"");
-    original = "again";
-    EXPECT_EQ(original.toUtf8StdString(), "again");
+        UniStringBase original(text.c_str());
+        UniStringBase copy(original);
+        copy.toUpper();
+        EXPECT_EQ(original.toUtf8StdString(), text);
+        EXPECT_EQ(copy.toUtf8StdString(), upper);
 
-    copy = std::move(moved);
-    EXPECT_EQ(copy.toUtf8StdString(), "abc");
-    EXPECT_EQ(moved.codeUnitCount(), 0u); // NOLINT(bugprone-use-after-move)
+        UniStringBase moved(std::move(original));
+        EXPECT_EQ(moved.toUtf8StdString(), text);
+        EXPECT_EQ(original.codeUnitCount(), 0u); // NOLINT(bugprone-use-after-move)
+        EXPECT_EQ(std::u16string(original.data()), u"");
+        original = "again";
+        EXPECT_EQ(original.toUtf8StdString(), "again");
 
-    copy.swap(original);
-    EXPECT_EQ(copy.toUtf8StdString(), "again");
-    EXPECT_EQ(original.toUtf8StdString(), "abc");
+        copy = std::move(moved);
+        EXPECT_EQ(copy.toUtf8StdString(), text);
+        EXPECT_EQ(moved.codeUnitCount(), 0u); // NOLINT(bugprone-use-after-move)
+        moved = u"reused";
+        EXPECT_EQ(moved.toUtf8StdString(), "reused");
+
+        copy.swap(original);
+        EXPECT_EQ(copy.toUtf8StdString(), "again");
+        EXPECT_EQ(original.toUtf8StdString(), text);
+
+        UniStringBase longTarget(longText.c_str());
+        longTarget = original;
+        EXPECT_EQ(longTarget.toUtf8StdString(), text);
+        longTarget = std::move(copy);
+        EXPECT_EQ(longTarget.toUtf8StdString(), "again");
+        EXPECT_EQ(std::u16string(copy.data()), u""); // NOLINT(bugprone-use-after-move)
+    }
 }
 
 TEST(LexicaUniStringBase, MapsCaseInTheRootLocaleWithCapitalSharpS)

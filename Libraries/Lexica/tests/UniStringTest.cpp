@@ -39,6 +39,15 @@ const std::string kStackedMarks = "a\xCC\x88\xCC\x81";                          
 const std::string kHangulJamo = "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8";                                          // ᄀ ᅡ ᆨ
 const std::string kHangulSyllable = "\xED\x95\x9C";                                                              // 한
 
+// One symbol of 31 code units, more than a string keeps without allocating.
+std::string longCluster()
+{
+    std::string cluster = "o";
+    for (int mark = 0; mark < 30; ++mark)
+        cluster += "\xCC\x81";
+    return cluster;
+}
+
 std::vector<std::string> symbolsByIcu(const UniString& text)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -80,6 +89,7 @@ TEST(LexicaUniString, FindsSymbolsAsGraphemeClusters)
         {"a", "\r", "\xCC\x81", "b"},                     // a mark after CR stands alone
         {"\xCC\x81", "a", kDecomposedE},
         {"1", kGermanFlag, kGermanFlag, "2"},
+        {"x", longCluster(), "y", longCluster()},
     };
     for (const std::vector<std::string>& symbols : texts) {
         std::string joined;
