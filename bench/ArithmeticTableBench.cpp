@@ -6,6 +6,7 @@
 // within 4x; saved streamed, as a host saves, and through the JSON tree for scale).
 
 #include "BenchSupport.h"
+#include "ExerciseJsonBench.h"
 
 #include <Drillforge/ArithmeticTable/ArithmeticTableDrillforge.h>
 #include <Drillforge/FormulaBasedNumber.h>
@@ -155,7 +156,8 @@ const std::vector<std::shared_ptr<exercise::IArithmeticTableExercise>>& storedEx
     return made;
 }
 
-std::string save(const exercise::IArithmeticTableExercise& exercise)
+// Through the JSON tree that toJson builds, then dumped.
+std::string saveThroughTree(const exercise::IArithmeticTableExercise& exercise)
 {
     const auto objects = std::make_shared<serialization::SerializationObjectManager>();
     serialization::Json json = exercise.toJson(serialization::JsonPointer(), objects);
@@ -165,58 +167,20 @@ std::string save(const exercise::IArithmeticTableExercise& exercise)
 
 const std::vector<std::string>& storedTexts()
 {
-    static const auto made = [] {
-        std::vector<std::string> texts;
-        for (const auto& exercise : storedExercises())
-            texts.push_back(save(*exercise));
-        return texts;
-    }();
+    static const auto made = bench::writtenTexts(storedExercises());
     return made;
 }
 
-// Streamed, as a host saves.
-void Save(benchmark::State& state)
-{
-    storedTexts();
-    for (auto _ : state)
-        for (const auto& exercise : storedExercises())
-            benchmark::DoNotOptimize(serialization::writeJsonText(*exercise));
-}
+void Save(benchmark::State& state) { bench::writeObjects(state, storedExercises()); }
+void RawDump(benchmark::State& state) { bench::rawDump(state, storedTexts()); }
+void Load(benchmark::State& state) { bench::readExercises<ArithmeticTableExercise>(state, storedTexts()); }
+void RawParse(benchmark::State& state) { bench::rawParse(state, storedTexts()); }
 
-// Through the JSON tree that toJson builds, then dumped.
 void SaveThroughTree(benchmark::State& state)
 {
-    storedTexts();
     for (auto _ : state)
         for (const auto& exercise : storedExercises())
-            benchmark::DoNotOptimize(save(*exercise));
-}
-
-void RawDump(benchmark::State& state)
-{
-    std::vector<serialization::Json> parsed;
-    for (const std::string& text : storedTexts())
-        parsed.push_back(serialization::Json::parse(text));
-    for (auto _ : state)
-        for (const auto& json : parsed)
-            benchmark::DoNotOptimize(json.dump());
-}
-
-void Load(benchmark::State& state)
-{
-    const auto factories = std::make_shared<serialization::SerializationFactoryManager>(nullptr);
-    for (auto _ : state)
-        for (const std::string& text : storedTexts()) {
-            serialization::DeSerializer reader(factories, serialization::Json::parse(text));
-            benchmark::DoNotOptimize(reader.deserializeObject<ArithmeticTableExercise>(serialization::JsonPointer()));
-        }
-}
-
-void RawParse(benchmark::State& state)
-{
-    for (auto _ : state)
-        for (const std::string& text : storedTexts())
-            benchmark::DoNotOptimize(serialization::Json::parse(text));
+            benchmark::DoNotOptimize(saveThroughTree(*exercise));
 }
 
 BENCHMARK(Save)->Apply(bench::measure);

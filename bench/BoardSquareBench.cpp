@@ -14,6 +14,7 @@
 #include <Serialization/SerializationObjectManager.h>
 
 #include "BenchSupport.h"
+#include "ExerciseJsonBench.h"
 
 #include <algorithm>
 #include <chrono>
@@ -117,68 +118,6 @@ const Set& squareSet()
     return set;
 }
 
-Json save(const Set& set)
-{
-    Json all = Json::array();
-    for (const auto& exercise : set) {
-        const auto objects = std::make_shared<serialization::SerializationObjectManager>();
-        Json json = exercise->toJson(JsonPointer(), objects);
-        objects->fillInReferences(json);
-        all.push_back(std::move(json));
-    }
-    return all;
-}
-
-// The streamed writer the host saves with, one exercise after the other into one array.
-std::string saveText(const Set& set)
-{
-    std::string text = "[";
-    for (const auto& exercise : set) {
-        if (text.size() > 1)
-            text += ',';
-        text += serialization::writeJsonText(*exercise);
-    }
-    return text + "]";
-}
-
-template <class Exercise>
-void load(const std::string& text)
-{
-    static const auto manager = std::make_shared<serialization::SerializationFactoryManager>(nullptr);
-    const Json all = Json::parse(text);
-    for (const Json& json : all) {
-        serialization::DeSerializer deserializer(manager, json);
-        benchmark::DoNotOptimize(deserializer.deserializeObject<Exercise>(JsonPointer()));
-    }
-}
-
-// Saving ends in text and loading starts from it, so each side includes the raw dump or parse it is
-// compared with.
-template <class Exercise>
-void registerPersistence(const char* kind, const Set& (*set)())
-{
-    const std::string name(kind);
-    bench::measure(benchmark::RegisterBenchmark((std::string("Save") + kind).c_str(), [set](benchmark::State& s) {
-        for (auto _ : s)
-            benchmark::DoNotOptimize(saveText(set()));
-    }));
-    bench::measure(benchmark::RegisterBenchmark((std::string("Load") + kind).c_str(), [set](benchmark::State& s) {
-        const std::string text = save(set()).dump();
-        for (auto _ : s)
-            load<Exercise>(text);
-    }));
-    bench::measure(benchmark::RegisterBenchmark((std::string("RawDump") + kind).c_str(), [set](benchmark::State& s) {
-        const Json all = save(set());
-        for (auto _ : s)
-            benchmark::DoNotOptimize(all.dump());
-    }));
-    bench::measure(benchmark::RegisterBenchmark((std::string("RawParse") + kind).c_str(), [set](benchmark::State& s) {
-        const std::string text = save(set()).dump();
-        for (auto _ : s)
-            benchmark::DoNotOptimize(Json::parse(text));
-    }));
-}
-
 void registerBenchmarks()
 {
     const auto both = [](const char* name, const char* rawName, auto generate, int count) {
@@ -193,8 +132,10 @@ void registerBenchmarks()
     };
     both("Boards", "RawBoards", boardCall(), kBoards);
     both("Squares5x5", "RawSquares5x5", squareCall(), kSquares);
-    registerPersistence<HundredNumberExercise>("Boards", boardSet);
-    registerPersistence<MagicSquareExercise>("Squares", squareSet);
+    // Saving ends in text and loading starts from it, so each side includes the raw dump or parse it
+    // is compared with.
+    bench::registerSaveAndLoad<HundredNumberExercise>("Boards", boardSet());
+    bench::registerSaveAndLoad<MagicSquareExercise>("Squares", squareSet());
 }
 
 // The slowest single generate among many, for the worst case.

@@ -7,6 +7,7 @@
 // copies shared their limits.
 
 #include "BenchSupport.h"
+#include "ExerciseJsonBench.h"
 
 #include <Drillforge/GenericDrillforge.h>
 #include <Drillforge/GraphBased/GraphBasedExerciseConfig.h>
@@ -181,15 +182,7 @@ void ConfigWrite(benchmark::State& state)
             benchmark::DoNotOptimize(config.toJson(serialization::JsonPointer(), nullptr).dump());
 }
 
-void RawDump(benchmark::State& state)
-{
-    std::vector<serialization::Json> parsed;
-    for (const std::string& text : configurationTexts())
-        parsed.push_back(serialization::Json::parse(text));
-    for (auto _ : state)
-        for (const auto& json : parsed)
-            benchmark::DoNotOptimize(json.dump());
-}
+void RawDump(benchmark::State& state) { bench::rawDump(state, configurationTexts()); }
 
 void ConfigRead(benchmark::State& state)
 {
@@ -201,12 +194,7 @@ void ConfigRead(benchmark::State& state)
         }
 }
 
-void RawParse(benchmark::State& state)
-{
-    for (auto _ : state)
-        for (const std::string& text : configurationTexts())
-            benchmark::DoNotOptimize(serialization::Json::parse(text));
-}
+void RawParse(benchmark::State& state) { bench::rawParse(state, configurationTexts()); }
 
 // The same configurations after each handed out a mutable reference to its limits: a copy of such a
 // configuration copies the limits themselves.

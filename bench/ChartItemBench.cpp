@@ -186,11 +186,11 @@ void chartLoadLoop(benchmark::State& state)
 // Registered first thing in main, after the application object the charts' font metrics need.
 void registerChartRoad()
 {
-    benchmark::RegisterBenchmark("ChartRawDump", [](benchmark::State& state) { rawDumpLoop(state, chartRoad().text); })
+    benchmark::RegisterBenchmark("ChartRawDump", [](benchmark::State& state) { rawDump(state, chartRoad().text); })
         ->Apply(measure);
     benchmark::RegisterBenchmark("ChartSave", [](benchmark::State& state) { saveLoop(state, chartRoad().document); })
         ->Apply(measure);
-    benchmark::RegisterBenchmark("ChartRawParse", [](benchmark::State& state) { rawParseLoop(state, chartRoad().text); })
+    benchmark::RegisterBenchmark("ChartRawParse", [](benchmark::State& state) { rawParse(state, chartRoad().text); })
         ->Apply(measure);
     benchmark::RegisterBenchmark("ChartLoad", chartLoadLoop)->Apply(measure);
 }

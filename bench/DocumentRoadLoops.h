@@ -4,6 +4,7 @@
 
 #include "BenchSupport.h"
 #include "ModelBenchSupport.h"
+#include "RawJsonBench.h"
 
 #include <Host/DocumentTree.h>
 #include <Plinth/INode.h>
@@ -16,23 +17,10 @@
 
 namespace bench {
 
-inline void rawDumpLoop(benchmark::State& state, const std::string& text)
-{
-    const JXV::serialization::Json json = JXV::serialization::Json::parse(text);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(json.dump());
-}
-
 inline void saveLoop(benchmark::State& state, const std::shared_ptr<JXV::worksheet::model::INode>& document)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(JXV::Host::DocumentTree::writeText(document));
-}
-
-inline void rawParseLoop(benchmark::State& state, const std::string& text)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(JXV::serialization::Json::parse(text));
 }
 
 inline void loadLoop(benchmark::State& state, const std::string& text, const ModelLibraries& libraries)
@@ -50,11 +38,11 @@ inline void loadLoop(benchmark::State& state, const std::string& text, const Mod
 template <class Road>
 bool registerDocumentRoad(Road& (*road)())
 {
-    benchmark::RegisterBenchmark("RawDump", [road](benchmark::State& state) { rawDumpLoop(state, road().text); })
+    benchmark::RegisterBenchmark("RawDump", [road](benchmark::State& state) { rawDump(state, road().text); })
         ->Apply(measure);
     benchmark::RegisterBenchmark("Save", [road](benchmark::State& state) { saveLoop(state, road().document); })
         ->Apply(measure);
-    benchmark::RegisterBenchmark("RawParse", [road](benchmark::State& state) { rawParseLoop(state, road().text); })
+    benchmark::RegisterBenchmark("RawParse", [road](benchmark::State& state) { rawParse(state, road().text); })
         ->Apply(measure);
     benchmark::RegisterBenchmark("Load", [road](benchmark::State& state) { loadLoop(state, road().text, road()); })
         ->Apply(measure);

@@ -15,6 +15,7 @@
 #include <Core/BaseException.h>
 
 #include "BenchSupport.h"
+#include "RawJsonBench.h"
 
 #include <algorithm>
 #include <chrono>
@@ -130,12 +131,7 @@ const Workload& operands()
 }
 
 template <const Workload& (*load)()>
-void RawDump(benchmark::State& state)
-{
-    const Json json = Json::parse(load().text);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(json.dump());
-}
+void RawDump(benchmark::State& state) { rawDump(state, load().text); }
 
 // Streamed, as a host saves.
 template <const Workload& (*load)()>
@@ -154,11 +150,7 @@ void CellsWriteThroughTree(benchmark::State& state)
 }
 
 template <const Workload& (*load)()>
-void RawParse(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Json::parse(load().text));
-}
+void RawParse(benchmark::State& state) { rawParse(state, load().text); }
 
 template <const Workload& (*load)()>
 void CellsRead(benchmark::State& state)

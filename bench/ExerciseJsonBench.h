@@ -1,96 +1,121 @@
 #pragma once
-// Writing and reading generated exercises beside nlohmann's dump and parse of the same JSON: the
-// texts of a thousand exercises of a kind, and the four benchmark bodies over them.
+// Writing and reading exercises beside nlohmann's dump and parse of the same JSON: the texts of the
+// exercises of a kind, and the benchmark bodies over them that every kind's benchmark shares.
 
 #include "BenchSupport.h"
+#include "RawJsonBench.h"
 
 #include <Drillforge/MathUtils.h>
 
 #include <Serialization/DeSerializer.h>
+#include <Serialization/ISerializationFactoryManager.h>
 #include <Serialization/Json.h>
-#include <Serialization/JsonPath.h>
 #include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationFactoryManager.h>
-#include <Serialization/SerializationObjectManager.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace bench {
 
-// A thousand exercises of the generator from config (engine seeded with 7), as written JSON texts;
-// made once per generator and configuration type.
+// The factories of the process, without an object registry.
+inline const std::shared_ptr<JXV::serialization::ISerializationFactoryManager>& processFactories()
+{
+    static const std::shared_ptr<JXV::serialization::ISerializationFactoryManager> manager =
+        std::make_shared<JXV::serialization::SerializationFactoryManager>(nullptr);
+    return manager;
+}
+
+// Each object's text as a host saves it.
+template <class Object>
+std::vector<std::string> writtenTexts(const std::vector<std::shared_ptr<Object>>& objects)
+{
+    std::vector<std::string> texts;
+    texts.reserve(objects.size());
+    for (const auto& object : objects)
+        texts.push_back(JXV::serialization::writeJsonText(*object));
+    return texts;
+}
+
+// A thousand exercises of the generator from config (the shared engine seeded with seed), as written
+// JSON texts; made once per generator and configuration type.
 template <class Generator, class Config>
-const std::vector<std::string>& exerciseTexts(const Config& config)
+const std::vector<std::string>& exerciseTexts(const Config& config, std::uint32_t seed = 7)
 {
     static const std::vector<std::string> texts = [&] {
         const Generator generator;
-        JXV::generator::MathUtils::DefaultRandomEngineProvider::instance().engine().seed(7);
-        std::vector<std::string> made;
-        for (int i = 0; i < 1000; ++i) {
-            const auto exercise = generator.generate(config);
-            const auto objects = std::make_shared<JXV::serialization::SerializationObjectManager>();
-            JXV::serialization::Json json = exercise->toJson(JXV::serialization::JsonPointer(), objects);
-            objects->fillInReferences(json);
-            made.push_back(json.dump());
-        }
-        return made;
+        JXV::generator::MathUtils::DefaultRandomEngineProvider::instance().engine().seed(seed);
+        std::vector<std::shared_ptr<JXV::serialization::ISerializationObject>> made;
+        for (int i = 0; i < 1000; ++i)
+            made.push_back(generator.generate(config));
+        return writtenTexts(made);
     }();
     return texts;
 }
 
+// Each text read through factories (by default the process's own), as a document's reader does.
 template <class Exercise>
-std::vector<std::shared_ptr<Exercise>> readExercises(const std::vector<std::string>& texts)
+std::vector<std::shared_ptr<Exercise>> readExercises(
+    const std::vector<std::string>& texts,
+    const std::shared_ptr<JXV::serialization::ISerializationFactoryManager>& factories = processFactories())
 {
     using namespace JXV::serialization;
-    static const auto manager = std::make_shared<SerializationFactoryManager>(nullptr);
     std::vector<std::shared_ptr<Exercise>> read;
+    read.reserve(texts.size());
     for (const std::string& text : texts) {
-        DeSerializer deserializer(manager, Json::parse(text));
+        DeSerializer deserializer(factories, Json::parse(text));
         read.push_back(deserializer.template deserializeObject<Exercise>(JsonPointer()));
     }
     return read;
 }
 
+// Writing each object, streamed as a host saves.
+template <class Object>
+void writeObjects(benchmark::State& state, const std::vector<std::shared_ptr<Object>>& objects)
+{
+    for (auto _ : state)
+        for (const auto& object : objects)
+            benchmark::DoNotOptimize(JXV::serialization::writeJsonText(*object));
+}
+
+// Writing the exercises the texts hold (read once, before the runs).
 template <class Exercise>
 void writeExercises(benchmark::State& state, const std::vector<std::string>& texts)
 {
+    writeObjects(state, readExercises<Exercise>(texts));
+}
+
+// Reading each text, from its parse to the exercise.
+template <class Exercise>
+void readExercises(benchmark::State& state, const std::vector<std::string>& texts,
+                   const std::shared_ptr<JXV::serialization::ISerializationFactoryManager>& factories =
+                       processFactories())
+{
     using namespace JXV::serialization;
-    const auto exercises = readExercises<Exercise>(texts);
     for (auto _ : state)
-        for (const auto& exercise : exercises) {
-            // Streamed, as a host saves.
-            const auto objects = std::make_shared<SerializationObjectManager>();
-            JsonWriter writer;
-            const JsonPointer root;
-            exercise->writeJson(writer, JsonPath(root), objects);
-            benchmark::DoNotOptimize(writer.finish(*objects));
+        for (const std::string& text : texts) {
+            DeSerializer deserializer(factories, Json::parse(text));
+            benchmark::DoNotOptimize(deserializer.template deserializeObject<Exercise>(JsonPointer()));
         }
 }
 
-template <class Exercise>
-void readExercises(benchmark::State& state, const std::vector<std::string>& texts)
+// Registers a kind's four rows, each with measure: Save<kind> writes the objects, Load<kind> reads
+// their texts as Exercise, RawDump<kind> and RawParse<kind> are nlohmann's dump and parse of those
+// texts. The objects live as long as the program.
+template <class Exercise, class Object>
+void registerSaveAndLoad(const std::string& kind, const std::vector<std::shared_ptr<Object>>& objects)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(readExercises<Exercise>(texts));
-}
-
-inline void rawDump(benchmark::State& state, const std::vector<std::string>& texts)
-{
-    std::vector<JXV::serialization::Json> parsed;
-    for (const std::string& text : texts)
-        parsed.push_back(JXV::serialization::Json::parse(text));
-    for (auto _ : state)
-        for (const auto& json : parsed)
-            benchmark::DoNotOptimize(json.dump());
-}
-
-inline void rawParse(benchmark::State& state, const std::vector<std::string>& texts)
-{
-    for (auto _ : state)
-        for (const std::string& text : texts)
-            benchmark::DoNotOptimize(JXV::serialization::Json::parse(text));
+    const auto texts = std::make_shared<const std::vector<std::string>>(writtenTexts(objects));
+    measure(benchmark::RegisterBenchmark(("Save" + kind).c_str(),
+                                         [&objects](benchmark::State& state) { writeObjects(state, objects); }));
+    measure(benchmark::RegisterBenchmark(("Load" + kind).c_str(),
+                                         [texts](benchmark::State& state) { readExercises<Exercise>(state, *texts); }));
+    measure(benchmark::RegisterBenchmark(("RawDump" + kind).c_str(),
+                                         [texts](benchmark::State& state) { rawDump(state, *texts); }));
+    measure(benchmark::RegisterBenchmark(("RawParse" + kind).c_str(),
+                                         [texts](benchmark::State& state) { rawParse(state, *texts); }));
 }
 
 } // namespace bench

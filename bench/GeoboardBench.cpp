@@ -5,6 +5,7 @@
 // 200 bands against the JSON library's own dump and parse of the same JSON (target within 4x).
 
 #include "BenchSupport.h"
+#include "ExerciseJsonBench.h"
 
 #include <Tessel/Geoboard.h>
 
@@ -178,53 +179,40 @@ void AxisVisibilities(benchmark::State& state)
         benchmark::DoNotOptimize(exercise.axisVisibilities());
 }
 
-const worksheet::model::Geoboard& largeGeoboard()
+// One geoboard of 200 bands, as a worksheet's item holds it.
+const std::vector<std::shared_ptr<worksheet::model::Geoboard>>& largeGeoboard()
 {
-    static const worksheet::model::Geoboard geoboard = [] {
-        worksheet::model::Geoboard made;
-        made.setBoardWidth(30);
-        made.setBoardHeight(30);
-        made.setRubberBands(randomBands(200, 8, 30));
-        made.setSelectedRubberBandIndex(3);
-        return made;
+    static const std::vector<std::shared_ptr<worksheet::model::Geoboard>> geoboard = [] {
+        auto made = std::make_shared<worksheet::model::Geoboard>();
+        made->setBoardWidth(30);
+        made->setBoardHeight(30);
+        made->setRubberBands(randomBands(200, 8, 30));
+        made->setSelectedRubberBandIndex(3);
+        return std::vector{made};
     }();
     return geoboard;
 }
 
-const std::string& largeGeoboardText()
+const std::vector<std::string>& largeGeoboardText()
 {
-    static const std::string text = serialization::writeJsonText(largeGeoboard());
+    static const std::vector<std::string> text = bench::writtenTexts(largeGeoboard());
     return text;
 }
 
-void GeoboardWrite(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(serialization::writeJsonText(largeGeoboard()));
-}
+void GeoboardWrite(benchmark::State& state) { bench::writeObjects(state, largeGeoboard()); }
+void RawDump(benchmark::State& state) { bench::rawDump(state, largeGeoboardText()); }
+void RawParse(benchmark::State& state) { bench::rawParse(state, largeGeoboardText()); }
 
-void RawDump(benchmark::State& state)
-{
-    const serialization::Json json = serialization::Json::parse(largeGeoboardText());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(json.dump());
-}
-
+// Into the geoboard of an item, as the item reads its property.
 void GeoboardRead(benchmark::State& state)
 {
-    const auto manager = std::make_shared<serialization::SerializationFactoryManager>(nullptr);
     for (auto _ : state) {
-        serialization::DeSerializer deserializer(manager, serialization::Json::parse(largeGeoboardText()));
+        serialization::DeSerializer deserializer(bench::processFactories(),
+                                                 serialization::Json::parse(largeGeoboardText().front()));
         worksheet::model::Geoboard geoboard;
         geoboard.fromJson(serialization::JsonPointer(), deserializer.root(), &deserializer);
         benchmark::DoNotOptimize(geoboard.rubberBandCount());
     }
-}
-
-void RawParse(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(serialization::Json::parse(largeGeoboardText()));
 }
 
 BENCHMARK(AreaCold)->Apply(bench::measure);

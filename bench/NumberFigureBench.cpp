@@ -7,6 +7,7 @@
 // 1,000 of them written and read against the JSON library (target: within 4x).
 
 #include "BenchSupport.h"
+#include "ExerciseJsonBench.h"
 
 #include <Drillforge/DrillforgeManager.h>
 #include <Drillforge/MathUtils.h>
@@ -176,12 +177,7 @@ const std::vector<std::shared_ptr<exercise::IExercise>>& storedExercises()
 
 const std::vector<std::string>& storedTexts()
 {
-    static const auto made = [] {
-        std::vector<std::string> texts;
-        for (const auto& figure : storedExercises())
-            texts.push_back(serialization::writeJsonText(*figure));
-        return texts;
-    }();
+    static const auto made = bench::writtenTexts(storedExercises());
     return made;
 }
 
@@ -201,39 +197,13 @@ Services& services()
     return made;
 }
 
-void ExercisesWrite(benchmark::State& state)
-{
-    for (auto _ : state)
-        for (const auto& figure : storedExercises())
-            benchmark::DoNotOptimize(serialization::writeJsonText(*figure));
-}
-
-void RawDump(benchmark::State& state)
-{
-    std::vector<serialization::Json> parsed;
-    for (const std::string& text : storedTexts())
-        parsed.push_back(serialization::Json::parse(text));
-    for (auto _ : state)
-        for (const auto& json : parsed)
-            benchmark::DoNotOptimize(json.dump());
-}
-
+void ExercisesWrite(benchmark::State& state) { bench::writeObjects(state, storedExercises()); }
+void RawDump(benchmark::State& state) { bench::rawDump(state, storedTexts()); }
 void ExercisesRead(benchmark::State& state)
 {
-    const auto factories = services().factories;
-    for (auto _ : state)
-        for (const std::string& text : storedTexts()) {
-            serialization::DeSerializer deserializer(factories, serialization::Json::parse(text));
-            benchmark::DoNotOptimize(deserializer.deserializeObject<exercise::IExercise>(serialization::JsonPointer()));
-        }
+    bench::readExercises<exercise::IExercise>(state, storedTexts(), services().factories);
 }
-
-void RawParse(benchmark::State& state)
-{
-    for (auto _ : state)
-        for (const std::string& text : storedTexts())
-            benchmark::DoNotOptimize(serialization::Json::parse(text));
-}
+void RawParse(benchmark::State& state) { bench::rawParse(state, storedTexts()); }
 
 BENCHMARK(ExercisesWrite)->Apply(bench::measure);
 BENCHMARK(RawDump)->Apply(bench::measure);
@@ -338,29 +308,14 @@ const PlainStore& plainStore()
         sharedEngine().seed(6);
         for (int i = 0; i < kStoredExercises; ++i)
             store.exercises.push_back(plainKinds()[static_cast<std::size_t>(i % 3)].generate());
-        for (const auto& figure : store.exercises)
-            store.texts.push_back(serialization::writeJsonText(*figure));
+        store.texts = bench::writtenTexts(store.exercises);
         return store;
     }();
     return made;
 }
 
-void PlainWrite(benchmark::State& state)
-{
-    for (auto _ : state)
-        for (const auto& figure : plainStore().exercises)
-            benchmark::DoNotOptimize(serialization::writeJsonText(*figure));
-}
-
-void PlainRawDump(benchmark::State& state)
-{
-    std::vector<serialization::Json> parsed;
-    for (const std::string& text : plainStore().texts)
-        parsed.push_back(serialization::Json::parse(text));
-    for (auto _ : state)
-        for (const auto& json : parsed)
-            benchmark::DoNotOptimize(json.dump());
-}
+void PlainWrite(benchmark::State& state) { bench::writeObjects(state, plainStore().exercises); }
+void PlainRawDump(benchmark::State& state) { bench::rawDump(state, plainStore().texts); }
 
 template <class Exercise>
 std::shared_ptr<serialization::ISerializationObject> readPlain(const std::string& text)
@@ -387,12 +342,7 @@ void PlainRead(benchmark::State& state)
         }
 }
 
-void PlainRawParse(benchmark::State& state)
-{
-    for (auto _ : state)
-        for (const std::string& text : plainStore().texts)
-            benchmark::DoNotOptimize(serialization::Json::parse(text));
-}
+void PlainRawParse(benchmark::State& state) { bench::rawParse(state, plainStore().texts); }
 
 BENCHMARK(PlainWrite)->Apply(bench::measure);
 BENCHMARK(PlainRawDump)->Apply(bench::measure);

@@ -13,6 +13,7 @@
 #include <Serialization/SerializationObjectManager.h>
 
 #include "BenchSupport.h"
+#include "ExerciseJsonBench.h"
 
 #include <algorithm>
 #include <chrono>
@@ -122,64 +123,6 @@ const auto& theSaved()
     return set;
 }
 
-Json save(const std::vector<std::shared_ptr<serialization::ISerializationObject>>& set)
-{
-    Json all = Json::array();
-    for (const auto& exercise : set) {
-        const auto objects = std::make_shared<serialization::SerializationObjectManager>();
-        Json json = exercise->toJson(JsonPointer(), objects);
-        objects->fillInReferences(json);
-        all.push_back(std::move(json));
-    }
-    return all;
-}
-
-// The streamed writer the host saves with, one set after the other into one array.
-std::string saveText(const std::vector<std::shared_ptr<serialization::ISerializationObject>>& set)
-{
-    std::string text = "[";
-    for (const auto& exercise : set) {
-        if (text.size() > 1)
-            text += ',';
-        text += serialization::writeJsonText(*exercise);
-    }
-    return text + "]";
-}
-
-void load(const std::string& text)
-{
-    static const auto manager = std::make_shared<serialization::SerializationFactoryManager>(nullptr);
-    const Json all = Json::parse(text);
-    for (const Json& json : all) {
-        serialization::DeSerializer deserializer(manager, json);
-        benchmark::DoNotOptimize(deserializer.deserializeObject<NumberOperationsExercise>(JsonPointer()));
-    }
-}
-
-void SaveSets(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(saveText(theSaved()));
-}
-void LoadSets(benchmark::State& state)
-{
-    const std::string text = save(theSaved()).dump();
-    for (auto _ : state)
-        load(text);
-}
-void RawDumpSets(benchmark::State& state)
-{
-    const Json all = save(theSaved());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(all.dump());
-}
-void RawParseSets(benchmark::State& state)
-{
-    const std::string text = save(theSaved()).dump();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Json::parse(text));
-}
-
 // Saving ends in text and loading starts from it, so each side includes the raw dump or parse it is
 // compared with.
 void registerBenchmarks()
@@ -188,9 +131,7 @@ void registerBenchmarks()
         "GenerateDefault", [](benchmark::State& s) { benchGenerate(s, NumberOperationsExerciseConfig()); }));
     bench::measure(
         benchmark::RegisterBenchmark("GenerateStress", [](benchmark::State& s) { benchGenerate(s, stressConfig()); }));
-    for (const auto& [name, function] : std::vector<std::pair<const char*, void (*)(benchmark::State&)>>{
-             {"SaveSets", SaveSets}, {"LoadSets", LoadSets}, {"RawDumpSets", RawDumpSets}, {"RawParseSets", RawParseSets}})
-        bench::measure(benchmark::RegisterBenchmark(name, function));
+    bench::registerSaveAndLoad<NumberOperationsExercise>("Sets", theSaved());
 }
 
 void reportCallTimes()

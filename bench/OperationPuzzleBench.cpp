@@ -14,6 +14,7 @@
 #include <Serialization/SerializationObjectManager.h>
 
 #include "BenchSupport.h"
+#include "ExerciseJsonBench.h"
 
 #include <algorithm>
 #include <chrono>
@@ -129,29 +130,6 @@ std::vector<std::shared_ptr<serialization::ISerializationObject>> savedSet(const
     return set;
 }
 
-Json save(const std::vector<std::shared_ptr<serialization::ISerializationObject>>& set)
-{
-    Json all = Json::array();
-    for (const auto& exercise : set) {
-        const auto objects = std::make_shared<serialization::SerializationObjectManager>();
-        Json json = exercise->toJson(JsonPointer(), objects);
-        objects->fillInReferences(json);
-        all.push_back(std::move(json));
-    }
-    return all;
-}
-
-template <class Exercise>
-void load(const std::string& text)
-{
-    static const auto manager = std::make_shared<serialization::SerializationFactoryManager>(nullptr);
-    const Json all = Json::parse(text);
-    for (const Json& json : all) {
-        serialization::DeSerializer deserializer(manager, json);
-        benchmark::DoNotOptimize(deserializer.deserializeObject<Exercise>(JsonPointer()));
-    }
-}
-
 const auto& fieldSet()
 {
     static const auto set = savedSet(fields, fieldConfig(100, true));
@@ -162,65 +140,6 @@ const auto& tableSet()
 {
     static const auto set = savedSet(tables, tableConfig(1000));
     return set;
-}
-
-// The streamed writer the host saves with, one exercise after the other into one array.
-std::string saveText(const std::vector<std::shared_ptr<serialization::ISerializationObject>>& set)
-{
-    std::string text = "[";
-    for (const auto& exercise : set) {
-        if (text.size() > 1)
-            text += ',';
-        text += serialization::writeJsonText(*exercise);
-    }
-    return text + "]";
-}
-
-void SaveFields(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(saveText(fieldSet()));
-}
-void LoadFields(benchmark::State& state)
-{
-    const std::string text = save(fieldSet()).dump();
-    for (auto _ : state)
-        load<OperatorFieldExercise>(text);
-}
-void SaveTables(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(saveText(tableSet()));
-}
-void LoadTables(benchmark::State& state)
-{
-    const std::string text = save(tableSet()).dump();
-    for (auto _ : state)
-        load<VerifiableNumberTableExercise>(text);
-}
-void RawDumpFields(benchmark::State& state)
-{
-    const Json all = save(fieldSet());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(all.dump());
-}
-void RawParseFields(benchmark::State& state)
-{
-    const std::string text = save(fieldSet()).dump();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Json::parse(text));
-}
-void RawDumpTables(benchmark::State& state)
-{
-    const Json all = save(tableSet());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(all.dump());
-}
-void RawParseTables(benchmark::State& state)
-{
-    const std::string text = save(tableSet()).dump();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Json::parse(text));
 }
 
 // Saving ends in text and loading starts from it, so each side includes the raw dump or parse it is
@@ -237,12 +156,8 @@ void registerBenchmarks()
     both("Tables100", "RawTables100", tableAt(100));
     both("FieldsCenter2000000", "RawFieldsCenter2000000", fieldAt(2000000, true));
     both("Fields20", "RawFields20", fieldAt(20, false));
-    for (const auto& [name, function] :
-         std::vector<std::pair<const char*, void (*)(benchmark::State&)>>{
-             {"SaveFields", SaveFields}, {"LoadFields", LoadFields}, {"SaveTables", SaveTables}, {"LoadTables", LoadTables},
-             {"RawDumpFields", RawDumpFields}, {"RawParseFields", RawParseFields}, {"RawDumpTables", RawDumpTables},
-             {"RawParseTables", RawParseTables}})
-        bench::measure(benchmark::RegisterBenchmark(name, function));
+    bench::registerSaveAndLoad<OperatorFieldExercise>("Fields", fieldSet());
+    bench::registerSaveAndLoad<VerifiableNumberTableExercise>("Tables", tableSet());
 }
 
 // Per-call times of operator fields, for the tail.

@@ -17,6 +17,7 @@
 #include <Tessel/tests/ContentFixtures.h>
 
 #include "BenchSupport.h"
+#include "RawJsonBench.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -127,12 +128,7 @@ void readItems(Json json)
     benchmark::DoNotOptimize(read.data());
 }
 
-void RawDump(benchmark::State& state)
-{
-    const Json json = Json::parse(itemsText());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(json.dump());
-}
+void RawDump(benchmark::State& state) { rawDump(state, itemsText()); }
 BENCHMARK(RawDump)->Apply(measure);
 
 void ItemsWrite(benchmark::State& state)
@@ -142,11 +138,7 @@ void ItemsWrite(benchmark::State& state)
 }
 BENCHMARK(ItemsWrite)->Apply(measure);
 
-void RawParse(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Json::parse(itemsText()));
-}
+void RawParse(benchmark::State& state) { rawParse(state, itemsText()); }
 BENCHMARK(RawParse)->Apply(measure);
 
 void ItemsRead(benchmark::State& state)

@@ -9,6 +9,7 @@
 #include <Serialization/SerializationObjectManager.h>
 
 #include "BenchSupport.h"
+#include "RawJsonBench.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -159,12 +160,7 @@ void readDocument(Json json)
     benchmark::DoNotOptimize(read.items.data());
 }
 
-void RawDump(benchmark::State& state)
-{
-    const Json json = Json::parse(documentText());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(json.dump());
-}
+void RawDump(benchmark::State& state) { rawDump(state, documentText()); }
 BENCHMARK(RawDump)->Apply(measure);
 
 // Streamed, as a host saves.
@@ -195,11 +191,7 @@ void FrameworkToJsonOnly(benchmark::State& state)
 }
 BENCHMARK(FrameworkToJsonOnly)->Apply(measure);
 
-void RawParse(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Json::parse(documentText()));
-}
+void RawParse(benchmark::State& state) { rawParse(state, documentText()); }
 BENCHMARK(RawParse)->Apply(measure);
 
 // The checked parse that reading from outside goes through.

@@ -22,6 +22,7 @@
 #include <Core/impl/ObjectRegistry.h>
 
 #include "BenchSupport.h"
+#include "RawJsonBench.h"
 #include "TableBenchSupport.h"
 
 #include <cstdio>
@@ -86,12 +87,7 @@ std::shared_ptr<tableX::ITableXItem> readTable(const std::string& text)
     return deserializer.deserializeObject<tableX::ITableXItem>(JsonPointer());
 }
 
-void RawDump(benchmark::State& state)
-{
-    const Json json = Json::parse(tableText());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(json.dump());
-}
+void RawDump(benchmark::State& state) { rawDump(state, tableText()); }
 BENCHMARK(RawDump)->Apply(measure);
 
 void TableWrite(benchmark::State& state)
@@ -101,11 +97,7 @@ void TableWrite(benchmark::State& state)
 }
 BENCHMARK(TableWrite)->Apply(measure);
 
-void RawParse(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Json::parse(tableText()));
-}
+void RawParse(benchmark::State& state) { rawParse(state, tableText()); }
 BENCHMARK(RawParse)->Apply(measure);
 
 void TableRead(benchmark::State& state)

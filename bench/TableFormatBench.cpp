@@ -23,6 +23,7 @@
 #include <nod/nod.hpp>
 
 #include "BenchSupport.h"
+#include "RawJsonBench.h"
 
 #include <cstdio>
 #include <memory>
@@ -93,12 +94,7 @@ std::shared_ptr<tableX::TableXFormat> readFormat(const std::string& text)
     return deserializer.deserializeObject<tableX::TableXFormat>(JsonPointer());
 }
 
-void RawDump(benchmark::State& state)
-{
-    const Json json = Json::parse(formatText());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(json.dump());
-}
+void RawDump(benchmark::State& state) { rawDump(state, formatText()); }
 BENCHMARK(RawDump)->Apply(measure);
 
 void FormatWrite(benchmark::State& state)
@@ -108,11 +104,7 @@ void FormatWrite(benchmark::State& state)
 }
 BENCHMARK(FormatWrite)->Apply(measure);
 
-void RawParse(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Json::parse(formatText()));
-}
+void RawParse(benchmark::State& state) { rawParse(state, formatText()); }
 BENCHMARK(RawParse)->Apply(measure);
 
 void FormatRead(benchmark::State& state)

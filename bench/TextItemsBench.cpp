@@ -102,7 +102,7 @@ const std::string& text(bool mixed)
 
 void RawDump(benchmark::State& state)
 {
-    rawDumpLoop(state, text(state.range(0)));
+    rawDump(state, text(state.range(0)));
 }
 
 void Save(benchmark::State& state)
@@ -112,7 +112,7 @@ void Save(benchmark::State& state)
 
 void RawParse(benchmark::State& state)
 {
-    rawParseLoop(state, text(state.range(0)));
+    rawParse(state, text(state.range(0)));
 }
 
 void Load(benchmark::State& state)

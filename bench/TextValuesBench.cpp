@@ -12,6 +12,7 @@
 #include <Serialization/SerializationObjectManager.h>
 
 #include "BenchSupport.h"
+#include "RawJsonBench.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -155,12 +156,7 @@ void readGrid(Json json)
     benchmark::DoNotOptimize(read.data().data());
 }
 
-void RawDump(benchmark::State& state)
-{
-    const Json json = Json::parse(gridText());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(json.dump());
-}
+void RawDump(benchmark::State& state) { rawDump(state, gridText()); }
 BENCHMARK(RawDump)->Apply(measure);
 
 void GridWrite(benchmark::State& state)
@@ -170,11 +166,7 @@ void GridWrite(benchmark::State& state)
 }
 BENCHMARK(GridWrite)->Apply(measure);
 
-void RawParse(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Json::parse(gridText()));
-}
+void RawParse(benchmark::State& state) { rawParse(state, gridText()); }
 BENCHMARK(RawParse)->Apply(measure);
 
 void GridRead(benchmark::State& state)

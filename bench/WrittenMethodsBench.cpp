@@ -5,6 +5,7 @@
 // the processor gave to others, and one of them alone is longer than a call's target.
 
 #include "BenchSupport.h"
+#include "ExerciseJsonBench.h"
 
 #include <Drillforge/MathUtils.h>
 #include <Drillforge/PartialWrittenMethod/PartialWrittenMethodDrillforge.h>
@@ -117,91 +118,30 @@ void reportGeneration()
                 single.median(), single.slowest());
 }
 
-// A thousand generated exercises of a kind as written JSON texts.
-template <class Generator, class Config>
-std::vector<std::string> generatedTexts(const Config& config)
-{
-    const Generator generator;
-    engine().seed(11);
-    std::vector<std::string> texts;
-    for (int i = 0; i < 1000; ++i) {
-        const auto objects = std::make_shared<serialization::SerializationObjectManager>();
-        Json json = generator.generate(config)->toJson(JsonPointer(), objects);
-        objects->fillInReferences(json);
-        texts.push_back(json.dump());
-    }
-    return texts;
-}
-
 const std::vector<std::string>& writtenTexts()
 {
-    static const auto texts = generatedTexts<generator::WrittenMethodsDrillforge>(twentyAdditions());
-    return texts;
+    return bench::exerciseTexts<generator::WrittenMethodsDrillforge>(twentyAdditions(), 11);
 }
 
 const std::vector<std::string>& partialTexts()
 {
-    static const auto texts = generatedTexts<generator::PartialWrittenMethodDrillforge>(twentyPartials());
-    return texts;
+    return bench::exerciseTexts<generator::PartialWrittenMethodDrillforge>(twentyPartials(), 11);
 }
 
-template <class Exercise>
-std::vector<std::shared_ptr<Exercise>> loadAll(const std::vector<std::string>& texts)
+void WrittenSave(benchmark::State& state) { bench::writeExercises<exercise::WrittenMethodsExercise>(state, writtenTexts()); }
+void WrittenLoad(benchmark::State& state) { bench::readExercises<exercise::WrittenMethodsExercise>(state, writtenTexts()); }
+void WrittenDump(benchmark::State& state) { bench::rawDump(state, writtenTexts()); }
+void WrittenParse(benchmark::State& state) { bench::rawParse(state, writtenTexts()); }
+void PartialSave(benchmark::State& state)
 {
-    static const auto factories = std::make_shared<serialization::SerializationFactoryManager>(nullptr);
-    std::vector<std::shared_ptr<Exercise>> loaded;
-    loaded.reserve(texts.size());
-    for (const std::string& text : texts)
-        loaded.push_back(serialization::DeSerializer(factories, Json::parse(text)).deserializeObject<Exercise>(JsonPointer()));
-    return loaded;
+    bench::writeExercises<exercise::PartialWrittenMethodExercise>(state, partialTexts());
 }
-
-template <class Exercise>
-void Save(benchmark::State& state, const std::vector<std::string>& texts)
+void PartialLoad(benchmark::State& state)
 {
-    const auto exercises = loadAll<Exercise>(texts);
-    for (auto _ : state) {
-        for (const auto& exercise : exercises) {
-            const auto objects = std::make_shared<serialization::SerializationObjectManager>();
-            serialization::JsonWriter writer;
-            exercise->writeJson(writer, serialization::JsonPath(JsonPointer()), objects);
-            benchmark::DoNotOptimize(writer.finish(*objects));
-        }
-    }
+    bench::readExercises<exercise::PartialWrittenMethodExercise>(state, partialTexts());
 }
-
-template <class Exercise>
-void Load(benchmark::State& state, const std::vector<std::string>& texts)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(loadAll<Exercise>(texts));
-}
-
-void Dump(benchmark::State& state, const std::vector<std::string>& texts)
-{
-    std::vector<Json> documents;
-    for (const std::string& text : texts)
-        documents.push_back(Json::parse(text));
-    for (auto _ : state)
-        for (const Json& document : documents)
-            benchmark::DoNotOptimize(document.dump());
-}
-
-void Parse(benchmark::State& state, const std::vector<std::string>& texts)
-{
-    for (auto _ : state)
-        for (const std::string& text : texts)
-            benchmark::DoNotOptimize(Json::parse(text));
-}
-
-void WrittenSave(benchmark::State& state) { Save<exercise::WrittenMethodsExercise>(state, writtenTexts()); }
-void WrittenLoad(benchmark::State& state) { Load<exercise::WrittenMethodsExercise>(state, writtenTexts()); }
-void WrittenDump(benchmark::State& state) { Dump(state, writtenTexts()); }
-void WrittenParse(benchmark::State& state) { Parse(state, writtenTexts()); }
-void PartialSave(benchmark::State& state) { Save<exercise::PartialWrittenMethodExercise>(state, partialTexts()); }
-void PartialLoad(benchmark::State& state) { Load<exercise::PartialWrittenMethodExercise>(state, partialTexts()); }
-void PartialDump(benchmark::State& state) { Dump(state, partialTexts()); }
-void PartialParse(benchmark::State& state) { Parse(state, partialTexts()); }
+void PartialDump(benchmark::State& state) { bench::rawDump(state, partialTexts()); }
+void PartialParse(benchmark::State& state) { bench::rawParse(state, partialTexts()); }
 
 BENCHMARK(WrittenSave)->Apply(bench::measure);
 BENCHMARK(WrittenDump)->Apply(bench::measure);
