@@ -9,6 +9,7 @@
 #include <Exercise/ArithmeticOperation.h>
 
 #include <Serialization/AbstractSerializationPropContainer.h>
+#include <Serialization/PropertyCopy.h>
 #include <Serialization/SerializationProperty.h>
 
 #include <array>
@@ -20,18 +21,16 @@ namespace JXV::generator::GraphBasedGeneratorTypes {
 // multiplication and division come from times-table rows, and one LimitConfig per operation
 // (index 0 Addition, 1 Subtraction, 2 Multiplication, 3 Division). A plain value written without
 // "$(type)"; empty lists are written as [].
-class JXV_DRILLFORGE_EXPORT GeneratorSetup : public serialization::AbstractSerializationPropContainer
+class JXV_DRILLFORGE_EXPORT GeneratorSetup
+    : public serialization::PropertyCopy<GeneratorSetup, serialization::AbstractSerializationPropContainer>
 {
 public:
     // No active operation, NumberSpace, row 3 alone, no suppressed column, four default limits.
     GeneratorSetup();
-    GeneratorSetup(const GeneratorSetup& other);
-    GeneratorSetup& operator=(const GeneratorSetup& other);
+    GeneratorSetup(const GeneratorSetup& other) : GeneratorSetup() { *this = other; }
+    GeneratorSetup& operator=(const GeneratorSetup& other) { return assignProperties(other); }
     ~GeneratorSetup() override;
-
-    // Every field equal; the two lists in the same order.
-    bool operator==(const GeneratorSetup& other) const;
-    bool operator!=(const GeneratorSetup& other) const { return !(*this == other); }
+    // Equal when every field is, the two lists in the same order (the mixin's property-wise equality).
 
     // The first one is the active operation.
     std::vector<exercise::ArithmeticOperation> activeArOps;

@@ -7,6 +7,7 @@
 #include <Drillforge/ValueRange.h>
 
 #include <Serialization/AbstractSerializationPropContainer.h>
+#include <Serialization/PropertyCopy.h>
 #include <Serialization/SerializationProperty.h>
 
 #include <array>
@@ -18,18 +19,16 @@ namespace JXV::generator::GraphBasedGeneratorTypes {
 // What a teacher may restrict about the terms a ∘ b = c of one operation. The term positions are
 // the nodes: 0 the first operand, 1 the second operand, 2 the result. A plain value, copied freely
 // and read and written field by field by the graph-based generator; written without "$(type)".
-class JXV_DRILLFORGE_EXPORT LimitConfig : public serialization::AbstractSerializationPropContainer
+class JXV_DRILLFORGE_EXPORT LimitConfig
+    : public serialization::PropertyCopy<LimitConfig, serialization::AbstractSerializationPropContainer>
 {
 public:
     // Range [1, 1000000], no formulas, every level Random, no margins, node minima {0: 1, 1: 1, 2: 1}.
     LimitConfig();
-    LimitConfig(const LimitConfig& other);
-    LimitConfig& operator=(const LimitConfig& other);
+    LimitConfig(const LimitConfig& other) : LimitConfig() { *this = other; }
+    LimitConfig& operator=(const LimitConfig& other) { return assignProperties(other); }
     ~LimitConfig() override;
-
-    // Every field equal, the formulas byte for byte.
-    bool operator==(const LimitConfig& other) const;
-    bool operator!=(const LimitConfig& other) const { return !(*this == other); }
+    // Equal when every field is, the formulas byte for byte (the mixin's property-wise equality).
 
     // One line of every limit, for logs.
     std::string toString() const;

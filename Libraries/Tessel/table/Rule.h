@@ -6,6 +6,7 @@
 #include <Tessel/table/FrameLocation.h>
 
 #include <Serialization/AbstractSerializationPropContainer.h>
+#include <Serialization/PropertyCopy.h>
 #include <Serialization/SerializationProperty.h>
 
 #include <memory>
@@ -16,13 +17,14 @@ namespace JXV::worksheet::model::tableX {
 // Which edges of a frame application's selection get which frame: a list of locations and one
 // format, or none (no line there). Written without a type as {"locations", "format"}. Copies share
 // the format object, so line-width settings reach every copy.
-class JXV_TESSEL_EXPORT Rule : public serialization::AbstractSerializationPropContainer
+class JXV_TESSEL_EXPORT Rule
+    : public serialization::PropertyCopy<Rule, serialization::AbstractSerializationPropContainer>
 {
 public:
     Rule();
     Rule(const std::vector<FrameLocation>& locations, const std::shared_ptr<FrameFormat>& format);
-    Rule(const Rule& other);
-    Rule& operator=(const Rule& other);
+    Rule(const Rule& other) : Rule() { *this = other; }
+    Rule& operator=(const Rule& other) { return assignProperties(other); }
     ~Rule() override;
 
     const std::vector<FrameLocation>& locations() const { return m_locations; }
@@ -33,11 +35,8 @@ public:
     // other needs no rule of its own any more.
     bool merge(const Rule& other);
 
-    // Locations in order and formats by value.
-    bool operator==(const Rule& other) const;
-    bool operator!=(const Rule& other) const { return !(*this == other); }
-    using AbstractSerializationPropContainer::operator==;
-    using AbstractSerializationPropContainer::operator!=;
+    // Equal when the locations are, in order, and the formats by value (the mixin's property-wise
+    // equality).
 
 private:
     bool formatAgrees(const Rule& other) const;

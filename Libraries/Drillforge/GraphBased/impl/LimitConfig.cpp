@@ -64,35 +64,7 @@ LimitConfig::LimitConfig()
     setZeroValuesValid(false);
 }
 
-LimitConfig::LimitConfig(const LimitConfig& other)
-    : ISerializationObject(),
-      AbstractSerializationPropContainer(other),
-      minMaxRange(other.minMaxRange),
-      limitingFormulas(other.limitingFormulas),
-      tenOverrunState(other.tenOverrunState),
-      hundredOverrunState(other.hundredOverrunState),
-      thousandOverrunState(other.thousandOverrunState),
-      minimumValuesOfNodes(other.minimumValuesOfNodes),
-      minMarginToOverrun(other.minMarginToOverrun)
-{
-}
-
-LimitConfig& LimitConfig::operator=(const LimitConfig& other)
-{
-    limitingFormulas = other.limitingFormulas;
-    mergeAllExceptFormulasFrom(other);
-    return *this;
-}
-
 LimitConfig::~LimitConfig() = default;
-
-bool LimitConfig::operator==(const LimitConfig& other) const
-{
-    return minMaxRange == other.minMaxRange && tenOverrunState == other.tenOverrunState &&
-           hundredOverrunState == other.hundredOverrunState && thousandOverrunState == other.thousandOverrunState &&
-           minimumValuesOfNodes == other.minimumValuesOfNodes && minMarginToOverrun == other.minMarginToOverrun &&
-           limitingFormulas == other.limitingFormulas;
-}
 
 std::string LimitConfig::toString() const
 {

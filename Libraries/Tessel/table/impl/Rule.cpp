@@ -11,21 +11,6 @@ Rule::Rule(const std::vector<FrameLocation>& locations, const std::shared_ptr<Fr
 {
 }
 
-Rule::Rule(const Rule& other)
-    : serialization::ISerializationObject(),
-      AbstractSerializationPropContainer(other),
-      m_locations(other.m_locations),
-      m_format(other.m_format)
-{
-}
-
-Rule& Rule::operator=(const Rule& other)
-{
-    m_locations = other.m_locations;
-    m_format = other.m_format;
-    return *this;
-}
-
 Rule::~Rule() = default;
 
 bool Rule::holds(FrameLocation location) const
@@ -57,11 +42,6 @@ bool Rule::merge(const Rule& other)
     m_locations = other.m_locations;
     m_format = other.m_format;
     return true;
-}
-
-bool Rule::operator==(const Rule& other) const
-{
-    return m_locations == other.m_locations && formatAgrees(other);
 }
 
 } // namespace JXV::worksheet::model::tableX
