@@ -99,6 +99,21 @@ bool fitRun(bool up, Int64 outermost, const ValueRange& range, ValueRange& adjus
     return true;
 }
 
+// Whether the last step, of sign, can lead from previous back to the chain's first value within
+// the multiples asked for.
+bool closesChain(Int64 first, Int64 previous, OperandSign sign, Int64 operandStep, Int64 valueStep)
+{
+    if (!isMultipleOf(first, valueStep))
+        return false;
+    if (isAddOrSubtract(sign) && !isMultipleOf(first - previous, operandStep))
+        return false;
+    if (sign == OperandSign::Multiply && (previous == 0 || first % previous != 0))
+        return false;
+    // The quotient must be exact as well, so the last operand divides its dividend.
+    return sign != OperandSign::Divide || (first != 0 && previous / first != 0 &&
+                                           previous / (previous / first) == first && previous % first == 0);
+}
+
 } // namespace
 
 GenericDrillforge::GenericDrillforge()
@@ -916,16 +931,7 @@ bool GenericDrillforge::GetRandomValueForNumber(int index, const ValueResultSet&
     const Int64 valueStep = m_valueMultipleOf;
 
     if (m_closedChain && IsLastIndex(index, set)) {
-        // The chain must come back to its first value.
-        if (!isMultipleOf(first, valueStep))
-            return false;
-        if (isAddOrSubtract(sign) && !isMultipleOf(first - previous, operandStep))
-            return false;
-        if (sign == OperandSign::Multiply && (previous == 0 || first % previous != 0))
-            return false;
-        // The quotient must be exact as well, so the last operand divides its dividend.
-        if (sign == OperandSign::Divide && (first == 0 || previous / first == 0 ||
-                                            previous / (previous / first) != first || previous % first != 0))
+        if (!closesChain(first, previous, sign, operandStep, valueStep))
             return false;
         value = static_cast<int>(first);
         return true;

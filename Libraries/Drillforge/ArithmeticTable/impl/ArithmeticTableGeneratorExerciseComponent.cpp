@@ -64,6 +64,24 @@ ArithmeticTableValues drawHeadersAndCells(const ArithmeticTableGeneratorExercise
     return result;
 }
 
+// The largest Y value of an addition table without a Y formula: about half to four fifths of the
+// number space, two below it at most.
+int drawDefaultYMaximum(int ns)
+{
+    const int a = truncatedProduct(0.5f, ns);
+    const int b = truncatedProduct(0.8f, ns);
+    int d = a;
+    if (a != b) {
+        const int low = std::min(a, b);
+        const int high = std::max(a, b);
+        int step = std::abs(b - a) / 3;
+        if (step < 2)
+            step = 1;
+        d = std::max(low, drawInt(low - step, high));
+    }
+    return clampToInt(std::min<std::int64_t>(std::int64_t{ns} - 2, d));
+}
+
 } // namespace
 
 bool ArithmeticTableGeneratorExerciseComponent::computeResult(Exercise& exercise) const
@@ -123,22 +141,8 @@ ArithmeticTableValues ArithmeticTableGeneratorExerciseComponent::computeSingleRe
         return config.overrunStatusForDigit(position) == DecadicOverrunStatus::OnlyWithOverrun;
     };
 
-    // The default Y maximum (its draw is made whether or not it is used).
-    int defaultMaximum = 0;
-    {
-        const int a = truncatedProduct(0.5f, ns);
-        const int b = truncatedProduct(0.8f, ns);
-        int d = a;
-        if (a != b) {
-            const int low = std::min(a, b);
-            const int high = std::max(a, b);
-            int step = std::abs(b - a) / 3;
-            if (step < 2)
-                step = 1;
-            d = std::max(low, drawInt(low - step, high));
-        }
-        defaultMaximum = clampToInt(std::min<std::int64_t>(std::int64_t{ns} - 2, d));
-    }
+    // Drawn whether or not it is used.
+    const int defaultMaximum = drawDefaultYMaximum(ns);
 
     // The Y range from the Y formula.
     int yMinimum = 1;

@@ -6,6 +6,7 @@
 #include <Drillforge/ArithmeticTable/impl/ArithmeticTableSupport.h>
 
 #include <algorithm>
+#include <list>
 #include <set>
 #include <utility>
 
@@ -143,63 +144,67 @@ bool ArithmeticTableGeneratorExerciseComponent::isOverrunCriteriaFulfilledFor(st
     return true;
 }
 
-bool ArithmeticTableGeneratorExerciseComponent::validateResult(const ArithmeticTableValues& result,
-                                                               const Exercise& exercise) const
+namespace {
+
+// Every value within what the operation allows: the number space for addition and subtraction,
+// times-table rows and factors up to 10 for multiplication, rows and quotients up to 10 (none of
+// them all 0, no column or row of 0 alone) for division.
+bool valuesInRange(const ArithmeticTableValues& result, const Config& config)
 {
-    const Config& config = configOf(exercise);
     const ArithmeticOperation operation = config.arithmeticOperation();
     const auto& xs = result.valuesX;
     const auto& ys = result.valuesY;
     const auto& inner = result.valuesInner;
-
-    // 1. Shape.
-    if (xs.size() != config.numValuesX() || ys.size() != config.numValuesY() ||
-        inner.size() != xs.size() * ys.size())
-        return false;
     const std::size_t nx = xs.size();
     const std::size_t ny = ys.size();
     const auto cell = [&](std::size_t c, std::size_t r) { return inner[r * nx + c]; };
-
-    // 2. Value ranges.
     const std::vector<int> rows = config.timesTableRows();
     const auto isRow = [&rows](int value) { return contains(rows, value); };
     if (isAdditive(operation)) {
         const int ns = config.numberSpace();
         const auto inRange = [ns](int value) { return value >= 0 && value <= ns; };
-        if (!std::all_of(xs.begin(), xs.end(), inRange) || !std::all_of(ys.begin(), ys.end(), inRange) ||
-            !std::all_of(inner.begin(), inner.end(), inRange))
-            return false;
-    } else if (operation == ArithmeticOperation::Multiplication) {
-        if (!std::all_of(xs.begin(), xs.end(), isRow) ||
-            !std::all_of(ys.begin(), ys.end(), [](int y) { return y >= 0 && y <= 10; }))
-            return false;
-    } else if (operation == ArithmeticOperation::Division) {
-        if (!std::all_of(xs.begin(), xs.end(), isRow) || inner.empty() ||
-            !std::all_of(inner.begin(), inner.end(), [](int v) { return v >= 0 && v <= 10; }) ||
-            std::all_of(inner.begin(), inner.end(), [](int v) { return v == 0; }))
-            return false;
-        for (std::size_t c = 0; c < nx && ny >= nx; ++c) {
-            bool any = false;
-            for (std::size_t r = 0; r < ny && !any; ++r)
-                any = cell(c, r) != 0;
-            if (!any)
-                return false;
-        }
-        for (std::size_t r = 0; r < ny; ++r) {
-            bool any = false;
-            for (std::size_t c = 0; c < nx && !any; ++c)
-                any = cell(c, r) != 0;
-            if (!any)
-                return false;
-        }
+        return std::all_of(xs.begin(), xs.end(), inRange) && std::all_of(ys.begin(), ys.end(), inRange) &&
+               std::all_of(inner.begin(), inner.end(), inRange);
     }
+    if (operation == ArithmeticOperation::Multiplication)
+        return std::all_of(xs.begin(), xs.end(), isRow) &&
+               std::all_of(ys.begin(), ys.end(), [](int y) { return y >= 0 && y <= 10; });
+    if (operation != ArithmeticOperation::Division)
+        return true;
+    if (!std::all_of(xs.begin(), xs.end(), isRow) || inner.empty() ||
+        !std::all_of(inner.begin(), inner.end(), [](int v) { return v >= 0 && v <= 10; }) ||
+        std::all_of(inner.begin(), inner.end(), [](int v) { return v == 0; }))
+        return false;
+    for (std::size_t c = 0; c < nx && ny >= nx; ++c) {
+        bool any = false;
+        for (std::size_t r = 0; r < ny && !any; ++r)
+            any = cell(c, r) != 0;
+        if (!any)
+            return false;
+    }
+    for (std::size_t r = 0; r < ny; ++r) {
+        bool any = false;
+        for (std::size_t c = 0; c < nx && !any; ++c)
+            any = cell(c, r) != 0;
+        if (!any)
+            return false;
+    }
+    return true;
+}
 
-    // 3. Cell arithmetic.
+// Each inner cell the operation's result of its column's and its row's value (a division's 0 is
+// an empty cell).
+bool cellsComputed(const ArithmeticTableValues& result, ArithmeticOperation operation)
+{
+    const auto& xs = result.valuesX;
+    const auto& ys = result.valuesY;
+    const std::size_t nx = xs.size();
+    const std::size_t ny = ys.size();
     for (std::size_t c = 0; c < nx && ny > 0; ++c) {
         for (std::size_t r = 0; r < ny; ++r) {
             const std::int64_t x = xs[c];
             const std::int64_t y = ys[r];
-            const std::int64_t v = cell(c, r);
+            const std::int64_t v = result.valuesInner[r * nx + c];
             switch (operation) {
             case ArithmeticOperation::Addition:
                 if (v != x + y)
@@ -222,8 +227,19 @@ bool ArithmeticTableGeneratorExerciseComponent::validateResult(const ArithmeticT
             }
         }
     }
+    return true;
+}
 
-    // 4. Distinct values.
+// Not one pair over and over: without formulas an additive table has two pairs at least, and all
+// of them distinct where the overruns are free and the number space leaves room; a division
+// repeats no dividend while the rows allow.
+bool valuesDistinct(const ArithmeticTableValues& result, const Config& config)
+{
+    const ArithmeticOperation operation = config.arithmeticOperation();
+    const auto& xs = result.valuesX;
+    const auto& ys = result.valuesY;
+    const std::size_t nx = xs.size();
+    const std::size_t ny = ys.size();
     if (isAdditive(operation) && config.limitingFormulaX().empty() && config.limitingFormulaY().empty()) {
         std::set<std::pair<int, int>> pairs;
         for (const int x : xs)
@@ -235,70 +251,98 @@ bool ArithmeticTableGeneratorExerciseComponent::validateResult(const ArithmeticT
         const bool allRandom = config.overrunTen() == DecadicOverrunStatus::Random &&
                                config.overrunHundred() == DecadicOverrunStatus::Random &&
                                config.overrunThousand() == DecadicOverrunStatus::Random;
-        if (allRandom && static_cast<std::int64_t>(nx + ny) < config.numberSpace() / 2 && pairs.size() < n)
-            return false;
-    } else if (operation == ArithmeticOperation::Division) {
+        return !(allRandom && static_cast<std::int64_t>(nx + ny) < config.numberSpace() / 2 && pairs.size() < n);
+    }
+    if (operation == ArithmeticOperation::Division) {
         const std::set<int> distinctX(xs.begin(), xs.end());
         const std::set<int> distinctY(ys.begin(), ys.end());
-        if (ny < 10 * distinctX.size() && distinctY.size() < ny)
+        return !(ny < 10 * distinctX.size() && distinctY.size() < ny);
+    }
+    return true;
+}
+
+// The first factors as the mode asks: king values alone, or each other one the sum or the
+// difference of two before it; with sums or differences the second and third are not both kings.
+bool firstFactorsFollow(const std::vector<int>& ys, Config::MultiplicationFactor mode)
+{
+    using Factor = Config::MultiplicationFactor;
+    if (mode == Factor::Random)
+        return true;
+    const std::size_t ny = ys.size();
+    for (std::size_t i = 0; i < ny; ++i) {
+        if (isKingValue(ys[i]))
+            continue;
+        bool passes = true;
+        if (mode == Factor::KingValues) {
+            passes = false;
+        } else if (mode == Factor::KingValuesAndSums) {
+            passes = false;
+            for (std::size_t j = 0; j < i && !passes; ++j)
+                for (std::size_t k = 0; k < i && !passes; ++k)
+                    passes = std::int64_t{ys[i]} == std::int64_t{ys[j]} + ys[k];
+        } else if (mode == Factor::KingValuesAndDifferences) {
+            passes = false;
+            for (std::size_t j = 0; j < i && !passes; ++j)
+                for (std::size_t k = j; k < i && !passes; ++k)
+                    passes = std::int64_t{ys[i]} == std::int64_t{ys[j]} - ys[k];
+        }
+        if (!passes)
             return false;
     }
+    return !((mode == Factor::KingValuesAndSums || mode == Factor::KingValuesAndDifferences) && ny >= 3 &&
+             isKingValue(ys[1]) && isKingValue(ys[2]));
+}
 
-    if (operation == ArithmeticOperation::Multiplication) {
-        // 5. First factors.
-        using Factor = Config::MultiplicationFactor;
-        const Factor mode = config.firstMultiplicationFactor();
-        if (mode != Factor::Random) {
-            for (std::size_t i = 0; i < ny; ++i) {
-                if (isKingValue(ys[i]))
-                    continue;
-                bool passes = true;
-                if (mode == Factor::KingValues) {
-                    passes = false;
-                } else if (mode == Factor::KingValuesAndSums) {
-                    passes = false;
-                    for (std::size_t j = 0; j < i && !passes; ++j)
-                        for (std::size_t k = 0; k < i && !passes; ++k)
-                            passes = std::int64_t{ys[i]} == std::int64_t{ys[j]} + ys[k];
-                } else if (mode == Factor::KingValuesAndDifferences) {
-                    passes = false;
-                    for (std::size_t j = 0; j < i && !passes; ++j)
-                        for (std::size_t k = j; k < i && !passes; ++k)
-                            passes = std::int64_t{ys[i]} == std::int64_t{ys[j]} - ys[k];
-                }
-                if (!passes)
-                    return false;
-            }
-            if ((mode == Factor::KingValuesAndSums || mode == Factor::KingValuesAndDifferences) && ny >= 3 &&
-                isKingValue(ys[1]) && isKingValue(ys[2]))
+// A lone row must not continue, double or halve another run.
+bool loneRowsStandApart(const std::list<std::vector<int>>& runs)
+{
+    for (const auto& lone : runs) {
+        if (lone.size() != 1)
+            continue;
+        const std::int64_t v = lone.front();
+        for (const auto& run : runs) {
+            if (run.size() < 2)
+                continue;
+            const std::int64_t a = run.front();
+            const std::int64_t d = std::int64_t{run[1]} - a;
+            const std::int64_t e = run.back();
+            if (v == a - d || v == e + d || v == 2 * e || (a % 2 == 0 && v == a / 2))
                 return false;
         }
-        // 6. Row order: a lone row must not continue, double or halve another run.
-        if (config.timesTableRowOrder() == Config::RowOrder::ByRelationship) {
-            const auto runs = splitIntoTimesTableSequences(xs);
-            for (const auto& lone : runs) {
-                if (lone.size() != 1)
-                    continue;
-                const std::int64_t v = lone.front();
-                for (const auto& run : runs) {
-                    if (run.size() < 2)
-                        continue;
-                    const std::int64_t a = run.front();
-                    const std::int64_t d = std::int64_t{run[1]} - a;
-                    const std::int64_t e = run.back();
-                    if (v == a - d || v == e + d || v == 2 * e || (a % 2 == 0 && v == a / 2))
-                        return false;
-                }
-            }
-        }
-        return true;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ArithmeticTableGeneratorExerciseComponent::validateResult(const ArithmeticTableValues& result,
+                                                               const Exercise& exercise) const
+{
+    const Config& config = configOf(exercise);
+    const ArithmeticOperation operation = config.arithmeticOperation();
+    const auto& xs = result.valuesX;
+    const auto& ys = result.valuesY;
+
+    // 1. Shape.
+    if (xs.size() != config.numValuesX() || ys.size() != config.numValuesY() ||
+        result.valuesInner.size() != xs.size() * ys.size())
+        return false;
+    // 2. Value ranges, 3. cell arithmetic, 4. distinct values.
+    if (!valuesInRange(result, config) || !cellsComputed(result, operation) || !valuesDistinct(result, config))
+        return false;
+
+    if (operation == ArithmeticOperation::Multiplication) {
+        // 5. First factors, 6. row order.
+        return firstFactorsFollow(ys, config.firstMultiplicationFactor()) &&
+               (config.timesTableRowOrder() != Config::RowOrder::ByRelationship ||
+                loneRowsStandApart(splitIntoTimesTableSequences(xs)));
     }
     if (!isAdditive(operation))
         return true;
 
     // 7. Overruns.
-    for (std::size_t c = 0; c < nx; ++c)
-        for (std::size_t r = 0; r < ny; ++r)
+    for (std::size_t c = 0; c < xs.size(); ++c)
+        for (std::size_t r = 0; r < ys.size(); ++r)
             if (!isOverrunCriteriaFulfilledFor(c, r, result, exercise))
                 return false;
 

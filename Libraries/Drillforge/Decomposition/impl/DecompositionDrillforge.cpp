@@ -286,23 +286,19 @@ bool usableTerm(ArithmeticOperation op, bool extended, Int64 level, Int64 space,
 // Terms the search tests against the limits at most before it answers "maybe".
 constexpr int kMaxTermTests = 20000;
 
-// False only when no term of the limits serves a decomposition: the limits' digit formulas, node
-// minima and overrun states leave none, or none crosses the boundary the way the task needs. The
-// ranges of the three numbers narrow each other through the operation first; the search then walks
-// the values of two of them and works out the third. Where that is more than a bounded number of
-// pairs or of term tests it answers "maybe" (true).
-bool someTermServes(const exercise::DecompositionExerciseConfig& config)
+// The values each of the three nodes may take: its range, and the values its formula admits
+// where it has one (none listed when too many).
+struct NodeRanges
 {
-    const GraphBasedExerciseConfig& active = activeOf(config);
-    const ArithmeticOperation op = config.arithmeticOperation();
-    if (op != ArithmeticOperation::Addition && op != ArithmeticOperation::Subtraction)
-        return true;
-    const auto& limits = active.configForArOpConst(op);
-    const Int64 level = static_cast<Int64>(config.overrunLevel());
-    // A node's values: those its formula admits (none listed when too many), within its range.
     std::array<Int64, 3> lows{};
     std::array<Int64, 3> highs{};
     std::array<std::optional<std::vector<int>>, 3> lists;
+};
+
+// False when a node's formula admits no value of its range.
+bool readNodeRanges(const exercise::GraphBasedExerciseConfig::LimitConfig& limits, NodeRanges& ranges)
+{
+    auto& [lows, highs, lists] = ranges;
     for (std::size_t node = 0; node < 3; ++node) {
         lows[node] = std::max(limits.minimumValueOfNode(static_cast<int>(node)), 0);
         highs[node] = limits.minMaxRange.max;
@@ -317,7 +313,14 @@ bool someTermServes(const exercise::DecompositionExerciseConfig& config)
             return false;
         }
     }
-    // a + b = c, or a = b + c for a subtraction: each range bounds the others.
+    return true;
+}
+
+// a + b = c, or a = b + c for a subtraction: each range bounds the others.
+void narrowByOperation(NodeRanges& ranges, ArithmeticOperation op)
+{
+    auto& lows = ranges.lows;
+    auto& highs = ranges.highs;
     const std::size_t sum = op == ArithmeticOperation::Addition ? 2 : 0;
     const std::size_t part1 = op == ArithmeticOperation::Addition ? 0 : 1;
     const std::size_t part2 = op == ArithmeticOperation::Addition ? 1 : 2;
@@ -329,6 +332,26 @@ bool someTermServes(const exercise::DecompositionExerciseConfig& config)
         lows[part2] = std::max(lows[part2], lows[sum] - highs[part1]);
         highs[part2] = std::min(highs[part2], highs[sum] - lows[part1]);
     }
+}
+
+// False only when no term of the limits serves a decomposition: the limits' digit formulas, node
+// minima and overrun states leave none, or none crosses the boundary the way the task needs. The
+// ranges of the three numbers narrow each other through the operation first; the search then walks
+// the values of two of them and works out the third. Where that is more than a bounded number of
+// pairs or of term tests it answers "maybe" (true).
+bool someTermServes(const exercise::DecompositionExerciseConfig& config)
+{
+    const GraphBasedExerciseConfig& active = activeOf(config);
+    const ArithmeticOperation op = config.arithmeticOperation();
+    if (op != ArithmeticOperation::Addition && op != ArithmeticOperation::Subtraction)
+        return true;
+    const auto& limits = active.configForArOpConst(op);
+    const Int64 level = static_cast<Int64>(config.overrunLevel());
+    NodeRanges ranges;
+    if (!readNodeRanges(limits, ranges))
+        return false;
+    narrowByOperation(ranges, op);
+    auto& [lows, highs, lists] = ranges;
     std::array<Int64, 3> counts{};
     for (std::size_t node = 0; node < 3; ++node) {
         if (lows[node] > highs[node])

@@ -229,26 +229,17 @@ bool TenTwentyFrameDrillforge::validateValues(const IKindExercise& exercise) con
            static_cast<std::int64_t>(exercise::TenTwentyFrameExercise::kTaskCells) + std::max<std::int64_t>(points, 0);
 }
 
-bool TenTwentyFrameDrillforge::validateVisibility(const IKindExercise& exercise) const
+namespace {
+
+// The first value's points in one colour; an addition's operand points in a second colour and
+// nothing crossed out, a subtraction's operand points crossed out among the first value's.
+bool pointsShowTheTask(const exercise::ITenTwentyFrameExercise& exercise, const SingleExerciseResult& task,
+                       std::int64_t points)
 {
-    const Config& config = configOf(exercise);
-    if (!supportsOperation(config))
-        return false;
-    const SingleExerciseResult task = exercise.exerciseResult();
     const std::int64_t a = task.firstValue.value;
     const std::int64_t c = task.result.value;
     const std::int64_t n = std::max(a, c);
-    const std::int64_t points = config.numberOfPoints();
     const auto point = [&exercise](std::int64_t i) -> const PointData& { return pointAt(exercise, i); };
-
-    for (std::int64_t i = n; i < points; ++i)
-        if (point(i).colorName != PointData::kBlankColorName || point(i).crossedOut)
-            return false;
-    // A used point in the blank colour cannot be told from an unused one.
-    for (std::int64_t i = 0; i < std::min(n, points); ++i)
-        if (point(i).colorName == PointData::kBlankColorName)
-            return false;
-
     if (task.operand.value.sign == OperandSign::Add) {
         const std::string& firstColor = point(0).colorName;
         const std::string& secondColor = point(a).colorName;
@@ -275,6 +266,33 @@ bool TenTwentyFrameDrillforge::validateVisibility(const IKindExercise& exercise)
             if (!point(i).crossedOut)
                 return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool TenTwentyFrameDrillforge::validateVisibility(const IKindExercise& exercise) const
+{
+    const Config& config = configOf(exercise);
+    if (!supportsOperation(config))
+        return false;
+    const SingleExerciseResult task = exercise.exerciseResult();
+    const std::int64_t a = task.firstValue.value;
+    const std::int64_t c = task.result.value;
+    const std::int64_t n = std::max(a, c);
+    const std::int64_t points = config.numberOfPoints();
+    const auto point = [&exercise](std::int64_t i) -> const PointData& { return pointAt(exercise, i); };
+
+    for (std::int64_t i = n; i < points; ++i)
+        if (point(i).colorName != PointData::kBlankColorName || point(i).crossedOut)
+            return false;
+    // A used point in the blank colour cannot be told from an unused one.
+    for (std::int64_t i = 0; i < std::min(n, points); ++i)
+        if (point(i).colorName == PointData::kBlankColorName)
+            return false;
+
+    if (!pointsShowTheTask(exercise, task, points))
+        return false;
 
     for (std::int64_t i = n; i < points; ++i)
         if (point(i).colorVisibility != ItemVisibility::Never || point(i).crossVisibility != ItemVisibility::Never)
