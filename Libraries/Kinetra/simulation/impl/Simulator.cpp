@@ -94,28 +94,54 @@ void Simulator::initScene(const std::shared_ptr<IDocument>& document, const std:
     }
 }
 
-// Passes over the pending nodes in allAtomicNodes order, each taking the independent nodes it meets;
-// a node freed by one later in the order waits for the next pass. Kept as a queue keyed by (pass,
-// position), which visits the same nodes in the same order without rescanning.
-void Simulator::determineProcessOrder(BehaviorGraph& graph)
-{
-    struct Pending
-    {
-        std::shared_ptr<INode> node;
-        std::size_t count = 0;
-        bool pending = true;
-    };
+namespace {
 
-    const std::vector<std::shared_ptr<INode>> atomicNodes = graph.allAtomicNodes();
+// A node waiting for its order: how many of its inputs, breakers aside, are still unordered.
+struct Pending
+{
+    std::shared_ptr<INode> node;
+    std::size_t count = 0;
+    bool pending = true;
+};
+
+// Each node once, in the order given; positions maps a node to its place in the list.
+std::vector<Pending> pendingNodes(const std::vector<std::shared_ptr<INode>>& atomicNodes,
+                                  std::unordered_map<const INode*, std::size_t>& positions)
+{
     std::vector<Pending> pending;
     pending.reserve(atomicNodes.size());
-    std::unordered_map<const INode*, std::size_t> positions;
     for (const auto& node : atomicNodes)
     {
         if (!node || !positions.emplace(node.get(), pending.size()).second)
             continue;
         pending.push_back({node, node->incomingNonBreakerConnectionsCount(), true});
     }
+    return pending;
+}
+
+// Nodes still waiting once nothing is ready lie on a cycle.
+void refuseCycles(const std::vector<Pending>& pending)
+{
+    std::vector<std::shared_ptr<INode>> remaining;
+    for (const auto& entry : pending)
+    {
+        if (entry.pending)
+            remaining.push_back(entry.node);
+    }
+    if (!remaining.empty())
+        KINETRA_THROW_BUILT(CyclicGraphException(remaining));
+}
+
+} // namespace
+
+// Passes over the pending nodes in allAtomicNodes order, each taking the independent nodes it meets;
+// a node freed by one later in the order waits for the next pass. Kept as a queue keyed by (pass,
+// position), which visits the same nodes in the same order without rescanning.
+void Simulator::determineProcessOrder(BehaviorGraph& graph)
+{
+    const std::vector<std::shared_ptr<INode>> atomicNodes = graph.allAtomicNodes();
+    std::unordered_map<const INode*, std::size_t> positions;
+    std::vector<Pending> pending = pendingNodes(atomicNodes, positions);
 
     using Visit = std::pair<std::size_t, std::size_t>; // pass, position
     std::priority_queue<Visit, std::vector<Visit>, std::greater<>> ready;
@@ -173,14 +199,7 @@ void Simulator::determineProcessOrder(BehaviorGraph& graph)
             m_breakerTargets.emplace_back(source, orderedAt[target]);
     }
 
-    std::vector<std::shared_ptr<INode>> remaining;
-    for (const auto& entry : pending)
-    {
-        if (entry.pending)
-            remaining.push_back(entry.node);
-    }
-    if (!remaining.empty())
-        KINETRA_THROW_BUILT(CyclicGraphException(remaining));
+    refuseCycles(pending);
     if (m_processOrder.size() != atomicNodes.size())
         KINETRA_THROW("Unable to determine process order");
 }

@@ -383,6 +383,232 @@ struct Junction
 
 constexpr std::array<Side, sideCount> allSides{Side::Top, Side::Right, Side::Bottom, Side::Left};
 
+// Where the lines at a vertex meet, recorded as the rules decide.
+struct LineMeetings
+{
+    std::vector<std::vector<VertexLine>>& joinedLines;
+    std::vector<LineStop>& stoppedLines;
+    std::vector<LineEnd>& lineEnds;
+
+    void join(std::vector<VertexLine> lines) { joinedLines.push_back(std::move(lines)); }
+    void stop(VertexLine line, VertexLine at) { stoppedLines.push_back({line, at}); }
+    void endAt(VertexLine line, VertexLine at) { lineEnds.push_back({line, at}); }
+    void endFree(VertexLine line) { lineEnds.push_back({line, std::nullopt}); }
+};
+
+std::vector<VertexLine> lineZero(const std::vector<Side>& sides)
+{
+    std::vector<VertexLine> lines;
+    for (const Side side : sides)
+        lines.push_back({side, 0});
+    return lines;
+}
+
+// One high-priority double frame b, beside the high single frames.
+void meetOneHighDouble(LineMeetings& meet, const Junction& j, Side b, const std::vector<Side>& highSingles)
+{
+    const Side n = next(b);
+    const Side p = prev(b);
+    const Side o = opposite(b);
+    const bool hasN = j.HS(n);
+    const bool hasP = j.HS(p);
+    if (hasN && !hasP) {
+        meet.stop({b, 1}, {n, 0});
+        meet.join({{b, 0}, {n, 0}});
+    } else if (hasN && hasP) {
+        meet.stop({b, 1}, {n, 0});
+        meet.stop({b, 0}, {p, 0});
+    } else if (hasP) {
+        meet.join({{b, 1}, {p, 0}});
+        meet.stop({b, 0}, {p, 0});
+    } else {
+        meet.endFree({b, 1});
+        meet.endFree({b, 0});
+    }
+    if (!j.HS(o)) {
+        if (hasN && hasP)
+            meet.join({{p, 0}, {n, 0}});
+    } else if (hasN && hasP) {
+        meet.join(lineZero(highSingles));
+    } else if (hasP) {
+        meet.stop({o, 0}, {p, 0});
+    } else if (hasN) {
+        meet.stop({o, 0}, {n, 0});
+    } else {
+        meet.endFree({o, 0});
+    }
+}
+
+// Two high-priority double frames, their lines joined pairwise; the high single frames join the
+// pair across or stop at the nearer one.
+void meetTwoHighDoubles(LineMeetings& meet, const std::vector<Side>& highDoubles, const std::vector<Side>& highSingles)
+{
+    Side u = highDoubles[0];
+    Side w = highDoubles[1];
+    // Read clockwise from the top, the pair left and top starts on the left.
+    if (u == Side::Top && w == Side::Left)
+        std::swap(u, w);
+    meet.join({{u, 0}, {w, 1}});
+    meet.join({{u, 1}, {w, 0}});
+    const bool straight = w == opposite(u);
+    for (const Side s : highSingles) {
+        if (straight)
+            meet.joinedLines[s == Side::Right || s == Side::Bottom ? meet.joinedLines.size() - 1
+                                                                    : meet.joinedLines.size() - 2]
+                .push_back({s, 0});
+        else if (next(s) == u)
+            meet.stop({s, 0}, {u, 0});
+        else
+            meet.stop({s, 0}, {w, 1});
+    }
+}
+
+// Three high-priority double frames joined round the corner; the fourth side's high single frame
+// joins the last pair.
+void meetThreeHighDoubles(LineMeetings& meet, const Junction& j)
+{
+    Side m = Side::Top;
+    for (const Side side : allSides)
+        if (!j.HD(side))
+            m = side;
+    const Side x = next(m);
+    const Side y = opposite(m);
+    const Side z = prev(m);
+    meet.join({{x, 1}, {y, 0}});
+    meet.join({{y, 1}, {z, 0}});
+    meet.join({{z, 1}, {x, 0}});
+    if (j.HS(m))
+        meet.joinedLines.back().push_back({m, 0});
+}
+
+// The high-priority lines among themselves.
+void meetHighPriorityLines(LineMeetings& meet, const Junction& j, const std::vector<Side>& highDoubles,
+                           const std::vector<Side>& highSingles)
+{
+    switch (highDoubles.size()) {
+    case 0:
+        if (highSingles.size() == 1)
+            meet.endFree({highSingles.front(), 0});
+        else if (highSingles.size() > 1)
+            meet.join(lineZero(highSingles));
+        break;
+    case 1:
+        meetOneHighDouble(meet, j, highDoubles.front(), highSingles);
+        break;
+    case 2:
+        meetTwoHighDoubles(meet, highDoubles, highSingles);
+        break;
+    case 3:
+        meetThreeHighDoubles(meet, j);
+        break;
+    default:
+        meet.join({{Side::Top, 1}, {Side::Right, 0}});
+        meet.join({{Side::Right, 1}, {Side::Bottom, 0}});
+        meet.join({{Side::Bottom, 1}, {Side::Left, 0}});
+        meet.join({{Side::Left, 1}, {Side::Top, 0}});
+        break;
+    }
+}
+
+// A lower-priority double frame at s against its neighbours, the first rule that applies taken
+// for each of its two lines; h2 when the handling keeps a lone high single frame extended.
+void meetLowDouble(LineMeetings& meet, const Junction& j, Side s, bool h2)
+{
+    const Side p = prev(s);
+    const Side n = next(s);
+    const Side o = opposite(s);
+    const bool oHigh = j.high(o);
+    // HD(O), or, with the extended rules, nothing high across.
+    const bool acrossEnds = j.HD(o) || (h2 && !oHigh);
+
+    bool lineOneRules = false;
+    if (j.HD(p)) {
+        meet.endAt({s, 0}, {p, 1});
+        if (j.HD(n))
+            meet.endAt({s, 1}, {n, 0});
+        else if (acrossEnds)
+            meet.endAt({s, 1}, {p, 1});
+        else
+            lineOneRules = true;
+    } else if (j.HD(n) && acrossEnds) {
+        meet.endAt({s, 0}, {n, 0});
+        meet.endAt({s, 1}, {n, 0});
+    } else {
+        if (j.LD(p) && (!h2 || (j.HS(n) && oHigh)))
+            meet.join({{p, 1}, {s, 0}});
+        else if (j.HS(p))
+            meet.endAt({s, 0}, {p, 0});
+        else if (j.HS(n) && acrossEnds)
+            meet.endAt({s, 0}, {n, 0});
+        else if (j.HD(o))
+            meet.endAt({s, 0}, {o, 1});
+        else if (h2 && j.HS(o) && !j.HD(n) && !j.HS(n))
+            meet.endAt({s, 0}, {o, 0});
+        else if (j.LD(o) && j.LS(p))
+            meet.join({{o, 1}, {p, 0}, {s, 0}});
+        else if (j.LS(p)) {
+            // the pair is recorded from p's side
+        } else if (j.LD(o))
+            meet.join({{o, 1}, {s, 0}});
+        else
+            meet.endFree({s, 0});
+
+        if (j.HD(n))
+            meet.endAt({s, 1}, {n, 0});
+        else
+            lineOneRules = true;
+    }
+    if (lineOneRules) {
+        if (j.LD(n) && (!h2 || (j.HS(p) && oHigh))) {
+            // recorded from n's side
+        } else if (j.HS(n))
+            meet.endAt({s, 1}, {n, 0});
+        else if (j.HS(p) && acrossEnds)
+            meet.endAt({s, 1}, {p, 0});
+        else if (j.HD(o))
+            meet.endAt({s, 1}, {o, 1});
+        else if (h2 && j.HS(o) && !j.HD(p) && !j.HS(p))
+            meet.endAt({s, 1}, {o, 0});
+        else if (j.LD(o)) {
+            // recorded from o's side
+        } else if (j.LS(n))
+            meet.join({{s, 1}, {n, 0}});
+        else
+            meet.endFree({s, 1});
+    }
+}
+
+// A lower-priority single frame at s against its neighbours, the first rule that applies taken;
+// h2 as for a double frame.
+void meetLowSingle(LineMeetings& meet, const Junction& j, Side s, bool h2)
+{
+    const Side p = prev(s);
+    const Side n = next(s);
+    const Side o = opposite(s);
+    const bool oHigh = j.high(o);
+
+    if (j.HD(p))
+        meet.endAt({s, 0}, {p, 1});
+    else if (j.HD(n))
+        meet.endAt({s, 0}, {n, 0});
+    else if (h2 && oHigh && !j.HS(p) && !j.HS(n))
+        meet.endAt({s, 0}, {o, 0});
+    else if (!h2 && j.LD(p) && j.LD(n)) {
+        // recorded from the neighbours' sides
+    } else if (j.LD(p) && (!h2 || (j.HS(n) && oHigh))) {
+        // recorded from p's side
+    } else if (j.LD(n) && (!h2 || (j.HS(p) && oHigh)))
+        meet.join({{s, 0}, {n, 0}});
+    else if (j.HS(p))
+        meet.endAt({s, 0}, {p, 0});
+    else if (j.HS(n))
+        meet.endAt({s, 0}, {n, 0});
+    else if (h2 || !j.HD(o))
+        meet.endAt({s, 0}, {o, 0});
+    else
+        meet.endFree({s, 0});
+}
+
 } // namespace
 
 void TableXVertex::updateVisiblePoints(SingleHighPrioEdgeHandling handling, VertexRenderMode mode)
@@ -416,193 +642,16 @@ void TableXVertex::updateVisiblePoints(SingleHighPrioEdgeHandling handling, Vert
         }
     }
 
-    const auto join = [&cache](std::vector<VertexLine> lines) { cache.joinedLines.push_back(std::move(lines)); };
-    const auto stop = [&cache](VertexLine line, VertexLine at) { cache.stoppedLines.push_back({line, at}); };
-    const auto endAt = [&cache](VertexLine line, VertexLine at) { cache.lineEnds.push_back({line, at}); };
-    const auto endFree = [&cache](VertexLine line) { cache.lineEnds.push_back({line, std::nullopt}); };
-    const auto lineZeroOfHighSingles = [&] {
-        std::vector<VertexLine> lines;
-        for (const Side side : highSingles)
-            lines.push_back({side, 0});
-        return lines;
-    };
-
-    // Phase 1: the high-priority lines among themselves.
-    if (!highPrio.empty()) {
-        switch (highDoubles.size()) {
-        case 0:
-            if (highSingles.size() == 1)
-                endFree({highSingles.front(), 0});
-            else if (highSingles.size() > 1)
-                join(lineZeroOfHighSingles());
-            break;
-        case 1: {
-            const Side b = highDoubles.front();
-            const Side n = next(b);
-            const Side p = prev(b);
-            const Side o = opposite(b);
-            const bool hasN = j.HS(n);
-            const bool hasP = j.HS(p);
-            if (hasN && !hasP) {
-                stop({b, 1}, {n, 0});
-                join({{b, 0}, {n, 0}});
-            } else if (hasN && hasP) {
-                stop({b, 1}, {n, 0});
-                stop({b, 0}, {p, 0});
-            } else if (hasP) {
-                join({{b, 1}, {p, 0}});
-                stop({b, 0}, {p, 0});
-            } else {
-                endFree({b, 1});
-                endFree({b, 0});
-            }
-            if (!j.HS(o)) {
-                if (hasN && hasP)
-                    join({{p, 0}, {n, 0}});
-            } else if (hasN && hasP) {
-                join(lineZeroOfHighSingles());
-            } else if (hasP) {
-                stop({o, 0}, {p, 0});
-            } else if (hasN) {
-                stop({o, 0}, {n, 0});
-            } else {
-                endFree({o, 0});
-            }
-            break;
-        }
-        case 2: {
-            Side u = highDoubles[0];
-            Side w = highDoubles[1];
-            // Read clockwise from the top, the pair left and top starts on the left.
-            if (u == Side::Top && w == Side::Left)
-                std::swap(u, w);
-            join({{u, 0}, {w, 1}});
-            join({{u, 1}, {w, 0}});
-            const bool straight = w == opposite(u);
-            for (const Side s : highSingles) {
-                if (straight)
-                    cache.joinedLines[s == Side::Right || s == Side::Bottom ? cache.joinedLines.size() - 1
-                                                                            : cache.joinedLines.size() - 2]
-                        .push_back({s, 0});
-                else if (next(s) == u)
-                    stop({s, 0}, {u, 0});
-                else
-                    stop({s, 0}, {w, 1});
-            }
-            break;
-        }
-        case 3: {
-            Side m = Side::Top;
-            for (const Side side : allSides)
-                if (!j.HD(side))
-                    m = side;
-            const Side x = next(m);
-            const Side y = opposite(m);
-            const Side z = prev(m);
-            join({{x, 1}, {y, 0}});
-            join({{y, 1}, {z, 0}});
-            join({{z, 1}, {x, 0}});
-            if (j.HS(m))
-                cache.joinedLines.back().push_back({m, 0});
-            break;
-        }
-        default:
-            join({{Side::Top, 1}, {Side::Right, 0}});
-            join({{Side::Right, 1}, {Side::Bottom, 0}});
-            join({{Side::Bottom, 1}, {Side::Left, 0}});
-            join({{Side::Left, 1}, {Side::Top, 0}});
-            break;
-        }
-    }
-
-    // Phase 2: each lower-priority frame against its neighbours, the first rule that applies taken.
+    LineMeetings meet{cache.joinedLines, cache.stoppedLines, cache.lineEnds};
+    if (!highPrio.empty())
+        meetHighPriorityLines(meet, j, highDoubles, highSingles);
+    // Each lower-priority frame against its neighbours.
     const bool h2 = handling == KeepSingleExtended;
     for (const Side s : allSides) {
-        const Side p = prev(s);
-        const Side n = next(s);
-        const Side o = opposite(s);
-        const bool oHigh = j.high(o);
-        // HD(O), or, with the extended rules, nothing high across.
-        const bool acrossEnds = j.HD(o) || (h2 && !oHigh);
-
-        if (j.LD(s)) {
-            bool lineOneRules = false;
-            if (j.HD(p)) {
-                endAt({s, 0}, {p, 1});
-                if (j.HD(n))
-                    endAt({s, 1}, {n, 0});
-                else if (acrossEnds)
-                    endAt({s, 1}, {p, 1});
-                else
-                    lineOneRules = true;
-            } else if (j.HD(n) && acrossEnds) {
-                endAt({s, 0}, {n, 0});
-                endAt({s, 1}, {n, 0});
-            } else {
-                if (j.LD(p) && (!h2 || (j.HS(n) && oHigh)))
-                    join({{p, 1}, {s, 0}});
-                else if (j.HS(p))
-                    endAt({s, 0}, {p, 0});
-                else if (j.HS(n) && acrossEnds)
-                    endAt({s, 0}, {n, 0});
-                else if (j.HD(o))
-                    endAt({s, 0}, {o, 1});
-                else if (h2 && j.HS(o) && !j.HD(n) && !j.HS(n))
-                    endAt({s, 0}, {o, 0});
-                else if (j.LD(o) && j.LS(p))
-                    join({{o, 1}, {p, 0}, {s, 0}});
-                else if (j.LS(p)) {
-                    // the pair is recorded from p's side
-                } else if (j.LD(o))
-                    join({{o, 1}, {s, 0}});
-                else
-                    endFree({s, 0});
-
-                if (j.HD(n))
-                    endAt({s, 1}, {n, 0});
-                else
-                    lineOneRules = true;
-            }
-            if (lineOneRules) {
-                if (j.LD(n) && (!h2 || (j.HS(p) && oHigh))) {
-                    // recorded from n's side
-                } else if (j.HS(n))
-                    endAt({s, 1}, {n, 0});
-                else if (j.HS(p) && acrossEnds)
-                    endAt({s, 1}, {p, 0});
-                else if (j.HD(o))
-                    endAt({s, 1}, {o, 1});
-                else if (h2 && j.HS(o) && !j.HD(p) && !j.HS(p))
-                    endAt({s, 1}, {o, 0});
-                else if (j.LD(o)) {
-                    // recorded from o's side
-                } else if (j.LS(n))
-                    join({{s, 1}, {n, 0}});
-                else
-                    endFree({s, 1});
-            }
-        } else if (j.LS(s)) {
-            if (j.HD(p))
-                endAt({s, 0}, {p, 1});
-            else if (j.HD(n))
-                endAt({s, 0}, {n, 0});
-            else if (h2 && oHigh && !j.HS(p) && !j.HS(n))
-                endAt({s, 0}, {o, 0});
-            else if (!h2 && j.LD(p) && j.LD(n)) {
-                // recorded from the neighbours' sides
-            } else if (j.LD(p) && (!h2 || (j.HS(n) && oHigh))) {
-                // recorded from p's side
-            } else if (j.LD(n) && (!h2 || (j.HS(p) && oHigh)))
-                join({{s, 0}, {n, 0}});
-            else if (j.HS(p))
-                endAt({s, 0}, {p, 0});
-            else if (j.HS(n))
-                endAt({s, 0}, {n, 0});
-            else if (h2 || !j.HD(o))
-                endAt({s, 0}, {o, 0});
-            else
-                endFree({s, 0});
-        }
+        if (j.LD(s))
+            meetLowDouble(meet, j, s, h2);
+        else if (j.LS(s))
+            meetLowSingle(meet, j, s, h2);
     }
 
     updateBoundingBox();
