@@ -441,10 +441,10 @@ std::optional<std::string> valueProblem(const JXV::Host::CommandLine& commandLin
     return outputOverInput(commandLine);
 }
 
-// The jobs once the command line holds together: the ones that need none of the libraries first.
-int runHost(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::CommandLine& commandLine)
+// The loopback server, the suffix test, the sensors sample and the RTF conversion need none of the
+// libraries' services; nothing for any other command line.
+std::optional<int> runJobWithoutLibraries(const JXV::Host::CommandLine& commandLine)
 {
-    // The loopback server and the suffix test need none of the libraries' services.
     if (commandLine.has("-serve"))
         return JXV::Host::runServeJob(commandLine, std::cout, std::cerr);
     if (commandLine.has("-tld"))
@@ -457,19 +457,31 @@ int runHost(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::Com
                                     output ? std::optional(QString::fromStdString(*output)) : std::nullopt, std::cout,
                                     std::cerr);
     }
-    JXV::Host::PublishedNetworkApplication networkApplication;
-    // The stand-in talks to no mail-box service of the maker's: its collection request stays on this
-    // machine unless the environment names a service.
+    return std::nullopt;
+}
+
+// The stand-in talks to no mail-box service of the maker's: its collection request stays on this
+// machine unless the environment names a service. Nor the picture service: its address comes from
+// the environment. Nor does it ask the maker's content server unless it is told where one is.
+void keepServicesOnThisMachine(const JXV::Host::CommandLine& commandLine)
+{
     if (qEnvironmentVariableIsEmpty("VELMORA_PARCELO_URL"))
         qputenv("VELMORA_PARCELO_URL", "http://127.0.0.1:9");
-    // Nor the picture service: its address comes from the environment.
     if (qEnvironmentVariableIsEmpty("VELMORA_PIXABAY_URL"))
         qputenv("VELMORA_PIXABAY_URL", "http://127.0.0.1:9/api/");
-    // Nor does it ask the maker's content server unless it is told where one is.
     if (const auto server = commandLine.value("-content-server"))
         qputenv(JXV::Host::CONTENT_SERVER_ENVIRONMENT, QByteArray::fromStdString(*server));
     else if (!qEnvironmentVariableIsSet(JXV::Host::CONTENT_SERVER_ENVIRONMENT))
         qputenv(JXV::Host::CONTENT_SERVER_ENVIRONMENT, QByteArray());
+}
+
+// The jobs once the command line holds together: the ones that need none of the libraries first.
+int runHost(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::CommandLine& commandLine)
+{
+    if (const auto result = runJobWithoutLibraries(commandLine))
+        return *result;
+    JXV::Host::PublishedNetworkApplication networkApplication;
+    keepServicesOnThisMachine(commandLine);
 
     QStringList libraries = defaultLibraries();
     if (const auto value = commandLine.value("-libraries"))

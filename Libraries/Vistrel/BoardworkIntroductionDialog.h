@@ -67,6 +67,8 @@ private:
     void prepareAnimatedPage(int page, QLabel* label, const QString& resource);
     void showTutorialPicture(int height);
     void fitIntoScreen();
+    void fitStepTitles(int roomWidth);
+    void setStepPointSize(qreal size);
     void scrollPagesWhereTheScreenIsTooSmall();
     void unscrollPages();
     int welcomeWidth() const;

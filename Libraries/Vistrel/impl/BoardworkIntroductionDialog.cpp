@@ -501,38 +501,7 @@ void BoardworkIntroductionDialog::fitIntoScreen()
     unscrollPages();
     m_form->labelWelcome->setMinimumWidth(welcome);
     showTutorialPicture(picture);
-    QLayout* steps = m_form->header->layout();
-    steps->setSpacing(-1);
-    steps->setContentsMargins(m_form->headerMargins);
-    const auto setStepPointSize = [this](qreal size) {
-        for (QLabel* step : m_stepLabels) {
-            QFont font = step->font();
-            font.setPointSizeF(size);
-            step->setFont(font);
-        }
-    };
-    setStepPointSize(m_form->stepPointSize);
-    settleLayout(this);
-    // The step titles first get a smaller type, at most two points smaller.
-    for (int smaller = 1; smaller <= 2 && m_form->header->minimumSizeHint().width() > room.width(); ++smaller) {
-        setStepPointSize(m_form->stepPointSize - smaller);
-        settleLayout(this);
-    }
-
-    const int stepsExcess = m_form->header->minimumSizeHint().width() - room.width();
-    if (stepsExcess > 0) {
-        const int gaps = pageCount - 1;
-        const int spacing = steps->spacing();
-        steps->setSpacing(std::max(0, spacing - (stepsExcess + gaps - 1) / gaps));
-        // Where even titles side by side are too wide, the margins go too.
-        const int rest = stepsExcess - gaps * spacing;
-        if (rest > 0) {
-            const QMargins margins = steps->contentsMargins();
-            const int side = std::max(0, std::min(margins.left(), margins.right()) - (rest + 1) / 2);
-            steps->setContentsMargins(side, margins.top(), side, margins.bottom());
-        }
-        settleLayout(this);
-    }
+    fitStepTitles(room.width());
 
     // Wrapped labels need more height the narrower they are; a window's minimum size leaves that out.
     const auto needed = [this](int width) {
@@ -572,6 +541,46 @@ void BoardworkIntroductionDialog::fitIntoScreen()
     const int width = std::clamp(this->width(), least, std::max(least, room.width()));
     const int lowest = needed(width).height();
     resize(width, std::clamp(this->height(), lowest, std::max(lowest, room.height())));
+}
+
+// The step titles in the room: first a smaller type, at most two points smaller, then closer
+// together, then without their side margins.
+void BoardworkIntroductionDialog::fitStepTitles(int roomWidth)
+{
+    QLayout* steps = m_form->header->layout();
+    steps->setSpacing(-1);
+    steps->setContentsMargins(m_form->headerMargins);
+    setStepPointSize(m_form->stepPointSize);
+    settleLayout(this);
+    // The step titles first get a smaller type, at most two points smaller.
+    for (int smaller = 1; smaller <= 2 && m_form->header->minimumSizeHint().width() > roomWidth; ++smaller) {
+        setStepPointSize(m_form->stepPointSize - smaller);
+        settleLayout(this);
+    }
+
+    const int stepsExcess = m_form->header->minimumSizeHint().width() - roomWidth;
+    if (stepsExcess > 0) {
+        const int gaps = pageCount - 1;
+        const int spacing = steps->spacing();
+        steps->setSpacing(std::max(0, spacing - (stepsExcess + gaps - 1) / gaps));
+        // Where even titles side by side are too wide, the margins go too.
+        const int rest = stepsExcess - gaps * spacing;
+        if (rest > 0) {
+            const QMargins margins = steps->contentsMargins();
+            const int side = std::max(0, std::min(margins.left(), margins.right()) - (rest + 1) / 2);
+            steps->setContentsMargins(side, margins.top(), side, margins.bottom());
+        }
+        settleLayout(this);
+    }
+}
+
+void BoardworkIntroductionDialog::setStepPointSize(qreal size)
+{
+    for (QLabel* step : m_stepLabels) {
+        QFont font = step->font();
+        font.setPointSizeF(size);
+        step->setFont(font);
+    }
 }
 
 void BoardworkIntroductionDialog::scrollPagesWhereTheScreenIsTooSmall()
