@@ -125,7 +125,9 @@ void sortByKeys(std::vector<Word>& words)
         std::size_t length;
     };
     std::vector<Run> runs;
+    // The shorter run of two is at most half the words: one block, filled only as far as used.
     std::vector<Word> scratch;
+    scratch.reserve(words.size() / 2 + 1);
     const auto mergeAt = [&](std::size_t k) {
         Word* const first = words.data() + runs[k].start;
         mergeRuns(first, first + runs[k].length, first + runs[k].length + runs[k + 1].length, scratch);

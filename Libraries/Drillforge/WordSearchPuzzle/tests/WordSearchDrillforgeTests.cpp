@@ -461,6 +461,17 @@ TEST(WordSearchDrillforgeTest, TheSearchFindsExactlyTheSpansThatAreWords)
         for (const std::string& text : texts)
             ASSERT_EQ(occurrences(search, text), occurrencesByReading(lowered, text)) << order << " " << text;
     }
+    // Words holding a NUL byte, which the sort's keys cannot tell from a word's end.
+    std::vector<UniString> words;
+    std::set<std::string> lowered;
+    for (const std::string& word : {std::string("Ab\0cd", 5), std::string("ab\0c", 4), std::string("ab"),
+                                   std::string("b\0", 2), std::string("abcdefgh\0ij", 11)}) {
+        words.emplace_back(word.data(), word.size());
+        lowered.insert(words.back().lower().toUtf8StdString());
+    }
+    const std::string text("xab\0cdab\0cxabcdefgh\0ij", 22);
+    EXPECT_EQ(occurrences(DictionarySearch(words), text), occurrencesByReading(lowered, text));
+    EXPECT_EQ(occurrences(DictionarySearch(words), text).size(), 9u);
 }
 
 TEST(WordSearchDrillforgeTest, MoreLoadedWordsBuildTheDictionaryAnew)
