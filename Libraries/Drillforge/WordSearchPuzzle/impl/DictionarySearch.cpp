@@ -178,6 +178,8 @@ void orderTies(std::vector<Word>& words, std::vector<std::uint32_t>& shared, con
         Word* const begin = words.data() + group.first;
         std::uint32_t* const sharedOf = shared.data() + group.first;
         if (group.offset > 0) {
+            // The words are in byte order, their text in the list's: each word's bytes are asked
+            // for some words ahead, so that the reads overlap.
             for (std::size_t i = 0; i < group.count; ++i) {
                 if (i + kReadAhead < group.count)
                     __builtin_prefetch(text + begin[i + kReadAhead].begin + group.offset);
