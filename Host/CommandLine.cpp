@@ -136,6 +136,13 @@ std::variant<CommandLine, std::string> readCommandLine(const std::vector<std::st
     return CommandLine(std::move(options));
 }
 
+bool isDocumentJob(const CommandLine& commandLine)
+{
+    return std::none_of(jobs().begin(), jobs().end(), [&commandLine](const std::string& job) {
+        return job != "-open" && job != "-output" && commandLine.has(job);
+    });
+}
+
 std::variant<CommandLine, std::string> parseCommandLine(const std::vector<std::string>& args,
                                                         const ExerciseKinds& kinds)
 {

@@ -44,6 +44,9 @@ std::variant<CommandLine, std::string> readCommandLine(const std::vector<std::st
 // kind's own options without a kind that takes them). Empty when they hold together, or -help is given.
 std::optional<std::string> commandLineProblem(const CommandLine& commandLine, const ExerciseKinds& kinds);
 
+// Whether the run reads or saves a worksheet and no more: the default job, or -open (with -output).
+bool isDocumentJob(const CommandLine& commandLine);
+
 // The arguments read and checked: the command line, or the first thing wrong with it.
 std::variant<CommandLine, std::string> parseCommandLine(const std::vector<std::string>& args,
                                                         const ExerciseKinds& kinds);

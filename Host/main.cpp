@@ -486,6 +486,10 @@ int runHost(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::Com
     QStringList libraries = defaultLibraries();
     if (const auto value = commandLine.value("-libraries"))
         libraries = QString::fromStdString(*value).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    // The mail-box link asks its service as it registers, which starts the network access with its
+    // bearer plugins and D-Bus; reading or saving a worksheet never shows the link.
+    else if (JXV::Host::isDocumentJob(commandLine))
+        libraries.removeAll(QStringLiteral("Parcelo"));
 
     std::optional<QString> ownPictures;
     if (const auto folder = commandLine.value("-migrate-user-content")) {

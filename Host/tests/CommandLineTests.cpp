@@ -143,6 +143,34 @@ TEST(HostCommandLine, ReadsEachOptionWithItsValue)
     EXPECT_EQ(std::get<Host::CommandLine>(alone).value("-exercise"), std::nullopt);
 }
 
+// The runs that only read or save a worksheet, which the host starts without the mail-box link.
+TEST(HostCommandLine, TellsTheDocumentJobsFromTheOthers)
+{
+    const struct
+    {
+        std::vector<std::string> args;
+        bool documentJob;
+    } cases[] = {
+        {{}, true},
+        {{"-verbose"}, true},
+        {{"-output", "a.json"}, true},
+        {{"-open", "a.json"}, true},
+        {{"-open", "a.json", "-output", "b.json"}, true},
+        {{"-open", "a.json", "-render", "a.png"}, false},
+        {{"-open", "a.json", "-show", "toolbar", "-screenshot", "a.png"}, false},
+        {{"-services"}, false},
+        {{"-user-content", "folder"}, false},
+        {{"-rtf", "a.rtf", "-output", "a.html"}, false},
+        {{"-exercise"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const auto parsed = Host::readCommandLine(c.args, kindsWithAnOption());
+        ASSERT_TRUE(std::holds_alternative<Host::CommandLine>(parsed));
+        EXPECT_EQ(Host::isDocumentJob(std::get<Host::CommandLine>(parsed)), c.documentJob);
+    }
+}
+
 TEST(HostProgram, AnUnknownOptionPrintsOneLineAndExitsWithTwo)
 {
     const HostRun run = runHost({"-bogus"});
