@@ -44,6 +44,9 @@ public:
     virtual view::INode* viewNode() const = 0;
     virtual void registerView(view::INode* view) = 0;
     virtual std::shared_ptr<content::IContentRefProvider> contentRefProvider() const = 0;
+    // The provider as it is, where a node makes it when first asked for: a node without one has
+    // no content in its subtree.
+    virtual std::shared_ptr<content::IContentRefProvider> madeContentRefProvider() const { return contentRefProvider(); }
 };
 
 using INodePtr = std::shared_ptr<INode>;

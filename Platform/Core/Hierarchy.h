@@ -89,6 +89,16 @@ public:
             m_watcher = nullptr;
     }
 
+    // Puts watcher in the place of the one watching, first in line as that one was; false when
+    // from is not the one watching.
+    bool passWatch(const ChildWatcher& from, ChildWatcher& watcher)
+    {
+        if (m_watcher != &from)
+            return false;
+        m_watcher = &watcher;
+        return true;
+    }
+
     void setParent(const NodePtr& parent) override
     {
         const NodePtr oldParent = m_parent.lock();

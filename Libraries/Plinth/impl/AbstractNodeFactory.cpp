@@ -1,7 +1,6 @@
 #include <Plinth/AbstractNodeFactory.h>
 
 #include <Plinth/AbstractNode.h>
-#include <Plinth/impl/ContentRefCollector.h>
 #include <Plinth/DefaultComponents.h>
 
 #include <Core/Hierarchy.h>
@@ -15,7 +14,7 @@ void installDefaultComponents(const std::shared_ptr<AbstractNode>& node)
     const std::shared_ptr<INode> owner = node;
     auto hierarchy = std::make_shared<Hierarchy<INode>>(owner);
     node->setHierarchy(hierarchy);
-    node->setContentRefCollector(std::make_shared<ContentRefCollector>(hierarchy));
+    node->collectContentOnDemand(*hierarchy);
 }
 
 AbstractNodeFactory::AbstractNodeFactory(const std::shared_ptr<IObjectRegistry>& registry) : m_registry(registry) {}

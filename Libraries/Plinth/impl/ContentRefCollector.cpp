@@ -39,6 +39,19 @@ ContentRefCollector::ContentRefCollector(const std::shared_ptr<IHierarchy<INode>
         addRefProvider(hierarchy->child(index)->contentRefProvider());
 }
 
+ContentRefCollector::ContentRefCollector(const std::shared_ptr<IHierarchy<INode>>& hierarchy, FollowedByNode)
+{
+    for (std::size_t index = 0; index < hierarchy->childCount(); ++index)
+        addRefProvider(hierarchy->child(index)->madeContentRefProvider());
+}
+
+void ContentRefCollector::takeWatch(const std::shared_ptr<IHierarchy<INode>>& hierarchy,
+                                    const Hierarchy<INode>::ChildWatcher& from)
+{
+    if (static_cast<Watched&>(*hierarchy).passWatch(from, *this))
+        m_watched = hierarchy;
+}
+
 ContentRefCollector::~ContentRefCollector()
 {
     if (const auto watched = m_watched.lock())

@@ -40,6 +40,12 @@ public:
 
     // The hierarchy may be empty; otherwise its present and future children become sources.
     explicit ContentRefCollector(const std::shared_ptr<IHierarchy<INode>>& hierarchy);
+    // The default collector of a node that watches the hierarchy itself and passes on the children
+    // that bring content: of the present children, those whose collector is made become sources.
+    struct FollowedByNode
+    {
+    };
+    ContentRefCollector(const std::shared_ptr<IHierarchy<INode>>& hierarchy, FollowedByNode);
     ContentRefCollector(const ContentRefCollector&) = delete;
     ContentRefCollector& operator=(const ContentRefCollector&) = delete;
     ~ContentRefCollector() override;
@@ -64,6 +70,8 @@ public:
     std::int32_t refCount(const ReferencePtr& reference) const;
     // Forgets every count and reports the listed references removed; the sources stay.
     void reset();
+    // Watches hierarchy from now on in the place of from, which watched it until now.
+    void takeWatch(const std::shared_ptr<IHierarchy<INode>>& hierarchy, const Hierarchy<INode>::ChildWatcher& from);
     // Applies one source's change: removals first, then additions, then one report.
     void adaptReferences(const content::ContentRefList& added, const content::ContentRefList& removed);
 

@@ -383,3 +383,80 @@ TEST(ContentRefCollector, ASourceOfTwoCollectorsOutlivesEitherAndReportsToTheOth
     EXPECT_TRUE(receiver->contentRefProvider()->contentWrappers().empty());
     EXPECT_TRUE(other->contentRefProvider()->contentWrappers().empty());
 }
+
+// Nodes made by a factory make their collector when first asked for, or when content arrives below
+// them; the lists, their order and the order of listeners are those of collectors made at once.
+TEST(ContentRefCollector, ACollectorMadeLateListsWhatArrivedInTheOrderItCame)
+{
+    const auto first = makeRef("First");
+    const auto second = makeRef("Second");
+    auto document = makeNode();
+    auto page = makeNode();
+    document->hierarchy()->appendChild(page);
+    auto later = makeNode();
+    auto earlier = makeNode();
+    auto empty = makeNode();
+    page->hierarchy()->appendChild(later);
+    page->hierarchy()->insertChild(earlier, 0);
+    page->hierarchy()->appendChild(empty);
+
+    // Content arrives at the last child first.
+    const auto laterProvider = std::make_shared<FakeProvider>();
+    later->contentRefCollector()->addRefProvider(laterProvider);
+    laterProvider->setReferences({first});
+    earlier->contentRefCollector()->addRefProvider(std::make_shared<FakeProvider>(ContentRefList{second}));
+    EXPECT_EQ(document->contentRefProvider()->contentRefs(), (ContentRefList{first, second}));
+    EXPECT_EQ(collectorOf(page)->refCount(first), 1);
+    // A node nobody asked and without content below it has made none.
+    EXPECT_EQ(empty->madeContentRefProvider(), nullptr);
+
+    // A subtree asked for nothing arrives and leaves without a trace; one with content reports it.
+    ChangeLog log(*document->contentRefProvider());
+    auto plain = makeNode();
+    plain->hierarchy()->appendChild(makeNode());
+    page->hierarchy()->appendChild(plain);
+    page->hierarchy()->removeChild(plain);
+    EXPECT_TRUE(log.changes().empty());
+    EXPECT_EQ(plain->madeContentRefProvider(), nullptr);
+    page->hierarchy()->removeChild(later);
+    EXPECT_EQ(log.changes(), (std::vector<Change>{{{}, {first}}}));
+    EXPECT_EQ(document->contentRefProvider()->contentRefs(), ContentRefList{second});
+}
+
+TEST(ContentRefCollector, AHierarchyListenerConnectedBeforeTheCollectorIsMadeStillHearsAfterIt)
+{
+    const auto r = makeRef("R");
+    auto node = makeNode();
+    std::vector<std::int32_t> seen;
+    std::shared_ptr<ContentRefCollector> collector;
+    nod::scoped_connection added = node->hierarchy()->connectChildAdded(
+        [&](const INodePtr&, std::size_t, bool) { seen.push_back(collector ? collector->refCount(r) : -1); });
+    nod::scoped_connection removed = node->hierarchy()->connectChildRemoved(
+        [&](const INodePtr&, bool) { seen.push_back(collector ? collector->refCount(r) : -1); });
+    collector = collectorOf(node);
+
+    const auto child = nodeWithContent(std::make_shared<FakeProvider>(ContentRefList{r}));
+    node->hierarchy()->appendChild(child);
+    node->hierarchy()->removeChild(child);
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{1, 0}));
+}
+
+TEST(ContentRefCollector, AHeldCollectorAndHierarchyGoOnTogetherAfterTheirNodeIsGone)
+{
+    const auto r = makeRef("R");
+    auto node = makeNode();
+    const auto collector = collectorOf(node);
+    const auto hierarchy = node->hierarchy();
+    auto unasked = makeNode();
+    const auto unaskedHierarchy = unasked->hierarchy();
+    node.reset();
+    unasked.reset();
+
+    hierarchy->appendChild(nodeWithContent(std::make_shared<FakeProvider>(ContentRefList{r})));
+    EXPECT_EQ(collector->refCount(r), 1);
+    hierarchy->removeAllChildren();
+    EXPECT_EQ(collector->refCount(r), 0);
+    // Nobody watches the hierarchy of a node that never made its collector.
+    unaskedHierarchy->appendChild(nodeWithContent(std::make_shared<FakeProvider>(ContentRefList{r})));
+    EXPECT_EQ(unaskedHierarchy->childCount(), 1u);
+}
