@@ -163,13 +163,13 @@ private:
         m_replacementImageProperty{this, "replacementImage", 0, 1};
     nod::scoped_connection m_replacementImageConnection;
 
-    nod::scoped_connection m_fontPropertiesConnection;
+    ChangeRelay m_fontPropertiesRelay;
     std::shared_ptr<IFontProperties> m_baseFontProperties;
     serialization::HeldObjectProperty<&BaseItem::m_baseFontProperties, &BaseItem::setBaseFontProperties,
                                       &BaseItem::readBaseFontPropertiesInPlace>
         m_baseFontPropertiesProperty{this, "baseFontProperties"};
 
-    nod::scoped_connection m_shapeConnection;
+    ChangeRelay m_shapeRelay;
     std::shared_ptr<IItemShape> m_shape;
     serialization::HeldObjectProperty<&BaseItem::m_shape, &BaseItem::setShape, &BaseItem::readShapeInPlace>
         m_shapeProperty{this, "shape"};

@@ -15,13 +15,15 @@
 
 namespace JXV::worksheet::model {
 
-BaseItem::BaseItem(SupportedDrillforgeMode mode)
-    : m_generatorMode(mode),
-      m_baseFontProperties(std::make_shared<FontProperties>()),
-      m_shape(std::make_shared<ItemShape>())
+BaseItem::BaseItem(SupportedDrillforgeMode mode) : m_generatorMode(mode)
 {
-    connectBaseFontPropertiesSignal();
-    connectShapeSignal();
+    // Both are made here and never replaced; most items' are never listened to.
+    auto font = std::make_shared<FontProperties>();
+    m_fontPropertiesRelay.relay(*font, *this);
+    m_baseFontProperties = std::move(font);
+    auto shape = std::make_shared<ItemShape>();
+    m_shapeRelay.relay(*shape, *this);
+    m_shape = std::move(shape);
 }
 
 BaseItem::~BaseItem() = default;
@@ -396,12 +398,14 @@ bool BaseItem::equals(const AbstractNode& other) const
 
 void BaseItem::connectBaseFontPropertiesSignal()
 {
-    m_fontPropertiesConnection = forwardChanges(m_baseFontProperties->changedSignal(), *this);
+    if (auto* const font = dynamic_cast<AbstractChangedSignaler*>(m_baseFontProperties.get()))
+        m_fontPropertiesRelay.relay(*font, *this);
 }
 
 void BaseItem::connectShapeSignal()
 {
-    m_shapeConnection = forwardChanges(m_shape->changedSignal(), *this);
+    if (auto* const shape = dynamic_cast<AbstractChangedSignaler*>(m_shape.get()))
+        m_shapeRelay.relay(*shape, *this);
 }
 
 } // namespace JXV::worksheet::model

@@ -128,7 +128,7 @@ void FontProperties::readInPlace(const serialization::JsonPointer& path, const s
     if (!isAscii(name))
         m_values.faceName = toUtf8(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
     if (!(m_values == before))
-        changedSignal().emit();
+        emitChanged();
 }
 
 std::shared_ptr<IFontProperties> FontProperties::copy() const

@@ -196,7 +196,7 @@ void ItemShape::readInPlace(const serialization::JsonPointer& path, const serial
     if (m_rotationAngle == angle)
         m_rotationAngle = angle;
     if (m_x != x || m_y != y || m_width != width || m_height != height || m_rotationAngle != angle)
-        changedSignal().emit();
+        emitChanged();
 }
 
 bool ItemShape::operator==(const IItemShape& other) const

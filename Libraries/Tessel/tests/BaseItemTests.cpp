@@ -389,6 +389,52 @@ TEST_F(BaseItemTest, ShapeAndFontValuesAreCopiedIntoTheHeldObjects)
     EXPECT_EQ(changes.count(), 2);
 }
 
+// The item forwards its shape's and font's changes first, before their own listeners, however late
+// anyone asks for either signal; the held objects may outlive the item.
+TEST_F(BaseItemTest, ShapeAndFontChangesReachTheItemFirstWheneverTheirSignalsAreMade)
+{
+    for (const bool ownListenerFirst : {true, false}) {
+        SCOPED_TRACE(ownListenerFirst ? "own listener first" : "item listener first");
+        const auto item = newItem();
+        SignalLog log;
+        if (ownListenerFirst) {
+            log.watch(item->shape()->changedSignal(), "shape");
+            log.watch(item->baseFontProperties()->changedSignal(), "font");
+            log.watch(item->changedSignal(), "item");
+        } else {
+            log.watch(item->changedSignal(), "item");
+            log.watch(item->shape()->changedSignal(), "shape");
+            log.watch(item->baseFontProperties()->changedSignal(), "font");
+        }
+        item->shape()->setWidth(77);
+        item->baseFontProperties()->setHeight(33);
+        EXPECT_EQ(log.take(), (std::vector<std::string>{"item", "shape", "item", "font"}));
+    }
+
+    // Read while neither held object's signal was ever asked for: the item still hears each change.
+    const auto item = newItem();
+    Json json = save(*item);
+    json["shape"]["x"] = 9;
+    json["baseFontProperties"]["height"] = 21;
+    SignalCounter changes(item->changedSignal());
+    load(*item, json, services);
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(item->shape()->x(), 9);
+
+    // Held objects that outlive their item, with and without a made signal, reach nothing.
+    auto gone = newItem();
+    const auto shape = gone->shape();
+    const auto font = gone->baseFontProperties();
+    SignalCounter shapeChanges(shape->changedSignal());
+    gone.reset();
+    shape->setWidth(5);
+    font->setHeight(50);
+    EXPECT_EQ(shapeChanges.count(), 1);
+    SignalCounter fontChanges(font->changedSignal());
+    font->setHeight(51);
+    EXPECT_EQ(fontChanges.count(), 1);
+}
+
 namespace {
 
 // What a shape holds, down to the sign of a zero angle.
