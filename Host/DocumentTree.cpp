@@ -296,6 +296,8 @@ private:
     struct MadeNode
     {
         std::shared_ptr<INode> node;
+        // The node as what is read, taken once: a cross-cast searches the whole class hierarchy.
+        ISerializationObject* object = nullptr;
         const serialization::ISerializationFactory* face = nullptr;
         std::any made;
     };
@@ -313,7 +315,7 @@ private:
             made = makeNode(type, nodeJson);
             if (!made.node)
                 fail("names a type that cannot be read");
-            m_deserializer.recordObject(m_path, std::dynamic_pointer_cast<ISerializationObject>(made.node));
+            m_deserializer.recordObject(m_path, std::shared_ptr<ISerializationObject>(made.node, made.object));
         }
         if (made.face) {
             auto node = std::dynamic_pointer_cast<INode>(
@@ -322,7 +324,7 @@ private:
                 fail("names a type that cannot be read");
             return node;
         }
-        dynamic_cast<ISerializationObject&>(*made.node).fromJson(m_path, nodeJson, &m_deserializer);
+        made.object->fromJson(m_path, nodeJson, &m_deserializer);
         return made.node;
     }
 
@@ -336,10 +338,12 @@ private:
             made.face = face;
             made.made = face->createDefaultObject(typeid(INode), nodeJson);
             made.node = std::dynamic_pointer_cast<INode>(face->extractObject(typeid(INode), nodeJson, made.made));
+            made.object = dynamic_cast<ISerializationObject*>(made.node.get());
             return made;
         }
         made.node = m_factory->createNode(type);
-        if (!dynamic_cast<ISerializationObject*>(made.node.get()))
+        made.object = dynamic_cast<ISerializationObject*>(made.node.get());
+        if (!made.object)
             made.node = nullptr;
         return made;
     }

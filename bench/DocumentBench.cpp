@@ -132,8 +132,9 @@ int main(int argc, char** argv)
         },
         [](const bench::RatioReporter& reporter) {
             reporter.printMedianRatios("Document road over raw JSON, median CPU time (target: within 2x):",
-                                       {{"DocumentSave", "RawDump"},
-                                        {"DocumentLoad", "RawParse"}});
+                                       {{"DocumentSave", "RawDump"}});
+            reporter.printMedianRatios("Document load over a raw parse, median CPU time (target: at most 1.0x):",
+                                       {{"DocumentLoad", "RawParse"}});
             // A save streams its text; the tree that toJson builds is shown for scale.
             reporter.printMedianRatios("Through the JSON tree, for scale (no target), median CPU time:",
                                        {{"DocumentSaveThroughTree", "RawDump"}});

@@ -172,7 +172,7 @@ int runPeakJob(const std::string& job, const char* fileName)
 
 // The peak memory of loading the text beside a raw parse of it, each less what the job needs before
 // it starts.
-void reportPeakMemory(int pages, const char* shape, const std::string& text)
+void reportPeakMemory(int pages, const char* shape, const std::string& text, const char* target)
 {
     char fileName[] = "/tmp/DocumentScalingBench-XXXXXX";
     const int descriptor = mkstemp(fileName);
@@ -182,9 +182,9 @@ void reportPeakMemory(int pages, const char* shape, const std::string& text)
         const long raw = medianPeakKilobytes("raw", fileName) - medianPeakKilobytes("text", fileName);
         const long load = medianPeakKilobytes("load", fileName) - medianPeakKilobytes("libraries", fileName);
         std::printf("\nPeak memory of loading %d %s (%zu bytes, %zu per page): %ld KB, a raw parse %ld KB: %.2fx "
-                    "(target: within 4x)\n",
+                    "(target: %s)\n",
                     pages, shape, text.size(), text.size() / static_cast<std::size_t>(pages), load, raw,
-                    raw > 0 ? double(load) / double(raw) : 0.0);
+                    raw > 0 ? double(load) / double(raw) : 0.0, target);
     }
     close(descriptor);
     unlink(fileName);
@@ -208,10 +208,10 @@ void report(const RatioReporter& reporter)
 
     const int largest = bench::kPageCounts[std::size(bench::kPageCounts) - 1];
     const std::string& bare = bench::road().text(largest);
-    reportPeakMemory(largest, "pages of an empty node", bare);
+    reportPeakMemory(largest, "pages of an empty node", bare, "at most 2x");
     // What the host writes for the same pages: every property of a page, as a saved document has it.
     reportPeakMemory(largest, "pages as the host writes them",
-                     JXV::Host::DocumentTree::writeText(bench::road().load(largest)));
+                     JXV::Host::DocumentTree::writeText(bench::road().load(largest)), "within 4x");
 }
 
 } // namespace bench
