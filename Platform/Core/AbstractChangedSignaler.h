@@ -1,4 +1,4 @@
-// AbstractChangedSignaler, which owns an object's change signal made at its first use; ChangeRelay, an owner's forward of it.
+// AbstractChangedSignaler, an object's change signal made at its first use; ChangeRelay, an owner's forward of it.
 #pragma once
 
 #include <Core/IChangedSignaler.h>
