@@ -2,6 +2,7 @@
 
 #include <Core/BaseException.h>
 #include <Core/FileSystem/FileWriting.h>
+#include <Core/IHierarchy.h>
 #include <Plinth/INode.h>
 #include <Plinth/AbstractNodeFactory.h>
 #include <Plinth/INodeFactory.h>
@@ -25,6 +26,7 @@
 #include <optional>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
@@ -52,20 +54,32 @@ const ISerializationObject& serializable(const INode& node)
 class TreeWalk
 {
 public:
-    const std::shared_ptr<serialization::SerializationObjectManager>& manager() const { return m_manager; }
+    explicit TreeWalk(std::shared_ptr<serialization::ISerializationObjectManager> manager =
+                          std::make_shared<serialization::SerializationObjectManager>())
+        : m_manager(std::move(manager))
+    {
+    }
+
+    const std::shared_ptr<serialization::ISerializationObjectManager>& manager() const { return m_manager; }
     const JsonPointer& path() const { return m_path; }
     // The same place, with the text that places below it start with.
     serialization::JsonPath place() const { return serialization::JsonPath(m_path, m_pathText); }
 
+    // The node as it is written.
+    const ISerializationObject& object(const INode& node)
+    {
+        const NodeClass& known = nodeClass(node);
+        const void* whole = dynamic_cast<const void*>(&node);
+        if (known.object && offsetIn(whole, &node) == known.nodeOffset)
+            return *static_cast<const ISerializationObject*>(
+                static_cast<const void*>(static_cast<const char*>(whole) + known.objectOffset));
+        return serializable(node);
+    }
+
     // The node's type id as stored: a placeholder writes back the type id it was read with.
     const QString& storedType(const INode& node)
     {
-        // A failing cross-cast searches the whole class hierarchy, so each class is asked once
-        // whether it can be a placeholder.
-        const auto [known, isNew] = m_placeholderClasses.try_emplace(std::type_index(typeid(node)), false);
-        if (isNew)
-            known->second = dynamic_cast<const IKeepsUnknownKeys*>(&node) != nullptr;
-        if (known->second) {
+        if (nodeClass(node).placeholder) {
             const auto& unknown = dynamic_cast<const IKeepsUnknownKeys&>(node);
             if (!unknown.unknownTypeId().isEmpty())
                 return unknown.unknownTypeId();
@@ -90,28 +104,66 @@ public:
         pop();
     }
 
+    // The node's children, or nothing for a node without any.
+    static std::shared_ptr<IHierarchy<INode>> childrenOf(const INode& node)
+    {
+        auto hierarchy = node.hierarchy();
+        return hierarchy && hierarchy->childCount() > 0 ? hierarchy : nullptr;
+    }
+
     // Calls visit(child) for each child, with path() at the child's entry.
     template <class Visit>
-    void children(const INode& node, Visit&& visit)
+    void children(const IHierarchy<INode>& hierarchy, Visit&& visit)
     {
-        const auto hierarchy = node.hierarchy();
-        const std::size_t count = hierarchy ? hierarchy->childCount() : 0;
+        const std::size_t count = hierarchy.childCount();
         push("children");
         for (std::size_t i = 0; i < count; ++i) {
             push(std::to_string(i));
-            visit(hierarchy->child(i));
+            visit(hierarchy.child(i));
             pop();
         }
         pop();
     }
 
-    static std::size_t childCount(const INode& node)
+private:
+    // What the walk needs of a node's class, asked once per class, since a cross-cast searches the
+    // whole class hierarchy: where the serialization object lies in a whole object of the class
+    // (the layout of a class is fixed), and whether the class can be a placeholder.
+    struct NodeClass
     {
-        const auto hierarchy = node.hierarchy();
-        return hierarchy ? hierarchy->childCount() : 0;
+        const std::type_info* type = nullptr;
+        bool object = false;
+        std::ptrdiff_t nodeOffset = 0;
+        std::ptrdiff_t objectOffset = 0;
+        bool placeholder = false;
+    };
+
+    static std::ptrdiff_t offsetIn(const void* whole, const void* part)
+    {
+        return static_cast<const char*>(part) - static_cast<const char*>(whole);
     }
 
-private:
+    const NodeClass& nodeClass(const INode& node)
+    {
+        // Siblings are mostly of one class.
+        const std::type_info& type = typeid(node);
+        if (m_lastClass && m_lastClass->type == &type)
+            return *m_lastClass;
+        const auto [known, isNew] = m_classes.try_emplace(std::type_index(type));
+        NodeClass& found = known->second;
+        if (isNew) {
+            found.type = &type;
+            const void* whole = dynamic_cast<const void*>(&node);
+            const auto* object = dynamic_cast<const ISerializationObject*>(&node);
+            found.object = object != nullptr;
+            found.nodeOffset = offsetIn(whole, &node);
+            found.objectOffset = object ? offsetIn(whole, object) : 0;
+            found.placeholder = dynamic_cast<const IKeepsUnknownKeys*>(&node) != nullptr;
+        }
+        m_lastClass = &found;
+        return found;
+    }
+
     // Tokens of the tree's own layout need no escapes.
     void push(std::string token)
     {
@@ -125,12 +177,12 @@ private:
         m_path.pop_back();
     }
 
-    std::shared_ptr<serialization::SerializationObjectManager> m_manager =
-        std::make_shared<serialization::SerializationObjectManager>();
+    std::shared_ptr<serialization::ISerializationObjectManager> m_manager;
     JsonPointer m_path{"/root"};
     std::string m_pathText = "/root";
     std::size_t m_nodes = 0;
-    std::unordered_map<std::type_index, bool> m_placeholderClasses;
+    std::unordered_map<std::type_index, NodeClass> m_classes;
+    const NodeClass* m_lastClass = nullptr;
 };
 
 // The document as a JSON tree, through the nodes' toJson.
@@ -151,13 +203,13 @@ private:
     // The caller holds the tree for the whole pass.
     Json entry(const INode& node, int depth)
     {
-        const ISerializationObject& object = serializable(node);
+        const ISerializationObject& object = m_walk.object(node);
         Json entry = Json::object();
         entry["type"] = m_walk.storedType(node).toStdString();
         m_walk.node(&node, depth, [&] { entry["node"] = object.toJson(m_walk.path(), m_walk.manager()); });
-        if (TreeWalk::childCount(node) > 0) {
+        if (const auto hierarchy = TreeWalk::childrenOf(node)) {
             Json& children = entry["children"] = Json::array();
-            m_walk.children(node, [&](const std::shared_ptr<INode>& child) {
+            m_walk.children(*hierarchy, [&](const std::shared_ptr<INode>& child) {
                 children.push_back(this->entry(*child, depth + 1));
             });
         }
@@ -171,7 +223,12 @@ private:
 class TreeTextWriter
 {
 public:
-    std::string document(const std::shared_ptr<INode>& root)
+    TreeTextWriter(serialization::JsonWriter& out, std::shared_ptr<serialization::ISerializationObjectManager> manager)
+        : m_out(out), m_walk(std::move(manager))
+    {
+    }
+
+    void document(const std::shared_ptr<INode>& root)
     {
         m_out.beginObject();
         m_out.key("format");
@@ -181,13 +238,12 @@ public:
         m_out.key("root");
         entry(root, 0);
         m_out.endObject();
-        return m_out.finish(*m_walk.manager());
     }
 
 private:
     void entry(const std::shared_ptr<INode>& node, int depth)
     {
-        const ISerializationObject& object = serializable(*node);
+        const ISerializationObject& object = m_walk.object(*node);
         m_out.beginObject();
         m_out.key("type");
         m_out.value(typeText(m_walk.storedType(*node)));
@@ -195,10 +251,10 @@ private:
             m_out.key("node");
             object.writeJson(m_out, m_walk.place(), m_walk.manager());
         });
-        if (TreeWalk::childCount(*node) > 0) {
+        if (const auto hierarchy = TreeWalk::childrenOf(*node)) {
             m_out.key("children");
             m_out.beginArray();
-            m_walk.children(*node, [&](const std::shared_ptr<INode>& child) { entry(child, depth + 1); });
+            m_walk.children(*hierarchy, [&](const std::shared_ptr<INode>& child) { entry(child, depth + 1); });
             m_out.endArray();
         }
         m_out.endObject();
@@ -214,7 +270,7 @@ private:
         return m_lastTypeText;
     }
 
-    serialization::JsonWriter m_out;
+    serialization::JsonWriter& m_out;
     TreeWalk m_walk;
     QString m_lastType;
     std::string m_lastTypeText;
@@ -534,7 +590,11 @@ Json DocumentTree::write(const std::shared_ptr<INode>& root)
 
 std::string DocumentTree::writeText(const std::shared_ptr<INode>& root)
 {
-    return TreeTextWriter().document(root);
+    return serialization::streamText(
+        [&root](serialization::JsonWriter& out,
+                const std::shared_ptr<serialization::ISerializationObjectManager>& manager) {
+            TreeTextWriter(out, manager).document(root);
+        });
 }
 
 std::shared_ptr<INode> DocumentTree::read(Json document,

@@ -91,6 +91,12 @@ public:
     // The pointer text of the place the object was registered under, or nothing; registers nothing.
     virtual std::optional<std::string_view> writtenText(const ObjectKey& object) = 0;
 
+    // For writers that stream text, about an object that its owner alone holds (the owner's own
+    // pointer is its only one), so that no other place of the document can hold it: true where it
+    // is to be written in full without being placed. Only a weak reference can still lead to such
+    // an object; streamText then writes the text again with a manager that places every object.
+    virtual bool writesSoleObjectUnplaced() { return false; }
+
 protected:
     ~ISerializationObjectManager() = default;
 };

@@ -21,7 +21,16 @@ namespace JXV::serialization {
 class JXV_SERIALIZATION_EXPORT SerializationObjectManager final : public ISerializationObjectManager
 {
 public:
-    SerializationObjectManager();
+    // Whether a streaming writer places the objects that their owners alone hold (Placed), or
+    // writes them without a place (Unplaced: for streamText, which writes again where a weak
+    // reference leads to one).
+    enum class SoleObjects
+    {
+        Placed,
+        Unplaced
+    };
+
+    explicit SerializationObjectManager(SoleObjects soleObjects = SoleObjects::Placed);
     SerializationObjectManager(const SerializationObjectManager&) = delete;
     SerializationObjectManager& operator=(const SerializationObjectManager&) = delete;
     ~SerializationObjectManager();
@@ -38,6 +47,9 @@ public:
 
     std::optional<std::string_view> placeForWriting(const ObjectKey& object, const JsonPath& path) override;
     std::optional<std::string_view> writtenText(const ObjectKey& object) override;
+    bool writesSoleObjectUnplaced() override;
+    // Whether an object was written without a place.
+    bool wroteUnplaced() const { return m_wroteUnplaced; }
 
 private:
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
@@ -88,6 +100,8 @@ private:
     std::deque<JsonPointer> m_paths;
     std::string m_texts;
     std::map<const void*, ReferencePlaces> m_referencePlaces;
+    SoleObjects m_soleObjects;
+    bool m_wroteUnplaced = false;
 };
 
 } // namespace JXV::serialization

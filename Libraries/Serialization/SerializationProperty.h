@@ -475,7 +475,9 @@ public:
         detail::requireObjectManager(objectManager, this->m_name);
         out.key(this->m_name);
         const JsonPath at(path, this->m_name);
-        if (const auto written = objectManager->placeForWriting(ObjectKey(object), at))
+        if (heldByOwnerAlone(object) && objectManager->writesSoleObjectUnplaced())
+            object->writeJson(out, at, objectManager);
+        else if (const auto written = objectManager->placeForWriting(ObjectKey(object), at))
             out.reference(*written);
         else
             object->writeJson(out, at, objectManager);
@@ -510,6 +512,16 @@ public:
     }
 
 private:
+    // Whether the owner's own pointer is the object's only one, so that no other place can hold
+    // it. A getter's copy tells nothing of who else holds the object.
+    static bool heldByOwnerAlone(const std::shared_ptr<T>& object)
+    {
+        if constexpr (std::is_reference_v<decltype(std::declval<const Access&>().get())>)
+            return object.use_count() == 1;
+        else
+            return false;
+    }
+
     int m_compareByIdentity;
     bool m_resetIfMissing;
 };

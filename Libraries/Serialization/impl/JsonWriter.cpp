@@ -4,7 +4,6 @@
 #include <Serialization/SerializationObjectManager.h>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -14,16 +13,66 @@ namespace JXV::serialization {
 
 namespace {
 
-// Text that dump() writes as it is: printable ASCII without quote or backslash.
-bool isPlain(std::string_view text)
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+constexpr std::uint64_t zeroBytes(std::uint64_t word)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
-    });
+    return (word - kOnes) & ~word & kHighBits;
 }
 
-// The JSON library's own writer, for what only it writes exactly (escapes, whole values).
+// Whether one of eight bytes needs more than a copy between quotes: a control character, a quote,
+// a backslash, or a byte of a multi-byte sequence (which is checked as UTF-8).
+constexpr bool needsMoreThanCopy(std::uint64_t word)
+{
+    const std::uint64_t control = (word - kOnes * 0x20) & ~word & kHighBits;
+    return ((word & kHighBits) | control | zeroBytes(word ^ (kOnes * '"')) | zeroBytes(word ^ (kOnes * '\\'))) != 0;
+}
+
+// A byte that dump() copies as it is: printable ASCII without quote or backslash.
+bool isPlain(unsigned char byte)
+{
+    return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+}
+
+// The length of the well-formed UTF-8 sequence text starts with (the JSON library accepts no
+// other), or 0.
+std::size_t utf8SequenceLength(std::string_view text)
+{
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        // No overlong forms, no surrogates.
+        if (lead == 0xe0)
+            low = 0xa0;
+        else if (lead == 0xed)
+            high = 0x9f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        // No overlong forms, nothing past U+10FFFF.
+        if (lead == 0xf0)
+            low = 0x90;
+        else if (lead == 0xf4)
+            high = 0x8f;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xbf)
+            return 0;
+    return length;
+}
+
+// The JSON library's own writer, for what only it writes exactly (whole values, the errors of
+// invalid UTF-8).
 void dumpWithLibrary(std::string& text, const Json& json)
 {
     nlohmann::detail::serializer<Json> serializer(nlohmann::detail::output_adapter<char, std::string>(text), ' ',
@@ -31,121 +80,204 @@ void dumpWithLibrary(std::string& text, const Json& json)
     serializer.dump(json, false, false, 0);
 }
 
-// Short pieces are gathered on the stack with their separator and appended in one call: a text
-// of many small values is mostly made of such calls.
-constexpr std::size_t kShortText = 64;
-
-class Piece
-{
-public:
-    explicit Piece(bool comma)
-    {
-        if (comma)
-            *m_end++ = ',';
-    }
-    Piece(const Piece&) = delete;
-    Piece& operator=(const Piece&) = delete;
-
-    void add(char c) { *m_end++ = c; }
-    void add(std::string_view text)
-    {
-        if (text.empty())
-            return;
-        std::memcpy(m_end, text.data(), text.size());
-        m_end += text.size();
-    }
-    // Room for what to_chars writes.
-    char* end() { return m_end; }
-    char* limit() { return m_text.data() + m_text.size(); }
-    void setEnd(char* end) { m_end = end; }
-    void appendTo(std::string& out) const { out.append(m_text.data(), static_cast<std::size_t>(m_end - m_text.data())); }
-
-private:
-    std::array<char, kShortText + 8> m_text;
-    char* m_end = m_text.data();
-};
-
 } // namespace
 
 JsonWriter::JsonWriter() = default;
 
+void JsonWriter::grow(std::size_t n)
+{
+    // Doubling keeps the copies of a growing text linear.
+    m_text.resize(std::max({m_text.size() * 2, m_size + n, std::size_t(4096)}));
+}
+
+void JsonWriter::append(std::string_view text)
+{
+    char* out = room(text.size());
+    std::memcpy(out, text.data(), text.size());
+    done(out + text.size());
+}
+
+void JsonWriter::dumpWithLibrary(const Json& json)
+{
+    m_scratch.clear();
+    serialization::dumpWithLibrary(m_scratch, json);
+    append(m_scratch);
+}
+
 void JsonWriter::separate()
 {
-    if (m_comma)
-        m_text += ',';
+    if (m_comma) {
+        char* out = room(1);
+        *out = ',';
+        done(out + 1);
+    }
     m_comma = true;
 }
 
 void JsonWriter::beginObject()
 {
+    char* out = room(2);
     if (m_comma)
-        m_text.append(",{", 2);
-    else
-        m_text += '{';
+        *out++ = ',';
+    *out++ = '{';
+    done(out);
     m_comma = false;
 }
 
 void JsonWriter::endObject()
 {
-    m_text += '}';
+    char* out = room(1);
+    *out = '}';
+    done(out + 1);
     m_comma = true;
 }
 
 void JsonWriter::beginArray()
 {
+    char* out = room(2);
     if (m_comma)
-        m_text.append(",[", 2);
-    else
-        m_text += '[';
+        *out++ = ',';
+    *out++ = '[';
+    done(out);
     m_comma = false;
 }
 
 void JsonWriter::endArray()
 {
-    m_text += ']';
+    char* out = room(1);
+    *out = ']';
+    done(out + 1);
     m_comma = true;
+}
+
+// Plain text is copied eight bytes at a time, checked as it is copied; from the first byte that
+// needs more, the rest is escaped as dump() escapes it.
+void JsonWriter::quoted(std::string_view text, char after)
+{
+    const std::size_t start = m_size;
+    char* out = room(text.size() + 4);
+    if (m_comma)
+        *out++ = ',';
+    *out++ = '"';
+    const char* in = text.data();
+    const char* const end = in + text.size();
+    for (std::uint64_t word; end - in >= 8; in += 8, out += 8) {
+        std::memcpy(&word, in, 8);
+        if (needsMoreThanCopy(word))
+            break;
+        std::memcpy(out, &word, 8);
+    }
+    while (in != end && isPlain(static_cast<unsigned char>(*in)))
+        *out++ = *in++;
+    done(out);
+    if (in != end && !escapeRest(text, static_cast<std::size_t>(in - text.data()))) {
+        // Not UTF-8: the library's writer throws its own error for it.
+        m_size = start;
+        if (m_comma)
+            append(",");
+        dumpWithLibrary(Json(std::string(text)));
+        if (after)
+            append(std::string_view(&after, 1));
+        return;
+    }
+    out = room(2);
+    *out++ = '"';
+    if (after)
+        *out++ = after;
+    done(out);
+}
+
+bool JsonWriter::escapeRest(std::string_view text, std::size_t from)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    std::size_t i = from;
+    while (i < text.size()) {
+        // A run that is copied: plain bytes and well-formed multi-byte sequences.
+        const std::size_t runStart = i;
+        while (i < text.size()) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if (isPlain(byte)) {
+                ++i;
+            } else if (byte >= 0x80) {
+                const std::size_t length = utf8SequenceLength(text.substr(i));
+                if (length == 0)
+                    return false;
+                i += length;
+            } else {
+                break;
+            }
+        }
+        append(text.substr(runStart, i - runStart));
+        if (i == text.size())
+            break;
+        char* out = room(6);
+        *out++ = '\\';
+        switch (const auto byte = static_cast<unsigned char>(text[i])) {
+        case '"':
+        case '\\':
+            *out++ = static_cast<char>(byte);
+            break;
+        case '\b':
+            *out++ = 'b';
+            break;
+        case '\t':
+            *out++ = 't';
+            break;
+        case '\n':
+            *out++ = 'n';
+            break;
+        case '\f':
+            *out++ = 'f';
+            break;
+        case '\r':
+            *out++ = 'r';
+            break;
+        default:
+            *out++ = 'u';
+            *out++ = '0';
+            *out++ = '0';
+            *out++ = hex[byte >> 4];
+            *out++ = hex[byte & 0xf];
+        }
+        done(out);
+        ++i;
+    }
+    return true;
 }
 
 void JsonWriter::key(std::string_view name)
 {
-    if (name.size() <= kShortText && isPlain(name)) {
-        Piece piece(m_comma);
-        piece.add('"');
-        piece.add(name);
-        piece.add("\":");
-        piece.appendTo(m_text);
-    } else {
-        value(name);
-        m_text += ':';
-    }
+    quoted(name, ':');
     m_comma = false;
 }
 
 void JsonWriter::null()
 {
     separate();
-    m_text += "null";
+    append("null");
 }
 
 void JsonWriter::value(bool value)
 {
     separate();
-    m_text += value ? "true" : "false";
+    append(value ? std::string_view("true") : std::string_view("false"));
 }
 
 void JsonWriter::value(std::int64_t value)
 {
-    Piece piece(m_comma);
-    piece.setEnd(std::to_chars(piece.end(), piece.limit(), value).ptr);
-    piece.appendTo(m_text);
+    char* out = room(24);
+    if (m_comma)
+        *out++ = ',';
+    done(std::to_chars(out, out + 23, value).ptr);
     m_comma = true;
 }
 
 void JsonWriter::value(std::uint64_t value)
 {
-    Piece piece(m_comma);
-    piece.setEnd(std::to_chars(piece.end(), piece.limit(), value).ptr);
-    piece.appendTo(m_text);
+    char* out = room(24);
+    if (m_comma)
+        *out++ = ',';
+    done(std::to_chars(out, out + 23, value).ptr);
     m_comma = true;
 }
 
@@ -153,39 +285,23 @@ void JsonWriter::value(double value)
 {
     separate();
     if (!std::isfinite(value)) {
-        m_text += "null";
+        append("null");
         return;
     }
-    std::array<char, 64> digits;
-    char* end = nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), value);
-    m_text.append(digits.data(), end);
+    char* out = room(64);
+    done(nlohmann::detail::to_chars(out, out + 64, value));
 }
 
 void JsonWriter::value(std::string_view text)
 {
-    if (text.size() <= kShortText && isPlain(text)) {
-        Piece piece(m_comma);
-        piece.add('"');
-        piece.add(text);
-        piece.add('"');
-        piece.appendTo(m_text);
-        m_comma = true;
-        return;
-    }
-    separate();
-    if (isPlain(text)) {
-        m_text += '"';
-        m_text += text;
-        m_text += '"';
-        return;
-    }
-    dumpWithLibrary(m_text, Json(std::string(text)));
+    quoted(text, '\0');
+    m_comma = true;
 }
 
 void JsonWriter::value(const Json& json)
 {
     separate();
-    dumpWithLibrary(m_text, json);
+    dumpWithLibrary(json);
 }
 
 void JsonWriter::reference(std::string_view pointerText)
@@ -199,11 +315,13 @@ void JsonWriter::reference(std::string_view pointerText)
 void JsonWriter::laterReference(const ObjectKey& object)
 {
     separate();
-    m_pending.push_back({m_text.size(), object});
+    m_pending.push_back({m_size, object});
 }
 
 std::string JsonWriter::finish(ISerializationObjectManager& objectManager)
 {
+    m_text.resize(m_size);
+    m_size = 0;
     if (m_pending.empty())
         return std::move(m_text);
     std::string text;
@@ -216,7 +334,7 @@ std::string JsonWriter::finish(ISerializationObjectManager& objectManager)
         text.append(m_text, copied, pending.offset - copied);
         copied = pending.offset;
         text += "{\"$(ref)\":";
-        dumpWithLibrary(text, Json(std::string(*path)));
+        serialization::dumpWithLibrary(text, Json(std::string(*path)));
         text += '}';
     }
     text.append(m_text, copied);
@@ -225,14 +343,35 @@ std::string JsonWriter::finish(ISerializationObjectManager& objectManager)
     return text;
 }
 
+std::string
+streamText(const std::function<void(JsonWriter&, const std::shared_ptr<ISerializationObjectManager>&)>& write)
+{
+    using SoleObjects = SerializationObjectManager::SoleObjects;
+    {
+        const auto objectManager = std::make_shared<SerializationObjectManager>(SoleObjects::Unplaced);
+        JsonWriter out;
+        write(out, objectManager);
+        try {
+            return out.finish(*objectManager);
+        } catch (const std::out_of_range&) {
+            // A weak reference that leads to no place may lead to an object written without one.
+            if (!objectManager->wroteUnplaced())
+                throw;
+        }
+    }
+    const auto objectManager = std::make_shared<SerializationObjectManager>(SoleObjects::Placed);
+    JsonWriter out;
+    write(out, objectManager);
+    return out.finish(*objectManager);
+}
+
 std::string writeJsonText(const ISerializationObject& top)
 {
-    const auto objectManager = std::make_shared<SerializationObjectManager>();
-    JsonWriter writer;
-    const JsonPointer root;
-    // The root's text is known, so the places below it are spelt without asking the pointer.
-    top.writeJson(writer, JsonPath(root, std::string_view()), objectManager);
-    return writer.finish(*objectManager);
+    return streamText([&top](JsonWriter& out, const std::shared_ptr<ISerializationObjectManager>& objectManager) {
+        const JsonPointer root;
+        // The root's text is known, so the places below it are spelt without asking the pointer.
+        top.writeJson(out, JsonPath(root, std::string_view()), objectManager);
+    });
 }
 
 void ISerializationObject::writeJson(JsonWriter& out, const JsonPath& path,

@@ -4,7 +4,9 @@
 
 namespace JXV::serialization {
 
-SerializationObjectManager::SerializationObjectManager() = default;
+SerializationObjectManager::SerializationObjectManager(SoleObjects soleObjects) : m_soleObjects(soleObjects)
+{
+}
 
 SerializationObjectManager::~SerializationObjectManager() = default;
 
@@ -103,6 +105,14 @@ std::optional<std::string_view> SerializationObjectManager::writtenText(const Ob
     if (!written)
         return std::nullopt;
     return textOf(*written);
+}
+
+bool SerializationObjectManager::writesSoleObjectUnplaced()
+{
+    if (m_soleObjects == SoleObjects::Placed)
+        return false;
+    m_wroteUnplaced = true;
+    return true;
 }
 
 void SerializationObjectManager::registerRefForObject(const ObjectKey& object, const JsonPointer& place)

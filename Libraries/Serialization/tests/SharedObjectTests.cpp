@@ -402,6 +402,121 @@ TEST(SharedObjects, StreamedTextEqualsTheDumpedTree)
     EXPECT_THROW(streamDocument(*root), std::out_of_range) << "a reference to an object never written";
 }
 
+// A streamed text writes a node that only its field holds without placing it: references to such
+// nodes, before them, after them and from inside one of them, still name their places, and a node
+// that both fields hold is written once.
+TEST(SharedObjects, ObjectsThatOnlyTheirFieldHoldsAreStillFoundByReferences)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Holder&)> arrange;
+        std::vector<std::pair<std::string, Json>> expected;
+    };
+    const std::vector<Case> cases = {
+        {"each node held by its field alone, no references",
+         [](Holder&) {},
+         {{"/first/name", "first"}, {"/second/name", "second"}}},
+        {"one node in both fields",
+         [](Holder& holder) { holder.second = holder.first; },
+         {{"/first/name", "first"}, {"/second", Json::parse(R"J({"$(ref)": "/first"})J")}}},
+        {"references before, after and from inside",
+         [](Holder& holder) {
+             holder.before = {holder.second};
+             holder.after = {holder.first, holder.second};
+             holder.first->links = {holder.second};
+         },
+         {{"/before", Json::parse(R"J([{"$(ref)": "/second"}])J")},
+          {"/first/links", Json::parse(R"J([{"$(ref)": "/second"}])J")},
+          {"/after", Json::parse(R"J([{"$(ref)": "/first"}, {"$(ref)": "/second"}])J")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Holder holder;
+        holder.first = makeNode("first");
+        holder.second = makeNode("second");
+        c.arrange(holder);
+
+        const Json json = writeDocument(holder);
+        for (const auto& [place, value] : c.expected)
+            EXPECT_EQ(json.at(JsonPointer(place)), value) << place;
+
+        // References after their nodes read back as those nodes (one read before its node keeps
+        // nothing alive, and is left out).
+        Holder read;
+        readDocument(read, Json::parse(streamDocument(holder)));
+        ASSERT_NE(read.first, nullptr);
+        ASSERT_NE(read.second, nullptr);
+        EXPECT_EQ(read.first == read.second, holder.first == holder.second);
+        ASSERT_EQ(read.after.size(), holder.after.size());
+        if (!read.after.empty()) {
+            EXPECT_EQ(read.after[0].lock(), read.first);
+            EXPECT_EQ(read.after[1].lock(), read.second);
+        }
+    }
+
+    Holder holder;
+    holder.first = makeNode("first");
+    const auto elsewhere = makeNode("elsewhere");
+    holder.after = {elsewhere};
+    LogCapture log;
+    EXPECT_THROW(streamDocument(holder), std::out_of_range) << "a reference to a node never written";
+}
+
+// Texts are copied eight bytes at a time and escaped where they need it: each kind of byte at each
+// place of a word gives dump()'s text as a key and as a value, and invalid UTF-8 dump()'s error.
+TEST(SharedObjects, StreamedTextsAreEscapedAsDumpingEscapesThem)
+{
+    const auto streamed = [](const std::string& text) {
+        JsonWriter out;
+        out.beginObject();
+        out.key(text);
+        out.value(text);
+        out.endObject();
+        SerializationObjectManager objectManager;
+        return out.finish(objectManager);
+    };
+    const std::vector<std::string> valid = {"\"", "\\", "\b", "\t", "\n", "\f", "\r", std::string(1, '\0'), "\x01",
+                                            "\x1f", " ", "~", "\x7f", "\xc2\x80", "\xc3\xa9", "\xdf\xbf",
+                                            "\xe0\xa0\x80", "\xe2\x82\xac", "\xed\x9f\xbf", "\xee\x80\x80",
+                                            "\xf0\x90\x80\x80", "\xf0\x9f\x98\x80", "\xf4\x8f\xbf\xbf"};
+    const std::vector<std::string> invalid = {"\x80", "\xbf", "\xc0\x80", "\xc1\xbf", "\xc3", "\xc3\x28",
+                                              "\xe0\x80\x80", "\xe0\x9f\xbf", "\xe2\x82", "\xed\xa0\x80",
+                                              "\xf0\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xf8",
+                                              "\xff"};
+    for (std::size_t at = 0; at < 17; ++at) {
+        const std::string before(at, 'a');
+        const std::string after(16 - at, 'z');
+        for (const std::string& piece : valid) {
+            const std::string text = before + piece + after + piece;
+            SCOPED_TRACE(Json(text).dump());
+            EXPECT_EQ(streamed(text), Json({{text, text}}).dump());
+        }
+        for (const std::string& piece : invalid) {
+            const std::string text = before + piece + after;
+            SCOPED_TRACE(at);
+            SCOPED_TRACE(piece.size());
+            std::string expected;
+            try {
+                (void)Json(text).dump();
+            } catch (const Json::type_error& error) {
+                expected = error.what();
+            }
+            ASSERT_FALSE(expected.empty());
+            JsonWriter out;
+            try {
+                out.value(text);
+                ADD_FAILURE() << "invalid UTF-8 was written";
+            } catch (const Json::type_error& error) {
+                EXPECT_EQ(error.what(), expected);
+            }
+        }
+    }
+    EXPECT_EQ(streamed(""), R"({"":""})");
+    const std::string longText = std::string(1000, 'x') + "\n" + std::string(1000, 'y');
+    EXPECT_EQ(streamed(longText), Json({{longText, longText}}).dump());
+}
+
 TEST(SharedObjects, StreamingInvalidUtf8FailsAsDumpingDoes)
 {
     const auto node = makeNode("\xc3");

@@ -201,4 +201,24 @@ private:
                                                                                 setter(&shelf)};
 };
 
+// Nodes held in fields, read in place, with references to nodes before and after them: a node
+// that only its field holds is written without a place when the text is streamed.
+class Holder : public AbstractSerializationPropContainer
+{
+public:
+    std::vector<std::weak_ptr<Node>> before;
+    std::shared_ptr<Node> first;
+    std::shared_ptr<Node> second;
+    std::vector<std::weak_ptr<Node>> after;
+
+private:
+    using Held = FieldAccess<std::shared_ptr<Node>>;
+    SerializationProperty<std::vector<std::weak_ptr<Node>>> m_beforeProperty{this, "before", getter(&before),
+                                                                             setter(&before), 1};
+    SerializationProperty<std::shared_ptr<Node>, Held> m_firstProperty{this, "first", Held(first)};
+    SerializationProperty<std::shared_ptr<Node>, Held> m_secondProperty{this, "second", Held(second)};
+    SerializationProperty<std::vector<std::weak_ptr<Node>>> m_afterProperty{this, "after", getter(&after),
+                                                                            setter(&after), 1};
+};
+
 } // namespace JXV::serialization::test
