@@ -131,7 +131,7 @@ int main(int argc, char** argv)
                         bench::kItemsPerPage, bench::road().text.size());
         },
         [](const bench::RatioReporter& reporter) {
-            reporter.printMedianRatios("Document road over raw JSON, median CPU time (target: within 2x):",
+            reporter.printMedianRatios("Document save over nlohmann's dump, median CPU time (target: at most 1.0x):",
                                        {{"DocumentSave", "RawDump"}});
             reporter.printMedianRatios("Document load over a raw parse, median CPU time (target: at most 1.0x):",
                                        {{"DocumentLoad", "RawParse"}});
