@@ -39,7 +39,7 @@ for name in "${names[@]}"; do
 done
 
 source scripts/common.sh
-velmora_install_packages
+velmora_install_packages "${VELMORA_BENCH_PACKAGES[@]}"
 
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_BENCH=ON >/dev/null

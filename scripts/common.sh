@@ -14,6 +14,10 @@ VELMORA_PACKAGES=(
 # Unicode's normalization cases from unicode-data, compressed (libbz2-dev).
 VELMORA_TEST_PACKAGES=(clang-16 libclang-rt-16-dev lld-16 llvm-16 unicode-data libbz2-dev)
 
+# ./bench.sh also installs ab, which loads the preview server with kept-alive connections for the
+# figures bench/README.md gives; no test starts it.
+VELMORA_BENCH_PACKAGES=(apache2-utils)
+
 # What the build and the tests start or read from outside the tree, each with the package that brings
 # it: a program by name on the PATH, a file by its absolute path, a Python module as "python3:MODULE".
 VELMORA_TEST_TOOLS=(
