@@ -109,13 +109,30 @@ public:
     void addSerializationProperty(ISerializationProperty* property)
     {
         property->m_nextProperty = nullptr;
-        (m_lastProperty ? m_lastProperty->m_nextProperty : m_firstProperty) = property;
+        (m_firstProperty ? m_lastProperty->m_nextProperty : m_firstProperty) = property;
         m_lastProperty = property;
     }
-    PropertyList serializationProperties() const { return PropertyList(m_firstProperty); }
+    // Makes the properties of a class that defers them first, so every caller sees the same list.
+    PropertyList serializationProperties() const
+    {
+        if (propertiesDeferred()) [[unlikely]]
+            makeDeferredProperties();
+        return PropertyList(m_firstProperty);
+    }
 
 protected:
     AbstractSerializationPropContainer() = default;
+
+    // For a class whose objects are mostly never walked (made or read from {} and left alone): its
+    // constructor calls deferSerializationProperties() while the list is still empty, and the first
+    // walk of the list (writing, reading, assignFrom, findProperty, comparison, any caller of
+    // serializationProperties()) calls makeSerializationProperties(), which constructs them. Reading
+    // an empty JSON object then reads no property, so every property of such a class must keep its
+    // value when its key is missing; the class answers its getters with the defaults meanwhile.
+    // makeSerializationProperties() makes them all, or throws having made none (one block, say).
+    void deferSerializationProperties();
+    virtual void makeSerializationProperties();
+    bool propertiesDeferred() const { return !m_firstProperty && m_lastProperty; }
     // The object's class name without its namespaces, for classes written without a type id.
     std::string unqualifiedClassName() const;
     // A copy starts with an empty list: the copy's own properties add themselves.
@@ -123,7 +140,10 @@ protected:
     AbstractSerializationPropContainer& operator=(const AbstractSerializationPropContainer&) { return *this; }
 
 private:
+    void makeDeferredProperties() const;
+
     ISerializationProperty* m_firstProperty = nullptr;
+    // While the properties are deferred, a mark in place of the last one of a list still empty.
     ISerializationProperty* m_lastProperty = nullptr;
 };
 

@@ -105,6 +105,11 @@ void AbstractSerializationPropContainer::fromJson(const JsonPointer& path, const
 {
     if (json.is_null())
         return;
+    // Every key is missing, and deferred properties keep their values then.
+    if (propertiesDeferred() && json.is_object() && json.empty()) {
+        initAfterDeserialization();
+        return;
+    }
     // Each object read keeps its own key cursor; the object around it gets its own back.
     struct Cursor
     {
@@ -158,6 +163,38 @@ void AbstractSerializationPropContainer::assignFrom(const ISerializationObject* 
 
 void AbstractSerializationPropContainer::initAfterDeserialization()
 {
+}
+
+namespace {
+
+// Stands for the last property while a class defers its properties; never walked.
+alignas(void*) char deferredMark;
+
+} // namespace
+
+void AbstractSerializationPropContainer::deferSerializationProperties()
+{
+    if (!m_firstProperty)
+        m_lastProperty = reinterpret_cast<ISerializationProperty*>(&deferredMark);
+}
+
+void AbstractSerializationPropContainer::makeSerializationProperties()
+{
+}
+
+void AbstractSerializationPropContainer::makeDeferredProperties() const
+{
+    auto& self = const_cast<AbstractSerializationPropContainer&>(*this);
+    // The properties add themselves to an empty list as a constructor's would.
+    self.m_lastProperty = nullptr;
+    try {
+        self.makeSerializationProperties();
+    } catch (...) {
+        // Whatever was made is gone with the failed construction: still deferred, nothing listed.
+        self.m_firstProperty = nullptr;
+        self.deferSerializationProperties();
+        throw;
+    }
 }
 
 ISerializationProperty* AbstractSerializationPropContainer::findProperty(std::string_view name)

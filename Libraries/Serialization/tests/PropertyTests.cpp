@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <stdexcept>
 #include <thread>
 #include <type_traits>
+#include <utility>
 
 namespace JXV::serialization::test {
 namespace {
@@ -436,6 +439,131 @@ TEST(PropertyContainer, KeysBuiltAtRunTimeKeepTheirOwnText)
         thread.join();
     for (const std::string* name : seen)
         EXPECT_EQ(name, &a.findProperty("left")->name());
+}
+
+// The margins of Margins, with their properties made when first walked (all, or none when the
+// making fails).
+class DeferredMargins : public AbstractSerializationPropContainer
+{
+public:
+    DeferredMargins() { deferSerializationProperties(); }
+
+    int left() const { return m_made ? m_made->left : 0; }
+    bool made() const { return m_made != nullptr; }
+    int makings = 0;
+    int initCount = 0;
+    bool failNextMaking = false;
+
+    void initAfterDeserialization() override { ++initCount; }
+
+protected:
+    void makeSerializationProperties() override
+    {
+        ++makings;
+        m_made = std::make_unique<Made>(this, std::exchange(failNextMaking, false));
+    }
+
+private:
+    struct Made
+    {
+        Made(DeferredMargins* owner, bool fail)
+            : leftProperty(owner, "left", getter(&left), setter(&left)),
+              topProperty(owner, "top", getter(&top), setter(&top))
+        {
+            if (fail)
+                throw std::runtime_error("no room");
+        }
+        int left = 0;
+        int top = 0;
+        SerializationProperty<int> leftProperty;
+        SerializationProperty<int> topProperty;
+    };
+    std::unique_ptr<Made> m_made;
+};
+
+std::vector<std::string> propertyNames(const AbstractSerializationPropContainer& container)
+{
+    std::vector<std::string> names;
+    for (const ISerializationProperty* property : container.serializationProperties())
+        names.push_back(property->name());
+    return names;
+}
+
+// Every walk of the list makes the deferred properties once, and then finds what an eager
+// container of the same properties has, in the same order.
+TEST(PropertyContainer, DeferredPropertiesAreMadeByTheFirstWalk)
+{
+    const Margins eager;
+    const std::vector<std::pair<const char*, std::function<void(DeferredMargins&)>>> walks = {
+        {"toJson", [](DeferredMargins& m) { (void)m.toJson(JsonPointer(), nullptr); }},
+        {"writeJsonText", [](DeferredMargins& m) { (void)writeJsonText(m); }},
+        {"fromJson", [](DeferredMargins& m) { readDocument(m, Json::parse(R"J({"top": 0})J")); }},
+        {"assignFrom", [&](DeferredMargins& m) { m.assignFrom(&eager); }},
+        {"assignFrom as source", [](DeferredMargins& m) { Margins().assignFrom(&m); }},
+        {"findProperty", [](DeferredMargins& m) { (void)m.findProperty("nothing"); }},
+        {"differingProperties", [&](DeferredMargins& m) { (void)m.differingProperties(eager, false); }},
+        {"compared with", [&](DeferredMargins& m) { (void)(eager == m); }},
+        {"serializationProperties", [](DeferredMargins& m) { (void)m.serializationProperties().begin(); }},
+    };
+    for (const auto& [name, walk] : walks) {
+        SCOPED_TRACE(name);
+        DeferredMargins deferred;
+        EXPECT_FALSE(deferred.made());
+        walk(deferred);
+        EXPECT_EQ(deferred.makings, 1);
+        EXPECT_EQ(propertyNames(deferred), propertyNames(eager));
+        EXPECT_EQ(deferred.makings, 1);
+        EXPECT_EQ(&deferred.findProperty("top")->name(), &eager.findProperty("top")->name());
+        EXPECT_EQ(deferred.findProperty("bottom"), nullptr);
+        EXPECT_EQ(deferred.toJson(JsonPointer(), nullptr), eager.toJson(JsonPointer(), nullptr));
+        EXPECT_TRUE(deferred == eager);
+        EXPECT_TRUE(eager == deferred);
+    }
+}
+
+// An empty object holds no key to read, so it makes nothing; anything else reads as from an eager
+// container.
+TEST(PropertyContainer, DeferredPropertiesReadAsEagerOnes)
+{
+    DeferredMargins deferred;
+    deferred.fromJson(JsonPointer(), Json(), nullptr);
+    EXPECT_EQ(deferred.initCount, 0);
+    readDocument(deferred, Json::object());
+    EXPECT_EQ(deferred.initCount, 1);
+    EXPECT_FALSE(deferred.made());
+
+    LogCapture log;
+    Margins eager;
+    for (AbstractSerializationPropContainer* container : {static_cast<AbstractSerializationPropContainer*>(&deferred),
+                                                          static_cast<AbstractSerializationPropContainer*>(&eager)}) {
+        try {
+            container->fromJson(JsonPointer(), Json(5), nullptr);
+            ADD_FAILURE() << "a number is no object";
+        } catch (const BaseException& error) {
+            EXPECT_NE(std::string(error.what()).find("property 'left' of '"), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_TRUE(deferred.made());
+
+    DeferredMargins read;
+    readDocument(read, Json::parse(R"J({"left": 3})J"));
+    EXPECT_EQ(read.left(), 3);
+    EXPECT_EQ(read.initCount, 1);
+    DeferredMargins assigned;
+    assigned.assignFrom(&read);
+    EXPECT_EQ(assigned.left(), 3);
+}
+
+// Properties made before a failure go with the failed block: the list forgets them and the next
+// walk makes them again.
+TEST(PropertyContainer, AFailedMakingLeavesThePropertiesDeferred)
+{
+    DeferredMargins deferred;
+    deferred.failNextMaking = true;
+    EXPECT_THROW((void)deferred.findProperty("left"), std::runtime_error);
+    EXPECT_FALSE(deferred.made());
+    EXPECT_EQ(propertyNames(deferred), (std::vector<std::string>{"left", "top"}));
+    EXPECT_EQ(deferred.makings, 2);
 }
 
 } // namespace

@@ -1,11 +1,16 @@
 #include <Tessel/impl/DocumentPage.h>
 
 #include <Tessel/impl/ChangeForwarding.h>
+#include <Tessel/impl/FieldProperty.h>
 #include <Tessel/impl/MarginComponent.h>
 #include <Tessel/impl/NodeProperties.h>
-#include <Tessel/impl/SetAndNotify.h>
+
+#include <Drillforge/Size.h>
+
+#include <Serialization/SerializationProperty.h>
 
 #include <Lexica/ToUniString.h>
+#include <Lexica/UniString.h>
 
 #include <cinttypes>
 #include <cstdio>
@@ -68,10 +73,78 @@ const MarginComponent& defaultMargin()
 
 } // namespace
 
-DocumentPage::MarginProperty::MarginProperty(DocumentPage* page)
-    : SerializationProperty(page, "margin", MarginAccess(page))
+// The held margin component's way in for its property: made when first asked for.
+class DocumentPage::MarginAccess
 {
-}
+public:
+    explicit MarginAccess(DocumentPage* page) : m_page(page) {}
+    const std::shared_ptr<IMarginComponent>& get() const { return m_page->heldMargin(); }
+    void set(const std::shared_ptr<IMarginComponent>& margin) const { m_page->setMargin(margin); }
+    const DocumentPage& page() const { return *m_page; }
+
+private:
+    DocumentPage* m_page;
+};
+
+// Read into the held component by the setMargin rule.
+class DocumentPage::MarginProperty final
+    : public serialization::SerializationProperty<std::shared_ptr<IMarginComponent>, MarginAccess>
+{
+public:
+    explicit MarginProperty(DocumentPage* page) : SerializationProperty(page, "margin", MarginAccess(page)) {}
+
+    void toJson(serialization::Json& target, const serialization::JsonPointer& path,
+                const serialization::ObjectManagerPtr& objectManager) const override;
+    void writeJson(serialization::JsonWriter& out, const serialization::JsonPath& path,
+                   const serialization::ObjectManagerPtr& objectManager) const override;
+    bool equals(const ISerializationProperty* other) const override;
+};
+
+struct DocumentPage::Values
+{
+    // QSize() is (-1, -1); kept as the stored record, so the property reads it in place.
+    exercise::Size size{-1, -1};
+    int lineThickness = 2;
+    PageFormat format = PageFormat::Portrait;
+    BoardworkAspectRatio boardworkAspectRatio = BoardworkAspectRatio::SixteenToNine;
+    // Qt's page size number as stored: one Qt does not know is kept and written back unchanged.
+    enum class PaperSizeNumber : int
+    {
+    };
+    PaperSizeNumber paperSize = PaperSizeNumber{QPageSize::A4};
+    bool handDrawnRendering = false;
+    bool syncSolutionItemSizes = false;
+    UniString teacherNote;
+};
+
+// The values first, so each property's field exists before it; the properties in their JSON order.
+struct DocumentPage::SetUp
+{
+    explicit SetUp(DocumentPage* page)
+        : margin(page),
+          size(page, "sizeLP", values.size),
+          lineThickness(page, "lineThickness", values.lineThickness),
+          format(page, "format", values.format),
+          boardworkAspectRatio(page, "boardworkAspectRatio", values.boardworkAspectRatio),
+          paperSize(page, "paperSize", values.paperSize),
+          handDrawnRendering(page, "isHandDrawnRendering", values.handDrawnRendering),
+          syncSolutionItemSizes(page, "syncSolutionItemSizes", values.syncSolutionItemSizes),
+          teacherNote(page, "teacherNote", values.teacherNote)
+    {
+    }
+
+    Values values;
+    MarginProperty margin;
+    FieldProperty<exercise::Size> size;
+    FieldProperty<int> lineThickness;
+    FieldProperty<PageFormat> format;
+    FieldProperty<BoardworkAspectRatio> boardworkAspectRatio;
+    FieldProperty<Values::PaperSizeNumber> paperSize;
+    FieldProperty<bool> handDrawnRendering;
+    FieldProperty<bool> syncSolutionItemSizes;
+    FieldProperty<UniString> teacherNote;
+};
+
 
 // A margin never made is written as a default one at its place; no reference can lead to it, so
 // the object manager need not know it.
@@ -103,12 +176,46 @@ bool DocumentPage::MarginProperty::equals(const ISerializationProperty* other) c
     return access().page().marginValue() == page->access().page().marginValue();
 }
 
-DocumentPage::DocumentPage() = default;
+DocumentPage::DocumentPage()
+{
+    deferSerializationProperties();
+}
 
 DocumentPage::~DocumentPage()
 {
     if (m_pageMargin)
         m_pageMargin->release();
+}
+
+void DocumentPage::makeSerializationProperties()
+{
+    m_setUp = std::make_unique<SetUp>(this);
+}
+
+const DocumentPage::Values& DocumentPage::values() const
+{
+    if (m_setUp)
+        return m_setUp->values;
+    // The values of a page whose set-up was never made.
+    static const Values defaults;
+    return defaults;
+}
+
+DocumentPage::Values& DocumentPage::madeValues()
+{
+    // The first walk of the properties makes the set-up.
+    serializationProperties();
+    return m_setUp->values;
+}
+
+template <class T, class SignalType>
+bool DocumentPage::setAndNotify(T Values::*field, const T& value, SignalType& signal)
+{
+    if (values().*field == value)
+        return false;
+    madeValues().*field = value;
+    signal.emit();
+    return true;
 }
 
 const std::shared_ptr<IMarginComponent>& DocumentPage::heldMargin() const
@@ -135,22 +242,23 @@ const QString& DocumentPage::type() const
 
 QSize DocumentPage::sizeLP() const
 {
-    return QSize(m_size.width, m_size.height);
+    const exercise::Size& size = values().size;
+    return QSize(size.width, size.height);
 }
 
 void DocumentPage::setSizeLP(const QSize& size)
 {
-    setAndNotify(m_size, exercise::Size{size.width(), size.height()}, changedSignal());
+    setAndNotify(&Values::size, exercise::Size{size.width(), size.height()}, changedSignal());
 }
 
 int DocumentPage::lineThickness() const
 {
-    return m_lineThickness;
+    return values().lineThickness;
 }
 
 void DocumentPage::setLineThickness(int thickness)
 {
-    if (setAndNotify(m_lineThickness, thickness, m_lineThicknessChangedSignal))
+    if (setAndNotify(&Values::lineThickness, thickness, m_lineThicknessChangedSignal))
         changedSignal().emit();
 }
 
@@ -161,18 +269,18 @@ Signals::Signal<>& DocumentPage::lineThicknessChangedSignal()
 
 PageFormat DocumentPage::format() const
 {
-    return m_format;
+    return values().format;
 }
 
 void DocumentPage::setFormat(PageFormat format)
 {
-    setAndNotify(m_format, format, changedSignal());
+    setAndNotify(&Values::format, format, changedSignal());
 }
 
 QPageSize::PageSizeId DocumentPage::paperSize() const
 {
     // A number outside Qt's table means the default paper, A4.
-    const int number = static_cast<int>(m_paperSize);
+    const int number = static_cast<int>(values().paperSize);
     if (number < 0 || number > QPageSize::LastPageSize)
         return QPageSize::A4;
     return static_cast<QPageSize::PageSizeId>(number);
@@ -180,27 +288,27 @@ QPageSize::PageSizeId DocumentPage::paperSize() const
 
 void DocumentPage::setPaperSize(QPageSize::PageSizeId paperSize)
 {
-    setAndNotify(m_paperSize, PaperSizeNumber{static_cast<int>(paperSize)}, changedSignal());
+    setAndNotify(&Values::paperSize, Values::PaperSizeNumber{static_cast<int>(paperSize)}, changedSignal());
 }
 
 BoardworkAspectRatio DocumentPage::boardworkAspectRatio() const
 {
-    return m_boardworkAspectRatio;
+    return values().boardworkAspectRatio;
 }
 
 void DocumentPage::setBoardworkAspectRatio(BoardworkAspectRatio ratio)
 {
-    setAndNotify(m_boardworkAspectRatio, ratio, changedSignal());
+    setAndNotify(&Values::boardworkAspectRatio, ratio, changedSignal());
 }
 
 bool DocumentPage::isHandDrawnRendering() const
 {
-    return m_handDrawnRendering;
+    return values().handDrawnRendering;
 }
 
 void DocumentPage::setIsHandDrawnRendering(bool handDrawn)
 {
-    if (setAndNotify(m_handDrawnRendering, handDrawn, m_handDrawnRenderingChangedSignal))
+    if (setAndNotify(&Values::handDrawnRendering, handDrawn, m_handDrawnRenderingChangedSignal))
         changedSignal().emit();
 }
 
@@ -211,24 +319,24 @@ Signals::Signal<>& DocumentPage::handDrawnRenderingChangedSignal()
 
 bool DocumentPage::syncSolutionItemSizes() const
 {
-    return m_syncSolutionItemSizes;
+    return values().syncSolutionItemSizes;
 }
 
 void DocumentPage::setSyncSolutionItemSizes(bool sync)
 {
-    setAndNotify(m_syncSolutionItemSizes, sync, changedSignal());
+    setAndNotify(&Values::syncSolutionItemSizes, sync, changedSignal());
 }
 
 QString DocumentPage::teacherNote() const
 {
-    return QString::fromStdString(m_teacherNote.toUtf8StdString());
+    return QString::fromStdString(values().teacherNote.toUtf8StdString());
 }
 
 void DocumentPage::setTeacherNote(const QString& note)
 {
     if (teacherNote() == note)
         return;
-    m_teacherNote = toUniString(note);
+    madeValues().teacherNote = toUniString(note);
     changedSignal().emit();
 }
 

@@ -3,16 +3,9 @@
 #include <Tessel/IDocumentPage.h>
 #include <Tessel/IMarginComponent.h>
 #include <Tessel/TesselExport.h>
-#include <Tessel/impl/FieldProperty.h>
 
 #include <Plinth/AbstractNode.h>
 #include <Plinth/Comparable.h>
-
-#include <Drillforge/Size.h>
-
-#include <Serialization/SerializationProperty.h>
-
-#include <Lexica/UniString.h>
 
 #include <Core/Signals/LazySignal.h>
 #include <Core/Signals/Signal.h>
@@ -77,20 +70,25 @@ public:
     using Comparable<DocumentPage, INode>::operator==;
     using Comparable<DocumentPage, INode>::operator!=;
 
+protected:
+    // The set-up block, with its properties.
+    void makeSerializationProperties() override;
+
 private:
     class PageMargin;
-    // The held margin component's way in for its property: made when first asked for.
-    class MarginAccess
-    {
-    public:
-        explicit MarginAccess(DocumentPage* page) : m_page(page) {}
-        const std::shared_ptr<IMarginComponent>& get() const { return m_page->heldMargin(); }
-        void set(const std::shared_ptr<IMarginComponent>& margin) const { m_page->setMargin(margin); }
-        const DocumentPage& page() const { return *m_page; }
+    class MarginAccess;
+    class MarginProperty;
+    // The nine values and the nine properties that read, write, copy and compare them, made on
+    // first use: most pages are read from {} or made and never set up, and answer the defaults.
+    struct Values;
+    struct SetUp;
 
-    private:
-        DocumentPage* m_page;
-    };
+    const Values& values() const;
+    // The values of the made set-up.
+    Values& madeValues();
+    // The setters' rule on one value, without making the set-up for a value it already has.
+    template <class T, class SignalType>
+    bool setAndNotify(T Values::*field, const T& value, SignalType& signal);
 
     // Most pages keep the default margins and are never asked for them: the component is made
     // when first needed, and until then the page writes and compares as if it held a default one.
@@ -104,42 +102,7 @@ private:
     nod::scoped_connection m_marginConnection;
     std::string m_pageId;
     mutable std::shared_ptr<IMarginComponent> m_margin;
-    // Read into the held component by the setMargin rule.
-    class MarginProperty final
-        : public serialization::SerializationProperty<std::shared_ptr<IMarginComponent>, MarginAccess>
-    {
-    public:
-        explicit MarginProperty(DocumentPage* page);
-
-        void toJson(serialization::Json& target, const serialization::JsonPointer& path,
-                    const serialization::ObjectManagerPtr& objectManager) const override;
-        void writeJson(serialization::JsonWriter& out, const serialization::JsonPath& path,
-                       const serialization::ObjectManagerPtr& objectManager) const override;
-        bool equals(const ISerializationProperty* other) const override;
-    };
-    MarginProperty m_marginProperty{this};
-    // QSize() is (-1, -1); kept as the stored record, so the property reads it in place.
-    exercise::Size m_size{-1, -1};
-    FieldProperty<exercise::Size> m_sizeProperty{this, "sizeLP", m_size};
-    int m_lineThickness = 2;
-    FieldProperty<int> m_lineThicknessProperty{this, "lineThickness", m_lineThickness};
-    PageFormat m_format = PageFormat::Portrait;
-    FieldProperty<PageFormat> m_formatProperty{this, "format", m_format};
-    BoardworkAspectRatio m_boardworkAspectRatio = BoardworkAspectRatio::SixteenToNine;
-    FieldProperty<BoardworkAspectRatio> m_boardworkAspectRatioProperty{this, "boardworkAspectRatio",
-                                                                      m_boardworkAspectRatio};
-    // Qt's page size number as stored: one Qt does not know is kept and written back unchanged.
-    enum class PaperSizeNumber : int
-    {
-    };
-    PaperSizeNumber m_paperSize = PaperSizeNumber{QPageSize::A4};
-    FieldProperty<PaperSizeNumber> m_paperSizeProperty{this, "paperSize", m_paperSize};
-    bool m_handDrawnRendering = false;
-    FieldProperty<bool> m_handDrawnRenderingProperty{this, "isHandDrawnRendering", m_handDrawnRendering};
-    bool m_syncSolutionItemSizes = false;
-    FieldProperty<bool> m_syncSolutionItemSizesProperty{this, "syncSolutionItemSizes", m_syncSolutionItemSizes};
-    UniString m_teacherNote;
-    FieldProperty<UniString> m_teacherNoteProperty{this, "teacherNote", m_teacherNote};
+    std::unique_ptr<SetUp> m_setUp;
 };
 
 } // namespace JXV::worksheet::model

@@ -405,3 +405,93 @@ TEST_F(DocumentPageTest, AMarginNeverAskedForActsAsTheDefaultOne)
     EXPECT_EQ(read->margin()->top(), 0);
     EXPECT_TRUE(*read == static_cast<const INode&>(*untouched));
 }
+
+namespace {
+
+// A page that tells whether its set-up has been made.
+struct ProbedPage : DocumentPage
+{
+    bool setUpMade() const { return !propertiesDeferred(); }
+};
+
+// A page whose set-up differs from the default in every value.
+void setUpFully(DocumentPage& page)
+{
+    page.margin()->set(Margin(1, 2, 3, 4));
+    page.setSizeLP(QSize(100, 200));
+    page.setLineThickness(4);
+    page.setFormat(PageFormat::Landscape);
+    page.setBoardworkAspectRatio(BoardworkAspectRatio::FourToThree);
+    page.setPaperSize(QPageSize::A5);
+    page.setIsHandDrawnRendering(true);
+    page.setSyncSolutionItemSizes(true);
+    page.setTeacherNote(QStringLiteral("Notiz"));
+}
+
+} // namespace
+
+// Most pages are read from {} or made and left alone: their set-up is made when first needed, and
+// until then the page answers, writes and compares as a default page.
+TEST_F(DocumentPageTest, APageReadFromAnEmptyObjectIsADefaultPage)
+{
+    ProbedPage probed;
+    load(probed, Json::object(), services);
+    probed.setLineThickness(2);
+    probed.setTeacherNote(QString());
+    EXPECT_FALSE(probed.setUpMade()) << "nothing was read and nothing changed";
+
+    const auto read = newPage();
+    load(*read, Json::object(), services);
+    EXPECT_EQ(read->sizeLP(), QSize());
+    EXPECT_EQ(read->lineThickness(), 2);
+    EXPECT_EQ(read->format(), PageFormat::Portrait);
+    EXPECT_EQ(read->boardworkAspectRatio(), BoardworkAspectRatio::SixteenToNine);
+    EXPECT_EQ(read->paperSize(), QPageSize::A4);
+    EXPECT_FALSE(read->isHandDrawnRendering());
+    EXPECT_FALSE(read->syncSolutionItemSizes());
+    EXPECT_EQ(read->teacherNote(), QString());
+
+    // A page whose set-up was made and given back its defaults.
+    const auto made = newPage();
+    setUpFully(*made);
+    made->assignFrom(newPage().get());
+    const Json expected = save(*made);
+    EXPECT_EQ(serialization::writeJsonText(*read), expected.dump());
+    EXPECT_EQ(save(*read), expected);
+    EXPECT_TRUE(*read == static_cast<const INode&>(*made));
+    EXPECT_TRUE(*made == static_cast<const INode&>(*newPage()));
+    EXPECT_EQ(read->findProperty("teacherNote")->name(), "teacherNote");
+}
+
+// Assignment, adjustment and comparison between pages whose set-up is made and pages whose is not.
+TEST_F(DocumentPageTest, PagesWithAndWithoutASetUpAssignBothWays)
+{
+    const auto full = newPage();
+    setUpFully(*full);
+    const Json fullJson = save(*full);
+
+    const auto fromFull = newPage();
+    fromFull->assignFrom(full.get());
+    EXPECT_EQ(save(*fromFull), fullJson);
+    EXPECT_TRUE(*fromFull == static_cast<const INode&>(*full));
+    EXPECT_FALSE(*newPage() == static_cast<const INode&>(*full));
+    EXPECT_FALSE(*full == static_cast<const INode&>(*newPage()));
+
+    const auto adjusted = newPage();
+    adjusted->adjustTo(*full);
+    EXPECT_EQ(save(*adjusted), fullJson);
+
+    // A page with no set-up brings back every default, the margins' too.
+    const Json defaults = save(*newPage());
+    fromFull->assignFrom(newPage().get());
+    EXPECT_EQ(save(*fromFull), defaults);
+    EXPECT_EQ(fromFull->teacherNote(), QString());
+    adjusted->adjustTo(*newPage());
+    EXPECT_EQ(save(*adjusted), defaults);
+
+    // A page with no set-up reads a whole one as any page does.
+    const auto read = newPage();
+    load(*read, fullJson, services);
+    EXPECT_EQ(save(*read), fullJson);
+    EXPECT_EQ(read->teacherNote(), QStringLiteral("Notiz"));
+}
