@@ -5,6 +5,8 @@
 // exception's words): its control characters are shown escaped, so the line stays one line and
 // cannot move the cursor, retitle the terminal or forge a line of the program's own.
 
+#include <Core/Utf8Sequence.h>
+
 #include <cstddef>
 #include <cstdio>
 #include <ostream>
@@ -15,36 +17,6 @@
 namespace JXV {
 
 namespace detail {
-
-// The length of the UTF-8 sequence that starts at text[at], 0 when the bytes there are no UTF-8
-// (a stray continuation byte, an overlong form, a surrogate, beyond U+10FFFF, cut short).
-inline std::size_t utf8SequenceLength(std::string_view text, std::size_t at)
-{
-    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF)
-            return 0;
-    return length;
-}
 
 inline std::string hexEscape(const char* format, unsigned value)
 {
@@ -72,7 +44,7 @@ inline std::string escapeControlCharacters(std::string_view text)
             ++at;
         } else if (byte < 0x80) {
             escaped += text[at++];
-        } else if (const std::size_t length = detail::utf8SequenceLength(text, at); length == 0) {
+        } else if (const std::size_t length = utf8SequenceLength(text, at); length == 0) {
             escaped += detail::hexEscape("\\x%02x", byte);
             ++at;
         } else if (byte == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0) {

@@ -3,6 +3,7 @@
 #include <Serialization/JsonValue.h>
 
 #include <Core/BaseException.h>
+#include <Core/Utf8Sequence.h>
 
 #include <QFile>
 
@@ -494,40 +495,13 @@ private:
         return true;
     }
 
-    // One well-formed UTF-8 sequence (no overlong forms, surrogates or code points past U+10FFFF).
+    // One well-formed UTF-8 sequence.
     bool readUtf8()
     {
-        const auto byte = [this](std::ptrdiff_t i) { return static_cast<unsigned char>(m_at[i]); };
-        const auto within = [](unsigned char c, unsigned char low, unsigned char high) {
-            return c >= low && c <= high;
-        };
-        const unsigned char lead = byte(0);
-        std::ptrdiff_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (within(lead, 0xC2, 0xDF)) {
-            length = 2;
-        } else if (within(lead, 0xE0, 0xEF)) {
-            length = 3;
-            if (lead == 0xE0)
-                low = 0xA0;
-            else if (lead == 0xED)
-                high = 0x9F;
-        } else if (within(lead, 0xF0, 0xF4)) {
-            length = 4;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F;
-        } else {
+        const std::size_t length = utf8SequenceLength(std::string_view(m_at, static_cast<std::size_t>(m_end - m_at)), 0);
+        if (length == 0)
             return false;
-        }
-        if (m_end - m_at < length || !within(byte(1), low, high))
-            return false;
-        for (std::ptrdiff_t i = 2; i < length; ++i)
-            if (!within(byte(i), 0x80, 0xBF))
-                return false;
-        m_string.append(m_at, static_cast<std::size_t>(length));
+        m_string.append(m_at, length);
         m_at += length;
         return true;
     }

@@ -3,6 +3,8 @@
 #include <Serialization/JsonWriter.h>
 #include <Serialization/SerializationObjectManager.h>
 
+#include <Core/Utf8Sequence.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -33,42 +35,6 @@ constexpr bool needsMoreThanCopy(std::uint64_t word)
 bool isPlain(unsigned char byte)
 {
     return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
-}
-
-// The length of the well-formed UTF-8 sequence text starts with (the JSON library accepts no
-// other), or 0.
-std::size_t utf8SequenceLength(std::string_view text)
-{
-    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xbf;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        // No overlong forms, no surrogates.
-        if (lead == 0xe0)
-            low = 0xa0;
-        else if (lead == 0xed)
-            high = 0x9f;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        // No overlong forms, nothing past U+10FFFF.
-        if (lead == 0xf0)
-            low = 0x90;
-        else if (lead == 0xf4)
-            high = 0x8f;
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (byte(i) < 0x80 || byte(i) > 0xbf)
-            return 0;
-    return length;
 }
 
 // The JSON library's own writer, for what only it writes exactly (whole values, the errors of
@@ -199,7 +165,7 @@ bool JsonWriter::escapeRest(std::string_view text, std::size_t from)
             if (isPlain(byte)) {
                 ++i;
             } else if (byte >= 0x80) {
-                const std::size_t length = utf8SequenceLength(text.substr(i));
+                const std::size_t length = utf8SequenceLength(text, i);
                 if (length == 0)
                     return false;
                 i += length;

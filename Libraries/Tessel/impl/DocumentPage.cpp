@@ -4,6 +4,7 @@
 #include <Tessel/impl/FieldProperty.h>
 #include <Tessel/impl/MarginComponent.h>
 #include <Tessel/impl/NodeProperties.h>
+#include <Tessel/impl/SetAndNotify.h>
 
 #include <Drillforge/Size.h>
 
@@ -211,11 +212,8 @@ DocumentPage::Values& DocumentPage::madeValues()
 template <class T, class SignalType>
 bool DocumentPage::setAndNotify(T Values::*field, const T& value, SignalType& signal)
 {
-    if (values().*field == value)
-        return false;
-    madeValues().*field = value;
-    signal.emit();
-    return true;
+    // A value the page already has makes no set-up.
+    return values().*field != value && model::setAndNotify(madeValues().*field, value, signal);
 }
 
 const std::shared_ptr<IMarginComponent>& DocumentPage::heldMargin() const
