@@ -8,13 +8,16 @@
 
 namespace JXV::Host {
 
-InputKind inputKindOf(const QString& file)
+namespace {
+
+// The kind the name tells; which generation a document container holds is read from the file.
+InputKind kindByName(const QString& file)
 {
     const QString suffix = QFileInfo(file).suffix();
     if (isRtfFile(file))
         return InputKind::RtfFile;
     if (suffix == QLatin1String("jxvdoc") || suffix == QLatin1String("api-jxvdoc"))
-        return isOlderDocument(file) ? InputKind::OlderDocument : InputKind::DocumentContainer;
+        return InputKind::DocumentContainer;
     if (suffix == QLatin1String("jxap") || suffix == QLatin1String("jxap-preview"))
         return InputKind::AssetPackage;
     if (suffix == QLatin1String("xml"))
@@ -22,6 +25,19 @@ InputKind inputKindOf(const QString& file)
     if (isContentFile(file))
         return InputKind::OlderWorksheet;
     return InputKind::Worksheet;
+}
+
+} // namespace
+
+InputKind inputKindOf(const QString& file)
+{
+    const InputKind kind = kindByName(file);
+    return kind == InputKind::DocumentContainer && isOlderDocument(file) ? InputKind::OlderDocument : kind;
+}
+
+bool namesAWorksheet(const QString& file)
+{
+    return kindByName(file) == InputKind::Worksheet;
 }
 
 std::string inputKindText(InputKind kind)

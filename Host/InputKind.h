@@ -24,6 +24,9 @@ enum class InputKind
 
 InputKind inputKindOf(const QString& file);
 
+// Whether the name alone makes file a worksheet; reads nothing.
+bool namesAWorksheet(const QString& file);
+
 // The kind in words, with its article: "an asset package".
 std::string inputKindText(InputKind kind);
 

@@ -58,6 +58,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -551,6 +552,13 @@ int runHost(JXV::Hostwork::DorvaneApplication& application, const JXV::Host::Com
     return result;
 }
 
+// -open of a worksheet, with or without -output, and no other job.
+bool onlyReadsOrSavesAWorksheet(const JXV::Host::CommandLine& commandLine)
+{
+    const auto file = commandLine.value("-open");
+    return file && JXV::Host::isDocumentJob(commandLine) && JXV::Host::namesAWorksheet(QString::fromStdString(*file));
+}
+
 } // namespace
 
 static int runMain(int argc, char** argv)
@@ -583,7 +591,14 @@ static int runMain(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     // Qt reads none of the host's arguments (it would take "-reverse" or "-style" out of a value).
     int qtArgumentCount = 1;
-    QApplication qtApplication(qtArgumentCount, argv);
+    // Reading or saving a worksheet shows and paints nothing: the plain application object starts no
+    // window system and no font database (the offscreen one reads the whole font configuration as it
+    // ends).
+    std::unique_ptr<QCoreApplication> qtApplication;
+    if (onlyReadsOrSavesAWorksheet(commandLine))
+        qtApplication = std::make_unique<QCoreApplication>(qtArgumentCount, argv);
+    else
+        qtApplication = std::make_unique<QApplication>(qtArgumentCount, argv);
     JXV::Hostwork::DorvaneApplication application(argc, argv, "Velmora Host", "Velmora", "Velmora");
     if (commandLine.has("-help")) {
         std::cout << usage;

@@ -303,6 +303,36 @@ TEST(HostProgram, TheMainJobShowsTheWholeRoad)
     EXPECT_TRUE(QFileInfo(folder.filePath("FallbackContentSource.json")).isFile());
 }
 
+// Reading or saving a worksheet starts no font database; the jobs that paint do. Fontconfig, as it
+// starts, names the configuration file it cannot find on the error stream.
+TEST(HostProgram, OnlyTheJobsThatPaintStartTheFontDatabase)
+{
+    QTemporaryDir folder;
+    const QString worksheet = folder.filePath("sample.json");
+    ASSERT_EQ(runHost({"-output", worksheet}).status, 0);
+    const struct
+    {
+        QStringList args;
+        bool startsFonts;
+    } cases[] = {
+        {{"-open", worksheet}, false},
+        {{"-open", worksheet, "-output", folder.filePath("again.json")}, false},
+        {{"-open", worksheet, "-render", folder.filePath("page.png")}, true},
+        {{"-help"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QTemporaryDir home;
+        const HostRun run =
+            Host::test::runHostIn(home.path(), c.args, {{"FONTCONFIG_FILE", folder.filePath("no-fonts.conf")}});
+        EXPECT_EQ(run.err.find("Fontconfig") != std::string::npos, c.startsFonts) << run.err;
+        if (!c.startsFonts) {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_NE(run.out.find("Document \"Sample worksheet\""), std::string::npos) << run.out;
+        }
+    }
+}
+
 // A package archive is listed as the libraries see it, its folders made from its entries' names.
 TEST(HostProgram, OpeningAPackageArchiveListsItsEntries)
 {

@@ -329,6 +329,31 @@ TEST_F(GraphicsItemTest, PicturesFollowTheirAlphaChannelAndTheirContentsWish)
     }
 }
 
+// The answer is read off the image, without a pixmap, and is the pixmap's in every image format:
+// opaque, with one translucent pixel, and with one pixel a step short of opaque.
+TEST_F(GraphicsItemTest, TheNativeAlphaAnswerIsThePixmapsInEveryFormat)
+{
+    for (const QRgb odd : {qRgba(10, 20, 30, 255), qRgba(10, 20, 30, 128), qRgba(10, 20, 30, 254)}) {
+        QImage source(4, 3, QImage::Format_ARGB32);
+        source.fill(qRgba(200, 100, 50, 255));
+        source.setPixel(1, 2, odd);
+        for (int format = QImage::Format_Mono; format < QImage::NImageFormats; ++format) {
+            const QImage image = source.convertToFormat(QImage::Format(format));
+            SCOPED_TRACE(testing::Message() << "format " << format << ", alpha " << qAlpha(odd));
+            const auto item = picture.make();
+            item->setBaseImage(std::make_shared<content::ImageContent>(image, QStringLiteral("checksum")), "");
+            EXPECT_EQ(item->hasNativeAlphaChannel(), QPixmap::fromImage(image).hasAlphaChannel());
+        }
+    }
+    QImage nearlyOpaque(2, 2, QImage::Format_RGBA64);
+    nearlyOpaque.fill(QColor::fromRgba64(1000, 2000, 3000, 65535));
+    reinterpret_cast<QRgba64*>(nearlyOpaque.scanLine(1))[1] = QRgba64::fromRgba64(1000, 2000, 3000, 65534);
+    const auto item = picture.make();
+    item->setBaseImage(std::make_shared<content::ImageContent>(nearlyOpaque, QStringLiteral("checksum")), "");
+    EXPECT_TRUE(item->hasNativeAlphaChannel());
+    EXPECT_TRUE(QPixmap::fromImage(nearlyOpaque).hasAlphaChannel());
+}
+
 TEST_F(GraphicsItemTest, TheDefaultTestNeedsEveryConditionInItsOrder)
 {
     const auto content = fixturePicture("alpha-used.png");
