@@ -6,12 +6,12 @@
 #include <Tessel/impl/ImageEffectsPipeline.h>
 #include <Tessel/impl/ItemFrame.h>
 #include <Tessel/impl/NodeProperties.h>
+#include <Tessel/impl/PictureAlpha.h>
 #include <Tessel/impl/SnappingAnchor.h>
 
 #include <Core/BaseException.h>
 #include <Core/Signals/SignalDelayer.h>
 
-#include <QRgba64>
 
 #include <algorithm>
 
@@ -46,46 +46,6 @@ private:
 QString addressOf(const void* object)
 {
     return QStringLiteral("0x%1").arg(reinterpret_cast<quintptr>(object), 0, 16);
-}
-
-// Whether any pixel of image, read as Pixel, is not opaque.
-template <class Pixel, class IsOpaque>
-bool anyTranslucentPixel(const QImage& image, IsOpaque isOpaque)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const Pixel*>(image.constScanLine(y));
-        if (!std::all_of(line, line + image.width(), isOpaque))
-            return true;
-    }
-    return false;
-}
-
-// Whether a pixmap made of the picture keeps an alpha channel: the pixmap looks at the pixels of
-// the common alpha formats and drops the channel when every one is opaque; it keeps the channel of
-// every other format. Read off the image itself, so that a program without the GUI (reading or
-// saving a worksheet) needs no pixmap.
-bool keepsAlphaChannel(const QImage& image)
-{
-    if (!image.hasAlphaChannel())
-        return false;
-    switch (image.format()) {
-    case QImage::Format_RGBA64:
-    case QImage::Format_RGBA64_Premultiplied:
-        return anyTranslucentPixel<QRgba64>(image.convertToFormat(QImage::Format_RGBA64),
-                                            [](QRgba64 pixel) { return pixel.isOpaque(); });
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-    case QImage::Format_ARGB6666_Premultiplied:
-    case QImage::Format_ARGB4444_Premultiplied:
-    case QImage::Format_RGBA8888:
-    case QImage::Format_RGBA8888_Premultiplied:
-    case QImage::Format_A2BGR30_Premultiplied:
-    case QImage::Format_A2RGB30_Premultiplied:
-        return anyTranslucentPixel<QRgb>(image.convertToFormat(QImage::Format_ARGB32),
-                                         [](QRgb pixel) { return qAlpha(pixel) == 255; });
-    default:
-        return true;
-    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <Tessel/CropEffect.h>
 #include <Tessel/impl/GrayLevel.h>
+#include <Tessel/impl/PictureAlpha.h>
 #include <Tessel/HueColorizeEffect.h>
 #include <Tessel/impl/SetAndNotify.h>
 #include <Tessel/impl/TransparencyEffect.h>
@@ -23,23 +24,6 @@ constexpr float kMaxPpi = 350.0f;
 constexpr std::int64_t kTargetPpi = 300;
 // A pixel whose red + green + blue reaches this counts as near-white.
 constexpr int kNearWhiteSum = 720;
-
-bool hasTranslucentPixel(const QImage& image)
-{
-    if (!image.hasAlphaChannel())
-        return false;
-    const QImage argb = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied
-                            ? image
-                            : image.convertToFormat(QImage::Format_ARGB32);
-    const int width = argb.width();
-    const int height = argb.height();
-    for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        if (std::any_of(line, line + width, [](QRgb pixel) { return qAlpha(pixel) != 255; }))
-            return true;
-    }
-    return false;
-}
 
 // Near-white pixels of an opaque picture get alpha 0 and keep their colour channels; in place where
 // the picture's pixels are not shared.
@@ -158,7 +142,7 @@ QImage ImageEffectsPipeline::process(const QImage& image, const QSize& displaySi
         result = m_cropEffect->process(result);
     if (m_mirrorHorizontally || m_mirrorVertically)
         result = std::move(result).mirrored(m_mirrorHorizontally, m_mirrorVertically); // in place when unshared
-    if (m_showAsTransparent && !hasTranslucentPixel(result))
+    if (m_showAsTransparent && !keepsAlphaChannel(result))
         clearNearWhite(result);
     if (m_showColorizeEffect && m_hueColorizeEffect)
         result = m_hueColorizeEffect->process(result, meanGrayLevel(image));

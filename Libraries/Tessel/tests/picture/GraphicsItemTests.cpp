@@ -6,6 +6,7 @@
 #include <Tessel/impl/ContentWrapper.h>
 #include <Tessel/CropEffect.h>
 #include <Tessel/impl/EquationEditorItem.h>
+#include <Tessel/impl/ImageEffectsPipeline.h>
 #include <Tessel/HueColorizeEffect.h>
 #include <Tessel/impl/ItemFrame.h>
 #include <Tessel/impl/SnappingAnchor.h>
@@ -329,22 +330,40 @@ TEST_F(GraphicsItemTest, PicturesFollowTheirAlphaChannelAndTheirContentsWish)
     }
 }
 
-// The answer is read off the image, without a pixmap, and is the pixmap's in every image format:
-// opaque, with one translucent pixel, and with one pixel a step short of opaque.
-TEST_F(GraphicsItemTest, TheNativeAlphaAnswerIsThePixmapsInEveryFormat)
+// The alpha answer is read off the image, without a pixmap, and is the pixmap's in every image
+// format: opaque, with one translucent pixel, and with one pixel a step short of opaque. The effects
+// pipeline clears near-white only where the pixmap would drop the channel.
+TEST_F(GraphicsItemTest, TheAlphaAnswerIsThePixmapsInEveryFormat)
 {
+    ImageEffectsPipeline clearing;
+    clearing.setShowAsTransparent(true);
+    const QSize display(1000000, 1000000);
     for (const QRgb odd : {qRgba(10, 20, 30, 255), qRgba(10, 20, 30, 128), qRgba(10, 20, 30, 254)}) {
         QImage source(4, 3, QImage::Format_ARGB32);
-        source.fill(qRgba(200, 100, 50, 255));
+        source.fill(qRgba(250, 250, 250, 255));
         source.setPixel(1, 2, odd);
         for (int format = QImage::Format_Mono; format < QImage::NImageFormats; ++format) {
             const QImage image = source.convertToFormat(QImage::Format(format));
             SCOPED_TRACE(testing::Message() << "format " << format << ", alpha " << qAlpha(odd));
+            const bool pixmapAlpha = QPixmap::fromImage(image).hasAlphaChannel();
             const auto item = picture.make();
             item->setBaseImage(std::make_shared<content::ImageContent>(image, QStringLiteral("checksum")), "");
-            EXPECT_EQ(item->hasNativeAlphaChannel(), QPixmap::fromImage(image).hasAlphaChannel());
+            EXPECT_EQ(item->hasNativeAlphaChannel(), pixmapAlpha);
+            const QRgb corner = image.pixel(0, 0);
+            const bool nearWhite = qRed(corner) + qGreen(corner) + qBlue(corner) >= 720 && qAlpha(corner) == 255;
+            EXPECT_EQ(qAlpha(clearing.process(image, display).pixel(0, 0)) == 0, nearWhite && !pixmapAlpha);
         }
     }
+    // A colour table with a transparent entry no pixel uses, as a PNG's palette may hold.
+    QImage palette(2, 2, QImage::Format_Indexed8);
+    palette.setColorTable({qRgba(250, 250, 250, 255), qRgba(0, 0, 0, 0)});
+    palette.fill(0);
+    const auto paletteItem = picture.make();
+    paletteItem->setBaseImage(std::make_shared<content::ImageContent>(palette, QStringLiteral("checksum")), "");
+    EXPECT_TRUE(paletteItem->hasNativeAlphaChannel());
+    EXPECT_TRUE(QPixmap::fromImage(palette).hasAlphaChannel());
+    EXPECT_EQ(qAlpha(clearing.process(palette, display).pixel(0, 0)), 255);
+
     QImage nearlyOpaque(2, 2, QImage::Format_RGBA64);
     nearlyOpaque.fill(QColor::fromRgba64(1000, 2000, 3000, 65535));
     reinterpret_cast<QRgba64*>(nearlyOpaque.scanLine(1))[1] = QRgba64::fromRgba64(1000, 2000, 3000, 65534);
