@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -38,6 +39,31 @@ constexpr int kLargeSize = 20 << 20;
 constexpr int kSmallCount = 200;
 constexpr int kSmallSize = 8 << 10;
 constexpr int kIdleConnections = 200;
+
+// A run that cannot measure says why before it stops: a request that failed, or a server that found
+// no free port (a test or another program may hold the preview's range).
+[[noreturn]] void failed(const std::string& why)
+{
+    std::fprintf(stderr, "PreviewServerBench: %s\n", why.c_str());
+    std::abort();
+}
+
+void require(const httplib::Result& result, const std::string& route)
+{
+    if (!result)
+        failed("GET " + route + " failed: " + httplib::to_string(result.error()));
+    if (result->status != 200)
+        failed("GET " + route + " answered " + std::to_string(result->status));
+}
+
+int startedPort(GlimpsoServer& server)
+{
+    server.start();
+    if (const auto port = server.getPort())
+        return *port;
+    failed("the preview server found no free port from " + std::to_string(GlimpsoServer::FIRST_PORT) + " to " +
+           std::to_string(GlimpsoServer::LAST_PORT));
+}
 
 const conveya::ZaptDataEndpoints& endpoints()
 {
@@ -67,8 +93,7 @@ void downloadAll(httplib::Client& client, const std::vector<std::string>& routes
     std::size_t total = 0;
     for (const auto& route : routes) {
         const auto result = client.Get(route, headers);
-        if (!result || result->status != 200)
-            std::abort();
+        require(result, route);
         total += result->body.size();
     }
     benchmark::DoNotOptimize(total);
@@ -90,8 +115,7 @@ void downloadFromPreviewServer(benchmark::State& state, bool large)
     GlimpsoServer server(std::make_shared<network::HttpServer>(GlimpsoServer::s_serverName, GlimpsoServer::s_zaptHost),
                          nullptr);
     server.addDataEndpoints(endpoints());
-    server.start();
-    httplib::Client client("127.0.0.1", server.getPort().value_or(0));
+    httplib::Client client("127.0.0.1", startedPort(server));
     client.set_keep_alive(large);
     const auto list = routes(large);
     for (auto _ : state)
@@ -136,23 +160,18 @@ void newClientRequests(benchmark::State& state, int idleCount, double* slowest)
     GlimpsoServer server(std::make_shared<network::HttpServer>(GlimpsoServer::s_serverName, GlimpsoServer::s_zaptHost),
                          nullptr);
     server.addDataEndpoints(endpoints());
-    server.start();
-    const int port = server.getPort().value_or(0);
+    const int port = startedPort(server);
     const httplib::Headers headers = {{"Origin", GlimpsoServer::s_zaptHost}};
     std::vector<std::unique_ptr<httplib::Client>> idle;
     for (int index = 0; index < idleCount; ++index) {
         idle.push_back(std::make_unique<httplib::Client>(index % 2 == 0 ? "127.0.0.1" : "::1", port));
         idle.back()->set_keep_alive(true);
-        const auto result = idle.back()->Get("/content/0.png", headers);
-        if (!result || result->status != 200)
-            std::abort();
+        require(idle.back()->Get("/content/0.png", headers), "/content/0.png");
     }
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         httplib::Client fresh("127.0.0.1", port);
-        const auto result = fresh.Get("/content/1.png", headers);
-        if (!result || result->status != 200)
-            std::abort();
+        require(fresh.Get("/content/1.png", headers), "/content/1.png");
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         if (slowest)
             *slowest = std::max(*slowest, took.count());
@@ -245,7 +264,7 @@ void BM_StartPreviewToListening(benchmark::State& state)
         manager->startPreview(nullptr, 1, false);
         state.PauseTiming();
         if (manager->state() != GlimpsoManager::PreviewState::WaitingForPing)
-            std::abort();
+            failed("the preview did not start listening");
         manager->closePreview();
         state.ResumeTiming();
     }
@@ -268,8 +287,11 @@ void BM_ClosePreviewWithIdleKeepAlive(benchmark::State& state)
         // The web app's connection stays open and idle while the preview closes.
         httplib::Client webApp("127.0.0.1", port);
         webApp.set_keep_alive(true);
-        if (!webApp.Get("/ping", {{"Origin", GlimpsoServer::s_zaptHost}}))
-            std::abort();
+        if (!port)
+            failed("the started preview answered on no port of its range");
+        const auto ping = webApp.Get("/ping", {{"Origin", GlimpsoServer::s_zaptHost}});
+        if (!ping)
+            failed("GET /ping failed: " + httplib::to_string(ping.error()));
         state.ResumeTiming();
         manager->closePreview();
     }
