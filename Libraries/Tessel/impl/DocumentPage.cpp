@@ -146,7 +146,6 @@ struct DocumentPage::SetUp
     FieldProperty<UniString> teacherNote;
 };
 
-
 // A margin never made is written as a default one at its place; no reference can lead to it, so
 // the object manager need not know it.
 void DocumentPage::MarginProperty::toJson(serialization::Json& target, const serialization::JsonPointer& path,

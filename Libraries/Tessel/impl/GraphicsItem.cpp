@@ -12,7 +12,6 @@
 #include <Core/BaseException.h>
 #include <Core/Signals/SignalDelayer.h>
 
-
 #include <algorithm>
 
 namespace JXV::worksheet::model {

@@ -26,21 +26,22 @@ bool keepsAlphaChannel(const QImage& image)
 {
     if (!image.hasAlphaChannel())
         return false;
+    const auto opaque = [](QRgb pixel) { return qAlpha(pixel) == 255; };
+    // Premultiplying keeps each alpha as it is: those formats are read in place, not copied.
     switch (image.format()) {
     case QImage::Format_RGBA64:
     case QImage::Format_RGBA64_Premultiplied:
-        return anyTranslucentPixel<QRgba64>(image.convertToFormat(QImage::Format_RGBA64),
-                                            [](QRgba64 pixel) { return pixel.isOpaque(); });
+        return anyTranslucentPixel<QRgba64>(image, [](QRgba64 pixel) { return pixel.isOpaque(); });
     case QImage::Format_ARGB32:
     case QImage::Format_ARGB32_Premultiplied:
+        return anyTranslucentPixel<QRgb>(image, opaque);
     case QImage::Format_ARGB6666_Premultiplied:
     case QImage::Format_ARGB4444_Premultiplied:
     case QImage::Format_RGBA8888:
     case QImage::Format_RGBA8888_Premultiplied:
     case QImage::Format_A2BGR30_Premultiplied:
     case QImage::Format_A2RGB30_Premultiplied:
-        return anyTranslucentPixel<QRgb>(image.convertToFormat(QImage::Format_ARGB32),
-                                         [](QRgb pixel) { return qAlpha(pixel) == 255; });
+        return anyTranslucentPixel<QRgb>(image.convertToFormat(QImage::Format_ARGB32), opaque);
     default:
         return true;
     }
