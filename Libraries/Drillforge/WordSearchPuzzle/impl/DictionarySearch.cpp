@@ -387,27 +387,28 @@ private:
     }
 
     // The sorted words without repeats, each with the count of leading bytes it shares with the
-    // word before it, plus one (0 for the first), in place of the count alone.
+    // word before it, plus one (0 for the first), in place of the count alone. The keys have served
+    // the sort: the words are released, and the search's arrays can take their room.
     void keepDistinct(std::vector<Word>& sorted)
     {
-        m_words.swap(sorted);
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < m_words.size(); ++i) {
+        m_words.reserve(sorted.size());
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
             const std::uint32_t shared = m_sharedPlusOne[i];
-            if (kept > 0) {
+            if (!m_words.empty()) {
                 // A repeat shares with the kept word what it shares with the one it repeats.
-                if (shared == m_words[i].size && shared == m_words[kept - 1].size)
+                if (shared == sorted[i].size && shared == m_words.back().size)
                     continue;
-                m_sharedPlusOne[kept] = shared + 1;
+                m_sharedPlusOne[m_words.size()] = shared + 1;
             }
-            m_words[kept++] = m_words[i];
+            m_words.push_back({sorted[i].begin, sorted[i].size});
         }
-        m_words.resize(kept);
-        m_sharedPlusOne.resize(kept + 1);
-        m_sharedPlusOne[kept] = 0;
+        std::vector<Word>().swap(sorted);
+        m_sharedPlusOne.resize(m_words.size() + 1);
+        m_sharedPlusOne[m_words.size()] = 0;
     }
 
-    // Word k's new nodes are those of depths [first, last]; below top, another word goes on.
+    // Word k's new nodes are those of depths [first, last]; below top, another word goes on or
+    // the word's tail would be too long.
     struct Reach
     {
         std::uint32_t first;
@@ -416,9 +417,11 @@ private:
     };
     Reach reachOf(std::size_t k) const
     {
+        const std::uint32_t size = m_words[k].size;
         const std::uint32_t first = m_sharedPlusOne[k];
-        const std::uint32_t top = std::max(first, m_sharedPlusOne[k + 1]);
-        return {first, top, std::min(top, m_words[k].size)};
+        const std::uint32_t fits = size > kLongestTail ? size - kLongestTail : 0;
+        const std::uint32_t top = std::max({first, m_sharedPlusOne[k + 1], fits});
+        return {first, top, std::min(top, size)};
     }
 
     // Where each depth's nodes start, from the count of each depth's nodes; the root stands alone
@@ -448,7 +451,7 @@ private:
     {
         std::uint32_t* edgeStart;
         std::uint32_t* tailStart;
-        std::uint32_t* tailSize;
+        std::uint8_t* tailSize;
         std::uint8_t* terminal;
         std::uint8_t* labels;
         std::uint32_t* next;
@@ -456,7 +459,7 @@ private:
 
     void addNodes(std::size_t k, const Arrays to)
     {
-        const Word word = m_words[k];
+        const Span word = m_words[k];
         const Reach reach = reachOf(k);
         const char* const bytes = m_text + word.begin;
         std::uint32_t node = 0;
@@ -471,13 +474,20 @@ private:
             to.terminal[node] = 1;
         } else {
             to.tailStart[node] = word.begin + reach.last;
-            to.tailSize[node] = word.size - reach.last;
+            to.tailSize[node] = static_cast<std::uint8_t>(word.size - reach.last);
         }
     }
 
+    // A word of the text without its key.
+    struct Span
+    {
+        std::uint32_t begin;
+        std::uint32_t size;
+    };
+
     DictionarySearch& m_search;
     const char* m_text;
-    std::vector<Word> m_words;
+    std::vector<Span> m_words;
     std::vector<std::uint32_t> m_sharedPlusOne;
     // Per depth, and one past the deepest: the number of the depth's first node, and of its next.
     std::vector<std::uint32_t> m_firstOfDepth;

@@ -93,10 +93,12 @@ private:
     // so the edge to node c is edge c - 1: node n's edges are [m_edgeStart[n], m_edgeStart[n + 1]),
     // their labels in m_labels. A node below which one word is left has no edges but the rest of that
     // word, m_tailSize[n] bytes of m_tails from m_tailStart[n] on (none where the word ends at the
-    // node); m_tails is the lowered words' text itself.
+    // node); m_tails is the lowered words' text itself. A tail holds at most kLongestTail bytes: a
+    // longer word has nodes down to where its tail fits, so a tail's size takes one byte a node.
+    static constexpr std::uint32_t kLongestTail = 255;
     std::vector<std::uint32_t> m_edgeStart;
     std::vector<std::uint32_t> m_tailStart;
-    std::vector<std::uint32_t> m_tailSize;
+    std::vector<std::uint8_t> m_tailSize;
     std::string m_tails;
     std::vector<std::uint8_t> m_labels;
     std::vector<std::uint8_t> m_terminal;

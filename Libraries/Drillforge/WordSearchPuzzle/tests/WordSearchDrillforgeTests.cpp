@@ -474,6 +474,29 @@ TEST(WordSearchDrillforgeTest, TheSearchFindsExactlyTheSpansThatAreWords)
     EXPECT_EQ(occurrences(DictionarySearch(words), text).size(), 9u);
 }
 
+// A tail keeps at most 255 bytes: longer words get nodes down to where the rest fits, and are
+// still found whole, and only whole, beside words that begin them or share most of their bytes.
+TEST(WordSearchDrillforgeTest, WordsLongerThanATailAreFoundWhole)
+{
+    const std::string stem(300, 'a');
+    const std::vector<std::string> list = {stem,         stem + std::string(300, 'b'), stem.substr(0, 280) + "c",
+                                           std::string(255, 'd'), std::string(256, 'd'), std::string(1000, 'e'),
+                                           "ab"};
+    std::vector<UniString> words;
+    std::set<std::string> lowered;
+    for (const std::string& word : list) {
+        words.emplace_back(word.c_str());
+        lowered.insert(word);
+    }
+    const DictionarySearch search(words);
+    const std::vector<std::string> texts = {
+        "x" + stem + std::string(300, 'b') + "x", "x" + stem + std::string(299, 'b') + "x",
+        stem.substr(0, 280) + "c" + stem, std::string(257, 'd'), std::string(999, 'e') + "x" + std::string(1001, 'e')};
+    for (const std::string& text : texts)
+        EXPECT_EQ(occurrences(search, text), occurrencesByReading(lowered, text)) << text.size();
+    EXPECT_FALSE(finds(search, std::string(999, 'e')));
+}
+
 TEST(WordSearchDrillforgeTest, MoreLoadedWordsBuildTheDictionaryAnew)
 {
     struct GrowingDictionary : StubDictionary
