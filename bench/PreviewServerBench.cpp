@@ -284,11 +284,11 @@ void BM_ClosePreviewWithIdleKeepAlive(benchmark::State& state)
             if (result && result->status == 200)
                 port = candidate;
         }
+        if (!port)
+            failed("the started preview answered on no port of its range");
         // The web app's connection stays open and idle while the preview closes.
         httplib::Client webApp("127.0.0.1", port);
         webApp.set_keep_alive(true);
-        if (!port)
-            failed("the started preview answered on no port of its range");
         const auto ping = webApp.Get("/ping", {{"Origin", GlimpsoServer::s_zaptHost}});
         if (!ping)
             failed("GET /ping failed: " + httplib::to_string(ping.error()));
